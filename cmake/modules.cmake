@@ -1,0 +1,25 @@
+# vestramo_module(NAME DEPS...): the folder NAME becomes the library vestramo_NAME.
+# Sources are globbed so that adding a file needs no edit here.
+function(vestramo_module name)
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${name}/*.cpp ${CMAKE_SOURCE_DIR}/${name}/*.h
+       ${CMAKE_SOURCE_DIR}/${name}/*.qrc)
+  set(deps)
+  foreach(dep IN LISTS ARGN)
+    if(TARGET vestramo_${dep})
+      list(APPEND deps vestramo_${dep})
+    else()
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+  if(sources)
+    add_library(vestramo_${name} STATIC ${sources})
+    target_include_directories(vestramo_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(vestramo_${name} PUBLIC ${deps})
+  else()
+    add_library(vestramo_${name} INTERFACE)
+    target_include_directories(vestramo_${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(vestramo_${name} INTERFACE ${deps})
+  endif()
+endfunction()

@@ -1,0 +1,99 @@
+#pragma once
+// A family data base file: opened shared for the run, statements with bound values,
+// schema creation, attached files and copies of tables into another file.
+// Everything that depends on the SQL engine stays behind this class and the cursors.
+
+#include "platform/dberror.h"
+#include "platform/dbschema.h"
+#include "platform/dbvalue.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <memory>
+
+namespace db {
+
+struct FieldInfo {
+    QString name;
+    FieldType type;
+    int size = 0;
+};
+
+// A forward-only reader over the rows of one statement.
+class Query {
+public:
+    bool next();
+    Value value(const QString &field) const; // name ignoring case; throws NoSuchField
+    Value value(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+private:
+    friend class Database;
+    explicit Query(QSqlQuery q);
+    QSqlQuery m_query;
+};
+
+class Database {
+public:
+    Database() = default; // empty handle: "not opened"
+
+    // Opens an existing file shared, read and write (read only when asked). Throws Error:
+    // FileNotFound, NotADatabase, CannotOpen.
+    static Database open(const QString &path, bool readOnly = false);
+    // Creates a new empty data base file (an existing file is an error).
+    static Database create(const QString &path);
+
+    bool isOpen() const;
+    QString path() const;
+    void close();
+
+    // Runs a statement with values bound to its "?" marks, returns the rows affected.
+    int execute(const QString &sql, const Values &params = {}) const;
+    Query query(const QString &sql, const Values &params = {}) const;
+    // First column of the first row, Null when there is no row.
+    Value scalar(const QString &sql, const Values &params = {}) const;
+
+    QStringList tableNames() const; // in creation order
+    bool hasTable(const QString &table) const;             // ignoring case
+    QList<FieldInfo> fields(const QString &table) const;   // in declared order
+    QList<IndexDef> indexes(const QString &table) const;
+
+    void createTable(const TableDef &table) const; // fields and indexes
+    void addField(const QString &table, const FieldDef &field) const;
+    void createIndex(const QString &table, const IndexDef &index) const;
+    void dropTable(const QString &table) const;
+
+    // Makes the tables of another file nameable in statements as alias.TABLE.
+    void attach(const QString &path, const QString &alias) const;
+    void detach(const QString &alias) const;
+    // Copies tables (fields and rows, no index) into the file at destPath, which must exist.
+    void copyTablesTo(const QStringList &tables, const QString &destPath) const;
+
+    // The engine's name for this backend and its version (for the start-up module check).
+    static QString engineVersion();
+
+    QSqlDatabase connection() const;
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> d;
+    friend class Transaction;
+};
+
+// Rolled back unless committed. Writing transactions begin at once, so that a writer
+// waits for a busy sibling instead of failing half-way.
+class Transaction {
+public:
+    explicit Transaction(const Database &base);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database m_base;
+    bool m_done = false;
+};
+
+} // namespace db

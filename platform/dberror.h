@@ -1,0 +1,43 @@
+#pragma once
+// The one error of the data-access layer: a number and a description, like the
+// engine errors the procedures report ("Err. n° " + number + description).
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+namespace err {
+// Numbers kept close to the ones users of the family's programs know.
+constexpr int NoCurrentRecord = 3021;
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int CannotOpen = 3051;     // refused, read-only, locked for good
+constexpr int NotADatabase = 3343;   // unrecognised file format
+constexpr int RecordChanged = 3197;  // changed by another user since it was read
+constexpr int RecordLocked = 3260;   // locked by another user: retry
+constexpr int NoSuchTable = 3078;
+constexpr int NoSuchField = 3265;
+constexpr int NoSuchIndex = 3800;
+constexpr int Syntax = 3075;
+constexpr int ReadOnly = 3027;
+constexpr int NullInRequired = 3314;
+constexpr int NotUpdatable = 3073;
+constexpr int General = 3000;
+} // namespace err
+
+class Error : public std::runtime_error {
+public:
+    Error(int number, const QString &description)
+        : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+    // Another user changed or locks the record: re-read and retry.
+    bool isConflict() const { return m_number == err::RecordChanged || m_number == err::RecordLocked; }
+
+private:
+    int m_number;
+    QString m_description;
+};
+
+} // namespace db

@@ -1,0 +1,54 @@
+#pragma once
+// A cursor on one table, ordered by a named index, with seek and record editing.
+
+#include "platform/database.h"
+
+namespace db {
+
+class TableCursor {
+public:
+    enum class EditMode { None, Edit, AddNew };
+
+    TableCursor() = default;
+    TableCursor(const Database &base, const QString &table, bool readOnly = false);
+
+    bool isOpen() const;
+    void close();
+    QString table() const;
+
+    // Orders the cursor by an index of the table ("PrimaryKey", "NDX_..."). Throws NoSuchIndex.
+    void setIndex(const QString &indexName);
+    QString index() const;
+
+    // op is one of "=", ">=", ">", "<=", "<"; keys are the first values of the index.
+    // Leaves the cursor on the found record, or sets noMatch() and no current record.
+    void seek(const QString &op, const Values &keys);
+    bool noMatch() const;
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    bool eof() const;
+    bool bof() const;
+    qint64 recordCount() const;
+
+    Value field(const QString &name) const; // name ignoring case; NoCurrentRecord without a record
+    void setField(const QString &name, const Value &value); // only in Edit or AddNew
+
+    void addNew();
+    void edit();
+    void update();        // writes; throws DuplicateKey, RecordChanged, ...
+    void cancelUpdate();
+    void remove();        // deletes the current record; the cursor has no current record after
+    EditMode editMode() const;
+
+    QVariant bookmark() const;
+    void setBookmark(const QVariant &mark);
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> d;
+};
+
+} // namespace db
