@@ -1,11 +1,31 @@
+#include "shell/menuwindow.h"
+#include "shell/startup.h"
+#include "stock/ouvre_stock.h"
+#include "users/login.h"
+#include "users/loginwindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow menu;
-    menu.setWindowTitle(QStringLiteral("VESTRAMO   V9.5.09"));
-    menu.show();
-    return app.exec();
+
+    int code = 1;
+    {
+        shell::MENUPLA menu;
+        // Closing the bar ends the run at once: no other window is asked to close.
+        QObject::connect(&menu, &shell::MENUPLA::finProgramme, &app, [] { QCoreApplication::exit(0); });
+
+        shell::Etapes_Demarrage etapes;
+        etapes.ouvreStock = stock::Ouvre_Stock;
+        etapes.controleMdp = [](const db::Database &base) {
+            return users::Controle_MDP(base, users::Afficher_F_MDP);
+        };
+        if (menu.Form_Load(etapes)) {
+            menu.show();
+            code = app.exec();
+        }
+    }
+    shell::Fin_Execution();
+    return code;
 }

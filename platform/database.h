@@ -32,6 +32,7 @@ private:
     friend class Database;
     explicit Query(QSqlQuery q);
     QSqlQuery m_query;
+    QStringList m_declared; // declared type per column, to read values back as their field type
 };
 
 class Database {
@@ -76,6 +77,7 @@ public:
     QSqlDatabase connection() const;
 
 private:
+    static Database connect(const QString &path, bool readOnly);
     struct Impl;
     std::shared_ptr<Impl> d;
     friend class Transaction;

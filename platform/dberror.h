@@ -23,6 +23,9 @@ constexpr int Syntax = 3075;
 constexpr int ReadOnly = 3027;
 constexpr int NullInRequired = 3314;
 constexpr int NotUpdatable = 3073;
+constexpr int NotEditing = 3020;      // update or field write without AddNew or Edit
+constexpr int DatabaseExists = 3204;
+constexpr int ConversionError = 3421; // a value that the field's type cannot hold
 constexpr int General = 3000;
 } // namespace err
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace db {
 
@@ -18,6 +19,7 @@ struct FieldDef {
     FieldType type = FieldType::Text;
     int size = 0;          // characters, for Text only
     bool required = false; // refuses Null
+    QVariant defaultValue = {}; // given to a new row that names no value; invalid: none
 };
 
 // An index: "PrimaryKey", or a name starting with NDX_ or NTX_. A field name followed by
@@ -47,6 +49,11 @@ inline FieldDef currency(const QString &name) { return {name, FieldType::Currenc
 inline FieldDef date(const QString &name) { return {name, FieldType::Date}; }
 inline FieldDef boolean(const QString &name) { return {name, FieldType::Boolean}; }
 inline FieldDef counter(const QString &name) { return {name, FieldType::Counter}; }
+inline FieldDef withDefault(FieldDef field, const QVariant &value)
+{
+    field.defaultValue = value;
+    return field;
+}
 
 inline IndexDef primaryKey(const QStringList &fields) { return {QStringLiteral("PrimaryKey"), fields, true, true}; }
 inline IndexDef index(const QString &name, const QStringList &fields, bool unique = false)

@@ -24,8 +24,13 @@ public:
 };
 
 // The prompts in use: the Qt one in the program, a scripted one in tests.
+// Until one is set (or after setPrompts(nullptr)) the Qt prompts serve when a
+// QApplication exists, else console prompts that print and never wait.
 Prompts &prompts();
 void setPrompts(std::shared_ptr<Prompts> p);
+
+// The answer of a box whose first button is taken (Enter pressed): Ok or Yes.
+Answer defaultAnswer(Buttons buttons);
 
 // Shorthands.
 inline void msg(const QString &text, Icon icon = Icon::None, const QString &title = {})

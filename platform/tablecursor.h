@@ -45,6 +45,9 @@ public:
 
     QVariant bookmark() const;
     void setBookmark(const QVariant &mark);
+    // The bookmark of the record last added or updated (after an addition the cursor stays
+    // on the record that was current before it).
+    QVariant lastModified() const;
 
 private:
     struct Impl;

@@ -1,0 +1,200 @@
+// The start on the demo family, from the first step to the menu window shown with its
+// welcome window, against opening the same data base files and reading one row of each;
+// the same at ten times the demo's size (only the empty work-table templates are
+// copied, so the ratio should not grow); and the cost of one TRAD lookup with a
+// translation table of 5,000 texts.
+// Usage: bench_startup [runs]   (default 5; the median run is kept)
+
+#include "demo/demodata.h"
+#include "demo/familybuilder.h"
+#include "platform/scriptedprompts.h"
+#include "shell/startstate.h"
+#include "shell/startup.h"
+#include "shell/translation.h"
+#include "shell/welcomewindow.h"
+#include "stock/ouvre_stock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The median of the runs; each run returns its own time in milliseconds.
+template <typename F>
+double medianMs(int runs, F &&run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(run());
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename F>
+double timed(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void openAndReadOneRow(const demo::Family &f)
+{
+    for (const QString &path : {f.dbpathPath, f.planPath, f.stockPath, f.communePath, f.achatPath}) {
+        const db::Database base = db::Database::open(path);
+        const QStringList tables = base.tableNames();
+        if (tables.isEmpty())
+            continue;
+        db::Query q = base.query(QStringLiteral("SELECT * FROM ") + tables.first());
+        q.next();
+    }
+}
+
+// Milliseconds from the beginning of the start to the end of each stretch, last run.
+QList<QPair<const char *, double>> g_marks;
+
+// One start as the menu window makes it, up to the menu shown; then the end of the run,
+// which is not timed. Returns the time of the start, negative when it stopped.
+double startAndShowMenu()
+{
+    QElapsedTimer clock;
+    clock.start();
+    g_marks.clear();
+    auto mark = [&](const char *what) { g_marks.append({what, clock.nsecsElapsed() / 1e6}); };
+    QMainWindow menu;
+    menu.setWindowTitle(QStringLiteral("VESTRAMO"));
+    menu.menuBar()->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Quitter"));
+    shell::Etapes_Demarrage e;
+    e.geometrie = [&] { mark("ini"); };
+    e.ouvreStock = [&] {
+        mark("paths+bases+work base");
+        const bool ok = stock::Ouvre_Stock();
+        mark("stock");
+        return ok;
+    };
+    e.controleMdp = [&](const db::Database &base) {
+        mark("work indexes");
+        return shell::Connexion_Par_Defaut(base);
+    };
+    e.traduireMenu = [&] {
+        mark("parameters");
+        shell::Trad_Form(&menu);
+    };
+    e.titre = [&] { menu.setWindowTitle(shell::Titre_Menu(menu.windowTitle())); };
+    e.accueil = [&] {
+        mark("translation+caption");
+        shell::Afficher_Accueil(&menu);
+        mark("welcome");
+    };
+    const bool started = shell::Demarrage(e);
+    mark("patch");
+    if (started) {
+        menu.show();
+        QCoreApplication::processEvents();
+    }
+    mark("menu shown");
+    const double ms = clock.nsecsElapsed() / 1e6;
+    delete shell::Fenetre_Accueil();
+    shell::Fin_Execution();
+    return started ? ms : -ms;
+}
+
+double startupRatio(int scale, int runs)
+{
+    QTemporaryDir dir;
+    const demo::Family f = demo::createFamily(dir.path());
+    demo::remplirFamille(f, scale);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(f.programDir);
+
+    bool ok = true;
+    const double open = medianMs(runs, [&] { return timed([&] { openAndReadOneRow(f); }); });
+    const double start = medianMs(runs, [&] {
+        const double ms = startAndShowMenu();
+        ok = ok && ms >= 0;
+        return std::abs(ms);
+    });
+    QDir::setCurrent(previous);
+    if (!ok)
+        std::fprintf(stderr, "the start stopped at scale %d\n", scale);
+    std::printf("# scale %d: open %.2f ms, start %.2f ms;", scale, open, start);
+    for (const auto &[what, ms] : g_marks)
+        std::printf(" %s %.1f", what, ms);
+    std::printf("\n");
+    return start / open;
+}
+
+double tradMicroseconds()
+{
+    QTemporaryDir dir;
+    const demo::Family f = demo::createFamily(dir.path());
+    QStringList texts;
+    {
+        const db::Database trad = db::Database::open(f.tradPath);
+        db::Transaction t(trad);
+        for (int i = 0; i < 5000; ++i) {
+            texts << QStringLiteral("Texte de l'application numéro %1").arg(i);
+            trad.execute(QStringLiteral("INSERT INTO TTRAD (T_VALEUR, T_TRAD1) VALUES (?, ?)"),
+                         {texts.last(), QStringLiteral("Application text number %1").arg(i)});
+        }
+        t.commit();
+    }
+    demo::writeIni(f, {QStringLiteral("LANGUE=1")});
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(f.programDir);
+    shell::Etapes_Demarrage e;
+    e.ouvreStock = stock::Ouvre_Stock;
+    shell::Demarrage(e);
+
+    // Found texts, with blanks and in capitals, and texts without a translation.
+    QStringList lookups;
+    for (int i = 0; i < 1000; ++i) {
+        const QString &t = texts.at((i * 7919) % texts.size());
+        lookups << t << (QStringLiteral("  ") + t.toUpper() + u' ') << QStringLiteral("Absent %1").arg(i);
+    }
+    const int rounds = 200;
+    qsizetype sink = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int r = 0; r < rounds; ++r)
+        for (const QString &t : lookups)
+            sink += shell::TRAD(t).size();
+    const double us = timer.nsecsElapsed() / 1e3 / (double(rounds) * lookups.size());
+    if (sink == 0 || shell::Nombre_Traductions() != 5000)
+        std::fprintf(stderr, "the translation table was not loaded\n");
+    shell::Fin_Execution();
+    QDir::setCurrent(previous);
+    return us;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    auto prompts = std::make_shared<ui::ScriptedPrompts>();
+    ui::setPrompts(prompts);
+
+    const double ratio1 = startupRatio(1, runs);
+    const double ratio10 = startupRatio(10, runs);
+    std::printf("RATIO startup_vs_open %.2f target<=5\n", ratio1);
+    std::printf("RATIO startup_vs_open_10x %.2f target<=5\n", ratio10);
+    std::printf("RATIO startup_growth_10x %.2f target<=1.5\n", ratio10 / ratio1);
+    std::printf("RATIO trad_lookup_us %.3f target<=1\n", tradMicroseconds());
+    for (const QString &t : prompts->texts())
+        std::fprintf(stderr, "shown: %s\n", qPrintable(t));
+    return 0;
+}

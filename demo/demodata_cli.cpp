@@ -1,0 +1,90 @@
+#include "demo/demodata_cli.h"
+
+#include "demo/demodata.h"
+#include "demo/familybuilder.h"
+#include "platform/dberror.h"
+#include "users/demo_profiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace demo {
+
+namespace {
+
+const char usage[] = "Usage : vestramo-demo DOSSIER [--scale N]";
+
+// The files that mark a family root: writing over them would mix two families.
+QString familleExistante(const QString &dossier)
+{
+    for (const char *nom : {"DBPATH.MDB", "kalmorin.ini"}) {
+        const QString chemin = QDir(dossier).filePath(QString::fromLatin1(nom));
+        if (QFileInfo::exists(chemin))
+            return chemin;
+    }
+    return {};
+}
+
+// A family whose filling failed is taken away again, so that no half-filled family is left
+// for the program to start in.
+void effacerFamille(const Family &famille)
+{
+    for (const QString &chemin : {famille.planPath, famille.stockPath, famille.communePath, famille.achatPath,
+                                  famille.tradPath, famille.relnotesPath, famille.dbpathPath, famille.iniPath})
+        if (!chemin.isEmpty())
+            QFile::remove(chemin);
+}
+
+} // namespace
+
+int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream &erreurs)
+{
+    QString dossier;
+    int echelle = 1;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == u"--scale") {
+            bool nombre = false;
+            echelle = i + 1 < arguments.size() ? arguments.at(++i).toInt(&nombre) : 0;
+            if (!nombre || echelle < 1) {
+                erreurs << "vestramo-demo : --scale attend un nombre entier supérieur ou égal à 1\n" << usage << '\n';
+                return 2;
+            }
+        } else if (dossier.isEmpty() && !argument.startsWith(u'-')) {
+            dossier = argument;
+        } else {
+            erreurs << "vestramo-demo : argument inattendu « " << argument << " »\n" << usage << '\n';
+            return 2;
+        }
+    }
+    if (dossier.isEmpty()) {
+        erreurs << usage << '\n';
+        return 2;
+    }
+    dossier = QDir(dossier).absolutePath();
+    if (const QString marque = familleExistante(dossier); !marque.isEmpty()) {
+        erreurs << "vestramo-demo : le dossier " << dossier << " contient déjà une famille (" << marque
+                << "). Choisissez un dossier vide ou nouveau.\n";
+        return 1;
+    }
+    QElapsedTimer chrono;
+    chrono.start();
+    Family famille;
+    try {
+        famille = createFamily(dossier);
+        const DemoResume resume = remplirFamille(famille, echelle);
+        users::Ecrire_Profils_Demo(db::Database::open(famille.planPath));
+        sortie << "Famille de démonstration écrite dans " << dossier << " (échelle " << echelle << ") en "
+               << QString::number(chrono.elapsed() / 1000.0, 'f', 1) << " s : " << resume.texte() << '\n';
+        return 0;
+    } catch (const db::Error &e) {
+        effacerFamille(famille);
+        erreurs << "vestramo-demo : la famille n'a pu être écrite dans " << dossier << " : Err. " << e.number()
+                << " " << e.description() << '\n';
+        return 1;
+    }
+}
+
+} // namespace demo

@@ -1,0 +1,221 @@
+// Customers and jobs (common data base), manufacturing orders with their component lines
+// and hours (planning data base).
+//
+// A quarter of the job lines are launched and have an order; some orders were made for
+// stock; a few orders of the autumn are closed, with the hours worked on them, so that the
+// analyses have a history to show.
+
+#include "demo/demodata_modele.h"
+
+#include <cmath>
+
+namespace demo::donnees {
+
+namespace {
+
+const Client clients[] = {
+    {"AGRIRHO", "Agri Équipements Rhône", "M. Fabre", "04 74 20 31 00"},
+    {"HYDRODAU", "Hydraulique du Dauphiné", "Mme Giraud", "04 76 40 52 10"},
+    {"SACONV", "Société Alpine de Convoyage", "M. Perrin", "04 79 62 14 30"},
+    {"EMBSAV", "Emballages de Savoie", "M. Blanc", "04 79 85 20 40"},
+    {"ROBISE", "Robotique Isère", "Mme Chevalier", "04 76 33 71 50"},
+    {"FERREST", "Ferroviaire Est Services", "M. Gauthier", "03 88 45 62 60"},
+    {"TPVERC", "Matériel TP du Vercors", "M. Faure", "04 75 48 13 70"},
+    {"POMPDRO", "Pompes et Vannes de la Drôme", "Mme Mercier", "04 75 82 29 80"},
+    {"MSANNE", "Machines Spéciales Annecy", "M. Bonnet", "04 50 67 35 90"},
+    {"AEROGRE", "Aéro Composants Grenoble", "Mme Lambert", "04 76 29 44 00"},
+    {"AGROALP", "Agro-Alimentaire des Alpes", "M. Fontaine", "04 79 44 81 10"},
+    {"LEVAGE38", "Levage Service 38", "M. Rousseau", "04 76 96 58 20"},
+};
+
+const char *const objets[] = {"Commande série", "Commande de renouvellement", "Prototype", "Pièces de rechange",
+                              "Commande cadencée", "Affaire spéciale"};
+
+// Component lines of an order: one per link of the article's bill, for the order's quantity.
+void lignesDeMatiere(Modele &m, const Ordre &o, const QList<Lien> &liens)
+{
+    for (const Lien &l : liens) {
+        LigneMatiere ligne;
+        ligne.numOF = o.numOF;
+        ligne.article = l.fils;
+        ligne.poste = l.poste;
+        ligne.qte = std::round(o.qte * l.qteUni * 1000) / 1000;
+        if (o.etat == u"T") {
+            ligne.qteOut = ligne.qteCons = ligne.qte;
+        } else if (o.etat == u"P") {
+            ligne.qteOut = std::round(ligne.qte * 0.5 * 1000) / 1000;
+            ligne.qteRes = ligne.qte - ligne.qteOut;
+        } else {
+            ligne.qteRes = ligne.qte;
+        }
+        m.lignesMatiere.append(ligne);
+    }
+}
+
+// Hours of an order: one day per operation from its start; planned hours for the open ones,
+// worked hours as well for the closed ones.
+void heuresDeOrdre(Modele &m, Tirage &t, const Ordre &o, const QList<Operation> &gamme, const QStringList &operateurs)
+{
+    QDate jour = o.debPrev;
+    for (const Operation &op : gamme) {
+        if (op.section == u"STT")
+            continue;
+        while (jour.dayOfWeek() > 5)
+            jour = jour.addDays(1);
+        Heures h;
+        h.date = jour;
+        h.operateur = t.choix(operateurs);
+        h.numOF = o.numOF;
+        h.section = op.section;
+        h.planifiees = std::round((op.tmpPrep + op.tmpPie * o.qte) * 100) / 100;
+        if (o.etat == u"T")
+            h.realisees = std::round(h.planifiees * t.reel(0.8, 1.3) * 100) / 100;
+        h.cloture = o.etat == u"T";
+        m.heures.append(h);
+        jour = jour.addDays(1);
+    }
+}
+
+} // namespace
+
+void construireAffaires(Modele &m, Tirage &t)
+{
+    QMap<QString, QList<Lien>> nomenclatures;
+    for (const Lien &l : m.liens)
+        nomenclatures[l.pere].append(l);
+    QMap<QString, QList<Operation>> gammes;
+    for (const Operation &o : m.operations)
+        gammes[o.article].append(o);
+    QStringList vendus, fabriques;
+    for (const Article &a : m.articles) {
+        if (a.genre == Genre::ProduitFini)
+            vendus.append(a.code);
+        if (a.genre == Genre::PieceUsinee || a.genre == Genre::EnsembleBas)
+            fabriques.append(a.code);
+    }
+    const QStringList operateurs = codesOperateurs();
+    for (const Client &c : clients)
+        m.clients.append(c);
+
+    const QDate reference = dateReference();
+    int numeroOF = 0;
+    // The launch keeps the job line's number and the customer's order reference on the order.
+    auto nouvelOrdre = [&](const QString &article, double qte, const QString &imput, const QDate &fin,
+                           const QString &etat, int affNumLig = 0, const QString &idProd = {}) {
+        Ordre o;
+        o.affNumLig = affNumLig;
+        o.idProd = idProd;
+        o.numOF = QString::number(++numeroOF).rightJustified(6, u'0');
+        o.article = article;
+        o.qte = qte;
+        o.imput = imput;
+        o.finPrev = fin;
+        o.debPrev = fin.addDays(-7 - int(gammes.value(article).size()));
+        o.dispoMat = o.debPrev.addDays(-2);
+        o.date = qMin(reference, o.dispoMat).addDays(-t.entre(0, 20));
+        o.etat = etat;
+        o.secDestin = m.article(article).genre == Genre::ProduitFini ? QStringLiteral("CTL") : QStringLiteral("ASS");
+        if (etat == u"T") {
+            o.qteReel = qte;
+            o.cloture = fin;
+        } else if (etat == u"P") {
+            o.qteReel = std::floor(qte / 2);
+            o.cloture = reference.addDays(-1);
+        }
+        lignesDeMatiere(m, o, nomenclatures.value(article));
+        heuresDeOrdre(m, t, o, gammes.value(article), operateurs);
+        m.ordres.append(o);
+    };
+
+    for (int i = 1; i <= 40 * m.echelle; ++i) {
+        const Client &c = t.choix(m.clients);
+        Affaire a;
+        a.numero = QString(QChar(u'A' + (i - 1) / 9999)) + QString::number((i - 1) % 9999 + 1).rightJustified(4, u'0');
+        a.client = c.code;
+        a.datCmde = reference.addDays(-t.entre(0, 40));
+        a.libelle = QStringLiteral("%1 %2").arg(QString::fromUtf8(objets[t.entre(0, int(std::size(objets)) - 1)]),
+                                                c.raisonSociale).left(50);
+        a.detail = QStringLiteral("Commande reçue le %1, suivi par %2. Livraison franco usine client.")
+                       .arg(a.datCmde.toString(QStringLiteral("dd/MM/yyyy")), c.contact);
+        a.user1 = c.contact;
+        a.user2 = t.chance(20) ? QStringLiteral("Urgent") : QStringLiteral("Normal");
+        const QString numCmde = QStringLiteral("CDE-%1-%2").arg(c.code.left(4)).arg(t.entre(1000, 9999));
+        const int nombre = t.entre(1, 4);
+        for (int n = 1; n <= nombre; ++n) {
+            LigneAffaire l;
+            l.numLig = n;
+            l.article = t.chance(85) ? t.choix(vendus) : t.choix(fabriques); // some spare parts
+            l.qte = m.article(l.article).genre == Genre::ProduitFini ? t.entre(1, 12) : 5 * t.entre(1, 10);
+            l.livraison = reference.addDays(t.entre(15, 200));
+            l.numCmde = numCmde;
+            l.datCmde = a.datCmde;
+            l.lance = t.chance(25);
+            l.attente = !l.lance && t.chance(5);
+            if (l.lance)
+                nouvelOrdre(l.article, l.qte, a.numero, l.livraison.addDays(-5),
+                            t.chance(20) ? QStringLiteral("P") : QString(), n, numCmde);
+            a.lignes.append(l);
+        }
+        m.affaires.append(a);
+    }
+    // Each draw on its own line: the order in which a call's arguments are evaluated is not fixed.
+    for (int i = 0; i < 15 * m.echelle; ++i) {
+        const QString article = t.choix(fabriques);
+        const double qte = 10 * t.entre(1, 5);
+        nouvelOrdre(article, qte, QStringLiteral("STOCK"), reference.addDays(t.entre(10, 60)), QString());
+    }
+    for (int i = 0; i < 10 * m.echelle; ++i) {
+        const QString article = t.choix(vendus);
+        const double qte = t.entre(1, 6);
+        nouvelOrdre(article, qte, QStringLiteral("STOCK"), reference.addDays(-t.entre(10, 60)), QStringLiteral("T"));
+    }
+}
+
+void ecrireCommune(Ecrivain &commune, const Modele &m)
+{
+    for (const Client &c : m.clients)
+        commune.ligne(QStringLiteral("TCLI"), {"TCLI_CODCLI", "TCLI_RS", "TCLI_User1", "TCLI_User2"},
+                      {c.code, c.raisonSociale, c.contact, c.tel});
+    QMap<QString, QString> noms;
+    for (const Client &c : m.clients)
+        noms.insert(c.code, c.raisonSociale);
+    for (const Affaire &a : m.affaires) {
+        commune.ligne(QStringLiteral("TAFS"),
+                      {"TAFS_Numaff", "TAFS_CODCLI", "TAFS_LibOpe", "TAFS_detailOpe", "TAFS_User1", "TAFS_User2",
+                       "TAFS_NomClient", "TAFS_DATCMDE"},
+                      {a.numero, a.client, a.libelle, a.detail, a.user1, a.user2, noms.value(a.client), a.datCmde});
+        for (const LigneAffaire &l : a.lignes)
+            commune.ligne(QStringLiteral("TAFS_DETAIL"),
+                          {"TAFS_DETAIL_NUMAFF", "TAFS_DETAIL_NUMLIG", "TAFS_DETAIL_CODART", "TAFS_DETAIL_VARNOM",
+                           "TAFS_DETAIL_VARGAM", "TAFS_DETAIL_QTE", "TAFS_DETAIL_DATLIVR", "TAFS_DETAIL_NUMCMDE",
+                           "TAFS_DETAIL_DatCmde", "TAFS_DETAIL_LANCE", "TAFS_DETAIL_FLGATT"},
+                          {a.numero, l.numLig, l.article, "00", "00", l.qte, l.livraison, l.numCmde, l.datCmde,
+                           l.lance, l.attente});
+    }
+}
+
+void ecrireOrdres(Ecrivain &plan, const Modele &m)
+{
+    for (const Ordre &o : m.ordres)
+        plan.ligne(QStringLiteral("TOFA"),
+                   {"TOFA_NumOF", "TOFA_Date", "TOFA_CodArt", "TOFA_VarGam", "TOFA_Varnom", "TOFA_IMPUT", "TOFA_Qte",
+                    "TOFA_DatDispoMat", "TOFA_DebPrev", "TOFA_FinPrev", "TOFA_Sec_Destin", "TOFA_Instr",
+                    "TOFA_USER1", "TOFA_USER2", "TOFA_USER3", "TOFA_Site", "TOFA_EDITE", "TOFA_PREDSTK",
+                    "TOFA_QteReel", "TOFA_Cloture", "TOFA_EtatCloture", "TOFA_IDPROD", "TOFA_AFFNUMLIG", "TOFA_NIV"},
+                   {o.numOF, o.date, o.article, "00", "00", o.imput, o.qte, o.dispoMat, o.debPrev, o.finPrev,
+                    o.secDestin, QString(), QString(), QString(), QString(), QString(), o.etat == u"T", false,
+                    o.qteReel, o.cloture, o.etat, o.idProd, o.affNumLig, 0});
+    for (const LigneMatiere &l : m.lignesMatiere)
+        plan.ligne(QStringLiteral("TOFA_MAT"),
+                   {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE", "TOFA_MAT_QTE", "TOFA_MAT_QTERES",
+                    "TOFA_MAT_QTEOUT", "TOFA_MAT_QTECONS"},
+                   {l.numOF, l.article, l.poste, l.qte, l.qteRes, l.qteOut, l.qteCons});
+    for (const Heures &h : m.heures)
+        plan.ligne(QStringLiteral("THEU"),
+                   {"THEU_Date", "THEU_CodOpe", "THEU_NumAff", "THEU_CodSec", "THEU_NbrHPlan", "THEU_NbrHRea",
+                    "THEU_Cloture", "THEU_EvenPaye", "THEU_Notes"},
+                   {h.date, h.operateur, h.numOF, h.section, h.planifiees, h.realisees, h.cloture, QString(),
+                    QString()});
+}
+
+} // namespace demo::donnees

@@ -1,0 +1,202 @@
+#pragma once
+// The demo shop held in memory before it is written: every data base draws on the same
+// articles, so the whole model is built first (in a fixed order, from one seeded
+// generator) and each data base is then written from it in one transaction.
+
+#include "demo/demodata.h"
+#include "platform/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace demo::donnees {
+
+// Draws from a fixed seed: the same calls give the same values on every machine.
+class Tirage {
+public:
+    explicit Tirage(quint32 graine) : m_gen(graine) {}
+    int entre(int min, int max) { return min + int(m_gen.bounded(quint32(max - min + 1))); } // both included
+    double reel(double min, double max, int decimales = 2);
+    bool chance(int pourcent) { return entre(1, 100) <= pourcent; }
+    template <typename T>
+    const T &choix(const QList<T> &liste) { return liste.at(entre(0, int(liste.size()) - 1)); }
+
+private:
+    QRandomGenerator m_gen;
+};
+
+// The kinds of articles, from the finished product down to what is bought.
+enum class Genre { ProduitFini, EnsembleHaut, EnsembleBas, PieceUsinee, SousTraite, Matiere, Composant };
+
+struct Article {
+    QString code;
+    QString libelle;
+    QString description;
+    Genre genre = Genre::Composant;
+    QString type;      // "F" made, "A" bought
+    QString sousType;  // never empty: an empty sub-type keeps an article out of the planning
+    QString unite;
+    QString uniteAchat;
+    double coefAchat = 1;
+    double pmp = 0;
+    double qteEco = 0;
+    double stkMin = 0;
+    bool lots = false;
+    bool destockManu = false;
+    QString allee, poste, numPlan;
+    QString user1, user2; // material and treatment, shown under the TPARA captions
+    QString fournisseur;  // usual supplier, from the first tariff
+    int delai = 0;        // supply lead time in days
+    double stock = 0;     // physical quantity
+    double reserve = 0;   // reserved by the open orders' component lines
+};
+
+struct Lien {
+    QString pere, fils, poste;
+    double qteUni = 1;
+};
+
+struct Operation {
+    QString article;
+    int numOpe = 0;
+    QString section, libelle, note, joursCycle, fournisseur;
+    double tmpPrep = 0, tmpPie = 0, dureeCycle = 0;
+};
+
+struct Section {
+    QString code, libelle, note;
+    double coutRevient = 0, coutVente = 0, capa = 0;
+    int pcmax = 100;
+};
+
+struct Fournisseur {
+    QString code, raisonSociale, ville, tel, fax, condRegl, modRegl;
+};
+
+struct Tarif {
+    QString article, fournisseur, reference;
+    double pu1 = 0, max1 = 0, pu2 = 0, max2 = 0, pu3 = 0;
+    int delai = 0;
+};
+
+struct LigneAchat {
+    QString article, refFourn, libelle;
+    double qte = 0, qteLivr = 0, prix = 0; // in purchase units
+    QDate confirmee;
+    QList<QPair<QDate, double>> echeances; // delivery schedule, when the line is split
+};
+
+struct CommandeAchat {
+    QString numero, fournisseur;
+    QDate date, livraisonSouhaitee;
+    QList<LigneAchat> lignes;
+};
+
+struct Client {
+    QString code, raisonSociale, contact, tel;
+};
+
+struct LigneAffaire {
+    int numLig = 0;
+    QString article;
+    double qte = 0;
+    QDate livraison, datCmde;
+    QString numCmde;
+    bool lance = false, attente = false;
+};
+
+struct Affaire {
+    QString numero, client, libelle, detail, user1, user2;
+    QDate datCmde;
+    QList<LigneAffaire> lignes;
+};
+
+struct Ordre {
+    QString numOF, article, imput, secDestin, etat, idProd;
+    QDate date, dispoMat, debPrev, finPrev, cloture;
+    double qte = 0, qteReel = 0;
+    int affNumLig = 0;
+};
+
+struct LigneMatiere {
+    QString numOF, article, poste;
+    double qte = 0, qteRes = 0, qteOut = 0, qteCons = 0;
+};
+
+struct Heures {
+    QDate date;
+    QString operateur, numOF, section;
+    double planifiees = 0, realisees = 0;
+    bool cloture = false;
+};
+
+struct Lot {
+    QString article;
+    int numero = 0;
+    double qte = 0;
+    QDate entree;
+};
+
+struct Modele {
+    int echelle = 1;
+    QList<Article> articles;
+    QMap<QString, int> indexArticles; // code -> position in articles
+    QList<Lien> liens;
+    QList<Operation> operations;
+    QList<Fournisseur> fournisseurs;
+    QList<Tarif> tarifs;
+    QList<CommandeAchat> commandes;
+    QMap<int, int> numerosCommande; // last purchase-order number given per year
+    QList<Client> clients;
+    QList<Affaire> affaires;
+    QList<Ordre> ordres;
+    QList<LigneMatiere> lignesMatiere;
+    QList<Heures> heures;
+    QList<Lot> lots;
+
+    Article &article(const QString &code) { return articles[indexArticles.value(code)]; }
+};
+
+// Fixed tables of the shop (demodata_tech.cpp).
+const QList<Section> &sections();
+QStringList codesOperateurs();
+
+// Builders, called in this order by remplirFamille.
+void construireArticles(Modele &m, Tirage &t); // articles, bills of materials, routings
+void construireAchats(Modele &m, Tirage &t);   // suppliers, tariffs, usual supplier, purchase orders
+void construireAffaires(Modele &m, Tirage &t); // customers, jobs, orders, their components and hours
+void construireStock(Modele &m, Tirage &t);    // physical stock, lots, reservations
+
+// Appends rows to the tables of one data base and counts them in the summary.
+class Ecrivain {
+public:
+    Ecrivain(const db::Database &base, const QString &nomBase, DemoResume &resume);
+    void ligne(const QString &table, const QStringList &champs, const db::Values &valeurs);
+    // Sets fields of a one-row parameter table: its row when there is one, else a new row.
+    void parametres(const QString &table, const QStringList &champs, const db::Values &valeurs);
+    const db::Database &base() const { return m_base; }
+
+private:
+    db::Database m_base;
+    QString m_nomBase;
+    DemoResume &m_resume;
+    QMap<QString, QString> m_requetes; // "table|fields" -> insert statement
+};
+
+// Writers, one group per subject.
+void ecrireTech(Ecrivain &plan);                        // TSEC TOPE TCAL TPAR TEVP
+void ecrireGammes(Ecrivain &plan, const Modele &m);     // TGAM
+void ecrireArticles(Ecrivain &stock, const Modele &m);  // TFAM TFAM_DETAIL TARTI TLIEN TPARA
+void ecrireOrdres(Ecrivain &plan, const Modele &m);     // TOFA TOFA_MAT THEU
+void ecrireCommune(Ecrivain &commune, const Modele &m); // TCLI TAFS TAFS_DETAIL
+void ecrireStock(Ecrivain &stock, const Modele &m);     // TARTIS TMVTS
+void ecrireAchats(Ecrivain &achat, const Modele &m);    // TPAR TFOU TTRF TARTI_IMPUT TCMD* TSEQ
+void ecrireTraductions(Ecrivain &trad);                 // TTRAD
+
+// French public holidays of a year: the calendar leaves them out.
+QList<QDate> joursFeries(int annee);
+
+} // namespace demo::donnees

@@ -1,0 +1,30 @@
+#include "platform/consoleprompts.h"
+
+#include <QTextStream>
+
+namespace ui {
+
+namespace {
+void show(const QString &title, const QString &text)
+{
+    QTextStream err(stderr);
+    if (!title.isEmpty())
+        err << title << ": ";
+    err << text << Qt::endl;
+}
+} // namespace
+
+Answer ConsolePrompts::message(const QString &text, Buttons buttons, Icon, const QString &title)
+{
+    show(title, text);
+    return defaultAnswer(buttons);
+}
+
+std::optional<QString> ConsolePrompts::input(const QString &prompt, const QString &title,
+                                             const QString &initial)
+{
+    show(title, prompt);
+    return initial;
+}
+
+} // namespace ui

@@ -1,0 +1,19 @@
+#pragma once
+// Prompts for runs without a QApplication (command-line tools, benchmarks): messages
+// go to the standard error, questions take their first button, input boxes their
+// initial text. Nothing ever waits for a user.
+
+#include "platform/prompts.h"
+
+namespace ui {
+
+class ConsolePrompts : public Prompts {
+public:
+    Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                   const QString &title = {}) override;
+    std::optional<QString> input(const QString &prompt, const QString &title = {},
+                                 const QString &initial = {}) override;
+    void beep() override {}
+};
+
+} // namespace ui

@@ -1,0 +1,399 @@
+#include "platform/database.h"
+
+#include "platform/sqlitedialect.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace db {
+
+namespace {
+
+QVariantList bound(const Values &params)
+{
+    QVariantList list;
+    list.reserve(params.size());
+    for (const Value &v : params)
+        list.append(v.toVariant());
+    return list;
+}
+
+Error notOpen()
+{
+    return Error(err::General, QStringLiteral("The data base is not open."));
+}
+
+} // namespace
+
+// One connection per opened file, shared by every copy of the handle; the last copy
+// (or close()) removes it.
+struct Database::Impl {
+    QString name;
+    QString path;
+    int transactionDepth = 0;
+
+    QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
+
+    void close()
+    {
+        if (name.isEmpty())
+            return;
+        {
+            QSqlDatabase b = base();
+            b.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        name.clear();
+    }
+    ~Impl() { close(); }
+};
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(QSqlQuery q) : m_query(std::move(q))
+{
+    for (const sqlite::ColumnOrigin &origin : sqlite::columnOrigins(m_query))
+        m_declared.append(origin.declared);
+    m_declared.resize(m_query.record().count()); // one entry per column, even without a type
+}
+
+bool Query::next()
+{
+    if (m_query.next())
+        return true;
+    m_query.finish(); // ends the read, so that the connection sees later writes
+    return false;
+}
+
+Value Query::value(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        throw Error(err::NoSuchField, QStringLiteral("Item not found in this collection: %1").arg(column));
+    return sqlite::fromColumn(m_query.value(column), m_declared.value(column));
+}
+
+Value Query::value(const QString &field) const
+{
+    const int column = m_query.record().indexOf(field);
+    if (column < 0)
+        throw Error(err::NoSuchField, QStringLiteral("Item not found in this collection: ") + field);
+    return value(column);
+}
+
+int Query::columnCount() const
+{
+    return int(m_declared.size());
+}
+
+QString Query::columnName(int column) const
+{
+    return m_query.record().fieldName(column);
+}
+
+// ---------------------------------------------------------------- Database
+
+Database Database::open(const QString &path, bool readOnly)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!file.isFile())
+        throw Error(err::CannotOpen, QStringLiteral("'%1' is not a file.").arg(path));
+    // The engine would quietly open such a file for reading only; a write would then fail
+    // half-way through a procedure, so it is refused now.
+    if (!readOnly && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()))
+        throw Error(err::CannotOpen, QStringLiteral("The file '%1' or its folder is read-only.").arg(path));
+    return connect(path, readOnly);
+}
+
+Database Database::create(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        throw Error(err::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        throw Error(err::CannotOpen, QStringLiteral("Cannot create '%1': the folder is missing or read-only.").arg(path));
+    return connect(path, false);
+}
+
+static std::atomic<quint64> connectionCount{0};
+
+Database Database::connect(const QString &path, bool readOnly)
+{
+    auto impl = std::make_shared<Database::Impl>();
+    impl->name = QStringLiteral("vestramo-db-%1").arg(++connectionCount);
+    impl->path = QFileInfo(path).absoluteFilePath();
+    {
+        QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), impl->name);
+        b.setDatabaseName(impl->path);
+        b.setConnectOptions(sqlite::connectOptions(readOnly));
+        if (!b.open()) {
+            const Error e = sqlite::errorFrom(b.lastError(), path);
+            throw Error(e.number() == err::General ? err::CannotOpen : e.number(), e.description());
+        }
+        sqlite::registerCollations(b);
+        try {
+            // Opening reads nothing; this read tells a data base from any other file.
+            QSqlQuery check = sqlite::prepare(b, QStringLiteral("PRAGMA schema_version"));
+            sqlite::exec(check);
+            check.finish();
+            if (!readOnly)
+                for (const QString &pragma : sqlite::openingPragmas()) {
+                    QSqlQuery q = sqlite::prepare(b, pragma);
+                    sqlite::exec(q);
+                    q.finish();
+                }
+        } catch (const Error &e) {
+            const int number = e.number() == err::General ? err::CannotOpen : e.number();
+            throw Error(number, path + QStringLiteral(" : ") + e.description());
+        }
+    }
+    Database base;
+    base.d = std::move(impl);
+    return base;
+}
+
+bool Database::isOpen() const
+{
+    return d && !d->name.isEmpty();
+}
+
+QString Database::path() const
+{
+    return d ? d->path : QString();
+}
+
+void Database::close()
+{
+    if (d)
+        d->close();
+    d.reset();
+}
+
+QSqlDatabase Database::connection() const
+{
+    if (!isOpen())
+        throw notOpen();
+    return d->base();
+}
+
+int Database::execute(const QString &sql, const Values &params) const
+{
+    QSqlQuery q = sqlite::prepare(connection(), sql);
+    sqlite::exec(q, bound(params));
+    const int rows = q.numRowsAffected();
+    q.finish();
+    return rows;
+}
+
+Query Database::query(const QString &sql, const Values &params) const
+{
+    QSqlQuery q = sqlite::prepare(connection(), sql);
+    sqlite::exec(q, bound(params));
+    return Query(std::move(q));
+}
+
+Value Database::scalar(const QString &sql, const Values &params) const
+{
+    Query q = query(sql, params);
+    Value v = q.next() ? q.value(0) : Value();
+    q.m_query.finish();
+    return v;
+}
+
+QStringList Database::tableNames() const
+{
+    QStringList names;
+    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+bool Database::hasTable(const QString &table) const
+{
+    return !scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                   {table})
+                .isNull();
+}
+
+QList<FieldInfo> Database::fields(const QString &table) const
+{
+    QList<FieldInfo> list;
+    Query q = query(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table});
+    while (q.next()) {
+        FieldInfo info;
+        info.name = q.value(0).toString();
+        info.type = sqlite::typeOf(q.value(1).toString(), &info.size);
+        list.append(info);
+    }
+    if (list.isEmpty())
+        throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+    return list;
+}
+
+QList<IndexDef> Database::indexes(const QString &table) const
+{
+    if (!hasTable(table))
+        throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+    QHash<QString, bool> unique;
+    Query list = query(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?)"), {table});
+    while (list.next())
+        unique.insert(list.value(0).toString(), list.value(1).toLong() != 0);
+
+    QList<IndexDef> result;
+    Query names = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                       "AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid"),
+                        {table});
+    while (names.next()) {
+        const QString stored = names.value(0).toString();
+        IndexDef index;
+        index.name = sqlite::indexNameOf(table, stored);
+        if (index.name.isEmpty())
+            continue;
+        index.unique = unique.value(stored);
+        index.primary = index.name == QLatin1String("PrimaryKey");
+        Query keys = query(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                           {stored});
+        while (keys.next())
+            index.fields.append(keys.value(0).toString() + (keys.value(1).toLong() ? QStringLiteral(" DESC") : QString()));
+        result.append(index);
+    }
+    return result;
+}
+
+void Database::createTable(const TableDef &table) const
+{
+    QStringList columns;
+    for (const FieldDef &field : table.fields)
+        columns.append(sqlite::columnDef(field));
+    Transaction work(*this);
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::quoteId(table.name), columns.join(QStringLiteral(", "))));
+    for (const IndexDef &index : table.indexes)
+        createIndex(table.name, index);
+    work.commit();
+}
+
+void Database::addField(const QString &table, const FieldDef &field) const
+{
+    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(sqlite::quoteId(table), sqlite::columnDef(field)));
+}
+
+void Database::createIndex(const QString &table, const IndexDef &index) const
+{
+    QStringList keys;
+    for (const QString &field : index.fields) {
+        QString name = field.trimmed();
+        const bool descending = name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+        if (descending)
+            name = name.chopped(5).trimmed();
+        keys.append(sqlite::quoteId(name) + (descending ? QStringLiteral(" DESC") : QString()));
+    }
+    execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(),
+                     sqlite::quoteId(sqlite::storedIndexName(table, index.name)), sqlite::quoteId(table),
+                     keys.join(QStringLiteral(", "))));
+}
+
+void Database::dropTable(const QString &table) const
+{
+    execute(QStringLiteral("DROP TABLE ") + sqlite::quoteId(table));
+}
+
+void Database::attach(const QString &path, const QString &alias) const
+{
+    if (!QFileInfo::exists(path))
+        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    execute(QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias), {path});
+}
+
+void Database::detach(const QString &alias) const
+{
+    execute(QStringLiteral("DETACH DATABASE ") + sqlite::quoteId(alias));
+}
+
+void Database::copyTablesTo(const QStringList &tables, const QString &destPath) const
+{
+    const QString alias = QStringLiteral("vestramo_copy");
+    attach(destPath, alias);
+    try {
+        Transaction work(*this);
+        for (const QString &table : tables) {
+            QStringList columns;
+            Query info = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) "
+                                              "ORDER BY cid"),
+                               {table});
+            while (info.next()) {
+                FieldDef field;
+                field.name = info.value(0).toString();
+                field.type = sqlite::typeOf(info.value(1).toString(), &field.size);
+                if (field.type == FieldType::Counter && info.value(4).toLong() == 0)
+                    field.type = FieldType::Long;
+                field.required = info.value(2).toLong() != 0;
+                columns.append(sqlite::columnDef(field, info.value(3).toString()));
+            }
+            if (columns.isEmpty())
+                throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+            const QString target = sqlite::quoteId(alias) + u'.' + sqlite::quoteId(table);
+            execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.join(QStringLiteral(", "))));
+            execute(QStringLiteral("INSERT INTO %1 SELECT * FROM main.%2").arg(target, sqlite::quoteId(table)));
+        }
+        work.commit();
+    } catch (...) {
+        detach(alias);
+        throw;
+    }
+    detach(alias);
+}
+
+QString Database::engineVersion()
+{
+    return sqlite::engineVersion();
+}
+
+// ---------------------------------------------------------------- Transaction
+
+// Nested transactions become save points of the outer one.
+Transaction::Transaction(const Database &base) : m_base(base)
+{
+    if (!m_base.isOpen())
+        throw notOpen();
+    const int depth = m_base.d->transactionDepth;
+    m_base.execute(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(depth));
+    ++m_base.d->transactionDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done || !m_base.isOpen())
+        return;
+    const int depth = --m_base.d->transactionDepth;
+    try {
+        if (depth == 0)
+            m_base.execute(QStringLiteral("ROLLBACK"));
+        else {
+            m_base.execute(QStringLiteral("ROLLBACK TO sp%1").arg(depth));
+            m_base.execute(QStringLiteral("RELEASE sp%1").arg(depth));
+        }
+    } catch (const Error &) {
+        // Nothing more can be done here: the engine has ended the transaction itself.
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    const int depth = m_base.d->transactionDepth - 1;
+    m_base.execute(depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(depth));
+    m_base.d->transactionDepth = depth;
+    m_done = true;
+}
+
+} // namespace db

@@ -1,0 +1,128 @@
+#include "platform/gridexport.h"
+
+#include "platform/gridformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <xlsxwriter.h>
+
+namespace grid {
+
+namespace {
+
+void writeLog(const QString &logFileName, const QString &line)
+{
+    if (logFileName.isEmpty())
+        return;
+    QFile log(logFileName);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        QTextStream(&log) << line << '\n';
+}
+
+QByteArray numberFormat(const Column &c)
+{
+    const int decimals = c.type == CellType::Integer ? 0 : qMax(0, c.decimals);
+    QByteArray f = c.thousands ? "#,##0" : "0";
+    if (decimals > 0)
+        f += '.' + QByteArray(decimals, '0');
+    return f;
+}
+
+} // namespace
+
+bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHeaders, const QString &fileName,
+                   const QString &sheetName, const QString &logFileName)
+{
+    const int rows = model.maxRows(); // a bound list is read to its end
+    const QFileInfo target(fileName);
+    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    QFile::remove(temp);
+
+    lxw_workbook *book = workbook_new(QFile::encodeName(temp).constData());
+    if (!book) {
+        writeLog(logFileName, QStringLiteral("Export impossible : ") + fileName);
+        return false;
+    }
+    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName.toUtf8().constData());
+    lxw_format *dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd/mm/yyyy");
+    lxw_format *headerFormat = workbook_add_format(book);
+    format_set_bold(headerFormat);
+
+    QList<int> shown; // grid columns (from 1) written, in order
+    QList<lxw_format *> formats;
+    for (int c = 1; c <= model.maxCols(); ++c) {
+        if (hiddenCols.value(c - 1))
+            continue;
+        shown << c;
+        const Column &col = model.column(c);
+        lxw_format *f = nullptr;
+        if (col.type == CellType::Float || col.type == CellType::Number || col.type == CellType::Integer) {
+            f = workbook_add_format(book);
+            format_set_num_format(f, numberFormat(col).constData());
+        } else if (col.type == CellType::Date) {
+            f = dateFormat;
+        }
+        formats << f;
+        worksheet_set_column(sheet, lxw_col_t(shown.size() - 1), lxw_col_t(shown.size() - 1), qMax(col.width, 2.0),
+                             nullptr);
+    }
+
+    lxw_row_t line = 0;
+    if (colHeaders) {
+        for (int k = 0; k < shown.size(); ++k)
+            worksheet_write_string(sheet, line, lxw_col_t(k), model.column(shown.at(k)).header.toUtf8().constData(),
+                                   headerFormat);
+        ++line;
+    }
+    for (int r = 1; r <= rows; ++r) {
+        if (model.rowHidden(r))
+            continue;
+        for (int k = 0; k < shown.size(); ++k) {
+            const int c = shown.at(k);
+            const Column &col = model.column(c);
+            const QVariant cell = model.cell(c, r);
+            const lxw_col_t x = lxw_col_t(k);
+            switch (col.type) {
+            case CellType::CheckBox:
+                worksheet_write_number(sheet, line, x, cell.toBool() ? 1 : 0, nullptr);
+                break;
+            case CellType::Integer:
+            case CellType::Float:
+            case CellType::Number:
+                if (cell.isValid())
+                    worksheet_write_number(sheet, line, x, cell.toDouble(), formats.at(k));
+                break;
+            case CellType::Date:
+                if (const QDate d = cell.toDate(); d.isValid()) {
+                    lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
+                    worksheet_write_datetime(sheet, line, x, &when, dateFormat);
+                }
+                break;
+            default:
+                if (const QString text = model.text(c, r); !text.isEmpty())
+                    worksheet_write_string(sheet, line, x, text.toUtf8().constData(), nullptr);
+                break;
+            }
+        }
+        ++line;
+    }
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR) {
+        QFile::remove(temp);
+        writeLog(logFileName, QStringLiteral("Export impossible : ") + QString::fromUtf8(lxw_strerror(result)));
+        return false;
+    }
+    QFile::remove(fileName);
+    if (!QFile::rename(temp, fileName)) {
+        QFile::remove(temp);
+        writeLog(logFileName, QStringLiteral("Export impossible : ") + fileName);
+        return false;
+    }
+    writeLog(logFileName, QStringLiteral("%1 lignes exportées dans %2").arg(line).arg(fileName));
+    return true;
+}
+
+} // namespace grid

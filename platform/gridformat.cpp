@@ -1,0 +1,331 @@
+#include "platform/gridformat.h"
+
+#include "platform/runerror.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace grid {
+
+namespace {
+
+bool isNumeric(CellType t)
+{
+    return t == CellType::Float || t == CellType::Number || t == CellType::Integer;
+}
+
+bool isNumericField(db::FieldType t)
+{
+    switch (t) {
+    case db::FieldType::Byte:
+    case db::FieldType::Integer:
+    case db::FieldType::Long:
+    case db::FieldType::Single:
+    case db::FieldType::Double:
+    case db::FieldType::Currency:
+    case db::FieldType::Counter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWholeField(db::FieldType t)
+{
+    return t == db::FieldType::Byte || t == db::FieldType::Integer || t == db::FieldType::Long
+        || t == db::FieldType::Counter;
+}
+
+QString groupDigits(const QString &digits)
+{
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(' ');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+QString formatNumber(const Column &column, double v)
+{
+    const int decimals = column.type == CellType::Integer ? 0 : qMax(0, column.decimals);
+    QString s = QString::number(v, 'f', decimals);
+    QString sign;
+    if (s.startsWith(QLatin1Char('-'))) {
+        sign = QStringLiteral("-");
+        s.remove(0, 1);
+    }
+    QString whole = s.section(QLatin1Char('.'), 0, 0);
+    const QString frac = s.section(QLatin1Char('.'), 1);
+    if (column.thousands)
+        whole = groupDigits(whole);
+    if (sign == QLatin1String("-") && whole.trimmed() == QLatin1String("0") && frac.count(QLatin1Char('0')) == frac.size())
+        sign.clear(); // no "-0.00"
+    return sign + whole + (frac.isEmpty() ? QString() : QString(column.decimalChar) + frac);
+}
+
+QString dateTimeText(const QDateTime &moment)
+{
+    if (moment.time() == QTime(0, 0))
+        return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+// Reads a number typed with either decimal character, blanks ignored.
+bool readNumber(QString text, double *out)
+{
+    text.remove(QLatin1Char(' '));
+    text.remove(QChar(0x00A0));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.startsWith(QLatin1Char('+')))
+        text.remove(0, 1);
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (ok)
+        *out = v;
+    return ok && std::isfinite(v);
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    const int blank = int(t.indexOf(QLatin1Char(' ')));
+    if (blank < 0) {
+        const QDate d = parseDate(t);
+        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    }
+    const QDate d = parseDate(t.left(blank));
+    QTime time = QTime::fromString(t.mid(blank + 1).trimmed(), QStringLiteral("H:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(t.mid(blank + 1).trimmed(), QStringLiteral("H:mm"));
+    if (!d.isValid() || !time.isValid())
+        return {};
+    return QDateTime(d, time);
+}
+
+} // namespace
+
+QColor paletteColor(int index)
+{
+    static const QRgb entries[20] = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),     qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128),   qRgb(192, 192, 192),
+        qRgb(192, 220, 192), qRgb(166, 202, 240), qRgb(255, 251, 240), qRgb(160, 160, 164),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),     qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255),   qRgb(255, 255, 255),
+    };
+    if (index < 0 || index >= 20)
+        return QColor(Qt::black);
+    return QColor(entries[index]);
+}
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const QString t = text.trimmed();
+    if (const auto m = iso.match(t); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const auto m = dmy.match(t);
+    if (!m.hasMatch())
+        return {};
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year < 30 ? 2000 : 1900;
+    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QString displayText(const Column &column, const QVariant &cell)
+{
+    if (column.type == CellType::CheckBox)
+        return cell.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (!cell.isValid() || cell.isNull())
+        return {};
+    if (isNumeric(column.type))
+        return formatNumber(column, cell.toDouble());
+    if (column.type == CellType::Date)
+        return cell.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return cell.toString();
+}
+
+QString valueText(const Column &column, const QVariant &cell)
+{
+    if (column.type == CellType::CheckBox)
+        return cell.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (!cell.isValid() || cell.isNull())
+        return {};
+    if (column.type == CellType::Integer)
+        return QString::number(cell.toLongLong());
+    if (isNumeric(column.type))
+        return QString::number(cell.toDouble(), 'f', qMax(0, column.decimals));
+    if (column.type == CellType::Date)
+        return cell.toDate().toString(Qt::ISODate);
+    return cell.toString();
+}
+
+QVariant parseText(const Column &column, const QString &text, bool *ok)
+{
+    bool good = true;
+    QVariant result;
+    const QString t = text.trimmed();
+    switch (column.type) {
+    case CellType::CheckBox:
+        result = t == QLatin1String("1") || t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("vrai"), Qt::CaseInsensitive) == 0;
+        break;
+    case CellType::Integer:
+    case CellType::Float:
+    case CellType::Number:
+        if (!t.isEmpty()) {
+            double v = 0;
+            good = readNumber(t, &v) && v >= column.min - 1e-9 && v <= column.max + 1e-9;
+            if (good) {
+                if (column.type == CellType::Integer)
+                    result = qlonglong(std::llround(v));
+                else
+                    result = v;
+            }
+        }
+        break;
+    case CellType::Date:
+        if (!t.isEmpty()) {
+            const QDate d = parseDate(t);
+            good = d.isValid();
+            if (good)
+                result = d;
+        }
+        break;
+    case CellType::Edit:
+    case CellType::ComboBox:
+    case CellType::Button:
+        result = column.maxLength > 0 ? text.left(column.maxLength) : text;
+        break;
+    }
+    if (ok)
+        *ok = good;
+    return result;
+}
+
+bool acceptsKey(const Column &column, QChar ch, const QString &text, int caret, int selectionLength)
+{
+    switch (column.type) {
+    case CellType::Date:
+        return ch.isDigit() || ch == QLatin1Char('/');
+    case CellType::Integer:
+    case CellType::Float:
+    case CellType::Number: {
+        if (ch.isDigit() || ch == QLatin1Char(' '))
+            return true;
+        if (ch == QLatin1Char('+') || ch == QLatin1Char('-')) {
+            const bool signed_ = !text.isEmpty() && (text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-'));
+            return caret == 0 && (selectionLength != 0 || text.isEmpty() || !signed_);
+        }
+        if (column.type != CellType::Integer && column.decimals > 0 && ch == column.decimalChar) {
+            // Once, unless the one there is about to be replaced by the selection.
+            const QString kept = text.left(caret) + text.mid(caret + selectionLength);
+            return !kept.contains(column.decimalChar);
+        }
+        return false;
+    }
+    case CellType::Edit:
+        return column.allowedChars.isEmpty() || column.allowedChars.contains(ch);
+    case CellType::ComboBox:
+    case CellType::Button:
+    case CellType::CheckBox:
+        return true;
+    }
+    return true;
+}
+
+QVariant fromField(const Column &column, const db::Value &value, db::FieldType fieldType)
+{
+    if (column.type == CellType::CheckBox)
+        return value.toBool();
+    if (value.isNull())
+        return {};
+    switch (column.type) {
+    case CellType::Integer:
+        return qlonglong(value.toLong());
+    case CellType::Float:
+    case CellType::Number:
+        return value.toDouble();
+    case CellType::Date:
+        return fieldType == db::FieldType::Date ? value.toDate() : parseDate(value.toString());
+    default:
+        break;
+    }
+    if (fieldType == db::FieldType::Date)
+        return dateTimeText(value.toDateTime().isValid() ? value.toDateTime() : QDateTime(value.toDate(), QTime(0, 0)));
+    if (fieldType == db::FieldType::Boolean)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return value.toString();
+}
+
+db::Value toField(const Column &column, const QVariant &cell, db::FieldType fieldType)
+{
+    if (column.type == CellType::CheckBox) {
+        const bool on = cell.toBool();
+        if (fieldType == db::FieldType::Boolean)
+            return db::Value(on);
+        if (isNumericField(fieldType))
+            return db::Value(on ? 1 : 0);
+        return db::Value(on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    if (!cell.isValid() || cell.isNull())
+        return {};
+    if (isNumeric(column.type)) {
+        const double v = cell.toDouble();
+        if (isWholeField(fieldType))
+            return db::Value(qint64(std::llround(v)));
+        if (fieldType == db::FieldType::Currency)
+            return db::Value::currency(v);
+        if (fieldType == db::FieldType::Text || fieldType == db::FieldType::Memo)
+            return db::Value(valueText(column, cell));
+        if (column.type == CellType::Integer)
+            return db::Value(qint64(cell.toLongLong()));
+        return db::Value(v);
+    }
+    if (column.type == CellType::Date) {
+        if (fieldType == db::FieldType::Date)
+            return db::Value(cell.toDate());
+        return db::Value(displayText(column, cell));
+    }
+    const QString text = cell.toString();
+    if (text.isEmpty())
+        return {};
+    const bool textField = fieldType == db::FieldType::Text || fieldType == db::FieldType::Memo;
+    if (textField)
+        return db::Value(text);
+    if (text.trimmed().isEmpty())
+        return {};
+    switch (fieldType) {
+    case db::FieldType::Date: {
+        const QDateTime moment = parseDateTime(text);
+        if (!moment.isValid())
+            rt::typeMismatch();
+        if (moment.time() == QTime(0, 0))
+            return db::Value(moment.date());
+        return db::Value(moment);
+    }
+    case db::FieldType::Boolean: {
+        return db::Value(parseText(checkColumn({}), text).toBool());
+    }
+    default:
+        break;
+    }
+    if (isNumericField(fieldType)) {
+        double v = 0;
+        if (!readNumber(text.trimmed(), &v))
+            rt::typeMismatch();
+        if (isWholeField(fieldType))
+            return db::Value(qint64(std::llround(v)));
+        if (fieldType == db::FieldType::Currency)
+            return db::Value::currency(v);
+        return db::Value(v);
+    }
+    return db::Value(text);
+}
+
+} // namespace grid

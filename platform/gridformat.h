@@ -1,0 +1,44 @@
+#pragma once
+// How a grid cell shows, reads back, filters keys and travels to and from its field.
+// A cell holds a QVariant: QString for text, combo and button cells, qlonglong for
+// whole numbers, double for float and number cells, QDate for date cells, bool for
+// check boxes; an invalid QVariant is an empty cell.
+
+#include "platform/dbschema.h"
+#include "platform/dbvalue.h"
+#include "platform/gridtypes.h"
+
+#include <QVariant>
+
+namespace grid {
+
+// The text the user sees: numbers with the column's decimals, decimal character and
+// group blanks, dates dd/mm/yyyy, check boxes "1" or "0".
+QString displayText(const Column &column, const QVariant &cell);
+
+// The unformatted value: numbers with "." and no group blanks, dates yyyy-mm-dd,
+// check boxes "1" or "0", texts as they are.
+QString valueText(const Column &column, const QVariant &cell);
+
+// Reads a typed or program-given text into a cell. Numbers take either decimal
+// character and ignore blanks; a number out of the column's range, a text that is
+// not a number or a date that does not exist gives ok = false. Empty text: empty cell.
+QVariant parseText(const Column &column, const QString &text, bool *ok = nullptr);
+
+// A date typed as dd/mm/yyyy, d/m/yy, dd-mm-yyyy, dd.mm.yyyy or yyyy-mm-dd; two-digit
+// years fall in 1930-2029. Invalid when the text is no such date.
+QDate parseDate(const QString &text);
+
+// Whether a typed character may go into a number, whole-number, date or restricted
+// text cell holding text, with the caret at caret and selectionLength characters
+// selected. Signs only at the start of an unsigned or selected text; the column's
+// decimal character once; dates take digits and "/".
+bool acceptsKey(const Column &column, QChar ch, const QString &text, int caret, int selectionLength);
+
+// A field's value as the cell holds it, and back. A text cell bound to a date field
+// shows the date dd/mm/yyyy and writes it back as a date; a text that is not a date
+// throws rt::Error (type mismatch).
+QVariant fromField(const Column &column, const db::Value &value, db::FieldType fieldType);
+db::Value toField(const Column &column, const QVariant &cell, db::FieldType fieldType);
+
+} // namespace grid

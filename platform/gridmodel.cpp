@@ -1,0 +1,846 @@
+#include "platform/gridmodel.h"
+
+#include "platform/gridformat.h"
+
+#include <QBrush>
+
+namespace grid {
+
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+GridModel::~GridModel() = default;
+
+bool GridModel::inRange(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && index.row() < m_rows.size() && index.column() < m_columns.size();
+}
+
+// ---------------------------------------------------------------- item model
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!inRange(index))
+        return {};
+    const int r = index.row();
+    const int c = index.column();
+    ensureFilled(r);
+    const Row &row = m_rows.at(r);
+    const Column &col = m_columns.at(c);
+    const QVariant &cell = row.cells.at(c);
+    static const CellStyle plain;
+    const auto found = row.styles.constFind(c);
+    const CellStyle &style = found != row.styles.cend() ? *found : plain;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (col.type == CellType::CheckBox)
+            return {};
+        if (col.type == CellType::Button)
+            return cell.isValid() ? cell.toString() : col.buttonText;
+        return displayText(col, cell);
+    case Qt::EditRole:
+        // What the editor starts from: numbers without their group blanks.
+        if (col.type == CellType::CheckBox)
+            return cell.toBool();
+        if (col.type == CellType::Edit || col.type == CellType::ComboBox)
+            return cell.toString();
+        return displayText(col, cell).remove(QLatin1Char(' '));
+    case Qt::CheckStateRole:
+        if (col.type == CellType::CheckBox)
+            return cell.toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::BackgroundRole: {
+        const QColor c2 = style.back.isValid() ? style.back : row.back;
+        return c2.isValid() ? QVariant(QBrush(c2)) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor c2 = style.fore.isValid() ? style.fore : row.fore;
+        return c2.isValid() ? QVariant(QBrush(c2)) : QVariant();
+    }
+    case Qt::FontRole:
+        return style.font ? QVariant(*style.font) : QVariant();
+    case Qt::TextAlignmentRole:
+        if (col.type == CellType::Integer || col.type == CellType::Float || col.type == CellType::Number)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (col.type == CellType::CheckBox || col.type == CellType::Button)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!inRange(index))
+        return false;
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    if (isLocked(col, row))
+        return false;
+    const Column &c = m_columns.at(index.column());
+    if (role == Qt::CheckStateRole && c.type == CellType::CheckBox)
+        return editText(col, row, value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (role != Qt::EditRole)
+        return false;
+    if (c.type == CellType::CheckBox)
+        return editText(col, row, value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    return editText(col, row, value.toString());
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!inRange(index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Column &c = m_columns.at(index.column());
+    if (isLocked(index.column() + 1, index.row() + 1))
+        return f;
+    if (c.type == CellType::CheckBox)
+        return f | Qt::ItemIsUserCheckable;
+    if (c.type != CellType::Button)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= m_columns.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_columns.at(section).header;
+        if (role == Qt::FontRole && m_headerItalic.value(section)) {
+            QFont f;
+            f.setItalic(true);
+            return f;
+        }
+        return {};
+    }
+    if (section < 0 || section >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const Row &row = m_rows.at(section);
+    if (row.header)
+        return *row.header;
+    return m_rowNumbers ? QVariant(section + 1) : QVariant(QString());
+}
+
+bool GridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole && role != Qt::DisplayRole)
+        return false;
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
+        setHeaderText(section + 1, value.toString());
+        return true;
+    }
+    if (orientation == Qt::Vertical && section >= 0 && section < m_rows.size()) {
+        setRowHeaderText(section + 1, value.toString());
+        return true;
+    }
+    return false;
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_fetching && m_source && !m_source->atEnd();
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        fetch(m_rows.isEmpty() ? m_firstFetch : m_nextFetch);
+}
+
+// ---------------------------------------------------------------- columns
+
+void GridModel::setColumns(const QList<Column> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_headerItalic = QList<bool>(columns.size(), false);
+    for (Row &row : m_rows) {
+        row.cells.resize(m_columns.size());
+        row.changedCells.resize(m_columns.size());
+    }
+    mapFields();
+    endResetModel();
+}
+
+void GridModel::setMaxCols(int count)
+{
+    count = qMax(0, count);
+    const int now = int(m_columns.size());
+    if (count == now)
+        return;
+    if (count > now)
+        beginInsertColumns({}, now, count - 1);
+    else
+        beginRemoveColumns({}, count, now - 1);
+    while (m_columns.size() < count)
+        m_columns << textColumn(QString());
+    m_columns.resize(count);
+    m_headerItalic.resize(count);
+    mapFields();
+    for (Row &row : m_rows) {
+        row.cells.resize(count);
+        row.changedCells.resize(count);
+    }
+    if (count > now)
+        endInsertColumns();
+    else
+        endRemoveColumns();
+}
+
+const Column &GridModel::column(int col) const
+{
+    return m_columns.at(col - 1);
+}
+
+Column &GridModel::columnRef(int col)
+{
+    return m_columns[col - 1];
+}
+
+void GridModel::setHeaderText(int col, const QString &text)
+{
+    m_columns[col - 1].header = text;
+    emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+}
+
+bool GridModel::headerItalic(int col) const
+{
+    return m_headerItalic.value(col - 1);
+}
+
+void GridModel::setHeaderItalic(int col, bool italic)
+{
+    m_headerItalic[col - 1] = italic;
+    emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+}
+
+// ---------------------------------------------------------------- binding
+
+void GridModel::bind(std::shared_ptr<RecordSource> source)
+{
+    // The first rows are read before anything changes: a failing query leaves the grid as it was.
+    const QList<SourceRow> first = source->fetch(m_firstFetch);
+    beginResetModel();
+    m_source = std::move(source);
+    m_rows.clear();
+    m_pendingDeletes.clear();
+    if (m_columns.isEmpty()) {
+        // A list without declared columns shows every field of the query as it is typed.
+        for (int f = 0; f < m_source->fields().size(); ++f) {
+            const QString name = m_source->fields().at(f);
+            switch (m_source->fieldType(f)) {
+            case db::FieldType::Date:
+                m_columns << dateColumn(name, name);
+                break;
+            case db::FieldType::Boolean:
+                m_columns << checkColumn(name, name);
+                break;
+            case db::FieldType::Byte:
+            case db::FieldType::Integer:
+            case db::FieldType::Long:
+            case db::FieldType::Counter:
+                m_columns << integerColumn(name, name);
+                break;
+            case db::FieldType::Single:
+            case db::FieldType::Double:
+            case db::FieldType::Currency:
+                m_columns << numberColumn(name, name, 2);
+                break;
+            default:
+                m_columns << textColumn(name, name);
+                break;
+            }
+        }
+        m_headerItalic = QList<bool>(m_columns.size(), false);
+    }
+    mapFields();
+    // The first rows come with the reset, so that views see one change only.
+    for (const SourceRow &row : first)
+        m_rows << rowFrom(row);
+    m_fetching = true; // views told of the reset fetch nothing more while being told
+    endResetModel();
+    m_fetching = false;
+    emit rowsReset();
+}
+
+void GridModel::unbind()
+{
+    beginResetModel();
+    m_source.reset();
+    m_fieldOf.clear();
+    m_pendingDeletes.clear();
+    for (Row &row : m_rows) {
+        row.rowid = -1;
+        row.fromSource = false;
+        row.original.clear();
+    }
+    endResetModel();
+    emit rowsReset();
+}
+
+void GridModel::mapFields()
+{
+    m_fieldOf.clear();
+    for (const Column &c : std::as_const(m_columns))
+        m_fieldOf << (m_source && !c.field.isEmpty() ? m_source->fieldIndex(c.field) : -1);
+}
+
+int GridModel::fieldOf(int c) const
+{
+    return m_fieldOf.value(c, -1);
+}
+
+void GridModel::fetch(int count)
+{
+    if (!m_source || m_source->atEnd() || m_fetching)
+        return;
+    const QList<SourceRow> read = m_source->fetch(count);
+    if (read.isEmpty())
+        return;
+    // Views ask for more rows while being told of these: one window at a time.
+    m_fetching = true;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(read.size()) - 1);
+    for (const SourceRow &s : read)
+        m_rows << rowFrom(s);
+    endInsertRows();
+    m_fetching = false;
+}
+
+void GridModel::fetchAll()
+{
+    while (m_source && !m_source->atEnd())
+        fetch(qMax(m_nextFetch, 1024));
+}
+
+bool GridModel::allFetched() const
+{
+    return !m_source || m_source->atEnd();
+}
+
+void GridModel::setFetchSize(int first, int next)
+{
+    m_firstFetch = qMax(1, first);
+    m_nextFetch = qMax(1, next);
+}
+
+GridModel::Row GridModel::blankRow() const
+{
+    Row row;
+    row.cells.resize(m_columns.size());
+    row.changedCells.resize(m_columns.size());
+    row.filled = true; // only rows read from the source are completed by the row fill
+    return row;
+}
+
+GridModel::Row GridModel::rowFrom(const SourceRow &source) const
+{
+    Row row = blankRow();
+    row.filled = false;
+    row.fromSource = true;
+    refreshFrom(row, source);
+    return row;
+}
+
+void GridModel::refreshFrom(Row &row, const SourceRow &source) const
+{
+    row.rowid = source.rowid;
+    row.original = source.values;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const int f = fieldOf(c);
+        if (f >= 0 && f < source.values.size())
+            row.cells[c] = fromField(m_columns.at(c), source.values.at(f), m_source->fieldType(f));
+    }
+}
+
+void GridModel::ensureFilled(int r) const
+{
+    Row &row = m_rows[r];
+    if (row.filled || m_filling)
+        return;
+    row.filled = true;
+    if (!m_rowFill)
+        return;
+    m_filling = true;
+    try {
+        m_rowFill(r + 1);
+    } catch (...) {
+        m_filling = false;
+        throw;
+    }
+    m_filling = false;
+}
+
+bool GridModel::fillRows(int first, int last)
+{
+    bool any = false;
+    for (int r = qMax(first, 1); r <= qMin(last, int(m_rows.size())); ++r) {
+        if (m_rows.at(r - 1).filled)
+            continue;
+        ensureFilled(r - 1);
+        any = true;
+    }
+    return any;
+}
+
+// ---------------------------------------------------------------- rows
+
+int GridModel::maxRows()
+{
+    fetchAll();
+    return int(m_rows.size());
+}
+
+void GridModel::setMaxRows(int count)
+{
+    fetchAll();
+    count = qMax(0, count);
+    const int now = int(m_rows.size());
+    if (count > now) {
+        beginInsertRows({}, now, count - 1);
+        while (m_rows.size() < count)
+            m_rows << blankRow();
+        endInsertRows();
+    } else if (count < now) {
+        beginRemoveRows({}, count, now - 1);
+        m_rows.resize(count);
+        endRemoveRows();
+    }
+}
+
+void GridModel::insertBlankRow(int row)
+{
+    fetchAll();
+    if (row < 1 || row > m_rows.size())
+        return;
+    beginInsertRows({}, row - 1, row - 1);
+    m_rows.insert(row - 1, blankRow());
+    endInsertRows();
+    const int last = int(m_rows.size()) - 1;
+    beginRemoveRows({}, last, last);
+    m_rows.removeLast();
+    endRemoveRows();
+}
+
+void GridModel::deleteRow(int row, bool immediate)
+{
+    fetchAll();
+    if (row < 1 || row > m_rows.size())
+        return;
+    const Row &r = at(row);
+    if (r.fromSource && r.rowid >= 0) {
+        if (immediate)
+            m_source->remove(r.rowid); // throws: the row stays
+        else
+            m_pendingDeletes << r.rowid;
+    }
+    beginRemoveRows({}, row - 1, row - 1);
+    m_rows.removeAt(row - 1);
+    endRemoveRows();
+    const int end = int(m_rows.size());
+    beginInsertRows({}, end, end);
+    m_rows << blankRow();
+    endInsertRows();
+}
+
+bool GridModel::isNewRow(int row) const
+{
+    return !at(row).fromSource;
+}
+
+bool GridModel::rowIsEmpty(int row) const
+{
+    const Row &r = at(row);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns.at(c).type == CellType::CheckBox || m_columns.at(c).type == CellType::Button)
+            continue;
+        const QVariant &v = r.cells.at(c);
+        if (v.isValid() && !v.toString().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- cells
+
+bool GridModel::hasCell(int col, int row) const
+{
+    return col >= 1 && col <= m_columns.size() && row >= 1 && row <= m_rows.size();
+}
+
+QVariant GridModel::cell(int col, int row) const
+{
+    if (!hasCell(col, row))
+        return {};
+    ensureFilled(row - 1);
+    return at(row).cells.at(col - 1);
+}
+
+void GridModel::setCell(int col, int row, const QVariant &value)
+{
+    if (!hasCell(col, row))
+        return;
+    at(row).cells[col - 1] = value;
+    cellUpdated(row - 1, col - 1);
+}
+
+QString GridModel::text(int col, int row) const
+{
+    if (!hasCell(col, row))
+        return {};
+    const Column &c = column(col);
+    const QVariant v = cell(col, row);
+    if (c.type == CellType::Button)
+        return v.isValid() ? v.toString() : c.buttonText;
+    return displayText(c, v);
+}
+
+void GridModel::setText(int col, int row, const QString &text)
+{
+    if (!hasCell(col, row))
+        return;
+    bool ok = false;
+    const QVariant v = parseText(column(col), text, &ok);
+    setCell(col, row, ok ? v : QVariant());
+}
+
+QString GridModel::value(int col, int row) const
+{
+    return hasCell(col, row) ? valueText(column(col), cell(col, row)) : QString();
+}
+
+bool GridModel::editText(int col, int row, const QString &text)
+{
+    if (!hasCell(col, row) || isLocked(col, row))
+        return false;
+    bool ok = false;
+    const QVariant v = parseText(column(col), text, &ok);
+    if (!ok)
+        return false;
+    Row &r = at(row);
+    const QVariant &old = r.cells.at(col - 1);
+    const bool same = (!old.isValid() && !v.isValid()) || (old.isValid() && v.isValid() && old == v);
+    if (same)
+        return true; // an editor closed without a change is no edit
+    r.cells[col - 1] = v;
+    r.changedCells.setBit(col - 1);
+    r.changed = true;
+    cellUpdated(row - 1, col - 1);
+    setChangeMade(true);
+    emit cellEdited(col, row);
+    return true;
+}
+
+// ---------------------------------------------------------------- marks
+
+bool GridModel::rowChanged(int row) const
+{
+    return row >= 1 && row <= m_rows.size() && at(row).changed;
+}
+
+void GridModel::setRowChanged(int row, bool changed)
+{
+    if (row < 1 || row > m_rows.size())
+        return;
+    Row &r = at(row);
+    r.changed = changed;
+    r.changedCells.fill(changed);
+    emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+}
+
+bool GridModel::cellChanged(int col, int row) const
+{
+    return hasCell(col, row) && at(row).changedCells.testBit(col - 1);
+}
+
+void GridModel::setChangeMade(bool made)
+{
+    if (m_changeMade == made)
+        return;
+    m_changeMade = made;
+    emit changeMadeChanged(made);
+}
+
+bool GridModel::rowHidden(int row) const
+{
+    return row >= 1 && row <= m_rows.size() && at(row).hidden;
+}
+
+void GridModel::setRowHidden(int row, bool hidden)
+{
+    if (row < 1 || row > m_rows.size() || at(row).hidden == hidden)
+        return;
+    at(row).hidden = hidden;
+    emit rowHiddenChanged(row, hidden);
+}
+
+void GridModel::setProtect(bool on)
+{
+    if (m_protect == on)
+        return;
+    m_protect = on;
+    allUpdated();
+}
+
+bool GridModel::lock(int col, int row) const
+{
+    if (!hasCell(col, row))
+        return false;
+    const Row &r = at(row);
+    const auto style = r.styles.constFind(col - 1);
+    if (style != r.styles.cend() && style->locked)
+        return *style->locked;
+    if (r.locked)
+        return *r.locked;
+    return column(col).locked;
+}
+
+void GridModel::setLock(int col, int row, bool locked)
+{
+    if (col == -1 && row == -1) {
+        for (Column &c : m_columns)
+            c.locked = locked;
+        for (Row &r : m_rows) {
+            r.locked.reset();
+            for (CellStyle &s : r.styles)
+                s.locked.reset();
+        }
+        allUpdated();
+    } else if (row == -1) {
+        if (col < 1 || col > m_columns.size())
+            return;
+        m_columns[col - 1].locked = locked;
+        for (Row &r : m_rows)
+            if (r.styles.contains(col - 1))
+                r.styles[col - 1].locked.reset();
+        allUpdated();
+    } else if (col == -1) {
+        if (row < 1 || row > m_rows.size())
+            return;
+        Row &r = at(row);
+        r.locked = locked;
+        for (CellStyle &s : r.styles)
+            s.locked.reset();
+        rowUpdated(row - 1);
+    } else if (hasCell(col, row)) {
+        at(row).styles[col - 1].locked = locked;
+        cellUpdated(row - 1, col - 1);
+    }
+}
+
+bool GridModel::isLocked(int col, int row) const
+{
+    return m_protect && lock(col, row);
+}
+
+// ---------------------------------------------------------------- looks
+
+void GridModel::setBackColor(int col, int row, const QColor &color)
+{
+    if (row < 1 || row > m_rows.size())
+        return;
+    Row &r = at(row);
+    if (col == -1) {
+        r.back = color;
+        for (CellStyle &s : r.styles)
+            s.back = QColor();
+        rowUpdated(row - 1);
+    } else if (hasCell(col, row)) {
+        r.styles[col - 1].back = color;
+        cellUpdated(row - 1, col - 1);
+    }
+}
+
+void GridModel::setForeColor(int col, int row, const QColor &color)
+{
+    if (row < 1 || row > m_rows.size())
+        return;
+    Row &r = at(row);
+    if (col == -1) {
+        r.fore = color;
+        for (CellStyle &s : r.styles)
+            s.fore = QColor();
+        rowUpdated(row - 1);
+    } else if (hasCell(col, row)) {
+        r.styles[col - 1].fore = color;
+        cellUpdated(row - 1, col - 1);
+    }
+}
+
+QColor GridModel::backColor(int col, int row) const
+{
+    if (!hasCell(col, row))
+        return {};
+    const Row &r = at(row);
+    const QColor c = r.styles.value(col - 1).back;
+    return c.isValid() ? c : r.back;
+}
+
+QColor GridModel::foreColor(int col, int row) const
+{
+    if (!hasCell(col, row))
+        return {};
+    const Row &r = at(row);
+    const QColor c = r.styles.value(col - 1).fore;
+    return c.isValid() ? c : r.fore;
+}
+
+void GridModel::setCellFont(int col, int row, const QFont &font)
+{
+    if (!hasCell(col, row))
+        return;
+    at(row).styles[col - 1].font = font;
+    cellUpdated(row - 1, col - 1);
+}
+
+void GridModel::setRowHeaderText(int row, const QString &text)
+{
+    if (row < 1 || row > m_rows.size())
+        return;
+    at(row).header = text;
+    emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+}
+
+void GridModel::setRowNumbers(bool on)
+{
+    m_rowNumbers = on;
+    if (!m_rows.isEmpty())
+        emit headerDataChanged(Qt::Vertical, 0, int(m_rows.size()) - 1);
+}
+
+// ---------------------------------------------------------------- writing
+
+void GridModel::writeRow(int row)
+{
+    if (!m_source || row < 1 || row > m_rows.size())
+        return;
+    Row &r = at(row);
+    if (!r.changed)
+        return;
+    if (!r.fromSource && rowIsEmpty(row)) {
+        // A blank new row holds nothing to add.
+        r.changed = false;
+        r.changedCells.fill(false);
+        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        clearChangeMadeWhenSaved();
+        return;
+    }
+    // Every value is converted before anything is written, so a bad cell writes nothing.
+    QHash<int, db::Value> values, original;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const int f = fieldOf(c);
+        if (f < 0)
+            continue;
+        const db::Value v = toField(m_columns.at(c), r.cells.at(c), m_source->fieldType(f));
+        if (!r.fromSource) {
+            values.insert(f, v);
+        } else if (r.changedCells.testBit(c) || !(v == r.original.value(f))) {
+            values.insert(f, v);
+            original.insert(f, r.original.value(f));
+        }
+    }
+    try {
+        if (r.fromSource) {
+            m_source->update(r.rowid, original, values);
+        } else {
+            r.rowid = m_source->insert(values);
+            r.fromSource = true;
+        }
+    } catch (const db::Error &e) {
+        if (e.number() == db::err::RecordChanged && r.fromSource) {
+            // The stored row becomes the base of the next try, which then writes the
+            // user's values over the other program's; the cells keep what was typed.
+            if (const auto fresh = m_source->reread(r.rowid)) {
+                r.original = fresh->values;
+            } else {
+                r.fromSource = false; // deleted meanwhile: the next try adds it again
+                r.rowid = -1;
+                r.original.clear();
+            }
+        }
+        throw;
+    }
+    if (const auto stored = m_source->reread(r.rowid))
+        refreshFrom(r, *stored); // shows what the table holds (counters, defaults, rounding)
+    r.changed = false;
+    r.changedCells.fill(false);
+    rowUpdated(row - 1);
+    emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    clearChangeMadeWhenSaved();
+}
+
+void GridModel::writeDeletes()
+{
+    while (!m_pendingDeletes.isEmpty()) {
+        m_source->remove(m_pendingDeletes.first()); // throws: this one and the rest stay
+        m_pendingDeletes.removeFirst();
+    }
+    clearChangeMadeWhenSaved();
+}
+
+void GridModel::writeChanges()
+{
+    if (!m_source)
+        return;
+    writeDeletes();
+    for (int row = 1; row <= m_rows.size(); ++row)
+        writeRow(row);
+}
+
+void GridModel::clearChangeMadeWhenSaved()
+{
+    if (!m_pendingDeletes.isEmpty())
+        return;
+    for (const Row &r : std::as_const(m_rows))
+        if (r.changed)
+            return;
+    setChangeMade(false);
+}
+
+// ---------------------------------------------------------------- helpers
+
+GridModel::Row &GridModel::at(int row)
+{
+    return m_rows[row - 1];
+}
+
+const GridModel::Row &GridModel::at(int row) const
+{
+    return m_rows.at(row - 1);
+}
+
+void GridModel::rowUpdated(int r)
+{
+    if (m_filling || m_columns.isEmpty())
+        return; // the row is being read for display: the view gets the new values anyway
+    emit dataChanged(index(r, 0), index(r, int(m_columns.size()) - 1));
+}
+
+void GridModel::cellUpdated(int r, int c)
+{
+    if (m_filling)
+        return;
+    const QModelIndex i = index(r, c);
+    emit dataChanged(i, i);
+}
+
+void GridModel::allUpdated()
+{
+    if (!m_rows.isEmpty() && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_columns.size()) - 1));
+}
+
+} // namespace grid

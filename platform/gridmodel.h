@@ -1,0 +1,182 @@
+#pragma once
+// The rows and cells behind the grid widget. Outside the Qt item-model interface,
+// rows and columns are counted from 1 as the grid shows them (row 0 and column 0 are
+// the headers). In bound mode the rows come from a RecordSource a window at a time
+// (canFetchMore/fetchMore), and the row-fill handler runs for a row the first time
+// one of its cells is read, so that a long list costs only the rows looked at.
+
+#include "platform/gridsource.h"
+#include "platform/gridtypes.h"
+
+#include <QAbstractTableModel>
+#include <QBitArray>
+#include <QFont>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace grid {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
+
+    // --- Qt item model ---
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override; // column and row header texts
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // --- columns ---
+    void setColumns(const QList<Column> &columns);
+    int maxCols() const { return int(m_columns.size()); }
+    void setMaxCols(int count);
+    const Column &column(int col) const;
+    Column &columnRef(int col); // for settings changed in place (decimal character ...)
+    void setHeaderText(int col, const QString &text);
+    bool headerItalic(int col) const;
+    void setHeaderItalic(int col, bool italic);
+
+    // --- binding ---
+    // Binds to a source and reads its first rows; columns without a declaration are
+    // made from the query's fields. Throws db::Error when the query fails.
+    void bind(std::shared_ptr<RecordSource> source);
+    void unbind();
+    RecordSource *source() const { return m_source.get(); }
+    bool bound() const { return bool(m_source); }
+    void fetchAll();
+    bool allFetched() const;
+    int fetchedRows() const { return int(m_rows.size()); }
+    void setFetchSize(int first, int next);
+    using RowFill = std::function<void(int row)>;
+    void setRowFill(RowFill fill) { m_rowFill = std::move(fill); }
+    // Runs the row fill for the rows first to last not yet filled; true when any was.
+    bool fillRows(int first, int last);
+
+    // --- rows (every call that depends on the end of the list reads the whole source) ---
+    int maxRows();
+    void setMaxRows(int count); // grows with empty rows, shrinks without deleting stored rows
+    void insertBlankRow(int row);   // rows below move down; the last row drops off
+    // The row leaves the grid, the rows below move up and an empty row comes at the
+    // end. A stored row is deleted from the table at once when immediate is true
+    // (throws db::Error and keeps the row when the data base refuses), else when the
+    // changed rows are written.
+    void deleteRow(int row, bool immediate);
+    bool isNewRow(int row) const;
+    bool rowIsEmpty(int row) const;
+
+    // --- cells ---
+    bool hasCell(int col, int row) const;
+    // Program access: no changed mark (the program marks rows itself with setRowChanged).
+    QVariant cell(int col, int row) const;
+    void setCell(int col, int row, const QVariant &value);
+    QString text(int col, int row) const;
+    void setText(int col, int row, const QString &text); // false parse: empty cell
+    QString value(int col, int row) const;
+    // As typed by the user: checked like an entry, marks the cell changed and reports
+    // cellEdited. False (and nothing changes) when the text does not fit the cell.
+    bool editText(int col, int row, const QString &text);
+
+    // --- marks ---
+    bool rowChanged(int row) const;
+    void setRowChanged(int row, bool changed); // true: every cell of the row is written
+    bool cellChanged(int col, int row) const;
+    bool changeMade() const { return m_changeMade; }
+    void setChangeMade(bool made);
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    bool protect() const { return m_protect; }
+    void setProtect(bool on);
+    bool lock(int col, int row) const;    // the setting, whatever protect says
+    void setLock(int col, int row, bool locked); // col -1: the row; row -1: the column; both: all
+    bool isLocked(int col, int row) const; // locked and protected
+
+    // --- looks ---
+    void setBackColor(int col, int row, const QColor &color); // col -1: the whole row
+    void setForeColor(int col, int row, const QColor &color);
+    QColor backColor(int col, int row) const; // invalid: the grid's own
+    QColor foreColor(int col, int row) const;
+    void setCellFont(int col, int row, const QFont &font);
+    void setRowHeaderText(int row, const QString &text); // empty text: blank header
+    void setRowNumbers(bool on);                          // headers show row numbers
+
+    // --- writing to the source ---
+    // Writes one row (new: added, changed: updated). Throws db::Error or rt::Error;
+    // the row keeps its changed mark and its cells. After a conflict the row is read
+    // again as a base, so that a second write overwrites knowingly.
+    void writeRow(int row);
+    // Rows deleted but not yet removed from the table.
+    QList<qint64> pendingDeletes() const { return m_pendingDeletes; }
+    void writeDeletes(); // throws; the ones not removed stay pending
+    // Deleted rows removed, new rows added, changed rows updated; stops at the first
+    // failure (thrown) with that row and the ones after it still marked.
+    void writeChanges();
+
+signals:
+    void cellEdited(int col, int row);
+    void rowHiddenChanged(int row, bool hidden);
+    void changeMadeChanged(bool made);
+    void rowsReset();
+
+private:
+    struct CellStyle {
+        QColor back, fore;
+        std::optional<bool> locked;
+        std::optional<QFont> font;
+    };
+    struct Row {
+        QList<QVariant> cells;
+        qint64 rowid = -1;
+        QList<db::Value> original; // stored values as last read, by source field
+        QBitArray changedCells;
+        bool changed = false;
+        bool hidden = false;
+        bool filled = false;
+        bool fromSource = false;
+        QColor back, fore;
+        std::optional<bool> locked;
+        std::optional<QString> header;
+        QHash<int, CellStyle> styles;
+    };
+
+    bool inRange(const QModelIndex &index) const;
+    Row blankRow() const;
+    Row rowFrom(const SourceRow &source) const;
+    void refreshFrom(Row &row, const SourceRow &source) const;
+    void ensureFilled(int r) const; // r 0-based
+    void fetch(int count);
+    int fieldOf(int c) const;       // c 0-based; -1 when the column is not bound
+    void mapFields();
+    void clearChangeMadeWhenSaved();
+    void allUpdated();
+    Row &at(int row);
+    const Row &at(int row) const;
+    void rowUpdated(int r);
+    void cellUpdated(int r, int c);
+
+    QList<Column> m_columns;
+    QList<bool> m_headerItalic;
+    mutable QList<Row> m_rows;
+    std::shared_ptr<RecordSource> m_source;
+    RowFill m_rowFill;
+    mutable bool m_filling = false;
+    bool m_fetching = false;
+    bool m_changeMade = false;
+    bool m_protect = true;
+    bool m_rowNumbers = true;
+    int m_firstFetch = 64;
+    int m_nextFetch = 256;
+    QList<qint64> m_pendingDeletes;
+    QList<int> m_fieldOf; // source field of each column, -1 when unbound
+};
+
+} // namespace grid

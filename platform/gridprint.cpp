@@ -1,0 +1,133 @@
+#include "platform/gridprint.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace grid {
+
+namespace {
+
+struct Sheet {
+    GridModel &model;
+    const PrintSettings &settings;
+    QList<int> cols;     // grid columns printed (from 1)
+    QList<double> widths; // in page units
+    double rowHeight = 0;
+    double headerWidth = 0; // row-header column, 0 when not printed
+};
+
+void drawCell(QPainter &p, const Sheet &s, const QRectF &r, const QString &text, Qt::Alignment align,
+              const QColor &back, const QColor &fore, bool header)
+{
+    if (header && s.settings.PrintShadows)
+        p.fillRect(r, QColor(224, 224, 224));
+    else if (s.settings.PrintColor && back.isValid())
+        p.fillRect(r, back);
+    if (s.settings.PrintGrid) {
+        p.setPen(QPen(Qt::gray, 0));
+        p.drawRect(r);
+    }
+    p.setPen(s.settings.PrintColor && fore.isValid() ? fore : QColor(Qt::black));
+    p.drawText(r.adjusted(3, 0, -3, 0), int(align | Qt::AlignVCenter), text);
+}
+
+} // namespace
+
+bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettings &settings, QPrinter *printer)
+{
+    if (settings.PrintOrientation == 1)
+        printer->setPageOrientation(QPageLayout::Portrait);
+    else if (settings.PrintOrientation == 2)
+        printer->setPageOrientation(QPageLayout::Landscape);
+    const int rows = model.maxRows();
+    QPainter p;
+    if (!p.begin(printer))
+        return false;
+
+    Sheet s{model, settings, {}, {}, 0, 0};
+    const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution()).translated(
+        -printer->pageLayout().paintRectPixels(printer->resolution()).topLeft());
+    const double scale = printer->resolution() / 96.0; // screen widths to page units
+    double total = 0;
+    for (int c = 1; c <= model.maxCols(); ++c) {
+        const int w = colWidths.value(c - 1, 80);
+        if (w <= 0)
+            continue;
+        s.cols << c;
+        s.widths << w * scale;
+        total += w * scale;
+    }
+    QFont font = p.font();
+    font.setPointSizeF(9);
+    p.setFont(font);
+    s.rowHeight = p.fontMetrics().height() * 1.5;
+    s.headerWidth = settings.PrintRowHeaders ? p.fontMetrics().horizontalAdvance(QStringLiteral("000000")) : 0;
+    total += s.headerWidth;
+    // A sheet wider than the page is drawn narrower rather than cut.
+    const double fit = total > page.width() ? page.width() / total : 1.0;
+    for (double &w : s.widths)
+        w *= fit;
+    s.headerWidth *= fit;
+    total *= fit;
+
+    const auto drawHeaderLine = [&](double y) {
+        double x = 0;
+        if (s.headerWidth > 0) {
+            drawCell(p, s, QRectF(x, y, s.headerWidth, s.rowHeight), QString(), Qt::AlignLeft, {}, {}, true);
+            x += s.headerWidth;
+        }
+        for (int k = 0; k < s.cols.size(); ++k) {
+            drawCell(p, s, QRectF(x, y, s.widths.at(k), s.rowHeight), model.column(s.cols.at(k)).header,
+                     Qt::AlignHCenter, {}, {}, true);
+            x += s.widths.at(k);
+        }
+    };
+
+    double y = 0;
+    double top = 0;
+    const auto startPage = [&] {
+        top = y = 0;
+        if (settings.PrintColHeaders) {
+            drawHeaderLine(y);
+            y += s.rowHeight;
+        }
+    };
+    const auto endPage = [&] {
+        if (settings.PrintBorder) {
+            p.setPen(QPen(Qt::black, 0));
+            p.drawRect(QRectF(0, top, total, y - top));
+        }
+    };
+    startPage();
+    for (int r = 1; r <= rows; ++r) {
+        if (model.rowHidden(r))
+            continue;
+        if (y + s.rowHeight > page.height()) {
+            endPage();
+            printer->newPage();
+            startPage();
+        }
+        double x = 0;
+        if (s.headerWidth > 0) {
+            drawCell(p, s, QRectF(x, y, s.headerWidth, s.rowHeight),
+                     model.headerData(r - 1, Qt::Vertical).toString(), Qt::AlignHCenter, {}, {}, true);
+            x += s.headerWidth;
+        }
+        for (int k = 0; k < s.cols.size(); ++k) {
+            const int c = s.cols.at(k);
+            const QModelIndex i = model.index(r - 1, c - 1);
+            QString text = model.text(c, r);
+            if (model.column(c).type == CellType::CheckBox)
+                text = model.cell(c, r).toBool() ? QStringLiteral("X") : QString();
+            const auto align = Qt::Alignment(model.data(i, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+            drawCell(p, s, QRectF(x, y, s.widths.at(k), s.rowHeight), text, align, model.backColor(c, r),
+                     model.foreColor(c, r), false);
+            x += s.widths.at(k);
+        }
+        y += s.rowHeight;
+    }
+    endPage();
+    return p.end();
+}
+
+} // namespace grid

@@ -1,0 +1,15 @@
+#pragma once
+// Print of a grid's rows (every row not hidden, read to the end of a bound list) on as
+// many pages as needed, with the sheet print settings of the grid.
+
+#include "platform/gridmodel.h"
+
+class QPrinter;
+
+namespace grid {
+
+// colWidths: the shown width of each column in screen pixels, 0 for a hidden column.
+// False when the printer cannot be opened.
+bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettings &settings, QPrinter *printer);
+
+} // namespace grid

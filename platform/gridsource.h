@@ -1,0 +1,71 @@
+#pragma once
+// The record source of a bound grid: a query over one data base, read in windows of
+// rows as the grid needs them (a list of 100,000 rows is never read at once), and
+// written back row by row to the one table the query reads. Rows are told apart by
+// the table's rowid, which the source adds to the query; a query over several tables,
+// grouped or distinct, is read-only.
+
+#include "platform/database.h"
+
+#include <QHash>
+#include <QSet>
+#include <optional>
+
+namespace grid {
+
+struct SourceRow {
+    qint64 rowid = -1;      // -1 for a read-only source
+    QList<db::Value> values; // in the order of fields()
+};
+
+class RecordSource {
+public:
+    // sqlOrTable: a SELECT statement, or a table name alone (every field, table order).
+    RecordSource(const db::Database &base, const QString &sqlOrTable, const db::Values &params = {});
+
+    const db::Database &base() const { return m_base; }
+    QString sql() const { return m_sql; }
+    QString table() const { return m_table; } // the table written; empty when read-only
+    bool writable() const { return !m_table.isEmpty(); }
+
+    // The query's fields, known once the source is opened (the first fetch opens it).
+    void open();
+    QStringList fields() const { return m_fields; }
+    int fieldIndex(const QString &name) const; // ignoring case; -1 when absent
+    db::FieldType fieldType(int index) const;
+
+    // The next rows in the query's order, at most count; rows this source added itself
+    // are not returned twice.
+    QList<SourceRow> fetch(int count);
+    bool atEnd() const { return m_atEnd; }
+
+    // Each write is one transaction and throws db::Error; nothing is half-written.
+    // Values are keyed by field index.
+    qint64 insert(const QHash<int, db::Value> &values);
+    // Throws RecordChanged when the stored values of the written fields are no longer
+    // the ones read (another program changed or deleted the row).
+    void update(qint64 rowid, const QHash<int, db::Value> &original, const QHash<int, db::Value> &values);
+    void remove(qint64 rowid);
+    std::optional<SourceRow> reread(qint64 rowid) const;
+
+private:
+    QString selectList() const;
+    void readTypes();
+
+    db::Database m_base;
+    QString m_sql;
+    db::Values m_params;
+    QString m_table;
+    QString m_rowidOwner; // table or alias that qualifies rowid
+    QString m_readSql;    // m_sql with the rowid added
+    QStringList m_tables; // every table named in FROM and JOIN, for the field types
+    QStringList m_fields;
+    QList<db::FieldType> m_types;
+    bool m_opened = false;
+    bool m_atEnd = false;
+    qint64 m_offset = 0;
+    QSet<qint64> m_seen;    // every row in the grid: read, or added by this source
+    QSet<qint64> m_fetched; // rows that the offset counts
+};
+
+} // namespace grid

@@ -1,0 +1,432 @@
+#include "platform/gridview.h"
+
+#include "platform/dberror.h"
+#include "platform/griddelegate.h"
+#include "platform/gridexport.h"
+#include "platform/gridprint.h"
+#include "platform/prompts.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QTimer>
+
+namespace grid {
+
+// Every change of the current cell, by key, mouse or program, passes here first, so
+// that a LeaveCell handler can refuse it before anything moves.
+class GridSelectionModel : public QItemSelectionModel {
+public:
+    GridSelectionModel(QAbstractItemModel *model, GridView *view) : QItemSelectionModel(model, view), m_view(view) {}
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        const QModelIndex from = currentIndex();
+        const int row = index.row(), col = index.column();
+        if (from.isValid() && index.isValid() && index != from && !m_view->mayLeave(from, index))
+            return;
+        // A LeaveCell handler may have removed rows: go to the same place if it still exists.
+        QModelIndex target = index;
+        if (index.isValid())
+            target = model()->index(qMin(row, model()->rowCount() - 1), col);
+        QItemSelectionModel::setCurrentIndex(target, command);
+    }
+
+private:
+    GridView *m_view;
+};
+
+GridView::GridView(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setSelectionModel(new GridSelectionModel(m_model, this));
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
+    setWordWrap(false);
+    // Fixed row heights: the view never measures rows it does not show.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setProperty("ChangeMade", false);
+
+    // A click on a row header makes that row active and selects it as a block.
+    verticalHeader()->setSectionsClickable(true);
+    disconnect(verticalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(verticalHeader(), &QHeaderView::sectionEntered, this, nullptr);
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int section) {
+        const int row = section + 1;
+        if (!setActiveCell(qMax(1, activeCol()), row))
+            return;
+        selectBlock(0, row, maxCols(), row);
+        emit click(0, row);
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const int col = index.column() + 1, row = index.row() + 1;
+        emit click(col, row);
+        if (m_model->column(col).type == CellType::Button && !m_model->isLocked(col, row))
+            emit buttonClicked(col, row);
+    });
+    connect(m_model, &GridModel::cellEdited, this, &GridView::change);
+    connect(m_model, &GridModel::changeMadeChanged, this, [this](bool made) { setProperty("ChangeMade", made); });
+    connect(m_model, &GridModel::rowHiddenChanged, this,
+            [this](int row, bool hidden) { QTableView::setRowHidden(row - 1, hidden); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 1; c <= maxCols(); ++c) {
+            setColumnWidth(c - 1, int(m_model->column(c).width * charWidth()) + 8);
+            setColumnHidden(c - 1, m_model->column(c).hidden);
+        }
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            QTableView::setRowHidden(r, m_model->rowHidden(r + 1));
+        m_blockRow = m_blockRow2 = 0;
+    });
+    m_model->setRowFill([this](int row) { emit dataFill(row); });
+}
+
+GridView::~GridView() = default;
+
+void GridView::setColumns(const QList<Column> &columns)
+{
+    m_model->setColumns(columns); // the reset applies widths and hidden columns
+}
+
+void GridView::bind(std::shared_ptr<RecordSource> source)
+{
+    const int screenRows = qMax(16, height() / qMax(1, verticalHeader()->defaultSectionSize()) + 2);
+    m_model->setFetchSize(screenRows, 256);
+    m_model->bind(std::move(source));
+}
+
+double GridView::charWidth() const
+{
+    return fontMetrics().averageCharWidth();
+}
+
+void GridView::setColWidth(int col, double characters)
+{
+    if (col < 1 || col > maxCols())
+        return;
+    m_model->columnRef(col).width = characters;
+    setColumnWidth(col - 1, int(characters * charWidth()) + 8);
+}
+
+double GridView::colWidth(int col) const
+{
+    return col >= 1 && col <= maxCols() ? m_model->column(col).width : 0;
+}
+
+void GridView::setColHidden(int col, bool hidden)
+{
+    if (col < 1 || col > maxCols())
+        return;
+    m_model->columnRef(col).hidden = hidden;
+    setColumnHidden(col - 1, hidden);
+}
+
+// ---------------------------------------------------------------- active cell
+
+int GridView::activeRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : -1;
+}
+
+int GridView::activeCol() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : -1;
+}
+
+bool GridView::setActiveCell(int col, int row)
+{
+    const QModelIndex target = m_model->index(row - 1, qMax(col, 1) - 1);
+    if (!target.isValid())
+        return false;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    return currentIndex() == target;
+}
+
+bool GridView::mayLeave(const QModelIndex &from, const QModelIndex &to)
+{
+    if (m_moving)
+        return true; // a move made by a LeaveCell handler itself
+    commitEditor();  // LeaveCell sees the cell as typed
+    const QPersistentModelIndex left(from);
+    bool cancel = false;
+    m_moving = true;
+    try {
+        emit leaveCell(from.column() + 1, from.row() + 1, to.column() + 1, to.row() + 1, &cancel);
+    } catch (const db::Error &e) {
+        // A handler's write or delete refused by the data base: the cursor stays.
+        m_moving = false;
+        reportWriteError(from.column() + 1, from.row() + 1, e);
+        return false;
+    }
+    m_moving = false;
+    if (cancel) {
+        openEditorSoon();
+        return false;
+    }
+    clearBlock();
+    if (left.isValid() && left.row() != to.row())
+        writeLeftRow(left.row() + 1);
+    return true;
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    openEditorSoon();
+}
+
+void GridView::openEditorSoon()
+{
+    if (!m_editPermanent)
+        return;
+    // After the current event, so that an editor being closed is gone first.
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex i = currentIndex();
+        if (m_editPermanent && i.isValid() && state() != EditingState && (m_model->flags(i) & Qt::ItemIsEditable))
+            edit(i);
+    });
+}
+
+// ---------------------------------------------------------------- block
+
+void GridView::selectBlock(int col, int row, int col2, int row2)
+{
+    Q_UNUSED(col);
+    Q_UNUSED(col2);
+    if (row < 1 || row2 < row || row2 > m_model->rowCount() || maxCols() == 0)
+        return;
+    m_blockRow = row;
+    m_blockRow2 = row2;
+    selectionModel()->select(QItemSelection(m_model->index(row - 1, 0), m_model->index(row2 - 1, maxCols() - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void GridView::clearBlock()
+{
+    if (m_blockRow == 0)
+        return;
+    m_blockRow = m_blockRow2 = 0;
+    selectionModel()->clearSelection();
+}
+
+// ---------------------------------------------------------------- rows
+
+void GridView::deleteRow(int row)
+{
+    if (m_blockRow > 0)
+        clearBlock();
+    m_model->deleteRow(row, m_autoSave && m_model->bound());
+}
+
+void GridView::insertRow(int row)
+{
+    m_model->insertBlankRow(row);
+}
+
+// ---------------------------------------------------------------- modes
+
+void GridView::setEditModePermanent(bool on)
+{
+    m_editPermanent = on;
+    openEditorSoon();
+}
+
+void GridView::setEditMode(bool on)
+{
+    const QModelIndex i = currentIndex();
+    if (on) {
+        if (i.isValid() && state() != EditingState && (m_model->flags(i) & Qt::ItemIsEditable))
+            edit(i);
+    } else if (m_editor) {
+        QWidget *editor = m_editor;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void GridView::commitEditor()
+{
+    if (m_editor && state() == EditingState)
+        commitData(m_editor);
+}
+
+// ---------------------------------------------------------------- writing
+
+void GridView::writeLeftRow(int row)
+{
+    if (!m_autoSave || !m_model->bound() || !m_model->rowChanged(row))
+        return;
+    try {
+        m_model->writeRow(row);
+    } catch (const db::Error &e) {
+        reportWriteError(1, row, e);
+    }
+}
+
+bool GridView::writeChanges()
+{
+    commitEditor();
+    try {
+        m_model->writeDeletes();
+    } catch (const db::Error &e) {
+        reportWriteError(1, qMax(1, activeRow()), e);
+        return false;
+    }
+    for (int row = 1; row <= m_model->rowCount(); ++row) {
+        try {
+            m_model->writeRow(row);
+        } catch (const db::Error &e) {
+            reportWriteError(1, row, e);
+            return false;
+        }
+    }
+    return true;
+}
+
+void GridView::reportWriteError(int col, int row, const std::exception &e)
+{
+    const auto *dbError = dynamic_cast<const db::Error *>(&e);
+    const int code = dbError && dbError->isConflict() ? editerr::RowChanged : editerr::WriteRefused;
+    m_lastError = dbError ? dbError->description() : QString::fromLocal8Bit(e.what());
+    if (isSignalConnected(QMetaMethod::fromSignal(&GridView::editError)))
+        emit editError(col, row, code);
+    else
+        ui::msg(QStringLiteral("(%1): ").arg(code) + m_lastError, ui::Icon::Warning);
+}
+
+// ---------------------------------------------------------------- keys
+
+int GridView::keyCodeOf(int qtKey, const QString &text)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;
+    if (!text.isEmpty())
+        return text.at(0).toUpper().unicode();
+    return qtKey & 0xFFFF;
+}
+
+bool GridView::handleKey(int keyCode, Qt::KeyboardModifiers modifiers)
+{
+    int code = keyCode;
+    emit keyDown(&code, modifiers);
+    if (code == 0)
+        return true;
+    if (code == 13) {
+        moveNext();
+        return true;
+    }
+    return false;
+}
+
+void GridView::moveNext()
+{
+    const int row = activeRow(), col = activeCol();
+    if (row < 1)
+        return;
+    for (int c = col + 1; c <= maxCols(); ++c)
+        if (!isColumnHidden(c - 1)) {
+            setActiveCell(c, row);
+            return;
+        }
+    for (int r = row + 1; r <= m_model->rowCount(); ++r)
+        if (!m_model->rowHidden(r)) {
+            setActiveCell(1, r);
+            return;
+        }
+    commitEditor();
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if (event != m_reportedKey && handleKey(keyCodeOf(event->key(), event->text()), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::keyReleaseEvent(QKeyEvent *event)
+{
+    emit keyUp(keyCodeOf(event->key(), event->text()), event->modifiers());
+    QTableView::keyReleaseEvent(event);
+}
+
+void GridView::forwardKey(QKeyEvent *event)
+{
+    m_reportedKey = event;
+    keyPressEvent(event);
+    m_reportedKey = nullptr;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void GridView::paintEvent(QPaintEvent *event)
+{
+    // The rows about to be shown are completed by the window first (DataFill), and only
+    // those; a fill may hide rows and bring others into view, hence the few rounds.
+    for (int round = 0; round < 4 && m_model->rowCount() > 0; ++round) {
+        int first = rowAt(0), last = rowAt(viewport()->height() - 1);
+        if (first < 0)
+            first = 0;
+        if (last < 0)
+            last = m_model->rowCount() - 1;
+        if (!m_model->fillRows(first + 1, last + 1))
+            break;
+    }
+    QTableView::paintEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    clearBlock();
+    QTableView::mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------- print and export
+
+bool GridView::printSheet(QPrinter *printer)
+{
+    commitEditor();
+    QList<int> widths;
+    for (int c = 0; c < maxCols(); ++c)
+        widths << (isColumnHidden(c) ? 0 : columnWidth(c));
+    return grid::printSheet(*m_model, widths, m_print, printer);
+}
+
+bool GridView::exportToExcel(const QString &fileName, const QString &sheetName, const QString &logFileName)
+{
+    commitEditor();
+    QList<bool> hiddenCols;
+    for (int c = 0; c < maxCols(); ++c)
+        hiddenCols << isColumnHidden(c);
+    return grid::exportToExcel(*m_model, hiddenCols, m_print.PrintColHeaders, fileName, sheetName, logFileName);
+}
+
+} // namespace grid

@@ -1,0 +1,148 @@
+#pragma once
+// The grid control of every window: a table view over a GridModel, with the row and
+// block actions, edit modes and events the windows rely on. Rows and columns are
+// counted from 1; column 0 is the row header and row 0 the column header, as in the
+// events. Key codes are the windows' key codes (13 Enter, 40 Down, 46 Delete, 115 F4 ...).
+//
+// Events, in the order the windows see them when the user moves: LeaveCell (may cancel,
+// the cursor then stays in its cell), then, when the row changes and the grid saves by
+// itself (autoSave), the row left is written; a write the data base refuses raises
+// EditError with a code above 100 and the row keeps its changed mark for a retry.
+
+#include "platform/gridmodel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class QPrinter;
+
+namespace grid {
+
+// EditError codes. Codes above 100 are rows the grid could not write.
+namespace editerr {
+constexpr int InvalidValue = 1;     // typed text refused by the cell
+constexpr int WriteRefused = 104;   // duplicate key, required field empty, type ...
+constexpr int RowChanged = 105;     // another program changed or locked the row: retry
+constexpr int DeleteRefused = 106;
+} // namespace editerr
+
+class GridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget *parent = nullptr);
+    ~GridView() override;
+
+    GridModel *grid() const { return m_model; }
+
+    // --- columns and rows (see GridModel) ---
+    void setColumns(const QList<Column> &columns);
+    int maxCols() const { return m_model->maxCols(); }
+    void setMaxCols(int count) { m_model->setMaxCols(count); }
+    int maxRows() { return m_model->maxRows(); }
+    void setMaxRows(int count) { m_model->setMaxRows(count); }
+    QString text(int col, int row) const { return m_model->text(col, row); }
+    void setText(int col, int row, const QString &text) { m_model->setText(col, row, text); }
+    void setColWidth(int col, double characters);
+    double colWidth(int col) const;
+    void setColHidden(int col, bool hidden);
+    void setRowHidden(int row, bool hidden) { m_model->setRowHidden(row, hidden); }
+    bool rowHidden(int row) const { return m_model->rowHidden(row); }
+    // Binds the grid to a source (columns are declared first) and reads the rows of one
+    // screen at the grid's present height; the view asks for more as it scrolls. Throws db::Error.
+    void bind(std::shared_ptr<RecordSource> source);
+
+    // --- active cell (-1 when none) ---
+    int activeRow() const;
+    int activeCol() const;
+    // Makes the cell active, as the user moving there would (LeaveCell fires first).
+    // Column 0 stands for the first column. False when a LeaveCell handler cancelled.
+    bool setActiveCell(int col, int row);
+
+    // --- block (whole rows from the row header) ---
+    bool isBlockSelected() const { return m_blockRow > 0; }
+    int blockRow() const { return m_blockRow; }
+    int blockRow2() const { return m_blockRow2; }
+    void selectBlock(int col, int row, int col2, int row2);
+    void clearBlock();
+
+    // --- row actions ---
+    // Deletes a row; a stored row is removed from the table at once when the grid saves
+    // by itself, else with the other changes. Throws db::Error when the table refuses.
+    void deleteRow(int row);
+    void insertRow(int row); // a blank row at row, the last row drops off
+
+    // --- modes ---
+    bool autoSave() const { return m_autoSave; }  // DAutoSave
+    void setAutoSave(bool on) { m_autoSave = on; }
+    bool editModePermanent() const { return m_editPermanent; }
+    void setEditModePermanent(bool on);
+    bool editMode() const { return state() == EditingState; }
+    void setEditMode(bool on);
+    bool redraw() const { return updatesEnabled(); }
+    void setRedraw(bool on) { setUpdatesEnabled(on); }
+    bool changeMade() const { return m_model->changeMade(); }
+    void setChangeMade(bool made) { m_model->setChangeMade(made); }
+    bool protect() const { return m_model->protect(); }
+    void setProtect(bool on) { m_model->setProtect(on); }
+    void setLock(int col, int row, bool locked) { m_model->setLock(col, row, locked); }
+
+    // --- writing ---
+    // Commits an open editor and writes every change of a bound grid. On a refusal the
+    // EditError event is raised for the row, whose edits stay for a retry; false then.
+    bool writeChanges();
+    QString lastErrorText() const { return m_lastError; } // of the last refused write
+    // Commits an open editor into its cell.
+    void commitEditor();
+
+    // --- print and export ---
+    PrintSettings &printSettings() { return m_print; }
+    bool printSheet(QPrinter *printer);
+    // Writes the rows to a spreadsheet file (the xlsx format, whatever the extension).
+    bool exportToExcel(const QString &fileName, const QString &sheetName, const QString &logFileName = {});
+
+    // The grid's key handling, also reached from the cell editors: KeyDown first, then
+    // the grid's own moves. True when the key was used.
+    bool handleKey(int keyCode, Qt::KeyboardModifiers modifiers);
+    static int keyCodeOf(int qtKey, const QString &text);
+
+signals:
+    void change(int col, int row);                 // the user changed a cell
+    void click(int col, int row);                  // col 0: row header
+    void buttonClicked(int col, int row);
+    void keyDown(int *keyCode, Qt::KeyboardModifiers shift); // set *keyCode to 0 to swallow
+    void keyUp(int keyCode, Qt::KeyboardModifiers shift);
+    void leaveCell(int col, int row, int newCol, int newRow, bool *cancel);
+    void editError(int col, int row, int code);
+    void dataFill(int row);                        // a bound row read for display, once
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    friend class GridSelectionModel;
+    friend class GridDelegate;
+    void forwardKey(QKeyEvent *event); // a key an editor did not use, already offered to KeyDown
+    bool mayLeave(const QModelIndex &from, const QModelIndex &to);
+    void writeLeftRow(int row);
+    void reportWriteError(int col, int row, const std::exception &e);
+    void openEditorSoon();
+    void moveNext();
+    double charWidth() const;
+
+    GridModel *m_model;
+    PrintSettings m_print;
+    bool m_autoSave = true;
+    bool m_editPermanent = false;
+    bool m_moving = false;
+    int m_blockRow = 0, m_blockRow2 = 0;
+    QPointer<QWidget> m_editor;
+    QKeyEvent *m_reportedKey = nullptr;
+    QString m_lastError;
+};
+
+} // namespace grid

@@ -1,0 +1,40 @@
+#pragma once
+// The report engine: checks a template, renders it page by page onto a printer or a
+// PDF writer, prints it with or without the printer dialog.
+//
+// The report window applies a print request to an opened template, in this order:
+//   Template report = Template::load(folder + "/" + name);
+//   for sections / objects of kind ObjectKind::Text: font.name, font.charset, text;
+//   for formulas: text (read and replaced, by formulaAt(position) or findFormula("{@NAME}"));
+//   tableAt(position) / tables[i] with name == ...: location;
+//   selection = ...;  sortFields.append({tables[i].fieldFullName(f), true});
+// then shows it in a Viewer (preview) or calls print() / exportPdf().
+
+#include "platform/reporttemplate.h"
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace rpt {
+
+// Print modes as the printing windows number them.
+enum class Output { Preview = 0, Print = 1, PrintDialog = 2 };
+
+// Compiles every formula of the template and checks its references to fields, formulas,
+// groups and sort fields, without reading a row. Throws Error naming the formula at fault.
+void check(const Template &report);
+
+// Renders the report onto a device whose pages are not started yet (the engine sets the
+// page layout), streaming its rows. Returns the number of pages. Throws Error or db::Error;
+// a failure may leave pages already drawn, so callers write to a temporary target.
+int render(const Template &report, QPagedPaintDevice &device);
+
+// Writes the report as a PDF file, replacing the file only when the whole report is done.
+int exportPdf(const Template &report, const QString &path);
+
+// Prints on the default printer, or on the one the user picks in the printer dialog
+// (prompt; parent is the dialog's parent). False when the user cancels the dialog.
+// Throws Error NoPrinter when no printer is installed.
+bool print(const Template &report, bool prompt, QWidget *parent = nullptr);
+
+} // namespace rpt

@@ -1,0 +1,209 @@
+// Laying a compiled template out page by page onto a printer or a PDF writer.
+
+#include "platform/reportcompiled.h"
+#include "platform/reportengine.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace rpt {
+
+namespace {
+
+class Renderer {
+public:
+    Renderer(const Template &report, QPagedPaintDevice &device)
+        : m_report(report), m_compiled(report), m_source(report), m_context(m_compiled, m_source), m_device(device)
+    {
+        m_device.setPageLayout(QPageLayout(QPageSize(report.page.size), report.page.orientation,
+                                           QMarginsF(report.page.margin, report.page.margin, report.page.margin,
+                                                     report.page.margin),
+                                           QPageLayout::Millimeter));
+        m_dotsPerMm = m_device.logicalDpiY() / 25.4;
+        m_bodyBottom = m_device.pageLayout().paintRect(QPageLayout::Millimeter).height()
+                     - height(SectionKind::PageFooter, 0);
+        for (const QString &group : report.groups)
+            m_groupColumns.push_back(m_source.column(group));
+    }
+
+    int run()
+    {
+        if (!m_painter.begin(&m_device))
+            throw Error(err::OutputFailed, QStringLiteral("Impossible de commencer l'impression"));
+        // The first row is read before the report header, which may show it.
+        bool more = nextSelected();
+        startPage(true);
+        std::vector<Value> previous;
+        bool first = true;
+        for (; more; more = nextSelected()) {
+            const std::vector<Value> &row = m_source.row();
+            // The outermost group whose value changed: its footers close, its headers open.
+            int changed = first ? 1 : int(m_groupColumns.size()) + 1;
+            for (size_t g = 0; !first && g < m_groupColumns.size(); ++g) {
+                if (!sameGroup(previous[size_t(m_groupColumns[g])], row[size_t(m_groupColumns[g])])) {
+                    changed = int(g) + 1;
+                    break;
+                }
+            }
+            if (!first) {
+                closeGroups(previous, changed, row);
+                RowContext::restart(m_compiled.totals, changed);
+            }
+            for (int level = changed; level <= int(m_groupColumns.size()); ++level)
+                printAll(SectionKind::GroupHeader, level);
+            m_context.accumulate(m_compiled.totals);
+            printAll(SectionKind::Details, 0);
+            previous = row;
+            first = false;
+        }
+        if (!first)
+            closeGroups(previous, 1, previous);
+        m_context.row = first ? nullptr : &previous;
+        printAll(SectionKind::ReportFooter, 0);
+        finishPage();
+        m_painter.end();
+        return m_context.page;
+    }
+
+private:
+    static bool sameGroup(const Value &a, const Value &b)
+    {
+        if (a.kind() == Value::Kind::String && b.kind() == Value::Kind::String)
+            return a.string().compare(b.string(), Qt::CaseInsensitive) == 0;
+        return a == b;
+    }
+
+    // Group footers print with the last row of their group, innermost first.
+    void closeGroups(const std::vector<Value> &previous, int downTo, const std::vector<Value> &current)
+    {
+        m_context.row = &previous;
+        for (int level = int(m_groupColumns.size()); level >= downTo; --level)
+            printAll(SectionKind::GroupFooter, level);
+        m_context.row = &current;
+    }
+
+    double height(SectionKind kind, int group) const
+    {
+        double total = 0;
+        for (const Section &s : m_report.sections)
+            if (s.kind == kind && s.group == group)
+                total += s.height;
+        return total;
+    }
+
+    // Reads up to the next row that the selection formula keeps; false at the end.
+    bool nextSelected()
+    {
+        while (m_source.next()) {
+            m_context.row = &m_source.row();
+            if (m_compiled.selection.isEmpty())
+                return true;
+            const Value keep = evaluate(QStringLiteral("Formule de sélection"), m_compiled.selection);
+            if (keep.kind() != Value::Kind::Boolean && !keep.isNull())
+                throw Error(err::FormulaEval, QStringLiteral("La formule de sélection doit être vraie ou fausse"));
+            if (keep.boolean())
+                return true;
+        }
+        m_context.row = nullptr;
+        return false;
+    }
+
+    Value evaluate(const QString &where, const Formula &formula) const
+    {
+        try {
+            return formula.evaluate(m_context);
+        } catch (const Error &e) {
+            formulaError(where, e);
+        }
+    }
+
+    // The report header opens the first page, above its page header.
+    void startPage(bool first = false)
+    {
+        if (!first && !m_device.newPage())
+            throw Error(err::OutputFailed, QStringLiteral("Impossible de commencer une nouvelle page"));
+        ++m_context.page;
+        m_y = 0;
+        for (const CompiledSection &cs : m_compiled.sections)
+            if (first && cs.source->kind == SectionKind::ReportHeader)
+                paint(cs);
+        for (const CompiledSection &cs : m_compiled.sections)
+            if (cs.source->kind == SectionKind::PageHeader)
+                paint(cs);
+        m_pageTop = m_y;
+    }
+
+    void finishPage()
+    {
+        m_y = m_bodyBottom;
+        for (const CompiledSection &cs : m_compiled.sections)
+            if (cs.source->kind == SectionKind::PageFooter)
+                paint(cs);
+    }
+
+    void printAll(SectionKind kind, int group)
+    {
+        for (const CompiledSection &cs : m_compiled.sections) {
+            if (cs.source->kind != kind || cs.source->group != group)
+                continue;
+            // A section that does not fit goes to the next page, unless the page is empty.
+            if (m_y + cs.source->height > m_bodyBottom && m_y > m_pageTop) {
+                finishPage();
+                startPage();
+            }
+            paint(cs);
+        }
+    }
+
+    QRectF toDevice(const QRectF &mm) const
+    {
+        return QRectF(mm.x() * m_dotsPerMm, (mm.y() + m_y) * m_dotsPerMm, mm.width() * m_dotsPerMm,
+                      mm.height() * m_dotsPerMm);
+    }
+
+    void paint(const CompiledSection &cs)
+    {
+        for (const CompiledObject &co : cs.objects) {
+            const ReportObject &o = *co.source;
+            const QRectF rect = toDevice(o.rect);
+            if (o.kind == ObjectKind::Line) {
+                m_painter.drawLine(rect.topLeft(), rect.bottomRight());
+                continue;
+            }
+            const QString text = o.kind == ObjectKind::Text
+                                     ? o.text
+                                     : evaluate(QStringLiteral("Champ %1").arg(o.name), co.formula).toText(o.decimals);
+            if (text.isEmpty())
+                continue;
+            m_painter.setFont(co.font);
+            m_painter.drawText(rect, int(o.align) | Qt::AlignTop | Qt::TextWordWrap, text);
+        }
+        m_y += cs.source->height;
+    }
+
+    const Template &m_report;
+    Compiled m_compiled;
+    RowSource m_source;
+    RowContext m_context;
+    QPagedPaintDevice &m_device;
+    QPainter m_painter;
+    std::vector<int> m_groupColumns;
+    double m_dotsPerMm = 1;
+    double m_bodyBottom = 0; // mm from the top of the printable area
+    double m_pageTop = 0;
+    double m_y = 0;
+};
+
+} // namespace
+
+void check(const Template &report)
+{
+    Compiled{report};
+}
+
+int render(const Template &report, QPagedPaintDevice &device)
+{
+    return Renderer(report, device).run();
+}
+
+} // namespace rpt

@@ -1,0 +1,160 @@
+#include "platform/reportsource.h"
+
+#include "platform/sqlitedialect.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace rpt {
+
+namespace {
+
+[[noreturn]] void noLocation(const QString &why)
+{
+    throw Error(err::NoLocation, why);
+}
+
+// "{TABLE.FIELD}" -> table index and field, both as the template spells them.
+std::pair<int, QString> split(const Template &report, const QString &fullName)
+{
+    const QString spelled = report.resolveField(fullName);
+    if (spelled.isEmpty())
+        throw Error(err::FormulaSyntax, QStringLiteral("Champ inconnu du modèle : %1").arg(fullName));
+    const QString inner = spelled.mid(1, spelled.size() - 2);
+    const QString table = inner.section(u'.', 0, 0);
+    for (int i = 0; i < report.tables.size(); ++i)
+        if (report.tables.at(i).name == table)
+            return {i, inner.section(u'.', 1)};
+    throw Error(err::FormulaSyntax, QStringLiteral("Champ inconnu du modèle : %1").arg(fullName));
+}
+
+QString columnSql(const Template &report, const QString &fullName)
+{
+    const auto [table, field] = split(report, fullName);
+    return QStringLiteral("t%1.%2").arg(table + 1).arg(db::sqlite::quoteId(field));
+}
+
+Value convert(const db::Value &v, db::FieldType type)
+{
+    if (v.isNull())
+        return {};
+    switch (type) {
+    case db::FieldType::Text:
+    case db::FieldType::Memo:
+        return Value(v.toString());
+    case db::FieldType::Date: {
+        // Days alone are stored as "yyyy-MM-dd"; a longer text holds a time as well.
+        if (v.toString().size() <= 10)
+            return Value(v.toDate());
+        return Value(v.toDateTime());
+    }
+    case db::FieldType::Boolean:
+        return Value(v.toBool());
+    default:
+        return Value(v.toDouble());
+    }
+}
+
+} // namespace
+
+RowSource::RowSource(const Template &report)
+{
+    if (report.tables.isEmpty())
+        noLocation(QStringLiteral("Le modèle n'a pas de table"));
+    // One alias per distinct file: the first table's file is the main one.
+    QStringList files;
+    QStringList selects;
+    QString from;
+    for (int i = 0; i < report.tables.size(); ++i) {
+        const Table &table = report.tables.at(i);
+        if (table.location.isEmpty())
+            noLocation(QStringLiteral("La table %1 n'a pas d'emplacement").arg(table.name));
+        if (!QFileInfo(table.location).isFile())
+            noLocation(QStringLiteral("Emplacement de la table %1 introuvable : %2").arg(table.name, table.location));
+        const QString file = QDir::cleanPath(QFileInfo(table.location).absoluteFilePath());
+        const db::Database schema = files.isEmpty() || file != files.first()
+                                        ? db::Database::open(table.location, true)
+                                        : m_base;
+        if (files.isEmpty())
+            m_base = schema;
+        if (!schema.hasTable(table.name))
+            noLocation(QStringLiteral("La table %1 n'existe pas dans %2").arg(table.name, table.location));
+        const QList<db::FieldInfo> infos = schema.fields(table.name);
+        for (int f = 0; f < table.fields.size(); ++f) {
+            const QString &field = table.fields.at(f);
+            const auto info = std::find_if(infos.begin(), infos.end(), [&](const db::FieldInfo &fi) {
+                return fi.name.compare(field, Qt::CaseInsensitive) == 0;
+            });
+            if (info == infos.end())
+                noLocation(QStringLiteral("Le champ %1 n'existe pas dans la table %2 de %3")
+                               .arg(field, table.name, table.location));
+            m_columns.insert(table.fieldFullName(f + 1).toLower(), int(m_types.size()));
+            m_types.push_back(info->type);
+            selects << QStringLiteral("t%1.%2").arg(i + 1).arg(db::sqlite::quoteId(field));
+        }
+
+        if (!files.contains(file)) {
+            files << file;
+            if (files.size() > 1) {
+                const QString alias = QStringLiteral("rpt%1").arg(files.size());
+                m_base.attach(table.location, alias);
+                m_attached << alias;
+            }
+        }
+        const int slot = int(files.indexOf(file));
+        const QString prefix = slot == 0 ? QString() : QStringLiteral("rpt%1.").arg(slot + 1);
+        const QString source = prefix + db::sqlite::quoteId(table.name) + QStringLiteral(" AS t%1").arg(i + 1);
+        if (i == 0) {
+            from = source;
+            continue;
+        }
+        // Join on every link between this table and an earlier one.
+        QStringList on;
+        for (const Link &link : report.links) {
+            const auto a = split(report, link.from);
+            const auto b = split(report, link.to);
+            if ((a.first == i && b.first < i) || (b.first == i && a.first < i))
+                on << columnSql(report, link.from) + QStringLiteral(" = ") + columnSql(report, link.to);
+        }
+        from += on.isEmpty() ? QStringLiteral(" CROSS JOIN ") + source
+                             : QStringLiteral(" LEFT JOIN ") + source + QStringLiteral(" ON ") + on.join(QStringLiteral(" AND "));
+    }
+
+    // Groups come first so that a group's rows follow each other.
+    QStringList order;
+    for (const QString &group : report.groups)
+        order << columnSql(report, group) + QStringLiteral(" COLLATE NOCASE");
+    for (const SortField &sort : report.sortFields)
+        order << columnSql(report, sort.field) + QStringLiteral(" COLLATE NOCASE")
+                     + (sort.ascending ? QString() : QStringLiteral(" DESC"));
+    if (selects.isEmpty())
+        noLocation(QStringLiteral("Le modèle ne lit aucun champ"));
+    QString sql = QStringLiteral("SELECT ") + selects.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    m_query = m_base.query(sql);
+    m_row.resize(m_types.size());
+}
+
+RowSource::~RowSource()
+{
+    m_query.reset();
+    for (const QString &alias : m_attached) {
+        try {
+            m_base.detach(alias);
+        } catch (const db::Error &) {
+            // The connection goes away with the report anyway.
+        }
+    }
+}
+
+bool RowSource::next()
+{
+    if (!m_query->next())
+        return false;
+    for (size_t i = 0; i < m_types.size(); ++i)
+        m_row[i] = convert(m_query->value(int(i)), m_types[i]);
+    return true;
+}
+
+} // namespace rpt

@@ -1,0 +1,39 @@
+#pragma once
+// The rows of a report: its tables read from their locations (data base files), joined
+// on the template's links and ordered by its groups then its sort fields, one row at a
+// time so that memory does not grow with the row count.
+
+#include "platform/database.h"
+#include "platform/reporttemplate.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace rpt {
+
+class RowSource {
+public:
+    // Opens every location read only. Throws Error NoLocation for a table without one or
+    // whose file, table or field is missing, and db::Error from the data base.
+    explicit RowSource(const Template &report);
+    ~RowSource();
+    RowSource(const RowSource &) = delete;
+    RowSource &operator=(const RowSource &) = delete;
+
+    bool next();
+    // The current row, one value per column of every table in the template's order.
+    const std::vector<Value> &row() const { return m_row; }
+    // The column of "{TABLE.FIELD}" (compared without case), or -1.
+    int column(const QString &fullName) const { return m_columns.value(fullName.toLower(), -1); }
+
+private:
+    db::Database m_base;
+    std::optional<db::Query> m_query;
+    QStringList m_attached;
+    QHash<QString, int> m_columns;
+    std::vector<db::FieldType> m_types;
+    std::vector<Value> m_row;
+};
+
+} // namespace rpt

@@ -1,0 +1,74 @@
+#pragma once
+// Internal to the data-access layer: everything that is particular to SQLite (type names,
+// identifiers, error codes, connection options, statement handles). Database, TableCursor
+// and Dynaset build their SQL through these functions only, so that another engine means
+// another file like this one.
+//
+// Field types are stored under declared type names that give the right SQLite affinity and
+// read back as the same FieldType:
+//   Text     VARCHAR(n) COLLATE NOCASE   text affinity, comparisons ignore case
+//   Memo     MEMOTEXT COLLATE NOCASE     text affinity
+//   Byte     TINYINT    Integer SMALLINT    Long INT      integer affinity
+//   Counter  INTEGER PRIMARY KEY AUTOINCREMENT (the row id: numbered on insertion, never reused)
+//   Single   FLOAT      Double DOUBLE                     real affinity
+//   Currency CURRENCY                                     numeric affinity
+//   Date     DATETEXT                                     text affinity, ISO text
+//   Boolean  BOOLEAN                                      numeric affinity, 1 or 0
+// Text columns compare with NOCASE, which each connection replaces by a Unicode-aware
+// version (registerCollations); on ASCII text both give the same order.
+// Index names are per table in the family's data bases but global in SQLite: an index is
+// stored as "<TABLE>__<name>".
+
+#include "platform/dberror.h"
+#include "platform/dbschema.h"
+#include "platform/dbvalue.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db::sqlite {
+
+QString quoteId(const QString &name);
+QString columnType(FieldType type, int size);
+// The column's definition for CREATE TABLE / ADD COLUMN; defaultLiteral, when not empty,
+// is an SQL literal that replaces field.defaultValue.
+QString columnDef(const FieldDef &field, const QString &defaultLiteral = {});
+// Reads a declared type name back; known is false for a name this layer did not write.
+FieldType typeOf(const QString &declared, int *size = nullptr, bool *known = nullptr);
+QString literal(const QVariant &value);
+
+QString storedIndexName(const QString &table, const QString &index);
+// The table-level name of a stored index, empty when it is none of ours.
+QString indexNameOf(const QString &table, const QString &stored);
+
+QString engineVersion();
+QString connectOptions(bool readOnly);
+// Gives the connection a NOCASE collation that ignores the case of every letter (the
+// engine's own folds only A-Z), as the family's engine did: "É" equals "é".
+void registerCollations(const QSqlDatabase &base);
+// Statements run once at opening: WAL journal, normal synchronisation.
+QStringList openingPragmas();
+
+Error errorFrom(const QSqlError &error, const QString &context = {});
+
+// A forward-only statement prepared once, and its execution with values bound to its "?"
+// marks in order; both throw Error.
+QSqlQuery prepare(const QSqlDatabase &base, const QString &sql);
+void exec(QSqlQuery &query, const QVariantList &params = {});
+
+// Values as the data base holds them for a field of the given type, and back.
+QVariant toStored(const Value &value, FieldType type);
+Value fromStored(const QVariant &stored, FieldType type);
+// A value read from a column of unknown type: by its declared type when there is one.
+Value fromColumn(const QVariant &stored, const QString &declared);
+
+// Per result column of an executed statement: the declared type, and the table and column
+// it comes from (empty for an expression).
+struct ColumnOrigin {
+    QString declared;
+    QString table;
+    QString column;
+};
+QList<ColumnOrigin> columnOrigins(const QSqlQuery &query);
+
+} // namespace db::sqlite

@@ -1,0 +1,508 @@
+#include "platform/tablecursor.h"
+
+#include "platform/sqlitedialect.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <functional>
+
+namespace db {
+
+// The cursor never loads the table: each move is one or a few keyset statements
+// ("the first row after this key in index order"), prepared once and kept. The row id
+// ends every key, so that rows with equal keys still have one order.
+//
+// A move from a key goes level by level: rows with the same first L key values and the
+// next one beyond, deepest level first. Each level is an index range, so a move costs a
+// few index look-ups whatever the table's size, and Null keys (which sort first) are
+// handled with IS / IS NULL instead of comparisons that would skip them.
+struct TableCursor::Impl {
+    Database base;
+    QString table;
+    bool readOnly = false;
+    QList<FieldInfo> fields;
+    QHash<QString, int> fieldIndex; // upper-case name -> column
+    QString columns;                // "rowid, "A", "B"..."
+
+    QString indexName;
+    QStringList keys; // quoted key columns, then rowid
+    QList<bool> descending;
+    QList<int> keyFields; // column of each key (rowid: -1)
+
+    bool hasRecord = false;
+    bool hasPosition = false; // a record was current (it may since have been deleted)
+    bool atEof = false;
+    bool atBof = false;
+    bool noMatch = false;
+    qint64 rowid = 0;
+    QVariantList row;
+
+    EditMode mode = EditMode::None;
+    QMap<int, QVariant> changes; // column -> stored value
+    bool hadRecordBeforeAdd = false;
+    qint64 rowidBeforeAdd = 0;
+    QVariant lastModified;
+
+    QHash<QString, QSqlQuery> statements;
+
+    QSqlQuery &statement(const QString &key, const std::function<QString()> &sql)
+    {
+        auto it = statements.find(key);
+        if (it == statements.end())
+            it = statements.insert(key, sqlite::prepare(base.connection(), sql()));
+        return *it;
+    }
+
+    // Runs a statement that selects `columns`; true when it gave a row, which becomes current.
+    bool fetch(QSqlQuery &q, const QVariantList &params)
+    {
+        sqlite::exec(q, params);
+        const bool found = q.next();
+        if (found) {
+            rowid = q.value(0).toLongLong();
+            row.resize(fields.size());
+            for (int i = 0; i < fields.size(); ++i)
+                row[i] = q.value(i + 1);
+            hasRecord = hasPosition = true;
+            atEof = atBof = false;
+        }
+        q.finish(); // no read stays open: the connection must see other users' writes
+        return found;
+    }
+
+    QString order(bool forward) const
+    {
+        QStringList parts;
+        for (int i = 0; i < keys.size(); ++i)
+            parts.append(keys[i] + (descending[i] != !forward ? QStringLiteral(" DESC") : QString()));
+        return parts.join(QStringLiteral(", "));
+    }
+
+    QString select(const QString &where, bool forward) const
+    {
+        return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
+            .arg(columns, sqlite::quoteId(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                 order(forward));
+    }
+
+    QVariant keyValue(int level) const
+    {
+        return keyFields[level] < 0 ? QVariant(rowid) : row[keyFields[level]];
+    }
+
+    // First row in the direction among those whose first `count` keys are equal to
+    // `values` (IS: Null equals Null here, as in the index).
+    bool firstWithPrefix(bool forward, const QVariantList &values, int count)
+    {
+        const QString key = QStringLiteral("p%1%2").arg(forward).arg(count);
+        QSqlQuery &q = statement(key, [&] {
+            QStringList where;
+            for (int i = 0; i < count; ++i)
+                where.append(keys[i] + QStringLiteral(" IS ?"));
+            return select(where.join(QStringLiteral(" AND ")), forward);
+        });
+        return fetch(q, values.mid(0, count));
+    }
+
+    // First row in the direction beyond `values` (count keys): same first L keys and the
+    // key at L strictly beyond, for L from the deepest level up.
+    bool firstBeyond(bool forward, const QVariantList &values, int count)
+    {
+        for (int level = count - 1; level >= 0; --level) {
+            const bool greater = forward != descending[level];
+            const bool null = values[level].isNull();
+            // Null sorts first: beyond a Null upwards is any value; nothing is below it.
+            QStringList conditions;
+            if (greater)
+                conditions.append(null ? QStringLiteral("IS NOT NULL") : QStringLiteral("> ?"));
+            else if (!null)
+                conditions << QStringLiteral("< ?") << QStringLiteral("IS NULL");
+            for (int variant = 0; variant < conditions.size(); ++variant) {
+                const QString &condition = conditions[variant];
+                const QString key = QStringLiteral("b%1%2%3%4").arg(forward).arg(level).arg(condition).arg(count);
+                QSqlQuery &q = statement(key, [&] {
+                    QStringList where;
+                    for (int i = 0; i < level; ++i)
+                        where.append(keys[i] + QStringLiteral(" IS ?"));
+                    where.append(keys[level] + u' ' + condition);
+                    return select(where.join(QStringLiteral(" AND ")), forward);
+                });
+                QVariantList params = values.mid(0, level);
+                if (condition.contains(u'?'))
+                    params.append(values[level]);
+                if (fetch(q, params))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    QVariantList position() const
+    {
+        QVariantList values;
+        for (int i = 0; i < keys.size(); ++i)
+            values.append(keyValue(i));
+        return values;
+    }
+
+    bool readRow(qint64 id)
+    {
+        QSqlQuery &q = statement(QStringLiteral("r"), [&] {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, sqlite::quoteId(table));
+        });
+        return fetch(q, {id});
+    }
+
+    void setOrder(const IndexDef *index)
+    {
+        keys.clear();
+        descending.clear();
+        keyFields.clear();
+        if (index)
+            for (const QString &field : index->fields) {
+                const bool desc = field.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+                const QString name = desc ? field.chopped(5).trimmed() : field.trimmed();
+                keys.append(sqlite::quoteId(name));
+                descending.append(desc);
+                keyFields.append(fieldIndex.value(name.toUpper(), -1));
+            }
+        keys.append(QStringLiteral("rowid"));
+        descending.append(false);
+        keyFields.append(-1);
+        statements.clear();
+    }
+
+    void clearRecord()
+    {
+        hasRecord = false;
+        changes.clear();
+        mode = EditMode::None;
+    }
+
+    int column(const QString &name) const
+    {
+        const int i = fieldIndex.value(name.toUpper(), -1);
+        if (i < 0)
+            throw Error(err::NoSuchField, QStringLiteral("Item not found in this collection: ") + name);
+        return i;
+    }
+
+    void requireRecord() const
+    {
+        if (!hasRecord)
+            throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+    }
+
+    void requireWritable() const
+    {
+        if (readOnly)
+            throw Error(err::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+    }
+};
+
+TableCursor::TableCursor(const Database &base, const QString &table, bool readOnly) : d(std::make_shared<Impl>())
+{
+    d->base = base;
+    d->readOnly = readOnly;
+    d->fields = base.fields(table); // throws NoSuchTable
+    d->table = base.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                           {table})
+                   .toString();
+    QStringList columns{QStringLiteral("rowid")};
+    for (int i = 0; i < d->fields.size(); ++i) {
+        d->fieldIndex.insert(d->fields[i].name.toUpper(), i);
+        columns.append(sqlite::quoteId(d->fields[i].name));
+    }
+    d->columns = columns.join(QStringLiteral(", "));
+    d->setOrder(nullptr);
+    moveFirst();
+}
+
+bool TableCursor::isOpen() const
+{
+    return d && d->base.isOpen();
+}
+
+void TableCursor::close()
+{
+    d.reset();
+}
+
+QString TableCursor::table() const
+{
+    return d ? d->table : QString();
+}
+
+void TableCursor::setIndex(const QString &indexName)
+{
+    for (const IndexDef &index : d->base.indexes(d->table))
+        if (index.name.compare(indexName, Qt::CaseInsensitive) == 0) {
+            d->setOrder(&index);
+            d->indexName = index.name;
+            moveFirst();
+            return;
+        }
+    throw Error(err::NoSuchIndex, QStringLiteral("'%1' isn't an index in this table.").arg(indexName));
+}
+
+QString TableCursor::index() const
+{
+    return d->indexName;
+}
+
+void TableCursor::seek(const QString &op, const Values &keys)
+{
+    const int count = int(keys.size());
+    if (count == 0 || count >= d->keys.size())
+        throw Error(err::General, QStringLiteral("Seek needs one to %1 key values.").arg(d->keys.size() - 1));
+    d->clearRecord();
+    QVariantList values;
+    values.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int f = d->keyFields[i];
+        values.append(sqlite::toStored(keys[i], f < 0 ? FieldType::Long : d->fields[f].type));
+    }
+    bool found = false;
+    if (op == QLatin1String("=")) {
+        QSqlQuery &q = d->statement(QStringLiteral("s=%1").arg(count), [&] {
+            QStringList where;
+            for (int i = 0; i < count; ++i)
+                where.append(d->keys[i] + QStringLiteral(" = ?"));
+            return d->select(where.join(QStringLiteral(" AND ")), true);
+        });
+        found = d->fetch(q, values);
+    } else if (op == QLatin1String(">=") || op == QLatin1String("<=")) {
+        const bool forward = op.startsWith(u'>');
+        found = d->firstWithPrefix(forward, values, count) || d->firstBeyond(forward, values, count);
+    } else if (op == QLatin1String(">") || op == QLatin1String("<")) {
+        found = d->firstBeyond(op == QLatin1String(">"), values, count);
+    } else {
+        throw Error(err::Syntax, QStringLiteral("Seek: unknown comparison '%1'.").arg(op));
+    }
+    d->noMatch = !found;
+    if (!found) {
+        d->hasPosition = false;
+        d->atEof = d->atBof = false;
+    }
+}
+
+bool TableCursor::noMatch() const
+{
+    return d->noMatch;
+}
+
+void TableCursor::moveFirst()
+{
+    d->clearRecord();
+    QSqlQuery &q = d->statement(QStringLiteral("f"), [&] { return d->select({}, true); });
+    if (!d->fetch(q, {})) {
+        d->hasPosition = false;
+        d->atEof = d->atBof = true;
+    }
+}
+
+void TableCursor::moveLast()
+{
+    d->clearRecord();
+    QSqlQuery &q = d->statement(QStringLiteral("l"), [&] { return d->select({}, false); });
+    if (!d->fetch(q, {})) {
+        d->hasPosition = false;
+        d->atEof = d->atBof = true;
+    }
+}
+
+void TableCursor::moveNext()
+{
+    if (d->atEof || (!d->hasPosition && !d->atBof))
+        throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+    if (d->atBof) {
+        moveFirst();
+        return;
+    }
+    const QVariantList from = d->position();
+    d->clearRecord();
+    if (!d->firstBeyond(true, from, int(from.size()))) {
+        d->atEof = true;
+        d->atBof = false;
+    }
+}
+
+void TableCursor::movePrevious()
+{
+    if (d->atBof || (!d->hasPosition && !d->atEof))
+        throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+    if (d->atEof) {
+        moveLast();
+        return;
+    }
+    const QVariantList from = d->position();
+    d->clearRecord();
+    if (!d->firstBeyond(false, from, int(from.size()))) {
+        d->atBof = true;
+        d->atEof = false;
+    }
+}
+
+bool TableCursor::eof() const
+{
+    return d->atEof;
+}
+
+bool TableCursor::bof() const
+{
+    return d->atBof;
+}
+
+qint64 TableCursor::recordCount() const
+{
+    QSqlQuery &q = d->statement(QStringLiteral("c"),
+                                [&] { return QStringLiteral("SELECT COUNT(*) FROM ") + sqlite::quoteId(d->table); });
+    sqlite::exec(q);
+    const qint64 count = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return count;
+}
+
+Value TableCursor::field(const QString &name) const
+{
+    const int i = d->column(name);
+    if (auto it = d->changes.constFind(i); it != d->changes.constEnd())
+        return sqlite::fromStored(*it, d->fields[i].type);
+    if (d->mode == EditMode::AddNew)
+        return {};
+    d->requireRecord();
+    return sqlite::fromStored(d->row[i], d->fields[i].type);
+}
+
+void TableCursor::setField(const QString &name, const Value &value)
+{
+    const int i = d->column(name);
+    if (d->mode == EditMode::None)
+        throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    d->changes.insert(i, sqlite::toStored(value, d->fields[i].type));
+}
+
+void TableCursor::addNew()
+{
+    d->requireWritable();
+    d->hadRecordBeforeAdd = d->hasRecord;
+    d->rowidBeforeAdd = d->rowid;
+    d->changes.clear();
+    d->mode = EditMode::AddNew;
+}
+
+void TableCursor::edit()
+{
+    d->requireWritable();
+    d->requireRecord();
+    d->changes.clear();
+    d->mode = EditMode::Edit;
+}
+
+void TableCursor::update()
+{
+    if (d->mode == EditMode::None)
+        throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    QStringList names;
+    QString key;
+    QVariantList params;
+    for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
+        names.append(sqlite::quoteId(d->fields[it.key()].name));
+        key += QString::number(it.key()) + u',';
+        params.append(it.value());
+    }
+
+    if (d->mode == EditMode::AddNew) {
+        QSqlQuery &q = d->statement(QStringLiteral("i") + key, [&] {
+            const QString into = QStringLiteral("INSERT INTO ") + sqlite::quoteId(d->table);
+            if (names.isEmpty())
+                return into + QStringLiteral(" DEFAULT VALUES");
+            return into + QStringLiteral(" (%1) VALUES (%2)")
+                              .arg(names.join(QStringLiteral(", ")),
+                                   QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        });
+        sqlite::exec(q, params);
+        d->lastModified = q.lastInsertId();
+        q.finish();
+        // As after an addition in the family's programs, the record current before stays current.
+        d->clearRecord();
+        if (d->hadRecordBeforeAdd)
+            d->readRow(d->rowidBeforeAdd);
+        return;
+    }
+
+    if (!d->changes.isEmpty()) {
+        // The row is written only if it still holds what was read: another user's change in
+        // between is reported instead of being overwritten. BINARY: a change of case counts.
+        QSqlQuery &q = d->statement(QStringLiteral("u") + key, [&] {
+            QStringList set, where{QStringLiteral("rowid = ?")};
+            for (const QString &name : names)
+                set.append(name + QStringLiteral(" = ?"));
+            for (const FieldInfo &f : d->fields)
+                where.append(sqlite::quoteId(f.name) + QStringLiteral(" IS (? COLLATE BINARY)"));
+            return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(sqlite::quoteId(d->table), set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        });
+        params.append(d->rowid);
+        params.append(d->row);
+        sqlite::exec(q, params);
+        const int written = q.numRowsAffected();
+        q.finish();
+        if (written == 0)
+            throw Error(err::RecordChanged,
+                        QStringLiteral("The record has been changed or deleted by another user since it was read."));
+    }
+    const qint64 id = d->rowid;
+    d->lastModified = id;
+    d->clearRecord();
+    d->readRow(id);
+}
+
+void TableCursor::cancelUpdate()
+{
+    d->changes.clear();
+    d->mode = EditMode::None;
+}
+
+void TableCursor::remove()
+{
+    d->requireWritable();
+    d->requireRecord();
+    QSqlQuery &q = d->statement(QStringLiteral("d"), [&] {
+        return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlite::quoteId(d->table));
+    });
+    sqlite::exec(q, {d->rowid});
+    const int deleted = q.numRowsAffected();
+    q.finish();
+    d->clearRecord(); // the position stays, so that a move goes on from the deleted record
+    if (deleted == 0)
+        throw Error(err::RecordChanged, QStringLiteral("The record has been deleted by another user."));
+}
+
+TableCursor::EditMode TableCursor::editMode() const
+{
+    return d ? d->mode : EditMode::None;
+}
+
+QVariant TableCursor::bookmark() const
+{
+    d->requireRecord();
+    return d->rowid;
+}
+
+void TableCursor::setBookmark(const QVariant &mark)
+{
+    d->clearRecord();
+    if (!mark.isValid() || !d->readRow(mark.toLongLong())) {
+        d->hasPosition = false;
+        throw Error(err::NoCurrentRecord, QStringLiteral("Not a valid bookmark."));
+    }
+}
+
+QVariant TableCursor::lastModified() const
+{
+    return d->lastModified;
+}
+
+} // namespace db

@@ -1,0 +1,33 @@
+#pragma once
+// The windows that the menu opens. Each subsystem that builds a window registers a factory
+// under the name of the menu entry that opens it; an entry without a factory stays
+// disabled. Opening follows the entry's rule: a modal window is shown and waited for, a
+// modeless one exists once and is only brought forward when it is opened again.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace shell {
+
+// The main menu window: the reference for the width and height of the other windows.
+QWidget *Fenetre_Menu();
+void Definir_Fenetre_Menu(QWidget *menu);
+
+// Builds the window, top-level and not yet shown. The caller owns it: a modeless window
+// is deleted when closed, a modal one after it returns.
+using FabriqueFenetre = std::function<QWidget *()>;
+
+void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique);
+bool Fenetre_Disponible(const QString &entree);
+
+// Opens the window of a menu entry by the entry's rule. Returns the modeless window shown
+// (new or brought forward), nullptr for a modal window (closed again on return) or for an
+// entry that has no window.
+QWidget *Ouvrir_Fenetre(const QString &entree);
+
+// The open instance of a modeless entry's window, or nullptr.
+QWidget *Instance_Fenetre(const QString &entree);
+
+} // namespace shell

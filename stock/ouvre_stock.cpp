@@ -1,0 +1,128 @@
+#include "stock/ouvre_stock.h"
+
+#include "platform/prompts.h"
+#include "shell/startstate.h"
+#include "shell/translation.h"
+
+namespace stock {
+
+using namespace shell;
+
+namespace {
+
+void showError(const db::Error &e)
+{
+    ui::msg(e.description() + QStringLiteral("   err.: ") + QString::number(e.number()));
+}
+
+// Runs one statement of the opening; an error is shown and the opening goes on.
+template <typename F>
+bool step(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const db::Error &e) {
+        showError(e);
+        return false;
+    }
+}
+
+// Opens a shared cursor with its index; false, after the messages, when the table cannot
+// be opened.
+bool openCursor(db::TableCursor &cursor, const QString &table, const QString &index, const char *failure)
+{
+    step([&] { cursor = db::TableCursor(Base_Stock, table); });
+    if (!cursor.isOpen()) {
+        ui::msg(TRAD(failure));
+        return false;
+    }
+    if (!index.isEmpty())
+        step([&] { cursor.setIndex(index); });
+    return true;
+}
+
+void readParameters()
+{
+    Par_NbrDec = 3;
+    Par_LabImp1.clear();
+    Par_LabImp2.clear();
+    db::TableCursor tpara;
+    step([&] { tpara = db::TableCursor(Base_Stock, QStringLiteral("TPARA"), true); });
+    if (!tpara.isOpen())
+        return;
+    bool hasRow = false;
+    step([&] { hasRow = tpara.recordCount() > 0; });
+    if (hasRow) {
+        step([&] { tpara.moveFirst(); });
+        auto read = [&](const char *field, auto apply) {
+            step([&] {
+                const db::Value v = tpara.field(QLatin1String(field));
+                if (!v.isNull())
+                    apply(v);
+            });
+        };
+        read("TPARA_LABIMP1", [](const db::Value &v) { Par_LabImp1 = v.toString(); });
+        read("TPARA_LABIMP2", [](const db::Value &v) { Par_LabImp2 = v.toString(); });
+        read("TPARA_NBRDEC", [](const db::Value &v) { Par_NbrDec = short(v.toLong()); });
+        read("TPARA_GestLots", [](const db::Value &v) { Par_GestLots = v.toBool(); });
+        read("TPARA_MultiEmpl", [](const db::Value &v) { Multi_Empl = v.toBool(); });
+    }
+    tpara.close();
+}
+
+} // namespace
+
+bool Ouvre_Stock()
+{
+    if (Chemin_Stock.isEmpty()) {
+        ui::msg(TRAD("Cette fonction ne peut pas fonctionner sans BRUNELDA"));
+        return false;
+    }
+    if (Table_TARTI.isOpen())
+        return true;
+
+    // The start-up has opened the stock data base already; open it only when it has not.
+    const QString path = Chemin_Stock + Fichier_Stock;
+    if (!Base_Stock.isOpen() || Base_Stock.path() != path) {
+        step([&] { Base_Stock = db::Database::open(path); });
+        if (!Base_Stock.isOpen()) {
+            ui::msg(TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
+            return false;
+        }
+    }
+
+    readParameters();
+
+    const char *families = "L'ouverture du fichier des familles d'articles n'a pu se faire normalement";
+    if (!openCursor(Table_TARTI, QStringLiteral("TARTI"), QStringLiteral("PrimaryKey"),
+                    "L'ouverture du fichier ARTICLES n'a pu se faire normalement"))
+        return false;
+    if (!openCursor(Table_TFAM, QStringLiteral("TFAM"), QStringLiteral("PrimaryKey"), families))
+        return false;
+    if (!openCursor(Table_TFAM_DETAIL, QStringLiteral("TFAM_DETAIL"), QStringLiteral("PrimaryKey"), families))
+        return false;
+    if (!openCursor(Table_TMVTS, QStringLiteral("TMVTS"), QString(),
+                    "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"))
+        return false;
+
+    if (Par_GestLots) {
+        step([&] { Table_TARTIS = db::TableCursor(Base_Stock, QStringLiteral("TARTIS")); });
+        if (!Table_TARTIS.isOpen()) {
+            ui::msg(TRAD("La gestion du stock par lots est demandée,") + u'\r'
+                    + TRAD("mais la table des lots est inaccessible !"));
+            return false;
+        }
+        step([&] { Table_TARTIS.setIndex(QStringLiteral("PrimaryKey")); });
+    } else {
+        Table_TARTIS.close();
+    }
+
+    step([&] {
+        db::TableCursor sites(Base_Stock, QStringLiteral("TSite"), true);
+        Multi_Site = sites.recordCount() > 0;
+    });
+    return true;
+}
+
+} // namespace stock

@@ -1,0 +1,334 @@
+// The demo family generator: what it writes, that it writes the same each time, and its
+// command line.
+
+#include "demo/demodata.h"
+#include "demo/demodata_cli.h"
+#include "demo/familybuilder.h"
+#include "platform/database.h"
+#include "platform/scriptedprompts.h"
+#include "shell/menu_entries.h"
+#include "shell/startup.h"
+#include "shell/translation.h"
+#include "stock/ouvre_stock.h"
+#include "support/fixturefamily.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+struct FamilleDemo {
+    QTemporaryDir dossier;
+    demo::Family famille;
+    demo::DemoResume resume;
+
+    explicit FamilleDemo(int echelle)
+    {
+        famille = demo::createFamily(dossier.path());
+        resume = demo::remplirFamille(famille, echelle);
+    }
+    QString chemin(const QString &base) const
+    {
+        return base == u"PLAN"      ? famille.planPath
+               : base == u"STOCK"   ? famille.stockPath
+               : base == u"COMMUNE" ? famille.communePath
+               : base == u"ACHAT"   ? famille.achatPath
+                                    : famille.tradPath;
+    }
+    int compte(const QString &base, const QString &table) const
+    {
+        return int(db::Database::open(chemin(base)).scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLong());
+    }
+    QList<QStringList> lignes(const QString &base, const QString &sql) const
+    {
+        QList<QStringList> resultat;
+        const db::Database ouverte = db::Database::open(chemin(base)); // must outlive its query
+        db::Query q = ouverte.query(sql);
+        while (q.next()) {
+            QStringList ligne;
+            for (int c = 0; c < q.columnCount(); ++c)
+                ligne.append(q.value(c).toString());
+            resultat.append(ligne);
+        }
+        return resultat;
+    }
+    // Every row of the table, whatever the order they were written in.
+    QByteArray empreinte(const QString &base, const QString &table) const
+    {
+        QStringList textes;
+        for (const QStringList &l : lignes(base, QStringLiteral("SELECT * FROM ") + table))
+            textes.append(l.join(u'\x1f'));
+        textes.sort();
+        return QCryptographicHash::hash(textes.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex();
+    }
+};
+
+} // namespace
+
+class TestDemoData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tablesRemplies_data();
+    void tablesRemplies();
+    void deterministe();
+    void nomenclaturesDeTroisAQuatreNiveaux();
+    void gammesSurSectionsConnues();
+    void calendrierDeDeuxAns();
+    void stockCoherentAvecLotsEtReservations();
+    void menuTraduit();
+    void programmeDemarreSansMessage_data();
+    void programmeDemarreSansMessage();
+    void echelleMultiplieLesLignes();
+    void ligneDeCommande_data();
+    void ligneDeCommande();
+
+private:
+    std::unique_ptr<FamilleDemo> m_demo;
+};
+
+void TestDemoData::initTestCase()
+{
+    m_demo = std::make_unique<FamilleDemo>(1);
+}
+
+void TestDemoData::tablesRemplies_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("sections") << "PLAN" << "TSEC" << 9 << 12;
+    QTest::newRow("opérateurs") << "PLAN" << "TOPE" << 15 << 15;
+    QTest::newRow("calendrier") << "PLAN" << "TCAL" << 450 << 520;
+    QTest::newRow("gammes") << "PLAN" << "TGAM" << 500 << 1200;
+    QTest::newRow("OF") << "PLAN" << "TOFA" << 40 << 120;
+    QTest::newRow("lignes OF") << "PLAN" << "TOFA_MAT" << 100 << 1000;
+    QTest::newRow("heures") << "PLAN" << "THEU" << 100 << 1000;
+    QTest::newRow("articles") << "STOCK" << "TARTI" << 300 << 400;
+    QTest::newRow("familles") << "STOCK" << "TFAM" << 5 << 10;
+    QTest::newRow("codification") << "STOCK" << "TFAM_DETAIL" << 10 << 30;
+    QTest::newRow("nomenclatures") << "STOCK" << "TLIEN" << 400 << 1500;
+    QTest::newRow("lots") << "STOCK" << "TARTIS" << 50 << 400;
+    QTest::newRow("mouvements") << "STOCK" << "TMVTS" << 100 << 800;
+    QTest::newRow("clients") << "COMMUNE" << "TCLI" << 10 << 20;
+    QTest::newRow("affaires") << "COMMUNE" << "TAFS" << 40 << 40;
+    QTest::newRow("lignes d'affaires") << "COMMUNE" << "TAFS_DETAIL" << 60 << 160;
+    QTest::newRow("fournisseurs") << "ACHAT" << "TFOU" << 5 << 15;
+    QTest::newRow("tarifs") << "ACHAT" << "TTRF" << 120 << 400;
+    QTest::newRow("commandes d'achat") << "ACHAT" << "TCMD" << 5 << 40;
+    QTest::newRow("lignes d'achat") << "ACHAT" << "TCMD_DETAIL" << 15 << 80;
+    QTest::newRow("échéances d'achat") << "ACHAT" << "TCMD_DETAIL_ECH" << 2 << 60;
+    QTest::newRow("compteurs d'achat") << "ACHAT" << "TSEQ" << 5 << 5;
+    QTest::newRow("traductions") << "TRAD" << "TTRAD" << 50 << 200;
+}
+
+void TestDemoData::tablesRemplies()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, table);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    const int n = m_demo->compte(base, table);
+    QVERIFY2(n >= minimum && n <= maximum, qPrintable(QStringLiteral("%1 lignes").arg(n)));
+    QCOMPARE(m_demo->resume.lignes.value(base + u'.' + table), n);
+}
+
+void TestDemoData::deterministe()
+{
+    const FamilleDemo autre(1);
+    QCOMPARE(autre.resume.lignes, m_demo->resume.lignes);
+    const QList<QPair<QString, QString>> tables = {
+        {"STOCK", "TARTI"}, {"STOCK", "TLIEN"}, {"STOCK", "TARTIS"}, {"PLAN", "TGAM"},
+        {"PLAN", "TOFA_MAT"}, {"COMMUNE", "TAFS_DETAIL"}, {"ACHAT", "TTRF"}, {"ACHAT", "TCMD_DETAIL"}};
+    for (const auto &[base, table] : tables)
+        QVERIFY2(autre.empreinte(base, table) == m_demo->empreinte(base, table), qPrintable(table));
+}
+
+void TestDemoData::nomenclaturesDeTroisAQuatreNiveaux()
+{
+    QMap<QString, QStringList> fils;
+    for (const QStringList &l : m_demo->lignes("STOCK", QStringLiteral("SELECT TLIEN_PERE, TLIEN_FILS FROM TLIEN")))
+        fils[l.at(0)].append(l.at(1));
+    std::function<int(const QString &)> profondeur = [&](const QString &article) {
+        int p = 0;
+        for (const QString &f : fils.value(article))
+            p = qMax(p, 1 + profondeur(f));
+        return p;
+    };
+    const auto produits = m_demo->lignes("STOCK", QStringLiteral("SELECT TARTI_CODART FROM TARTI WHERE TARTI_SOUS_TYPE = 'PF'"));
+    QVERIFY(!produits.isEmpty());
+    int plusProfond = 0;
+    for (const QStringList &p : produits) {
+        const int d = profondeur(p.at(0));
+        QVERIFY2(d >= 3 && d <= 4, qPrintable(p.at(0) + QStringLiteral(" : ") + QString::number(d)));
+        plusProfond = qMax(plusProfond, d);
+    }
+    QCOMPARE(plusProfond, 4);
+}
+
+void TestDemoData::gammesSurSectionsConnues()
+{
+    QSet<QString> sections, fournisseurs, avecGamme;
+    for (const QStringList &l : m_demo->lignes("PLAN", QStringLiteral("SELECT TSEC_CodSec FROM TSEC")))
+        sections.insert(l.at(0));
+    for (const QStringList &l : m_demo->lignes("ACHAT", QStringLiteral("SELECT TFOU_CodFourn FROM TFOU")))
+        fournisseurs.insert(l.at(0));
+    for (const QStringList &l : m_demo->lignes("PLAN", QStringLiteral("SELECT TGAM_CodArt, TGAM_CodSec, TGAM_CodFourn FROM TGAM"))) {
+        QVERIFY2(sections.contains(l.at(1)), qPrintable(l.join(u' ')));
+        QVERIFY2(l.at(2).isEmpty() || fournisseurs.contains(l.at(2)), qPrintable(l.join(u' ')));
+        avecGamme.insert(l.at(0));
+    }
+    const auto fabriques = m_demo->lignes(
+        "STOCK", QStringLiteral("SELECT TARTI_CODART FROM TARTI WHERE TARTI_TYPE = 'F' AND TARTI_SOUS_TYPE <> 'STT'"));
+    QVERIFY(fabriques.size() > 100);
+    for (const QStringList &a : fabriques)
+        QVERIFY2(avecGamme.contains(a.at(0)), qPrintable(a.at(0)));
+}
+
+void TestDemoData::calendrierDeDeuxAns()
+{
+    const auto jours = m_demo->lignes("PLAN", QStringLiteral("SELECT TCAL_DATE, TCAL_LIB, TCAL_TxACTIV FROM TCAL ORDER BY TCAL_DATE"));
+    QCOMPARE(QDate::fromString(jours.first().at(0), Qt::ISODate), demo::dateReference());
+    const QDate dernier = QDate::fromString(jours.last().at(0), Qt::ISODate);
+    QVERIFY(dernier > demo::dateReference().addYears(2).addDays(-10));
+    QVERIFY(dernier < demo::dateReference().addYears(2));
+    QSet<QDate> dates;
+    for (const QStringList &j : jours) {
+        const QDate d = QDate::fromString(j.at(0), Qt::ISODate);
+        QVERIFY2(d.dayOfWeek() <= 5, qPrintable(j.at(0)));
+        QCOMPARE(j.at(1), QStringLiteral("LunMarMerJeuVen").mid(3 * (d.dayOfWeek() - 1), 3));
+        QVERIFY(j.at(2).toDouble() > 0);
+        dates.insert(d);
+    }
+    // Public holidays, fixed and moving (Easter Monday 2027, Ascension 2028), are not worked.
+    for (const QDate &ferie : {QDate(2027, 3, 29), QDate(2027, 7, 14), QDate(2027, 11, 11), QDate(2028, 5, 25),
+                               QDate(2028, 12, 25)})
+        QVERIFY2(!dates.contains(ferie), qPrintable(ferie.toString(Qt::ISODate)));
+    QVERIFY(dates.contains(QDate(2027, 7, 13)));
+}
+
+void TestDemoData::stockCoherentAvecLotsEtReservations()
+{
+    QMap<QString, double> lots, reserves;
+    for (const QStringList &l : m_demo->lignes("STOCK", QStringLiteral("SELECT TARTIS_CODART, TARTIS_QTE FROM TARTIS"))) {
+        QVERIFY2(l.at(1).toDouble() > 0, qPrintable(l.join(u' ')));
+        lots[l.at(0)] += l.at(1).toDouble();
+    }
+    for (const QStringList &l : m_demo->lignes("PLAN", QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_MAT_QTERES FROM TOFA_MAT")))
+        reserves[l.at(0)] += l.at(1).toDouble();
+    const auto articles = m_demo->lignes(
+        "STOCK", QStringLiteral("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES, TARTI_GESTLOTS FROM TARTI"));
+    int avecLots = 0;
+    for (const QStringList &a : articles) {
+        const double physique = a.at(1).toDouble() + a.at(2).toDouble();
+        QVERIFY2(qAbs(a.at(2).toDouble() - reserves.value(a.at(0))) < 1e-6, qPrintable(a.at(0)));
+        if (lots.contains(a.at(0))) {
+            ++avecLots;
+            QVERIFY2(a.at(3) == u"True", qPrintable(a.at(0)));
+            QVERIFY2(qAbs(lots.value(a.at(0)) - physique) < 1e-6, qPrintable(a.at(0)));
+        }
+    }
+    QVERIFY(avecLots > 20);
+}
+
+void TestDemoData::menuTraduit()
+{
+    QMap<QString, QString> traductions;
+    for (const QStringList &l : m_demo->lignes("TRAD", QStringLiteral("SELECT T_VALEUR, T_TRAD1 FROM TTRAD")))
+        traductions.insert(l.at(0), l.at(1));
+    for (const shell::EntreeMenu &e : shell::Entrees_Menu()) {
+        if (e.ouverture == shell::Ouverture::Separateur)
+            continue;
+        QVERIFY2(!traductions.value(e.legende.trimmed()).isEmpty(), qPrintable(e.legende));
+    }
+}
+
+void TestDemoData::programmeDemarreSansMessage_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("français") << 0 << "&Planification";
+    QTest::newRow("anglais") << 1 << "&Planning";
+}
+
+void TestDemoData::programmeDemarreSansMessage()
+{
+    QFETCH(int, langue);
+    QFETCH(QString, menu);
+    demo::writeIni(m_demo->famille, {QStringLiteral("MIRE=ON"), QStringLiteral("LANGUE=%1").arg(langue)});
+    auto prompts = std::make_shared<ui::ScriptedPrompts>();
+    ui::setPrompts(prompts);
+    bool demarre = false;
+    {
+        fixture::DossierCourant ici(m_demo->famille.programDir);
+        shell::Etapes_Demarrage etapes;
+        etapes.ouvreStock = stock::Ouvre_Stock;
+        etapes.modules = QList<shell::ModuleAcces>{};
+        demarre = shell::Demarrage(etapes);
+    }
+    const QString traduit = shell::TRAD(QStringLiteral("&Planification"));
+    shell::Fin_Execution();
+    ui::setPrompts(nullptr);
+    QVERIFY(demarre);
+    QVERIFY2(prompts->texts().isEmpty(), qPrintable(prompts->texts().join(u'\n')));
+    QCOMPARE(traduit, menu);
+}
+
+void TestDemoData::echelleMultiplieLesLignes()
+{
+    const FamilleDemo grande(3);
+    auto rapport = [&](const char *cle) {
+        return double(grande.resume.lignes.value(QString::fromLatin1(cle))) / m_demo->resume.lignes.value(QString::fromLatin1(cle));
+    };
+    QCOMPARE(rapport("STOCK.TARTI"), 3.0);
+    QCOMPARE(rapport("COMMUNE.TAFS"), 3.0);
+    for (const char *cle : {"STOCK.TLIEN", "PLAN.TGAM", "COMMUNE.TAFS_DETAIL", "PLAN.TOFA", "STOCK.TARTIS", "ACHAT.TTRF"})
+        QVERIFY2(rapport(cle) > 2.4 && rapport(cle) < 3.6, cle);
+    for (const char *cle : {"PLAN.TSEC", "PLAN.TOPE", "PLAN.TCAL", "TRAD.TTRAD"})
+        QCOMPARE(rapport(cle), 1.0);
+}
+
+void TestDemoData::ligneDeCommande_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("familleDejaLa");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("dossier neuf") << QStringList{"--scale", "1"} << false << 0 << "Famille de démonstration écrite";
+    QTest::newRow("famille existante") << QStringList{} << true << 1 << "contient déjà une famille";
+    QTest::newRow("échelle nulle") << QStringList{"--scale", "0"} << false << 2 << "--scale attend un nombre";
+    QTest::newRow("échelle manquante") << QStringList{"--scale"} << false << 2 << "--scale attend un nombre";
+    QTest::newRow("option inconnue") << QStringList{"--vite"} << false << 2 << "argument inattendu";
+}
+
+void TestDemoData::ligneDeCommande()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, familleDejaLa);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir dossier;
+    const QString racine = dossier.filePath(QStringLiteral("FAMILLE"));
+    if (familleDejaLa)
+        demo::createFamily(racine);
+    QString sortie, erreurs;
+    QTextStream flotSortie(&sortie), flotErreurs(&erreurs);
+    QCOMPARE(demo::executerDemo(QStringList{racine} + arguments, flotSortie, flotErreurs), code);
+    flotSortie.flush();
+    flotErreurs.flush();
+    QVERIFY2((code == 0 ? sortie : erreurs).contains(message), qPrintable(sortie + erreurs));
+    if (code != 0)
+        return;
+    QCOMPARE(sortie.count(u'\n'), 1);
+    const db::Database plan = db::Database::open(QDir(racine).filePath(QStringLiteral("DONNEES/VESTRAMO.MDB")));
+    QVERIFY(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR")).toLong() >= 2);
+    QVERIFY(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong() > 400);
+}
+
+QTEST_GUILESS_MAIN(TestDemoData)
+#include "tst_demodata.moc"

@@ -1,0 +1,122 @@
+// How grid cells read typed text, show their values, filter keys and travel to fields.
+#include "platform/gridformat.h"
+#include "platform/runerror.h"
+
+#include <QtTest>
+
+using namespace grid;
+
+Q_DECLARE_METATYPE(grid::Column)
+
+class TestGridFormat : public QObject {
+    Q_OBJECT
+
+    static Column commaNumber()
+    {
+        Column c = numberColumn(QStringLiteral("N"), {}, 2, 10, true);
+        c.decimalChar = QLatin1Char(',');
+        return c;
+    }
+
+private slots:
+    void parseAndShow_data()
+    {
+        QTest::addColumn<Column>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("number, comma shown") << commaNumber() << QStringLiteral("-1234.5") << true
+                                             << QStringLiteral("-1 234,50") << QStringLiteral("-1234.50");
+        QTest::newRow("number, blanks typed") << commaNumber() << QStringLiteral("1 000,25") << true
+                                              << QStringLiteral("1 000,25") << QStringLiteral("1000.25");
+        QTest::newRow("no minus zero") << commaNumber() << QStringLiteral("-0.001") << true << QStringLiteral("0,00")
+                                       << QStringLiteral("-0.00");
+        QTest::newRow("not a number") << commaNumber() << QStringLiteral("12a") << false << QString() << QString();
+        QTest::newRow("whole number rounds") << integerColumn(QStringLiteral("I")) << QStringLiteral("2.6") << true
+                                             << QStringLiteral("3") << QStringLiteral("3");
+        QTest::newRow("whole number range") << integerColumn(QStringLiteral("I")) << QStringLiteral("100000000")
+                                            << false << QString() << QString();
+        QTest::newRow("date two-digit year") << dateColumn(QStringLiteral("D")) << QStringLiteral("5/3/29") << true
+                                             << QStringLiteral("05/03/2029") << QStringLiteral("2029-03-05");
+        QTest::newRow("date 1930s") << dateColumn(QStringLiteral("D")) << QStringLiteral("05.03.30") << true
+                                    << QStringLiteral("05/03/1930") << QStringLiteral("1930-03-05");
+        QTest::newRow("date iso") << dateColumn(QStringLiteral("D")) << QStringLiteral("2026-12-31") << true
+                                  << QStringLiteral("31/12/2026") << QStringLiteral("2026-12-31");
+        QTest::newRow("no 29 February") << dateColumn(QStringLiteral("D")) << QStringLiteral("29/02/2027") << false
+                                        << QString() << QString();
+        QTest::newRow("empty is empty") << dateColumn(QStringLiteral("D")) << QString() << true << QString() << QString();
+        QTest::newRow("check box") << checkColumn(QStringLiteral("C")) << QStringLiteral("-1") << true
+                                   << QStringLiteral("1") << QStringLiteral("1");
+        QTest::newRow("text cut") << textColumn(QStringLiteral("T"), {}, 3) << QStringLiteral("ABCDE") << true
+                                  << QStringLiteral("ABC") << QStringLiteral("ABC");
+    }
+    void parseAndShow()
+    {
+        QFETCH(Column, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, ok);
+        bool good = false;
+        const QVariant cell = parseText(column, typed, &good);
+        QCOMPARE(good, ok);
+        if (!ok)
+            return;
+        QTEST(displayText(column, cell), "shown");
+        QTEST(valueText(column, cell), "value");
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<Column>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<QChar>("key");
+        QTest::addColumn<bool>("accepted");
+        const Column n = commaNumber();
+        QTest::newRow("digit") << n << QString() << 0 << 0 << QChar('7') << true;
+        QTest::newRow("own decimal once") << n << QStringLiteral("1") << 1 << 0 << QChar(',') << true;
+        QTest::newRow("second decimal") << n << QStringLiteral("1,5") << 3 << 0 << QChar(',') << false;
+        QTest::newRow("decimal replacing the selected one") << n << QStringLiteral("1,5") << 1 << 1 << QChar(',')
+                                                            << true;
+        QTest::newRow("other separator") << n << QStringLiteral("1") << 1 << 0 << QChar('.') << false;
+        QTest::newRow("sign at start") << n << QStringLiteral("12") << 0 << 0 << QChar('-') << true;
+        QTest::newRow("sign inside") << n << QStringLiteral("12") << 1 << 0 << QChar('-') << false;
+        QTest::newRow("second sign") << n << QStringLiteral("-12") << 0 << 0 << QChar('-') << false;
+        QTest::newRow("letter") << n << QString() << 0 << 0 << QChar('a') << false;
+        QTest::newRow("no decimals in whole numbers") << integerColumn(QStringLiteral("I")) << QStringLiteral("1") << 1
+                                                      << 0 << QChar('.') << false;
+        QTest::newRow("date slash") << dateColumn(QStringLiteral("D")) << QStringLiteral("01") << 2 << 0 << QChar('/')
+                                    << true;
+        QTest::newRow("date dash") << dateColumn(QStringLiteral("D")) << QStringLiteral("01") << 2 << 0 << QChar('-')
+                                   << false;
+        Column restricted = textColumn(QStringLiteral("T"));
+        restricted.allowedChars = QStringLiteral("ABC");
+        QTest::newRow("restricted text") << restricted << QString() << 0 << 0 << QChar('D') << false;
+    }
+    void keys()
+    {
+        QFETCH(Column, column);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, selection);
+        QFETCH(QChar, key);
+        QTEST(acceptsKey(column, key, text, caret, selection), "accepted");
+    }
+
+    void toAndFromFields()
+    {
+        const Column text = textColumn(QStringLiteral("T"));
+        QCOMPARE(fromField(text, db::Value(QDate(2026, 2, 3)), db::FieldType::Date).toString(),
+                 QStringLiteral("03/02/2026"));
+        QCOMPARE(toField(text, QStringLiteral("03/02/2026"), db::FieldType::Date), db::Value(QDate(2026, 2, 3)));
+        QVERIFY_THROWS_EXCEPTION(rt::Error, toField(text, QStringLiteral("demain"), db::FieldType::Date));
+        QCOMPARE(toField(text, QString(), db::FieldType::Text), db::Value());
+        QCOMPARE(toField(checkColumn(QStringLiteral("C")), true, db::FieldType::Long), db::Value(1));
+        QCOMPARE(toField(commaNumber(), 2.5, db::FieldType::Long), db::Value(qint64(3)));
+        QCOMPARE(fromField(checkColumn(QStringLiteral("C")), db::Value(), db::FieldType::Boolean).toBool(), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGridFormat)
+#include "tst_gridformat.moc"

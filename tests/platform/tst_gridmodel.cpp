@@ -1,0 +1,268 @@
+// The grid's rows and cells without a view: unbound rows, marks, locks and colours; a
+// bound list read lazily and written back row by row, a conflicting write kept for retry.
+#include "platform/database.h"
+#include "platform/dberror.h"
+#include "platform/gridfixture.h"
+#include "platform/gridmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace grid;
+
+using namespace gridfixture;
+
+class TestGridModel : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_fileNo = 0;
+
+    db::Database sections(int rows)
+    {
+        return gridfixture::sections(m_dir, QStringLiteral("plan%1.db").arg(++m_fileNo), rows);
+    }
+
+    std::shared_ptr<RecordSource> source(const db::Database &base)
+    {
+        return std::make_shared<RecordSource>(base, QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec"));
+    }
+
+private slots:
+    void unboundRowsAndCells()
+    {
+        GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setColumns(sectionColumns());
+        m.setMaxRows(3);
+        QCOMPARE(m.rowCount(), 3);
+        m.setText(1, 1, QStringLiteral("A"));
+        m.setText(3, 1, QStringLiteral("1234,5"));
+        m.setText(5, 1, QStringLiteral("03/02/2026"));
+        QCOMPARE(m.text(3, 1), QStringLiteral("1 234.50")); // group blanks shown
+        QCOMPARE(m.value(5, 1), QStringLiteral("2026-02-03"));
+        QCOMPARE(Qt::Alignment(m.data(m.index(0, 2), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight); // numbers to the right
+        QVERIFY(!m.rowChanged(1)); // the program's own writes carry no mark
+        m.insertBlankRow(1);
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.text(1, 2), QStringLiteral("A"));
+        QVERIFY(m.rowIsEmpty(1));
+        m.deleteRow(1, false);
+        QCOMPARE(m.text(1, 1), QStringLiteral("A"));
+        QCOMPARE(m.rowCount(), 3);
+        m.setMaxRows(1);
+        QCOMPARE(m.rowCount(), 1);
+    }
+
+    void editTextChecksAndMarks_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text cut to its length") << 1 << QStringLiteral("ABCD") << true << QStringLiteral("ABC");
+        QTest::newRow("number with comma") << 3 << QStringLiteral("12,3") << true << QStringLiteral("12.30");
+        QTest::newRow("number text refused") << 3 << QStringLiteral("abc") << false << QString();
+        QTest::newRow("number out of range") << 3 << QStringLiteral("999999999") << false << QString();
+        QTest::newRow("whole number") << 4 << QStringLiteral("42") << true << QStringLiteral("42");
+        QTest::newRow("date") << 5 << QStringLiteral("1/2/26") << true << QStringLiteral("01/02/2026");
+        QTest::newRow("date that does not exist") << 5 << QStringLiteral("31/02/2026") << false << QString();
+        QTest::newRow("check box") << 6 << QStringLiteral("1") << true << QStringLiteral("1");
+    }
+    void editTextChecksAndMarks()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(QString, shown);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.setMaxRows(2);
+        QSignalSpy edited(&m, &GridModel::cellEdited);
+        QCOMPARE(m.editText(col, 2, typed), taken);
+        QCOMPARE(m.rowChanged(2), taken);
+        QCOMPARE(m.cellChanged(col, 2), taken);
+        QCOMPARE(m.changeMade(), taken);
+        QCOMPARE(edited.size(), taken ? 1 : 0);
+        if (taken)
+            QCOMPARE(m.text(col, 2), shown);
+        // The same text again is no edit.
+        edited.clear();
+        m.editText(col, 2, typed);
+        QCOMPARE(edited.size(), 0);
+    }
+
+    void locksColoursAndHiddenRows()
+    {
+        GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setColumns(sectionColumns());
+        m.setMaxRows(3);
+        m.setLock(1, 2, true);
+        QVERIFY(m.isLocked(1, 2));
+        QVERIFY(!(m.flags(m.index(1, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!m.editText(1, 2, QStringLiteral("X")));
+        m.setProtect(false);
+        QVERIFY(!m.isLocked(1, 2));
+        QVERIFY(m.lock(1, 2));
+        m.setProtect(true);
+        m.setLock(-1, 3, true);
+        QVERIFY(m.isLocked(4, 3));
+        m.setLock(-1, -1, false);
+        QVERIFY(!m.isLocked(1, 2) && !m.isLocked(4, 3));
+
+        m.setBackColor(2, 1, QColor(224, 224, 224));
+        m.setBackColor(-1, 2, paletteColor(13));
+        QCOMPARE(m.backColor(2, 1), QColor(224, 224, 224));
+        QCOMPARE(m.backColor(5, 2), QColor(255, 0, 0));
+        QCOMPARE(m.data(m.index(1, 4), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+        QSignalSpy hidden(&m, &GridModel::rowHiddenChanged);
+        m.setRowHidden(2, true);
+        QVERIFY(m.rowHidden(2));
+        QCOMPARE(hidden.size(), 1);
+    }
+
+    void boundModelPassesTheTester()
+    {
+        db::Database base = sections(300);
+        GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setColumns(sectionColumns());
+        m.setFetchSize(20, 50);
+        m.bind(source(base));
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QCOMPARE(m.rowCount(), 300);
+        QVERIFY(m.editText(2, 5, QStringLiteral("X")));
+        m.deleteRow(3, false);
+        m.insertBlankRow(2);
+        m.setMaxRows(302);
+        m.unbind();
+        QCOMPARE(m.rowCount(), 302);
+    }
+
+    void boundListIsReadLazily()
+    {
+        db::Database base = sections(1000);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.setFetchSize(40, 100);
+        QList<int> filled;
+        m.setRowFill([&](int row) {
+            filled << row;
+            if (m.text(1, row) == QLatin1String("S02"))
+                m.setBackColor(-1, row, QColor(255, 0, 0));
+        });
+        m.bind(source(base));
+        QCOMPARE(m.rowCount(), 40);
+        QVERIFY(m.canFetchMore({}));
+        QVERIFY(filled.isEmpty()); // nothing is read for display yet
+        QCOMPARE(m.data(m.index(1, 0)).toString(), QStringLiteral("S02"));
+        QCOMPARE(filled, QList<int>{2});
+        QCOMPARE(m.backColor(3, 2), QColor(255, 0, 0));
+        QVERIFY(!m.rowChanged(2)); // what the fill sets is no edit
+        m.fetchMore({});
+        QCOMPARE(m.rowCount(), 140);
+        QCOMPARE(m.maxRows(), 1000);
+        QVERIFY(!m.canFetchMore({}));
+        QCOMPARE(filled.size(), 1);
+        QCOMPARE(m.text(2, 1000),
+                 base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC ORDER BY TSEC_CodSec DESC LIMIT 1")).toString());
+    }
+
+    void writesChangedNewAndDeletedRows()
+    {
+        db::Database base = sections(3);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        QVERIFY(m.editText(2, 1, QStringLiteral("Tournage")));
+        m.setText(3, 1, QStringLiteral("7.5")); // the program completes a changed row
+        m.setMaxRows(5);
+        QVERIFY(m.editText(1, 4, QStringLiteral("S99")));
+        QVERIFY(m.editText(5, 4, QStringLiteral("15/06/2026")));
+        m.setRowChanged(5, true); // a blank new row: nothing to add
+        m.deleteRow(2, false);
+        QCOMPARE(m.pendingDeletes().size(), 1);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 3);
+
+        m.writeChanges();
+        QVERIFY(!m.changeMade());
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 3);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec='S01'")).toString(),
+                 QStringLiteral("Tournage"));
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec='S01'")).toDouble(), 7.5);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec='S02'")).toLong(), 0);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_Date FROM TSEC WHERE TSEC_CodSec='S99'")).toDate(),
+                 QDate(2026, 6, 15));
+        QVERIFY(!m.isNewRow(3)); // S99 moved up a row when S02 left
+        QCOMPARE(m.text(1, 3), QStringLiteral("S99"));
+    }
+
+    void immediateDeleteRemovesAtOnce()
+    {
+        db::Database base = sections(2);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        m.deleteRow(1, true);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 1);
+        QCOMPARE(m.text(1, 1), QStringLiteral("S02"));
+    }
+
+    void refusedWriteKeepsTheRow_data()
+    {
+        QTest::addColumn<QString>("otherProgram"); // what another program does meanwhile
+        QTest::addColumn<int>("error");
+        QTest::newRow("row changed") << QStringLiteral("UPDATE TSEC SET TSEC_LibSec='Autre' WHERE TSEC_CodSec='S01'")
+                                     << db::err::RecordChanged;
+        QTest::newRow("row deleted") << QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec='S01'")
+                                     << db::err::RecordChanged;
+    }
+    void refusedWriteKeepsTheRow()
+    {
+        QFETCH(QString, otherProgram);
+        QFETCH(int, error);
+        db::Database base = sections(2);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        QVERIFY(m.editText(2, 1, QStringLiteral("Fraisage")));
+
+        db::Database other = db::Database::open(base.path());
+        other.execute(otherProgram);
+        try {
+            m.writeRow(1);
+            QFAIL("the write should be refused");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.number(), error);
+        }
+        QVERIFY(m.rowChanged(1));
+        QCOMPARE(m.text(2, 1), QStringLiteral("Fraisage"));
+        m.writeRow(1); // the retry writes knowingly over the other program's change
+        QVERIFY(!m.rowChanged(1));
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec='S01'")).toString(),
+                 QStringLiteral("Fraisage"));
+    }
+
+    void duplicateKeyIsRefusedWithNothingWritten()
+    {
+        db::Database base = sections(1);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        m.setMaxRows(2);
+        QVERIFY(m.editText(1, 2, QStringLiteral("S01")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, m.writeRow(2));
+        QVERIFY(m.rowChanged(2) && m.isNewRow(2));
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 1);
+        QVERIFY(m.editText(1, 2, QStringLiteral("S02")));
+        m.writeRow(2);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGridModel)
+#include "tst_gridmodel.moc"

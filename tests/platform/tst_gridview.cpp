@@ -1,0 +1,302 @@
+// The grid widget driven as a user would: leaving cells and rows, bound writes on row
+// leave and their refusal, refused keys, row-header blocks, lazy display of a long list,
+// print to PDF and export to a spreadsheet file.
+#include "platform/dberror.h"
+#include "platform/gridfixture.h"
+#include "platform/gridview.h"
+#include "platform/scriptedprompts.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace grid;
+
+class TestGridView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_fileNo = 0;
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+
+    db::Database sections(int rows)
+    {
+        return gridfixture::sections(m_dir, QStringLiteral("plan%1.db").arg(++m_fileNo), rows);
+    }
+
+    // A shown grid over the sections, in permanent edit mode.
+    std::unique_ptr<GridView> boundGrid(const db::Database &base)
+    {
+        auto g = std::make_unique<GridView>();
+        g->setColumns(gridfixture::sectionColumns());
+        g->bind(std::make_shared<RecordSource>(base, QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec")));
+        g->resize(700, 300);
+        g->show();
+        if (!QTest::qWaitForWindowExposed(g.get()))
+            qWarning("grid not exposed");
+        return g;
+    }
+
+    QLineEdit *editor(GridView *g)
+    {
+        QTest::qWaitFor([g] { return g->editMode(); }, 1000);
+        return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+    }
+    void cleanup() { ui::setPrompts(nullptr); }
+
+    void leaveCellCancelKeepsTheCursor()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(3);
+        connect(&g, &GridView::leaveCell, &g, [&g](int col, int row, int, int newRow, bool *cancel) {
+            if (col == 1 && newRow != row && g.text(col, row).isEmpty())
+                *cancel = true; // a code is needed before leaving the row
+        });
+        QVERIFY(g.setActiveCell(1, 1));
+        QVERIFY(g.setActiveCell(2, 1)); // same row: allowed
+        QVERIFY(g.setActiveCell(1, 1));
+        QVERIFY(!g.setActiveCell(1, 2));
+        QCOMPARE(g.activeRow(), 1);
+        QCOMPARE(g.activeCol(), 1);
+        g.grid()->editText(1, 1, QStringLiteral("A"));
+        QVERIFY(g.setActiveCell(1, 2));
+        QCOMPARE(g.activeRow(), 2);
+    }
+
+    void typedRowIsWrittenWhenLeft()
+    {
+        db::Database base = sections(3);
+        auto g = boundGrid(base);
+        QSignalSpy changes(g.get(), &GridView::change);
+        g->setEditModePermanent(true);
+        QVERIFY(g->setActiveCell(2, 1));
+        QLineEdit *line = editor(g.get());
+        QVERIFY(line);
+        QTest::keyClicks(line, QStringLiteral("Tournage"));
+        QTest::keyClick(line, Qt::Key_Down);
+        QCOMPARE(g->activeRow(), 2);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec='S01'")).toString(),
+                 QStringLiteral("Tournage"));
+        QVERIFY(!g->grid()->rowChanged(1));
+        QCOMPARE(g->property("ChangeMade").toBool(), false);
+    }
+
+    void conflictingWriteIsReportedAndKept()
+    {
+        db::Database base = sections(3);
+        auto g = boundGrid(base);
+        QList<int> codes;
+        connect(g.get(), &GridView::editError, g.get(), [&codes](int, int, int code) { codes << code; });
+        QVERIFY(g->setActiveCell(2, 1));
+        QVERIFY(g->grid()->editText(2, 1, QStringLiteral("Fraisage")));
+        db::Database::open(base.path()).execute(QStringLiteral("UPDATE TSEC SET TSEC_LibSec='Autre' WHERE TSEC_CodSec='S01'"));
+        QVERIFY(g->setActiveCell(2, 2));
+        QCOMPARE(codes, QList<int>{editerr::RowChanged});
+        QVERIFY(g->grid()->rowChanged(1));
+        QCOMPARE(g->text(2, 1), QStringLiteral("Fraisage"));
+        QVERIFY(g->property("ChangeMade").toBool());
+        QVERIFY(g->writeChanges()); // the retry
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec='S01'")).toString(),
+                 QStringLiteral("Fraisage"));
+    }
+
+    void writeFailureWithoutHandlerShowsAMessage()
+    {
+        db::Database base = sections(2);
+        auto g = boundGrid(base);
+        QVERIFY(g->grid()->editText(1, 2, QStringLiteral("S01"))); // a key already used
+        QVERIFY(!g->writeChanges());
+        QCOMPARE(m_prompts->shown().size(), 1);
+        QVERIFY(m_prompts->texts().first().startsWith(QStringLiteral("(104): ")));
+        QVERIFY(g->grid()->rowChanged(2));
+    }
+
+    void refusedKeysBeep_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("letters in a number") << 3 << QStringLiteral("1a2") << QStringLiteral("12") << 1;
+        QTest::newRow("second decimal point") << 3 << QStringLiteral("1.2.3") << QStringLiteral("1.23") << 1;
+        QTest::newRow("sign inside") << 4 << QStringLiteral("1-2") << QStringLiteral("12") << 1;
+        QTest::newRow("letters in a date") << 5 << QStringLiteral("01x/02") << QStringLiteral("01/02") << 1;
+        QTest::newRow("text cell takes all") << 2 << QStringLiteral("a-1.") << QStringLiteral("a-1.") << 0;
+    }
+    void refusedKeysBeep()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(int, beeps);
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(2);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.setActiveCell(col, 1));
+        g.setEditMode(true);
+        QLineEdit *line = editor(&g);
+        QVERIFY(line);
+        line->clear();
+        QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), kept);
+        QCOMPARE(m_prompts->beeps(), beeps);
+    }
+
+    void invalidDateIsRefusedWithAnEditError()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(2);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setText(5, 1, QStringLiteral("01/01/2026"));
+        QList<int> codes;
+        connect(&g, &GridView::editError, &g, [&codes](int, int, int code) { codes << code; });
+        QVERIFY(g.setActiveCell(5, 1));
+        g.setEditMode(true);
+        QLineEdit *line = editor(&g);
+        QVERIFY(line);
+        line->setText(QStringLiteral("31/02/2026"));
+        g.setEditMode(false);
+        QCOMPARE(codes, QList<int>{editerr::InvalidValue});
+        QCOMPARE(g.text(5, 1), QStringLiteral("01/01/2026"));
+        QVERIFY(!g.grid()->rowChanged(1));
+    }
+
+    void rowHeaderClickSelectsABlock()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(4);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy clicks(&g, &GridView::click);
+        QHeaderView *header = g.verticalHeader();
+        const QPoint atRow3(header->width() / 2, header->sectionViewportPosition(2) + header->sectionSize(2) / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, atRow3);
+        QVERIFY(g.isBlockSelected());
+        QCOMPARE(g.blockRow(), 3);
+        QCOMPARE(g.activeRow(), 3);
+        QCOMPARE(clicks.last().at(0).toInt(), 0);
+        QCOMPARE(g.selectionModel()->selectedIndexes().size(), g.maxCols());
+        const QRect cell = g.visualRect(g.model()->index(0, 1));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(!g.isBlockSelected());
+    }
+
+    void keyDownMaySwallowAKey()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(3);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.setActiveCell(1, 1));
+        QList<int> seen;
+        connect(&g, &GridView::keyDown, &g, [&seen](int *key, Qt::KeyboardModifiers) {
+            seen << *key;
+            if (*key == 40)
+                *key = 0;
+        });
+        QTest::keyClick(&g, Qt::Key_Down);
+        QCOMPARE(g.activeRow(), 1);
+        QTest::keyClick(&g, Qt::Key_Return); // Enter moves to the next cell
+        QCOMPARE(g.activeCol(), 2);
+        QCOMPARE(seen, (QList<int>{40, 13}));
+    }
+
+    void longListShowsOnlyWhatIsOnScreen()
+    {
+        db::Database base = sections(5000);
+        QList<int> filled;
+        GridView g;
+        connect(&g, &GridView::dataFill, &g, [&](int row) {
+            filled << row;
+            if (row == 2)
+                g.grid()->setRowHidden(4, true);
+        });
+        g.setColumns(gridfixture::sectionColumns());
+        g.bind(std::make_shared<RecordSource>(base, QStringLiteral("TSEC")));
+        g.resize(600, 250);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTRY_VERIFY(!filled.isEmpty());
+        QVERIFY(g.grid()->fetchedRows() < 500);
+        QVERIFY(filled.size() < 40);
+        QVERIFY(g.isRowHidden(3));
+        g.scrollToBottom();
+        QCoreApplication::processEvents();
+        QVERIFY(g.grid()->fetchedRows() < 5000);
+    }
+
+    void printsToPdf()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(120); // more than a page
+        for (int r = 1; r <= 120; ++r)
+            g.setText(1, r, QStringLiteral("R%1").arg(r));
+        g.grid()->setBackColor(-1, 2, QColor(224, 224, 224));
+        g.printSettings().PrintOrientation = 2;
+        g.printSettings().PrintRowHeaders = false;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = m_dir.filePath(QStringLiteral("grille.pdf"));
+        printer.setOutputFileName(pdf);
+        QVERIFY(g.printSheet(&printer));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(4) == "%PDF");
+        QVERIFY(file.size() > 1000);
+    }
+
+    void exportsASpreadsheetFile()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(3);
+        g.setText(1, 1, QStringLiteral("S01"));
+        g.setText(2, 1, QStringLiteral("Tournage"));
+        g.setText(3, 1, QStringLiteral("7,5"));
+        g.setText(5, 1, QStringLiteral("15/06/2026"));
+        g.setText(6, 1, QStringLiteral("1"));
+        g.setText(1, 2, QStringLiteral("CACHE"));
+        g.setRowHidden(2, true);
+        const QString file = m_dir.filePath(QStringLiteral("Liste des OF.XLS"));
+        const QString log = m_dir.filePath(QStringLiteral("export.log"));
+        QVERIFY(g.exportToExcel(file, QStringLiteral("Feuille1"), log));
+        QVERIFY(QFile::exists(log));
+
+        const auto member = [&file](const QString &name) {
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
+            unzip.waitForFinished();
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        QVERIFY(member(QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"Feuille1\"")));
+        const QString strings = member(QStringLiteral("xl/sharedStrings.xml"));
+        QVERIFY(strings.contains(QStringLiteral("Tournage")));
+        QVERIFY(strings.contains(QStringLiteral("Libellé")));
+        QVERIFY(!strings.contains(QStringLiteral("CACHE"))); // hidden rows stay out
+        const QString sheet = member(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(sheet.contains(QStringLiteral("<v>7.5</v>")));
+        QVERIFY(sheet.contains(QStringLiteral("<v>46188</v>"))); // 15/06/2026 as a date serial
+    }
+};
+
+QTEST_MAIN(TestGridView)
+#include "tst_gridview.moc"

@@ -1,0 +1,143 @@
+#include "platform/prompts.h"
+#include "platform/qtprompts.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ui;
+
+Q_DECLARE_METATYPE(ui::Buttons)
+Q_DECLARE_METATYPE(ui::Answer)
+Q_DECLARE_METATYPE(ui::Icon)
+
+// Acts on the next modal box once it is shown.
+template <typename Box, typename Act>
+void whenShown(Act act)
+{
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [act, attempt] {
+        if (auto *box = qobject_cast<Box *>(QApplication::activeModalWidget()); box && box->isVisible())
+            act(box);
+        else
+            QTimer::singleShot(10, *attempt);
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+class TestQtPrompts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultIsQtWithAnApplication()
+    {
+        setPrompts(nullptr);
+        QVERIFY(dynamic_cast<QtPrompts *>(&prompts()));
+    }
+
+    void messageBoxShowsTextTitleIconAndButtons_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<Icon>("icon");
+        QTest::addColumn<int>("qtButtons");
+        QTest::addColumn<int>("qtIcon");
+        QTest::addColumn<int>("click");
+        QTest::addColumn<Answer>("expected");
+        QTest::newRow("ok") << Buttons::Ok << Icon::Information << int(QMessageBox::Ok)
+                            << int(QMessageBox::Information) << int(QMessageBox::Ok) << Answer::Ok;
+        QTest::newRow("ok-cancel") << Buttons::OkCancel << Icon::Warning << int(QMessageBox::Ok | QMessageBox::Cancel)
+                                   << int(QMessageBox::Warning) << int(QMessageBox::Cancel) << Answer::Cancel;
+        QTest::newRow("yes-no") << Buttons::YesNo << Icon::Question << int(QMessageBox::Yes | QMessageBox::No)
+                                << int(QMessageBox::Question) << int(QMessageBox::No) << Answer::No;
+        QTest::newRow("yes-no-cancel") << Buttons::YesNoCancel << Icon::Critical
+                                       << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                                       << int(QMessageBox::Critical) << int(QMessageBox::Yes) << Answer::Yes;
+        QTest::newRow("no icon") << Buttons::Ok << Icon::None << int(QMessageBox::Ok) << int(QMessageBox::NoIcon)
+                                 << int(QMessageBox::Ok) << Answer::Ok;
+    }
+    void messageBoxShowsTextTitleIconAndButtons()
+    {
+        QFETCH(Buttons, buttons);
+        QFETCH(Icon, icon);
+        QFETCH(int, qtButtons);
+        QFETCH(int, qtIcon);
+        QFETCH(int, click);
+        QFETCH(Answer, expected);
+
+        QString text, title;
+        int shownButtons = 0, shownIcon = -1;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            text = box->text();
+            title = box->windowTitle();
+            shownButtons = int(box->standardButtons());
+            shownIcon = int(box->icon());
+            box->button(QMessageBox::StandardButton(click))->click();
+        });
+        QtPrompts p;
+        QCOMPARE(p.message(QStringLiteral("Article inexistant !"), buttons, icon, QStringLiteral("Stock")), expected);
+        QCOMPARE(text, QStringLiteral("Article inexistant !"));
+        QCOMPARE(title, QStringLiteral("Stock"));
+        QCOMPARE(shownButtons, qtButtons);
+        QCOMPARE(shownIcon, qtIcon);
+    }
+
+    void escapeAnswersTheSafeButton_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<Answer>("expected");
+        QTest::newRow("ok") << Buttons::Ok << Answer::Ok;
+        QTest::newRow("ok-cancel") << Buttons::OkCancel << Answer::Cancel;
+        QTest::newRow("yes-no") << Buttons::YesNo << Answer::No;
+        QTest::newRow("yes-no-cancel") << Buttons::YesNoCancel << Answer::Cancel;
+    }
+    void escapeAnswersTheSafeButton()
+    {
+        QFETCH(Buttons, buttons);
+        QFETCH(Answer, expected);
+        whenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QtPrompts p;
+        QCOMPARE(p.message(QStringLiteral("Quitter ?"), buttons), expected);
+    }
+
+    void emptyTitleTakesTheApplicationName()
+    {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("VESTRAMO"));
+        QString title;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            box->accept();
+        });
+        QtPrompts().message(QStringLiteral("Bonjour"));
+        QCOMPARE(title, QStringLiteral("VESTRAMO"));
+    }
+
+    void inputBoxGivesTypedTextOrNothing_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("ok") << true << std::optional<QString>(QStringLiteral("A1234"));
+        QTest::newRow("cancel") << false << std::optional<QString>();
+    }
+    void inputBoxGivesTypedTextOrNothing()
+    {
+        QFETCH(bool, accept);
+        QFETCH(std::optional<QString>, expected);
+        QString label, initial;
+        whenShown<QInputDialog>([&](QInputDialog *box) {
+            label = box->labelText();
+            initial = box->textValue();
+            box->setTextValue(QStringLiteral("A1234"));
+            accept ? box->accept() : box->reject();
+        });
+        QCOMPARE(QtPrompts().input(QStringLiteral("Numéro d'affaire :"), QStringLiteral("Saisie"), QStringLiteral("A")),
+                 expected);
+        QCOMPARE(label, QStringLiteral("Numéro d'affaire :"));
+        QCOMPARE(initial, QStringLiteral("A"));
+    }
+};
+
+QTEST_MAIN(TestQtPrompts)
+#include "tst_qtprompts.moc"

@@ -1,0 +1,336 @@
+// The table cursor: seeks on a named index, moves in index order (Null keys first,
+// descending keys), reading and writing records, and conflicts with another user.
+
+#include "platform/tablecursor.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+
+namespace {
+
+int errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// The current record as "CODE-LOT", or "-" without one.
+QString here(const TableCursor &c)
+{
+    if (c.eof() || c.bof() || c.noMatch())
+        return QStringLiteral("-");
+    return c.field("tstk_code").toString() + u'-' + c.field("TSTK_LOT").toString();
+}
+
+} // namespace
+
+class tst_tablecursor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void seek_data();
+    void seek();
+    void order_data();
+    void order();
+    void endsAndErrors();
+    void editUpdate();
+    void addNewKeepsCurrentRecord();
+    void removeThenMove();
+    void refusedWrites_data();
+    void refusedWrites();
+    void changedByAnotherUser();
+    void seesOtherUsersWrites();
+    void updateInsideTransaction();
+    void dateFields();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    Database m_base;
+    QString file() const { return m_dir->filePath("stock.db"); }
+};
+
+void tst_tablecursor::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_base = Database::create(file());
+    m_base.createTable({"TSTK",
+                        {text("TSTK_CODE", 10), integer("TSTK_LOT"), dbl("TSTK_QTE"), date("TSTK_DATE"),
+                         {"TSTK_EMPL", FieldType::Text, 5, true}},
+                        {primaryKey({"TSTK_CODE", "TSTK_LOT"}), index("NDX_QTE", {"TSTK_QTE DESC"}),
+                         index("NDX_DATE", {"TSTK_DATE", "TSTK_CODE"})}});
+    const QList<Values> rows{{"C", 3, 1.0, "2024-03-01", "E1"},  {"A", 2, 3.0, Value(), "E1"},
+                             {"b", 1, Value(), "2024-01-01", "E2"}, {"A", 1, 5.0, "2024-02-01", "E1"},
+                             {"C", 1, 7.0, Value(), "E3"}};
+    for (const Values &row : rows)
+        m_base.execute("INSERT INTO TSTK VALUES (?, ?, ?, ?, ?)", row);
+}
+
+void tst_tablecursor::seek_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<Values>("keys");
+    QTest::addColumn<QString>("found"); // "-": no match
+
+    QTest::newRow("= first of a prefix") << "=" << Values{"A"} << "A-1";
+    QTest::newRow("= full key") << "=" << Values{"A", 2} << "A-2";
+    QTest::newRow("= ignores case") << "=" << Values{"B"} << "b-1";
+    QTest::newRow("= number as text") << "=" << Values{"c", "3"} << "C-3";
+    QTest::newRow("= missing") << "=" << Values{"Z"} << "-";
+    QTest::newRow("= Null") << "=" << Values{Value()} << "-";
+    QTest::newRow(">= equal") << ">=" << Values{"b"} << "b-1";
+    QTest::newRow(">= between") << ">=" << Values{"BB"} << "C-1";
+    QTest::newRow("> skips equal prefix") << ">" << Values{"A"} << "b-1";
+    QTest::newRow("> full key") << ">" << Values{"A", 1} << "A-2";
+    QTest::newRow("> past the end") << ">" << Values{"C"} << "-";
+    QTest::newRow("<= last of a prefix") << "<=" << Values{"A"} << "A-2";
+    QTest::newRow("<= between") << "<=" << Values{"C", 2} << "C-1";
+    QTest::newRow("< before prefix") << "<" << Values{"b"} << "A-2";
+    QTest::newRow("< before the start") << "<" << Values{"A"} << "-";
+}
+
+void tst_tablecursor::seek()
+{
+    QFETCH(QString, op);
+    QFETCH(Values, keys);
+    QFETCH(QString, found);
+    TableCursor c(m_base, "tstk");
+    c.setIndex("primarykey");
+    QCOMPARE(c.index(), QString("PrimaryKey"));
+    c.seek(op, keys);
+    QCOMPARE(c.noMatch(), found == "-");
+    QCOMPARE(here(c), found);
+    if (found == "-")
+        QCOMPARE(errorOf([&] { c.field("TSTK_CODE"); }), err::NoCurrentRecord);
+}
+
+void tst_tablecursor::order_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QStringList>("records");
+
+    QTest::newRow("no index: as added") << "" << QStringList{"C-3", "A-2", "b-1", "A-1", "C-1"};
+    QTest::newRow("primary key") << "PrimaryKey" << QStringList{"A-1", "A-2", "b-1", "C-1", "C-3"};
+    QTest::newRow("descending, Null last") << "NDX_QTE" << QStringList{"C-1", "A-1", "A-2", "C-3", "b-1"};
+    QTest::newRow("Nulls first") << "NDX_DATE" << QStringList{"A-2", "C-1", "b-1", "A-1", "C-3"};
+}
+
+void tst_tablecursor::order()
+{
+    QFETCH(QString, index);
+    QFETCH(QStringList, records);
+    TableCursor c(m_base, "TSTK");
+    if (!index.isEmpty())
+        c.setIndex(index);
+    QStringList forward, backward;
+    for (c.moveFirst(); !c.eof(); c.moveNext())
+        forward << here(c);
+    QCOMPARE(forward, records);
+    for (c.movePrevious(); !c.bof(); c.movePrevious()) // from the end: the last record
+        backward.prepend(here(c));
+    QCOMPARE(backward, records);
+    c.moveNext(); // from before the start: the first record
+    QCOMPARE(here(c), records.first());
+    // A seek on a descending index lands in the index's order.
+    if (index == "NDX_QTE") {
+        c.seek(">=", {4.0});
+        QCOMPARE(here(c), QString("A-2"));
+        c.moveNext();
+        QCOMPARE(here(c), QString("C-3"));
+    }
+}
+
+void tst_tablecursor::endsAndErrors()
+{
+    TableCursor c(m_base, "TSTK");
+    QCOMPARE(c.recordCount(), 5);
+    QCOMPARE(here(c), QString("C-3")); // an opened cursor is on its first record
+    QCOMPARE(errorOf([&] { c.field("TSTK_NONE"); }), err::NoSuchField);
+    QCOMPARE(errorOf([&] { c.setIndex("NDX_NONE"); }), err::NoSuchIndex);
+    QCOMPARE(errorOf([&] { c.seek("=", {"A"}); }), err::General); // no index set
+    QCOMPARE(errorOf([&] { TableCursor(m_base, "TNONE"); }), err::NoSuchTable);
+    c.moveLast();
+    c.moveNext();
+    QVERIFY(c.eof());
+    QCOMPARE(errorOf([&] { c.moveNext(); }), err::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { c.field("TSTK_CODE"); }), err::NoCurrentRecord);
+
+    m_base.execute("DELETE FROM TSTK");
+    c.moveFirst();
+    QVERIFY(c.eof() && c.bof());
+    QCOMPARE(c.recordCount(), 0);
+    c.close();
+    QVERIFY(!c.isOpen());
+}
+
+void tst_tablecursor::editUpdate()
+{
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.seek("=", {"A", 2});
+    const QVariant mark = c.bookmark();
+    QCOMPARE(errorOf([&] { c.setField("TSTK_QTE", 1.0); }), err::NotEditing);
+    c.edit();
+    QCOMPARE(c.editMode(), TableCursor::EditMode::Edit);
+    c.setField("tstk_qte", 9.5);
+    QCOMPARE(c.field("TSTK_QTE").toDouble(), 9.5); // the edited value, before it is written
+    c.update();
+    QCOMPARE(c.editMode(), TableCursor::EditMode::None);
+    QCOMPARE(here(c), QString("A-2"));
+    QCOMPARE(m_base.scalar("SELECT TSTK_QTE FROM TSTK WHERE TSTK_CODE = 'A' AND TSTK_LOT = 2").toDouble(), 9.5);
+
+    c.edit();
+    c.setField("TSTK_QTE", 1.0);
+    c.cancelUpdate();
+    QCOMPARE(c.field("TSTK_QTE").toDouble(), 9.5);
+    c.moveFirst();
+    c.setBookmark(mark);
+    QCOMPARE(here(c), QString("A-2"));
+}
+
+void tst_tablecursor::addNewKeepsCurrentRecord()
+{
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.seek("=", {"b"});
+    c.addNew();
+    QVERIFY(c.field("TSTK_CODE").isNull());
+    c.setField("TSTK_CODE", "D");
+    c.setField("TSTK_LOT", 1);
+    c.setField("TSTK_EMPL", "E9");
+    c.update();
+    QCOMPARE(here(c), QString("b-1"));
+    QCOMPARE(c.recordCount(), 6);
+    c.setBookmark(c.lastModified());
+    QCOMPARE(here(c), QString("D-1"));
+    c.moveNext();
+    QVERIFY(c.eof());
+}
+
+void tst_tablecursor::removeThenMove()
+{
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.seek("=", {"A", 2});
+    c.remove();
+    QCOMPARE(errorOf([&] { c.field("TSTK_CODE"); }), err::NoCurrentRecord);
+    c.moveNext();
+    QCOMPARE(here(c), QString("b-1"));
+    c.movePrevious();
+    QCOMPARE(here(c), QString("A-1"));
+    QCOMPARE(c.recordCount(), 4);
+}
+
+void tst_tablecursor::refusedWrites_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<Value>("empl");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("duplicate key, other case") << "a" << Value("E1") << err::DuplicateKey;
+    QTest::newRow("Null in required") << "Z" << Value() << err::NullInRequired;
+}
+
+void tst_tablecursor::refusedWrites()
+{
+    QFETCH(QString, code);
+    QFETCH(Value, empl);
+    QFETCH(int, number);
+    TableCursor c(m_base, "TSTK");
+    c.addNew();
+    c.setField("TSTK_CODE", code);
+    c.setField("TSTK_LOT", 1);
+    c.setField("TSTK_EMPL", empl);
+    QCOMPARE(errorOf([&] { c.update(); }), number);
+    QCOMPARE(c.editMode(), TableCursor::EditMode::AddNew); // the buffer stays, to be corrected
+    c.cancelUpdate();
+    QCOMPARE(c.recordCount(), 5);
+
+    TableCursor readOnly(m_base, "TSTK", true);
+    QCOMPARE(errorOf([&] { readOnly.addNew(); }), err::ReadOnly);
+    QCOMPARE(errorOf([&] { readOnly.edit(); }), err::ReadOnly);
+}
+
+void tst_tablecursor::changedByAnotherUser()
+{
+    TableCursor mine(m_base, "TSTK");
+    mine.setIndex("PrimaryKey");
+    mine.seek("=", {"C", 1});
+    mine.edit();
+    mine.setField("TSTK_QTE", 8.0);
+
+    Database other = Database::open(file());
+    TableCursor theirs(other, "TSTK");
+    theirs.setIndex("PrimaryKey");
+    theirs.seek("=", {"C", 1});
+    theirs.edit();
+    theirs.setField("TSTK_EMPL", "e3"); // only the case changes: still a change
+    theirs.update();
+
+    const int number = errorOf([&] { mine.update(); });
+    QCOMPARE(number, err::RecordChanged);
+    QVERIFY(Error(number, {}).isConflict());
+    QCOMPARE(m_base.scalar("SELECT TSTK_QTE FROM TSTK WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1").toDouble(), 7.0);
+    // Re-read and retry, as the procedures do.
+    mine.cancelUpdate();
+    mine.seek("=", {"C", 1});
+    mine.edit();
+    mine.setField("TSTK_QTE", 8.0);
+    mine.update();
+    QCOMPARE(other.scalar("SELECT TSTK_QTE || TSTK_EMPL FROM TSTK WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1").toString(),
+             QString("8.0e3"));
+}
+
+void tst_tablecursor::seesOtherUsersWrites()
+{
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.seek("=", {"A", 1});
+    Database other = Database::open(file());
+    other.execute("UPDATE TSTK SET TSTK_QTE = 42 WHERE TSTK_CODE = 'A' AND TSTK_LOT = 1");
+    other.execute("INSERT INTO TSTK VALUES ('A', 0, 0, NULL, 'E1')");
+    c.seek("=", {"A", 1});
+    QCOMPARE(c.field("TSTK_QTE").toDouble(), 42.0);
+    c.movePrevious();
+    QCOMPARE(here(c), QString("A-0"));
+}
+
+void tst_tablecursor::updateInsideTransaction()
+{
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    {
+        Transaction work(m_base);
+        c.seek("=", {"A", 1});
+        c.edit();
+        c.setField("TSTK_QTE", 0.0);
+        c.update();
+        c.remove();
+    }
+    c.seek("=", {"A", 1});
+    QCOMPARE(c.field("TSTK_QTE").toDouble(), 5.0);
+}
+
+void tst_tablecursor::dateFields()
+{
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.seek("=", {"A", 1});
+    QCOMPARE(c.field("TSTK_DATE").kind(), Value::Kind::Date);
+    c.edit();
+    QCOMPARE(errorOf([&] { c.setField("TSTK_DATE", "31/02/2024"); }), err::ConversionError);
+    c.setField("TSTK_DATE", QDateTime(QDate(2024, 6, 1), QTime(8, 30)));
+    c.update();
+    QCOMPARE(c.field("TSTK_DATE").toDateTime(), QDateTime(QDate(2024, 6, 1), QTime(8, 30)));
+    QCOMPARE(m_base.scalar("SELECT TSTK_DATE FROM TSTK WHERE TSTK_CODE = 'A' AND TSTK_LOT = 1").toString(),
+             QString("2024-06-01 08:30:00"));
+}
+
+QTEST_GUILESS_MAIN(tst_tablecursor)
+#include "tst_tablecursor.moc"

@@ -1,0 +1,327 @@
+// The opening of the data bases at start: the data-access module check and its log,
+// the opening of every product's data base, the work data base re-created from the
+// planning data base's TMP_ templates, and the refusal of a second copy in the same
+// directory (run as a second process of this test program).
+
+#include "support/fixturefamily.h"
+#include "platform/scriptedprompts.h"
+#include "shell/arret.h"
+#include "shell/opening.h"
+#include "shell/paths.h"
+#include "shell/schema.h"
+#include "shell/startstate.h"
+#include "shell/startup.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace shell;
+
+Q_DECLARE_METATYPE(shell::ModuleAcces)
+
+namespace {
+
+const char SecondCopyVariable[] = "VESTRAMO_TEST_SECONDE_COPIE";
+const QString Crlf = "\r\n";
+
+// Paths and data bases as the start has them before the opening.
+void preparePaths()
+{
+    Code_Appli = 3;
+    Liste_Applis = {3, 1, 2, 5};
+    Init_Path();
+}
+
+// The second copy: opens the data bases from the folder it is given and prints the
+// texts of the boxes it showed. Exit code 0 when the opening succeeded.
+int secondCopy(const QString &programDir)
+{
+    auto prompts = std::make_shared<ui::ScriptedPrompts>();
+    ui::setPrompts(prompts);
+    fixture::DossierCourant here(programDir);
+    bool ok = false;
+    try {
+        preparePaths();
+        ok = Ouverture_Bases({});
+    } catch (const ArretProgramme &) {
+    }
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    for (const QString &text : prompts->texts())
+        out << text << '\n';
+    Fin_Execution(); // the data bases closed while the application still exists
+    return ok ? 0 : 3;
+}
+
+ModuleAcces module(const QString &path, const QString &majMin, const QString &buildRev,
+                   std::optional<QString> found)
+{
+    return {path, majMin, buildRev, std::move(found)};
+}
+
+QString readLog()
+{
+    QFile f("DAOCHECK.LOG");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QString logOf(const QStringList &moduleLines)
+{
+    QString s = Titre_Log + Crlf + QString(66, '-') + Crlf + " " + Crlf;
+    for (const QString &l : moduleLines)
+        s += l + Crlf;
+    return s + QString(81, '-') + Crlf;
+}
+
+} // namespace
+
+class tst_opening : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<fixture::FixtureFamily> m_family;
+    std::unique_ptr<fixture::DossierCourant> m_here;
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+
+    // Runs the opening; false when it returned false or stopped the program.
+    bool open(const QList<ModuleAcces> &modules = {})
+    {
+        try {
+            preparePaths();
+            return Ouverture_Bases(modules);
+        } catch (const ArretProgramme &) {
+            return false;
+        }
+    }
+
+    // Runs the second copy in another process; its texts and whether it succeeded.
+    QPair<QStringList, bool> runSecondCopy()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(SecondCopyVariable, m_family->programDir());
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        if (!p.waitForFinished(60000))
+            return {{"timeout"}, false};
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        return {out.split('\n', Qt::SkipEmptyParts), p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0};
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::FixtureFamily>();
+        m_here = std::make_unique<fixture::DossierCourant>(m_family->programDir());
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+    }
+    void cleanup()
+    {
+        Fin_Execution();
+        ui::setPrompts(nullptr);
+        m_here.reset();
+        m_family.reset();
+    }
+
+    void versionTexts_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("majMin");
+        QTest::addColumn<QString>("buildRev");
+        QTest::newRow("four numbers") << "4.0.8618.0" << "4.0" << "8618.0";
+        QTest::newRow("three numbers") << "3.40.1" << "3.40" << "1.0";
+        QTest::newRow("two numbers") << "6.4" << "6.4" << "0.0";
+    }
+    void versionTexts()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, majMin);
+        QFETCH(QString, buildRev);
+        QCOMPARE(Version_MajMin(version), majMin);
+        QCOMPARE(Version_BuildRev(version), buildRev);
+    }
+
+    // The modules loaded here are those the program was built with: the check passes.
+    void installedModulesPass()
+    {
+        const QList<ModuleAcces> modules = Modules_Installes();
+        QCOMPARE(modules.size(), 2);
+        for (const ModuleAcces &m : modules) {
+            QVERIFY2(m.trouve.has_value(), qPrintable(m.chemin));
+            QCOMPARE(Version_MajMin(*m.trouve), m.attenduMajMin);
+        }
+        QVERIFY(open(modules));
+        QCOMPARE(m_prompts->texts(), QStringList());
+    }
+
+    void moduleLog_data()
+    {
+        QTest::addColumn<QList<ModuleAcces>>("modules");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("all as expected") << QList<ModuleAcces>{module("/lib/a.so", "4.0", "8618.0", "4.0.8618.0"),
+                                                               module("/lib/b.so", "3.60", "1.0", "3.60.1")}
+                                         << QStringList();
+        QTest::newRow("other build")
+            << QList<ModuleAcces>{module("/lib/a.so", "4.0", "6508.0", "4.0.6508.0"),
+                                  module("/lib/msjet.so", "4.0", "8618.0", "4.0.9025.0")}
+            << QStringList{"/lib/msjet.so : version 4.0.9025.0 au lieu de 4.0.8618.0"};
+        QTest::newRow("missing module ignored")
+            << QList<ModuleAcces>{module("libabsent.so", "4.0", "1.0", std::nullopt),
+                                  module("/lib/c.so", "3.40", "1.0", "3.40.2")}
+            << QStringList{"/lib/c.so : version 3.40.2.0 au lieu de 3.40.1.0"};
+    }
+    void moduleLog()
+    {
+        QFETCH(QList<ModuleAcces>, modules);
+        QFETCH(QStringList, lines);
+        QVERIFY(open(modules));
+        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(readLog(), logOf(lines));
+    }
+
+    void otherMajorMinorStops()
+    {
+        const QList<ModuleAcces> modules{module("/lib/a.so", "4.0", "8618.0", "4.0.9025.0"),
+                                         module("/lib/vbajet.so", "6.0", "1.9431", "6.1.1.9431"),
+                                         module("/lib/never.so", "4.0", "1.0", "4.0.2.0")};
+        QVERIFY(!open(modules));
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{"Le module d'accès aux données /lib/vbajet.so n'a pas la bonne version\r"
+                             " Version attendue 6.0     Version rencontrée 6.1\r"
+                             " Le programme ne peut continuer sous peine d'endommager gravement vos données"});
+        // The log holds what was written before the stop, and nothing was opened.
+        QCOMPARE(readLog(), Titre_Log + Crlf + QString(66, '-') + Crlf + " " + Crlf
+                                + "/lib/a.so : version 4.0.9025.0 au lieu de 4.0.8618.0" + Crlf);
+        QVERIFY(!QFile::exists("BDLOC.MDB"));
+        QVERIFY(!Base_Plan.isOpen());
+    }
+
+    void unwritableLogFailsTheOpening()
+    {
+        QVERIFY(QDir().mkpath("DAOCHECK.LOG"));
+        QVERIFY(!open());
+        QCOMPARE(m_prompts->texts(), QStringList{"(Ouverture Bases): La base de données  n'a pu être ouverte !"});
+    }
+
+    void everyProductIsOpened()
+    {
+        QVERIFY(open());
+        for (const db::Database *b : {&Base_Plan, &Base_Stock, &Base_Commune, &Base_Achat, &Base_Locale})
+            QVERIFY(b->isOpen());
+    }
+
+    void absentProductGetsNoHandle()
+    {
+        m_family->setPath(5, "", "SYLDANTE.MDB");
+        QVERIFY(open());
+        QCOMPARE(m_prompts->texts(), QStringList());
+        QVERIFY(!Base_Achat.isOpen());
+        QVERIFY(Base_Commune.isOpen());
+    }
+
+    void fileThatIsNoDataBase()
+    {
+        QFile f(m_family->family().communePath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("Ceci n'est pas une base de données, seulement du texte.\n");
+        f.close();
+        QVERIFY(!open());
+        QCOMPARE(m_prompts->texts(), QStringList{"(Ouverture Bases): La base de données " + m_family->root()
+                                                 + "DONNEES/TORQUAL.MDB n'a pu être ouverte !"});
+    }
+
+    void emptyPathTableStopsAfterCreatingTheWorkBase()
+    {
+        m_family->clearPaths();
+        QVERIFY(!open());
+        QCOMPARE(m_prompts->texts(), (QStringList{"La table TPATH est vide. Chemins d'accès non définis",
+                                                  "(Ouverture Bases): La base de données  n'a pu être ouverte !"}));
+        QVERIFY(QFile::exists("BDLOC.MDB"));
+    }
+
+    void workBaseIsRecreatedFromTheTemplates()
+    {
+        const demo::Family &f = m_family->family();
+        // A template with a row, a table in small letters (no template), and an old work
+        // data base with a table of its own.
+        m_family->insert(f.planPath, "TMP_MAT", {{"TMAT_CODART", "ART1"}, {"TMAT_QTE", 2.5}});
+        {
+            db::Database plan = db::Database::open(f.planPath);
+            schema::createTables(plan, {{"tmp_x", {db::text("X_A", 5)}, {}}, {"TMP_Y", {db::text("Y_A", 5)}, {}}});
+            db::Database old = db::Database::create(m_family->programDir() + "BDLOC.MDB");
+            schema::createTables(old, {{"TANCIEN", {db::text("A", 5)}, {}}});
+        }
+        QVERIFY(open());
+        QCOMPARE(m_prompts->texts(), QStringList());
+
+        QStringList expected;
+        for (const QString &t : db::Database::open(f.planPath).tableNames())
+            if (t.startsWith("TMP_"))
+                expected << t;
+        QVERIFY(expected.contains("TMP_Y"));
+        QCOMPARE(Base_Locale.tableNames(), expected);
+        QCOMPARE(Base_Locale.scalar("SELECT TMAT_CODART FROM TMP_MAT").toString(), QString("ART1"));
+        QVERIFY(Base_Locale.indexes("TMP_CAL").isEmpty()); // copies come without indexes
+        QCOMPARE(QFileInfo(Base_Locale.path()).absoluteFilePath(),
+                 QFileInfo(m_family->programDir() + "BDLOC.MDB").absoluteFilePath());
+    }
+
+    void workTableIndexes()
+    {
+        QVERIFY(open());
+        Index_Tables_Travail();
+        QCOMPARE(m_prompts->texts(), QStringList());
+        QStringList names;
+        for (const QString table : {"TMP_CAL", "TMP_CHA", "TMP_IMPOFT", "TMP_KIT"})
+            for (const db::IndexDef &i : Base_Locale.indexes(table))
+                names << table + "." + i.name + (i.primary ? "*" : "");
+        names.sort();
+        QCOMPARE(names, (QStringList{"TMP_CAL.NDX_OFSEC", "TMP_CAL.NDX_SECCHRONO", "TMP_CHA.PrimaryKey*",
+                                     "TMP_IMPOFT.PrimaryKey*", "TMP_KIT.NTX_CODFILS"}));
+    }
+
+    void secondCopyIsRefusedAndLeavesTheFirstOneAlone()
+    {
+        QVERIFY(open());
+        Base_Locale.execute("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)",
+                            {"premier", "premier", "first"});
+        const QFileInfo before(m_family->programDir() + "BDLOC.MDB");
+
+        const auto [texts, ok] = runSecondCopy();
+        QCOMPARE(texts, QStringList{"Cette application est déjà ouverte !"});
+        QVERIFY(!ok);
+
+        const QFileInfo after(m_family->programDir() + "BDLOC.MDB");
+        QVERIFY(after.exists());
+        QCOMPARE(after.lastModified(), before.lastModified());
+        QCOMPARE(Base_Locale.scalar("SELECT T_TRAD FROM TMP_TRAD WHERE T_ABREGE = ?", {"premier"}).toString(),
+                 QString("first"));
+        QCOMPARE(db::Database::open(m_family->programDir() + "BDLOC.MDB")
+                     .scalar("SELECT COUNT(*) FROM TMP_TRAD")
+                     .toLong(),
+                 qint64(1));
+
+        // Once the first copy has ended, a new copy starts normally.
+        Fin_Execution();
+        const auto [textsAfter, okAfter] = runSecondCopy();
+        QCOMPARE(textsAfter, QStringList());
+        QVERIFY(okAfter);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(SecondCopyVariable))
+        return secondCopy(qEnvironmentVariable(SecondCopyVariable));
+    tst_opening test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_opening.moc"

@@ -1,0 +1,156 @@
+// The start-up parameters: the version check of the planning data base and the copies
+// of TPAR, TPARA and the purchasing TPAR.
+
+#include "support/fixturefamily.h"
+#include "platform/scriptedprompts.h"
+#include "shell/arret.h"
+#include "shell/params.h"
+#include "shell/startstate.h"
+#include "shell/startup.h"
+
+#include <QtTest>
+
+using namespace shell;
+
+Q_DECLARE_METATYPE(db::Value)
+
+class tst_params : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<fixture::FixtureFamily> m_family;
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+
+    // The data bases open as the start leaves them.
+    void openBases(bool withPurchasing = true)
+    {
+        const demo::Family &f = m_family->family();
+        Base_Plan = db::Database::open(f.planPath);
+        Fichier_Plan = "VESTRAMO.MDB";
+        Base_Stock = db::Database::open(f.stockPath);
+        Chemin_Stock = f.root + "DONNEES/";
+        Fichier_Stock = "BRUNELDA.MDB";
+        if (withPurchasing) {
+            Base_Achat = db::Database::open(f.achatPath);
+            Chemin_Achat = Chemin_Stock;
+            Fichier_Achat = "SYLDANTE.MDB";
+        }
+    }
+    void setVersion(const db::Value &version)
+    {
+        m_family->execute(m_family->family().planPath, "UPDATE TPAR SET TPAR_Ver = ?", {version});
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::FixtureFamily>();
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+    }
+    void cleanup()
+    {
+        Fin_Execution();
+        ui::setPrompts(nullptr);
+        m_family.reset();
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<db::Value>("version");
+        QTest::addColumn<QString>("message"); // empty: the start goes on
+        QTest::newRow("same") << db::Value("9.5") << "";
+        QTest::newRow("no value passes") << db::Value() << "";
+        QTest::newRow("older") << db::Value("9.4")
+                               << "Ce programme est en version 9.5 et la base de données en version 9.4";
+        QTest::newRow("same number, other text") << db::Value("9.50")
+                                                 << "Ce programme est en version 9.5 et la base de données en version 9.50";
+        QTest::newRow("newer major") << db::Value("10.0")
+                                     << "Ce programme est en version 9.5 et la base de données en version 10.0";
+    }
+    void versionCheck()
+    {
+        QFETCH(db::Value, version);
+        QFETCH(QString, message);
+        setVersion(version);
+        m_family->execute(m_family->family().planPath, "UPDATE TPAR SET TPAR_TITRESOC = ?", {"SOCIETE"});
+        openBases();
+        Par_TitreSoc = "avant";
+        bool stopped = false;
+        try {
+            Init_Params_TPAR();
+        } catch (const ArretProgramme &) {
+            stopped = true;
+        }
+        QCOMPARE(stopped, !message.isEmpty());
+        QCOMPARE(m_prompts->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(Par_TitreSoc, stopped ? QString("avant") : QString("SOCIETE")); // nothing loaded on a stop
+    }
+
+    void valuesAreCopied()
+    {
+        const demo::Family &f = m_family->family();
+        m_family->execute(f.planPath,
+                          "UPDATE TPAR SET TPAR_TITRESOC = ?, TPAR_LibUser1 = ?, TPAR_LibUser2 = ?, TPAR_LibUser3 = ?, "
+                          "TPAR_ReservManu = ?, TPAR_SortieManu = ?, TPAR_EntreeAuPDR = ?, TPAR_ImprLibopeAfs = ?, "
+                          "TPAR_ImprDetailopeAfs = ?, TPAR_ImprInstrOF = ?, TPAR_ImprPieces = ?, TPAR_STKIN = ?",
+                          {"ACME", "Client", "Plan", "", true, false, true, false, true, false, true, true});
+        m_family->execute(f.stockPath, "UPDATE TPARA SET TPARA_LABART1 = ?, TPARA_LABART2 = ?", {"Couleur", "Taille"});
+        m_family->execute(f.achatPath, "UPDATE TPAR SET TPAR_IMPUTFOU = ?", {"401000"});
+        openBases();
+        Init_Params_TPAR();
+        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(Par_TitreSoc, QString("ACME"));
+        QCOMPARE(Par_LibUser1, QString("Client"));
+        QCOMPARE(Par_LibUser2, QString("Plan"));
+        QCOMPARE(Par_LibUser3, QString());
+        QCOMPARE((QList<bool>{Par_ReservManu, Par_SortieManu, Par_EntreeAuPDR, Par_ImprLibOpeAfs,
+                              Par_ImprDetailOpeAfs, Par_ImprInstrOF, Par_ImprPieces, Par_StkIn}),
+                 (QList<bool>{true, false, true, false, true, false, true, true}));
+        QCOMPARE(Par_LabArt1, QString("Couleur"));
+        QCOMPARE(Par_LabArt2, QString("Taille"));
+        QCOMPARE(Par_ImputFou, QString("401000"));
+    }
+
+    void noPurchasingProductLeavesImputationEmpty()
+    {
+        m_family->execute(m_family->family().achatPath, "UPDATE TPAR SET TPAR_IMPUTFOU = ?", {"401000"});
+        openBases(false); // Base_Achat not open: touching it would fail
+        Par_ImputFou = "avant";
+        Init_Params_TPAR();
+        QCOMPARE(Par_ImputFou, QString());
+        QCOMPARE(m_prompts->texts(), QStringList());
+    }
+
+    void emptyTablesGiveDefaultsAndSaySo_data()
+    {
+        QTest::addColumn<QString>("which"); // plan, stock or achat
+        QTest::addColumn<QString>("message");
+        QTest::newRow("TPAR") << "plan"
+                              << "La table TPAR de la base VESTRAMO.MDB est vide : les paramètres par défaut sont utilisés.";
+        QTest::newRow("TPARA") << "stock"
+                               << "La table TPARA de la base BRUNELDA.MDB est vide : les paramètres par défaut sont utilisés.";
+        QTest::newRow("purchasing TPAR")
+            << "achat" << "La table TPAR de la base SYLDANTE.MDB est vide : les paramètres par défaut sont utilisés.";
+    }
+    void emptyTablesGiveDefaultsAndSaySo()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, message);
+        const demo::Family &f = m_family->family();
+        const QString path = which == "plan" ? f.planPath : which == "stock" ? f.stockPath : f.achatPath;
+        m_family->execute(path, which == "stock" ? "DELETE FROM TPARA" : "DELETE FROM TPAR");
+        openBases();
+        Par_TitreSoc = "avant";
+        Par_LabArt1 = "avant";
+        Init_Params_TPAR(); // no stop: the version cannot be told, the start goes on
+        QCOMPARE(m_prompts->texts(), QStringList{message});
+        if (which == "plan")
+            QCOMPARE(Par_TitreSoc, QString());
+        if (which == "stock")
+            QCOMPARE(Par_LabArt1, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_params)
+#include "tst_params.moc"

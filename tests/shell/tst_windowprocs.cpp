@@ -1,0 +1,289 @@
+#include "platform/scriptedprompts.h"
+#include "shell/sendkeys.h"
+#include "shell/startstate.h"
+#include "shell/twips.h"
+#include "shell/windowprocs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace shell;
+
+Q_DECLARE_METATYPE(QList<shell::Touche>)
+
+class TestWindowProcs : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+    }
+    void cleanup() { ui::setPrompts(nullptr); }
+
+    void initFormPointsRecordSources();
+    void unsavedInput();
+    void releasesLists();
+    void selectsWholeText();
+    void tabControl_data();
+    void tabControl();
+    void docLinksCommand();
+    void docLinksMissing_data();
+    void docLinksMissing();
+    void docLinksNotInstalled();
+    void frameDrag();
+    void keyNotation_data();
+    void keyNotation();
+    void keysReachActiveWindow();
+};
+
+void TestWindowProcs::initFormPointsRecordSources()
+{
+    QWidget w;
+    auto *source = new QObject(&w);
+    source->setProperty("DatabaseName", QStringLiteral("old.mdb"));
+    auto *autre = new QObject(&w);
+    Init_Form(&w, QStringLiteral("/data/PLAN/PLAN.MDB"));
+    QCOMPARE(source->property("DatabaseName").toString(), QStringLiteral("/data/PLAN/PLAN.MDB"));
+    QVERIFY(!autre->property("DatabaseName").isValid());
+}
+
+void TestWindowProcs::unsavedInput()
+{
+    QWidget w;
+    auto *lie = new QLineEdit(&w);
+    Lier_Champ(lie, QStringLiteral("TSEC_LibSec"));
+    auto *libre = new QLineEdit(&w);
+    auto *grille = new QObject(&w);
+    grille->setProperty("ChangeMade", false);
+    QVERIFY(!Saisie_Modifiee(&w));
+
+    lie->setText(QStringLiteral("filled by the program"));
+    QVERIFY(!Saisie_Modifiee(&w));
+    QTest::keyClicks(libre, QStringLiteral("x"));
+    QVERIFY(!Saisie_Modifiee(&w)); // an unbound field never counts
+    QTest::keyClicks(lie, QStringLiteral("y"));
+    QVERIFY(Saisie_Modifiee(&w));
+    Saisie_Enregistree(&w);
+    QVERIFY(!Saisie_Modifiee(&w));
+    grille->setProperty("ChangeMade", true);
+    QVERIFY(Saisie_Modifiee(&w));
+}
+
+void TestWindowProcs::releasesLists()
+{
+    QWidget w;
+    auto *liste = new QComboBox(&w);
+    liste->setProperty("RowSource", QStringLiteral("select TSEC_CodSec from TSEC"));
+    Libere_Listes(&w);
+    QVERIFY(liste->property("RowSource").toString().isEmpty());
+}
+
+void TestWindowProcs::selectsWholeText()
+{
+    QWidget w;
+    auto *e = new QLineEdit(QStringLiteral("12,5"), &w);
+    w.show();
+    w.activateWindow();
+    e->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    e->deselect();
+    Selection_Texte();
+    QCOMPARE(e->selectedText(), QStringLiteral("12,5"));
+}
+
+void TestWindowProcs::tabControl_data()
+{
+    QTest::addColumn<short>("onglet");
+    QTest::addColumn<bool>("ajout");
+    QTest::addColumn<bool>("modifie");
+    QTest::addColumn<short>("garde");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("record tab") << short(1) << true << true << short(1) << false;
+    QTest::newRow("list tab, unchanged record") << short(0) << false << false << short(0) << false;
+    QTest::newRow("list tab while adding") << short(0) << true << false << short(1) << true;
+    QTest::newRow("list tab with unsaved input") << short(0) << false << true << short(1) << true;
+}
+
+void TestWindowProcs::tabControl()
+{
+    QFETCH(short, onglet);
+    QFETCH(bool, ajout);
+    QFETCH(bool, modifie);
+    QFETCH(bool, message);
+    QWidget w;
+    auto *tabs = new QTabWidget(&w);
+    tabs->setObjectName(QStringLiteral("SST_Onglet"));
+    tabs->addTab(new QWidget, QStringLiteral("Liste"));
+    tabs->addTab(new QWidget, QStringLiteral("Fiche"));
+    tabs->setCurrentIndex(onglet);
+    auto *grille = new QObject(&w);
+    grille->setProperty("ChangeMade", modifie);
+
+    short demande = onglet;
+    QTEST(Controle_Onglet(&w, ajout, demande), "garde");
+    QTEST(demande, "garde");
+    QCOMPARE(m_prompts->texts(),
+             message ? QStringList{QStringLiteral("Enregistrez ou Annulez d'abord votre saisie.")} : QStringList{});
+    QCOMPARE(m_prompts->beeps(), message ? 1 : 0);
+    if (message)
+        QCOMPARE(tabs->currentIndex(), 1);
+}
+
+// Blanks in the folders must reach the program intact: the program and its one argument
+// are handed over apart, never joined into a command text.
+void TestWindowProcs::docLinksCommand()
+{
+    QTemporaryDir dir;
+    const QString racine = dir.path() + QStringLiteral("/Mes Donnees/");
+    QVERIFY(QDir().mkpath(racine + QStringLiteral("PLAN")));
+    QVERIFY(QDir().mkpath(racine + QStringLiteral("Stock A")));
+#ifdef Q_OS_WIN
+    const QString nomProgramme = QStringLiteral("QUISTAREL.exe");
+#else
+    const QString nomProgramme = QStringLiteral("QUISTAREL");
+#endif
+    QFile(racine + nomProgramme).open(QIODevice::WriteOnly);
+    const QString stock = racine + QStringLiteral("Stock A/");
+    QFile(stock + QStringLiteral("MERVOLAT.MDB")).open(QIODevice::WriteOnly);
+
+    const auto commande = Commande_LiensDoc(racine + QStringLiteral("PLAN"), stock, QStringLiteral("ZORB-OPER"),
+                                            QStringLiteral("OP 1"));
+    QVERIFY(commande);
+    QCOMPARE(commande->programme, racine + nomProgramme);
+    QCOMPARE(commande->arguments, QStringList{stock + QStringLiteral(",ZORB-OPER,OP 1")});
+}
+
+void TestWindowProcs::docLinksMissing_data()
+{
+    QTest::addColumn<bool>("programme");
+    QTest::addColumn<bool>("base");
+    QTest::newRow("no program") << false << true;
+    QTest::newRow("no data base") << true << false;
+}
+
+void TestWindowProcs::docLinksMissing()
+{
+    QFETCH(bool, programme);
+    QFETCH(bool, base);
+    QTemporaryDir dir;
+    const QString racine = dir.path() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(racine + QStringLiteral("PLAN")));
+    if (programme) {
+        QFile(racine + QStringLiteral("QUISTAREL")).open(QIODevice::WriteOnly);
+        QFile(racine + QStringLiteral("QUISTAREL.exe")).open(QIODevice::WriteOnly);
+    }
+    if (base)
+        QFile(racine + QStringLiteral("MERVOLAT.MDB")).open(QIODevice::WriteOnly);
+    QVERIFY(!Commande_LiensDoc(racine + QStringLiteral("PLAN"), racine, QStringLiteral("A"), QStringLiteral("B")));
+}
+
+void TestWindowProcs::docLinksNotInstalled()
+{
+    QTemporaryDir dir;
+    Chemin_Stock = dir.path() + QLatin1Char('/');
+    QVERIFY(!Lance_LiensDoc(QStringLiteral("ZORB-OPER"), QStringLiteral("OP1")));
+    QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Cette fonction nécessite le module de gestion des liens "
+                                                            "documentaire (contacter QUENTARIS)")});
+    Chemin_Stock.clear();
+}
+
+void TestWindowProcs::frameDrag()
+{
+    QWidget w;
+    auto *cadre = new QWidget(&w);
+    cadre->setGeometry(100, 100, 200, 150);
+    const int coin = Twips_Vers_Pixels(300);
+
+    Cadre_MouseDown(cadre, Qt::LeftButton, QPoint(coin + 5, 2));
+    QVERIFY(!cadre->testAttribute(Qt::WA_SetCursor)); // outside the corner: default pointer
+    Cadre_MouseDown(cadre, Qt::LeftButton, QPoint(3, 3));
+    QCOMPARE(cadre->cursor().shape(), Qt::SizeAllCursor);
+
+    // The corner comes under the pointer, then follows it.
+    Cadre_MouseMove(cadre, Qt::LeftButton, QPoint(coin * 2 / 3, coin / 3));
+    QCOMPARE(cadre->pos(), QPoint(100 + coin * 2 / 3, 100 + coin / 3));
+    Cadre_MouseMove(cadre, Qt::NoButton, QPoint(4, 4));
+    QCOMPARE(cadre->pos(), QPoint(100 + coin * 2 / 3, 100 + coin / 3));
+    // Out of the corner the drag stops.
+    Cadre_MouseMove(cadre, Qt::LeftButton, QPoint(coin + 10, 4));
+    QCOMPARE(cadre->pos(), QPoint(100 + coin * 2 / 3, 100 + coin / 3));
+    QVERIFY(!cadre->testAttribute(Qt::WA_SetCursor));
+}
+
+void TestWindowProcs::keyNotation_data()
+{
+    using T = Touche;
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("valide");
+    QTest::addColumn<QList<shell::Touche>>("touches");
+    const auto none = Qt::KeyboardModifiers();
+    QTest::newRow("tab") << "{TAB}" << true << QList<T>{{Qt::Key_Tab, none, QStringLiteral("\t")}};
+    QTest::newRow("small letters") << "{f4}" << true << QList<T>{{Qt::Key_F4, none, {}}};
+    QTest::newRow("escape, enter, delete")
+        << "{ESC}{ENTER}{DEL}" << true
+        << QList<T>{{Qt::Key_Escape, none, QStringLiteral("\x1b")}, {Qt::Key_Return, none, QStringLiteral("\r")},
+                    {Qt::Key_Delete, none, {}}};
+    QTest::newRow("text") << "a1" << true
+                          << QList<T>{{Qt::Key_A, none, QStringLiteral("a")}, {Qt::Key_1, none, QStringLiteral("1")}};
+    QTest::newRow("capital") << "B" << true << QList<T>{{Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B")}};
+    QTest::newRow("tilde is enter") << "~" << true << QList<T>{{Qt::Key_Return, none, QStringLiteral("\r")}};
+    QTest::newRow("repeat") << "{DOWN 2}" << true << QList<T>{{Qt::Key_Down, none, {}}, {Qt::Key_Down, none, {}}};
+    QTest::newRow("shift tab") << "+{TAB}" << true << QList<T>{{Qt::Key_Tab, Qt::ShiftModifier, QStringLiteral("\t")}};
+    QTest::newRow("ctrl group") << "^(ac)" << true
+                                << QList<T>{{Qt::Key_A, Qt::ControlModifier, {}}, {Qt::Key_C, Qt::ControlModifier, {}}};
+    QTest::newRow("plus sign itself") << "{+}" << true << QList<T>{{Qt::Key_Plus, none, QStringLiteral("+")}};
+    QTest::newRow("closing brace itself") << "{}}" << true
+                                          << QList<T>{{Qt::Key_BraceRight, none, QStringLiteral("}")}};
+    QTest::newRow("unknown name") << "{NOPE}" << false << QList<T>{};
+    QTest::newRow("unclosed brace") << "{TAB" << false << QList<T>{};
+    QTest::newRow("unclosed group") << "+(ab" << false << QList<T>{};
+    QTest::newRow("empty") << "" << true << QList<T>{};
+}
+
+void TestWindowProcs::keyNotation()
+{
+    QFETCH(QString, texte);
+    QFETCH(bool, valide);
+    const auto touches = Analyse_Touches(texte);
+    QCOMPARE(touches.has_value(), valide);
+    if (valide)
+        QTEST(*touches, "touches");
+}
+
+// Enter in a field becomes Tab: the keys arrive after the calling handler has returned,
+// at the field that has the focus then, each key at the field focused after the last.
+void TestWindowProcs::keysReachActiveWindow()
+{
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *premier = new QLineEdit(&w);
+    auto *second = new QLineEdit(&w);
+    layout->addWidget(premier);
+    layout->addWidget(second);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    premier->setFocus();
+
+    QVERIFY(Envoi_Touches(QStringLiteral("{TAB}ab{BS}c"), true));
+    QVERIFY(premier->hasFocus()); // nothing before the event loop runs
+    QTRY_COMPARE(second->text(), QStringLiteral("ac"));
+    QVERIFY(second->hasFocus());
+    QVERIFY(premier->text().isEmpty());
+    QVERIFY(!Envoi_Touches(QStringLiteral("{NOPE}")));
+}
+
+QTEST_MAIN(TestWindowProcs)
+#include "tst_windowprocs.moc"

@@ -1,0 +1,199 @@
+// The opening of the stock data base for the run: the stock parameters and the shared
+// cursors, once, with the messages of every table that cannot be opened.
+
+#include "support/fixturefamily.h"
+#include "platform/scriptedprompts.h"
+#include "shell/startstate.h"
+#include "shell/startup.h"
+#include "stock/ouvre_stock.h"
+
+#include <QtTest>
+
+using namespace shell;
+
+namespace {
+
+const QString Lots = "La gestion du stock par lots est demandée,\rmais la table des lots est inaccessible !";
+
+} // namespace
+
+class tst_ouvre_stock : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<fixture::FixtureFamily> m_family;
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+
+    QString stockPath() const { return m_family->family().stockPath; }
+    void useStock()
+    {
+        Chemin_Stock = m_family->root() + "DONNEES/";
+        Fichier_Stock = "BRUNELDA.MDB";
+    }
+    // Texts shown; an engine's own error box ("description   err.: n") is given as "err".
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const QString &t : m_prompts->texts())
+            out << (t.contains("   err.: ") ? QString("err") : t);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::FixtureFamily>();
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+    }
+    void cleanup()
+    {
+        Fin_Execution();
+        ui::setPrompts(nullptr);
+        m_family.reset();
+    }
+
+    void withoutStockFolder()
+    {
+        Fichier_Stock = "BRUNELDA.MDB";
+        QVERIFY(!stock::Ouvre_Stock());
+        QCOMPARE(texts(), QStringList{"Cette fonction ne peut pas fonctionner sans BRUNELDA"});
+        QVERIFY(!Table_TARTI.isOpen());
+    }
+
+    void parameters_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("nbrDec");
+        QTest::addColumn<QString>("labImp1");
+        QTest::addColumn<bool>("lots");
+        QTest::addColumn<bool>("locations");
+        QTest::addColumn<bool>("sites");
+        QTest::newRow("family's parameters") << "" << 3 << "" << false << false << false;
+        QTest::newRow("set") << "set" << 2 << "OF" << true << true << false;
+        QTest::newRow("decimals without value") << "null" << 3 << "" << false << false << false;
+        QTest::newRow("empty TPARA") << "empty" << 3 << "" << false << false << false;
+        QTest::newRow("one site") << "site" << 3 << "" << false << false << true;
+    }
+    void parameters()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, nbrDec);
+        QFETCH(QString, labImp1);
+        QFETCH(bool, lots);
+        QFETCH(bool, locations);
+        QFETCH(bool, sites);
+        if (setup == "set")
+            m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?, TPARA_LABIMP1 = ?, TPARA_LABIMP2 = ?, "
+                                           "TPARA_GestLots = ?, TPARA_MultiEmpl = ?",
+                              {2, "OF", "Affaire", true, true});
+        else if (setup == "null")
+            m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = NULL");
+        else if (setup == "empty")
+            m_family->execute(stockPath(), "DELETE FROM TPARA");
+        else if (setup == "site")
+            m_family->insert(stockPath(), "TSITE", {{"TSITE_Code", "S1"}, {"TSITE_LIBELLE", "Usine"}});
+        useStock();
+        Par_NbrDec = 7;
+
+        QVERIFY(stock::Ouvre_Stock());
+        QCOMPARE(texts(), QStringList());
+        QCOMPARE(int(Par_NbrDec), nbrDec);
+        QCOMPARE(Par_LabImp1, labImp1);
+        QCOMPARE(Par_GestLots, lots);
+        QCOMPARE(Multi_Empl, locations);
+        QCOMPARE(Multi_Site, sites);
+        QVERIFY(Base_Stock.isOpen());
+        for (db::TableCursor *c : {&Table_TARTI, &Table_TFAM, &Table_TFAM_DETAIL})
+            QCOMPARE(c->index(), QString("PrimaryKey"));
+        QVERIFY(Table_TMVTS.isOpen());
+        QCOMPARE(Table_TARTIS.isOpen(), lots);
+        if (lots)
+            QCOMPARE(Table_TARTIS.index(), QString("PrimaryKey"));
+    }
+
+    void secondCallDoesNothing()
+    {
+        useStock();
+        QVERIFY(stock::Ouvre_Stock());
+        m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?", {5});
+        Chemin_Stock = m_family->root() + "AILLEURS/"; // not even looked at
+        QVERIFY(stock::Ouvre_Stock());
+        QCOMPARE(Par_NbrDec, short(3));
+        QCOMPARE(texts(), QStringList());
+    }
+
+    void tableThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("lots");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("open"); // cursors left open
+        QTest::newRow("articles") << "TARTI" << false << false
+                                  << QStringList{"err", "L'ouverture du fichier ARTICLES n'a pu se faire normalement"}
+                                  << QStringList();
+        QTest::newRow("families")
+            << "TFAM" << false << false
+            << QStringList{"err", "L'ouverture du fichier des familles d'articles n'a pu se faire normalement"}
+            << QStringList{"TARTI"};
+        QTest::newRow("code layouts")
+            << "TFAM_DETAIL" << false << false
+            << QStringList{"err", "L'ouverture du fichier des familles d'articles n'a pu se faire normalement"}
+            << QStringList{"TARTI", "TFAM"};
+        QTest::newRow("movements")
+            << "TMVTS" << false << false
+            << QStringList{"err", "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"}
+            << QStringList{"TARTI", "TFAM", "TFAM_DETAIL"};
+        QTest::newRow("lots") << "TARTIS" << true << false << QStringList{"err", Lots}
+                              << QStringList{"TARTI", "TFAM", "TFAM_DETAIL", "TMVTS"};
+        QTest::newRow("lots not managed") << "TARTIS" << false << true << QStringList()
+                                          << QStringList{"TARTI", "TFAM", "TFAM_DETAIL", "TMVTS"};
+        QTest::newRow("sites") << "TSITE" << false << true << QStringList{"err"}
+                               << QStringList{"TARTI", "TFAM", "TFAM_DETAIL", "TMVTS"};
+        QTest::newRow("parameters") << "TPARA" << false << true << QStringList{"err"}
+                                    << QStringList{"TARTI", "TFAM", "TFAM_DETAIL", "TMVTS"};
+    }
+    void tableThatCannotBeOpened()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(bool, lots);
+        QFETCH(bool, result);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, open);
+        if (lots)
+            m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_GestLots = ?", {true});
+        m_family->open(stockPath()).dropTable(dropped);
+        useStock();
+        QCOMPARE(stock::Ouvre_Stock(), result);
+        QCOMPARE(texts(), messages);
+        QStringList opened;
+        for (const auto &[name, cursor] : QList<QPair<QString, db::TableCursor *>>{
+                 {"TARTI", &Table_TARTI}, {"TFAM", &Table_TFAM}, {"TFAM_DETAIL", &Table_TFAM_DETAIL},
+                 {"TMVTS", &Table_TMVTS}, {"TARTIS", &Table_TARTIS}})
+            if (cursor->isOpen())
+                opened << name;
+        QCOMPARE(opened, open);
+        if (dropped == "TPARA" || dropped == "TSITE") {
+            QCOMPARE(Par_NbrDec, short(3));
+            QVERIFY(!Multi_Site);
+        }
+        // Whether the tables are open is told by the articles cursor alone.
+        m_prompts->clear();
+        QCOMPARE(stock::Ouvre_Stock(), Table_TARTI.isOpen());
+    }
+
+    void stockFileThatIsNoDataBase()
+    {
+        QFile f(stockPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("pas une base\n");
+        f.close();
+        useStock();
+        QVERIFY(!stock::Ouvre_Stock());
+        QCOMPARE(texts(), (QStringList{"err", "L'ouverture de la base BRUNELDA n'a pu se faire normalement"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ouvre_stock)
+#include "tst_ouvre_stock.moc"
