@@ -1,14 +1,22 @@
 #include "shell/menuwindow.h"
 #include "shell/startup.h"
 #include "stock/ouvre_stock.h"
+#include "techdata/analysefenetre.h"
+#include "techdata/fenetres.h"
+#include "techdata/gammewindow.h"
 #include "users/login.h"
 #include "users/loginwindow.h"
+#include "users/profileswindow.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    techdata::Enregistrer_Fenetres();
+    techdata::Enregistrer_Analyse_Gammes();
+    techdata::Enregistrer_Fenetres_Gamme();
+    users::Enregistrer_Fenetres();
 
     int code = 1;
     {

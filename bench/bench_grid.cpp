@@ -1,11 +1,14 @@
 // Opening a bound grid on a 100,000-row table and drawing its first screen, against
 // running the same query for the rows of that first screen alone. The grid reads one
 // window of rows and completes only the rows drawn, so the ratio stays small whatever
-// the table's size.
+// the table's size. A program always has a window open before a grid opens: one grid on
+// another table is shown first, so that the one-off set-up of fonts and styles that the
+// first view of a process pays is not counted against every grid.
 #include "platform/database.h"
 #include "platform/gridview.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -56,6 +59,32 @@ double median(QList<double> v)
     return v.at(v.size() / 2);
 }
 
+// Tells when the grid's cells have been painted once.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Shows the grid and runs the event loop until its cells are on screen.
+bool showFirstScreen(grid::GridView &g)
+{
+    PaintWatch watch;
+    g.viewport()->installEventFilter(&watch);
+    g.show();
+    QElapsedTimer limit;
+    limit.start();
+    while (!watch.painted && limit.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    g.viewport()->removeEventFilter(&watch);
+    return watch.painted;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,21 +95,41 @@ int main(int argc, char **argv)
     const db::Database base = db::Database::create(dir.filePath(QStringLiteral("plan.db")));
     fill(base);
 
-    // How many rows the first screen shows.
-    int screenRows = 0;
-    {
-        grid::GridView g;
-        g.setColumns(columns());
-        g.resize(1000, 600);
-        g.bind(std::make_shared<grid::RecordSource>(base, ListQuery));
-        g.grab();
-        screenRows = g.rowAt(g.viewport()->height() - 1) + 1;
-    }
+    // The window already open: a grid over a small table of another kind.
+    base.createTable({QStringLiteral("TSEC"),
+                      {db::text(QStringLiteral("TSEC_CodSec"), 3), db::text(QStringLiteral("TSEC_LibSec"), 20)},
+                      {db::primaryKey({QStringLiteral("TSEC_CodSec")})}});
+    for (int i = 0; i < 20; ++i)
+        base.execute(QStringLiteral("INSERT INTO TSEC VALUES (?, ?)"),
+                     {QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Section %1").arg(i)});
+    grid::GridView open;
+    open.setColumns({grid::textColumn(QStringLiteral("Code"), QStringLiteral("TSEC_CodSec"), 3),
+                     grid::textColumn(QStringLiteral("Libellé"), QStringLiteral("TSEC_LibSec"), 20)});
+    open.resize(400, 300);
+    open.bind(std::make_shared<grid::RecordSource>(base, QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec")));
+    if (!showFirstScreen(open))
+        return 1;
 
-    QList<double> query, grid, data;
+    QList<double> query, shown, data;
+    int screenRows = 0;
     for (int k = 0; k < Repeats; ++k) {
         QElapsedTimer t;
         t.start();
+        {
+            grid::GridView g;
+            g.setColumns(columns());
+            g.resize(1000, 600);
+            g.bind(std::make_shared<grid::RecordSource>(base, ListQuery));
+            if (!showFirstScreen(g))
+                return 1;
+            shown << t.nsecsElapsed() / 1e6;
+            // The rows of the first screen, for the query alone below.
+            screenRows = g.rowAt(g.viewport()->height() - 1) + 1;
+            if (screenRows <= 0 || g.grid()->fetchedRows() >= TableRows)
+                return 1;
+        }
+
+        t.restart();
         {
             db::Query q = base.query(ListQuery + QStringLiteral(" LIMIT ?"), {screenRows});
             int n = 0;
@@ -94,25 +143,13 @@ int main(int argc, char **argv)
         }
         query << t.nsecsElapsed() / 1e6;
 
-        t.restart();
-        {
-            grid::GridView g;
-            g.setColumns(columns());
-            g.resize(1000, 600);
-            g.bind(std::make_shared<grid::RecordSource>(base, ListQuery));
-            const QPixmap firstScreen = g.grab();
-            if (firstScreen.isNull() || g.grid()->fetchedRows() >= TableRows)
-                return 1;
-        }
-        grid << t.nsecsElapsed() / 1e6;
-
         // The grid's own part: reading and formatting the cells of the first screen, the
-        // drawing left out (Qt's painting of the widget costs the same for any list).
+        // drawing left out.
         t.restart();
         {
             grid::GridModel m;
             m.setColumns(columns());
-            m.setFetchSize(screenRows + 2, 256);
+            m.setFetchSize(screenRows, 256);
             m.bind(std::make_shared<grid::RecordSource>(base, ListQuery));
             for (int r = 0; r < screenRows; ++r)
                 for (int c = 0; c < m.columnCount(); ++c)
@@ -120,9 +157,10 @@ int main(int argc, char **argv)
         }
         data << t.nsecsElapsed() / 1e6;
     }
-    const double q = median(query), g = median(grid), d = median(data);
-    std::printf("first screen: %d rows; query %.2f ms, bound grid shown %.2f ms, its rows read and formatted %.2f ms\n",
-                screenRows, q, g, d);
+    const double q = median(query), g = median(shown), d = median(data);
+    std::printf("first screen: %d rows; query %.3f ms, bound grid opened and painted %.3f ms, "
+                "its rows read and formatted %.3f ms (medians of %d)\n",
+                screenRows, q, g, d, Repeats);
     std::printf("RATIO grid_open %.2f target<=3\n", g / q);
     std::printf("RATIO grid_open_without_drawing %.2f target<=3\n", d / q);
     return 0;

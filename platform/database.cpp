@@ -2,7 +2,6 @@
 
 #include "platform/sqlitedialect.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlRecord>
@@ -204,6 +203,24 @@ Value Database::scalar(const QString &sql, const Values &params) const
     Value v = q.next() ? q.value(0) : Value();
     q.m_query.finish();
     return v;
+}
+
+void Database::insertRows(const QString &table, const QStringList &fields, const QList<Values> &rows) const
+{
+    if (rows.isEmpty())
+        return;
+    QStringList columns;
+    QStringList marks;
+    for (const QString &f : fields) {
+        columns << sqlite::quoteId(f);
+        marks << QStringLiteral("?");
+    }
+    Transaction work(*this);
+    sqlite::insertMany(connection(),
+                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(sqlite::quoteId(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                       rows);
+    work.commit();
 }
 
 QStringList Database::tableNames() const

@@ -54,6 +54,10 @@ public:
     Query query(const QString &sql, const Values &params = {}) const;
     // First column of the first row, Null when there is no row.
     Value scalar(const QString &sql, const Values &params = {}) const;
+    // Adds many rows to one table through one statement prepared once (a calendar period,
+    // an import): values per row in the order of fields. All rows or none: it runs in the
+    // caller's transaction, else in its own. Throws Error (DuplicateKey ...).
+    void insertRows(const QString &table, const QStringList &fields, const QList<Values> &rows) const;
 
     QStringList tableNames() const; // in creation order
     bool hasTable(const QString &table) const;             // ignoring case

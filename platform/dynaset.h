@@ -15,6 +15,7 @@ public:
     void requery();
 
     // condition is an expression over the query's columns, with "?" marks bound to params.
+    // Without a match, noMatch() is set and the current record stays where it was.
     void findFirst(const QString &condition, const Values &params = {});
     void findNext(const QString &condition, const Values &params = {});
     void findPrevious(const QString &condition, const Values &params = {});

@@ -88,14 +88,28 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         const QVariant fore = index.data(Qt::ForegroundRole);
         painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
                                  : fore.isValid() ? fore.value<QBrush>().color() : option.palette.color(QPalette::Text));
-        const QVariant font = index.data(Qt::FontRole);
-        painter->save();
-        if (font.isValid())
-            painter->setFont(font.value<QFont>());
-        const QRect area = option.rect.adjusted(3, 0, -3, 0);
-        const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-        painter->drawText(area, int(align), painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, area.width()));
-        painter->restore();
+        const QString text = index.data().toString();
+        if (!text.isEmpty()) {
+            const QVariant font = index.data(Qt::FontRole);
+            painter->save();
+            if (font.isValid())
+                painter->setFont(font.value<QFont>());
+            // One line drawn from its base line, cut at the cell's edge as a spreadsheet
+            // does: no text layout and no elision, which cost more than the drawing itself.
+            const QRect area = option.rect.adjusted(3, 0, -3, 0);
+            painter->setClipRect(area, Qt::IntersectClip);
+            const QFontMetrics metrics = painter->fontMetrics();
+            const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+            int x = area.left();
+            if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
+                // A value wider than its cell keeps its start in view.
+                const int width = metrics.horizontalAdvance(text);
+                if (width < area.width())
+                    x = align & Qt::AlignRight ? area.right() + 1 - width : area.left() + (area.width() - width) / 2;
+            }
+            painter->drawText(QPoint(x, area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent()), text);
+            painter->restore();
+        }
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));

@@ -129,9 +129,17 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (section < 0 || section >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const Row &row = m_rows.at(section);
-    if (row.header)
-        return *row.header;
-    return m_rowNumbers ? QVariant(section + 1) : QVariant(QString());
+    const QString text = row.header ? *row.header : m_rowNumbers ? QString::number(section + 1) : QString();
+    // A row holding edits not yet written shows the mark beside its header; the edit role
+    // keeps the plain header, for print.
+    if (role == Qt::DisplayRole && row.changed)
+        return text.isEmpty() ? changedMark() : text + QLatin1Char(' ') + changedMark();
+    return text;
+}
+
+QString GridModel::changedMark()
+{
+    return QStringLiteral("✎");
 }
 
 bool GridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
@@ -273,7 +281,6 @@ void GridModel::bind(std::shared_ptr<RecordSource> source)
     m_fetching = true; // views told of the reset fetch nothing more while being told
     endResetModel();
     m_fetching = false;
-    emit rowsReset();
 }
 
 void GridModel::unbind()
@@ -288,7 +295,6 @@ void GridModel::unbind()
         row.original.clear();
     }
     endResetModel();
-    emit rowsReset();
 }
 
 void GridModel::mapFields()
@@ -537,8 +543,11 @@ bool GridModel::editText(int col, int row, const QString &text)
         return true; // an editor closed without a change is no edit
     r.cells[col - 1] = v;
     r.changedCells.setBit(col - 1);
+    const bool marked = r.changed;
     r.changed = true;
     cellUpdated(row - 1, col - 1);
+    if (!marked)
+        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     setChangeMade(true);
     emit cellEdited(col, row);
     return true;

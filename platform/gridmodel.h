@@ -90,6 +90,7 @@ public:
     bool rowChanged(int row) const;
     void setRowChanged(int row, bool changed); // true: every cell of the row is written
     bool cellChanged(int col, int row) const;
+    static QString changedMark(); // beside the row header of a changed row
     bool changeMade() const { return m_changeMade; }
     void setChangeMade(bool made);
     bool rowHidden(int row) const;
@@ -125,7 +126,6 @@ signals:
     void cellEdited(int col, int row);
     void rowHiddenChanged(int row, bool hidden);
     void changeMadeChanged(bool made);
-    void rowsReset();
 
 private:
     struct CellStyle {

@@ -110,7 +110,7 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
         double x = 0;
         if (s.headerWidth > 0) {
             drawCell(p, s, QRectF(x, y, s.headerWidth, s.rowHeight),
-                     model.headerData(r - 1, Qt::Vertical).toString(), Qt::AlignHCenter, {}, {}, true);
+                     model.headerData(r - 1, Qt::Vertical, Qt::EditRole).toString(), Qt::AlignHCenter, {}, {}, true);
             x += s.headerWidth;
         }
         for (int k = 0; k < s.cols.size(); ++k) {

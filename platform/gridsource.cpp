@@ -94,9 +94,13 @@ void RecordSource::readTypes()
     if (writable())
         tables.prepend(m_table);
     for (const QString &t : std::as_const(tables)) {
-        if (!m_base.hasTable(t))
+        QList<db::FieldInfo> fields;
+        try {
+            fields = m_base.fields(t); // one query; a name that is no table or view throws
+        } catch (const db::Error &) {
             continue;
-        for (const db::FieldInfo &f : m_base.fields(t))
+        }
+        for (const db::FieldInfo &f : std::as_const(fields))
             if (!known.contains(f.name.toUpper()))
                 known.insert(f.name.toUpper(), f.type);
     }

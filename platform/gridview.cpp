@@ -162,6 +162,13 @@ bool GridView::mayLeave(const QModelIndex &from, const QModelIndex &to)
         m_moving = false;
         reportWriteError(from.column() + 1, from.row() + 1, e);
         return false;
+    } catch (const std::exception &e) {
+        // Any other failure of a handler is shown as it is and the cursor stays, as
+        // after a cancel: the user never leaves a cell whose checks did not run through.
+        m_moving = false;
+        ui::msg(QString::fromLocal8Bit(e.what()), ui::Icon::Critical);
+        openEditorSoon();
+        return false;
     }
     m_moving = false;
     if (cancel) {
@@ -327,8 +334,20 @@ int GridView::keyCodeOf(int qtKey, const QString &text)
         return 112 + (qtKey - Qt::Key_F1);
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return qtKey;
-    if (!text.isEmpty())
-        return text.at(0).toUpper().unicode();
+    if (!text.isEmpty()) {
+        // The signs below "0" would read as the named keys above ("." as Delete, "-" as
+        // Insert, "(" as Down): they get the codes of their own keys instead.
+        const char16_t c = text.at(0).toUpper().unicode();
+        switch (c) {
+        case u'+': return 187;
+        case u',': return 188;
+        case u'-': return 189;
+        case u'.': return 190;
+        case u'/': return 191;
+        default: break;
+        }
+        return c > 32 && c < 48 ? 0x100 + c : c;
+    }
     return qtKey & 0xFFFF;
 }
 

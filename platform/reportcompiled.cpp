@@ -41,7 +41,9 @@ Compiled::Compiled(const Template &report)
     for (const Section &s : report.sections) {
         CompiledSection cs{&s, {}};
         for (const ReportObject &o : s.objects) {
-            CompiledObject co{&o, {}, QFont(o.font.name)};
+            // An empty font name (no font configured for a translation) takes the
+            // default font: the print preview cannot draw with a font without a family.
+            CompiledObject co{&o, {}, o.font.name.isEmpty() ? QFont() : QFont(o.font.name)};
             co.font.setPointSizeF(o.font.size);
             co.font.setBold(o.font.bold);
             co.font.setItalic(o.font.italic);

@@ -248,6 +248,63 @@ void exec(QSqlQuery &query, const QVariantList &params)
         throw errorFrom(query.lastError());
 }
 
+void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows)
+{
+    const QVariant handle = base.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw Error(err::General, QStringLiteral("The data base is not open."));
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    const auto failure = [connection](int rc) {
+        return errorFrom(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(connection)), QSqlError::StatementError,
+                                   QString::number(rc)));
+    };
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (const int rc = sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr);
+        rc != SQLITE_OK)
+        throw failure(rc);
+    // Values are bound as the Qt driver binds them for exec: dates as ISO text, flags as 1 or 0.
+    const auto bind = [statement](int i, const QVariant &v) {
+        if (!v.isValid() || v.isNull())
+            return sqlite3_bind_null(statement, i);
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(statement, i, v.toLongLong());
+        case QMetaType::Double:
+            return sqlite3_bind_double(statement, i, v.toDouble());
+        case QMetaType::QDate: {
+            const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+            return sqlite3_bind_text(statement, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+            return sqlite3_bind_text(statement, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            return sqlite3_bind_text(statement, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        }
+    };
+    for (const Values &row : rows) {
+        int rc = SQLITE_OK;
+        for (qsizetype i = 0; i < row.size() && rc == SQLITE_OK; ++i)
+            rc = bind(int(i + 1), row.at(i).toVariant());
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) {
+            const Error e = failure(rc);
+            sqlite3_finalize(statement);
+            throw e;
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    sqlite3_finalize(statement);
+}
+
 QVariant toStored(const Value &value, FieldType type)
 {
     if (value.isNull())

@@ -5,8 +5,6 @@
 #include <QHash>
 #include <QMap>
 
-#include <functional>
-
 namespace db {
 
 // The cursor never loads the table: each move is one or a few keyset statements
@@ -22,6 +20,7 @@ struct TableCursor::Impl {
     QString table;
     bool readOnly = false;
     QList<FieldInfo> fields;
+    QVariantList defaults;          // per column, what a new record gets when given nothing
     QHash<QString, int> fieldIndex; // upper-case name -> column
     QString columns;                // "rowid, "A", "B"..."
 
@@ -46,7 +45,8 @@ struct TableCursor::Impl {
 
     QHash<QString, QSqlQuery> statements;
 
-    QSqlQuery &statement(const QString &key, const std::function<QString()> &sql)
+    template <typename MakeSql>
+    QSqlQuery &statement(const QString &key, MakeSql sql)
     {
         auto it = statements.find(key);
         if (it == statements.end())
@@ -215,6 +215,12 @@ TableCursor::TableCursor(const Database &base, const QString &table, bool readOn
         columns.append(sqlite::quoteId(d->fields[i].name));
     }
     d->columns = columns.join(QStringLiteral(", "));
+    d->defaults.resize(d->fields.size());
+    Query defaults = base.query(QStringLiteral("SELECT cid, dflt_value FROM pragma_table_info(?) WHERE dflt_value IS NOT NULL"),
+                                {d->table});
+    while (defaults.next()) // literals of the table's definition, read by the engine itself
+        d->defaults[defaults.value(0).toLong()] =
+            base.scalar(QStringLiteral("SELECT ") + defaults.value(1).toString()).toVariant();
     d->setOrder(nullptr);
     moveFirst();
 }
@@ -265,7 +271,9 @@ void TableCursor::seek(const QString &op, const Values &keys)
     }
     bool found = false;
     if (op == QLatin1String("=")) {
-        QSqlQuery &q = d->statement(QStringLiteral("s=%1").arg(count), [&] {
+        static const QString equalKeys[] = {QStringLiteral("s=0"), QStringLiteral("s=1"), QStringLiteral("s=2"),
+                                            QStringLiteral("s=3"), QStringLiteral("s=4")};
+        QSqlQuery &q = d->statement(count < 5 ? equalKeys[count] : QStringLiteral("s=%1").arg(count), [&] {
             QStringList where;
             for (int i = 0; i < count; ++i)
                 where.append(d->keys[i] + QStringLiteral(" = ?"));
@@ -370,7 +378,7 @@ Value TableCursor::field(const QString &name) const
     if (auto it = d->changes.constFind(i); it != d->changes.constEnd())
         return sqlite::fromStored(*it, d->fields[i].type);
     if (d->mode == EditMode::AddNew)
-        return {};
+        return sqlite::fromStored(d->defaults[i], d->fields[i].type);
     d->requireRecord();
     return sqlite::fromStored(d->row[i], d->fields[i].type);
 }
@@ -404,17 +412,23 @@ void TableCursor::update()
 {
     if (d->mode == EditMode::None)
         throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    QStringList names;
+    // One statement per set of written fields, kept for the next record written the same way.
     QString key;
     QVariantList params;
     for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
-        names.append(sqlite::quoteId(d->fields[it.key()].name));
         key += QString::number(it.key()) + u',';
         params.append(it.value());
     }
+    auto changedNames = [&] {
+        QStringList names;
+        for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it)
+            names.append(sqlite::quoteId(d->fields[it.key()].name));
+        return names;
+    };
 
     if (d->mode == EditMode::AddNew) {
         QSqlQuery &q = d->statement(QStringLiteral("i") + key, [&] {
+            const QStringList names = changedNames();
             const QString into = QStringLiteral("INSERT INTO ") + sqlite::quoteId(d->table);
             if (names.isEmpty())
                 return into + QStringLiteral(" DEFAULT VALUES");
@@ -437,7 +451,7 @@ void TableCursor::update()
         // between is reported instead of being overwritten. BINARY: a change of case counts.
         QSqlQuery &q = d->statement(QStringLiteral("u") + key, [&] {
             QStringList set, where{QStringLiteral("rowid = ?")};
-            for (const QString &name : names)
+            for (const QString &name : changedNames())
                 set.append(name + QStringLiteral(" = ?"));
             for (const FieldInfo &f : d->fields)
                 where.append(sqlite::quoteId(f.name) + QStringLiteral(" IS (? COLLATE BINARY)"));

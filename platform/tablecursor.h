@@ -1,5 +1,7 @@
 #pragma once
 // A cursor on one table, ordered by a named index, with seek and record editing.
+// Copies share one position. An opened cursor, and one just given an index, is on its
+// first record; without an index the order is that of addition.
 
 #include "platform/database.h"
 

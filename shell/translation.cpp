@@ -206,21 +206,27 @@ void Ouvre_Trad()
 
 namespace {
 
-const Traduction *find(const QString &text, QString &lead, QString &trail)
+// The row of the text without its outer blanks, and where those blanks end and begin.
+Traduction *find(const QString &text, qsizetype &start, qsizetype &end)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
+    start = 0;
+    end = text.size();
     while (start < end && text.at(start) == u' ')
         ++start;
     while (end > start && text.at(end - 1) == u' ')
         --end;
-    const auto &t = table();
-    const auto it = t.constFind(text.mid(start, end - start).toUpper());
-    if (it == t.constEnd())
-        return nullptr;
-    lead = text.left(start);
-    trail = text.mid(end);
-    return &it.value();
+    auto &t = table();
+    const QString key = (start == 0 && end == text.size()) ? text.toUpper() : text.mid(start, end - start).toUpper();
+    const auto it = t.find(key);
+    return it == t.end() ? nullptr : &it.value();
+}
+
+// The translation with the text's outer blanks around it; no copy when it has none.
+QString withBlanks(const QString &text, qsizetype start, qsizetype end, const QString &translation)
+{
+    if (start == 0 && end == text.size())
+        return translation;
+    return text.left(start) + translation + text.mid(end);
 }
 
 } // namespace
@@ -229,28 +235,27 @@ QString TRAD(const QString &text)
 {
     if (Langue == 0)
         return text;
-    QString lead;
-    QString trail;
-    const Traduction *found = find(text, lead, trail);
-    if (!found)
+    qsizetype start = 0;
+    qsizetype end = 0;
+    Traduction *entry = find(text, start, end);
+    if (!entry)
         return text;
-    auto *entry = const_cast<Traduction *>(found);
     codepage::Converter &conv = Conv_Texte();
     if (entry->jeuConverti.isNull() || entry->jeuConverti != conv.charset()) {
         entry->convertie = conv.convert(entry->stockee, CodePage);
         entry->jeuConverti = conv.charset().isNull() ? QStringLiteral("") : conv.charset();
     }
-    return lead + entry->convertie + trail;
+    return withBlanks(text, start, end, entry->convertie);
 }
 
 QString TRAD_Brut(const QString &text)
 {
     if (Langue == 0)
         return text;
-    QString lead;
-    QString trail;
-    const Traduction *found = find(text, lead, trail);
-    return found ? lead + found->stockee + trail : text;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    const Traduction *entry = find(text, start, end);
+    return entry ? withBlanks(text, start, end, entry->stockee) : text;
 }
 
 // ---- Window translation ---------------------------------------------------------------

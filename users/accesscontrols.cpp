@@ -1,5 +1,6 @@
 #include "users/accesscontrols.h"
 
+#include "platform/gridview.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
 #include "users/login.h"
@@ -47,7 +48,15 @@ void verrouiller(QWidget *w)
         t->setReadOnly(true);
     else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
         p->setReadOnly(true);
-    else if (auto *grille = qobject_cast<QAbstractItemView *>(w))
+    else if (auto *g = qobject_cast<grid::GridView *>(w)) {
+        // The grid's permanent edit mode opens editors by itself, whatever the edit
+        // triggers say: its cells are locked as well.
+        g->setEditModePermanent(false);
+        g->setEditMode(false);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setProtect(true);
+        g->setLock(-1, -1, true);
+    } else if (auto *grille = qobject_cast<QAbstractItemView *>(w))
         grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 

@@ -172,6 +172,44 @@ private slots:
                  base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC ORDER BY TSEC_CodSec DESC LIMIT 1")).toString());
     }
 
+    // The header of a row with edits not yet written carries the changed mark, whatever
+    // the header shows, until the row is written; print reads the plain header.
+    void changedRowIsMarkedInItsHeader_data()
+    {
+        QTest::addColumn<std::optional<QString>>("header"); // nothing: the row number
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("marked");
+        const QString mark = GridModel::changedMark();
+        QTest::newRow("row number") << std::optional<QString>() << QStringLiteral("2") << QStringLiteral("2 ") + mark;
+        QTest::newRow("own text") << std::optional<QString>(QStringLiteral("V")) << QStringLiteral("V")
+                                  << QStringLiteral("V ") + mark;
+        QTest::newRow("blank header") << std::optional<QString>(QString()) << QString() << mark;
+    }
+    void changedRowIsMarkedInItsHeader()
+    {
+        QFETCH(std::optional<QString>, header);
+        QFETCH(QString, plain);
+        QFETCH(QString, marked);
+        db::Database base = sections(3);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        if (header)
+            m.setRowHeaderText(2, *header);
+        QSignalSpy headers(&m, &QAbstractItemModel::headerDataChanged);
+        QCOMPARE(m.headerData(1, Qt::Vertical).toString(), plain);
+        QVERIFY(m.editText(2, 2, QStringLiteral("Tournage")));
+        QVERIFY(m.editText(3, 2, QStringLiteral("7")));
+        QCOMPARE(headers.size(), 1); // the header is redrawn once, when the row becomes changed
+        QCOMPARE(m.headerData(1, Qt::Vertical).toString(), marked);
+        QCOMPARE(m.headerData(1, Qt::Vertical, Qt::EditRole).toString(), plain);
+        QCOMPARE(m.headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
+        m.writeRow(2);
+        QCOMPARE(m.headerData(1, Qt::Vertical).toString(), plain);
+        m.setRowChanged(3, true); // the program's own mark shows too
+        QCOMPARE(m.headerData(2, Qt::Vertical).toString(), QStringLiteral("3 ") + GridModel::changedMark());
+    }
+
     void writesChangedNewAndDeletedRows()
     {
         db::Database base = sections(3);

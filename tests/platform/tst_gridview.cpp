@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <stdexcept>
 
 using namespace grid;
 
@@ -42,7 +43,8 @@ class TestGridView : public QObject {
 
     QLineEdit *editor(GridView *g)
     {
-        QTest::qWaitFor([g] { return g->editMode(); }, 1000);
+        if (!QTest::qWaitFor([g] { return g->editMode(); }, 1000))
+            return nullptr;
         return qobject_cast<QLineEdit *>(QApplication::focusWidget());
     }
 
@@ -72,6 +74,30 @@ private slots:
         g.grid()->editText(1, 1, QStringLiteral("A"));
         QVERIFY(g.setActiveCell(1, 2));
         QCOMPARE(g.activeRow(), 2);
+    }
+
+    // A LeaveCell handler that fails in an unforeseen way: its message is shown and the
+    // cursor stays in the cell, as after a cancel.
+    void leaveCellFailureKeepsTheCursor()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(3);
+        bool fail = true;
+        connect(&g, &GridView::leaveCell, &g, [&fail](int, int, int, int, bool *) {
+            if (fail)
+                throw std::runtime_error("Calcul impossible");
+        });
+        fail = false;
+        QVERIFY(g.setActiveCell(2, 1));
+        fail = true;
+        QVERIFY(!g.setActiveCell(2, 2));
+        QCOMPARE(g.activeRow(), 1);
+        QCOMPARE(g.activeCol(), 2);
+        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Calcul impossible")});
+        fail = false;
+        QVERIFY(g.setActiveCell(2, 2));
+        QCOMPARE(m_prompts->shown().size(), 1);
     }
 
     void typedRowIsWrittenWhenLeft()

@@ -62,14 +62,14 @@ void tst_tablecursor::init()
     m_base = Database::create(file());
     m_base.createTable({"TSTK",
                         {text("TSTK_CODE", 10), integer("TSTK_LOT"), dbl("TSTK_QTE"), date("TSTK_DATE"),
-                         {"TSTK_EMPL", FieldType::Text, 5, true}},
+                         {"TSTK_EMPL", FieldType::Text, 5, true}, withDefault(integer("TSTK_NIV"), 2)},
                         {primaryKey({"TSTK_CODE", "TSTK_LOT"}), index("NDX_QTE", {"TSTK_QTE DESC"}),
                          index("NDX_DATE", {"TSTK_DATE", "TSTK_CODE"})}});
     const QList<Values> rows{{"C", 3, 1.0, "2024-03-01", "E1"},  {"A", 2, 3.0, Value(), "E1"},
                              {"b", 1, Value(), "2024-01-01", "E2"}, {"A", 1, 5.0, "2024-02-01", "E1"},
                              {"C", 1, 7.0, Value(), "E3"}};
     for (const Values &row : rows)
-        m_base.execute("INSERT INTO TSTK VALUES (?, ?, ?, ?, ?)", row);
+        m_base.execute("INSERT INTO TSTK VALUES (?, ?, ?, ?, ?, 0)", row);
 }
 
 void tst_tablecursor::seek_data()
@@ -201,6 +201,7 @@ void tst_tablecursor::addNewKeepsCurrentRecord()
     c.seek("=", {"b"});
     c.addNew();
     QVERIFY(c.field("TSTK_CODE").isNull());
+    QCOMPARE(c.field("TSTK_NIV").toLong(), 2); // a new record shows its defaults
     c.setField("TSTK_CODE", "D");
     c.setField("TSTK_LOT", 1);
     c.setField("TSTK_EMPL", "E9");
@@ -209,6 +210,7 @@ void tst_tablecursor::addNewKeepsCurrentRecord()
     QCOMPARE(c.recordCount(), 6);
     c.setBookmark(c.lastModified());
     QCOMPARE(here(c), QString("D-1"));
+    QCOMPARE(c.field("TSTK_NIV").toLong(), 2);
     c.moveNext();
     QVERIFY(c.eof());
 }
@@ -294,7 +296,7 @@ void tst_tablecursor::seesOtherUsersWrites()
     c.seek("=", {"A", 1});
     Database other = Database::open(file());
     other.execute("UPDATE TSTK SET TSTK_QTE = 42 WHERE TSTK_CODE = 'A' AND TSTK_LOT = 1");
-    other.execute("INSERT INTO TSTK VALUES ('A', 0, 0, NULL, 'E1')");
+    other.execute("INSERT INTO TSTK VALUES ('A', 0, 0, NULL, 'E1', 0)");
     c.seek("=", {"A", 1});
     QCOMPARE(c.field("TSTK_QTE").toDouble(), 42.0);
     c.movePrevious();

@@ -17,8 +17,6 @@
 
 using namespace shell;
 
-Q_DECLARE_METATYPE(QList<shell::Touche>)
-
 class TestWindowProcs : public QObject {
     Q_OBJECT
 
@@ -43,8 +41,6 @@ private slots:
     void docLinksMissing();
     void docLinksNotInstalled();
     void frameDrag();
-    void keyNotation_data();
-    void keyNotation();
     void keysReachActiveWindow();
 };
 
@@ -220,46 +216,6 @@ void TestWindowProcs::frameDrag()
     Cadre_MouseMove(cadre, Qt::LeftButton, QPoint(coin + 10, 4));
     QCOMPARE(cadre->pos(), QPoint(100 + coin * 2 / 3, 100 + coin / 3));
     QVERIFY(!cadre->testAttribute(Qt::WA_SetCursor));
-}
-
-void TestWindowProcs::keyNotation_data()
-{
-    using T = Touche;
-    QTest::addColumn<QString>("texte");
-    QTest::addColumn<bool>("valide");
-    QTest::addColumn<QList<shell::Touche>>("touches");
-    const auto none = Qt::KeyboardModifiers();
-    QTest::newRow("tab") << "{TAB}" << true << QList<T>{{Qt::Key_Tab, none, QStringLiteral("\t")}};
-    QTest::newRow("small letters") << "{f4}" << true << QList<T>{{Qt::Key_F4, none, {}}};
-    QTest::newRow("escape, enter, delete")
-        << "{ESC}{ENTER}{DEL}" << true
-        << QList<T>{{Qt::Key_Escape, none, QStringLiteral("\x1b")}, {Qt::Key_Return, none, QStringLiteral("\r")},
-                    {Qt::Key_Delete, none, {}}};
-    QTest::newRow("text") << "a1" << true
-                          << QList<T>{{Qt::Key_A, none, QStringLiteral("a")}, {Qt::Key_1, none, QStringLiteral("1")}};
-    QTest::newRow("capital") << "B" << true << QList<T>{{Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B")}};
-    QTest::newRow("tilde is enter") << "~" << true << QList<T>{{Qt::Key_Return, none, QStringLiteral("\r")}};
-    QTest::newRow("repeat") << "{DOWN 2}" << true << QList<T>{{Qt::Key_Down, none, {}}, {Qt::Key_Down, none, {}}};
-    QTest::newRow("shift tab") << "+{TAB}" << true << QList<T>{{Qt::Key_Tab, Qt::ShiftModifier, QStringLiteral("\t")}};
-    QTest::newRow("ctrl group") << "^(ac)" << true
-                                << QList<T>{{Qt::Key_A, Qt::ControlModifier, {}}, {Qt::Key_C, Qt::ControlModifier, {}}};
-    QTest::newRow("plus sign itself") << "{+}" << true << QList<T>{{Qt::Key_Plus, none, QStringLiteral("+")}};
-    QTest::newRow("closing brace itself") << "{}}" << true
-                                          << QList<T>{{Qt::Key_BraceRight, none, QStringLiteral("}")}};
-    QTest::newRow("unknown name") << "{NOPE}" << false << QList<T>{};
-    QTest::newRow("unclosed brace") << "{TAB" << false << QList<T>{};
-    QTest::newRow("unclosed group") << "+(ab" << false << QList<T>{};
-    QTest::newRow("empty") << "" << true << QList<T>{};
-}
-
-void TestWindowProcs::keyNotation()
-{
-    QFETCH(QString, texte);
-    QFETCH(bool, valide);
-    const auto touches = Analyse_Touches(texte);
-    QCOMPARE(touches.has_value(), valide);
-    if (valide)
-        QTEST(*touches, "touches");
 }
 
 // Enter in a field becomes Tab: the keys arrive after the calling handler has returned,

@@ -92,7 +92,7 @@ private slots:
         else if (setup == "empty")
             m_family->execute(stockPath(), "DELETE FROM TPARA");
         else if (setup == "site")
-            m_family->insert(stockPath(), "TSITE", {{"TSITE_Code", "S1"}, {"TSITE_LIBELLE", "Usine"}});
+            m_family->insert(stockPath(), "TSITE", fixture::Champs{{"TSITE_Code", "S1"}, {"TSITE_LIBELLE", "Usine"}});
         useStock();
         Par_NbrDec = 7;
 

@@ -1,0 +1,115 @@
+// Genere_Calendrier over ten years against raw prepared SQLite statements inserting the
+// same rows, both in one transaction (the procedure writes a period all or nothing).
+// Each side runs on an emptied calendar several times; the best run counts.
+// Usage: bench_calendar [runs]   (default 20)
+
+#include "platform/prompts.h"
+#include "shell/schema_plan.h"
+#include "techdata/calendrier.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QDate Aujourdhui(2026, 6, 15);
+
+void check(int rc, sqlite3 *raw, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(raw));
+        std::exit(1);
+    }
+}
+
+struct Ligne {
+    QByteArray date, lib;
+    double taux;
+};
+
+double genere(const db::Database &base, const QDate &fin, int &lignes)
+{
+    base.execute(QStringLiteral("DELETE FROM TCAL"));
+    QElapsedTimer timer;
+    timer.start();
+    lignes = techdata::Genere_Calendrier(base, fin, Aujourdhui);
+    return double(timer.nsecsElapsed());
+}
+
+double brut(sqlite3 *raw, const QList<Ligne> &lignes)
+{
+    check(sqlite3_exec(raw, "DELETE FROM TCAL", nullptr, nullptr, nullptr), raw, "delete");
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt *insert = nullptr;
+    check(sqlite3_prepare_v2(raw, "INSERT INTO TCAL (TCAL_DATE, TCAL_LIB, TCAL_TxACTIV) VALUES (?, ?, ?)", -1, &insert,
+                             nullptr),
+          raw, "prepare");
+    check(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), raw, "begin");
+    for (const Ligne &l : lignes) {
+        sqlite3_bind_text(insert, 1, l.date.constData(), int(l.date.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, l.lib.constData(), int(l.lib.size()), SQLITE_STATIC);
+        sqlite3_bind_double(insert, 3, l.taux);
+        check(sqlite3_step(insert), raw, "insert");
+        sqlite3_reset(insert);
+    }
+    check(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), raw, "commit");
+    sqlite3_finalize(insert);
+    return double(timer.nsecsElapsed());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
+    if (runs <= 0)
+        return 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.db"));
+    db::Database base = db::Database::create(path);
+    for (const db::TableDef &t : schema::planTables())
+        if (t.name == QLatin1String("TPAR") || t.name == QLatin1String("TCAL"))
+            base.createTable(t);
+    base.execute(QStringLiteral("INSERT INTO TPAR (TPAR_TxActiv_DIM, TPAR_TxActiv_LUN, TPAR_TxActiv_MAR, TPAR_TxActiv_MER, "
+                                "TPAR_TxActiv_JEU, TPAR_TxActiv_VEN, TPAR_TxActiv_SAM) VALUES (0, 1, 1, 1, 1, 0.75, 0)"));
+
+    // Ten years from the first day of an empty calendar.
+    const QDate debut = techdata::Debut_Extension(base, Aujourdhui);
+    const QDate fin = debut.addYears(10).addDays(-1);
+    QList<Ligne> lignes;
+    for (const techdata::JourCalendrier &j : techdata::Jours_Periode(debut, fin, techdata::Lire_Taux_Jours(base)))
+        lignes.append({j.date.toString(Qt::ISODate).toUtf8(), j.libelle.toUtf8(), j.taux});
+
+    sqlite3 *raw = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw, "open");
+    check(sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr), raw,
+          "pragmas");
+    sqlite3_busy_timeout(raw, 10000);
+
+    double meilleurGenere = 0, meilleurBrut = 0;
+    int ecrites = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double g = genere(base, fin, ecrites);
+        const double b = brut(raw, lignes);
+        meilleurGenere = i == 0 ? g : qMin(meilleurGenere, g);
+        meilleurBrut = i == 0 ? b : qMin(meilleurBrut, b);
+    }
+    sqlite3_close(raw);
+    if (ecrites != lignes.size()) {
+        std::fprintf(stderr, "Genere_Calendrier wrote %d rows, expected %lld\n", ecrites, qlonglong(lignes.size()));
+        return 1;
+    }
+    std::printf("# %d rows, %s to %s: Genere_Calendrier %.2f ms, raw inserts %.2f ms (best of %d)\n", ecrites,
+                qPrintable(debut.toString(Qt::ISODate)), qPrintable(fin.toString(Qt::ISODate)), meilleurGenere / 1e6,
+                meilleurBrut / 1e6, runs);
+    std::printf("RATIO genere_calendrier %.2f target<=2\n", meilleurGenere / meilleurBrut);
+    return 0;
+}

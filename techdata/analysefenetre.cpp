@@ -1,0 +1,543 @@
+#include "techdata/analysefenetre.h"
+
+#include "platform/gridview.h"
+#include "platform/prompts.h"
+#include "platform/runerror.h"
+#include "shell/keyfilters.h"
+#include "shell/startstate.h"
+#include "shell/translation.h"
+#include "shell/values.h"
+#include "shell/windowprocs.h"
+#include "shell/windowregistry.h"
+#include "stock/ouvre_stock.h"
+#include "techdata/feuilletravail.h"
+#include "techdata/prixrevient.h"
+#include "tools/calendarwindow.h"
+#include "tools/gridrows.h"
+#include "users/accesscontrols.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace techdata {
+
+namespace {
+
+const QColor Bleu(0, 0, 255);
+const QColor Rouge(255, 0, 0);
+const QColor Cyan(0, 255, 255);
+const QColor Blanc(255, 255, 255);
+
+const QString Prefixe_Erreur = QStringLiteral("Proc. Affiche_Détail,  ");
+
+QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte)
+{
+    auto *b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *champ(QWidget *parent, const char *nom, int largeur)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(nom));
+    e->setFixedWidth(largeur);
+    return e;
+}
+
+grid::Column cache(grid::Column c)
+{
+    c.hidden = true;
+    c.width = 0;
+    return c;
+}
+
+// The eleven columns shared with the routing editor's grid; only the first five show.
+QList<grid::Column> colonnesGamme()
+{
+    return {grid::integerColumn(QStringLiteral("N° op."), {}, 2.87),
+            grid::textColumn(QStringLiteral("Section"), {}, 3, 5.87),
+            grid::textColumn(QStringLiteral("Libellé opération"), {}, 20, 12.87),
+            grid::numberColumn(QStringLiteral("Temps prépa (en H/dmH)"), {}, 4, 10.37),
+            grid::numberColumn(QStringLiteral("Temps unit (en H/dmH)"), {}, 4, 10),
+            cache(grid::textColumn(QStringLiteral("Temps moyen relevés sur OF"))),
+            cache(grid::textColumn(QStringLiteral("Ecart %"))),
+            cache(grid::textColumn(QStringLiteral("Détail OF"))),
+            cache(grid::textColumn({})),
+            cache(grid::textColumn({})),
+            cache(grid::textColumn({}))};
+}
+
+QList<grid::Column> colonnesReleves()
+{
+    return {grid::textColumn(QStringLiteral("N° op."), {}, 1, 2.87),
+            grid::textColumn(QStringLiteral("Section"), {}, 3, 5.87),
+            grid::textColumn(QStringLiteral("Libellé opération"), {}, 20, 13.75),
+            cache(grid::numberColumn(QStringLiteral("Temps prépa (en H/dmH)"), {}, 4)),
+            cache(grid::numberColumn(QStringLiteral("Temps unit (en H/dmH)"), {}, 4)),
+            grid::numberColumn(QStringLiteral("Temps moyen relevés sur OF"), {}, 4, 11.5),
+            grid::numberColumn(QStringLiteral("Ecart %"), {}, 2, 6.12),
+            grid::buttonColumn(QStringLiteral("Détail Temps"), QStringLiteral("..."), 5.87),
+            cache(grid::textColumn({})),
+            cache(grid::textColumn({})),
+            cache(grid::textColumn({}))};
+}
+
+QList<grid::Column> colonnesDetail()
+{
+    // A little wider than the routing grids: the order numbers and dates show whole.
+    grid::Column qte = grid::textColumn(QStringLiteral("Qté fabriquée"), {}, 0, 9);
+    return {grid::textColumn(QStringLiteral("Aff/OF"), {}, 6, 8),
+            grid::textColumn(QStringLiteral("Date"), {}, 10, 12),
+            cache(grid::textColumn(QStringLiteral("Section"))),
+            qte,
+            grid::numberColumn(QStringLiteral("Temps relevés"), {}, 4, 10),
+            grid::numberColumn(QStringLiteral("Temps unit."), {}, 4, 10)};
+}
+
+// Read-only by purpose: every cell locked, no permanent edit mode, no row written.
+grid::GridView *grille(QWidget *parent, const char *nom, const QList<grid::Column> &colonnes)
+{
+    auto *g = new grid::GridView(parent);
+    g->setObjectName(QLatin1String(nom));
+    g->setColumns(colonnes);
+    g->setAutoSave(false);
+    g->setEditModePermanent(false);
+    g->setProtect(true);
+    g->setLock(-1, -1, true);
+    g->setMaxRows(0);
+    return g;
+}
+
+// A cell's number as the routing's other procedures read it: either decimal separator.
+QString nombrePoint(const QString &texte)
+{
+    try {
+        return QString::number(shell::Val_Num(texte), 'g', 15);
+    } catch (const db::Error &) {
+        return texte;
+    }
+}
+
+void erreur(const db::Error &e)
+{
+    ui::msg(Prefixe_Erreur + QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()));
+}
+
+} // namespace
+
+FANAGAMM::FANAGAMM(const db::Database &plan, const db::Database &stock, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(plan), m_stock(stock)
+{
+    setObjectName(QStringLiteral("FANAGAMM"));
+    setWindowTitle(QStringLiteral("Analyse des processus opératoires (Gammes)"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    construire();
+    charger();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+FANAGAMM::FANAGAMM(QWidget *parent) : FANAGAMM(shell::Base_Plan, shell::Base_Stock, parent) {}
+
+void FANAGAMM::construire()
+{
+    CTX_CODART_PERE = champ(this, "CTX_CODART_PERE", 160);
+    CTX_CODART_PERE->setMaxLength(20);
+    CTX_LIBART = champ(this, "CTX_LIBART", 260);
+    CTX_LIBART->setReadOnly(true);
+    CTX_LIBART->setFocusPolicy(Qt::NoFocus);
+    CTX_TGAM_VarGam = champ(this, "CTX_TGAM_VarGam", 30);
+    CTX_TGAM_VarGam->setText(Indice_Analyse);
+    CTX_TGAM_VarGam->setVisible(false);
+    for (int i = 0; i < 2; ++i) {
+        CTX_DATE[i] = champ(this, i == 0 ? "CTX_DATE_0" : "CTX_DATE_1", 90);
+        tools::Calendrier_F4(CTX_DATE[i]);
+        CTX_DATE[i]->installEventFilter(this);
+        connect(CTX_DATE[i], &QLineEdit::textChanged, this, [this, i] { m_dateModifiee[i] = true; });
+    }
+    CTX_CODART_PERE->installEventFilter(this);
+    connect(CTX_CODART_PERE, &QLineEdit::textEdited, this, [this] { m_articleModifie = true; });
+
+    auto *entete = new QHBoxLayout;
+    entete->addWidget(new QLabel(QStringLiteral("Code article"), this));
+    entete->addWidget(CTX_CODART_PERE);
+    entete->addWidget(CTX_LIBART);
+    entete->addSpacing(20);
+    entete->addWidget(new QLabel(QStringLiteral("OF Période du"), this));
+    entete->addWidget(CTX_DATE[0]);
+    entete->addWidget(new QLabel(QStringLiteral("au"), this));
+    entete->addWidget(CTX_DATE[1]);
+    entete->addStretch();
+
+    DBG_SaisieGam = grille(this, "DBG_SaisieGam", colonnesGamme());
+    DBG_TMPSOF = grille(this, "DBG_TMPSOF", colonnesReleves());
+    DBG_TMPSOF->installEventFilter(this);
+    connect(DBG_TMPSOF, &grid::GridView::buttonClicked, this, [this](int, int row) { DBG_TMPSOF_ButtonClicked(row); });
+    // Moving in the routing leaves the detail of another section behind.
+    connect(DBG_SaisieGam->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { FRM_DetailOF->hide(); });
+
+    auto *gauche = new QVBoxLayout;
+    gauche->addWidget(new QLabel(QStringLiteral("Gamme théorique"), this));
+    gauche->addWidget(DBG_SaisieGam);
+    auto *droite = new QVBoxLayout;
+    droite->addWidget(new QLabel(QStringLiteral("Temps relevés sur OF "), this));
+    droite->addWidget(DBG_TMPSOF);
+    auto *grilles = new QHBoxLayout;
+    grilles->addLayout(gauche, 1);
+    grilles->addLayout(droite, 1);
+
+    Cmd_Calcul_PDR = bouton(this, "Cmd_Calcul_PDR", QStringLiteral("Prix de revient M.O."));
+    CTX_VALMO = champ(this, "CTX_VALMO", 120);
+    CTX_VALMO->setReadOnly(true);
+    CTX_VALMO->setAlignment(Qt::AlignRight);
+    Cmd_Imprimer = bouton(this, "Cmd_Imprimer", QStringLiteral("Imprimer"));
+    Cmd_Quitter = bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
+    connect(Cmd_Calcul_PDR, &QPushButton::clicked, this, &FANAGAMM::calculPDR);
+    connect(Cmd_Imprimer, &QPushButton::clicked, this, &FANAGAMM::imprimer);
+    // Nothing in this window is ever left unsaved: quitting is always allowed.
+    connect(Cmd_Quitter, &QPushButton::clicked, this, &QWidget::close);
+    auto *bas = new QHBoxLayout;
+    bas->addWidget(Cmd_Calcul_PDR);
+    bas->addWidget(CTX_VALMO);
+    bas->addStretch();
+    bas->addWidget(Cmd_Imprimer);
+    bas->addWidget(Cmd_Quitter);
+
+    auto *page = new QVBoxLayout(this);
+    page->addLayout(entete);
+    page->addLayout(grilles, 1);
+    page->addLayout(bas);
+
+    // The detail frame floats over the grids, outside the layout, so it can be dragged.
+    FRM_DetailOF = new QGroupBox(QStringLiteral("Section"), this);
+    FRM_DetailOF->setObjectName(QStringLiteral("FRM_DetailOF"));
+    FRM_DetailOF->setAutoFillBackground(true);
+    QPalette vert = FRM_DetailOF->palette();
+    vert.setColor(QPalette::Window, QColor(0, 192, 0));
+    FRM_DetailOF->setPalette(vert);
+    DBG_TMPSOF_SECTION = grille(FRM_DetailOF, "DBG_TMPSOF_SECTION", colonnesDetail());
+    CTL_TotQte = new QLabel(FRM_DetailOF);
+    CTL_TotQte->setObjectName(QStringLiteral("CTL_TotQte"));
+    CTL_TotNbrh = new QLabel(FRM_DetailOF);
+    CTL_TotNbrh->setObjectName(QStringLiteral("CTL_TotNbrh"));
+    auto *totaux = new QHBoxLayout;
+    totaux->addWidget(CTL_TotQte);
+    totaux->addStretch();
+    totaux->addWidget(CTL_TotNbrh);
+    auto *cadre = new QVBoxLayout(FRM_DetailOF);
+    cadre->addWidget(DBG_TMPSOF_SECTION);
+    cadre->addLayout(totaux);
+    FRM_DetailOF->resize(520, 260);
+    FRM_DetailOF->setMouseTracking(true);
+    FRM_DetailOF->installEventFilter(this);
+    FRM_DetailOF->hide();
+}
+
+void FANAGAMM::charger()
+{
+    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
+    tools::Grille_Decimales(this);
+    try {
+        m_niveau = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_TECHN_GAMM"));
+    } catch (const db::Error &e) {
+        ui::msg(e.description());
+    }
+    Cmd_Quitter->setVisible(true);
+    Cmd_Quitter->setEnabled(true);
+    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Nom_Dossier);
+    resize(1100, 620);
+    setFixedSize(size());
+    // Neither placed under the menu bar nor rescaled: centred at its design size.
+    if (const QScreen *ecran = QGuiApplication::primaryScreen())
+        move(ecran->availableGeometry().center() - rect().center());
+}
+
+bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
+{
+    const QEvent::Type t = evenement->type();
+    if (objet == FRM_DetailOF) {
+        if (t == QEvent::MouseButtonPress) {
+            const auto *souris = static_cast<QMouseEvent *>(evenement);
+            shell::Cadre_MouseDown(FRM_DetailOF, souris->button(), souris->position().toPoint());
+        } else if (t == QEvent::MouseMove) {
+            const auto *souris = static_cast<QMouseEvent *>(evenement);
+            shell::Cadre_MouseMove(FRM_DetailOF, souris->buttons(), souris->position().toPoint());
+        } else if (t == QEvent::MouseButtonRelease) {
+            FRM_DetailOF->unsetCursor();
+        }
+        return false;
+    }
+    if (t == QEvent::FocusIn && (objet == DBG_TMPSOF || objet == CTX_CODART_PERE || objet == CTX_DATE[0]
+                                 || objet == CTX_DATE[1]))
+        FRM_DetailOF->hide();
+    if (objet == CTX_CODART_PERE) {
+        if (t == QEvent::FocusOut && m_articleModifie)
+            articleQuitte();
+        if (t == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(evenement)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                articleQuitte();
+                CTX_DATE[0]->setFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (objet != CTX_DATE[i])
+            continue;
+        if (t == QEvent::FocusOut && m_dateModifiee[i])
+            Affiche_Detail();
+        if (t == QEvent::KeyPress) {
+            auto *touche = static_cast<QKeyEvent *>(evenement);
+            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+                // After a wrong date the user stays on the start field to mend it.
+                const bool lue = !m_dateModifiee[i] || Affiche_Detail();
+                if (i == 0 && lue)
+                    CTX_DATE[1]->setFocus();
+                return true;
+            }
+            if (!touche->text().isEmpty()) {
+                short code = short(touche->text().at(0).unicode());
+                return shell::Filtre_Date(code) == 0;
+            }
+        }
+    }
+    return false;
+}
+
+void FANAGAMM::keyPressEvent(QKeyEvent *evenement)
+{
+    if (evenement->key() == Qt::Key_F12) {
+        setWindowState(windowState() ^ Qt::WindowMaximized);
+        return;
+    }
+    if (evenement->key() == Qt::Key_F10) {
+        // The grids only show, so there is nothing to save: F10 recomputes.
+        if (CTX_CODART_PERE->text().isEmpty())
+            ui::msg(shell::TRAD(QStringLiteral("Saisir le code article")));
+        else
+            Affiche_Detail();
+        return;
+    }
+    QWidget::keyPressEvent(evenement);
+}
+
+void FANAGAMM::articleQuitte()
+{
+    m_articleModifie = false;
+    const QString code = CTX_CODART_PERE->text();
+    QString libelle;
+    if (m_stock.isOpen() && !code.isEmpty()) {
+        try {
+            if (const auto a = Cherche_Article_Stock(m_stock, code))
+                libelle = a->libelle;
+        } catch (const db::Error &e) {
+            erreur(e);
+        }
+    }
+    CTX_LIBART->setText(libelle);
+    Affiche_Detail();
+}
+
+std::optional<PeriodeAnalyse> FANAGAMM::lirePeriode(const QDate &debutParDefaut, bool arreterSurErreur)
+{
+    const LecturePeriode l =
+        Lit_Periode(CTX_DATE[0]->text(), CTX_DATE[1]->text(), QDate::currentDate(), debutParDefaut);
+    if (CTX_DATE[1]->text() != l.texteFin)
+        CTX_DATE[1]->setText(l.texteFin);
+    if (CTX_DATE[0]->text() != l.texteDebut)
+        CTX_DATE[0]->setText(l.texteDebut);
+    // The texts now shown are the ones read: leaving a field without a further change
+    // computes nothing (and the message boxes below taking the focus compute nothing).
+    m_dateModifiee[0] = m_dateModifiee[1] = false;
+    if (!l.ok) {
+        ui::msg(Prefixe_Erreur + QStringLiteral("Dates période incorrecte %1").arg(rt::err::TypeMismatch));
+        CTX_DATE[0]->setFocus();
+        ui::msg(Prefixe_Erreur + QStringLiteral("Erreur %1 : %2").arg(rt::err::TypeMismatch).arg(QStringLiteral("Type incompatible")));
+        if (arreterSurErreur)
+            return std::nullopt;
+    }
+    return l.periode;
+}
+
+bool FANAGAMM::Affiche_Detail()
+{
+    const auto periode = lirePeriode(QDate(2000, 1, 1), true);
+    if (!periode)
+        return false;
+    m_analyse = {};
+    m_article.clear();
+    DBG_SaisieGam->setMaxRows(0);
+    DBG_TMPSOF->setMaxRows(0);
+    const QString article = CTX_CODART_PERE->text();
+    if (article.isEmpty())
+        return true;
+    try {
+        m_analyse = Analyse_Gamme(m_plan, article, *periode);
+        m_article = article;
+        m_periode = *periode;
+    } catch (const db::Error &e) {
+        erreur(e);
+    }
+    remplirGamme();
+    remplirReleves();
+    return true;
+}
+
+void FANAGAMM::remplirGamme()
+{
+    const Gamme &g = m_analyse.gamme;
+    DBG_SaisieGam->setMaxRows(int(g.size()));
+    for (int i = 0; i < g.size(); ++i) {
+        const int row = i + 1;
+        grid::GridModel *m = DBG_SaisieGam->grid();
+        m->setCell(1, row, g.at(i).numOpe);
+        m->setText(2, row, g.at(i).codSec);
+        m->setText(3, row, g.at(i).libOpe);
+        m->setCell(4, row, g.at(i).tmpPrep);
+        m->setCell(5, row, g.at(i).tmpPie);
+    }
+}
+
+void FANAGAMM::remplirReleves()
+{
+    const QList<LigneReleve> &lignes = m_analyse.lignes;
+    grid::GridModel *m = DBG_TMPSOF->grid();
+    DBG_TMPSOF->setMaxRows(int(lignes.size()));
+    for (int i = 0; i < lignes.size(); ++i) {
+        const LigneReleve &l = lignes.at(i);
+        if (l.codSec.isEmpty())
+            continue; // a routing operation without recorded hours
+        const int row = i + 1;
+        m->setText(1, row, l.dansGamme ? QString() : QStringLiteral("+"));
+        m->setText(2, row, l.codSec);
+        m->setText(3, row, l.libelle);
+        if (l.tempsMoyen)
+            m->setCell(6, row, *l.tempsMoyen);
+        if (l.ecart)
+            m->setCell(7, row, *l.ecart);
+        for (int col : {1, 2, 3, 6}) {
+            if (col == 6 && !l.tempsMoyen)
+                continue;
+            m->setForeColor(col, row, l.dansGamme ? Bleu : Rouge);
+            m->setBackColor(col, row, l.dansGamme ? Blanc : Cyan);
+        }
+    }
+}
+
+void FANAGAMM::DBG_TMPSOF_ButtonClicked(int row)
+{
+    const QString code = DBG_TMPSOF->text(2, row);
+    if (code.isEmpty())
+        return;
+    QString libelle = QStringLiteral("Inconnu !!");
+    try {
+        if (const auto l = Libelle_Section(m_plan, code))
+            libelle = *l;
+    } catch (const db::Error &e) {
+        erreur(e);
+    }
+    FRM_DetailOF->setTitle(QStringLiteral("Section: ") + code + QStringLiteral(" - ") + libelle);
+    if (!m_cadrePlace) {
+        // First shown over the recorded-hours grid; afterwards where the user left it.
+        const QPoint coin = DBG_TMPSOF->mapTo(this, QPoint(30, 60));
+        FRM_DetailOF->move(qMin(coin.x(), width() - FRM_DetailOF->width() - 10), coin.y());
+        m_cadrePlace = true;
+    }
+    FRM_DetailOF->raise();
+    FRM_DetailOF->show();
+    Affiche_Detail_Sec(code);
+    DBG_TMPSOF_SECTION->setFocus();
+}
+
+void FANAGAMM::Affiche_Detail_Sec(const QString &codSec)
+{
+    // A wrong date is told and its default bound kept: the detail is still filled.
+    const PeriodeAnalyse periode = *lirePeriode(QDate(1900, 1, 1), false);
+    const QString article = CTX_CODART_PERE->text();
+    if (article.isEmpty())
+        return;
+    // The hours of the last display serve while its article and period still stand.
+    HeuresSection section{codSec, {}};
+    try {
+        const bool memes = article == m_article && periode.debut == m_periode.debut && periode.fin == m_periode.fin;
+        const QList<HeuresSection> heures = memes ? m_analyse.heures : Heures_Relevees(m_plan, article, periode);
+        for (const HeuresSection &s : heures)
+            if (s.codSec == codSec)
+                section = s;
+    } catch (const db::Error &e) {
+        erreur(e);
+    }
+    grid::GridModel *m = DBG_TMPSOF_SECTION->grid();
+    DBG_TMPSOF_SECTION->setMaxRows(0);
+    DBG_TMPSOF_SECTION->setMaxRows(int(section.ordres.size()));
+    for (int i = 0; i < section.ordres.size(); ++i) {
+        const HeuresOrdre &o = section.ordres.at(i);
+        const int row = i + 1;
+        m->setText(1, row, o.numOF);
+        m->setText(2, row, Texte_Date(o.date));
+        m->setText(4, row, Texte_Nombre(o.qte));
+        m->setCell(5, row, o.heures);
+        // A zero quantity has no time per piece: the cell stays empty.
+        if (const auto parPiece = Temps_Par_Piece(o.heures, o.qte))
+            m->setCell(6, row, *parPiece);
+    }
+    const TotauxDetail t = Totaux_Detail(section);
+    CTL_TotQte->setText(QStringLiteral("Qté: ") + Texte_Nombre(t.qte));
+    CTL_TotNbrh->setText(QStringLiteral("Temps: ") + Texte_Nombre(t.heures));
+}
+
+void FANAGAMM::calculPDR()
+{
+    QList<LignePDR> lignes;
+    for (int row = 1; row <= DBG_SaisieGam->maxRows(); ++row)
+        lignes.append({DBG_SaisieGam->text(2, row), nombrePoint(DBG_SaisieGam->text(4, row)),
+                       nombrePoint(DBG_SaisieGam->text(5, row))});
+    const ResultatPDR r = Demande_PDR_MO(m_plan, lignes);
+    if (r.texte)
+        CTX_VALMO->setText(*r.texte);
+    else if (r.vider)
+        CTX_VALMO->clear();
+}
+
+void FANAGAMM::imprimer()
+{
+    // The comment and cycle columns are not in this grid: the sheet shows them empty.
+    QList<LigneOperation> lignes;
+    for (int row = 1; row <= DBG_SaisieGam->maxRows(); ++row)
+        lignes.append({DBG_SaisieGam->text(1, row), DBG_SaisieGam->text(2, row), DBG_SaisieGam->text(3, row),
+                       nombrePoint(DBG_SaisieGam->text(4, row)), nombrePoint(DBG_SaisieGam->text(5, row)),
+                       QString(), QStringLiteral("0")});
+    try {
+        Imprime_Feuille_Travail(Lignes_Feuille_Travail(m_plan, CTX_CODART_PERE->text(), CTX_LIBART->text(),
+                                                       Indice_Analyse, lignes, QDate::currentDate()));
+    } catch (const std::exception &e) {
+        ui::msg(QString::fromUtf8(e.what()));
+    }
+}
+
+void Enregistrer_Analyse_Gammes()
+{
+    shell::Enregistrer_Fenetre(QStringLiteral("M_ANAGAMMES"), []() -> QWidget * {
+        stock::Ouvre_Stock();
+        try {
+            return new FANAGAMM;
+        } catch (const db::Error &e) {
+            ui::msg(e.description());
+            return nullptr;
+        }
+    });
+}
+
+} // namespace techdata

@@ -1,0 +1,86 @@
+#pragma once
+// FANAGAMM, the routing analysis window: an article's routing of index "00" on the left,
+// read-only, and on the right the hours recorded on its closed orders of a period, per
+// section, with the gap to the routing's time per piece. A row's detail button opens the
+// movable frame FRM_DetailOF with that section's hours per order.
+//
+// Both grids only show: nothing here deletes, inserts or writes routing rows, so the
+// window never holds unsaved input and always closes.
+
+#include "platform/database.h"
+#include "techdata/analysegamme.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace grid {
+class GridView;
+}
+
+namespace techdata {
+
+class FANAGAMM : public QWidget {
+    Q_OBJECT
+
+public:
+    FANAGAMM(const db::Database &plan, const db::Database &stock, QWidget *parent = nullptr);
+    explicit FANAGAMM(QWidget *parent = nullptr); // the family's data bases
+
+    QLineEdit *CTX_CODART_PERE;
+    QLineEdit *CTX_LIBART;
+    QLineEdit *CTX_TGAM_VarGam; // hidden, "00"
+    QLineEdit *CTX_DATE[2];
+    QLineEdit *CTX_VALMO;
+    QPushButton *Cmd_Quitter;
+    QPushButton *Cmd_Imprimer;
+    QPushButton *Cmd_Calcul_PDR;
+    grid::GridView *DBG_SaisieGam;
+    grid::GridView *DBG_TMPSOF;
+    QGroupBox *FRM_DetailOF;
+    grid::GridView *DBG_TMPSOF_SECTION;
+    QLabel *CTL_TotQte;
+    QLabel *CTL_TotNbrh;
+
+    // Recomputes both grids for the article and period of the header. False when a period
+    // field is not a date: that was told, the grids keep what they showed.
+    bool Affiche_Detail();
+    // Fills the detail frame with one section's hours per order.
+    void Affiche_Detail_Sec(const QString &codSec);
+    // The detail button of a row of the recorded-hours grid.
+    void DBG_TMPSOF_ButtonClicked(int row);
+
+    const AnalyseGamme &analyse() const { return m_analyse; }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+
+private:
+    void construire();
+    void charger();
+    void articleQuitte();
+    void remplirGamme();
+    void remplirReleves();
+    std::optional<PeriodeAnalyse> lirePeriode(const QDate &debutParDefaut, bool arreterSurErreur);
+    void calculPDR();
+    void imprimer();
+
+    db::Database m_plan;
+    db::Database m_stock;
+    AnalyseGamme m_analyse;
+    QString m_article;         // article and period of m_analyse
+    PeriodeAnalyse m_periode;
+    short m_niveau = 2;
+    bool m_articleModifie = false;
+    bool m_dateModifiee[2] = {false, false};
+    bool m_cadrePlace = false;
+};
+
+// Registers the window under its menu entry M_ANAGAMMES, which it makes available.
+void Enregistrer_Analyse_Gammes();
+
+} // namespace techdata

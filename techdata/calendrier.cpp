@@ -1,0 +1,181 @@
+#include "techdata/calendrier.h"
+
+#include "platform/gridformat.h"
+#include "platform/prompts.h"
+#include "platform/runerror.h"
+#include "platform/tablecursor.h"
+#include "shell/startstate.h"
+#include "shell/translation.h"
+#include "shell/values.h"
+
+#include <QLocale>
+
+namespace techdata {
+
+namespace {
+
+// The date picker writes the system's short form, possibly with a two-digit year.
+QDate dateSysteme(const QString &texte)
+{
+    QDate d = QLocale().toDate(texte, QLocale::ShortFormat);
+    if (d.isValid() && !QLocale().dateFormat(QLocale::ShortFormat).contains(QLatin1String("yyyy")) && d.year() < 1930)
+        d = d.addYears(100);
+    return d;
+}
+
+} // namespace
+
+const std::array<QString, 8> &Champs_Taux_Jours()
+{
+    static const std::array<QString, 8> champs = {
+        QString(),
+        QStringLiteral("TPAR_TxActiv_DIM"),
+        QStringLiteral("TPAR_TxActiv_LUN"),
+        QStringLiteral("TPAR_TxActiv_MAR"),
+        QStringLiteral("TPAR_TxActiv_MER"),
+        QStringLiteral("TPAR_TxActiv_JEU"),
+        QStringLiteral("TPAR_TxActiv_VEN"),
+        QStringLiteral("TPAR_TxActiv_SAM"),
+    };
+    return champs;
+}
+
+const LibellesJours &Noms_Jours()
+{
+    static const LibellesJours noms = {
+        QString(),
+        QStringLiteral("Dimanche"),
+        QStringLiteral("Lundi"),
+        QStringLiteral("Mardi"),
+        QStringLiteral("Mercredi"),
+        QStringLiteral("Jeudi"),
+        QStringLiteral("Vendredi"),
+        QStringLiteral("Samedi"),
+    };
+    return noms;
+}
+
+TauxJours Lire_Taux_Jours(const db::Database &base)
+{
+    db::TableCursor par(base, QStringLiteral("TPAR"), true);
+    par.moveFirst();
+    if (par.eof())
+        rt::invalidUseOfNull();
+    TauxJours taux{};
+    for (int w = 1; w <= 7; ++w) {
+        const db::Value v = par.field(Champs_Taux_Jours()[w]);
+        if (v.isNull())
+            rt::invalidUseOfNull();
+        taux[w] = v.toDouble();
+    }
+    return taux;
+}
+
+void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux)
+{
+    db::Transaction travail(base);
+    db::TableCursor par(base, QStringLiteral("TPAR"));
+    par.moveFirst();
+    par.edit();
+    for (int w = 1; w <= 7; ++w)
+        par.setField(Champs_Taux_Jours()[w], taux[w]);
+    par.update();
+    travail.commit();
+}
+
+QDate Dernier_Jour(const db::Database &base)
+{
+    return base.scalar(QStringLiteral("SELECT MAX(TCAL_DATE) FROM TCAL")).toDate();
+}
+
+bool Jour_Existe(const db::Database &base, const QDate &jour)
+{
+    return base.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL WHERE TCAL_DATE = ?"), {jour}).toLong() > 0;
+}
+
+QList<JourCalendrier> Jours_Periode(const QDate &debut, const QDate &fin, const TauxJours &taux,
+                                    const LibellesJours &noms)
+{
+    QList<JourCalendrier> jours;
+    if (!debut.isValid() || !fin.isValid() || fin < debut)
+        return jours;
+    jours.reserve(debut.daysTo(fin) + 1);
+    for (QDate d = debut; d <= fin; d = d.addDays(1)) {
+        const short w = shell::Jour_Semaine(d);
+        if (taux[w] != 0)
+            jours.append({d, noms[w].left(3), taux[w]});
+    }
+    return jours;
+}
+
+int Ajoute_Jours(const db::Database &base, const QList<JourCalendrier> &jours)
+{
+    QList<db::Values> lignes;
+    lignes.reserve(jours.size());
+    for (const JourCalendrier &j : jours)
+        lignes.append({j.date, j.libelle, j.taux});
+    base.insertRows(QStringLiteral("TCAL"),
+                    {QStringLiteral("TCAL_DATE"), QStringLiteral("TCAL_LIB"), QStringLiteral("TCAL_TxACTIV")}, lignes);
+    return int(jours.size());
+}
+
+QDate Debut_Extension(const db::Database &base, const QDate &aujourdhui)
+{
+    const QDate dernier = Dernier_Jour(base);
+    return dernier.isValid() ? dernier.addDays(1) : QDate(aujourdhui.year() - 2, 1, 1);
+}
+
+int Genere_Calendrier(const db::Database &base, const std::optional<QDate> &fin, const QDate &aujourdhui)
+{
+    try {
+        const TauxJours taux = Lire_Taux_Jours(base);
+        const QDate debut = Debut_Extension(base, aujourdhui);
+        return Ajoute_Jours(base, Jours_Periode(debut, fin.value_or(debut.addYears(4)), taux));
+    } catch (const db::Error &e) {
+        ui::prompts().message(e.description(), ui::Buttons::Ok);
+        return 0;
+    }
+}
+
+int Genere_Calendrier(const std::optional<QDate> &fin)
+{
+    return Genere_Calendrier(shell::Base_Plan, fin);
+}
+
+void Efface_Calendrier(const db::Database &base)
+{
+    base.execute(QStringLiteral("DELETE FROM TCAL"));
+}
+
+void Supprime_Jours(const db::Database &base, const QList<QDate> &jours)
+{
+    db::Transaction travail(base);
+    for (const QDate &jour : jours)
+        base.execute(QStringLiteral("DELETE FROM TCAL WHERE TCAL_DATE = ?"), {jour});
+    travail.commit();
+}
+
+QDate Lire_Date(const QString &texte)
+{
+    const QString t = texte.trimmed();
+    QDate d = grid::parseDate(t);
+    if (!d.isValid())
+        d = dateSysteme(t);
+    if (!d.isValid())
+        throw rt::Error(rt::err::TypeMismatch, shell::TRAD(QStringLiteral("Date incorrecte")));
+    return d;
+}
+
+QString Ecrire_Date(const QDate &jour)
+{
+    return jour.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+double Lire_Taux(const QString &texte)
+{
+    if (texte.trimmed().isEmpty())
+        rt::typeMismatch();
+    return shell::Val_Num(texte);
+}
+
+} // namespace techdata

@@ -1,0 +1,80 @@
+#pragma once
+// The working calendar TCAL of the planning data base: one row per worked day with its
+// activity rate. The seven weekday rates of TPAR say which weekdays are worked, and at
+// which rate, whenever the calendar is extended. These procedures run without a window:
+// the calendar window and the needs import both extend the calendar through them.
+
+#include "platform/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace techdata {
+
+// Indexed by the weekday number of Jour_Semaine (1 Sunday ... 7 Saturday); 0 unused.
+using TauxJours = std::array<double, 8>;
+using LibellesJours = std::array<QString, 8>;
+
+// The TPAR fields of the weekday rates, indexed as above.
+const std::array<QString, 8> &Champs_Taux_Jours();
+// The French weekday names, indexed as above ("Dimanche" ... "Samedi"), never translated.
+const LibellesJours &Noms_Jours();
+
+// The stored weekday rates, from the first TPAR row. A Null rate throws rt::Error
+// (invalid use of Null), as does a missing row.
+TauxJours Lire_Taux_Jours(const db::Database &base);
+// Writes the seven rates into the TPAR row in one transaction. Throws db::Error.
+void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux);
+
+// The last day of the calendar; invalid when TCAL is empty.
+QDate Dernier_Jour(const db::Database &base);
+bool Jour_Existe(const db::Database &base, const QDate &jour);
+
+struct JourCalendrier {
+    QDate date;
+    QString libelle; // the first three letters of the weekday's name
+    double taux = 0;
+    bool operator==(const JourCalendrier &) const = default;
+};
+
+// The worked days from debut to fin, both included: every day whose weekday rate is not
+// 0, labelled with the first three characters of its weekday's name. Nothing when fin
+// precedes debut.
+QList<JourCalendrier> Jours_Periode(const QDate &debut, const QDate &fin, const TauxJours &taux,
+                                    const LibellesJours &noms = Noms_Jours());
+
+// Appends the days to TCAL in one transaction: all of them or, on a failure (a day
+// already stored, a locked data base), none. Throws db::Error. Returns the rows written.
+int Ajoute_Jours(const db::Database &base, const QList<JourCalendrier> &jours);
+
+// The first day of an extension: the day after the last day, or, for an empty calendar,
+// 1 January of the year two years before today's.
+QDate Debut_Extension(const db::Database &base, const QDate &aujourdhui);
+
+// Extends the calendar past its last day up to fin (default: the first day plus four
+// years) from the weekday rates stored in TPAR. A failure shows its description alone
+// in an OK box and writes nothing. Returns the rows written.
+int Genere_Calendrier(const db::Database &base, const std::optional<QDate> &fin = std::nullopt,
+                      const QDate &aujourdhui = QDate::currentDate());
+// The same on the planning data base of the run.
+int Genere_Calendrier(const std::optional<QDate> &fin = std::nullopt);
+
+// Empties the calendar. Throws db::Error.
+void Efface_Calendrier(const db::Database &base);
+// Deletes the stored days given. Throws db::Error; nothing is deleted then.
+void Supprime_Jours(const db::Database &base, const QList<QDate> &jours);
+
+// A date typed in a window: a day-first form (dd/mm/yyyy, d/m/yy ...) or the system's
+// short form that the date picker writes. Anything else throws rt::Error whose
+// description is "Date incorrecte".
+QDate Lire_Date(const QString &texte);
+// A date as the windows write it in a text box: dd/mm/yyyy.
+QString Ecrire_Date(const QDate &jour);
+// A rate typed in a window: a number with either decimal separator. An empty or
+// non-numeric text throws rt::Error (type mismatch), so that no day is written with it.
+double Lire_Taux(const QString &texte);
+
+} // namespace techdata

@@ -1,0 +1,210 @@
+#include "techdata/codecomposewindow.h"
+
+#include "platform/prompts.h"
+#include "shell/screenfit.h"
+#include "shell/startstate.h"
+#include "shell/translation.h"
+#include "stock/ouvre_stock.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace techdata {
+
+using shell::TRAD;
+
+FCOMPART::FCOMPART(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FCOMPART"));
+    setWindowTitle(QStringLiteral("Composition du code article"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *haut = new QHBoxLayout;
+    auto *titre = new QLabel(QStringLiteral("Code article"), this);
+    titre->setObjectName(QStringLiteral("CTL_CODFAM"));
+    CTX_CODFAM = new QLineEdit(this);
+    CTX_CODFAM->setObjectName(QStringLiteral("CTX_CODFAM"));
+    CTX_CODFAM->setReadOnly(true);
+    CTX_CODFAM->setFocusPolicy(Qt::NoFocus);
+    CTX_SUITE_CODE = new QLineEdit(this);
+    CTX_SUITE_CODE->setObjectName(QStringLiteral("CTX_SUITE_CODE"));
+    CTX_SUITE_CODE->setReadOnly(true);
+    CTX_SUITE_CODE->setFocusPolicy(Qt::NoFocus);
+    haut->addWidget(titre);
+    haut->addWidget(CTX_CODFAM);
+    haut->addWidget(CTX_SUITE_CODE, 1);
+
+    auto *champs = new QGridLayout;
+    for (int i = 0; i < Segments; ++i) {
+        CTL_ARG[i] = new QLabel(this);
+        CTL_ARG[i]->setObjectName(QStringLiteral("CTL_ARG_%1").arg(i));
+        CTX_ARG[i] = new QLineEdit(this);
+        CTX_ARG[i]->setObjectName(QStringLiteral("CTX_ARG_%1").arg(i));
+        CTX_ARG[i]->installEventFilter(this);
+        CTX_ARG[i]->hide();
+        champs->addWidget(CTL_ARG[i], i, 0);
+        champs->addWidget(CTX_ARG[i], i, 1);
+    }
+    Cmd_OK = new QPushButton(QStringLiteral("OK"), this);
+    Cmd_OK->setObjectName(QStringLiteral("Cmd_OK"));
+    Cmd_Annuler = new QPushButton(QStringLiteral("Annuler"), this);
+    Cmd_Annuler->setObjectName(QStringLiteral("Cmd_Annuler"));
+    Cmd_Fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    Cmd_Fermer->setObjectName(QStringLiteral("Cmd_Fermer"));
+    for (QPushButton *b : {Cmd_OK, Cmd_Annuler, Cmd_Fermer})
+        b->setAutoDefault(false);
+    auto *boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(Cmd_OK);
+    boutons->addWidget(Cmd_Annuler);
+    boutons->addWidget(Cmd_Fermer);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(haut);
+    layout->addLayout(champs);
+    layout->addLayout(boutons);
+
+    connect(Cmd_OK, &QPushButton::clicked, this, [this] {
+        // The field being left by this click has not rebuilt the suffix yet.
+        if (m_utilises > 0)
+            Compose_Suite_Code();
+        Code_Compose = CTX_CODFAM->text() + CTX_SUITE_CODE->text();
+        close();
+    });
+    connect(Cmd_Annuler, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < m_utilises; ++i)
+            if (m_segments[i].type != QLatin1String("K"))
+                CTX_ARG[i]->clear();
+        if (m_utilises > 0 && CTX_ARG[0]->isVisibleTo(this))
+            CTX_ARG[0]->setFocus();
+    });
+    connect(Cmd_Fermer, &QPushButton::clicked, this, &QDialog::close);
+    adjustSize();
+    shell::Place_Sous_Menu(this);
+    charger();
+}
+
+void FCOMPART::charger()
+{
+    stock::Ouvre_Stock();
+    const QString famille = Code_Compose;
+    m_segments.clear();
+    m_utilises = 0;
+    CTX_CODFAM->clear();
+    CTX_SUITE_CODE->clear();
+    for (int i = 0; i < Segments; ++i) {
+        CTX_ARG[i]->clear();
+        CTX_ARG[i]->hide();
+        CTX_ARG[i]->setReadOnly(false);
+        CTX_ARG[i]->setFocusPolicy(Qt::StrongFocus);
+        CTL_ARG[i]->clear();
+    }
+    try {
+        m_segments = Definition_Code(shell::Base_Stock, famille);
+        if (m_segments.isEmpty()) {
+            ui::msg(TRAD(QStringLiteral("La définition du code article n'a pas été saisie pour la famille ")) + famille);
+            return;
+        }
+        CTX_CODFAM->setText(famille);
+        int saisissables = 0;
+        for (const Segment &s : m_segments) {
+            if (m_utilises == Segments) // the window has ten fields: the load stops at the eleventh
+                throw db::Error(9, QStringLiteral("L'indice n'appartient pas à la sélection"));
+            const int j = m_utilises++;
+            CTX_ARG[j]->show();
+            if (s.type == QLatin1String("K")) {
+                CTX_ARG[j]->setText(s.titre);
+                CTX_ARG[j]->setReadOnly(true);
+                CTX_ARG[j]->setFocusPolicy(Qt::NoFocus);
+            } else {
+                CTL_ARG[j]->setText(s.titre);
+                ++saisissables;
+            }
+        }
+        m_segments = m_segments.mid(0, m_utilises);
+        m_initial.clear();
+        for (int i = 0; i < Segments; ++i)
+            m_initial << CTX_ARG[i]->text();
+        if (saisissables == 0) {
+            QStringList textes;
+            for (int i = 0; i < Segments; ++i)
+                textes << CTX_ARG[i]->text();
+            CTX_SUITE_CODE->setText(techdata::Compose_Suite_Code(textes));
+        }
+        shell::Trad_Form(this);
+    } catch (const db::Error &e) {
+        m_segments = m_segments.mid(0, m_utilises);
+        ui::msg(QStringLiteral("Proc. FCOMPART/form_load : ") + e.description() + QStringLiteral(" (") +
+                QString::number(e.number()) + QLatin1Char(')'));
+    }
+}
+
+void FCOMPART::Compose_Suite_Code()
+{
+    QStringList textes;
+    for (int i = 0; i < m_utilises; ++i)
+        textes << CTX_ARG[i]->text();
+    CTX_SUITE_CODE->setText(techdata::Compose_Suite_Code(textes));
+}
+
+void FCOMPART::entree(int i)
+{
+    const ControleSegment r = Controle_Segment(m_segments[i], CTX_ARG[i]->text());
+    CTX_ARG[i]->setText(r.texte);
+    if (!r.accepte) {
+        ui::msg(r.message);
+        CTX_ARG[i]->setFocus();
+        return;
+    }
+    focusNextChild();
+}
+
+bool FCOMPART::eventFilter(QObject *objet, QEvent *event)
+{
+    for (int i = 0; i < m_utilises; ++i) {
+        if (objet != CTX_ARG[i])
+            continue;
+        if (event->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                entree(i);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            if (CTX_ARG[i]->text() != m_initial.value(i))
+                Compose_Suite_Code();
+        }
+        break;
+    }
+    return QDialog::eventFilter(objet, event);
+}
+
+void FCOMPART::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+FCOMPART *Affiche_Composition(QWidget *parent)
+{
+    static QPointer<FCOMPART> instance;
+    if (instance && instance->CTX_CODFAM->text() != Code_Compose)
+        instance->charger();
+    if (!instance)
+        instance = new FCOMPART(parent);
+    instance->show();
+    instance->raise();
+    instance->activateWindow();
+    return instance;
+}
+
+} // namespace techdata

@@ -1,0 +1,52 @@
+#pragma once
+// FCOMPART, "Composition du code article": one entry field per segment of the family's
+// code layout, each checked on Enter; OK hands the composed code back through
+// Code_Compose, closing in any other way leaves the family code there.
+
+#include "techdata/codecompose.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace techdata {
+
+class FCOMPART : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loads the layout of the family held in Code_Compose.
+    explicit FCOMPART(QWidget *parent = nullptr);
+
+    static constexpr int Segments = 10;
+    QLineEdit *CTX_CODFAM;
+    QLineEdit *CTX_SUITE_CODE;
+    QLineEdit *CTX_ARG[Segments];
+    QLabel *CTL_ARG[Segments];
+    QPushButton *Cmd_OK;
+    QPushButton *Cmd_Annuler;
+    QPushButton *Cmd_Fermer;
+
+    // Loads the family held in Code_Compose again (a second family typed meanwhile).
+    void charger();
+    // Rebuilds the suffix from the segment fields up to the first unused one.
+    void Compose_Suite_Code();
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void entree(int i);
+    int m_utilises = 0;
+    QList<Segment> m_segments;
+    QStringList m_initial;
+};
+
+// Shows the composition window modeless for the family code just put into Code_Compose:
+// one window at a time, loaded again for a new family.
+FCOMPART *Affiche_Composition(QWidget *parent);
+
+} // namespace techdata

@@ -1,0 +1,39 @@
+#include "techdata/fenetres.h"
+
+#include "platform/prompts.h"
+#include "shell/windowregistry.h"
+#include "techdata/calendrierwindow.h"
+#include "techdata/operateurswindow.h"
+#include "techdata/parametreswindow.h"
+#include "techdata/sectionswindow.h"
+
+namespace techdata {
+
+namespace {
+
+// A window whose load fails (its table or the field rights unreadable) is not opened;
+// the failure is shown instead.
+template <typename Fenetre>
+shell::FabriqueFenetre fabrique()
+{
+    return []() -> QWidget * {
+        try {
+            return new Fenetre;
+        } catch (const db::Error &e) {
+            ui::prompts().message(e.description(), ui::Buttons::Ok);
+            return nullptr;
+        }
+    };
+}
+
+} // namespace
+
+void Enregistrer_Fenetres()
+{
+    shell::Enregistrer_Fenetre(QStringLiteral("M_SECTION"), fabrique<FSEC>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), fabrique<FOPE>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_CAL"), fabrique<FCAL>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_PARAM"), fabrique<FPARPLAN>());
+}
+
+} // namespace techdata

@@ -1,0 +1,170 @@
+#include "techdata/gamme.h"
+
+#include "platform/prompts.h"
+#include "shell/startstate.h"
+#include "shell/translation.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+namespace techdata {
+
+using shell::TRAD;
+
+BasesGamme Bases_Courantes()
+{
+    return {shell::Base_Plan, shell::Base_Stock, shell::Base_Achat};
+}
+
+Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice)
+{
+    Gamme gamme;
+    db::Query q = plan.query(QStringLiteral("SELECT TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, TGAM_TmpPie, "
+                                            "TGAM_Note, TGAM_DureeCycle, TGAM_JoursCycle, TGAM_CodFourn FROM TGAM "
+                                            "WHERE TGAM_CodArt = ? AND TGAM_VarGam = ? ORDER BY TGAM_NumOpe"),
+                             {article, indice});
+    while (q.next()) {
+        OperationGamme o;
+        o.numOpe = int(q.value(0).toLong());
+        o.codSec = q.value(1).toString();
+        o.libOpe = q.value(2).toString();
+        o.tmpPrep = q.value(3).toDouble();
+        o.tmpPie = q.value(4).toDouble();
+        o.note = q.value(5).toString();
+        if (!q.value(6).isNull())
+            o.dureeCycle = q.value(6).toDouble();
+        o.joursCycle = q.value(7).toString();
+        o.codFourn = q.value(8).toString();
+        gamme.append(o);
+    }
+    return gamme;
+}
+
+double Valeur_Cellule(const QString &texte)
+{
+    static const QRegularExpression nombre(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = nombre.match(texte);
+    if (!m.hasMatch())
+        return 0;
+    const double v = m.captured(0).trimmed().toDouble();
+    return std::isfinite(v) ? v : 0;
+}
+
+bool NumOpe_Valide(double numero)
+{
+    const double n = std::nearbyint(numero);
+    return n >= NumOpe_Min && n <= NumOpe_Max;
+}
+
+QString Message_NumOpe_Hors_Limites()
+{
+    return TRAD(QStringLiteral("Le n° d'opération doit être compris entre 1 et 32767."));
+}
+
+namespace {
+
+bool refus(const QString &message)
+{
+    ui::msg(message);
+    return false;
+}
+
+} // namespace
+
+bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QString &indice, const Gamme &gamme)
+{
+    if (article.isEmpty())
+        return refus(TRAD(QStringLiteral("Saisir le code article")));
+    if (indice.isEmpty())
+        return refus(TRAD(QStringLiteral("Saisir l'indice variante")));
+    if (gamme.size() > 1) {
+        const std::optional<Article> a = Cherche_Article_Stock(bases.stock, article);
+        if (!a)
+            return refus(TRAD(QStringLiteral("L'article ")) + article + TRAD(QStringLiteral(" vient d'être supprimé !!!")));
+        if (a->sousType == QLatin1String("FOR"))
+            return refus(TRAD(QStringLiteral("Un forfait ne peut comporter q'une seule ligne de main d'oeuvre")));
+    }
+    QSet<int> numeros;
+    QSet<QString> sections; // each section sought once: a routing repeats few of them
+    for (const OperationGamme &o : gamme) {
+        const QString n = QString::number(o.numOpe);
+        if (!NumOpe_Valide(o.numOpe))
+            return refus(Message_NumOpe_Hors_Limites() + QStringLiteral(" (") + n + QLatin1Char(')'));
+        if (numeros.contains(o.numOpe))
+            return refus(TRAD(QStringLiteral("Attention !! Ce n° d'opération est déjà utilisé.")) + QStringLiteral(" (") +
+                         n + QLatin1Char(')'));
+        numeros.insert(o.numOpe);
+        if (o.codSec.trimmed().isEmpty())
+            return refus(TRAD(QStringLiteral("Saisir la section de l'opération ")) + n);
+        if (!sections.contains(o.codSec.trimmed().toUpper()) && !Cherche_Section(bases.plan, o.codSec.trimmed()))
+            return refus(TRAD(QStringLiteral("Erreur interne : La section ")) + o.codSec.trimmed() +
+                         TRAD(QStringLiteral(" n'existe plus !")));
+        sections.insert(o.codSec.trimmed().toUpper());
+        if (o.tmpPrep < 0 || o.tmpPie < 0 || o.dureeCycle.value_or(0) < 0)
+            return refus(TRAD(QStringLiteral("Les temps ne peuvent pas être négatifs : opération ")) + n);
+        if (!o.codFourn.isEmpty() && bases.achat.isOpen() && !Fournisseur_Connu(bases.achat, o.codFourn))
+            return refus(TRAD(QStringLiteral("Sous traitant inconnu au fichier fournisseurs")) + QStringLiteral(" : ") +
+                         o.codFourn);
+    }
+    return true;
+}
+
+bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QString &indice, const Gamme &gamme)
+{
+    try {
+        if (!Controle_Gamme(bases, article, indice, gamme))
+            return false;
+        Gamme triee = gamme;
+        std::sort(triee.begin(), triee.end(),
+                  [](const OperationGamme &a, const OperationGamme &b) { return a.numOpe < b.numOpe; });
+        db::Transaction t(bases.plan);
+        bases.plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
+                           {article, indice});
+        const QString insertion = QStringLiteral(
+            "INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, "
+            "TGAM_TmpPie, TGAM_Note, TGAM_DureeCycle, TGAM_JoursCycle, TGAM_CodFourn) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+        for (const OperationGamme &o : triee)
+            bases.plan.execute(insertion, {article, indice, o.numOpe, o.codSec.trimmed(), o.libOpe, o.tmpPrep,
+                                           o.tmpPie, o.note,
+                                           o.dureeCycle ? db::Value(*o.dureeCycle) : db::Value(), o.joursCycle,
+                                           o.codFourn});
+        t.commit();
+        return true;
+    } catch (const db::Error &e) {
+        return refus(TRAD(QStringLiteral("La gamme n'a pas été enregistrée : ")) + e.description());
+    }
+}
+
+int Efface_Gamme(const db::Database &plan, const QString &article, const QString &indice)
+{
+    return plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
+                        {article, indice});
+}
+
+std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code)
+{
+    db::Query q = plan.query(
+        QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec, TSEC_CoutHRevient FROM TSEC WHERE TSEC_CodSec = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return Section{q.value(0).toString(), q.value(1).toString(), q.value(2)};
+}
+
+std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code)
+{
+    if (!stock.isOpen())
+        return std::nullopt;
+    db::Query q = stock.query(
+        QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_CODART = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return Article{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+bool Fournisseur_Connu(const db::Database &achat, const QString &code)
+{
+    return !achat.scalar(QStringLiteral("SELECT TFOU_CodFourn FROM TFOU WHERE TFOU_CodFourn = ?"), {code}).isNull();
+}
+
+} // namespace techdata

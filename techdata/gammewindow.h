@@ -1,0 +1,119 @@
+#pragma once
+// FGAMM, "Gestion des processus opératoires (Gammes)": the routing editor. A header with
+// the article and routing index, the entry grid of the operations, the pick lists of
+// articles, sections and subcontractors, the insertion frame, and the bars of buttons:
+// save (F10), cancel, blanking, work sheet, insertion, renumbering, labour cost price.
+// The business rules live in gamme.h, prixrevient.h, renumerotation.h and
+// feuilletravail.h; this window moves data between them and its controls.
+
+#include "techdata/gamme.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace grid {
+class GridView;
+}
+
+namespace techdata {
+
+class ListeArticles;
+class ListeFournisseurs;
+class ListeSections;
+
+// Grid columns of the entry grid.
+namespace col {
+constexpr int NumOpe = 1, CodSec = 2, LibOpe = 3, TmpPrep = 4, TmpPie = 5, Note = 6, DureeCycle = 7,
+              JoursCycle = 8, CodFourn = 9, CodArt = 10, VarGam = 11;
+}
+
+class FGAMM : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FGAMM(QWidget *parent = nullptr); // throws db::Error when the rights cannot be read
+
+    // Header
+    QLineEdit *CTX_CODART_PERE;
+    QPushButton *Cmd_Lst_Codart;
+    QLineEdit *CTX_LIBART;
+    QLineEdit *CTX_TGAM_VarGam;
+    // Grid and pick lists
+    grid::GridView *DBG_SaisieGam;
+    ListeArticles *FRM1_ListeArti;
+    ListeSections *FRM1_ListeSec;
+    ListeFournisseurs *Frm_Fou;
+    // Buttons and calculation bar
+    QPushButton *Cmd_Inserer, *Cmd_Delete, *Cmd_Update, *Cmd_Annul, *Cmd_Imprimer, *Cmd_Quitter;
+    QLineEdit *CTX_Pas;
+    QPushButton *Cmd_Renumeroter;
+    QPushButton *Cmd_Calcul_PDR;
+    QLineEdit *CTX_VALMO;
+    // Insertion frame
+    QFrame *FRM_Inserer;
+    QLineEdit *CTX_CodartINS, *CTX_LibartIns, *CTX_VarGamIns;
+    QPushButton *Cmd_Lst_Gam, *Cmd_OKInserer, *Cmd_AnnulerInserer;
+
+    short Niveau_Acces = 2;
+    QString Champ_Appelant;
+    bool Section_Saisie = false;
+    bool Fourn_Signale = false;
+
+    // Procedures of the window, also driven by the tests.
+    void Affiche_Detail();
+    bool Cherche_Article();
+    bool Enregistrer();           // Cmd_Update and F10; true when the routing was written
+    void Annuler();               // Cmd_Annul
+    void Remise_A_Blanc();        // Cmd_Delete
+    void Quitter();               // Cmd_Quitter
+    bool Controle_NumOpe(int row);
+    void Calcul_PDR_MO();         // Cmd_Calcul_PDR
+    void Imprimer_Fiche();        // Cmd_Imprimer
+    void Ouvre_Insertion();       // Cmd_Inserer
+    void Inserer_Gamme();         // Cmd_OKInserer
+    void Renumeroter();           // Cmd_Renumeroter
+
+    // The operations of the grid as the save writes them: empty rows left out.
+    Gamme Gamme_Grille() const;
+    // The PDF file of the last work sheet printed without a printer.
+    QString dernierPdf() const { return m_dernierPdf; }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
+private:
+    void construire();
+    void connecterGrille();
+    void connecterListes();
+    void connecterOutils();
+    bool filtreEntete(QObject *objet, QEvent *event);
+    bool filtreInsertion(QObject *objet, QEvent *event);
+    bool filtrePas(QObject *objet, QEvent *event);
+
+    void remplirGrille(const Gamme &gamme);
+    double valeur(int column, int row) const;
+    void marqueur(int row);
+    void changeCellule(int column, int row);
+    void toucheGrille(int *keyCode, Qt::KeyboardModifiers shift);
+    void quitteCellule(int column, int row, int newColumn, int newRow, bool *cancel);
+    void supprimeLignes(Qt::KeyboardModifiers shift);
+    void insereLigne();
+    void fermeInsertion();
+    void entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indice);
+    void ouvreListeArticles(const QString &appelant);
+    QLineEdit *champAppelant() const;
+
+    QString m_articleCharge; // the routing in the grid belongs to this article and index
+    QString m_indiceCharge;
+    bool m_articleModifie = false;
+    QString m_sectionCourante; // the section last found or picked
+    QString m_dernierPdf;
+};
+
+// Registers the routing editor under its menu entry M_GAMME.
+void Enregistrer_Fenetres_Gamme();
+
+} // namespace techdata

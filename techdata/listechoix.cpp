@@ -1,0 +1,217 @@
+#include "techdata/listechoix.h"
+
+#include "platform/gridview.h"
+#include "shell/translation.h"
+#include "shell/windowprocs.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace techdata {
+
+using namespace grid;
+
+int Ligne_Saut(const QStringList &codes, const QString &debut)
+{
+    for (int i = 0; i < codes.size(); ++i)
+        if (codes[i].compare(debut, Qt::CaseInsensitive) >= 0)
+            return i + 1;
+    return int(codes.size());
+}
+
+QChar Caractere_Saut(int keyCode, bool lettresSeules)
+{
+    if (keyCode >= 'A' && keyCode <= 'Z')
+        return QChar(keyCode);
+    if (lettresSeules)
+        return {};
+    if (keyCode >= '0' && keyCode <= '9')
+        return QChar(keyCode);
+    if (keyCode >= 96 && keyCode <= 105) // keypad digits
+        return QChar('0' + keyCode - 96);
+    return {};
+}
+
+ListeChoix::ListeChoix(const QString &nom, const QString &titre, QWidget *parent) : QFrame(parent)
+{
+    setObjectName(nom);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    m_titre = new QLabel(titre, this);
+    m_grille = new GridView(this);
+    m_fermer = new QPushButton(QStringLiteral("X"), this);
+    m_fermer->setFixedWidth(28);
+    auto *haut = new QHBoxLayout;
+    haut->addWidget(m_titre, 1);
+    haut->addWidget(m_fermer);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(haut);
+    layout->addWidget(m_grille);
+    hide();
+    connect(m_fermer, &QPushButton::clicked, this, [this] {
+        hide();
+        emit ferme();
+    });
+    connect(m_grille, &GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) { touche(key); });
+    connect(m_grille, &QAbstractItemView::doubleClicked, this, [this] { choisir(); });
+}
+
+void ListeChoix::lier(const db::Database &base, const QString &sql, const QList<ColonneListe> &colonnes)
+{
+    m_base = base;
+    m_sql = sql;
+    QList<Column> cols;
+    for (const ColonneListe &c : colonnes) {
+        Column col = textColumn(c.titre, c.champ, 0, c.largeur);
+        col.hidden = c.cachee;
+        col.locked = true;
+        cols << col;
+    }
+    m_grille->setColumns(cols);
+    relire();
+}
+
+void ListeChoix::relire()
+{
+    if (!m_base.isOpen()) {
+        m_grille->setMaxRows(0);
+        return;
+    }
+    m_grille->bind(std::make_shared<RecordSource>(m_base, m_sql));
+}
+
+void ListeChoix::ouvrir()
+{
+    raise();
+    show();
+    m_grille->setFocus();
+    if (m_grille->activeRow() < 1 && m_grille->maxRows() > 0)
+        m_grille->setActiveCell(1, 1);
+}
+
+void ListeChoix::positionner(const QString &debut)
+{
+    QStringList codes;
+    const int n = m_grille->maxRows();
+    for (int r = 1; r <= n; ++r)
+        codes << m_grille->text(1, r);
+    const int ligne = Ligne_Saut(codes, debut);
+    if (ligne > 0) {
+        m_grille->setActiveCell(1, ligne);
+        m_grille->scrollTo(m_grille->model()->index(ligne - 1, 0));
+    }
+}
+
+QString ListeChoix::codeCourant() const
+{
+    return m_grille->activeRow() > 0 ? m_grille->text(1, m_grille->activeRow()) : QString();
+}
+
+QString ListeChoix::libelleCourant() const
+{
+    return m_grille->activeRow() > 0 ? m_grille->text(2, m_grille->activeRow()) : QString();
+}
+
+void ListeChoix::choisir()
+{
+    if (m_grille->activeRow() < 1)
+        return;
+    emit choisi(codeCourant(), libelleCourant());
+}
+
+void ListeChoix::touche(int *keyCode)
+{
+    if (*keyCode == 13) {
+        *keyCode = 0;
+        choisir();
+        return;
+    }
+    if (*keyCode == 27) {
+        *keyCode = 0;
+        hide();
+        emit ferme();
+        return;
+    }
+    const QChar c = Caractere_Saut(*keyCode, m_lettresSeules);
+    if (!c.isNull()) {
+        *keyCode = 0;
+        positionner(QString(c));
+    }
+}
+
+ListeArticles::ListeArticles(const db::Database &stock, const db::Database &plan, QWidget *parent)
+    : ListeChoix(QStringLiteral("FRM1_ListeArti"), {}, parent), m_plan(plan)
+{
+    grille()->setObjectName(QStringLiteral("DBG_ListeArti"));
+    boutonFermer()->setObjectName(QStringLiteral("Cmd_Fermer_Arti"));
+    // Articles that already have a routing stand out in blue.
+    grille()->grid()->setRowFill([this](int row) {
+        if (enBleu(row))
+            grille()->grid()->setForeColor(-1, row, QColor(0, 0, 255));
+    });
+    lier(stock,
+         QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, TARTI_QTEDISP, TARTI_UNST_LIB, "
+                        "TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_TYPE = 'F' ORDER BY TARTI_CODART"),
+         {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 14.37},
+          {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 31.25},
+          {QStringLiteral("TARTI_PMP"), QStringLiteral("PMP"), 8, true},
+          {QStringLiteral("TARTI_PVU1"), QStringLiteral("PVU1"), 8, true},
+          {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qte disp."), 8, true},
+          {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 8, true},
+          {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 4, true},
+          {QStringLiteral("TARTI_SOUS_TYPE"), QStringLiteral("Sous-type"), 4, true}});
+}
+
+void ListeArticles::mousePressEvent(QMouseEvent *event)
+{
+    shell::Cadre_MouseDown(this, event->button(), event->position().toPoint());
+}
+
+void ListeArticles::mouseMoveEvent(QMouseEvent *event)
+{
+    shell::Cadre_MouseMove(this, event->buttons(), event->position().toPoint());
+}
+
+bool ListeArticles::enBleu(int row) const
+{
+    auto *self = const_cast<ListeArticles *>(this);
+    if (!m_gammesLues && m_plan.isOpen()) {
+        db::Query q = m_plan.query(QStringLiteral("SELECT DISTINCT TGAM_CodArt FROM TGAM"));
+        while (q.next())
+            self->m_avecGamme.insert(q.value(0).toString().toUpper());
+        self->m_gammesLues = true;
+    }
+    return m_avecGamme.contains(grille()->text(1, row).toUpper());
+}
+
+ListeSections::ListeSections(const db::Database &plan, QWidget *parent)
+    : ListeChoix(QStringLiteral("FRM1_ListeSec"), QStringLiteral("Liste des sections"), parent)
+{
+    m_lettresSeules = true;
+    grille()->setObjectName(QStringLiteral("DBG_ListeSec"));
+    boutonFermer()->setObjectName(QStringLiteral("Cmd_Fermer_Sec"));
+    lier(plan, QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec FROM TSEC ORDER BY TSEC_CodSec"),
+         {{QStringLiteral("TSEC_CodSec"), QStringLiteral("Code section"), 10.25},
+          {QStringLiteral("TSEC_LibSec"), QStringLiteral("Libellé section"), 38.1}});
+}
+
+ListeFournisseurs::ListeFournisseurs(const db::Database &achat, QWidget *parent)
+    : ListeChoix(QStringLiteral("Frm_Fou"), QStringLiteral("Fournisseurs"), parent)
+{
+    grille()->setObjectName(QStringLiteral("DBG_FOU"));
+    boutonFermer()->setObjectName(QStringLiteral("Cmd_CloseFou"));
+    lier(achat,
+         QStringLiteral("SELECT TFOU_CodFourn, TFOU_RSFourn, TFOU_CmdeVille, TFOU_CorrTel1, TFOU_CorrFAX1 FROM TFOU "
+                        "ORDER BY TFOU_CodFourn"),
+         {{QStringLiteral("TFOU_CodFourn"), QStringLiteral("Code"), 13.5},
+          {QStringLiteral("TFOU_RSFourn"), QStringLiteral("Raison sociale"), 33.1},
+          {QStringLiteral("TFOU_CmdeVille"), QStringLiteral("Ville"), 21.25},
+          {QStringLiteral("TFOU_CorrTel1"), QStringLiteral("Tél."), 12.12},
+          {QStringLiteral("TFOU_CorrFAX1"), QStringLiteral("FAX"), 12.37}});
+}
+
+} // namespace techdata

@@ -1,0 +1,108 @@
+#pragma once
+// The pick lists of the routing editor, each a locked grid in a frame shown over the
+// entry grid: the articles of type F (those that already have a routing in blue), the
+// sections and the subcontractors. Double click or Enter picks the active row; Escape or
+// the close button hides the list; a letter or a digit jumps to the first code at or
+// after it.
+
+#include "platform/database.h"
+
+#include <QFrame>
+#include <QSet>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+
+namespace grid {
+class GridView;
+}
+
+namespace techdata {
+
+// The row (from 1) of the first code at or after the text, letter case aside, in a list
+// sorted by code; the last row when none is; 0 for an empty list.
+int Ligne_Saut(const QStringList &codes, const QString &debut);
+
+// The character that a key code jumps to: a letter A-Z or a digit, else none.
+QChar Caractere_Saut(int keyCode, bool lettresSeules);
+
+struct ColonneListe {
+    QString champ;
+    QString titre;
+    double largeur = 10;
+    bool cachee = false;
+};
+
+class ListeChoix : public QFrame {
+    Q_OBJECT
+
+public:
+    grid::GridView *grille() const { return m_grille; }
+    QPushButton *boutonFermer() const { return m_fermer; }
+
+    // Brought to the front, shown and given the focus.
+    void ouvrir();
+    // Moves the active row to the first code at or after the text (the last row past it).
+    void positionner(const QString &debut);
+    // The code and label of the active row; empty without one.
+    QString codeCourant() const;
+    QString libelleCourant() const;
+    // Reads the list again from its source.
+    void relire();
+
+signals:
+    void choisi(const QString &code, const QString &libelle);
+    void ferme(); // by Escape or the close button
+
+protected:
+    ListeChoix(const QString &nom, const QString &titre, QWidget *parent);
+    // Declares the columns and binds the grid; the code is column 1, the label column 2.
+    void lier(const db::Database &base, const QString &sql, const QList<ColonneListe> &colonnes);
+    bool m_lettresSeules = false;
+
+private:
+    void touche(int *keyCode);
+    void choisir();
+
+    grid::GridView *m_grille;
+    QPushButton *m_fermer;
+    QLabel *m_titre;
+    db::Database m_base;
+    QString m_sql;
+};
+
+// FRM1_ListeArti on the stock articles of type F.
+class ListeArticles : public ListeChoix {
+    Q_OBJECT
+public:
+    ListeArticles(const db::Database &stock, const db::Database &plan, QWidget *parent);
+    // Whether the row's article is shown in blue (it has a routing under any index).
+    bool enBleu(int row) const;
+
+protected:
+    // The list is moved by dragging its frame.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    db::Database m_plan;
+    QSet<QString> m_avecGamme; // read when the first row is filled, kept while the list lives
+    bool m_gammesLues = false;
+};
+
+// FRM1_ListeSec on TSEC.
+class ListeSections : public ListeChoix {
+    Q_OBJECT
+public:
+    ListeSections(const db::Database &plan, QWidget *parent);
+};
+
+// Frm_Fou on TFOU; empty when purchasing is not configured.
+class ListeFournisseurs : public ListeChoix {
+    Q_OBJECT
+public:
+    ListeFournisseurs(const db::Database &achat, QWidget *parent);
+};
+
+} // namespace techdata

@@ -1,0 +1,82 @@
+#include "techdata/operateurswindow.h"
+
+#include "platform/gridview.h"
+#include "shell/startstate.h"
+#include "shell/windowprocs.h"
+#include "techdata/operateurs.h"
+#include "tools/gridrows.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace techdata {
+
+namespace {
+
+DescriptionTable descriptionFOPE()
+{
+    DescriptionTable d;
+    d.fenetre = QStringLiteral("FOPE");
+    d.legende = QStringLiteral("Table des opérateurs");
+    d.grille = QStringLiteral("DBG_TOPE");
+    d.source = Requete_TOPE;
+    d.cleDroits = QStringLiteral("M_OPER");
+    d.codeProtege = Operateur_Protege;
+    d.erreurMin = 104;
+    d.largeur = 11880;
+    d.hauteur = 8550;
+    d.colonnes = Colonnes_TOPE();
+    return d;
+}
+
+} // namespace
+
+FOPE::FOPE(const db::Database &base, QWidget *parent) : FenetreTable(descriptionFOPE(), base, parent)
+{
+    setMinimumSize(size());
+    connect(grille, &grid::GridView::buttonClicked, this, [this](int, int row) {
+        if (!m_chargement)
+            shell::Lance_LiensDoc(Liens_Operateur, grille->text(1, row));
+    });
+}
+
+FOPE::FOPE(QWidget *parent) : FOPE(shell::Base_Plan, parent) {}
+
+void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
+{
+    FenetreTable::leaveCellGrille(col, row, newCol, newRow, cancel);
+    if (newCol != Colonne_Bouton_TOPE)
+        return;
+    // The button column is never the active cell: moving right from the last rate goes
+    // on to the next operator, or appends one after the last.
+    *cancel = true;
+    QTimer::singleShot(0, this, [this, row] {
+        if (row >= grille->maxRows()) {
+            int bas = 40;
+            tools::Grille_AjoutLigne(grille, bas);
+        } else {
+            grille->setActiveCell(1, row + 1);
+        }
+    });
+}
+
+void FOPE::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        if (isMaximized())
+            showNormal();
+        else
+            showMaximized();
+        return;
+    }
+    FenetreTable::keyPressEvent(event);
+}
+
+bool FOPE::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_chargement = false;
+    return FenetreTable::event(event);
+}
+
+} // namespace techdata

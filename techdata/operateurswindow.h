@@ -1,0 +1,30 @@
+#pragma once
+// FOPE, "Table des opérateurs": the operators of TOPE in one grid, active ones first,
+// written row by row as the user leaves a row; the button of a row opens the operator's
+// documents. Opened modeless from the entry M_OPER.
+
+#include "techdata/tablewindow.h"
+
+namespace techdata {
+
+class FOPE : public FenetreTable {
+    Q_OBJECT
+
+public:
+    // Throws db::Error when the table or the field rights cannot be read.
+    explicit FOPE(const db::Database &base, QWidget *parent = nullptr);
+    explicit FOPE(QWidget *parent = nullptr);
+
+    bool chargement() const { return m_chargement; }
+
+protected:
+    void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // From the start of the load to the first activation the row buttons do nothing.
+    bool m_chargement = true;
+};
+
+} // namespace techdata

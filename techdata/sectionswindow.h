@@ -1,0 +1,19 @@
+#pragma once
+// FSEC, "Table des sections": the sections of TSEC in one grid, in code order, written
+// row by row as the user leaves a row. Opened modeless from the entry M_SECTION.
+
+#include "techdata/tablewindow.h"
+
+namespace techdata {
+
+class FSEC : public FenetreTable {
+    Q_OBJECT
+
+public:
+    // Loads the window on the data base (the planning data base of the run by default).
+    // Throws db::Error when the table or the field rights cannot be read.
+    explicit FSEC(const db::Database &base, QWidget *parent = nullptr);
+    explicit FSEC(QWidget *parent = nullptr);
+};
+
+} // namespace techdata

@@ -1,0 +1,159 @@
+#include "techdata/tablewindow.h"
+
+#include "platform/gridview.h"
+#include "platform/prompts.h"
+#include "shell/screenfit.h"
+#include "shell/startstate.h"
+#include "shell/translation.h"
+#include "shell/twips.h"
+#include "shell/windowprocs.h"
+#include "shell/windowregistry.h"
+#include "tools/gridrows.h"
+#include "users/accesscontrols.h"
+#include "users/rights.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace techdata {
+
+namespace {
+constexpr int ToucheEntree = 13;
+constexpr int ToucheInsert = 45;
+constexpr int ToucheBas = 40;
+constexpr int ToucheSuppr = 46;
+} // namespace
+
+QString Legende_Dossier(const QString &legende)
+{
+    return legende + QString(20, QLatin1Char(' ')) + shell::Nom_Dossier;
+}
+
+FenetreTable::FenetreTable(const DescriptionTable &description, const db::Database &base, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desc(description), m_base(base)
+{
+    setObjectName(m_desc.fenetre);
+    setWindowTitle(m_desc.legende);
+    resize(shell::Twips_Vers_Pixels(m_desc.largeur), shell::Twips_Vers_Pixels(m_desc.hauteur));
+
+    grille = new grid::GridView(this);
+    grille->setObjectName(m_desc.grille);
+    grille->setProperty(shell::Propriete_Tag, QStringLiteral("Grille de saisie"));
+    grille->setColumns(m_desc.colonnes);
+    Cmd_Quitter = new QPushButton(QStringLiteral("Quitter"), this);
+    Cmd_Quitter->setObjectName(QStringLiteral("Cmd_Quitter"));
+    Cmd_Quitter->setAutoDefault(false);
+    connect(Cmd_Quitter, &QPushButton::clicked, this, [this] {
+        shell::Libere_Listes(this);
+        close();
+    });
+    auto *barre = new QHBoxLayout;
+    barre->addStretch();
+    barre->addWidget(Cmd_Quitter);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grille);
+    layout->addLayout(barre);
+
+    // Under the menu bar, centred on its width.
+    const QWidget *menu = shell::Fenetre_Menu();
+    const double largeurMenu = menu ? shell::Pixels_Vers_Twips(menu->width()) : shell::Largeur_Ecran();
+    move(shell::Twips_Vers_Pixels((largeurMenu - m_desc.largeur) / 2),
+         shell::Twips_Vers_Pixels(shell::Top_Fenetres + 300));
+
+    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
+    relierGrille();
+    grille->bind(std::make_shared<grid::RecordSource>(m_base, m_desc.source));
+    tools::Grille_Decimales(this);
+    Niveau_Acces = users::Init_Acces_Controles(m_base, this, m_desc.cleDroits);
+    if (droitsComplets()) {
+        grille->setEditModePermanent(true);
+    } else {
+        grille->setEditModePermanent(false);
+        grille->setLock(-1, -1, true);
+    }
+    setWindowTitle(Legende_Dossier(windowTitle()));
+    grille->installEventFilter(this);
+}
+
+bool FenetreTable::droitsComplets() const
+{
+    return users::Ecriture_Permise(Niveau_Acces);
+}
+
+void FenetreTable::relierGrille()
+{
+    // A row read from the table with the protected code keeps that code.
+    connect(grille, &grid::GridView::dataFill, this, [this](int row) {
+        if (grille->text(1, row) == m_desc.codeProtege)
+            grille->setLock(1, row, true);
+    });
+    connect(grille, &grid::GridView::click, this, [this](int col, int row) {
+        if (droitsComplets())
+            tools::Grille_SelectLigne(grille, row, col);
+    });
+    connect(grille, &grid::GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
+        if (droitsComplets())
+            keyDownGrille(key);
+    });
+    connect(grille, &grid::GridView::leaveCell, this, [this](int col, int row, int newCol, int newRow, bool *cancel) {
+        if (droitsComplets())
+            leaveCellGrille(col, row, newCol, newRow, cancel);
+    });
+    connect(grille, &grid::GridView::editError, this, [this](int, int row, int code) { signalerErreur(row, code); });
+}
+
+void FenetreTable::keyDownGrille(int *key)
+{
+    switch (*key) {
+    case ToucheSuppr:
+        // The protected row is never removed: the key goes on to the grid, which only
+        // clears a cell's text.
+        if (grille->activeRow() > 0 && grille->text(1, grille->activeRow()) != m_desc.codeProtege) {
+            tools::Grille_SupprLignes(grille);
+            *key = 0;
+        }
+        break;
+    case ToucheInsert:
+        tools::Grille_InsereLigne(grille);
+        *key = 0;
+        break;
+    case ToucheBas:
+    case ToucheEntree:
+        tools::Grille_AjoutLigne(grille, *key);
+        break;
+    default:
+        break;
+    }
+}
+
+void FenetreTable::leaveCellGrille(int, int row, int, int newRow, bool *)
+{
+    if (newRow != row)
+        tools::Grille_SupprLigneVide(grille);
+}
+
+void FenetreTable::signalerErreur(int row, int code)
+{
+    if (code < m_desc.erreurMin)
+        return;
+    ui::prompts().beep();
+    ui::prompts().message(QStringLiteral("(%1): ").arg(code)
+                              + shell::TRAD(QStringLiteral("Erreur de saisie, les données n'ont pas été enregistrées.")),
+                          ui::Buttons::Ok);
+    grille->setActiveCell(1, row);
+}
+
+bool FenetreTable::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet == grille && event->type() == QEvent::FocusIn) {
+        if (grille->maxRows() == 0)
+            grille->setMaxRows(1);
+        if (grille->activeRow() < 1)
+            grille->setActiveCell(1, 1);
+    }
+    return QWidget::eventFilter(objet, event);
+}
+
+} // namespace techdata

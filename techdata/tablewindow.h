@@ -1,0 +1,67 @@
+#pragma once
+// What the sections and operators windows share: one grid bound to a table of the
+// planning data base that writes each row as the user leaves it, under a button bar
+// with the quit button, and the row rules of an entry grid (append, insert, select,
+// delete after a question, empty rows dropped). One row is protected: its code cell is
+// locked and the Delete key does not remove it. Below full rights the window only shows
+// the table.
+
+#include "platform/database.h"
+#include "platform/gridtypes.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace grid {
+class GridView;
+}
+
+namespace techdata {
+
+struct DescriptionTable {
+    QString fenetre;   // FSEC, FOPE
+    QString legende;   // the caption before its translation
+    QString grille;    // DBG_TSEC ...
+    QString source;    // the table, or the query of the record source
+    QString cleDroits; // the menu entry that opens the window
+    QString codeProtege;
+    int erreurMin = 101;      // the first edit-error code reported
+    double largeur = 0, hauteur = 0; // twips
+    QList<grid::Column> colonnes;
+};
+
+class FenetreTable : public QWidget {
+    Q_OBJECT
+
+public:
+    grid::GridView *grille = nullptr;
+    QPushButton *Cmd_Quitter = nullptr;
+    short Niveau_Acces = 0;
+
+    const DescriptionTable &description() const { return m_desc; }
+
+protected:
+    // Builds the window and runs its load on the data base; throws db::Error when the
+    // table or the field rights cannot be read.
+    FenetreTable(const DescriptionTable &description, const db::Database &base, QWidget *parent);
+
+    bool droitsComplets() const;
+    // Key handling of the grid with full rights; a window may take a key first.
+    virtual void keyDownGrille(int *key);
+    virtual void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel);
+
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
+private:
+    void relierGrille();
+    void signalerErreur(int row, int code);
+
+    DescriptionTable m_desc;
+    db::Database m_base;
+};
+
+// The caption of a window of the run: the caption, 20 blanks and the data folder's name.
+QString Legende_Dossier(const QString &legende);
+
+} // namespace techdata

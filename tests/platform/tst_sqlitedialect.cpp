@@ -1,0 +1,82 @@
+// The engine-particular part of the data-access layer: declared type names read back as
+// the same field type, and engine errors mapped to the layer's numbers.
+
+#include "platform/sqlitedialect.h"
+
+#include <QtTest>
+
+using namespace db;
+
+Q_DECLARE_METATYPE(db::FieldType)
+
+class tst_sqlitedialect : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typeNamesReadBack_data();
+    void typeNamesReadBack();
+    void errors_data();
+    void errors();
+    void storedIndexNames();
+};
+
+void tst_sqlitedialect::typeNamesReadBack_data()
+{
+    QTest::addColumn<FieldType>("type");
+    QTest::addColumn<int>("size");
+    QTest::newRow("text") << FieldType::Text << 12;
+    for (FieldType t : {FieldType::Memo, FieldType::Byte, FieldType::Integer, FieldType::Long, FieldType::Single,
+                        FieldType::Double, FieldType::Currency, FieldType::Date, FieldType::Boolean, FieldType::Counter})
+        QTest::newRow(qPrintable(sqlite::columnType(t, 0))) << t << 0;
+}
+
+void tst_sqlitedialect::typeNamesReadBack()
+{
+    QFETCH(FieldType, type);
+    QFETCH(int, size);
+    int readSize = -1;
+    bool known = false;
+    QCOMPARE(sqlite::typeOf(sqlite::columnType(type, size), &readSize, &known), type);
+    QVERIFY(known);
+    QCOMPARE(readSize, size);
+}
+
+void tst_sqlitedialect::errors_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("unique") << "19" << "UNIQUE constraint failed: T.A" << err::DuplicateKey;
+    QTest::newRow("not null") << "19" << "NOT NULL constraint failed: T.A" << err::NullInRequired;
+    QTest::newRow("busy") << "5" << "database is locked" << err::RecordLocked;
+    QTest::newRow("locked table") << "6" << "database table is locked" << err::RecordLocked;
+    QTest::newRow("read only") << "8" << "attempt to write a readonly database" << err::ReadOnly;
+    QTest::newRow("not a data base") << "26" << "file is not a database" << err::NotADatabase;
+    QTest::newRow("cannot open") << "14" << "unable to open database file" << err::CannotOpen;
+    QTest::newRow("no table") << "1" << "no such table: T" << err::NoSuchTable;
+    QTest::newRow("no column") << "1" << "no such column: X" << err::NoSuchField;
+    QTest::newRow("syntax") << "1" << "near \"SELEC\": syntax error" << err::Syntax;
+    QTest::newRow("other") << "1" << "something else" << err::General;
+}
+
+void tst_sqlitedialect::errors()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(int, number);
+    const Error e = sqlite::errorFrom(QSqlError(QString(), message, QSqlError::StatementError, code));
+    QCOMPARE(e.number(), number);
+    QVERIFY(e.description().contains(message));
+    QCOMPARE(e.isConflict(), number == err::RecordLocked);
+}
+
+void tst_sqlitedialect::storedIndexNames()
+{
+    const QString stored = sqlite::storedIndexName("tpath", "PrimaryKey");
+    QCOMPARE(sqlite::indexNameOf("TPATH", stored), QString("PrimaryKey"));
+    QCOMPARE(sqlite::indexNameOf("TPAT", stored), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_sqlitedialect)
+#include "tst_sqlitedialect.moc"

@@ -1,0 +1,67 @@
+// The work sheet's lines and their print in landscape to a PDF file.
+
+#include "gammefixture.h"
+#include "techdata/feuilletravail.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace techdata;
+
+class tst_feuilletravail : public QObject {
+    Q_OBJECT
+
+    static QString dec(const QString &s) { return QString(s).replace('.', QLocale().decimalPoint()); }
+
+private slots:
+    void sheet()
+    {
+        fixture::GammeFamily f;
+        const QDate jour(2026, 12, 12);
+        const QList<LigneOperation> lignes{{"10", " A ", "Tourner", "0.5", "0.1", "Ebavurer ", ""},
+                                           {"20", "ZZ", "Contrôler", "", "1.25", "", "0.01"},
+                                           {"", "B", "après la fin", "", "", "", ""},
+                                           {"40", "B", "jamais imprimée", "", "", "", ""}};
+        const QList<LigneFeuille> feuille = Lignes_Feuille_Travail(f.bases.plan, "ART1", "Arbre", "00", lignes, jour);
+        QCOMPARE(feuille.size(), 13);
+        QCOMPARE(feuille[0], (LigneFeuille{"  Date " + QLocale().toString(jour, QLocale::ShortFormat)}));
+        QCOMPARE(feuille[3], (LigneFeuille{"LISTE DES ELEMENTS DE GAMME", true, true}));
+        QCOMPARE(feuille[6], (LigneFeuille{"ARTICLE : ART1 - Arbre", true}));
+        QCOMPARE(feuille[7], (LigneFeuille{"INDICE  : 00", true}));
+        QCOMPARE(feuille[9].texte, QString("N° opé. ") + QString("Section").leftJustified(27) + " " +
+                                     QString("Libellé opération").leftJustified(30) + " " +
+                                     QString("Tmps prépa.").rightJustified(15) + " " +
+                                     QString("Tmps unit.").rightJustified(15) + " Cycle Commentaires ");
+        QVERIFY(feuille[9].gras && feuille[9].souligne);
+        QCOMPARE(feuille[10].texte, QString(" "));
+        const QString l1 = "    10  " + QString("A-Tournage            ").leftJustified(27) + " " +
+                           QString("Tourner").leftJustified(30) + " " + dec("0.5000").rightJustified(15) + " " +
+                           dec("0.1000").rightJustified(15) + " " + dec("0.00").rightJustified(6) + " Ebavurer ";
+        QCOMPARE(feuille[11].texte, l1);
+        QCOMPARE(feuille[11].texte.indexOf("Ebavurer"), 106);
+        QVERIFY(feuille[12].texte.startsWith("    20  ZZ-?? section inconnue      "));
+        QVERIFY(feuille[12].texte.contains(dec("  0.01 ")));
+    }
+
+    void printsLandscapePdf()
+    {
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("fiche.pdf"));
+        QList<LigneFeuille> lignes(60, LigneFeuille{"ligne"}); // carried over to a second page
+        Imprime_Lignes(lignes, printer);
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        QFile pdf(dir.filePath("fiche.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 2);
+    }
+};
+
+QTEST_MAIN(tst_feuilletravail)
+#include "tst_feuilletravail.moc"

@@ -1,0 +1,182 @@
+// Reading, checking, writing and blanking routings: a refused routing writes nothing and a
+// written one replaces the stored routing of its article and index only.
+
+#include "gammefixture.h"
+#include "platform/scriptedprompts.h"
+#include "techdata/gamme.h"
+
+#include <QtTest>
+
+using namespace techdata;
+using fixture::GammeFamily;
+
+class tst_gamme : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<GammeFamily> m_family;
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<GammeFamily>();
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+    }
+    void cleanup()
+    {
+        ui::setPrompts(nullptr);
+        m_family.reset();
+    }
+
+    void saveReplacesInNumberOrder()
+    {
+        const auto &b = m_family->bases;
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(30), GammeFamily::ope(10), GammeFamily::ope(20, "b")}));
+        QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 20, 30}));
+        // The section is stored as typed, trimmed; the next save replaces the whole routing.
+        QCOMPARE(Charge_Gamme(b.plan, "ART1", "00").at(1).codSec, QString("b"));
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(5)}));
+        QCOMPARE(m_family->numeros("ART1"), QList<int>{5});
+        QVERIFY(m_prompts->texts().isEmpty());
+    }
+
+    void fieldsRoundTrip()
+    {
+        OperationGamme o = GammeFamily::ope(10, "B");
+        o.note = "Ebavurer";
+        o.dureeCycle = 0.01;
+        o.joursCycle = "26";
+        o.codFourn = "TRAITEUR";
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "01", {o}));
+        QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART1", "01"), Gamme{o});
+        QVERIFY(Charge_Gamme(m_family->bases.plan, "ART1", "00").isEmpty());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<Gamme>("gamme");
+        QTest::addColumn<QString>("message");
+        const Gamme deux{GammeFamily::ope(10), GammeFamily::ope(20)};
+        OperationGamme negatif = GammeFamily::ope(10);
+        negatif.tmpPie = -1;
+        OperationGamme fourn = GammeFamily::ope(10);
+        fourn.codFourn = "INCONNU";
+        QTest::newRow("no article") << "" << "00" << deux << "Saisir le code article";
+        QTest::newRow("no index") << "ART1" << "" << deux << "Saisir l'indice variante";
+        QTest::newRow("unknown article") << "NEANT" << "00" << deux << "L'article NEANT vient d'être supprimé !!!";
+        QTest::newRow("flat rate, two rows")
+            << "FORF" << "00" << deux << "Un forfait ne peut comporter q'une seule ligne de main d'oeuvre";
+        QTest::newRow("duplicate number") << "ART1" << "00" << Gamme{GammeFamily::ope(10), GammeFamily::ope(10)}
+                                          << "Attention !! Ce n° d'opération est déjà utilisé. (10)";
+        QTest::newRow("number beyond range") << "ART1" << "00" << Gamme{GammeFamily::ope(32768)}
+                                             << "Le n° d'opération doit être compris entre 1 et 32767. (32768)";
+        QTest::newRow("number zero") << "ART1" << "00" << Gamme{GammeFamily::ope(0)}
+                                     << "Le n° d'opération doit être compris entre 1 et 32767. (0)";
+        QTest::newRow("negative number") << "ART1" << "00" << Gamme{GammeFamily::ope(-10)}
+                                         << "Le n° d'opération doit être compris entre 1 et 32767. (-10)";
+        QTest::newRow("unknown section") << "ART1" << "00" << Gamme{GammeFamily::ope(10, "ZZ")}
+                                         << "Erreur interne : La section ZZ n'existe plus !";
+        QTest::newRow("no section") << "ART1" << "00" << Gamme{GammeFamily::ope(10, " ")}
+                                    << "Saisir la section de l'opération 10";
+        QTest::newRow("negative time") << "ART1" << "00" << Gamme{negatif}
+                                       << "Les temps ne peuvent pas être négatifs : opération 10";
+        QTest::newRow("unknown subcontractor") << "ART1" << "00" << Gamme{fourn}
+                                               << "Sous traitant inconnu au fichier fournisseurs : INCONNU";
+    }
+    void refusals()
+    {
+        QFETCH(QString, article);
+        QFETCH(QString, indice);
+        QFETCH(Gamme, gamme);
+        QFETCH(QString, message);
+        const auto &b = m_family->bases;
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(1)}));
+        QVERIFY(!Enregistre_Gamme(b, article, indice, gamme));
+        QCOMPARE(m_prompts->texts(), QStringList{message});
+        QCOMPARE(m_family->numeros("ART1"), QList<int>{1}); // nothing written
+    }
+
+    void singleRowSkipsArticleLookUp()
+    {
+        // A flat-rate article takes one operation; an article removed meanwhile still
+        // saves a one-row routing.
+        QVERIFY(Enregistre_Gamme(m_family->bases, "FORF", "00", {GammeFamily::ope(10)}));
+        QVERIFY(Enregistre_Gamme(m_family->bases, "DISPARU", "00", {GammeFamily::ope(10)}));
+        QCOMPARE(m_family->numeros("DISPARU"), QList<int>{10});
+    }
+
+    void subcontractorNotCheckedWithoutPurchasing()
+    {
+        BasesGamme b = m_family->bases;
+        b.achat = {};
+        OperationGamme o = GammeFamily::ope(10);
+        o.codFourn = "INCONNU";
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {o}));
+    }
+
+    void emptySaveRemovesStoredRows()
+    {
+        const auto &b = m_family->bases;
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(10)}));
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {}));
+        QVERIFY(m_family->numeros("ART1").isEmpty());
+    }
+
+    void failureLeavesStoredRouting()
+    {
+        const auto &b = m_family->bases;
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(20)}));
+        // A trigger refuses the second row written: the first must not stay behind.
+        b.plan.execute("CREATE TRIGGER refus BEFORE INSERT ON TGAM WHEN NEW.TGAM_NumOpe = 40 "
+                       "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+        QVERIFY(!Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(30), GammeFamily::ope(40)}));
+        QCOMPARE(m_prompts->texts().size(), 1);
+        QVERIFY(m_prompts->texts().first().startsWith("La gamme n'a pas été enregistrée : "));
+        QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 20}));
+    }
+
+    void codesAreBound()
+    {
+        const auto &b = m_family->bases;
+        QVERIFY(Enregistre_Gamme(b, "FORF", "00", {GammeFamily::ope(10)}));
+        const QString article = "X' OR '1'='1";
+        QVERIFY(Enregistre_Gamme(b, article, "0'", {GammeFamily::ope(10)}));
+        QCOMPARE(m_family->numeros(article, "0'"), QList<int>{10});
+        QCOMPARE(Efface_Gamme(b.plan, article, "0'"), 1);
+        QCOMPARE(m_family->numeros("FORF"), QList<int>{10});
+    }
+
+    void blankingKeepsOtherIndexes()
+    {
+        const auto &b = m_family->bases;
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(10)}));
+        QVERIFY(Enregistre_Gamme(b, "ART1", "01", {GammeFamily::ope(10), GammeFamily::ope(20)}));
+        QCOMPARE(Efface_Gamme(b.plan, "ART1", "01"), 2);
+        QCOMPARE(m_family->numeros("ART1", "01"), QList<int>{});
+        QCOMPARE(m_family->numeros("ART1", "00"), QList<int>{10});
+    }
+
+    void cellValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("whole") << "40" << 40.0;
+        QTest::newRow("point") << "2.5" << 2.5;
+        QTest::newRow("comma ends") << "2,5" << 2.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("blank first") << " 12" << 12.0;
+    }
+    void cellValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(Valeur_Cellule(text), value);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_gamme)
+#include "tst_gamme.moc"

@@ -1,0 +1,114 @@
+// The routing editor on the demo family: every demo routing passes the save's checks,
+// and a routing is loaded, renumbered, priced, printed, blanked and created again
+// through the window.
+
+#include "demo/demodata.h"
+#include "platform/gridview.h"
+#include "platform/scriptedprompts.h"
+#include "shell/startstate.h"
+#include "shell/startup.h"
+#include "stock/ouvre_stock.h"
+#include "support/fixturefamily.h"
+#include "techdata/gammewindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace techdata;
+
+class tst_gammedemo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::FixtureFamily> m_family;
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+
+private slots:
+    void initTestCase()
+    {
+        m_family = std::make_unique<fixture::FixtureFamily>();
+        demo::remplirFamille(m_family->family());
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+        shell::Profil_Courant = "*";
+        shell::Chemin_Stock = m_family->root() + "/DONNEES/";
+        shell::Fichier_Stock = "BRUNELDA.MDB";
+        shell::Chemin_Achat = shell::Chemin_Stock;
+        shell::Base_Plan = m_family->open(m_family->family().planPath);
+        shell::Base_Achat = m_family->open(m_family->family().achatPath);
+        QVERIFY(stock::Ouvre_Stock());
+    }
+    void cleanupTestCase()
+    {
+        shell::Fin_Execution();
+        ui::setPrompts(nullptr);
+    }
+
+    void demoRoutingsPassChecks()
+    {
+        db::Query q = shell::Base_Plan.query("SELECT DISTINCT TGAM_CodArt, TGAM_VarGam FROM TGAM");
+        int n = 0;
+        while (q.next()) {
+            const QString art = q.value(0).toString(), idx = q.value(1).toString();
+            QVERIFY2(Controle_Gamme(Bases_Courantes(), art, idx, Charge_Gamme(shell::Base_Plan, art, idx)),
+                     qPrintable(art + " " + m_prompts->texts().join('|')));
+            ++n;
+        }
+        QVERIFY(n > 10);
+    }
+
+    void editThroughWindow()
+    {
+        const QString art = shell::Base_Plan.scalar("SELECT min(TGAM_CodArt) FROM TGAM").toString();
+        const Gamme avant = Charge_Gamme(shell::Base_Plan, art, "00");
+        QVERIFY(avant.size() >= 2);
+        QTemporaryDir dir;
+        fixture::DossierCourant courant(dir.path());
+        FGAMM w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.CTX_CODART_PERE->setFocus();
+        w.CTX_CODART_PERE->setText(art);
+        QTest::keyClick(w.CTX_CODART_PERE, Qt::Key_Return);
+        QVERIFY(!w.CTX_LIBART->text().isEmpty());
+        w.DBG_SaisieGam->setFocus();
+        QCOMPARE(w.DBG_SaisieGam->grid()->fetchedRows(), avant.size());
+
+        w.CTX_Pas->setText("5");
+        m_prompts->answer(ui::Answer::Ok);
+        w.Cmd_Renumeroter->click();
+        const Gamme apres = Charge_Gamme(shell::Base_Plan, art, "00");
+        QCOMPARE(apres.size(), avant.size());
+        for (int i = 0; i < apres.size(); ++i)
+            QCOMPARE(apres[i].numOpe, 5 * (i + 1));
+
+        m_prompts->type(QString("10"));
+        w.Cmd_Calcul_PDR->click();
+        QVERIFY(!w.CTX_VALMO->text().isEmpty());
+
+        m_prompts->clear();
+        w.Cmd_Imprimer->click();
+        QVERIFY(m_prompts->texts().size() == 1);
+        if (!w.dernierPdf().isEmpty())
+            QVERIFY(QFileInfo(w.dernierPdf()).size() > 0);
+
+        m_prompts->answer(ui::Answer::Yes);
+        w.Cmd_Delete->setFocus(); // as a mouse click on the button does
+        w.Cmd_Delete->click();
+        QVERIFY(Charge_Gamme(shell::Base_Plan, art, "00").isEmpty());
+
+        // Created again from the grid, under the same header.
+        w.DBG_SaisieGam->setFocus();
+        auto *g = w.DBG_SaisieGam->grid();
+        QVERIFY(g->editText(col::NumOpe, 1, "10"));
+        QVERIFY(g->editText(col::CodSec, 1, avant.first().codSec));
+        QTest::keyClick(w.DBG_SaisieGam, Qt::Key_F10);
+        QCOMPARE(Charge_Gamme(shell::Base_Plan, art, "00").size(), 1);
+        QVERIFY(!w.DBG_SaisieGam->changeMade());
+    }
+};
+
+QTEST_MAIN(tst_gammedemo)
+#include "tst_gammedemo.moc"

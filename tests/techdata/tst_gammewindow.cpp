@@ -1,0 +1,446 @@
+// The routing editor driven as a user would: header, entry grid, save, cancel, blanking,
+// quitting, insertion, renumbering, cost price, work sheet and the article-code
+// composition, then the routing as stored.
+
+#include "gammefixture.h"
+#include "platform/gridview.h"
+#include "platform/scriptedprompts.h"
+#include "shell/startstate.h"
+#include "shell/startup.h"
+#include "stock/ouvre_stock.h"
+#include "techdata/codecompose.h"
+#include "techdata/codecomposewindow.h"
+#include "techdata/gammewindow.h"
+#include "techdata/listechoix.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace techdata;
+using fixture::GammeFamily;
+using grid::GridView;
+
+class tst_gammewindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<GammeFamily> m_family;
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    FGAMM *w = nullptr;
+
+    // Types a cell as the user would: checked like an entry, then the change rules run.
+    void tape(int c, int r, const QString &text)
+    {
+        if (w->DBG_SaisieGam->grid()->fetchedRows() < r)
+            w->DBG_SaisieGam->setMaxRows(r);
+        w->DBG_SaisieGam->setActiveCell(c, r);
+        QVERIFY(w->DBG_SaisieGam->grid()->editText(c, r, text));
+    }
+    void ouvre(const QString &article, const QString &indice = "00")
+    {
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_CODART_PERE->setText(article);
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_Return);
+        QVERIFY(w->CTX_TGAM_VarGam->hasFocus());
+        w->CTX_TGAM_VarGam->setText(indice);
+        w->DBG_SaisieGam->setFocus(); // leaving the index loads the routing
+    }
+    QList<int> grille() const
+    {
+        QList<int> n;
+        for (int r = 1; r <= w->DBG_SaisieGam->grid()->fetchedRows(); ++r)
+            n << w->DBG_SaisieGam->text(col::NumOpe, r).toInt();
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<GammeFamily>();
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+        shell::Profil_Courant = "*";
+        shell::Chemin_Stock = m_family->root() + "/DONNEES/";
+        shell::Fichier_Stock = "BRUNELDA.MDB";
+        shell::Chemin_Achat = shell::Chemin_Stock;
+        shell::Base_Plan = m_family->bases.plan;
+        shell::Base_Achat = m_family->bases.achat;
+        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART2", "00",
+                                 {GammeFamily::ope(5), GammeFamily::ope(6, "B"), GammeFamily::ope(7)}));
+        w = new FGAMM;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    void cleanup()
+    {
+        delete w;
+        shell::Fin_Execution();
+        ui::setPrompts(nullptr);
+        m_family.reset();
+        Code_Compose.clear();
+    }
+
+    void headerLoadsRouting()
+    {
+        ouvre("ART2");
+        QCOMPARE(w->CTX_LIBART->text(), QString("Bride"));
+        QCOMPARE(w->CTX_TGAM_VarGam->text(), QString("00"));
+        QCOMPARE(grille(), (QList<int>{5, 6, 7}));
+        QCOMPARE(w->DBG_SaisieGam->text(col::LibOpe, 2), QString("Op 6"));
+        QVERIFY(!w->DBG_SaisieGam->changeMade());
+    }
+
+    void indexDefaultsOnlyWithArticle()
+    {
+        w->CTX_TGAM_VarGam->setFocus();
+        QCOMPARE(w->CTX_TGAM_VarGam->text(), QString());
+        w->CTX_CODART_PERE->setText("ART1");
+        w->CTX_TGAM_VarGam->setFocus();
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_TGAM_VarGam->setFocus();
+        QCOMPARE(w->CTX_TGAM_VarGam->text(), QString("00"));
+    }
+
+    void typeAndSaveInNumberOrder()
+    {
+        ouvre("ART1");
+        tape(col::NumOpe, 1, "20");
+        tape(col::CodSec, 1, "a"); // stored as spelled in TSEC, label from the section
+        tape(col::NumOpe, 2, "10");
+        tape(col::CodSec, 2, "B");
+        tape(col::LibOpe, 2, "Mon libellé");
+        QCOMPARE(w->DBG_SaisieGam->text(col::CodSec, 1), QString("A"));
+        QCOMPARE(w->DBG_SaisieGam->text(col::LibOpe, 1), QString("Tournage"));
+        QCOMPARE(w->DBG_SaisieGam->text(col::LibOpe, 2), QString("Mon libellé"));
+        w->DBG_SaisieGam->setMaxRows(3); // an empty entry row is dropped by the save
+        QTest::keyClick(w->DBG_SaisieGam, Qt::Key_F10);
+        QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 20}));
+        QCOMPARE(grille(), (QList<int>{10, 20}));
+        QVERIFY(!w->DBG_SaisieGam->changeMade());
+        QVERIFY(m_prompts->texts().isEmpty());
+    }
+
+    void duplicateAndOutOfRangeNumbers()
+    {
+        ouvre("ART2");
+        tape(col::NumOpe, 4, "6");
+        QCOMPARE(m_prompts->texts(), QStringList{"Attention !! Ce n° d'opération est déjà utilisé."});
+        QCOMPARE(w->DBG_SaisieGam->text(col::NumOpe, 4), QString("6")); // kept for the user to correct
+        m_prompts->clear();
+        tape(col::NumOpe, 4, "40000");
+        QCOMPARE(m_prompts->texts(), QStringList{"Le n° d'opération doit être compris entre 1 et 32767."});
+        QCOMPARE(w->DBG_SaisieGam->text(col::NumOpe, 4), QString());
+    }
+
+    void unknownSectionOpensList()
+    {
+        ouvre("ART1");
+        tape(col::NumOpe, 1, "10");
+        tape(col::CodSec, 1, "ZZ");
+        QCOMPARE(w->DBG_SaisieGam->text(col::CodSec, 1), QString());
+        QVERIFY(w->FRM1_ListeSec->isVisible());
+        // Picking B fills the cell and its label.
+        w->FRM1_ListeSec->positionner("B");
+        QTest::keyClick(w->FRM1_ListeSec->grille(), Qt::Key_Return);
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QCOMPARE(w->DBG_SaisieGam->text(col::CodSec, 1), QString("B"));
+        QCOMPARE(w->DBG_SaisieGam->text(col::LibOpe, 1), QString("Fraisage"));
+    }
+
+    void f10AfterHeaderChangeKeepsRouting()
+    {
+        ouvre("ART2");
+        tape(col::LibOpe, 1, "Changé");
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_CODART_PERE->setText("ART1");
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_F10);
+        QCOMPARE(m_prompts->texts().size(), 1);
+        QVERIFY(m_prompts->texts().first().startsWith("La gamme affichée est celle de l'article ART2"));
+        QCOMPARE(w->CTX_CODART_PERE->text(), QString("ART2"));
+        QVERIFY(m_family->numeros("ART1").isEmpty());
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{5, 6, 7}));
+        // Saved again, now under its own header.
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART2", "00").first().libOpe, QString("Changé"));
+    }
+
+    void cancelReloadsAndQuitGuards()
+    {
+        ouvre("ART2");
+        tape(col::NumOpe, 1, "1");
+        w->Quitter();
+        QCOMPARE(m_prompts->texts(), QStringList{"Annulez ou enregistrez d'abord votre saisie"});
+        QVERIFY(w->isVisible());
+        w->Cmd_Annul->click();
+        QCOMPARE(grille(), (QList<int>{5, 6, 7}));
+        QVERIFY(!w->DBG_SaisieGam->changeMade());
+    }
+
+    void blankingKeepsOtherIndex()
+    {
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART2", "01", {GammeFamily::ope(1)}));
+        ouvre("ART2", "01");
+        m_prompts->answer(ui::Answer::No);
+        w->Cmd_Delete->click();
+        QCOMPARE(m_family->numeros("ART2", "01"), QList<int>{1});
+        m_prompts->answer(ui::Answer::Yes);
+        w->Cmd_Delete->click();
+        QCOMPARE(m_prompts->texts().last(), QString("Confirmez la remise à blanc de la gamme"));
+        QVERIFY(m_family->numeros("ART2", "01").isEmpty());
+        QCOMPARE(m_family->numeros("ART2", "00"), (QList<int>{5, 6, 7}));
+        QCOMPARE(w->DBG_SaisieGam->grid()->fetchedRows(), 0);
+    }
+
+    void renumbering_data()
+    {
+        QTest::addColumn<ui::Answer>("answer");
+        QTest::addColumn<QList<int>>("stored");
+        QTest::newRow("confirmed") << ui::Answer::Ok << QList<int>{10, 20, 30};
+        QTest::newRow("cancelled") << ui::Answer::Cancel << QList<int>{5, 6, 7};
+    }
+    void renumbering()
+    {
+        QFETCH(ui::Answer, answer);
+        QFETCH(QList<int>, stored);
+        ouvre("ART2");
+        m_prompts->answer(answer);
+        w->Cmd_Renumeroter->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"Confirmez la renumérotation des n° d'opération."});
+        QCOMPARE(m_family->numeros("ART2"), stored);
+        QCOMPARE(grille(), stored);
+        QVERIFY(!w->DBG_SaisieGam->changeMade());
+    }
+
+    void renumberingRefusals()
+    {
+        ouvre("ART2");
+        w->CTX_Pas->setText("40000");
+        w->Cmd_Renumeroter->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"Saisie incorrecte."});
+        QCOMPARE(w->CTX_Pas->text(), QString("10"));
+        m_prompts->clear();
+        w->CTX_Pas->setText("20000"); // fits a number, but 3 x 20000 does not
+        w->Cmd_Renumeroter->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"Renumérotation impossible : les n° d'opération dépasseraient 32767."});
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{5, 6, 7}));
+        m_prompts->clear();
+        tape(col::LibOpe, 1, "x");
+        w->Cmd_Renumeroter->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"Annulez ou enregistrez d'abord votre saisie"});
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{5, 6, 7}));
+    }
+
+    void insertion()
+    {
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(40)}));
+        ouvre("ART1");
+        w->DBG_SaisieGam->setActiveCell(col::NumOpe, 2);
+        w->Cmd_Inserer->click();
+        QVERIFY(w->FRM_Inserer->isVisible());
+        w->CTX_CodartINS->setText("ART2");
+        QTest::keyClick(w->CTX_CodartINS, Qt::Key_Return);
+        QCOMPARE(w->CTX_LibartIns->text(), QString("Bride"));
+        QCOMPARE(w->CTX_VarGamIns->text(), QString("00"));
+        m_prompts->answer(ui::Answer::Ok);
+        w->Cmd_OKInserer->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"Vous allez incorporer 3 d'opérations devant la ligne courante."});
+        QVERIFY(!w->FRM_Inserer->isVisible());
+        QCOMPARE(grille(), (QList<int>{10, 37, 38, 39, 40}));
+        QCOMPARE(w->DBG_SaisieGam->text(col::CodSec, 3), QString("B"));
+        QCOMPARE(w->DBG_SaisieGam->text(col::CodArt, 3), QString("ART1"));
+        QVERIFY(w->DBG_SaisieGam->changeMade());
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 37, 38, 39, 40}));
+    }
+
+    void insertionRefusals()
+    {
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00", {GammeFamily::ope(38), GammeFamily::ope(40)}));
+        ouvre("ART1");
+        w->DBG_SaisieGam->setActiveCell(col::NumOpe, 2);
+        w->Cmd_Inserer->click();
+        w->CTX_CodartINS->setText("ART2");
+        w->CTX_VarGamIns->setText("00");
+        m_prompts->answer(ui::Answer::Ok);
+        w->Cmd_OKInserer->click();
+        QCOMPARE(m_prompts->texts().last(),
+                 QString("Le nombre de n° d'opération disponible est insuffisant pour contenir \n\r"
+                         "les éléments de gamme de l'article <ART2> (3 ligne(s))."));
+        QCOMPARE(grille(), (QList<int>{38, 40}));
+        m_prompts->clear();
+        w->Cmd_Inserer->click();
+        w->CTX_CodartINS->setText("FORF");
+        w->CTX_VarGamIns->setText("00");
+        w->Cmd_OKInserer->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"L'article FORF n'a pas de gamme."});
+        QVERIFY(w->DBG_SaisieGam->changeMade());
+    }
+
+    void shiftInsertAndDelete()
+    {
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00",
+                                 {GammeFamily::ope(10), GammeFamily::ope(20), GammeFamily::ope(30),
+                                  GammeFamily::ope(40), GammeFamily::ope(50)}));
+        ouvre("ART1");
+        GridView *g = w->DBG_SaisieGam;
+        g->setActiveCell(col::LibOpe, 2);
+        g->handleKey(45, Qt::ShiftModifier);
+        QCOMPARE(grille(), (QList<int>{10, 0, 20, 30, 40, 50}));
+        QCOMPARE(g->activeRow(), 2);
+        QCOMPARE(g->grid()->headerData(1, Qt::Vertical).toString(), QString(">>"));
+        // Shift+Delete on a numbered row asks first; No keeps it.
+        g->setActiveCell(col::LibOpe, 3);
+        m_prompts->answer(ui::Answer::No);
+        g->handleKey(46, Qt::ShiftModifier);
+        QCOMPARE(grille().size(), 6);
+        m_prompts->answer(ui::Answer::Yes);
+        g->handleKey(46, Qt::ShiftModifier);
+        QCOMPARE(m_prompts->texts(), (QStringList{"Confirmez-vous la suppression?", "Confirmez-vous la suppression?"}));
+        QCOMPARE(grille(), (QList<int>{10, 0, 30, 40, 50}));
+        // A block whose first row has no number goes without a question.
+        m_prompts->clear();
+        g->selectBlock(0, 2, g->maxCols(), 3);
+        g->handleKey(46, {});
+        QVERIFY(m_prompts->texts().isEmpty());
+        QCOMPARE(grille(), (QList<int>{10, 40, 50}));
+        QVERIFY(g->changeMade());
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 40, 50}));
+    }
+
+    void enterInCommentAddsRow()
+    {
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        g->setActiveCell(col::Note, 3);
+        g->handleKey(13, {});
+        QCOMPARE(g->grid()->fetchedRows(), 4);
+        QCOMPARE(g->activeRow(), 4);
+        g->setActiveCell(col::Note, 4);
+        g->handleKey(13, {}); // an unnumbered last row sends the cursor to its number
+        QCOMPARE(g->grid()->fetchedRows(), 4);
+        QCOMPARE(g->activeCol(), col::NumOpe);
+    }
+
+    void leavingCells()
+    {
+        ouvre("ART1");
+        GridView *g = w->DBG_SaisieGam;
+        tape(col::NumOpe, 1, "10");
+        // A numbered row cannot leave its section empty.
+        g->setActiveCell(col::CodSec, 1);
+        QVERIFY(!g->setActiveCell(col::LibOpe, 1));
+        QCOMPARE(m_prompts->beeps(), 1);
+        tape(col::CodSec, 1, "A");
+        QVERIFY(g->setActiveCell(col::TmpPrep, 1));
+        // An empty time becomes 0.
+        QVERIFY(g->setActiveCell(col::TmpPie, 1));
+        QCOMPARE(g->grid()->cell(col::TmpPrep, 1).toDouble(), 0.0);
+        QVERIFY(g->grid()->cell(col::TmpPrep, 1).isValid());
+        // An unknown subcontractor is reported once per entry into the column.
+        g->setActiveCell(col::CodFourn, 1);
+        QVERIFY(g->grid()->editText(col::CodFourn, 1, "NEANT"));
+        QVERIFY(!g->setActiveCell(col::Note, 1));
+        QCOMPARE(m_prompts->texts(), QStringList{"Sous traitant inconnu au fichier fournisseurs"});
+        QCOMPARE(g->text(col::CodFourn, 1), QString());
+        QVERIFY(g->grid()->editText(col::CodFourn, 1, "TRAITEUR"));
+        QVERIFY(g->setActiveCell(col::Note, 1));
+        QCOMPARE(m_prompts->texts().size(), 1);
+    }
+
+    void changedArticleReloadsOnLeaving()
+    {
+        ouvre("ART2");
+        w->CTX_CODART_PERE->setFocus();
+        QTest::keyClicks(w->CTX_CODART_PERE, "1"); // ART21: an unknown article, typed
+        w->CTX_CODART_PERE->setText("ART1");
+        w->CTX_TGAM_VarGam->setFocus();
+        QVERIFY(grille().isEmpty());
+    }
+
+    void costPrice()
+    {
+        ouvre("ART2");
+        m_prompts->type(QString("2,5"));
+        w->Cmd_Calcul_PDR->click();
+        // A: 30 x (0.1 x 2.5 + 0.5) twice, B: 40 x (0.1 x 2.5 + 0.5)
+        QCOMPARE(w->CTX_VALMO->text(), QString("75") + QLocale().decimalPoint() + "00");
+        tape(col::LibOpe, 1, "x");
+        QCOMPARE(w->CTX_VALMO->text(), QString());
+    }
+
+    void workSheetToPdf()
+    {
+        QTemporaryDir dir;
+        fixture::DossierCourant courant(dir.path());
+        ouvre("ART2");
+        w->Cmd_Imprimer->click();
+        if (w->dernierPdf().isEmpty())
+            QSKIP("a default printer exists here");
+        QVERIFY(QFile::exists(w->dernierPdf()));
+        QCOMPARE(m_prompts->texts().size(), 1);
+        // Nothing printed while edits are unsaved, nor for an empty routing.
+        m_prompts->clear();
+        tape(col::LibOpe, 1, "x");
+        w->Cmd_Imprimer->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"Annulez ou enregistrez d'abord votre saisie"});
+        w->Annuler();
+        ouvre("ART1");
+        m_prompts->clear();
+        w->Cmd_Imprimer->click();
+        QVERIFY(m_prompts->texts().isEmpty());
+        QVERIFY(w->dernierPdf().isEmpty());
+    }
+
+    void unknownArticleOpensList()
+    {
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_CODART_PERE->setText("ART15");
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_Return);
+        QCOMPARE(m_prompts->beeps(), 1);
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->FRM1_ListeArti->codeCourant(), QString("ART2"));
+        // ART2 has a routing: blue; ART1 none: black.
+        QVERIFY(w->FRM1_ListeArti->enBleu(2));
+        QVERIFY(!w->FRM1_ListeArti->enBleu(1));
+        QTest::keyClick(w->FRM1_ListeArti->grille(), Qt::Key_Return);
+        QCOMPARE(w->CTX_CODART_PERE->text(), QString("ART2"));
+        QCOMPARE(w->CTX_LIBART->text(), QString("Bride"));
+        QVERIFY(!w->FRM1_ListeArti->isVisible());
+    }
+
+    void familyCodeComposes()
+    {
+        const QString stock = m_family->family().stockPath;
+        m_family->insert(stock, "TFAM", fixture::Champs{{"TFAM_CODE", "PU"}});
+        m_family->insert(stock, "TFAM_DETAIL",
+                         QList<fixture::Champs>{{{"TFAM_DETAIL_CODE", "PU"}, {"TFAM_DETAIL_RANG", 1},
+                                                 {"TFAM_DETAIL_TYPE", "K"}, {"TFAM_DETAIL_LONG", 2},
+                                                 {"TFAM_DETAIL_TITRE", "X"}},
+                                                {{"TFAM_DETAIL_CODE", "PU"}, {"TFAM_DETAIL_RANG", 2},
+                                                 {"TFAM_DETAIL_TYPE", "N"}, {"TFAM_DETAIL_LONG", 5},
+                                                 {"TFAM_DETAIL_TITRE", "Numéro"}}});
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_CODART_PERE->setText("pu");
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_Return);
+        auto *fc = w->findChild<FCOMPART *>();
+        QVERIFY(fc && fc->isVisible());
+        QCOMPARE(fc->CTX_CODFAM->text(), QString("PU"));
+        fc->CTX_ARG[1]->setFocus();
+        fc->CTX_ARG[1]->setText("12");
+        QTest::keyClick(fc->CTX_ARG[1], Qt::Key_Return);
+        QCOMPARE(fc->CTX_ARG[1]->text(), QString("00012"));
+        fc->Cmd_OK->click();
+        QCOMPARE(Code_Compose, QString("PUX00012"));
+        w->DBG_SaisieGam->setFocus();
+        w->CTX_CODART_PERE->setFocus();
+        QCOMPARE(w->CTX_CODART_PERE->text(), QString("PUX00012"));
+        QVERIFY(Code_Compose.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_gammewindow)
+#include "tst_gammewindow.moc"

@@ -1,0 +1,52 @@
+#pragma once
+// F_RPT, the report window: shown modal by a printing window once it has filled
+// Param_Edition. Each time it is shown it asks "Confirmation", opens the template,
+// translates it, applies the record and previews the report (mode 0, the window stays
+// as the preview until the user closes it) or prints it (modes 1 and 2, the window
+// closes). An error of the engine or of the data bases is shown with the template's name
+// and the window closes. However it closes, the record is emptied for the next print.
+
+#include "platform/reporttemplate.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+namespace rpt {
+class Viewer;
+}
+
+namespace tools {
+
+class F_RPT : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit F_RPT(QWidget *parent = nullptr);
+
+    rpt::Viewer *CRViewer91 = nullptr;
+
+    // The report opened and prepared, while the window shows it; null otherwise.
+    const rpt::Template *report() const { return m_report ? &*m_report : nullptr; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void activation();
+    void sortie();
+    void echec(const QString &name, const QString &reason); // shows why, then closes
+    void ajusteViewer();
+
+    std::optional<rpt::Template> m_report;
+};
+
+// How modes 1 and 2 print: rpt::print in the program; a test puts a PDF writer in its
+// place. An empty function brings rpt::print back.
+using Impression = std::function<bool(const rpt::Template &report, bool prompt, QWidget *parent)>;
+void Definir_Impression(Impression print);
+
+} // namespace tools
