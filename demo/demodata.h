@@ -14,8 +14,11 @@
 
 namespace demo {
 
-// First day of the working calendar, and the day the demo jobs are taken on.
-inline QDate dateReference() { return QDate(2027, 1, 4); }
+// First day of the working calendar (a Monday), which runs 104 weeks from it.
+inline QDate dateReference() { return QDate(2026, 1, 5); }
+// The day the demo's history ends: orders were closed and hours recorded before it; the
+// jobs are taken on and the open orders issued from it on.
+inline QDate dateBascule() { return QDate(2026, 12, 1); }
 
 struct DemoResume {
     QMap<QString, int> lignes; // rows written per table, keyed "BASE.TABLE"

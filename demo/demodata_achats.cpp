@@ -61,7 +61,7 @@ void creerCommandes(Modele &m, Tirage &t)
     for (const Tarif &tarif : m.tarifs)
         if (m.article(tarif.article).fournisseur == tarif.fournisseur)
             tarifUsuel.insert(tarif.article, &tarif);
-    const QDate reference = dateReference();
+    const QDate reference = dateBascule();
     for (const Fournisseur &f : m.fournisseurs) {
         CommandeAchat *commande = nullptr;
         for (const Article &a : m.articles) {

@@ -353,7 +353,7 @@ void ecrireArticles(Ecrivain &stock, const Modele &m)
                      "TARTI_FOURN", "TARTI_QTEECO", "TARTI_STKMIN", "TARTI_QteENT", "TARTI_InitOper"},
                     {a.code, a.libelle, a.description, a.type, a.sousType, a.stock - a.reserve, a.reserve,
                      db::Value::currency(a.pmp), 8.0, 30.0, 20.0, a.pmp * 1.3, a.pmp * 1.2, false, a.lots,
-                     QString(), a.allee, a.poste, dateReference().addDays(-4), 0.0, a.destockManu, false, false,
+                     QString(), a.allee, a.poste, dateBascule().addDays(-4), 0.0, a.destockManu, false, false,
                      a.numPlan, a.user1, a.user2, QString(), QString(), a.unite, a.uniteAchat, a.coefAchat,
                      double(a.delai), a.fournisseur, a.qteEco, a.stkMin, a.unite == u"U",
                      QStringLiteral("MDU")});

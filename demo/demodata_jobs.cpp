@@ -1,12 +1,15 @@
 // Customers and jobs (common data base), manufacturing orders with their component lines
 // and hours (planning data base).
 //
-// A quarter of the job lines are launched and have an order; some orders were made for
-// stock; a few orders of the autumn are closed, with the hours worked on them, so that the
-// analyses have a history to show.
+// The jobs are taken on from the demo's changeover day; a quarter of their lines are
+// launched and have an order, and some orders are made for stock, all issued from that
+// day on. The history lies before it: a few orders of the autumn, and a few machined parts
+// made again and again through the year, are closed with the hours worked on them, so
+// that the analyses with their default periods have something to show.
 
 #include "demo/demodata_modele.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace demo::donnees {
@@ -76,6 +79,24 @@ void heuresDeOrdre(Modele &m, Tirage &t, const Ordre &o, const QList<Operation> 
     }
 }
 
+// The articles made again and again: machined parts whose routing is all ours (no
+// subcontracted operation) and has at least three operations, drawn without repetition.
+QStringList articlesRepetitifs(Tirage &t, const QStringList &fabriques, const QMap<QString, QList<Operation>> &gammes,
+                               int nombre)
+{
+    QStringList candidats;
+    for (const QString &article : fabriques) {
+        const QList<Operation> gamme = gammes.value(article);
+        if (gamme.size() >= 3
+            && std::none_of(gamme.cbegin(), gamme.cend(), [](const Operation &o) { return o.section == u"STT"; }))
+            candidats.append(article);
+    }
+    QStringList choisis;
+    while (choisis.size() < nombre && !candidats.isEmpty())
+        choisis.append(candidats.takeAt(t.entre(0, int(candidats.size()) - 1)));
+    return choisis;
+}
+
 } // namespace
 
 void construireAffaires(Modele &m, Tirage &t)
@@ -86,18 +107,20 @@ void construireAffaires(Modele &m, Tirage &t)
     QMap<QString, QList<Operation>> gammes;
     for (const Operation &o : m.operations)
         gammes[o.article].append(o);
-    QStringList vendus, fabriques;
+    QStringList vendus, fabriques, usinees;
     for (const Article &a : m.articles) {
         if (a.genre == Genre::ProduitFini)
             vendus.append(a.code);
         if (a.genre == Genre::PieceUsinee || a.genre == Genre::EnsembleBas)
             fabriques.append(a.code);
+        if (a.genre == Genre::PieceUsinee)
+            usinees.append(a.code);
     }
     const QStringList operateurs = codesOperateurs();
     for (const Client &c : clients)
         m.clients.append(c);
 
-    const QDate reference = dateReference();
+    const QDate reference = dateBascule();
     int numeroOF = 0;
     // The launch keeps the job line's number and the customer's order reference on the order.
     auto nouvelOrdre = [&](const QString &article, double qte, const QString &imput, const QDate &fin,
@@ -112,7 +135,9 @@ void construireAffaires(Modele &m, Tirage &t)
         o.finPrev = fin;
         o.debPrev = fin.addDays(-7 - int(gammes.value(article).size()));
         o.dispoMat = o.debPrev.addDays(-2);
-        o.date = qMin(reference, o.dispoMat).addDays(-t.entre(0, 20));
+        // A closed order was issued before it was made; an open one from the changeover day on.
+        o.date = etat == u"T" ? qMin(reference, o.dispoMat).addDays(-t.entre(0, 20))
+                              : qMin(reference.addDays(t.entre(0, 10)), o.dispoMat);
         o.etat = etat;
         o.secDestin = m.article(article).genre == Genre::ProduitFini ? QStringLiteral("CTL") : QStringLiteral("ASS");
         if (etat == u"T") {
@@ -120,7 +145,7 @@ void construireAffaires(Modele &m, Tirage &t)
             o.cloture = fin;
         } else if (etat == u"P") {
             o.qteReel = std::floor(qte / 2);
-            o.cloture = reference.addDays(-1);
+            o.cloture = o.date;
         }
         lignesDeMatiere(m, o, nomenclatures.value(article));
         heuresDeOrdre(m, t, o, gammes.value(article), operateurs);
@@ -132,7 +157,7 @@ void construireAffaires(Modele &m, Tirage &t)
         Affaire a;
         a.numero = QString(QChar(u'A' + (i - 1) / 9999)) + QString::number((i - 1) % 9999 + 1).rightJustified(4, u'0');
         a.client = c.code;
-        a.datCmde = reference.addDays(-t.entre(0, 40));
+        a.datCmde = reference.addDays(t.entre(0, 10));
         a.libelle = QStringLiteral("%1 %2").arg(QString::fromUtf8(objets[t.entre(0, int(std::size(objets)) - 1)]),
                                                 c.raisonSociale).left(50);
         a.detail = QStringLiteral("Commande reçue le %1, suivi par %2. Livraison franco usine client.")
@@ -146,7 +171,8 @@ void construireAffaires(Modele &m, Tirage &t)
             l.numLig = n;
             l.article = t.chance(85) ? t.choix(vendus) : t.choix(fabriques); // some spare parts
             l.qte = m.article(l.article).genre == Genre::ProduitFini ? t.entre(1, 12) : 5 * t.entre(1, 10);
-            l.livraison = reference.addDays(t.entre(15, 200));
+            // Far enough for the order to be issued from the changeover day on.
+            l.livraison = reference.addDays(t.entre(30, 200));
             l.numCmde = numCmde;
             l.datCmde = a.datCmde;
             l.lance = t.chance(25);
@@ -162,12 +188,30 @@ void construireAffaires(Modele &m, Tirage &t)
     for (int i = 0; i < 15 * m.echelle; ++i) {
         const QString article = t.choix(fabriques);
         const double qte = 10 * t.entre(1, 5);
-        nouvelOrdre(article, qte, QStringLiteral("STOCK"), reference.addDays(t.entre(10, 60)), QString());
+        nouvelOrdre(article, qte, QStringLiteral("STOCK"), reference.addDays(t.entre(25, 60)), QString());
     }
     for (int i = 0; i < 10 * m.echelle; ++i) {
         const QString article = t.choix(vendus);
         const double qte = t.entre(1, 6);
         nouvelOrdre(article, qte, QStringLiteral("STOCK"), reference.addDays(-t.entre(10, 60)), QStringLiteral("T"));
+    }
+    // Five to ten closed orders of each part, spread from February to October. Each
+    // section of its routing works at a pace of its own against the routing's times, with
+    // a little spread from order to order: the routing analysis shows averages and gaps.
+    for (const QString &article : articlesRepetitifs(t, usinees, gammes, 4 * m.echelle)) {
+        QMap<QString, double> allure;
+        for (const Operation &op : gammes.value(article))
+            allure.insert(op.section, t.reel(0.8, 1.3));
+        const int nombre = t.entre(5, 10);
+        for (int k = 0; k < nombre; ++k) {
+            const double qte = 10 * t.entre(1, 5);
+            const QDate fin = dateReference().addDays(40 + k * 250 / nombre + t.entre(0, 10));
+            nouvelOrdre(article, qte, QStringLiteral("STOCK"), fin, QStringLiteral("T"));
+            // The order's hours are the last ones written.
+            const QString numOF = m.ordres.last().numOF;
+            for (auto h = m.heures.rbegin(); h != m.heures.rend() && h->numOF == numOF; ++h)
+                h->realisees = std::round(h->planifiees * allure.value(h->section) * t.reel(0.95, 1.05) * 100) / 100;
+        }
     }
 }
 

@@ -58,7 +58,7 @@ void construireStock(Modele &m, Tirage &t)
             if (unites && lot != nombre) // at least one unit in each lot, and one for each lot after it
                 qte = qBound(1.0, std::floor(qte), reste - (nombre - lot));
             reste -= qte;
-            m.lots.append({a.code, lot, qte, dateReference().addDays(-20 * (nombre - lot) - t.entre(5, 15))});
+            m.lots.append({a.code, lot, qte, dateBascule().addDays(-20 * (nombre - lot) - t.entre(5, 15))});
         }
     }
 }
@@ -79,7 +79,7 @@ void ecrireStock(Ecrivain &stock, const Modele &m)
     for (const Article &a : m.articles)
         if (!a.lots && a.stock != 0)
             stock.ligne(QStringLiteral("TMVTS"), mouvement,
-                        {a.code, "E", a.pmp, dateReference().addDays(-4), a.stock, QString(),
+                        {a.code, "E", a.pmp, dateBascule().addDays(-4), a.stock, QString(),
                          QStringLiteral("INVENTAIRE"), 0, QStringLiteral("INV"), QString(), QString(), QString(),
                          QString()});
 }

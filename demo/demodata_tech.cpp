@@ -49,7 +49,7 @@ QDate paques(int annee)
 void ecrireCalendrier(Ecrivain &plan)
 {
     const QDate debut = dateReference();
-    const QDate fin = debut.addYears(2).addDays(-1);
+    const QDate fin = debut.addDays(7 * 104 - 1); // whole weeks: it ends on a Sunday
     QList<QDate> feries;
     for (int annee = debut.year(); annee <= fin.year(); ++annee)
         feries += joursFeries(annee);

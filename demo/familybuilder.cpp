@@ -28,16 +28,24 @@ void makeFolder(const QString &path)
         throw db::Error(db::err::CannotOpen, QStringLiteral("Dossier impossible à créer : ") + path);
 }
 
-// A new data base file with the tables of one schema module.
-db::Database createBase(const QString &path, const QList<db::TableDef> &tables)
+// A new data base file with the tables of one schema module and the rows fill writes,
+// in one transaction through one handle: each file is opened, committed and checkpointed
+// once, and a failure leaves it empty rather than half-filled.
+template <typename Fill>
+void createBase(const QString &path, const QList<db::TableDef> &tables, Fill &&fill)
 {
     if (QFileInfo::exists(path))
         throw db::Error(db::err::CannotOpen, QStringLiteral("Une famille existe déjà : ") + path);
-    db::Database base = db::Database::create(path);
+    const db::Database base = db::Database::create(path);
     db::Transaction t(base);
     schema::createTables(base, tables);
+    fill(base);
     t.commit();
-    return base;
+}
+
+void createBase(const QString &path, const QList<db::TableDef> &tables)
+{
+    createBase(path, tables, [](const db::Database &) {});
 }
 
 void insertRow(const db::Database &base, const QString &table, const QStringList &fields, const db::Values &values)
@@ -132,13 +140,13 @@ Family createFamily(const QString &root)
     if (QFileInfo::exists(f.iniPath))
         throw db::Error(db::err::CannotOpen, QStringLiteral("Une famille existe déjà : ") + f.iniPath);
 
-    planParameters(createBase(f.planPath, schema::planTables()));
-    stockParameters(createBase(f.stockPath, schema::stockTables()));
+    createBase(f.planPath, schema::planTables(), planParameters);
+    createBase(f.stockPath, schema::stockTables(), stockParameters);
     createBase(f.communePath, schema::commonTables());
-    purchaseParameters(createBase(f.achatPath, schema::purchaseTables()));
+    createBase(f.achatPath, schema::purchaseTables(), purchaseParameters);
     createBase(f.tradPath, schema::tradTables(Langues_Demo));
     createBase(f.relnotesPath, schema::relnotesTables());
-    pathRows(createBase(f.dbpathPath, schema::pathTables()));
+    createBase(f.dbpathPath, schema::pathTables(), pathRows);
 
     // No translation and the built-in welcome picture until the family says otherwise.
     writeIni(f, {QStringLiteral("MIRE=ON"), QStringLiteral("LANGUE=0")});

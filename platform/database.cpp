@@ -26,6 +26,20 @@ Error notOpen()
     return Error(err::General, QStringLiteral("The data base is not open."));
 }
 
+// Throws what opening the file would meet: FileNotFound, CannotOpen.
+void checkOpenable(const QString &path, bool readOnly)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!file.isFile())
+        throw Error(err::CannotOpen, QStringLiteral("'%1' is not a file.").arg(path));
+    // The engine would quietly open such a file for reading only; a write would then fail
+    // half-way through a procedure, so it is refused now.
+    if (!readOnly && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()))
+        throw Error(err::CannotOpen, QStringLiteral("The file '%1' or its folder is read-only.").arg(path));
+}
+
 } // namespace
 
 // One connection per opened file, shared by every copy of the handle; the last copy
@@ -33,6 +47,7 @@ Error notOpen()
 struct Database::Impl {
     QString name;
     QString path;
+    Durability durability = Durability::Durable;
     int transactionDepth = 0;
 
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
@@ -53,7 +68,8 @@ struct Database::Impl {
 
 // ---------------------------------------------------------------- Query
 
-Query::Query(QSqlQuery q) : m_query(std::move(q))
+Query::Query(QSqlQuery q, std::shared_ptr<const void> connection)
+    : m_connection(std::move(connection)), m_query(std::move(q))
 {
     for (const sqlite::ColumnOrigin &origin : sqlite::columnOrigins(m_query))
         m_declared.append(origin.declared);
@@ -97,19 +113,17 @@ QString Query::columnName(int column) const
 
 Database Database::open(const QString &path, bool readOnly)
 {
-    const QFileInfo file(path);
-    if (!file.exists())
-        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
-    if (!file.isFile())
-        throw Error(err::CannotOpen, QStringLiteral("'%1' is not a file.").arg(path));
-    // The engine would quietly open such a file for reading only; a write would then fail
-    // half-way through a procedure, so it is refused now.
-    if (!readOnly && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()))
-        throw Error(err::CannotOpen, QStringLiteral("The file '%1' or its folder is read-only.").arg(path));
-    return connect(path, readOnly);
+    checkOpenable(path, readOnly);
+    return connect(path, readOnly, Durability::Durable);
 }
 
-Database Database::create(const QString &path)
+Database Database::open(const QString &path, Durability durability)
+{
+    checkOpenable(path, false);
+    return connect(path, false, durability);
+}
+
+Database Database::create(const QString &path, Durability durability)
 {
     const QFileInfo file(path);
     if (file.exists())
@@ -117,14 +131,15 @@ Database Database::create(const QString &path)
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir() || !folder.isWritable())
         throw Error(err::CannotOpen, QStringLiteral("Cannot create '%1': the folder is missing or read-only.").arg(path));
-    return connect(path, false);
+    return connect(path, false, durability);
 }
 
 static std::atomic<quint64> connectionCount{0};
 
-Database Database::connect(const QString &path, bool readOnly)
+Database Database::connect(const QString &path, bool readOnly, Durability durability)
 {
     auto impl = std::make_shared<Database::Impl>();
+    impl->durability = durability;
     impl->name = QStringLiteral("vestramo-db-%1").arg(++connectionCount);
     impl->path = QFileInfo(path).absoluteFilePath();
     {
@@ -142,7 +157,8 @@ Database Database::connect(const QString &path, bool readOnly)
             sqlite::exec(check);
             check.finish();
             if (!readOnly)
-                for (const QString &pragma : sqlite::openingPragmas()) {
+                for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas()
+                                                                                : sqlite::openingPragmas()) {
                     QSqlQuery q = sqlite::prepare(b, pragma);
                     sqlite::exec(q);
                     q.finish();
@@ -194,7 +210,7 @@ Query Database::query(const QString &sql, const Values &params) const
 {
     QSqlQuery q = sqlite::prepare(connection(), sql);
     sqlite::exec(q, bound(params));
-    return Query(std::move(q));
+    return Query(std::move(q), d);
 }
 
 Value Database::scalar(const QString &sql, const Values &params) const
@@ -337,9 +353,25 @@ void Database::detach(const QString &alias) const
 
 void Database::copyTablesTo(const QStringList &tables, const QString &destPath) const
 {
+    copyTables(tables, destPath, Durability::Durable);
+}
+
+void Database::copyTablesTo(const QStringList &tables, const Database &dest) const
+{
+    if (!dest.isOpen())
+        throw notOpen();
+    copyTables(tables, dest.path(), dest.d->durability);
+}
+
+void Database::copyTables(const QStringList &tables, const QString &destPath, Durability durability) const
+{
     const QString alias = QStringLiteral("vestramo_copy");
     attach(destPath, alias);
     try {
+        // This connection writes the copy: a scratch file is spared the forced syncs here too.
+        if (durability == Durability::Scratch)
+            for (const QString &pragma : sqlite::scratchPragmas(alias))
+                execute(pragma);
         Transaction work(*this);
         for (const QString &table : tables) {
             QStringList columns;

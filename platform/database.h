@@ -19,7 +19,14 @@ struct FieldInfo {
     int size = 0;
 };
 
-// A forward-only reader over the rows of one statement.
+// How a file is written. Durable: a family data base, shared and kept (write-ahead
+// journal, synchronised at checkpoints). Scratch: a private work file rebuilt at every
+// start, whose loss in a crash costs nothing: its journal stays in memory (transactions
+// still roll back) and nothing waits for the disk.
+enum class Durability { Durable, Scratch };
+
+// A forward-only reader over the rows of one statement. It keeps its connection open
+// while it lives, even when the Database handle it came from is gone.
 class Query {
 public:
     bool next();
@@ -30,7 +37,8 @@ public:
 
 private:
     friend class Database;
-    explicit Query(QSqlQuery q);
+    Query(QSqlQuery q, std::shared_ptr<const void> connection);
+    std::shared_ptr<const void> m_connection; // declared first: the statement ends before it
     QSqlQuery m_query;
     QStringList m_declared; // declared type per column, to read values back as their field type
 };
@@ -42,8 +50,10 @@ public:
     // Opens an existing file shared, read and write (read only when asked). Throws Error:
     // FileNotFound, NotADatabase, CannotOpen.
     static Database open(const QString &path, bool readOnly = false);
+    // Opens an existing file read and write, written as durability asks.
+    static Database open(const QString &path, Durability durability);
     // Creates a new empty data base file (an existing file is an error).
-    static Database create(const QString &path);
+    static Database create(const QString &path, Durability durability = Durability::Durable);
 
     bool isOpen() const;
     QString path() const;
@@ -74,6 +84,8 @@ public:
     void detach(const QString &alias) const;
     // Copies tables (fields and rows, no index) into the file at destPath, which must exist.
     void copyTablesTo(const QStringList &tables, const QString &destPath) const;
+    // The same into an open data base, written as its durability asks.
+    void copyTablesTo(const QStringList &tables, const Database &dest) const;
 
     // The engine's name for this backend and its version (for the start-up module check).
     static QString engineVersion();
@@ -81,7 +93,8 @@ public:
     QSqlDatabase connection() const;
 
 private:
-    static Database connect(const QString &path, bool readOnly);
+    static Database connect(const QString &path, bool readOnly, Durability durability);
+    void copyTables(const QStringList &tables, const QString &destPath, Durability durability) const;
     struct Impl;
     std::shared_ptr<Impl> d;
     friend class Transaction;

@@ -96,7 +96,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
                 painter->setFont(font.value<QFont>());
             // One line drawn from its base line, cut at the cell's edge as a spreadsheet
             // does: no text layout and no elision, which cost more than the drawing itself.
-            const QRect area = option.rect.adjusted(3, 0, -3, 0);
+            const QRect area = option.rect.adjusted(cellTextInset, 0, -cellTextInset, 0);
             painter->setClipRect(area, Qt::IntersectClip);
             const QFontMetrics metrics = painter->fontMetrics();
             const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
@@ -153,6 +153,10 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
         const int caret = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         if (!acceptsKey(c, typed.at(0), line->text(), caret, int(line->selectedText().size()))) {
             ui::prompts().beep(); // a refused key is swallowed with a beep
+            return true;
+        }
+        if ((c.type == CellType::Number || c.type == CellType::Float) && isDecimalKey(typed.at(0))) {
+            line->insert(QString(c.decimalChar)); // the text keeps the column's own separator
             return true;
         }
     }

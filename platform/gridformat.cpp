@@ -2,6 +2,7 @@
 
 #include "platform/runerror.h"
 
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -121,6 +122,23 @@ QColor paletteColor(int index)
     return QColor(entries[index]);
 }
 
+bool isDecimalKey(QChar ch)
+{
+    return ch == QLatin1Char(',') || ch == QLatin1Char('.');
+}
+
+int columnPixels(double characters, const QFontMetrics &cells, const QFontMetrics &header, int headerMargin)
+{
+    // The average width alone is narrower than digits and capitals in most fonts, which
+    // cut codes and captions; the wider of it and a digit, in the wider of both fonts.
+    const int glyph = qMax(qMax(cells.averageCharWidth(), cells.horizontalAdvance(QLatin1Char('0'))),
+                           qMax(header.averageCharWidth(), header.horizontalAdvance(QLatin1Char('0'))));
+    // Half a character more for the wider letters of a code or caption, the cell text's
+    // inset on both sides (3 pixels each) or the header's margins, and the grid line.
+    const int margins = qMax(2 * cellTextInset, 2 * headerMargin) + 1;
+    return int(std::ceil((qMax(0.0, characters) + 0.5) * glyph)) + margins;
+}
+
 QDate parseDate(const QString &text)
 {
     static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
@@ -222,10 +240,12 @@ bool acceptsKey(const Column &column, QChar ch, const QString &text, int caret, 
             const bool signed_ = !text.isEmpty() && (text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-'));
             return caret == 0 && (selectionLength != 0 || text.isEmpty() || !signed_);
         }
-        if (column.type != CellType::Integer && column.decimals > 0 && ch == column.decimalChar) {
-            // Once, unless the one there is about to be replaced by the selection.
+        if (column.type != CellType::Integer && column.decimals > 0 && isDecimalKey(ch)) {
+            // Once, unless the one there is about to be replaced by the selection. Either
+            // key is taken: the comma of the keyboard and the point of the number pad.
             const QString kept = text.left(caret) + text.mid(caret + selectionLength);
-            return !kept.contains(column.decimalChar);
+            return !kept.contains(QLatin1Char(',')) && !kept.contains(QLatin1Char('.'))
+                && !kept.contains(column.decimalChar);
         }
         return false;
     }

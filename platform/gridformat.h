@@ -10,6 +10,8 @@
 
 #include <QVariant>
 
+class QFontMetrics;
+
 namespace grid {
 
 // The text the user sees: numbers with the column's decimals, decimal character and
@@ -31,9 +33,21 @@ QDate parseDate(const QString &text);
 
 // Whether a typed character may go into a number, whole-number, date or restricted
 // text cell holding text, with the caret at caret and selectionLength characters
-// selected. Signs only at the start of an unsigned or selected text; the column's
-// decimal character once; dates take digits and "/".
+// selected. Signs only at the start of an unsigned or selected text; one decimal key
+// ("," or ".") when the column has decimals; dates take digits and "/".
 bool acceptsKey(const Column &column, QChar ch, const QString &text, int caret, int selectionLength);
+
+// A comma or a point: the decimal keys of a number cell. Either is taken and shows as
+// the column's decimal character (the number pad gives a point on a French keyboard).
+bool isDecimalKey(QChar ch);
+
+// Pixels a cell's text keeps free on each side when it is drawn.
+inline constexpr int cellTextInset = 3;
+
+// The pixel width of a column `characters` wide, so that as many digits or a code or
+// caption of that many characters fits in its cells (cells font) and its header (header
+// font and margin on each side).
+int columnPixels(double characters, const QFontMetrics &cells, const QFontMetrics &header, int headerMargin);
 
 // A field's value as the cell holds it, and back. A text cell bound to a date field
 // shows the date dd/mm/yyyy and writes it back as a date; a text that is not a date

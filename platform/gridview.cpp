@@ -3,12 +3,14 @@
 #include "platform/dberror.h"
 #include "platform/griddelegate.h"
 #include "platform/gridexport.h"
+#include "platform/gridformat.h"
 #include "platform/gridprint.h"
 #include "platform/prompts.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QStyle>
 #include <QTimer>
 
 namespace grid {
@@ -74,7 +76,7 @@ GridView::GridView(QWidget *parent) : QTableView(parent), m_model(new GridModel(
             [this](int row, bool hidden) { QTableView::setRowHidden(row - 1, hidden); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 1; c <= maxCols(); ++c) {
-            setColumnWidth(c - 1, int(m_model->column(c).width * charWidth()) + 8);
+            setColumnWidth(c - 1, columnPixels(m_model->column(c).width));
             setColumnHidden(c - 1, m_model->column(c).hidden);
         }
         for (int r = 0; r < m_model->rowCount(); ++r)
@@ -98,9 +100,11 @@ void GridView::bind(std::shared_ptr<RecordSource> source)
     m_model->bind(std::move(source));
 }
 
-double GridView::charWidth() const
+int GridView::columnPixels(double characters) const
 {
-    return fontMetrics().averageCharWidth();
+    const QHeaderView *header = horizontalHeader();
+    return grid::columnPixels(characters, fontMetrics(), header->fontMetrics(),
+                              header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
 }
 
 void GridView::setColWidth(int col, double characters)
@@ -108,7 +112,7 @@ void GridView::setColWidth(int col, double characters)
     if (col < 1 || col > maxCols())
         return;
     m_model->columnRef(col).width = characters;
-    setColumnWidth(col - 1, int(characters * charWidth()) + 8);
+    setColumnWidth(col - 1, columnPixels(characters));
 }
 
 double GridView::colWidth(int col) const

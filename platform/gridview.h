@@ -5,9 +5,11 @@
 // events. Key codes are the windows' key codes (13 Enter, 40 Down, 46 Delete, 115 F4 ...).
 //
 // Events, in the order the windows see them when the user moves: LeaveCell (may cancel,
-// the cursor then stays in its cell), then, when the row changes and the grid saves by
-// itself (autoSave), the row left is written; a write the data base refuses raises
-// EditError with a code above 100 and the row keeps its changed mark for a retry.
+// the cursor then stays in its cell; so it does when the handler throws: a db::Error is
+// reported as EditError, any other failure shown as a message), then, when the row
+// changes and the grid saves by itself (autoSave), the row left is written; a write the
+// data base refuses raises EditError with a code above 100 and the row keeps its changed
+// mark for a retry.
 
 #include "platform/gridmodel.h"
 
@@ -132,7 +134,7 @@ private:
     void reportWriteError(int col, int row, const std::exception &e);
     void openEditorSoon();
     void moveNext();
-    double charWidth() const;
+    int columnPixels(double characters) const; // a width in characters, in pixels
 
     GridModel *m_model;
     PrintSettings m_print;

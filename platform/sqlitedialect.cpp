@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace db::sqlite {
 
@@ -188,6 +189,13 @@ QStringList openingPragmas()
     return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")};
 }
 
+QStringList scratchPragmas(const QString &schema)
+{
+    const QString prefix = schema.isEmpty() ? QString() : quoteId(schema) + u'.';
+    return {QStringLiteral("PRAGMA %1journal_mode=MEMORY").arg(prefix),
+            QStringLiteral("PRAGMA %1synchronous=OFF").arg(prefix)};
+}
+
 Error errorFrom(const QSqlError &error, const QString &context)
 {
     const int code = error.nativeErrorCode().toInt() & 0xff;
@@ -263,35 +271,70 @@ void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values
     if (const int rc = sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr);
         rc != SQLITE_OK)
         throw failure(rc);
-    // Values are bound as the Qt driver binds them for exec: dates as ISO text, flags as 1 or 0.
-    const auto bind = [statement](int i, const QVariant &v) {
-        if (!v.isValid() || v.isNull())
+    // Values are bound as the Qt driver binds them for exec: dates as ISO text, flags as
+    // 1 or 0. The common kinds go straight to the engine, without a QVariant in between;
+    // texts stay in `textes` until the row is written, so the engine need not copy them.
+    QList<QByteArray> textes;
+    const auto bindText = [statement, &textes](int i, const QByteArray &utf8) {
+        textes[i - 1] = utf8;
+        return sqlite3_bind_text(statement, i, textes[i - 1].constData(), int(utf8.size()), SQLITE_STATIC);
+    };
+    const auto bind = [statement, &bindText, &textes](int i, const Value &value) {
+        switch (value.kind()) {
+        case Value::Kind::Null:
             return sqlite3_bind_null(statement, i);
+        case Value::Kind::Text: {
+            // ASCII, the usual case, is copied into the column's buffer without a new one.
+            const QString text = value.toString();
+            QByteArray &t = textes[i - 1];
+            t.resize(text.size());
+            char *out = t.data();
+            const auto *in = text.utf16();
+            for (qsizetype k = 0; k < text.size(); ++k) {
+                if (in[k] >= 0x80)
+                    return bindText(i, text.toUtf8());
+                out[k] = char(in[k]);
+            }
+            return sqlite3_bind_text(statement, i, t.constData(), int(t.size()), SQLITE_STATIC);
+        }
+        case Value::Kind::Long:
+        case Value::Kind::Boolean:
+            return sqlite3_bind_int64(statement, i, value.toLong());
+        case Value::Kind::Double:
+            return sqlite3_bind_double(statement, i, value.toDouble());
+        case Value::Kind::Date: {
+            // Written here as ISO text: through QDate::toString and toDate() (which goes by
+            // the local time zone), dates would cost more than the insertion itself.
+            int y = 0, m = 0, d = 0;
+            value.toVariant().toDate().getDate(&y, &m, &d);
+            const char iso[10] = {char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                                  char('0' + y % 10), '-', char('0' + m / 10), char('0' + m % 10), '-',
+                                  char('0' + d / 10), char('0' + d % 10)};
+            QByteArray &t = textes[i - 1];
+            t.resize(10);
+            std::memcpy(t.data(), iso, 10);
+            return sqlite3_bind_text(statement, i, t.constData(), 10, SQLITE_STATIC);
+        }
+        default:
+            break;
+        }
+        const QVariant v = value.toVariant();
         switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            return sqlite3_bind_int64(statement, i, v.toLongLong());
         case QMetaType::Double:
             return sqlite3_bind_double(statement, i, v.toDouble());
-        case QMetaType::QDate: {
-            const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-            return sqlite3_bind_text(statement, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-        case QMetaType::QDateTime: {
-            const QByteArray t = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
-            return sqlite3_bind_text(statement, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            return sqlite3_bind_text(statement, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(statement, i, v.toLongLong());
+        case QMetaType::QDateTime:
+            return bindText(i, v.toDateTime().toString(Qt::ISODateWithMs).toUtf8());
+        default:
+            return bindText(i, v.toString().toUtf8());
         }
     };
     for (const Values &row : rows) {
         int rc = SQLITE_OK;
+        textes.resize(row.size());
         for (qsizetype i = 0; i < row.size() && rc == SQLITE_OK; ++i)
-            rc = bind(int(i + 1), row.at(i).toVariant());
+            rc = bind(int(i + 1), row.at(i));
         if (rc == SQLITE_OK)
             rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE) {
@@ -300,7 +343,6 @@ void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values
             throw e;
         }
         sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
     }
     sqlite3_finalize(statement);
 }

@@ -48,6 +48,9 @@ QString connectOptions(bool readOnly);
 void registerCollations(const QSqlDatabase &base);
 // Statements run once at opening: WAL journal, normal synchronisation.
 QStringList openingPragmas();
+// The same for a private scratch file (of the attached schema when given): the journal in
+// memory, so that a transaction still rolls back, and no forced write to the disk.
+QStringList scratchPragmas(const QString &schema = {});
 
 Error errorFrom(const QSqlError &error, const QString &context = {});
 

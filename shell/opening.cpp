@@ -136,7 +136,8 @@ bool recreateWorkBase()
         throw db::Error(db::err::CannotOpen, QStringLiteral("%1 : %2").arg(LocalFile, QFile(path).errorString()));
     for (const char *suffix : {"-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix)); // what a copy that ended abruptly left
-    Base_Locale = db::Database::create(path);
+    // Private and rebuilt at every start: nothing is gained by waiting for the disk.
+    Base_Locale = db::Database::create(path, db::Durability::Scratch);
     return true;
 }
 
@@ -201,10 +202,7 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
         for (const QString &table : Base_Plan.tableNames())
             if (table.startsWith(QStringLiteral("TMP_"))) // capitals: tmp_x is no template
                 templates << table;
-        const QString path = Base_Locale.path();
-        Base_Plan.copyTablesTo(templates, path);
-        Base_Locale.close();
-        Base_Locale = db::Database::open(path);
+        Base_Plan.copyTablesTo(templates, Base_Locale);
     } catch (const db::Error &e) {
         // The usual message, then the real cause: here it is not another running copy.
         ui::msg(TRAD("Cette application est déjà ouverte !") + Crlf + QStringLiteral("Err. ") + QString::number(e.number()) + QStringLiteral(" : ")

@@ -16,6 +16,7 @@
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -296,7 +297,9 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
     for (int i = 0; i < 2; ++i) {
         if (objet != CTX_DATE[i])
             continue;
-        if (t == QEvent::FocusOut && m_dateModifiee[i])
+        // Going to Quitter is leaving the window: nothing to compute, nor any message
+        // box to swallow the click that closes it.
+        if (t == QEvent::FocusOut && m_dateModifiee[i] && QApplication::focusWidget() != Cmd_Quitter)
             Affiche_Detail();
         if (t == QEvent::KeyPress) {
             auto *touche = static_cast<QKeyEvent *>(evenement);

@@ -57,13 +57,15 @@ const LibellesJours &Noms_Jours()
 
 TauxJours Lire_Taux_Jours(const db::Database &base)
 {
-    db::TableCursor par(base, QStringLiteral("TPAR"), true);
-    par.moveFirst();
-    if (par.eof())
+    QStringList champs;
+    for (int w = 1; w <= 7; ++w)
+        champs << Champs_Taux_Jours()[w];
+    db::Query par = base.query(QStringLiteral("SELECT %1 FROM TPAR").arg(champs.join(QStringLiteral(", "))));
+    if (!par.next())
         rt::invalidUseOfNull();
     TauxJours taux{};
     for (int w = 1; w <= 7; ++w) {
-        const db::Value v = par.field(Champs_Taux_Jours()[w]);
+        const db::Value v = par.value(w - 1);
         if (v.isNull())
             rt::invalidUseOfNull();
         taux[w] = v.toDouble();
@@ -99,11 +101,14 @@ QList<JourCalendrier> Jours_Periode(const QDate &debut, const QDate &fin, const 
     QList<JourCalendrier> jours;
     if (!debut.isValid() || !fin.isValid() || fin < debut)
         return jours;
+    LibellesJours libelles;
+    for (int w = 1; w <= 7; ++w)
+        libelles[w] = noms[w].left(3);
     jours.reserve(debut.daysTo(fin) + 1);
     for (QDate d = debut; d <= fin; d = d.addDays(1)) {
         const short w = shell::Jour_Semaine(d);
         if (taux[w] != 0)
-            jours.append({d, noms[w].left(3), taux[w]});
+            jours.append({d, libelles[w], taux[w]});
     }
     return jours;
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace techdata {
@@ -69,7 +70,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
 
     DBG_CAL = new grid::GridView(this);
     DBG_CAL->setObjectName(QStringLiteral("DBG_CAL"));
-    DBG_CAL->setColumns({grid::dateColumn(QStringLiteral("Date"), QStringLiteral("TCAL_DATE"), 11),
+    DBG_CAL->setColumns({grid::dateColumn(QStringLiteral("Date"), QStringLiteral("TCAL_DATE"), 13),
                          grid::textColumn(QStringLiteral("Jour"), QStringLiteral("TCAL_LIB"), 3, 6),
                          grid::floatColumn(QStringLiteral("Taux"), QStringLiteral("TCAL_TxACTIV"), 2, 8)});
 
@@ -204,7 +205,8 @@ TauxJours FCAL::tauxSaisis() const
 void FCAL::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    rafraichir();
+    // Once the grid is laid out, so that the day asked for is scrolled into view.
+    QTimer::singleShot(0, this, [this] { rafraichir(); });
 }
 
 void FCAL::rafraichir(const QDate &jour)

@@ -121,14 +121,17 @@ bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QSt
         db::Transaction t(bases.plan);
         bases.plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
                            {article, indice});
-        const QString insertion = QStringLiteral(
-            "INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, "
-            "TGAM_TmpPie, TGAM_Note, TGAM_DureeCycle, TGAM_JoursCycle, TGAM_CodFourn) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+        QList<db::Values> lignes;
         for (const OperationGamme &o : triee)
-            bases.plan.execute(insertion, {article, indice, o.numOpe, o.codSec.trimmed(), o.libOpe, o.tmpPrep,
-                                           o.tmpPie, o.note,
-                                           o.dureeCycle ? db::Value(*o.dureeCycle) : db::Value(), o.joursCycle,
-                                           o.codFourn});
+            lignes.append({article, indice, o.numOpe, o.codSec.trimmed(), o.libOpe, o.tmpPrep, o.tmpPie, o.note,
+                           o.dureeCycle ? db::Value(*o.dureeCycle) : db::Value(), o.joursCycle, o.codFourn});
+        bases.plan.insertRows(QStringLiteral("TGAM"),
+                              {QStringLiteral("TGAM_CodArt"), QStringLiteral("TGAM_VarGam"), QStringLiteral("TGAM_NumOpe"),
+                               QStringLiteral("TGAM_CodSec"), QStringLiteral("TGAM_LibOpe"),
+                               QStringLiteral("TGAM_TmpPrep"), QStringLiteral("TGAM_TmpPie"), QStringLiteral("TGAM_Note"),
+                               QStringLiteral("TGAM_DureeCycle"), QStringLiteral("TGAM_JoursCycle"),
+                               QStringLiteral("TGAM_CodFourn")},
+                              lignes);
         t.commit();
         return true;
     } catch (const db::Error &e) {

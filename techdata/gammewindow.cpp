@@ -316,6 +316,14 @@ bool FGAMM::filtreEntete(QObject *objet, QEvent *event)
             CTX_CODART_PERE->setFocus();
             return true;
         }
+        // Edits always start from the stored routing of the article and index shown.
+        if (!DBG_SaisieGam->changeMade() &&
+            (CTX_CODART_PERE->text().compare(m_articleCharge, Qt::CaseInsensitive) != 0 ||
+             CTX_TGAM_VarGam->text().compare(m_indiceCharge, Qt::CaseInsensitive) != 0)) {
+            if (CTX_TGAM_VarGam->text().trimmed().isEmpty())
+                CTX_TGAM_VarGam->setText(QStringLiteral("00"));
+            Affiche_Detail();
+        }
         if (DBG_SaisieGam->maxRows() == 0)
             DBG_SaisieGam->setMaxRows(1);
         if (DBG_SaisieGam->activeRow() < 1)
@@ -353,7 +361,7 @@ void FGAMM::entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indic
         ui::prompts().beep();
         libelle->clear();
         FRM1_ListeArti->positionner(texte);
-        FRM1_ListeArti->ouvrir();
+        FRM1_ListeArti->ouvrir(champ);
     } catch (const db::Error &e) {
         ui::msg(e.description());
     }
@@ -371,7 +379,7 @@ bool FGAMM::Cherche_Article()
     ui::prompts().beep();
     CTX_LIBART->clear();
     FRM1_ListeArti->positionner(texte);
-    FRM1_ListeArti->ouvrir();
+    FRM1_ListeArti->ouvrir(CTX_CODART_PERE);
     return false;
 }
 

@@ -5,8 +5,10 @@
 #include "shell/windowprocs.h"
 
 #include <QLabel>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -84,8 +86,38 @@ void ListeChoix::relire()
     m_grille->bind(std::make_shared<RecordSource>(m_base, m_sql));
 }
 
-void ListeChoix::ouvrir()
+QSize ListeChoix::tailleUtile() const
 {
+    // Every column whole, a dozen rows, the scroll bar and the title line.
+    const int largeur = m_grille->verticalHeader()->width() + m_grille->horizontalHeader()->length()
+                        + m_grille->verticalScrollBar()->sizeHint().width() + 2 * m_grille->frameWidth() + 12;
+    const int hauteur = m_grille->horizontalHeader()->height() + 12 * m_grille->verticalHeader()->defaultSectionSize()
+                        + 2 * m_grille->frameWidth() + m_fermer->sizeHint().height() + 16;
+    return {qMax(largeur, 300), hauteur};
+}
+
+void ListeChoix::placer(QWidget *pres)
+{
+    QWidget *fenetre = parentWidget();
+    QRect r = geometry();
+    r.setSize(r.size().expandedTo(tailleUtile()));
+    if (fenetre) {
+        r.setSize(r.size().boundedTo(fenetre->size()));
+        if (pres) {
+            const QPoint sous = pres->mapTo(fenetre, QPoint(0, pres->height() + 2));
+            r.moveTopLeft(sous);
+            if (r.bottom() >= fenetre->height())
+                r.moveBottom(pres->mapTo(fenetre, QPoint(0, 0)).y() - 2);
+        }
+        r.moveLeft(qBound(0, r.left(), fenetre->width() - r.width()));
+        r.moveTop(qBound(0, r.top(), fenetre->height() - r.height()));
+    }
+    setGeometry(r);
+}
+
+void ListeChoix::ouvrir(QWidget *pres)
+{
+    placer(pres);
     raise();
     show();
     m_grille->setFocus();

@@ -41,8 +41,10 @@ public:
     grid::GridView *grille() const { return m_grille; }
     QPushButton *boutonFermer() const { return m_fermer; }
 
-    // Brought to the front, shown and given the focus.
-    void ouvrir();
+    // Brought to the front, shown and given the focus, never smaller than its columns and
+    // a dozen rows need. With a field given, it opens just under that field (above it when
+    // there is no room below), always inside the window.
+    void ouvrir(QWidget *pres = nullptr);
     // Moves the active row to the first code at or after the text (the last row past it).
     void positionner(const QString &debut);
     // The code and label of the active row; empty without one.
@@ -64,6 +66,8 @@ protected:
 private:
     void touche(int *keyCode);
     void choisir();
+    QSize tailleUtile() const;
+    void placer(QWidget *pres);
 
     grid::GridView *m_grille;
     QPushButton *m_fermer;

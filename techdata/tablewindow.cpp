@@ -2,7 +2,6 @@
 
 #include "platform/gridview.h"
 #include "platform/prompts.h"
-#include "shell/screenfit.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
 #include "shell/twips.h"

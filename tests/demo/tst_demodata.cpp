@@ -38,6 +38,10 @@ struct FamilleDemo {
                : base == u"ACHAT"   ? famille.achatPath
                                     : famille.tradPath;
     }
+    qint64 nombre(const QString &base, const QString &sql, const db::Values &valeurs = {}) const
+    {
+        return db::Database::open(chemin(base)).scalar(sql, valeurs).toLong();
+    }
     int compte(const QString &base, const QString &table) const
     {
         return int(db::Database::open(chemin(base)).scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLong());
@@ -79,6 +83,9 @@ private slots:
     void nomenclaturesDeTroisAQuatreNiveaux();
     void gammesSurSectionsConnues();
     void calendrierDeDeuxAns();
+    void historiqueAvantLaBascule_data();
+    void historiqueAvantLaBascule();
+    void gammesAvecHistorique();
     void stockCoherentAvecLotsEtReservations();
     void menuTraduit();
     void programmeDemarreSansMessage_data();
@@ -205,11 +212,66 @@ void TestDemoData::calendrierDeDeuxAns()
         QVERIFY(j.at(2).toDouble() > 0);
         dates.insert(d);
     }
-    // Public holidays, fixed and moving (Easter Monday 2027, Ascension 2028), are not worked.
-    for (const QDate &ferie : {QDate(2027, 3, 29), QDate(2027, 7, 14), QDate(2027, 11, 11), QDate(2028, 5, 25),
-                               QDate(2028, 12, 25)})
+    // Public holidays, fixed and moving (Easter Monday 2026, Ascension 2027), are not worked.
+    for (const QDate &ferie : {QDate(2026, 4, 6), QDate(2026, 7, 14), QDate(2026, 11, 11), QDate(2027, 5, 6),
+                               QDate(2026, 12, 25)})
         QVERIFY2(!dates.contains(ferie), qPrintable(ferie.toString(Qt::ISODate)));
-    QVERIFY(dates.contains(QDate(2027, 7, 13)));
+    QVERIFY(dates.contains(QDate(2026, 7, 13)));
+}
+
+// The history lies before the changeover day and the open work from it on, so that an
+// analysis whose period ends on a later day shows the history.
+void TestDemoData::historiqueAvantLaBascule_data()
+{
+    const QDate debut = demo::dateReference();
+    const QDate bascule = demo::dateBascule();
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("lignes");       // the rows of the case
+    QTest::addColumn<QString>("dehors");       // those of them out of their stretch of time
+    QTest::addColumn<QList<QDate>>("bornes");  // the dates bound to the marks of dehors
+    QTest::newRow("OF clôturés") << "PLAN" << "FROM TOFA WHERE TOFA_EtatCloture = 'T'"
+                                 << "TOFA_Date < ? OR TOFA_Cloture >= ? OR TOFA_Date > TOFA_Cloture"
+                                 << QList<QDate>{debut, bascule};
+    QTest::newRow("heures réalisées") << "PLAN" << "FROM THEU WHERE THEU_NbrHRea <> 0"
+                                      << "THEU_Date < ? OR THEU_Date >= ?" << QList<QDate>{debut, bascule};
+    QTest::newRow("OF ouverts") << "PLAN" << "FROM TOFA WHERE COALESCE(TOFA_EtatCloture, '') <> 'T'"
+                                << "TOFA_Date < ? OR TOFA_DebPrev < TOFA_Date" << QList<QDate>{bascule};
+    QTest::newRow("affaires") << "COMMUNE" << "FROM TAFS WHERE 1" << "TAFS_DATCMDE < ?" << QList<QDate>{bascule};
+}
+
+void TestDemoData::historiqueAvantLaBascule()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, lignes);
+    QFETCH(QString, dehors);
+    QFETCH(QList<QDate>, bornes);
+    db::Values valeurs;
+    for (const QDate &d : bornes)
+        valeurs.append(d);
+    QVERIFY(m_demo->nombre(base, QStringLiteral("SELECT COUNT(*) ") + lignes) > 0);
+    QCOMPARE(m_demo->nombre(base, QStringLiteral("SELECT COUNT(*) %1 AND (%2)").arg(lignes, dehors), valeurs), 0);
+}
+
+// A few machined parts have five to ten closed orders each, with hours recorded on every
+// section of their routing: the routing analysis has averages to show.
+void TestDemoData::gammesAvecHistorique()
+{
+    const auto articles = m_demo->lignes(
+        "PLAN", QStringLiteral("SELECT TOFA_CodArt FROM TOFA WHERE TOFA_EtatCloture = 'T' GROUP BY TOFA_CodArt "
+                               "HAVING COUNT(*) BETWEEN 5 AND 10"));
+    int complets = 0;
+    for (const QStringList &a : articles) {
+        const qint64 sansHeures = m_demo->nombre(
+            "PLAN",
+            QStringLiteral("SELECT COUNT(*) FROM TOFA JOIN TGAM ON TGAM_CodArt = TOFA_CodArt AND TGAM_VarGam = '00' "
+                           "WHERE TOFA_CodArt = ? AND TOFA_EtatCloture = 'T' AND NOT EXISTS (SELECT 1 FROM THEU "
+                           "WHERE THEU_NumAff = TOFA_NumOF AND THEU_CodSec = TGAM_CodSec AND THEU_NbrHRea > 0)"),
+            {a.at(0)});
+        if (sansHeures == 0 && m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM TGAM WHERE TGAM_CodArt = ?"),
+                                              {a.at(0)}) >= 3)
+            ++complets;
+    }
+    QVERIFY2(complets >= 3, qPrintable(QString::number(complets)));
 }
 
 void TestDemoData::stockCoherentAvecLotsEtReservations()

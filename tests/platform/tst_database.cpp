@@ -60,6 +60,9 @@ private slots:
     void defaultsAndCounter();
     void attachedTables();
     void copyTablesTo();
+    void queryKeepsItsConnection();
+    void scratchDurability_data();
+    void scratchDurability();
     void transactionRollsBack();
     void nestedTransaction();
     void engineVersion();
@@ -304,6 +307,68 @@ void tst_database::copyTablesTo()
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TNEW", "TART"}, path("local.db")); }), err::General);
     QCOMPARE(dest.tableNames(), QStringList{"TART"});
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, path("none.db")); }), err::FileNotFound);
+}
+
+// A query read after its handle is gone still gets every row.
+void tst_database::queryKeepsItsConnection()
+{
+    {
+        Database base = created();
+        QList<Values> rows;
+        for (int i = 0; i < 500; ++i)
+            rows.append({QStringLiteral("A%1").arg(i), i});
+        base.insertRows("TART", {"TART_CODE", "TART_NUM"}, rows);
+    }
+    Query q = Database::open(path("base.db")).query("SELECT TART_NUM FROM TART ORDER BY TART_NUM");
+    qint64 sum = 0;
+    int count = 0;
+    while (q.next()) {
+        sum += q.value("TART_NUM").toLong();
+        ++count;
+    }
+    QCOMPARE(count, 500);
+    QCOMPARE(sum, 499 * 500 / 2);
+}
+
+// A scratch file keeps its journal in memory and forces no write, created or opened, and
+// a copy into it is written the same way; its transactions still roll back.
+void tst_database::scratchDurability_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("created") << false;
+    QTest::newRow("opened") << true;
+}
+
+void tst_database::scratchDurability()
+{
+    QFETCH(bool, reopened);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('a')");
+    QCOMPARE(base.scalar("PRAGMA journal_mode").toString(), QString("wal"));
+    QCOMPARE(base.scalar("PRAGMA synchronous").toLong(), 1); // NORMAL
+
+    Database scratch = Database::create(path("scratch.db"), Durability::Scratch);
+    if (reopened) {
+        scratch.createTable({"TOLD", {text("TOLD_X", 5)}, {}});
+        scratch.close();
+        scratch = Database::open(path("scratch.db"), Durability::Scratch);
+    }
+    QCOMPARE(scratch.scalar("PRAGMA journal_mode").toString(), QString("memory"));
+    QCOMPARE(scratch.scalar("PRAGMA synchronous").toLong(), 0); // OFF
+
+    base.copyTablesTo({"TART"}, scratch);
+    QCOMPARE(scratch.scalar("SELECT COUNT(*) FROM TART").toLong(), 1);
+    QVERIFY(!QFile::exists(path("scratch.db-wal")));
+    {
+        Transaction work(scratch);
+        scratch.execute("INSERT INTO TART (TART_CODE) VALUES ('b')");
+    }
+    QCOMPARE(scratch.scalar("SELECT COUNT(*) FROM TART").toLong(), 1);
+    // The source keeps its own journal and synchronisation after the copy.
+    QCOMPARE(base.scalar("PRAGMA journal_mode").toString(), QString("wal"));
+    QCOMPARE(base.scalar("PRAGMA synchronous").toLong(), 1);
+    QCOMPARE(errorOf([&] { Database::open(path("none.db"), Durability::Scratch); }), err::FileNotFound);
+    QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, Database()); }), err::General);
 }
 
 void tst_database::transactionRollsBack()

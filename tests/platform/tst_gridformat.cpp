@@ -33,6 +33,17 @@ private slots:
         QTest::newRow("no minus zero") << commaNumber() << QStringLiteral("-0.001") << true << QStringLiteral("0,00")
                                        << QStringLiteral("-0.00");
         QTest::newRow("not a number") << commaNumber() << QStringLiteral("12a") << false << QString() << QString();
+        // What a cost cell stores for the text typed: either separator is the decimal one.
+        const struct {
+            const char *typed, *shown, *value;
+        } typedCosts[] = {{"1,2", "1,20", "1.20"},   {"3,5", "3,50", "3.50"}, {"1.2", "1,20", "1.20"},
+                          {"-4,25", "-4,25", "-4.25"}, {"12", "12,00", "12.00"}, {"", "", ""}};
+        for (const auto &t : typedCosts)
+            QTest::addRow("typed \"%s\"", t.typed) << commaNumber() << QString::fromUtf8(t.typed) << true
+                                                  << QString::fromUtf8(t.shown) << QString::fromUtf8(t.value);
+        QTest::newRow("letters are no number") << commaNumber() << QStringLiteral("x1,2z") << false << QString()
+                                               << QString();
+        QTest::newRow("both separators") << commaNumber() << QStringLiteral("1,2.3") << false << QString() << QString();
         QTest::newRow("whole number rounds") << integerColumn(QStringLiteral("I")) << QStringLiteral("2.6") << true
                                              << QStringLiteral("3") << QStringLiteral("3");
         QTest::newRow("whole number range") << integerColumn(QStringLiteral("I")) << QStringLiteral("100000000")
@@ -79,7 +90,14 @@ private slots:
         QTest::newRow("second decimal") << n << QStringLiteral("1,5") << 3 << 0 << QChar(',') << false;
         QTest::newRow("decimal replacing the selected one") << n << QStringLiteral("1,5") << 1 << 1 << QChar(',')
                                                             << true;
-        QTest::newRow("other separator") << n << QStringLiteral("1") << 1 << 0 << QChar('.') << false;
+        QTest::newRow("number pad point") << n << QStringLiteral("1") << 1 << 0 << QChar('.') << true;
+        QTest::newRow("point after a comma") << n << QStringLiteral("1,5") << 3 << 0 << QChar('.') << false;
+        QTest::newRow("comma after a point") << numberColumn(QStringLiteral("P"), {}, 2) << QStringLiteral("1.5") << 3
+                                             << 0 << QChar(',') << false;
+        QTest::newRow("comma in a point column") << numberColumn(QStringLiteral("P"), {}, 2) << QStringLiteral("1")
+                                                 << 1 << 0 << QChar(',') << true;
+        QTest::newRow("no decimals, no separator") << numberColumn(QStringLiteral("P"), {}, 0) << QStringLiteral("1")
+                                                   << 1 << 0 << QChar(',') << false;
         QTest::newRow("sign at start") << n << QStringLiteral("12") << 0 << 0 << QChar('-') << true;
         QTest::newRow("sign inside") << n << QStringLiteral("12") << 1 << 0 << QChar('-') << false;
         QTest::newRow("second sign") << n << QStringLiteral("-12") << 0 << 0 << QChar('-') << false;

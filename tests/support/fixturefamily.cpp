@@ -14,7 +14,10 @@ FixtureFamily::FixtureFamily()
 
 db::Database FixtureFamily::open(const QString &path) const
 {
-    return db::Database::open(path);
+    db::Database &base = m_bases[path];
+    if (!base.isOpen())
+        base = db::Database::open(path);
+    return base;
 }
 
 void FixtureFamily::insert(const QString &path, const QString &table, const Champs &fields) const

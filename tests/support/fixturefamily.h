@@ -7,6 +7,7 @@
 #include "demo/familybuilder.h"
 #include "platform/database.h"
 
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QTemporaryDir>
@@ -25,7 +26,10 @@ public:
     QString root() const { return m_family.root; }
     QString programDir() const { return m_family.programDir; }
 
-    // Opens one of the family's files for a few reads or writes (closed when dropped).
+    // A handle on one of the family's files for a few reads or writes. The fixture keeps
+    // one open per file until it is dropped: opening and closing a file for each row
+    // costs a checkpoint with its disk syncs every time. The program under test opens
+    // its own handles beside it; the write-ahead journal lets both see each other's rows.
     db::Database open(const QString &path) const;
 
     // Adds one row; the fields are given by name, in any order.
@@ -46,6 +50,7 @@ public:
 private:
     QTemporaryDir m_dir;
     demo::Family m_family;
+    mutable QHash<QString, db::Database> m_bases; // by path; closed before the folder goes
 };
 
 // Makes a folder the current directory for its lifetime, as the program is started

@@ -79,6 +79,8 @@ private slots:
     void datesIncorrectes_data();
     void datesIncorrectes();
     void dateFinSeule();
+    void quitterApresDate_data();
+    void quitterApresDate();
     void cadreMasqueEtDeplace();
     void enregistrement();
     void familleDemo();
@@ -88,7 +90,7 @@ private:
     db::Database m_plan;
     db::Database m_stock;
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
-    FANAGAMM *m_fenetre = nullptr;
+    QPointer<FANAGAMM> m_fenetre; // Quitter deletes it
 };
 
 void TestAnalyseFenetre::initTestCase()
@@ -247,6 +249,37 @@ void TestAnalyseFenetre::datesIncorrectes()
     m_fenetre->CTX_DATE[1]->setFocus();
     QTest::keyClicks(m_fenetre->CTX_DATE[1], QStringLiteral("ab"));
     QVERIFY(!m_fenetre->CTX_DATE[1]->text().contains(QLatin1Char('a')));
+}
+
+void TestAnalyseFenetre::quitterApresDate_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("valide"); // confirmed with Enter before going to Quitter
+    QTest::addColumn<QStringList>("messages");
+    const QStringList paire{QStringLiteral("Proc. Affiche_Détail,  Dates période incorrecte 13"),
+                            QStringLiteral("Proc. Affiche_Détail,  Erreur 13 : Type incompatible")};
+    QTest::newRow("wrong date confirmed") << "99/99/2026" << true << paire;
+    QTest::newRow("wrong date left for Quitter") << "99/99/2026" << false << QStringList();
+    QTest::newRow("good date left for Quitter") << "11/01/2026" << false << QStringList();
+}
+
+void TestAnalyseFenetre::quitterApresDate()
+{
+    QFETCH(QString, texte);
+    QFETCH(bool, valide);
+    QFETCH(QStringList, messages);
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
+    QLineEdit *debut = m_fenetre->CTX_DATE[0];
+    debut->setFocus();
+    QTest::keyClicks(debut, texte);
+    if (valide)
+        QTest::keyClick(debut, Qt::Key_Return);
+    QCOMPARE(m_prompts->texts(), messages);
+    // One click on Quitter closes the window: leaving the date for it computes nothing.
+    m_fenetre->Cmd_Quitter->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(m_fenetre->Cmd_Quitter, Qt::LeftButton);
+    QCOMPARE(m_prompts->texts(), messages);
+    QTRY_VERIFY(m_fenetre.isNull());
 }
 
 void TestAnalyseFenetre::dateFinSeule()

@@ -13,6 +13,7 @@
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -150,6 +151,56 @@ private slots:
         QCOMPARE(w->DBG_SaisieGam->text(col::LibOpe, 1), QString("Fraisage"));
     }
 
+    void unknownArticleListReadable()
+    {
+        // An unknown code confirmed with Enter opens the article list under the field,
+        // wide and tall enough to read, inside the window.
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_CODART_PERE->setText("ZZZNOPE");
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_Return);
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        const QRect liste = w->FRM1_ListeArti->geometry();
+        QVERIFY2(liste.width() >= 300 && liste.height() >= 150, qPrintable(QString("%1x%2").arg(liste.width()).arg(liste.height())));
+        QVERIFY(w->rect().contains(liste));
+        QVERIFY(liste.top() >= w->CTX_CODART_PERE->geometry().bottom());
+        QVERIFY(w->FRM1_ListeArti->grille()->horizontalHeader()->length() <= w->FRM1_ListeArti->grille()->viewport()->width());
+    }
+
+    void unknownSectionTypedThenTab_data()
+    {
+        QTest::addColumn<QString>("avant"); // section already in the cell
+        QTest::newRow("empty cell") << QString();
+        QTest::newRow("over a known section") << QString("B");
+    }
+
+    void unknownSectionTypedThenTab()
+    {
+        // Typed with the keys as a user does, then Tab: the cell is emptied and the section
+        // list opens instead of the old code coming back.
+        QFETCH(QString, avant);
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        if (!avant.isEmpty()) {
+            tape(col::CodSec, 1, avant);
+            QVERIFY(!w->FRM1_ListeSec->isVisible());
+        }
+        g->setFocus();
+        g->setActiveCell(col::CodSec, 1);
+        QTest::keyClicks(QApplication::focusWidget(), "ZZZ");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(w->FRM1_ListeSec->isVisible());
+        QVERIFY(w->FRM1_ListeSec->width() >= 300);
+        QCOMPARE(g->text(col::CodSec, 1), QString());
+        // Escape leaves the cell empty, and the save says why it does not save.
+        QTest::keyClick(w->FRM1_ListeSec->grille(), Qt::Key_Escape);
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QCOMPARE(g->activeCol(), int(col::CodSec));
+        m_prompts->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        QCOMPARE(m_prompts->texts(), QStringList{"Saisir la section de l'opération 5"});
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{5, 6, 7}));
+    }
+
     void f10AfterHeaderChangeKeepsRouting()
     {
         ouvre("ART2");
@@ -165,6 +216,17 @@ private slots:
         // Saved again, now under its own header.
         QVERIFY(w->Enregistrer());
         QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART2", "00").first().libOpe, QString("Changé"));
+    }
+
+    void gridLoadsHeaderRoutingFirst()
+    {
+        // Straight from the article field to the grid: the stored routing shows before
+        // any edit, so a save never replaces a routing the user has not seen.
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_CODART_PERE->setText("ART2");
+        w->DBG_SaisieGam->setFocus();
+        QCOMPARE(w->CTX_TGAM_VarGam->text(), QString("00"));
+        QCOMPARE(grille(), (QList<int>{5, 6, 7}));
     }
 
     void cancelReloadsAndQuitGuards()
@@ -254,6 +316,22 @@ private slots:
         QVERIFY(w->DBG_SaisieGam->changeMade());
         QVERIFY(w->Enregistrer());
         QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 37, 38, 39, 40}));
+    }
+
+    void insertingSameRouting()
+    {
+        // The routing's own operations copied in front of its first one: they take the
+        // free numbers 2 to 4, and the save stores both sets.
+        ouvre("ART2");
+        w->DBG_SaisieGam->setActiveCell(col::NumOpe, 1);
+        w->Cmd_Inserer->click();
+        w->CTX_CodartINS->setText("ART2");
+        w->CTX_VarGamIns->setText("00");
+        m_prompts->answer(ui::Answer::Ok);
+        w->Cmd_OKInserer->click();
+        QCOMPARE(grille(), (QList<int>{2, 3, 4, 5, 6, 7}));
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{2, 3, 4, 5, 6, 7}));
     }
 
     void insertionRefusals()

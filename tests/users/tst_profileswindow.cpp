@@ -380,14 +380,15 @@ private slots:
         QCOMPARE(a->DBG_CHP->maxRows(), 2);
         QList<DroitChamp> d = Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("ADMIN"), QStringLiteral("FOPE"));
         QCOMPARE(d.size(), 2);
-        QCOMPARE(d.at(0).nom, QStringLiteral("CTX_NOM"));
-        QCOMPARE(d.at(0).acces, 1);
+        QCOMPARE(d.at(1).nom, QStringLiteral("CTX_NOM"));
+        QCOMPARE(d.at(1).acces, 1);
 
-        QVERIFY(!saisir(a->DBG_CHP, 2, 1, QStringLiteral("7"), 1, 1));
+        const int nom = ligneDe(a->DBG_CHP, 5, QStringLiteral("CTX_NOM"));
+        QVERIFY(!saisir(a->DBG_CHP, 2, nom, QStringLiteral("7"), 1, nom));
         QCOMPARE(m_prompts->texts(), QStringList{msgprofil::Niveaux});
-        QVERIFY(saisir(a->DBG_CHP, 2, 1, QStringLiteral("0"), 1, 1));
-        QCOMPARE(Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("ADMIN"), QStringLiteral("FOPE")).at(0).acces, 0);
-        QVERIFY(saisir(a->DBG_CHP, 2, 1, QStringLiteral("2"), 1, 1));
+        QVERIFY(saisir(a->DBG_CHP, 2, nom, QStringLiteral("0"), 1, nom));
+        QCOMPARE(Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("ADMIN"), QStringLiteral("FOPE")).at(1).acces, 0);
+        QVERIFY(saisir(a->DBG_CHP, 2, nom, QStringLiteral("2"), 1, nom));
         QCoreApplication::processEvents();
         QCOMPARE(a->DBG_CHP->maxRows(), 1);
         d = Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("ADMIN"), QStringLiteral("FOPE"));

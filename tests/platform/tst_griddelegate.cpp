@@ -1,0 +1,121 @@
+// The grid's cell editors as a user types in them: what a number cell stores for the
+// text typed, which keys are refused, and how wide a column of so many characters is.
+#include "platform/gridformat.h"
+#include "platform/gridview.h"
+#include "platform/scriptedprompts.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QtTest>
+
+using namespace grid;
+
+class TestGridDelegate : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+
+    // A cost column with the comma of a French system, and the same with a point.
+    static QList<Column> costColumns()
+    {
+        Column comma = numberColumn(QStringLiteral("Coût h. revient"), {}, 2, 15);
+        comma.decimalChar = QLatin1Char(',');
+        return {comma, numberColumn(QStringLiteral("Coût h. vente"), {}, 2, 15)};
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+    }
+    void cleanup() { ui::setPrompts(nullptr); }
+
+    void typedNumberIsStored_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("edited"); // the editor's text once typed
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("beeps");
+        for (int col : {1, 2}) {
+            const QString sep = col == 1 ? QStringLiteral(",") : QStringLiteral(".");
+            const auto row = [col](const char *name) { return QTest::addRow("%s, column %d", name, col); };
+            row("comma") << col << QStringLiteral("1,2") << QStringLiteral("1") + sep + QStringLiteral("2")
+                         << QStringLiteral("1.20") << 0;
+            row("other comma") << col << QStringLiteral("3,5") << QStringLiteral("3") + sep + QStringLiteral("5")
+                               << QStringLiteral("3.50") << 0;
+            row("number pad point") << col << QStringLiteral("1.2") << QStringLiteral("1") + sep + QStringLiteral("2")
+                                    << QStringLiteral("1.20") << 0;
+            row("negative") << col << QStringLiteral("-4,25") << QStringLiteral("-4") + sep + QStringLiteral("25")
+                            << QStringLiteral("-4.25") << 0;
+            row("whole") << col << QStringLiteral("12") << QStringLiteral("12") << QStringLiteral("12.00") << 0;
+            row("empty") << col << QString() << QString() << QString() << 0;
+            row("letters refused") << col << QStringLiteral("x1,2z") << QStringLiteral("1") + sep + QStringLiteral("2")
+                                   << QStringLiteral("1.20") << 2;
+            row("second separator refused") << col << QStringLiteral("1,2.3")
+                                            << QStringLiteral("1") + sep + QStringLiteral("23") << QStringLiteral("1.23")
+                                            << 1;
+        }
+    }
+    void typedNumberIsStored()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        GridView g;
+        g.setColumns(costColumns());
+        g.setMaxRows(2);
+        g.grid()->setText(col, 1, QStringLiteral("9"));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy errors(&g, &GridView::editError);
+        QVERIFY(g.setActiveCell(col, 1));
+        g.setEditMode(true);
+        QVERIFY(QTest::qWaitFor([&g] { return g.editMode(); }, 1000));
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(line);
+        line->clear();
+        QTest::keyClicks(line, typed);
+        QTEST(line->text(), "edited");
+        QTest::keyClick(line, Qt::Key_Tab);
+        QTEST(g.grid()->value(col, 1), "stored");
+        QTEST(m_prompts->beeps(), "beeps");
+        QCOMPARE(errors.count(), 0);
+    }
+
+    void columnFitsItsCharacters_data()
+    {
+        QTest::addColumn<double>("characters");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("code of 3") << 3.0 << QStringLiteral("Sec") << QStringLiteral("MWM");
+        QTest::newRow("code of 4") << 4.0 << QStringLiteral("Code") << QStringLiteral("AGAR");
+        QTest::newRow("cost caption") << 15.0 << QStringLiteral("Coût h. revient") << QStringLiteral("99 999 999,99");
+        QTest::newRow("fraction") << 7.5 << QStringLiteral("Capacit") << QStringLiteral("1234,50");
+    }
+    void columnFitsItsCharacters()
+    {
+        QFETCH(double, characters);
+        QFETCH(QString, caption);
+        QFETCH(QString, code);
+        GridView g;
+        g.setColumns({textColumn(caption, {}, 0, characters), textColumn(QStringLiteral("B"))});
+        const QFontMetrics cells = g.fontMetrics();
+        const QHeaderView *header = g.horizontalHeader();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int digits = int(std::ceil(characters)) * cells.horizontalAdvance(QLatin1Char('0'));
+        for (int pass = 0; pass < 2; ++pass) { // as declared, then as set by the window
+            if (pass == 1)
+                g.setColWidth(1, characters);
+            const int width = g.columnWidth(0);
+            QVERIFY2(width >= digits + 2 * cellTextInset, qPrintable(QString::number(width)));
+            QVERIFY(width >= cells.horizontalAdvance(code) + 2 * cellTextInset);
+            QVERIFY(width >= header->fontMetrics().horizontalAdvance(caption) + 2 * margin);
+        }
+    }
+};
+
+QTEST_MAIN(TestGridDelegate)
+#include "tst_griddelegate.moc"
