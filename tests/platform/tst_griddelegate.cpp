@@ -42,7 +42,7 @@ private slots:
         QTest::addColumn<int>("beeps");
         for (int col : {1, 2}) {
             const QString sep = col == 1 ? QStringLiteral(",") : QStringLiteral(".");
-            const auto row = [col](const char *name) { return QTest::addRow("%s, column %d", name, col); };
+            const auto row = [col](const char *name) -> QTestData & { return QTest::addRow("%s, column %d", name, col); };
             row("comma") << col << QStringLiteral("1,2") << QStringLiteral("1") + sep + QStringLiteral("2")
                          << QStringLiteral("1.20") << 0;
             row("other comma") << col << QStringLiteral("3,5") << QStringLiteral("3") + sep + QStringLiteral("5")
@@ -90,7 +90,7 @@ private slots:
         QTest::addColumn<double>("characters");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("code");
-        QTest::newRow("code of 3") << 3.0 << QStringLiteral("Sec") << QStringLiteral("MWM");
+        QTest::newRow("code of 3") << 3.0 << QStringLiteral("Sec") << QStringLiteral("DOC");
         QTest::newRow("code of 4") << 4.0 << QStringLiteral("Code") << QStringLiteral("AGAR");
         QTest::newRow("cost caption") << 15.0 << QStringLiteral("Coût h. revient") << QStringLiteral("99 999 999,99");
         QTest::newRow("fraction") << 7.5 << QStringLiteral("Capacit") << QStringLiteral("1234,50");

@@ -1,5 +1,6 @@
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
+#include "support/promptsscope.h"
 #include "shell/keyfilters.h"
 
 #include <QLineEdit>
@@ -12,17 +13,13 @@ Q_DECLARE_METATYPE(shell::EntryBox)
 class TestKeyFilters : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PromptsScope> m_scope;
 
 private slots:
-    void init()
-    {
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
-    }
+    void init() { m_scope.emplace(); }
     void cleanup()
     {
-        ui::setPrompts(nullptr);
+        m_scope.reset();
         QLocale::setDefault(QLocale::system());
     }
 
@@ -55,8 +52,8 @@ private slots:
         const short result = Filtre_Date(code);
         QCOMPARE(int(result), passes ? key : 0);
         QCOMPARE(code, result);
-        QCOMPARE(m_prompts->beeps(), passes ? 0 : 1);
-        QVERIFY(m_prompts->shown().isEmpty());
+        QCOMPARE(m_scope->prompts->beeps(), passes ? 0 : 1);
+        QVERIFY(m_scope->prompts->shown().isEmpty());
     }
 
     void filtreNum_data()
@@ -109,7 +106,7 @@ private slots:
         const short result = Filtre_Num(code, EntryBox{text, caret, selection}, short(decimals));
         QCOMPARE(int(result), passes ? key : 0);
         QCOMPARE(code, result);
-        QCOMPARE(m_prompts->beeps(), beeps);
+        QCOMPARE(m_scope->prompts->beeps(), beeps);
     }
 
     void decimalsAllowedByDefault()

@@ -1,6 +1,7 @@
 #include "support/fixturefamily.h"
 #include "platform/database.h"
 #include "platform/scriptedprompts.h"
+#include "support/promptsscope.h"
 #include "shell/menu_entries.h"
 #include "shell/menu_marks.h"
 #include "shell/menugeometry.h"
@@ -28,18 +29,14 @@ using namespace shell;
 class TestMenuWindow : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PromptsScope> m_scope;
 
 private slots:
-    void init()
-    {
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
-    }
+    void init() { m_scope.emplace(); }
     void cleanup()
     {
         Marques_Menu().effacer();
-        ui::setPrompts(nullptr);
+        m_scope.reset();
     }
 
     void entriesWithCaptions();
@@ -192,7 +189,7 @@ void TestMenuWindow::shortcutButtons()
     QVERIFY(!orfa->isVisible());
     QCOMPARE(plann->x(), Twips_Vers_Pixels(45));
     Eteindre_Menu(QStringLiteral("CMD_M_PLANN"));
-    QVERIFY(m_prompts->shown().isEmpty());
+    QVERIFY(m_scope->prompts->shown().isEmpty());
 }
 
 void TestMenuWindow::geometry()
@@ -274,7 +271,7 @@ void TestMenuWindow::quitEndsProgram()
     QVERIFY(!Base_Plan.isOpen());
     QVERIFY(!menu.isVisible());
     QVERIFY(!fermee);
-    QVERIFY(m_prompts->shown().isEmpty());
+    QVERIFY(m_scope->prompts->shown().isEmpty());
 }
 
 // The load on a demo family: the reader logs in, and the bar comes out captioned, with the
@@ -293,7 +290,7 @@ void TestMenuWindow::loadRunsTheStart()
         });
     };
     QVERIFY(menu.Form_Load(etapes));
-    QVERIFY2(m_prompts->shown().isEmpty(), qPrintable(m_prompts->texts().join(QLatin1Char('|'))));
+    QVERIFY2(m_scope->prompts->shown().isEmpty(), qPrintable(m_scope->prompts->texts().join(QLatin1Char('|'))));
     QCOMPARE(menu.windowTitle(), QStringLiteral("VESTRAMO   V9.5.09") + QString(26, u' ') + Nom_Dossier);
     QVERIFY(!Nom_Dossier.isEmpty());
     QVERIFY(!menu.entree(QStringLiteral("M_UTIL"))->isVisible());

@@ -1,7 +1,7 @@
 // The start-up parameters: the version check of the planning data base and the copies
 // of TPAR, TPARA and the purchasing TPAR.
 
-#include "support/fixturefamily.h"
+#include "support/startsession.h"
 #include "platform/scriptedprompts.h"
 #include "shell/arret.h"
 #include "shell/params.h"
@@ -18,8 +18,7 @@ class tst_params : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<fixture::FixtureFamily> m_family;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::unique_ptr<fixture::StartSession> m_family;
 
     // The data bases open as the start leaves them.
     void openBases(bool withPurchasing = true)
@@ -44,14 +43,10 @@ private:
 private slots:
     void init()
     {
-        m_family = std::make_unique<fixture::FixtureFamily>();
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
+        m_family = std::make_unique<fixture::StartSession>();
     }
     void cleanup()
     {
-        Fin_Execution();
-        ui::setPrompts(nullptr);
         m_family.reset();
     }
 
@@ -83,7 +78,7 @@ private slots:
             stopped = true;
         }
         QCOMPARE(stopped, !message.isEmpty());
-        QCOMPARE(m_prompts->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_family->prompts->texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(Par_TitreSoc, stopped ? QString("avant") : QString("SOCIETE")); // nothing loaded on a stop
     }
 
@@ -99,7 +94,7 @@ private slots:
         m_family->execute(f.achatPath, "UPDATE TPAR SET TPAR_IMPUTFOU = ?", {"401000"});
         openBases();
         Init_Params_TPAR();
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(Par_TitreSoc, QString("ACME"));
         QCOMPARE(Par_LibUser1, QString("Client"));
         QCOMPARE(Par_LibUser2, QString("Plan"));
@@ -119,7 +114,7 @@ private slots:
         Par_ImputFou = "avant";
         Init_Params_TPAR();
         QCOMPARE(Par_ImputFou, QString());
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
     }
 
     void emptyTablesGiveDefaultsAndSaySo_data()
@@ -144,7 +139,7 @@ private slots:
         Par_TitreSoc = "avant";
         Par_LabArt1 = "avant";
         Init_Params_TPAR(); // no stop: the version cannot be told, the start goes on
-        QCOMPARE(m_prompts->texts(), QStringList{message});
+        QCOMPARE(m_family->prompts->texts(), QStringList{message});
         if (which == "plan")
             QCOMPARE(Par_TitreSoc, QString());
         if (which == "stock")

@@ -2,7 +2,7 @@
 // exact messages shown, the steps that ran, and what it left on disk; the places where it
 // shows a message and goes on; the caption; the structure patch and the silent next start.
 
-#include "support/fixturefamily.h"
+#include "support/startsession.h"
 #include "platform/scriptedprompts.h"
 #include "shell/schema.h"
 #include "shell/schema_plan.h"
@@ -57,8 +57,7 @@ class tst_startup : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<fixture::FixtureFamily> m_family;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::unique_ptr<fixture::StartSession> m_family;
     QStringList m_steps;
     QString m_caption;
 
@@ -93,7 +92,7 @@ private:
     // gives the beginning of the one shown (an engine's own description follows).
     void compareTexts(const QStringList &expected)
     {
-        const QStringList shown = m_prompts->texts();
+        const QStringList shown = m_family->prompts->texts();
         QCOMPARE(shown.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QString e = expected.at(i);
@@ -161,14 +160,10 @@ private:
 private slots:
     void init()
     {
-        m_family = std::make_unique<fixture::FixtureFamily>();
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
+        m_family = std::make_unique<fixture::StartSession>();
     }
     void cleanup()
     {
-        Fin_Execution();
-        ui::setPrompts(nullptr);
         m_family.reset();
     }
 
@@ -294,13 +289,13 @@ private slots:
         if (setup == "module of another version")
             modules = QList<ModuleAcces>{{"/lib/libsqlite3.so.0", "3.40", "1.0", "3.41.0"}};
         for (qsizetype i = 0; i < texts.size(); ++i)
-            m_prompts->answer(ui::Answer::Ok);
+            m_family->prompts->answer(ui::Answer::Ok);
         QCOMPARE(demarrage(setup != "login refused", modules), started);
         compareTexts(texts);
         // Every box was one that the test expected, each with its OK button only.
-        QCOMPARE(m_prompts->pendingAnswers(), qsizetype(0));
-        QCOMPARE(m_prompts->unscripted(), 0);
-        for (const ui::ScriptedPrompts::Shown &box : m_prompts->shown())
+        QCOMPARE(m_family->prompts->pendingAnswers(), qsizetype(0));
+        QCOMPARE(m_family->prompts->unscripted(), 0);
+        for (const ui::ScriptedPrompts::Shown &box : m_family->prompts->shown())
             QCOMPARE(box.buttons, ui::Buttons::Ok);
         QCOMPARE(m_steps, steps);
         QCOMPARE(QFile::exists(m_family->programDir() + "BDLOC.MDB"), workBase);
@@ -317,7 +312,7 @@ private slots:
     void normalStartLeavesEverythingReady()
     {
         QVERIFY(demarrage(true, std::nullopt)); // the modules actually loaded
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(Code_Appli, short(3));
         QCOMPARE(Liste_Applis, (QList<short>{3, 1, 2, 5}));
         QCOMPARE(m_caption, "VESTRAMO   V9.5.09" + QString(26, ' ') + "DONNEES");
@@ -337,13 +332,13 @@ private slots:
     {
         demo::remplirFamille(m_family->family(), 1);
         QVERIFY(demarrage());
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(TRAD("&Quitter"), QString("&Quitter"));
         Fin_Execution();
 
         m_family->writeIni({"MIRE=ON", "LANGUE=1"});
         QVERIFY(demarrage());
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(Langue, short(1));
         QVERIFY(Nombre_Traductions() > 0);
         QCOMPARE(TRAD("&Quitter"), QString("&Quit"));
@@ -353,17 +348,17 @@ private slots:
     {
         templateWithout(m_family->family().planPath, {"TMP_CODART", "TMP_QTEOF", "TMP_NBRHGAMME", "TMP_NumAffOF"});
         QVERIFY(!demarrage());
-        QCOMPARE(m_prompts->texts().size(), 1);
+        QCOMPARE(m_family->prompts->texts().size(), 1);
         // The copy made at this start lacks the columns; the template now has them.
         QStringList local;
         for (const db::FieldInfo &f : Base_Locale.fields("TMP_HTMPS"))
             local << f.name;
         QVERIFY(!local.contains("TMP_CODART"));
         Fin_Execution();
-        m_prompts->clear();
+        m_family->prompts->clear();
 
         QVERIFY(demarrage());
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QStringList copied;
         for (const db::FieldInfo &f : Base_Locale.fields("TMP_HTMPS"))
             copied << f.name;

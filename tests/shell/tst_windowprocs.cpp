@@ -1,4 +1,5 @@
 #include "platform/scriptedprompts.h"
+#include "support/promptsscope.h"
 #include "shell/sendkeys.h"
 #include "shell/startstate.h"
 #include "shell/twips.h"
@@ -20,15 +21,11 @@ using namespace shell;
 class TestWindowProcs : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PromptsScope> m_scope;
 
 private slots:
-    void init()
-    {
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
-    }
-    void cleanup() { ui::setPrompts(nullptr); }
+    void init() { m_scope.emplace(); }
+    void cleanup() { m_scope.reset(); }
 
     void initFormPointsRecordSources();
     void unsavedInput();
@@ -130,9 +127,9 @@ void TestWindowProcs::tabControl()
     short demande = onglet;
     QTEST(Controle_Onglet(&w, ajout, demande), "garde");
     QTEST(demande, "garde");
-    QCOMPARE(m_prompts->texts(),
+    QCOMPARE(m_scope->prompts->texts(),
              message ? QStringList{QStringLiteral("Enregistrez ou Annulez d'abord votre saisie.")} : QStringList{});
-    QCOMPARE(m_prompts->beeps(), message ? 1 : 0);
+    QCOMPARE(m_scope->prompts->beeps(), message ? 1 : 0);
     if (message)
         QCOMPARE(tabs->currentIndex(), 1);
 }
@@ -190,7 +187,7 @@ void TestWindowProcs::docLinksNotInstalled()
     QTemporaryDir dir;
     Chemin_Stock = dir.path() + QLatin1Char('/');
     QVERIFY(!Lance_LiensDoc(QStringLiteral("ZORB-OPER"), QStringLiteral("OP1")));
-    QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Cette fonction nécessite le module de gestion des liens "
+    QCOMPARE(m_scope->prompts->texts(), QStringList{QStringLiteral("Cette fonction nécessite le module de gestion des liens "
                                                             "documentaire (contacter QUENTARIS)")});
     Chemin_Stock.clear();
 }

@@ -1,7 +1,7 @@
 // The opening of the stock data base for the run: the stock parameters and the shared
 // cursors, once, with the messages of every table that cannot be opened.
 
-#include "support/fixturefamily.h"
+#include "support/startsession.h"
 #include "platform/scriptedprompts.h"
 #include "shell/startstate.h"
 #include "shell/startup.h"
@@ -21,8 +21,7 @@ class tst_ouvre_stock : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<fixture::FixtureFamily> m_family;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::unique_ptr<fixture::StartSession> m_family;
 
     QString stockPath() const { return m_family->family().stockPath; }
     void useStock()
@@ -34,7 +33,7 @@ private:
     QStringList texts() const
     {
         QStringList out;
-        for (const QString &t : m_prompts->texts())
+        for (const QString &t : m_family->prompts->texts())
             out << (t.contains("   err.: ") ? QString("err") : t);
         return out;
     }
@@ -42,14 +41,10 @@ private:
 private slots:
     void init()
     {
-        m_family = std::make_unique<fixture::FixtureFamily>();
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
+        m_family = std::make_unique<fixture::StartSession>();
     }
     void cleanup()
     {
-        Fin_Execution();
-        ui::setPrompts(nullptr);
         m_family.reset();
     }
 
@@ -179,7 +174,7 @@ private slots:
             QVERIFY(!Multi_Site);
         }
         // Whether the tables are open is told by the articles cursor alone.
-        m_prompts->clear();
+        m_family->prompts->clear();
         QCOMPARE(stock::Ouvre_Stock(), Table_TARTI.isOpen());
     }
 

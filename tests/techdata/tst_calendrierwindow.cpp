@@ -2,7 +2,7 @@
 // adding one day, deleting selected days or the whole calendar, the weekday rates
 // written on quitting; bad dates and rates are refused with their message before any
 // day is written, and a read-only entry writes nothing.
-#include "support/fixturefamily.h"
+#include "support/plansession.h"
 
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
@@ -22,7 +22,7 @@ class TestCalendrierWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::FixtureFamily> m_famille;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PlanSession> m_session;
 
     static qint64 jours() { return shell::Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong(); }
     static void saisir(QLineEdit *champ, const QString &texte)
@@ -44,16 +44,11 @@ private slots:
                           {{QStringLiteral("TCAL_DATE"), QDate(2026, 1, 29)},
                            {QStringLiteral("TCAL_LIB"), QStringLiteral("Jeu")},
                            {QStringLiteral("TCAL_TxACTIV"), 1.0}});
-        shell::Base_Plan = db::Database::open(m_famille->family().planPath);
-        shell::Profil_Courant = QStringLiteral("*");
-        shell::Marques_Menu().effacer();
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
+        m_session.emplace(*m_famille);
     }
     void cleanup()
     {
-        ui::setPrompts(nullptr);
-        shell::Base_Plan.close();
+        m_session.reset();
         m_famille.reset();
     }
 
@@ -64,9 +59,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.CTX_JOUR[6]->text(), QStringLiteral("0.5"));
         saisir(w.CTX_DATFIN, QStringLiteral("08/02/2026"));
-        m_prompts->answer(ui::Answer::Yes);
+        m_session->prompts->answer(ui::Answer::Yes);
         QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
-        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Confirmez-vous l'ajout au calendrier")});
+        QCOMPARE(m_session->prompts->texts(), QStringList{QStringLiteral("Confirmez-vous l'ajout au calendrier")});
         // 30/01 (Friday, half) to 08/02: two Fridays, one full week Monday to Thursday.
         QCOMPARE(jours(), 1 + 6);
         QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = '2026-02-06'"))
@@ -85,9 +80,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_DATFIN, QStringLiteral("09/01/2026"));
-        m_prompts->answer(ui::Answer::Yes).type(QStringLiteral("05/01/2026"));
+        m_session->prompts->answer(ui::Answer::Yes).type(QStringLiteral("05/01/2026"));
         QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
-        QCOMPARE(m_prompts->texts(), (QStringList{QStringLiteral("Confirmez-vous l'ajout au calendrier"),
+        QCOMPARE(m_session->prompts->texts(), (QStringList{QStringLiteral("Confirmez-vous l'ajout au calendrier"),
                                                   QStringLiteral("Date de début de calendrier")}));
         QCOMPARE(jours(), 5);
     }
@@ -130,11 +125,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.CTX_JOUR[6]->setText(tauxVendredi);
         saisir(w.CTX_DATFIN, fin);
-        m_prompts->answer(ui::Answer::Yes);
+        m_session->prompts->answer(ui::Answer::Yes);
         if (vide)
-            m_prompts->type(debut.isEmpty() ? std::nullopt : std::optional(debut));
+            m_session->prompts->type(debut.isEmpty() ? std::nullopt : std::optional(debut));
         QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
-        QCOMPARE(m_prompts->texts(), messages);
+        QCOMPARE(m_session->prompts->texts(), messages);
         QCOMPARE(jours(), avant);
     }
 
@@ -165,9 +160,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_JOURNEE, saisie);
-        m_prompts->answer(ui::Answer::Yes);
+        m_session->prompts->answer(ui::Answer::Yes);
         QTest::mouseClick(w.Cmd_AjouterJour, Qt::LeftButton);
-        QCOMPARE(m_prompts->texts(), messages);
+        QCOMPARE(m_session->prompts->texts(), messages);
         QCOMPARE(jours(), 1 + ecrits);
         if (messages.first().startsWith(QLatin1String("Cette journée"))) {
             QVERIFY(w.CTX_JOURNEE->text().isEmpty());
@@ -187,7 +182,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_JOURNEE, QStringLiteral("16/02/2026"));
-        m_prompts->answer(ui::Answer::Yes).answer(ui::Answer::Yes);
+        m_session->prompts->answer(ui::Answer::Yes).answer(ui::Answer::Yes);
         QTest::mouseClick(w.Cmd_AjouterJour, Qt::LeftButton);
         saisir(w.CTX_DATFIN, QStringLiteral("18/02/2026"));
         QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
@@ -206,25 +201,25 @@ private slots:
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->width() / 2, h->sectionViewportPosition(1) + h->sectionSize(1) / 2));
         QVERIFY(w.DBG_CAL->isBlockSelected());
-        m_prompts->answer(ui::Answer::Cancel);
+        m_session->prompts->answer(ui::Answer::Cancel);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         QCOMPARE(jours(), 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->width() / 2, h->sectionViewportPosition(1) + h->sectionSize(1) / 2));
-        m_prompts->answer(ui::Answer::Ok);
+        m_session->prompts->answer(ui::Answer::Ok);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        QCOMPARE(m_prompts->texts(), (QStringList{QStringLiteral("Confirmez la suppression"),
+        QCOMPARE(m_session->prompts->texts(), (QStringList{QStringLiteral("Confirmez la suppression"),
                                                   QStringLiteral("Confirmez la suppression")}));
         QCOMPARE(jours(), 1);
         QVERIFY(!techdata::Jour_Existe(shell::Base_Plan, QDate(2026, 1, 30)));
 
-        m_prompts->clear();
-        m_prompts->answer(ui::Answer::No);
+        m_session->prompts->clear();
+        m_session->prompts->answer(ui::Answer::No);
         QTest::mouseClick(w.Cmd_DEL, Qt::LeftButton);
         QCOMPARE(jours(), 1);
-        m_prompts->answer(ui::Answer::Yes);
+        m_session->prompts->answer(ui::Answer::Yes);
         QTest::mouseClick(w.Cmd_DEL, Qt::LeftButton);
-        QCOMPARE(m_prompts->texts().last(), QStringLiteral("Confirmez-vous la destruction du calendrier"));
+        QCOMPARE(m_session->prompts->texts().last(), QStringLiteral("Confirmez-vous la destruction du calendrier"));
         QCOMPARE(jours(), 0);
         QCOMPARE(w.DBG_CAL->maxRows(), 0);
     }
@@ -239,7 +234,7 @@ private slots:
         QCOMPARE(w.CTX_JOUR[7]->text(), QStringLiteral("0.25"));
         w.CTX_JOUR[1]->clear();
         QVERIFY(!w.Quitter());
-        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Type incompatible")});
+        QCOMPARE(m_session->prompts->texts(), QStringList{QStringLiteral("Type incompatible")});
         QVERIFY(w.isVisible());
         QCOMPARE(techdata::Lire_Taux_Jours(shell::Base_Plan)[7], 0.0);
         saisir(w.CTX_JOUR[1], QStringLiteral("0"));
@@ -259,13 +254,13 @@ private slots:
         QVERIFY(w.windowTitle().contains(QStringLiteral(" (Lecture seule)")));
         saisir(w.CTX_DATFIN, QStringLiteral("28/02/2026"));
         saisir(w.CTX_JOURNEE, QStringLiteral("02/02/2026"));
-        m_prompts->answer(ui::Answer::Yes).answer(ui::Answer::Yes).answer(ui::Answer::Yes);
+        m_session->prompts->answer(ui::Answer::Yes).answer(ui::Answer::Yes).answer(ui::Answer::Yes);
         QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
         QTest::mouseClick(w.Cmd_AjouterJour, Qt::LeftButton);
         QTest::mouseClick(w.Cmd_DEL, Qt::LeftButton);
         QVERIFY(w.CTX_JOUR[2]->isReadOnly());
         QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
-        QCOMPARE(m_prompts->shown().size(), 0);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
         QCOMPARE(jours(), 1);
     }
 };

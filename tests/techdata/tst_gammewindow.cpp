@@ -186,6 +186,7 @@ private slots:
         }
         g->setFocus();
         g->setActiveCell(col::CodSec, 1);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == g->viewport());
         QTest::keyClicks(QApplication::focusWidget(), "ZZZ");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(w->FRM1_ListeSec->isVisible());

@@ -1,7 +1,8 @@
 // The operators window driven as a user would: active operators first, the protected
 // operator "****", rates that must be numbers, the button column skipped when moving
 // right, F12, the row button, and a read-only entry.
-#include "support/fixturefamily.h"
+#include "support/gridinput.h"
+#include "support/plansession.h"
 
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
@@ -9,24 +10,15 @@
 #include "shell/startstate.h"
 #include "techdata/operateurswindow.h"
 
-#include <QHeaderView>
-#include <QLineEdit>
 #include <QtTest>
 
 using grid::GridView;
 using techdata::FOPE;
 
-namespace {
+using fixture::cliquerEnTete;
+using fixture::taper;
 
-void taper(GridView *g, int col, int row, const QString &texte)
-{
-    QVERIFY(g->setActiveCell(col, row));
-    QTRY_VERIFY(g->editMode());
-    auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY(editeur);
-    editeur->selectAll();
-    QTest::keyClicks(editeur, texte);
-}
+namespace {
 
 fixture::Champs ope(const char *code, const char *nom, bool actif, double cout)
 {
@@ -42,7 +34,7 @@ class TestOperateursWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::FixtureFamily> m_famille;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PlanSession> m_session;
 
     db::Value champ(const QString &champ, const QString &code) const
     {
@@ -58,16 +50,11 @@ private slots:
                           QList<fixture::Champs>{ope("ZOE", "ZOLA", true, 30), ope("PROU", "ROUX", false, 41),
                                                  ope("****", "LANCEMENT", true, 0), ope("ABEL", "ABEL", true, 35),
                                                  ope("BRUN", "BRUN", false, 33)});
-        shell::Base_Plan = db::Database::open(m_famille->family().planPath);
-        shell::Profil_Courant = QStringLiteral("*");
-        shell::Marques_Menu().effacer();
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
+        m_session.emplace(*m_famille);
     }
     void cleanup()
     {
-        ui::setPrompts(nullptr);
-        shell::Base_Plan.close();
+        m_session.reset();
         m_famille.reset();
     }
 
@@ -83,11 +70,10 @@ private slots:
         QCOMPARE(codes, (QStringList{QStringLiteral("****"), QStringLiteral("ABEL"), QStringLiteral("ZOE"),
                                      QStringLiteral("BRUN"), QStringLiteral("PROU")}));
         QTRY_VERIFY(g->grid()->isLocked(1, 1));
-        QHeaderView *h = g->verticalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->width() / 2, h->sectionSize(0) / 2));
+        cliquerEnTete(g, 1);
         QVERIFY(g->isBlockSelected());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        QCOMPARE(m_prompts->shown().size(), 0);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
         QVERIFY(!champ(QStringLiteral("TOPE_NomOpe"), QStringLiteral("****")).isNull());
     }
 
@@ -110,7 +96,7 @@ private slots:
         GridView *g = w.grille;
         taper(g, 7, 2, saisie);
         QVERIFY(g->setActiveCell(1, 3));
-        QCOMPARE(m_prompts->shown().size(), 0);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
         const db::Value v = champ(QStringLiteral("TOPE_CoutHRevient"), QStringLiteral("ABEL"));
         QCOMPARE(v.kind(), db::Value::Kind::Double);
         QCOMPARE(v.toDouble(), stocke);
@@ -128,9 +114,9 @@ private slots:
         taper(g, 1, 6, QStringLiteral("abel"));
         taper(g, 2, 6, QStringLiteral("DOUBLON"));
         g->setActiveCell(1, 1);
-        QCOMPARE(m_prompts->texts(),
+        QCOMPARE(m_session->prompts->texts(),
                  QStringList{QStringLiteral("(104): Erreur de saisie, les données n'ont pas été enregistrées.")});
-        QCOMPARE(m_prompts->beeps(), 1);
+        QCOMPARE(m_session->prompts->beeps(), 1);
         QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOPE")).toLong(), 5);
         QCOMPARE(champ(QStringLiteral("TOPE_NomOpe"), QStringLiteral("ABEL")).toString(), QStringLiteral("ABEL"));
     }
@@ -158,14 +144,14 @@ private slots:
     {
         FOPE w;
         emit w.grille->buttonClicked(9, 2);
-        QCOMPARE(m_prompts->shown().size(), 0);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTRY_VERIFY(!w.chargement());
         emit w.grille->buttonClicked(9, 2);
         // No document-links program in the fixture family.
-        QCOMPARE(m_prompts->texts(),
+        QCOMPARE(m_session->prompts->texts(),
                  QStringList{QStringLiteral(
                      "Cette fonction nécessite le module de gestion des liens documentaire (contacter QUENTARIS)")});
     }

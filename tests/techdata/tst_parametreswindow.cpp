@@ -1,7 +1,7 @@
 // The general parameters window: codes of the option groups and grouping boxes, the
 // three long texts that exclude each other, the row written on quitting with full
 // rights only, and a write that fails reported with the window left open.
-#include "support/fixturefamily.h"
+#include "support/plansession.h"
 
 #include "platform/scriptedprompts.h"
 #include "shell/menu_marks.h"
@@ -28,7 +28,7 @@ class TestParametresWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::FixtureFamily> m_famille;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PlanSession> m_session;
 
     static db::Value stocke(const QString &champ)
     {
@@ -44,16 +44,11 @@ private slots:
     {
         QLocale::setDefault(QLocale::c());
         m_famille = std::make_unique<fixture::FixtureFamily>();
-        shell::Base_Plan = db::Database::open(m_famille->family().planPath);
-        shell::Profil_Courant = QStringLiteral("*");
-        shell::Marques_Menu().effacer();
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
+        m_session.emplace(*m_famille);
     }
     void cleanup()
     {
-        ui::setPrompts(nullptr);
-        shell::Base_Plan.close();
+        m_session.reset();
         m_famille.reset();
     }
 
@@ -88,7 +83,7 @@ private slots:
         QCOMPARE(w.BXK_RegroupPrior->isChecked(), parPriorite);
         QVERIFY(w.BXO_ImportDef[origine]->isChecked());
         QVERIFY(w.Quitter());
-        QCOMPARE(m_prompts->texts(), QStringList{Redemarrer});
+        QCOMPARE(m_session->prompts->texts(), QStringList{Redemarrer});
         QCOMPARE(stocke(QStringLiteral("TPAR_ImportDef")).toString(), importationQuittee);
         QCOMPARE(stocke(QStringLiteral("TPAR_RegroupDef")).toString(), regroupement);
     }
@@ -138,7 +133,7 @@ private slots:
         QTest::keyClicks(w.CTX_Graph_Maxjours, QStringLiteral("9a0"));
         QCOMPARE(w.CTX_Graph_Maxjours->text(), QStringLiteral("90"));
         QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
-        QCOMPARE(m_prompts->texts(), QStringList{Redemarrer});
+        QCOMPARE(m_session->prompts->texts(), QStringList{Redemarrer});
         QVERIFY(!w.isVisible());
         QCOMPARE(stocke(QStringLiteral("TPAR_TITRESOC")).toString(), QStringLiteral("Ateliers Reunis"));
         QCOMPARE(stocke(QStringLiteral("TPAR_Graph_Maxjours")).toLong(), 90);
@@ -157,8 +152,8 @@ private slots:
                            QStringLiteral("CREATE TRIGGER refus BEFORE UPDATE ON TPAR BEGIN SELECT RAISE(ABORT, 'refus'); END"));
         QVERIFY(!w.Quitter());
         m_famille->execute(m_famille->family().planPath, QStringLiteral("DROP TRIGGER refus"));
-        QCOMPARE(m_prompts->texts().size(), 1);
-        QVERIFY(m_prompts->texts().first().contains(QStringLiteral("Erreur de saisie, les données n'ont pas été enregistrées.")));
+        QCOMPARE(m_session->prompts->texts().size(), 1);
+        QVERIFY(m_session->prompts->texts().first().contains(QStringLiteral("Erreur de saisie, les données n'ont pas été enregistrées.")));
         QVERIFY(w.isVisible());
         QCOMPARE(w.CTX_TITRESOC->text(), QStringLiteral("Nouveau nom"));
         QVERIFY(stocke(QStringLiteral("TPAR_TITRESOC")).isNull());
@@ -177,7 +172,7 @@ private slots:
         QCOMPARE(w.Niveau_Acces, short(1));
         w.CTX_TITRESOC->setText(QStringLiteral("Rien"));
         QVERIFY(w.Quitter());
-        QCOMPARE(m_prompts->shown().size(), 0);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
         QVERIFY(stocke(QStringLiteral("TPAR_TITRESOC")).isNull());
     }
 };

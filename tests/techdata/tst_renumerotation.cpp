@@ -3,6 +3,7 @@
 
 #include "gammefixture.h"
 #include "platform/scriptedprompts.h"
+#include "support/promptsscope.h"
 #include "techdata/renumerotation.h"
 
 #include <QtTest>
@@ -18,15 +19,11 @@ const QString Insuffisant = "Le nombre de n° d'opération disponible est insuff
 class tst_renumerotation : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PromptsScope> m_scope;
 
 private slots:
-    void init()
-    {
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
-    }
-    void cleanup() { ui::setPrompts(nullptr); }
+    void init() { m_scope.emplace(); }
+    void cleanup() { m_scope.reset(); }
 
     void insertion_data()
     {
@@ -52,12 +49,12 @@ private slots:
         const std::optional<Insertion> r = Numeros_Insertion(courant, precedent, n, "ART2");
         if (premier == 0) {
             QVERIFY(!r);
-            QCOMPARE(m_prompts->texts(), QStringList{Insuffisant.arg(n)});
-            QCOMPARE(m_prompts->beeps(), 1);
+            QCOMPARE(m_scope->prompts->texts(), QStringList{Insuffisant.arg(n)});
+            QCOMPARE(m_scope->prompts->beeps(), 1);
         } else {
             QVERIFY(r);
             QCOMPARE(r->premier, premier);
-            QVERIFY(m_prompts->texts().isEmpty());
+            QVERIFY(m_scope->prompts->texts().isEmpty());
         }
     }
 
@@ -113,7 +110,7 @@ private slots:
             lignes.append({old[i], numbered[i]});
         const auto r = Numeros_Renumerotation(lignes, step);
         QCOMPARE(r.value_or(QList<int>{}), expected);
-        QCOMPARE(m_prompts->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(m_scope->prompts->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
     }
 
     void storedRenumbering()

@@ -1,7 +1,8 @@
 // The sections window driven as a user would: rows typed and left are written to TSEC,
 // the protected row "*" keeps its code and survives Delete, bad input is refused with
 // the window's message and nothing written, and a read-only entry leaves the table as it is.
-#include "support/fixturefamily.h"
+#include "support/gridinput.h"
+#include "support/plansession.h"
 
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
@@ -9,26 +10,15 @@
 #include "shell/startstate.h"
 #include "techdata/sectionswindow.h"
 
-#include <QHeaderView>
-#include <QLineEdit>
 #include <QtTest>
 
 using grid::GridView;
 using techdata::FSEC;
 
-namespace {
+using fixture::cliquerEnTete;
+using fixture::taper;
 
-// Types the text into a cell as a user would: the cell becomes active, its editor opens,
-// the text replaces the cell's.
-void taper(GridView *g, int col, int row, const QString &texte)
-{
-    QVERIFY(g->setActiveCell(col, row));
-    QTRY_VERIFY(g->editMode());
-    auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY(editeur);
-    editeur->selectAll();
-    QTest::keyClicks(editeur, texte);
-}
+namespace {
 
 // Appends a row below the last one with the Down key, as a user would.
 void nouvelleLigne(GridView *g)
@@ -37,20 +27,13 @@ void nouvelleLigne(GridView *g)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
 }
 
-void cliquerEnTete(GridView *g, int row)
-{
-    QHeaderView *h = g->verticalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                      QPoint(h->width() / 2, h->sectionViewportPosition(row - 1) + h->sectionSize(row - 1) / 2));
-}
-
 } // namespace
 
 class TestSectionsWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::FixtureFamily> m_famille;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PlanSession> m_session;
 
     qint64 nombre(const QString &sql, const db::Values &p = {}) const
     {
@@ -73,16 +56,11 @@ private slots:
         m_famille->insert(m_famille->family().planPath, QStringLiteral("TSEC"),
                           QList<fixture::Champs>{sec("TOU", "Tournage", 16), sec("*", "Divers", 0),
                                                  sec("FRA", "Fraisage", 8)});
-        shell::Base_Plan = db::Database::open(m_famille->family().planPath);
-        shell::Profil_Courant = QStringLiteral("*");
-        shell::Marques_Menu().effacer();
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
+        m_session.emplace(*m_famille);
     }
     void cleanup()
     {
-        ui::setPrompts(nullptr);
-        shell::Base_Plan.close();
+        m_session.reset();
         m_famille.reset();
     }
 
@@ -105,7 +83,7 @@ private slots:
         cliquerEnTete(g, 1);
         QVERIFY(g->isBlockSelected());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        QCOMPARE(m_prompts->shown().size(), 0);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = '*'")), 1);
     }
 
@@ -122,7 +100,7 @@ private slots:
         QVERIFY(g->grid()->cell(5, 4).isValid());
         QCOMPARE(g->grid()->cell(5, 4).toDouble(), 0.0);
         QVERIFY(g->setActiveCell(1, 1));
-        QCOMPARE(m_prompts->shown().size(), 0);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
         db::Query q = shell::Base_Plan.query(
             QStringLiteral("SELECT TSEC_LibSec, TSEC_CoutHRevient, TSEC_CoutHVente, TSEC_capa, TSEC_pcmax FROM TSEC "
                            "WHERE TSEC_CodSec = 'PEI'"));
@@ -141,12 +119,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
         QVERIFY(g->setActiveCell(2, 2));
-        m_prompts->answer(ui::Answer::No);
+        m_session->prompts->answer(ui::Answer::No);
         cliquerEnTete(g, 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Confirmez-vous la suppression?")});
+        QCOMPARE(m_session->prompts->texts(), QStringList{QStringLiteral("Confirmez-vous la suppression?")});
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 3);
-        m_prompts->answer(ui::Answer::Yes);
+        m_session->prompts->answer(ui::Answer::Yes);
         cliquerEnTete(g, 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'FRA'")), 0);
@@ -186,7 +164,7 @@ private slots:
             taper(g, 1, 4, code);
         taper(g, col, 4, saisie);
         g->setActiveCell(1, 1);
-        QCOMPARE(m_prompts->texts(), messages);
+        QCOMPARE(m_session->prompts->texts(), messages);
         const qint64 attendu = messages.isEmpty() && !code.isEmpty() ? 4 : 3;
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), attendu);
         QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = 'TOU'")).toString(),
@@ -214,7 +192,7 @@ private slots:
         QTest::keyClick(g, Qt::Key_Delete);
         QTest::keyClick(g, Qt::Key_Down);
         g->setActiveCell(1, 1);
-        QCOMPARE(m_prompts->shown().size(), 0);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
         QCOMPARE(g->maxRows(), 3);
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 3);
         QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = 'TOU'")).toString(),

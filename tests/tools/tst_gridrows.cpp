@@ -3,6 +3,7 @@
 #include "platform/gridfixture.h"
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
+#include "support/promptsscope.h"
 #include "tools/gridrows.h"
 
 #include <QTemporaryDir>
@@ -41,17 +42,13 @@ QStringList codes(GridView *g)
 class TestGridRows : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PromptsScope> m_scope;
 
 private slots:
-    void init()
-    {
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
-    }
+    void init() { m_scope.emplace(); }
     void cleanup()
     {
-        ui::setPrompts(nullptr);
+        m_scope.reset();
         QLocale::setDefault(QLocale::c());
     }
 
@@ -244,13 +241,13 @@ private slots:
         QVERIFY(g->setActiveCell(1, activeRow));
         if (block)
             tools::Grille_SelectLigne(g.get(), activeRow, 0);
-        m_prompts->answer(answer ? ui::Answer::Yes : ui::Answer::No);
+        m_scope->prompts->answer(answer ? ui::Answer::Yes : ui::Answer::No);
         QTEST(tools::Grille_SupprLignes(g.get()), "result");
         QTEST(codes(g.get()), "after");
-        QTEST(int(m_prompts->shown().size()), "questions");
-        if (!m_prompts->shown().isEmpty()) {
-            QCOMPARE(m_prompts->texts().first(), QStringLiteral("Confirmez-vous la suppression?"));
-            QCOMPARE(m_prompts->shown().first().buttons, ui::Buttons::YesNo);
+        QTEST(int(m_scope->prompts->shown().size()), "questions");
+        if (!m_scope->prompts->shown().isEmpty()) {
+            QCOMPARE(m_scope->prompts->texts().first(), QStringLiteral("Confirmez-vous la suppression?"));
+            QCOMPARE(m_scope->prompts->shown().first().buttons, ui::Buttons::YesNo);
             QVERIFY(!g->isBlockSelected());
             QTEST(g->activeRow(), "rowAfter");
             QTEST(g->activeCol(), "colAfter");
@@ -268,9 +265,9 @@ private slots:
         g.bind(std::make_shared<RecordSource>(base, QStringLiteral("TSEC")));
         QVERIFY(g.setActiveCell(1, 1));
         tools::Grille_SelectLigne(&g, 1, 0);
-        m_prompts->answer(ui::Answer::Yes);
+        m_scope->prompts->answer(ui::Answer::Yes);
         QVERIFY(!tools::Grille_SupprLignes(&g));
-        QCOMPARE(m_prompts->texts(), (QStringList{QStringLiteral("Confirmez-vous la suppression?"),
+        QCOMPARE(m_scope->prompts->texts(), (QStringList{QStringLiteral("Confirmez-vous la suppression?"),
                                                  QStringLiteral("Cette fiche ne peut pas être supprimée")}));
         QCOMPARE(g.maxRows(), 2);
         QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 2);

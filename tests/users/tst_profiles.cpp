@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/scriptedprompts.h"
+#include "support/promptsscope.h"
 #include "shell/menu_entries.h"
 #include "users/password.h"
 #include "users/profiles.h"
@@ -31,22 +32,18 @@ qint64 acces(const db::Database &base, const QString &profil, const QString &ent
 class TestProfiles : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::PromptsScope> m_scope;
 
 private slots:
-    void init()
-    {
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
-    }
-    void cleanup() { ui::setPrompts(nullptr); }
+    void init() { m_scope.emplace(); }
+    void cleanup() { m_scope.reset(); }
 
     void nouveauProfilComplet()
     {
         ProfileTables t;
-        m_prompts->type(QStringLiteral("  chef  "));
+        m_scope->prompts->type(QStringLiteral("  chef  "));
         QCOMPARE(Nouveau_Profil(t.base()), QStringLiteral("chef"));
-        QCOMPARE(m_prompts->texts(), QStringList{msgprofil::Nom});
+        QCOMPARE(m_scope->prompts->texts(), QStringList{msgprofil::Nom});
 
         const QList<MotDePasse> mots = Lire_Mots_De_Passe(t.base(), QStringLiteral("CHEF"));
         QCOMPARE(mots.size(), 1);
@@ -93,9 +90,9 @@ private slots:
         ProfileTables t;
         t.password(QStringLiteral("ADMIN"), Code_MDP(QStringLiteral("ADMI")));
         t.menuRight(QStringLiteral("ADMIN"), QStringLiteral("M_PLANN"), 2);
-        m_prompts->type(saisie);
+        m_scope->prompts->type(saisie);
         QCOMPARE(Nouveau_Profil(t.base()), QString());
-        QCOMPARE(m_prompts->texts(), messages);
+        QCOMPARE(m_scope->prompts->texts(), messages);
         QCOMPARE(compter(t.base(), QStringLiteral("TZPR")), 1);
         QCOMPARE(compter(t.base(), QStringLiteral("TZMN")), 1);
     }
@@ -105,10 +102,10 @@ private slots:
     {
         ProfileTables t;
         t.base().dropTable(QStringLiteral("TZMN"));
-        m_prompts->type(QStringLiteral("CHEF"));
+        m_scope->prompts->type(QStringLiteral("CHEF"));
         QCOMPARE(Nouveau_Profil(t.base()), QString());
-        QCOMPARE(m_prompts->texts().size(), 2);
-        QVERIFY(m_prompts->texts().at(1).startsWith(msgprofil::Creation));
+        QCOMPARE(m_scope->prompts->texts().size(), 2);
+        QVERIFY(m_scope->prompts->texts().at(1).startsWith(msgprofil::Creation));
         QCOMPARE(compter(t.base(), QStringLiteral("TZPR")), 0);
     }
 
@@ -155,9 +152,9 @@ private slots:
             t.menuRight(p, QStringLiteral("M_OPER"), 1);
             t.fieldRight(p, QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"), 0);
         }
-        m_prompts->answer(reponse);
+        m_scope->prompts->answer(reponse);
         QCOMPARE(Demande_Suppression_Profil(t.base(), QStringLiteral("lecteur")), supprime);
-        QCOMPARE(m_prompts->texts(), QStringList{msgprofil::Suppression + QStringLiteral("lecteur")});
+        QCOMPARE(m_scope->prompts->texts(), QStringList{msgprofil::Suppression + QStringLiteral("lecteur")});
         for (const QString &table : {QStringLiteral("TZPR"), QStringLiteral("TZMN"), QStringLiteral("TZCH")}) {
             QCOMPARE(compter(t.base(), table, QStringLiteral("LECTEUR")), supprime ? 0 : (table == "TZPR" ? 2 : 1));
             QCOMPARE(compter(t.base(), table, QStringLiteral("ADMIN")), table == "TZPR" ? 2 : 1);
@@ -206,9 +203,9 @@ private slots:
         QCOMPARE(Lire_Mots_De_Passe(t.base(), chef).size(), 2);
 
         QVERIFY(Supprimer_Mot_De_Passe(t.base(), chef, Code_MDP(QStringLiteral("WXYZ"))));
-        QVERIFY(m_prompts->texts().isEmpty());
+        QVERIFY(m_scope->prompts->texts().isEmpty());
         QVERIFY(!Supprimer_Mot_De_Passe(t.base(), chef, Code_MDP(QStringLiteral("ABCD"))));
-        QCOMPARE(m_prompts->texts(), QStringList{msgprofil::DernierMdp});
+        QCOMPARE(m_scope->prompts->texts(), QStringList{msgprofil::DernierMdp});
         QCOMPARE(Lire_Mots_De_Passe(t.base(), chef).size(), 1);
     }
 
@@ -306,7 +303,7 @@ private slots:
         d = Lire_Droits_Champs_Fenetre(t.base(), p, f);
         QCOMPARE(d.size(), 1);
         QCOMPARE(d.at(0).nom, QStringLiteral("CMD_ENR"));
-        QVERIFY(m_prompts->texts().isEmpty());
+        QVERIFY(m_scope->prompts->texts().isEmpty());
     }
 
     void droitChampRefuse_data()
@@ -322,8 +319,8 @@ private slots:
         t.fieldRight(QStringLiteral("CHEF"), QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"), 1);
         QVERIFY(!Changer_Droit_Champ(t.base(), QStringLiteral("CHEF"), QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"),
                                      saisie));
-        QCOMPARE(m_prompts->texts(), QStringList{msgprofil::Niveaux});
-        QCOMPARE(m_prompts->beeps(), 1);
+        QCOMPARE(m_scope->prompts->texts(), QStringList{msgprofil::Niveaux});
+        QCOMPARE(m_scope->prompts->beeps(), 1);
         QCOMPARE(Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("CHEF"), QStringLiteral("FOPE")).at(0).acces, 1);
     }
 };
