@@ -55,6 +55,29 @@ QLineEdit *champDate(QWidget *parent, const char *nom, const QString &tag)
     return e;
 }
 
+// One "add" row of the window: a date box with its picker button and its Add button.
+template <typename W>
+struct Controle {
+    W *&cible;
+    const char *nom;
+    QString tag = {};
+};
+
+QGroupBox *ligneAjout(QWidget *parent, const QString &titre, const QString &libelle, Controle<QLineEdit> date,
+                      Controle<QPushButton> calendrier, Controle<QPushButton> ajouter)
+{
+    auto *cadre = new QGroupBox(titre, parent);
+    auto *ligne = new QHBoxLayout(cadre);
+    date.cible = champDate(cadre, date.nom, date.tag);
+    calendrier.cible = bouton(cadre, calendrier.nom, QStringLiteral("..."));
+    ajouter.cible = bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
+    ligne->addWidget(new QLabel(libelle, cadre));
+    ligne->addWidget(date.cible);
+    ligne->addWidget(calendrier.cible);
+    ligne->addWidget(ajouter.cible);
+    return cadre;
+}
+
 QString texteTaux(const db::Value &v)
 {
     return v.isNull() ? QString() : QLocale().toString(v.toDouble());
@@ -91,27 +114,14 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
         lj->addWidget(CTX_JOUR[w], i + 1, 1);
     }
 
-    auto *periode = new QGroupBox(QStringLiteral("Ajout d'une période"), this);
-    auto *lpe = new QHBoxLayout(periode);
-    CTX_DATFIN = champDate(periode, "CTX_DATFIN", QStringLiteral("Nouvelle borne supérieure"));
-    Cmd_Cal_DatFin = bouton(periode, "Cmd_Cal_DatFin", QStringLiteral("..."));
-    Cmd_Ajouter = bouton(periode, "Cmd_Ajouter", QStringLiteral("Ajouter"),
-                         QStringLiteral("Ajout d'une période en fin de calendrier"));
-    lpe->addWidget(new QLabel(QStringLiteral("jusqu'au"), periode));
-    lpe->addWidget(CTX_DATFIN);
-    lpe->addWidget(Cmd_Cal_DatFin);
-    lpe->addWidget(Cmd_Ajouter);
-
-    auto *journee = new QGroupBox(QStringLiteral("Ajout d'une journée"), this);
-    auto *ljo = new QHBoxLayout(journee);
-    CTX_JOURNEE = champDate(journee, "CTX_JOURNEE", QStringLiteral("Date à ajouter au calendrier"));
-    Cmd_Cal_Journee = bouton(journee, "Cmd_Cal_Journee", QStringLiteral("..."));
-    Cmd_AjouterJour = bouton(journee, "Cmd_AjouterJour", QStringLiteral("Ajouter"),
-                             QStringLiteral("Ajout d'une journée au calendrier"));
-    ljo->addWidget(new QLabel(QStringLiteral("journée du"), journee));
-    ljo->addWidget(CTX_JOURNEE);
-    ljo->addWidget(Cmd_Cal_Journee);
-    ljo->addWidget(Cmd_AjouterJour);
+    auto *periode = ligneAjout(this, QStringLiteral("Ajout d'une période"), QStringLiteral("jusqu'au"),
+                               {CTX_DATFIN, "CTX_DATFIN", QStringLiteral("Nouvelle borne supérieure")},
+                               {Cmd_Cal_DatFin, "Cmd_Cal_DatFin"},
+                               {Cmd_Ajouter, "Cmd_Ajouter", QStringLiteral("Ajout d'une période en fin de calendrier")});
+    auto *journee = ligneAjout(this, QStringLiteral("Ajout d'une journée"), QStringLiteral("journée du"),
+                               {CTX_JOURNEE, "CTX_JOURNEE", QStringLiteral("Date à ajouter au calendrier")},
+                               {Cmd_Cal_Journee, "Cmd_Cal_Journee"},
+                               {Cmd_AjouterJour, "Cmd_AjouterJour", QStringLiteral("Ajout d'une journée au calendrier")});
 
     Cmd_DEL = bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"), QStringLiteral("Effacer tout le calendrier"));
     Cmd_Quitter = bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));

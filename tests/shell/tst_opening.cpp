@@ -4,6 +4,7 @@
 // directory (run as a second process of this test program).
 
 #include "support/fixturefamily.h"
+#include "support/startsession.h"
 #include "platform/scriptedprompts.h"
 #include "shell/arret.h"
 #include "shell/opening.h"
@@ -83,9 +84,8 @@ class tst_opening : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<fixture::FixtureFamily> m_family;
+    std::unique_ptr<fixture::StartSession> m_family;
     std::unique_ptr<fixture::DossierCourant> m_here;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
 
     // Runs the opening; false when it returned false or stopped the program.
     bool open(const QList<ModuleAcces> &modules = {})
@@ -115,17 +115,14 @@ private:
 private slots:
     void init()
     {
-        m_family = std::make_unique<fixture::FixtureFamily>();
+        m_family = std::make_unique<fixture::StartSession>();
         m_here = std::make_unique<fixture::DossierCourant>(m_family->programDir());
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
     }
     void cleanup()
     {
-        Fin_Execution();
-        ui::setPrompts(nullptr);
-        m_here.reset();
+        // The session ends the run and removes the family, then the current folder comes back.
         m_family.reset();
+        m_here.reset();
     }
 
     void versionTexts_data()
@@ -156,7 +153,7 @@ private slots:
             QCOMPARE(Version_MajMin(*m.trouve), m.attenduMajMin);
         }
         QVERIFY(open(modules));
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
     }
 
     void moduleLog_data()
@@ -180,7 +177,7 @@ private slots:
         QFETCH(QList<ModuleAcces>, modules);
         QFETCH(QStringList, lines);
         QVERIFY(open(modules));
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(readLog(), logOf(lines));
     }
 
@@ -190,7 +187,7 @@ private slots:
                                          module("/lib/vbajet.so", "6.0", "1.9431", "6.1.1.9431"),
                                          module("/lib/never.so", "4.0", "1.0", "4.0.2.0")};
         QVERIFY(!open(modules));
-        QCOMPARE(m_prompts->texts(),
+        QCOMPARE(m_family->prompts->texts(),
                  QStringList{"Le module d'accès aux données /lib/vbajet.so n'a pas la bonne version\r"
                              " Version attendue 6.0     Version rencontrée 6.1\r"
                              " Le programme ne peut continuer sous peine d'endommager gravement vos données"});
@@ -205,7 +202,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath("DAOCHECK.LOG"));
         QVERIFY(!open());
-        QCOMPARE(m_prompts->texts(), QStringList{"(Ouverture Bases): La base de données  n'a pu être ouverte !"});
+        QCOMPARE(m_family->prompts->texts(), QStringList{"(Ouverture Bases): La base de données  n'a pu être ouverte !"});
     }
 
     void everyProductIsOpened()
@@ -219,7 +216,7 @@ private slots:
     {
         m_family->setPath(5, "", "SYLDANTE.MDB");
         QVERIFY(open());
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QVERIFY(!Base_Achat.isOpen());
         QVERIFY(Base_Commune.isOpen());
     }
@@ -231,7 +228,7 @@ private slots:
         f.write("Ceci n'est pas une base de données, seulement du texte.\n");
         f.close();
         QVERIFY(!open());
-        QCOMPARE(m_prompts->texts(), QStringList{"(Ouverture Bases): La base de données " + m_family->root()
+        QCOMPARE(m_family->prompts->texts(), QStringList{"(Ouverture Bases): La base de données " + m_family->root()
                                                  + "DONNEES/TORQUAL.MDB n'a pu être ouverte !"});
     }
 
@@ -239,7 +236,7 @@ private slots:
     {
         m_family->clearPaths();
         QVERIFY(!open());
-        QCOMPARE(m_prompts->texts(), (QStringList{"La table TPATH est vide. Chemins d'accès non définis",
+        QCOMPARE(m_family->prompts->texts(), (QStringList{"La table TPATH est vide. Chemins d'accès non définis",
                                                   "(Ouverture Bases): La base de données  n'a pu être ouverte !"}));
         QVERIFY(QFile::exists("BDLOC.MDB"));
     }
@@ -257,7 +254,7 @@ private slots:
             schema::createTables(old, {{"TANCIEN", {db::text("A", 5)}, {}}});
         }
         QVERIFY(open());
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
 
         QStringList expected;
         for (const QString &t : db::Database::open(f.planPath).tableNames())
@@ -275,7 +272,7 @@ private slots:
     {
         QVERIFY(open());
         Index_Tables_Travail();
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QStringList names;
         for (const QString table : {"TMP_CAL", "TMP_CHA", "TMP_IMPOFT", "TMP_KIT"})
             for (const db::IndexDef &i : Base_Locale.indexes(table))

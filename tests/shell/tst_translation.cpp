@@ -2,6 +2,7 @@
 // code-page conversion of the translations found, and the translation of a window.
 
 #include "support/fixturefamily.h"
+#include "support/startsession.h"
 #include "platform/scriptedprompts.h"
 #include "shell/arret.h"
 #include "shell/opening.h"
@@ -57,9 +58,8 @@ class tst_translation : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<fixture::FixtureFamily> m_family;
+    std::unique_ptr<fixture::StartSession> m_family;
     std::unique_ptr<fixture::DossierCourant> m_here;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
 
     // The start up to the loading of the translation table, with these ini lines.
     // False when it stopped the program.
@@ -79,21 +79,18 @@ private:
 private slots:
     void init()
     {
-        m_family = std::make_unique<fixture::FixtureFamily>();
+        m_family = std::make_unique<fixture::StartSession>();
         QList<fixture::Champs> rows;
         for (const QStringList &r : Rows)
             rows.append({{"T_VALEUR", r[0]}, {"T_TRAD1", r[1]}, {"T_TRAD2", r[2]}});
         m_family->insert(m_family->family().tradPath, "TTRAD", rows);
         m_here = std::make_unique<fixture::DossierCourant>(m_family->programDir());
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
-        ui::setPrompts(m_prompts);
     }
     void cleanup()
     {
-        Fin_Execution();
-        ui::setPrompts(nullptr);
-        m_here.reset();
+        // The session ends the run and removes the family, then the current folder comes back.
         m_family.reset();
+        m_here.reset();
     }
 
     // Must run first: nothing has created the conversion component yet.
@@ -153,10 +150,10 @@ private slots:
         }
         if (messages == QStringList{"*"}) {
             // A missing column is reported with the engine's own words; the start goes on.
-            QCOMPARE(m_prompts->texts().size(), 1);
-            QVERIFY(m_prompts->texts().first().startsWith("Procedure Ouvre_Trad : "));
+            QCOMPARE(m_family->prompts->texts().size(), 1);
+            QVERIFY(m_family->prompts->texts().first().startsWith("Procedure Ouvre_Trad : "));
         } else {
-            QCOMPARE(m_prompts->texts(), messages);
+            QCOMPARE(m_family->prompts->texts(), messages);
         }
         // Without a language in force, every text stays French.
         if (langue == 0)
@@ -167,14 +164,14 @@ private slots:
     {
         QVERIFY(QFile::remove(m_family->family().tradPath));
         QVERIFY(!start({"LANGUE=1"}));
-        QCOMPARE(m_prompts->texts(), QStringList{"Base de traduction non trouvée (Translation database not found)"});
+        QCOMPARE(m_family->prompts->texts(), QStringList{"Base de traduction non trouvée (Translation database not found)"});
     }
 
     void languageWithoutAnyTranslation()
     {
         QVERIFY(start({"LANGUE=3"})); // the column exists, empty in every row
         QCOMPARE(Langue, short(0));
-        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(TRAD("Bonjour"), QString("Bonjour"));
     }
 
