@@ -12,15 +12,6 @@ namespace db {
 
 namespace {
 
-QVariantList bound(const Values &params)
-{
-    QVariantList list;
-    list.reserve(params.size());
-    for (const Value &v : params)
-        list.append(v.toVariant());
-    return list;
-}
-
 Error notOpen()
 {
     return Error(err::General, QStringLiteral("The data base is not open."));
@@ -150,7 +141,7 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
             const Error e = sqlite::errorFrom(b.lastError(), path);
             throw Error(e.number() == err::General ? err::CannotOpen : e.number(), e.description());
         }
-        sqlite::registerCollations(b);
+        sqlite::registerTextRules(b);
         try {
             // Opening reads nothing; this read tells a data base from any other file.
             QSqlQuery check = sqlite::prepare(b, QStringLiteral("PRAGMA schema_version"));
@@ -200,7 +191,7 @@ QSqlDatabase Database::connection() const
 int Database::execute(const QString &sql, const Values &params) const
 {
     QSqlQuery q = sqlite::prepare(connection(), sql);
-    sqlite::exec(q, bound(params));
+    sqlite::exec(q, toVariants(params));
     const int rows = q.numRowsAffected();
     q.finish();
     return rows;
@@ -209,7 +200,7 @@ int Database::execute(const QString &sql, const Values &params) const
 Query Database::query(const QString &sql, const Values &params) const
 {
     QSqlQuery q = sqlite::prepare(connection(), sql);
-    sqlite::exec(q, bound(params));
+    sqlite::exec(q, toVariants(params));
     return Query(std::move(q), d);
 }
 

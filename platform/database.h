@@ -59,7 +59,9 @@ public:
     QString path() const;
     void close();
 
-    // Runs a statement with values bound to its "?" marks, returns the rows affected.
+    // Runs a statement with values bound to its "?" marks in order ("?2" is the second
+    // value), returns the rows affected. Throws ParameterCount when the values given are
+    // not as many as the marks, FieldTooSmall when a text exceeds its field's width.
     int execute(const QString &sql, const Values &params = {}) const;
     Query query(const QString &sql, const Values &params = {}) const;
     // First column of the first row, Null when there is no row.

@@ -26,6 +26,8 @@ constexpr int NotUpdatable = 3073;
 constexpr int NotEditing = 3020;      // update or field write without AddNew or Edit
 constexpr int DatabaseExists = 3204;
 constexpr int ConversionError = 3421; // a value that the field's type cannot hold
+constexpr int FieldTooSmall = 3163;   // a text longer than its field's declared width
+constexpr int ParameterCount = 3061;  // a statement's marks and the values given disagree
 constexpr int General = 3000;
 } // namespace err
 
@@ -42,5 +44,14 @@ private:
     int m_number;
     QString m_description;
 };
+
+// A text longer than the field's width is refused, never cut.
+inline Error fieldTooSmall(const QString &field, int size)
+{
+    return Error(err::FieldTooSmall, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted "
+                                                    "to add (%2 characters at most).")
+                                         .arg(field)
+                                         .arg(size));
+}
 
 } // namespace db

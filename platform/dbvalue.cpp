@@ -51,7 +51,7 @@ QDateTime fromDayCount(double days)
     return QDateTime(DayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
 }
 
-bool readNumber(const QString &text, double &out)
+bool readCNumber(const QString &text, double &out)
 {
     bool ok = false;
     out = QLocale::c().toDouble(text.trimmed(), &ok);
@@ -121,7 +121,7 @@ double Value::toDouble() const
         return 0;
     case Kind::Text: {
         double d = 0;
-        return readNumber(m_data.toString(), d) ? d : 0;
+        return readCNumber(m_data.toString(), d) ? d : 0;
     }
     case Kind::Long:
         return double(m_data.toLongLong());
@@ -158,7 +158,7 @@ bool Value::toBool() const
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             return true;
         double d = 0;
-        return readNumber(t, d) && d != 0;
+        return readCNumber(t, d) && d != 0;
     }
     default:
         return toDouble() != 0;
@@ -259,6 +259,15 @@ bool Value::operator==(const Value &other) const
     if (m_kind != other.m_kind)
         return false;
     return m_kind == Kind::Boolean ? toBool() == other.toBool() : toString() == other.toString();
+}
+
+QVariantList toVariants(const Values &values)
+{
+    QVariantList list;
+    list.reserve(values.size());
+    for (const Value &v : values)
+        list.append(v.toVariant());
+    return list;
 }
 
 } // namespace db

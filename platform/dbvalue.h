@@ -47,4 +47,7 @@ private:
 
 using Values = QList<Value>;
 
+// The values as the driver binds them.
+QVariantList toVariants(const Values &values);
+
 } // namespace db

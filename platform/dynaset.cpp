@@ -20,14 +20,6 @@ std::atomic<quint64> dynasetCount{0};
 
 const QString RowIdColumn = QStringLiteral("vestramo_rid");
 
-QVariantList bound(const Values &params)
-{
-    QVariantList list;
-    for (const Value &v : params)
-        list.append(v.toVariant());
-    return list;
-}
-
 // The query with the table's row id as a last column (after the others, so that an
 // ORDER BY by column number still means the same column); empty without a top-level FROM.
 bool isNameChar(QChar c)
@@ -121,7 +113,7 @@ struct Dynaset::Impl {
     {
         dropTemp();
         QSqlQuery probe = sqlite::prepare(base.connection(), sql);
-        sqlite::exec(probe, bound(params));
+        sqlite::exec(probe, toVariants(params));
         const QList<sqlite::ColumnOrigin> columns = sqlite::columnOrigins(probe);
         const QSqlRecord record = probe.record();
         probe.finish();
@@ -217,7 +209,7 @@ struct Dynaset::Impl {
             return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid%3 LIMIT 1")
                 .arg(temp, where, forward ? QString() : QStringLiteral(" DESC"));
         });
-        QVariantList p = bound(values);
+        QVariantList p = toVariants(values);
         if (after) {
             // From a deleted record, the one now at pos is still ahead when going forward.
             qint64 from = pos >= ids.size() ? std::numeric_limits<qint64>::max() : pos < 0 ? 0 : ids[pos];
@@ -246,11 +238,6 @@ struct Dynaset::Impl {
     {
         if (baseTable.isEmpty())
             throw Error(err::NotUpdatable, QStringLiteral("Operation must use an updatable query."));
-    }
-
-    FieldType typeOf(int i) const
-    {
-        return sqlite::typeOf(declared[i]);
     }
 
     // Copies the base table's row into the temporary table at row id tempId (new when 0).
@@ -387,7 +374,11 @@ void Dynaset::setField(const QString &name, const Value &value)
         throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     if (d->origins[i].isEmpty())
         throw Error(err::NotUpdatable, QStringLiteral("Field '%1' is based on an expression and can't be edited.").arg(name));
-    d->changes.insert(i, sqlite::toStored(value, d->typeOf(i)));
+    int size = 0;
+    const FieldType type = sqlite::typeOf(d->declared[i], &size);
+    QVariant stored = sqlite::toStored(value, type);
+    sqlite::checkWidth(d->origins[i], type, size, stored); // refused at once, as the family's engine did
+    d->changes.insert(i, std::move(stored));
 }
 
 void Dynaset::addNew()

@@ -73,7 +73,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 {
     const Column &c = m_view->grid()->column(index.column() + 1);
     if (c.type == CellType::CheckBox) {
-        QStyledItemDelegate::paint(painter, option, index);
+        paintCheckCell(painter, option, index);
         return;
     }
     if (c.type != CellType::Button) {
@@ -122,6 +122,42 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     button.state = QStyle::State_Enabled | QStyle::State_Raised;
     QWidget *w = m_view->viewport();
     w->style()->drawControl(QStyle::CE_PushButton, &button, painter, w);
+}
+
+// A check cell as the style draws it, drawn once per look and then copied: a screen of
+// rows holds a few looks (checked or not, selected, with the focus) for many cells, and
+// the style's drawing of a check box costs many times the copy.
+void GridDelegate::paintCheckCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QVariant back = index.data(Qt::BackgroundRole);
+    const QWidget *w = option.widget;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QString key = QStringLiteral("%1x%2@%3 %4 %5 %6 %7 %8 %9 %10")
+                            .arg(option.rect.width())
+                            .arg(option.rect.height())
+                            .arg(ratio)
+                            .arg(int(option.direction))
+                            .arg(int(option.state))
+                            .arg(index.data(Qt::CheckStateRole).toInt())
+                            .arg(back.isValid() ? back.value<QBrush>().color().rgba() : 0)
+                            .arg(option.palette.cacheKey())
+                            .arg(quintptr(w ? w->style() : nullptr))
+                            .arg(w && w->isEnabled());
+    auto found = m_checkLooks.constFind(key);
+    if (found == m_checkLooks.cend()) {
+        if (m_checkLooks.size() > 64)
+            m_checkLooks.clear(); // looks of a former style, palette or size
+        QImage look(option.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        look.setDevicePixelRatio(ratio);
+        look.fill(Qt::transparent);
+        QPainter p(&look);
+        QStyleOptionViewItem opt = option;
+        opt.rect = QRect(QPoint(0, 0), option.rect.size());
+        QStyledItemDelegate::paint(&p, opt, index);
+        p.end();
+        found = m_checkLooks.insert(key, look);
+    }
+    painter->drawImage(option.rect.topLeft(), *found);
 }
 
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)

@@ -3,6 +3,8 @@
 // restricted text cell cannot take (with a beep), a pick list for combo cells. Every key
 // typed in an editor is first offered to the grid's KeyDown, which may swallow it.
 
+#include <QHash>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 namespace grid {
@@ -24,7 +26,10 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    void paintCheckCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     GridView *m_view;
+    mutable QHash<QString, QImage> m_checkLooks; // drawn check cells, by look
 };
 
 } // namespace grid

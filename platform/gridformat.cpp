@@ -133,10 +133,18 @@ int columnPixels(double characters, const QFontMetrics &cells, const QFontMetric
     // cut codes and captions; the wider of it and a digit, in the wider of both fonts.
     const int glyph = qMax(qMax(cells.averageCharWidth(), cells.horizontalAdvance(QLatin1Char('0'))),
                            qMax(header.averageCharWidth(), header.horizontalAdvance(QLatin1Char('0'))));
-    // Half a character more for the wider letters of a code or caption, the cell text's
-    // inset on both sides (3 pixels each) or the header's margins, and the grid line.
+    // Half a character more for the wider letters of a caption. A narrow column holds a
+    // code, often all capitals ("MWM"): as many of the widest capital as it has
+    // characters, up to a code's length, fit in it.
+    int capital = 0;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        capital = qMax(capital, qMax(cells.horizontalAdvance(QChar(c)), header.horizontalAdvance(QChar(c))));
+    const double shown = qMax(0.0, characters);
+    const int letters = qMax(int(std::ceil((shown + 0.5) * glyph)), capital * qMin(int(std::ceil(shown)), codeLength));
+    // The cell text's inset on both sides (3 pixels each) or the header's margins, and
+    // the grid line.
     const int margins = qMax(2 * cellTextInset, 2 * headerMargin) + 1;
-    return int(std::ceil((qMax(0.0, characters) + 0.5) * glyph)) + margins;
+    return letters + margins;
 }
 
 QDate parseDate(const QString &text)

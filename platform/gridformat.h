@@ -44,9 +44,13 @@ bool isDecimalKey(QChar ch);
 // Pixels a cell's text keeps free on each side when it is drawn.
 inline constexpr int cellTextInset = 3;
 
+// The longest code a column sized in characters is made to hold in capitals.
+inline constexpr int codeLength = 4;
+
 // The pixel width of a column `characters` wide, so that as many digits or a code or
 // caption of that many characters fits in its cells (cells font) and its header (header
-// font and margin on each side).
+// font and margin on each side); a code of up to codeLength capitals, the widest ones
+// included, fits too.
 int columnPixels(double characters, const QFontMetrics &cells, const QFontMetrics &header, int headerMargin);
 
 // A field's value as the cell holds it, and back. A text cell bound to a date field

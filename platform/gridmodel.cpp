@@ -1,5 +1,6 @@
 #include "platform/gridmodel.h"
 
+#include "platform/dberror.h"
 #include "platform/gridformat.h"
 
 #include <QBrush>
@@ -734,19 +735,25 @@ void GridModel::setRowNumbers(bool on)
 
 void GridModel::writeRow(int row)
 {
-    if (!m_source || row < 1 || row > m_rows.size())
+    if (!m_source || row < 1 || row > m_rows.size() || !at(row).changed)
         return;
-    Row &r = at(row);
-    if (!r.changed)
-        return;
-    if (!r.fromSource && rowIsEmpty(row)) {
-        // A blank new row holds nothing to add.
-        r.changed = false;
-        r.changedCells.fill(false);
-        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
-        clearChangeMadeWhenSaved();
+    if (!at(row).fromSource && rowIsEmpty(row)) {
+        blankRowWritten(row);
         return;
     }
+    qint64 rowid = -1;
+    try {
+        rowid = sendRow(row);
+    } catch (const db::Error &e) {
+        rowRefused(row, e);
+        throw;
+    }
+    rowWritten(row, rowid);
+}
+
+qint64 GridModel::sendRow(int row)
+{
+    const Row &r = at(row);
     // Every value is converted before anything is written, so a bad cell writes nothing.
     QHash<int, db::Value> values, original;
     for (int c = 0; c < m_columns.size(); ++c) {
@@ -761,32 +768,48 @@ void GridModel::writeRow(int row)
             original.insert(f, r.original.value(f));
         }
     }
-    try {
-        if (r.fromSource) {
-            m_source->update(r.rowid, original, values);
-        } else {
-            r.rowid = m_source->insert(values);
-            r.fromSource = true;
-        }
-    } catch (const db::Error &e) {
-        if (e.number() == db::err::RecordChanged && r.fromSource) {
-            // The stored row becomes the base of the next try, which then writes the
-            // user's values over the other program's; the cells keep what was typed.
-            if (const auto fresh = m_source->reread(r.rowid)) {
-                r.original = fresh->values;
-            } else {
-                r.fromSource = false; // deleted meanwhile: the next try adds it again
-                r.rowid = -1;
-                r.original.clear();
-            }
-        }
-        throw;
+    if (!r.fromSource)
+        return m_source->insert(values);
+    m_source->update(r.rowid, original, values);
+    return r.rowid;
+}
+
+void GridModel::rowRefused(int row, const db::Error &error)
+{
+    Row &r = at(row);
+    if (error.number() != db::err::RecordChanged || !r.fromSource)
+        return;
+    // The stored row becomes the base of the next try, which then writes the user's
+    // values over the other program's; the cells keep what was typed.
+    if (const auto fresh = m_source->reread(r.rowid)) {
+        r.original = fresh->values;
+    } else {
+        r.fromSource = false; // deleted meanwhile: the next try adds it again
+        r.rowid = -1;
+        r.original.clear();
     }
-    if (const auto stored = m_source->reread(r.rowid))
+}
+
+void GridModel::rowWritten(int row, qint64 rowid)
+{
+    Row &r = at(row);
+    r.rowid = rowid;
+    r.fromSource = true;
+    if (const auto stored = m_source->reread(rowid))
         refreshFrom(r, *stored); // shows what the table holds (counters, defaults, rounding)
     r.changed = false;
     r.changedCells.fill(false);
     rowUpdated(row - 1);
+    emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    clearChangeMadeWhenSaved();
+}
+
+void GridModel::blankRowWritten(int row)
+{
+    // A blank new row holds nothing to add.
+    Row &r = at(row);
+    r.changed = false;
+    r.changedCells.fill(false);
     emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     clearChangeMadeWhenSaved();
 }
@@ -802,11 +825,45 @@ void GridModel::writeDeletes()
 
 void GridModel::writeChanges()
 {
+    m_failedRow = 0;
     if (!m_source)
         return;
-    writeDeletes();
-    for (int row = 1; row <= m_rows.size(); ++row)
-        writeRow(row);
+    // The rows change only once the transaction is committed: until then a failure
+    // leaves them and the pending deletes as they were. (The source's own count of the
+    // rows read needs no undoing: rows are added and deleted only in a list read whole.)
+    QList<std::pair<int, qint64>> written; // row, rowid
+    QList<int> blank;
+    int row = 0; // the row being sent; 0 while deleting and committing
+    try {
+        db::Transaction tx(m_source->base());
+        for (const qint64 rowid : std::as_const(m_pendingDeletes))
+            m_source->remove(rowid);
+        for (row = 1; row <= m_rows.size(); ++row) {
+            if (!at(row).changed)
+                continue;
+            if (!at(row).fromSource && rowIsEmpty(row))
+                blank << row;
+            else
+                written.append({row, sendRow(row)});
+        }
+        row = 0;
+        tx.commit();
+    } catch (const db::Error &e) {
+        // Rolled back by now: a row refused is read again as it is stored.
+        m_failedRow = row;
+        if (row > 0)
+            rowRefused(row, e);
+        throw;
+    } catch (...) {
+        m_failedRow = row;
+        throw;
+    }
+    m_pendingDeletes.clear();
+    for (const auto &[r, rowid] : std::as_const(written))
+        rowWritten(r, rowid);
+    for (int r : std::as_const(blank))
+        blankRowWritten(r);
+    clearChangeMadeWhenSaved();
 }
 
 void GridModel::clearChangeMadeWhenSaved()

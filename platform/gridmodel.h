@@ -118,9 +118,12 @@ public:
     // Rows deleted but not yet removed from the table.
     QList<qint64> pendingDeletes() const { return m_pendingDeletes; }
     void writeDeletes(); // throws; the ones not removed stay pending
-    // Deleted rows removed, new rows added, changed rows updated; stops at the first
-    // failure (thrown) with that row and the ones after it still marked.
+    // Deleted rows removed, new rows added, changed rows updated, all in one transaction:
+    // on a failure (thrown) nothing is written and every row keeps its cells and marks
+    // and every delete stays pending, for a retry; failedRow() then tells the row refused
+    // (0 for a delete). After a conflict that row is read again as a base, as by writeRow.
     void writeChanges();
+    int failedRow() const { return m_failedRow; }
 
 signals:
     void cellEdited(int col, int row);
@@ -157,6 +160,10 @@ private:
     int fieldOf(int c) const;       // c 0-based; -1 when the column is not bound
     void mapFields();
     void clearChangeMadeWhenSaved();
+    qint64 sendRow(int row);                  // the row's values to the source; returns its rowid
+    void rowWritten(int row, qint64 rowid);   // once stored: read back, marks cleared
+    void rowRefused(int row, const db::Error &error);
+    void blankRowWritten(int row);
     void allUpdated();
     Row &at(int row);
     const Row &at(int row) const;
@@ -176,6 +183,7 @@ private:
     int m_firstFetch = 64;
     int m_nextFetch = 256;
     QList<qint64> m_pendingDeletes;
+    int m_failedRow = 0;
     QList<int> m_fieldOf; // source field of each column, -1 when unbound
 };
 

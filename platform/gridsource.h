@@ -39,7 +39,8 @@ public:
     QList<SourceRow> fetch(int count);
     bool atEnd() const { return m_atEnd; }
 
-    // Each write is one transaction and throws db::Error; nothing is half-written.
+    // Each write is one transaction (a part of the caller's when one is open) and throws
+    // db::Error; nothing is half-written.
     // Values are keyed by field index.
     qint64 insert(const QHash<int, db::Value> &values);
     // Throws RecordChanged when the stored values of the written fields are no longer

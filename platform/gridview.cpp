@@ -4,12 +4,15 @@
 #include "platform/griddelegate.h"
 #include "platform/gridexport.h"
 #include "platform/gridformat.h"
+#include "platform/gridheader.h"
 #include "platform/gridprint.h"
+#include "platform/gridscrollbar.h"
 #include "platform/prompts.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QPainter>
 #include <QStyle>
 #include <QTimer>
 
@@ -40,6 +43,10 @@ private:
 
 GridView::GridView(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setVerticalScrollBar(new GridScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new GridScrollBar(Qt::Horizontal, this));
     setModel(m_model);
     setSelectionModel(new GridSelectionModel(m_model, this));
     setItemDelegate(new GridDelegate(this));
@@ -283,18 +290,11 @@ bool GridView::writeChanges()
 {
     commitEditor();
     try {
-        m_model->writeDeletes();
+        m_model->writeChanges();
     } catch (const db::Error &e) {
-        reportWriteError(1, qMax(1, activeRow()), e);
+        // Nothing was written; a refused delete has no row left in the grid.
+        reportWriteError(1, m_model->failedRow() > 0 ? m_model->failedRow() : qMax(1, activeRow()), e);
         return false;
-    }
-    for (int row = 1; row <= m_model->rowCount(); ++row) {
-        try {
-            m_model->writeRow(row);
-        } catch (const db::Error &e) {
-            reportWriteError(1, row, e);
-            return false;
-        }
     }
     return true;
 }
@@ -423,7 +423,93 @@ void GridView::paintEvent(QPaintEvent *event)
         if (!m_model->fillRows(first + 1, last + 1))
             break;
     }
-    QTableView::paintEvent(event);
+    // The grid draws its plain case itself, more cheaply (it sets no spans); moved
+    // sections, alternate rows, right to left and translucent lines are left to the
+    // table's own drawing.
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QColor line = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &base, this)));
+    if (isRightToLeft() || alternatingRowColors() || gridStyle() != Qt::SolidLine || line.alpha() != 255
+        || horizontalHeader()->sectionsMoved() || verticalHeader()->sectionsMoved() || !itemDelegate()) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    paintCells(event->region(), base, line);
+}
+
+// The cells in the region as the table view draws them, with two savings: the style's
+// row panel is asked for selected cells only (the only ones it draws anything for
+// without alternate rows), and the grid lines are filled, not stroked with a pen: the
+// same pixels for an opaque colour, at a fraction of the cost.
+void GridView::paintCells(const QRegion &region, const QStyleOptionViewItem &base, const QColor &line)
+{
+    QPainter painter(viewport());
+    const QHeaderView *rows = verticalHeader();
+    const QHeaderView *cols = horizontalHeader();
+    if (rows->count() == 0 || cols->count() == 0)
+        return;
+    const bool grid = showGrid();
+    const int gridSize = grid ? 1 : 0;
+    const int right = cols->length() - cols->offset() - 1;
+    const int bottom = rows->length() - rows->offset() - 1;
+    const bool decorate = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &base, this);
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    QModelIndex hover;
+    if (viewport()->testAttribute(Qt::WA_Hover) && viewport()->underMouse())
+        hover = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
+
+    for (QRect area : region) {
+        area.setRight(qMin(area.right(), right));
+        area.setBottom(qMin(area.bottom(), bottom));
+        if (!area.isValid())
+            continue;
+        const int r1 = qMax(0, rows->logicalIndexAt(area.top()));
+        int r2 = rows->logicalIndexAt(area.bottom());
+        if (r2 < 0)
+            r2 = rows->count() - 1;
+        const int c1 = qMax(0, cols->logicalIndexAt(area.left()));
+        int c2 = cols->logicalIndexAt(area.right());
+        if (c2 < 0)
+            c2 = cols->count() - 1;
+        for (int r = r1; r <= r2; ++r) {
+            if (rows->isSectionHidden(r))
+                continue;
+            const int y = rowViewportPosition(r), h = rowHeight(r) - gridSize;
+            for (int c = c1; c <= c2; ++c) {
+                if (cols->isSectionHidden(c))
+                    continue;
+                const QModelIndex index = m_model->index(r, c);
+                QStyleOptionViewItem opt = base;
+                opt.rect = QRect(columnViewportPosition(c), y, columnWidth(c) - gridSize, h);
+                if (selectionModel()->isSelected(index))
+                    opt.state |= QStyle::State_Selected;
+                if (index == hover)
+                    opt.state |= QStyle::State_MouseOver;
+                if (opt.state & QStyle::State_Enabled) {
+                    if (!(m_model->flags(index) & Qt::ItemIsEnabled))
+                        opt.state &= ~QStyle::State_Enabled;
+                    opt.palette.setCurrentColorGroup(opt.state & QStyle::State_Enabled ? QPalette::Normal
+                                                                                       : QPalette::Disabled);
+                }
+                if (focus && index == current)
+                    opt.state |= QStyle::State_HasFocus;
+                if ((opt.state & QStyle::State_Selected) && decorate)
+                    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &painter, this);
+                itemDelegateForIndex(index)->paint(&painter, opt, index);
+            }
+        }
+        if (!grid)
+            continue;
+        while (r2 > r1 && rows->isSectionHidden(r2))
+            --r2;
+        for (int r = r1; r <= r2; ++r)
+            if (!rows->isSectionHidden(r))
+                painter.fillRect(QRect(area.left(), rowViewportPosition(r) + rowHeight(r) - 1, area.width(), 1), line);
+        for (int c = c1; c <= c2; ++c)
+            if (!cols->isSectionHidden(c))
+                painter.fillRect(QRect(columnViewportPosition(c) + columnWidth(c) - 1, area.top(), 1, area.height()), line);
+    }
 }
 
 void GridView::mousePressEvent(QMouseEvent *event)

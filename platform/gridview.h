@@ -90,8 +90,9 @@ public:
     void setLock(int col, int row, bool locked) { m_model->setLock(col, row, locked); }
 
     // --- writing ---
-    // Commits an open editor and writes every change of a bound grid. On a refusal the
-    // EditError event is raised for the row, whose edits stay for a retry; false then.
+    // Commits an open editor and writes every change of a bound grid in one transaction.
+    // On a refusal nothing is written, the EditError event is raised for the row refused
+    // (or the message shown) and every edit stays for a retry; false then.
     bool writeChanges();
     QString lastErrorText() const { return m_lastError; } // of the last refused write
     // Commits an open editor into its cell.
@@ -135,6 +136,7 @@ private:
     void openEditorSoon();
     void moveNext();
     int columnPixels(double characters) const; // a width in characters, in pixels
+    void paintCells(const QRegion &region, const QStyleOptionViewItem &base, const QColor &line);
 
     GridModel *m_model;
     PrintSettings m_print;

@@ -69,9 +69,9 @@ Stroke character(QChar c, Qt::KeyboardModifiers modifiers)
     return {key, modifiers, modifiers & (Qt::ControlModifier | Qt::AltModifier) ? QString() : QString(c)};
 }
 
-class Reader {
+class KeyReader {
 public:
-    explicit Reader(const QString &t) : m_t(t) {}
+    explicit KeyReader(const QString &t) : m_t(t) {}
 
     bool read(QList<Stroke> &out)
     {
@@ -171,7 +171,7 @@ void deliver(const Stroke &s)
 std::optional<QList<Stroke>> parseKeys(const QString &keys)
 {
     QList<Stroke> out;
-    if (!Reader(keys).read(out))
+    if (!KeyReader(keys).read(out))
         return std::nullopt;
     return out;
 }

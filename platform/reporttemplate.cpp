@@ -41,9 +41,9 @@ struct Line {
     QHash<QString, QString> attrs;
 };
 
-class Reader {
+class TemplateReader {
 public:
-    Reader(const QString &source) : m_source(source) {}
+    TemplateReader(const QString &source) : m_source(source) {}
 
     [[noreturn]] void fail(int line, const QString &why) const
     {
@@ -160,7 +160,7 @@ private:
     QString m_source;
 };
 
-QString quoted(const QString &value)
+QString quotedText(const QString &value)
 {
     QString out = QStringLiteral("\"");
     for (const QChar c : value) {
@@ -183,8 +183,8 @@ QString objectLine(const ReportObject &o)
             .arg(num(o.rect.x()), num(o.rect.y()), num(o.rect.width()), num(o.rect.height()));
     QString line = QStringLiteral("    %1 name=%2 x=%3 y=%4 w=%5 h=%6 font=%7 size=%8 bold=%9")
                        .arg(o.kind == ObjectKind::Text ? QStringLiteral("text") : QStringLiteral("field"),
-                            quoted(o.name), num(o.rect.x()), num(o.rect.y()), num(o.rect.width()),
-                            num(o.rect.height()), quoted(o.font.name), num(o.font.size))
+                            quotedText(o.name), num(o.rect.x()), num(o.rect.y()), num(o.rect.width()),
+                            num(o.rect.height()), quotedText(o.font.name), num(o.font.size))
                        .arg(int(o.font.bold));
     line += QStringLiteral(" italic=%1 charset=%2 align=%3")
                 .arg(int(o.font.italic))
@@ -195,7 +195,7 @@ QString objectLine(const ReportObject &o)
     if (o.decimals >= 0)
         line += QStringLiteral(" decimals=%1").arg(o.decimals);
     line += o.kind == ObjectKind::Text ? QStringLiteral(" value=") : QStringLiteral(" formula=");
-    return line + quoted(o.text);
+    return line + quotedText(o.text);
 }
 
 } // namespace
@@ -215,7 +215,7 @@ Template Template::load(const QString &path)
 
 Template Template::parse(const QString &text, const QString &source)
 {
-    const Reader reader(source);
+    const TemplateReader reader(source);
     Template t;
     const QStringList lines = text.split(u'\n');
     bool headerSeen = false;
@@ -301,21 +301,21 @@ QString Template::toText() const
                                                                      : QStringLiteral("portrait"),
                     num(page.margin));
     for (const Table &table : tables) {
-        out << QStringLiteral("table name=%1 location=%2").arg(quoted(table.name), quoted(table.location));
+        out << QStringLiteral("table name=%1 location=%2").arg(quotedText(table.name), quotedText(table.location));
         for (const QString &field : table.fields)
-            out << QStringLiteral("  column name=%1").arg(quoted(field));
+            out << QStringLiteral("  column name=%1").arg(quotedText(field));
     }
     for (const Link &link : links)
-        out << QStringLiteral("link from=%1 to=%2").arg(quoted(link.from), quoted(link.to));
+        out << QStringLiteral("link from=%1 to=%2").arg(quotedText(link.from), quotedText(link.to));
     for (const FormulaField &f : formulas)
-        out << QStringLiteral("formula name=%1 text=%2").arg(quoted(f.name), quoted(f.text));
+        out << QStringLiteral("formula name=%1 text=%2").arg(quotedText(f.name), quotedText(f.text));
     if (!selection.isEmpty())
-        out << QStringLiteral("selection text=%1").arg(quoted(selection));
+        out << QStringLiteral("selection text=%1").arg(quotedText(selection));
     for (const SortField &s : sortFields)
         out << QStringLiteral("sort field=%1 direction=%2")
-                   .arg(quoted(s.field), s.ascending ? QStringLiteral("ascending") : QStringLiteral("descending"));
+                   .arg(quotedText(s.field), s.ascending ? QStringLiteral("ascending") : QStringLiteral("descending"));
     for (const QString &g : groups)
-        out << QStringLiteral("group field=%1").arg(quoted(g));
+        out << QStringLiteral("group field=%1").arg(quotedText(g));
     for (const Section &s : sections) {
         const auto it = std::find_if(sectionNames().begin(), sectionNames().end(),
                                      [&](const auto &p) { return p.first == s.kind; });

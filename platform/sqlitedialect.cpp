@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlResult>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -19,11 +20,29 @@ QString quoteId(const QString &name)
     return u'"' + quoted + u'"';
 }
 
+int textSize(int declared)
+{
+    return declared > 0 ? declared : 255;
+}
+
+void checkWidth(const QString &field, FieldType type, int size, const QVariant &stored)
+{
+    if (type != FieldType::Text || size <= 0 || stored.typeId() != QMetaType::QString)
+        return;
+    // Counted as the engine's length() counts: characters, a surrogate pair being one.
+    const QString text = stored.toString();
+    if (text.size() <= size)
+        return;
+    const auto pairs = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+    if (text.size() - pairs > size)
+        throw fieldTooSmall(field, size);
+}
+
 QString columnType(FieldType type, int size)
 {
     switch (type) {
     case FieldType::Text:
-        return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
+        return QStringLiteral("VARCHAR(%1)").arg(textSize(size));
     case FieldType::Memo:
         return QStringLiteral("MEMOTEXT");
     case FieldType::Byte:
@@ -53,6 +72,12 @@ QString columnDef(const FieldDef &field, const QString &defaultLiteral)
     QString def = quoteId(field.name) + u' ' + columnType(field.type, field.size);
     if (field.type == FieldType::Text || field.type == FieldType::Memo)
         def += QStringLiteral(" COLLATE NOCASE");
+    // The engine keeps any length in any text column: the width is a named check, which
+    // errorFrom turns back into the field's name and width.
+    if (field.type == FieldType::Text)
+        def += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
+                   .arg(quoteId(QStringLiteral("size:%1:%2").arg(field.name).arg(textSize(field.size))), quoteId(field.name))
+                   .arg(textSize(field.size));
     if (field.type == FieldType::Counter)
         def += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
     if (field.required)
@@ -148,40 +173,203 @@ QString connectOptions(bool readOnly)
 
 namespace {
 
-// Text is UTF-8 in the data bases. ASCII, the usual case, is compared here byte by byte
-// (as the engine's own NOCASE does); any other letter by its Unicode case folding.
+// Text is UTF-8 in the data bases. ASCII, the usual case, is handled byte by byte; any
+// other character is decoded and compared by its Unicode case folding ("É" is "é", "Œ"
+// is "œ"), so that sorts, seeks and LIKE agree with each other and with the indexes.
+
+// A byte that starts no valid sequence stands for itself, beyond the Unicode range: every
+// text still has one reading, and two different texts never read the same.
+constexpr char32_t InvalidByte = 0x110000;
+
+char32_t decode(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char lead = *p++;
+    if (lead < 0x80)
+        return lead;
+    int extra = 0;
+    char32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        c = lead & 0x07;
+    } else {
+        return InvalidByte + lead;
+    }
+    if (end - p < extra)
+        return InvalidByte + lead;
+    for (int k = 0; k < extra; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return InvalidByte + lead;
+        c = (c << 6) | (p[k] & 0x3F);
+    }
+    if ((extra == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)))
+        return InvalidByte + lead; // over-long form, surrogate, beyond the range
+    p += extra;
+    return c;
+}
+
+inline char32_t fold(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return c < InvalidByte ? QChar::toCaseFolded(c) : c;
+}
+
 int compareIgnoringCase(void *, int length1, const void *text1, int length2, const void *text2)
 {
     const auto *a = static_cast<const unsigned char *>(text1);
     const auto *b = static_cast<const unsigned char *>(text2);
-    const int common = std::min(length1, length2);
-    for (int i = 0; i < common; ++i) {
-        unsigned char x = a[i], y = b[i];
-        if ((x | y) & 0x80) {
-            const QString u = QString::fromUtf8(reinterpret_cast<const char *>(a + i), length1 - i);
-            const QString v = QString::fromUtf8(reinterpret_cast<const char *>(b + i), length2 - i);
-            return u.compare(v, Qt::CaseInsensitive);
+    const unsigned char *endA = a + length1, *endB = b + length2;
+    while (a < endA && b < endB) {
+        if (((*a | *b) & 0x80) == 0) {
+            const char32_t x = fold(*a++), y = fold(*b++);
+            if (x != y)
+                return x < y ? -1 : 1;
+            continue;
         }
-        if (x >= 'A' && x <= 'Z')
-            x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z')
-            y += 'a' - 'A';
+        const char32_t x = fold(decode(a, endA)), y = fold(decode(b, endB));
         if (x != y)
             return x < y ? -1 : 1;
     }
-    return length1 == length2 ? 0 : length1 < length2 ? -1 : 1;
+    return a < endA ? 1 : b < endB ? -1 : 0;
+}
+
+bool isAscii(const unsigned char *text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (text[i] & 0x80)
+            return false;
+    return true;
+}
+
+// LIKE over already decoded characters: '%' any run, '_' one character, the escape
+// character (when hasEscape) makes the next one literal; letters compare folded.
+template <typename Char>
+bool likeMatch(const Char *pattern, qsizetype patternLength, const Char *text, qsizetype textLength, char32_t escape,
+               bool hasEscape)
+{
+    constexpr qsizetype None = -1;
+    qsizetype p = 0, t = 0, starP = None, starT = 0;
+    while (t < textLength) {
+        if (p < patternLength) {
+            const char32_t c = pattern[p];
+            if (c == u'%') {
+                starP = ++p;
+                starT = t;
+                continue;
+            }
+            if (hasEscape && c == escape) {
+                if (p + 1 < patternLength && fold(pattern[p + 1]) == fold(text[t])) {
+                    p += 2;
+                    ++t;
+                    continue;
+                }
+            } else if (c == u'_' || fold(c) == fold(text[t])) {
+                ++p;
+                ++t;
+                continue;
+            }
+        }
+        if (starP == None)
+            return false;
+        p = starP; // the last '%' takes one more character
+        t = ++starT;
+    }
+    while (p < patternLength && pattern[p] == u'%')
+        ++p;
+    return p == patternLength;
+}
+
+void decodeAll(const unsigned char *text, int length, QVarLengthArray<char32_t, 256> &out)
+{
+    const unsigned char *end = text + length;
+    while (text < end)
+        out.append(decode(text, end));
+}
+
+// like(pattern, text [, escape]): what "text LIKE pattern [ESCAPE escape]" calls.
+void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const auto *pattern = sqlite3_value_text(argv[0]);
+    const int patternLength = sqlite3_value_bytes(argv[0]);
+    const auto *text = sqlite3_value_text(argv[1]);
+    const int textLength = sqlite3_value_bytes(argv[1]);
+    char32_t escape = 0;
+    if (argc == 3) {
+        const auto *e = sqlite3_value_text(argv[2]);
+        if (!e)
+            return; // Null
+        const unsigned char *end = e + sqlite3_value_bytes(argv[2]);
+        if (e < end)
+            escape = decode(e, end);
+        if (e != end || escape == 0) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    if (!pattern || !text)
+        return;
+    bool match = false;
+    if (isAscii(pattern, patternLength) && isAscii(text, textLength)) {
+        match = likeMatch(pattern, patternLength, text, textLength, escape, argc == 3);
+    } else {
+        QVarLengthArray<char32_t, 256> p, t;
+        decodeAll(pattern, patternLength, p);
+        decodeAll(text, textLength, t);
+        match = likeMatch(p.constData(), p.size(), t.constData(), t.size(), escape, argc == 3);
+    }
+    sqlite3_result_int(context, match ? 1 : 0);
+}
+
+template <bool Upper>
+void changeCase(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto *text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return; // Null
+    const int length = sqlite3_value_bytes(argv[0]);
+    if (isAscii(text, length)) {
+        auto *out = static_cast<char *>(sqlite3_malloc(length + 1));
+        if (!out) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        for (int i = 0; i < length; ++i) {
+            const char c = char(text[i]);
+            out[i] = Upper ? (c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c)
+                           : (c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
+        }
+        out[length] = 0;
+        sqlite3_result_text(context, out, length, sqlite3_free);
+        return;
+    }
+    const QString source = QString::fromUtf8(reinterpret_cast<const char *>(text), length);
+    const QByteArray changed = (Upper ? source.toUpper() : source.toLower()).toUtf8();
+    sqlite3_result_text(context, changed.constData(), int(changed.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
 
-void registerCollations(const QSqlDatabase &base)
+void registerTextRules(const QSqlDatabase &base)
 {
     const QVariant handle = base.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return;
     sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
-    if (connection)
-        sqlite3_create_collation_v2(connection, "NOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase, nullptr);
+    if (!connection)
+        return;
+    // Innocuous: usable from the schema (indexes, checks) whatever the trust settings.
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_collation_v2(connection, "NOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase, nullptr);
+    sqlite3_create_function_v2(connection, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(connection, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(connection, "upper", 1, flags, nullptr, changeCase<true>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(connection, "lower", 1, flags, nullptr, changeCase<false>, nullptr, nullptr, nullptr);
 }
 
 QStringList openingPragmas()
@@ -198,6 +386,7 @@ QStringList scratchPragmas(const QString &schema)
 
 Error errorFrom(const QSqlError &error, const QString &context)
 {
+    static const QRegularExpression widthCheck(QStringLiteral("CHECK constraint failed: size:(.+):(\\d+)$"));
     const int code = error.nativeErrorCode().toInt() & 0xff;
     const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     const QString description = context.isEmpty() ? text : context + QStringLiteral(" : ") + text;
@@ -205,6 +394,8 @@ Error errorFrom(const QSqlError &error, const QString &context)
     int number = err::General;
     switch (code) {
     case SQLITE_CONSTRAINT:
+        if (const auto m = widthCheck.match(text); m.hasMatch())
+            return fieldTooSmall(m.captured(1), m.captured(2).toInt());
         if (lower.contains(QLatin1String("unique")) || lower.contains(QLatin1String("primary key")))
             number = err::DuplicateKey;
         else if (lower.contains(QLatin1String("not null")))
@@ -239,19 +430,135 @@ Error errorFrom(const QSqlError &error, const QString &context)
     return Error(number, description);
 }
 
+namespace {
+
+// The driver renames every plain "?" after its position (":0", ":1"...) and so reads "?2"
+// as ":0" followed by "2", losing the number. A statement that numbers its marks has them
+// renamed here to names of ours, which the driver leaves alone and binds by name; a plain
+// "?" among them is numbered as the engine numbers it, one more than the highest so far.
+const QString NumberedMark = QStringLiteral(":vestramo_");
+constexpr int HighestMark = 32766; // the engine's own limit
+
+QString withNumberedMarks(const QString &sql)
+{
+    if (!sql.contains(u'?'))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 32);
+    bool numbered = false;
+    int highest = 0;
+    const qsizetype size = sql.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < size ? sql.at(i + 1) : QChar();
+        // A literal, quoted name or comment is kept as it is, up to its last character.
+        qsizetype end = -1;
+        bool kept = true;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            end = sql.indexOf(c == u'[' ? QChar(u']') : c, i + 1);
+        } else if (c == u'-' && next == u'-') {
+            end = sql.indexOf(u'\n', i);
+        } else if (c == u'/' && next == u'*') {
+            end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end >= 0)
+                ++end;
+        } else {
+            kept = false;
+        }
+        if (kept) {
+            if (end < 0)
+                end = size - 1;
+            out += QStringView(sql).mid(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (c != u'?') {
+            out += c;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < size && sql.at(j) >= u'0' && sql.at(j) <= u'9')
+            ++j;
+        int number = highest + 1;
+        if (j > i + 1) {
+            bool ok = false;
+            number = QStringView(sql).mid(i + 1, j - i - 1).toInt(&ok);
+            if (!ok || number < 1 || number > HighestMark)
+                throw Error(err::Syntax, QStringLiteral("Numbered parameters go from ?1 to ?%1: %2")
+                                             .arg(HighestMark)
+                                             .arg(sql.mid(i, j - i)));
+            numbered = true;
+        }
+        highest = std::max(highest, number);
+        out += NumberedMark + QString::number(number);
+        i = j - 1;
+    }
+    return numbered ? out : sql;
+}
+
+sqlite3_stmt *statementOf(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+Error parameterCount(qsizetype expected, qsizetype given)
+{
+    if (given < expected)
+        return Error(err::ParameterCount, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    return Error(err::ParameterCount,
+                 QStringLiteral("Too many parameters: the statement takes %1, %2 were given.").arg(expected).arg(given));
+}
+
+// Binds the values to the statement's marks: by number for numbered marks, else in order.
+// The count is checked first, since the driver may misread surplus values; statements
+// with names of the caller's own (":name") are left to the driver, which matches repeats.
+void bindAll(QSqlQuery &query, const QVariantList &params)
+{
+    sqlite3_stmt *statement = statementOf(query);
+    const int count = statement ? sqlite3_bind_parameter_count(statement) : 0;
+    QList<QPair<QString, int>> numbered; // name, value number
+    bool positional = true;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(statement, i));
+        if (name.startsWith(NumberedMark))
+            numbered.append({name, name.mid(NumberedMark.size()).toInt()});
+        else if (name.size() < 2 || !name.startsWith(u':')
+                 || !std::all_of(name.cbegin() + 1, name.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            positional = false; // not a plain "?" as the driver renamed it
+    }
+    if (!numbered.isEmpty()) {
+        int highest = 0;
+        for (const auto &[name, number] : numbered)
+            highest = std::max(highest, number);
+        if (params.size() != highest)
+            throw parameterCount(highest, params.size());
+        for (const auto &[name, number] : numbered)
+            query.bindValue(name, params.at(number - 1));
+        return;
+    }
+    if (statement && positional && params.size() != count)
+        throw parameterCount(count, params.size());
+    for (qsizetype i = 0; i < params.size(); ++i)
+        query.bindValue(int(i), params.at(i));
+}
+
+} // namespace
+
 QSqlQuery prepare(const QSqlDatabase &base, const QString &sql)
 {
     QSqlQuery query(base);
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!query.prepare(withNumberedMarks(sql)))
         throw errorFrom(query.lastError());
     return query;
 }
 
 void exec(QSqlQuery &query, const QVariantList &params)
 {
-    for (qsizetype i = 0; i < params.size(); ++i)
-        query.bindValue(int(i), params.at(i));
+    bindAll(query, params);
     if (!query.exec())
         throw errorFrom(query.lastError());
 }

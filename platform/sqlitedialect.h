@@ -6,7 +6,8 @@
 //
 // Field types are stored under declared type names that give the right SQLite affinity and
 // read back as the same FieldType:
-//   Text     VARCHAR(n) COLLATE NOCASE   text affinity, comparisons ignore case
+//   Text     VARCHAR(n) COLLATE NOCASE   text affinity, comparisons ignore case, at most n
+//                                        characters (a check named "size:<field>:<n>")
 //   Memo     MEMOTEXT COLLATE NOCASE     text affinity
 //   Byte     TINYINT    Integer SMALLINT    Long INT      integer affinity
 //   Counter  INTEGER PRIMARY KEY AUTOINCREMENT (the row id: numbered on insertion, never reused)
@@ -15,7 +16,7 @@
 //   Date     DATETEXT                                     text affinity, ISO text
 //   Boolean  BOOLEAN                                      numeric affinity, 1 or 0
 // Text columns compare with NOCASE, which each connection replaces by a Unicode-aware
-// version (registerCollations); on ASCII text both give the same order.
+// version (registerTextRules); on ASCII text both give the same order.
 // Index names are per table in the family's data bases but global in SQLite: an index is
 // stored as "<TABLE>__<name>".
 
@@ -29,6 +30,12 @@
 namespace db::sqlite {
 
 QString quoteId(const QString &name);
+// The width of a text field: its declared size, 255 when it declares none.
+int textSize(int declared);
+// Throws FieldTooSmall when a value as stored (toStored) is a text longer than the width
+// of a Text field of that size (as read back by typeOf: 0 for a column without a width);
+// other types and Null pass.
+void checkWidth(const QString &field, FieldType type, int size, const QVariant &stored);
 QString columnType(FieldType type, int size);
 // The column's definition for CREATE TABLE / ADD COLUMN; defaultLiteral, when not empty,
 // is an SQL literal that replaces field.defaultValue.
@@ -43,9 +50,11 @@ QString indexNameOf(const QString &table, const QString &stored);
 
 QString engineVersion();
 QString connectOptions(bool readOnly);
-// Gives the connection a NOCASE collation that ignores the case of every letter (the
-// engine's own folds only A-Z), as the family's engine did: "É" equals "é".
-void registerCollations(const QSqlDatabase &base);
+// Gives the connection a NOCASE collation, LIKE (with its ESCAPE), upper() and lower()
+// that know the case of every letter (the engine's own know only A-Z), as the family's
+// engine did: "É" equals "é", "Œ" equals "œ". A file stays readable elsewhere: there the
+// engine's own NOCASE and functions apply.
+void registerTextRules(const QSqlDatabase &base);
 // Statements run once at opening: WAL journal, normal synchronisation.
 QStringList openingPragmas();
 // The same for a private scratch file (of the attached schema when given): the journal in
@@ -55,7 +64,8 @@ QStringList scratchPragmas(const QString &schema = {});
 Error errorFrom(const QSqlError &error, const QString &context = {});
 
 // A forward-only statement prepared once, and its execution with values bound to its "?"
-// marks in order; both throw Error.
+// marks in order ("?NNN" takes the NNN-th value); both throw Error, ParameterCount when
+// the values given are not as many as the statement's marks.
 QSqlQuery prepare(const QSqlDatabase &base, const QString &sql);
 void exec(QSqlQuery &query, const QVariantList &params = {});
 // Runs one INSERT statement, prepared once, for each row of values (bound as exec binds

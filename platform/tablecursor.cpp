@@ -388,7 +388,10 @@ void TableCursor::setField(const QString &name, const Value &value)
     const int i = d->column(name);
     if (d->mode == EditMode::None)
         throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    d->changes.insert(i, sqlite::toStored(value, d->fields[i].type));
+    const FieldInfo &field = d->fields[i];
+    QVariant stored = sqlite::toStored(value, field.type);
+    sqlite::checkWidth(field.name, field.type, field.size, stored); // refused at once, as the family's engine did
+    d->changes.insert(i, std::move(stored));
 }
 
 void TableCursor::addNew()

@@ -66,7 +66,7 @@ QString foreignToLocal(const QString &slashed, const QString &file)
     return candidates.first();
 }
 
-void showError(const QString &label, const db::Error &e)
+void showPathError(const QString &label, const db::Error &e)
 {
     ui::msg(label + QString::number(e.number()) + QStringLiteral(" : ") + e.description());
 }
@@ -148,7 +148,7 @@ bool Control_Appli(db::TableCursor &tpath, short code, QString &folder, QString 
         }
         return true;
     } catch (const db::Error &e) {
-        showError(QStringLiteral("Procedure Control_Appli  Err. "), e);
+        showPathError(QStringLiteral("Procedure Control_Appli  Err. "), e);
         Arreter_Programme();
     }
 }
@@ -179,7 +179,7 @@ void Init_Path()
         tpath.setIndex(QStringLiteral("PrimaryKey"));
         empty = tpath.recordCount() == 0;
     } catch (const db::Error &e) {
-        showError(label, e);
+        showPathError(label, e);
         empty = true;
     }
     if (empty) {
@@ -193,7 +193,7 @@ void Init_Path()
         Fichier_Trad = QStringLiteral("BDTRAD.MDB");
         Chemin_Trad = Dossier_Local(text(tpath, QStringLiteral("TPATH_path")), Fichier_Trad);
     } catch (const db::Error &e) {
-        showError(label, e);
+        showPathError(label, e);
     }
 
     bool found = false;
@@ -201,7 +201,7 @@ void Init_Path()
         tpath.seek(QStringLiteral("="), {db::Value(int(Code_Appli))});
         found = !tpath.noMatch();
     } catch (const db::Error &e) {
-        showError(label, e);
+        showPathError(label, e);
     }
     if (!found) {
         ui::msg(TRAD("Erreur interne. Description de l'application non reconnue (voir DBPATH.MDB)."));
@@ -219,7 +219,7 @@ void Init_Path()
         ownFolder = Dossier_Local(ownFolderAsWritten, ownFile);
         present = fileExists(ownFolder + ownFile);
     } catch (const db::Error &e) {
-        showError(label, e);
+        showPathError(label, e);
     }
     if (!present) {
         ui::msg(TRAD("Base de données ") + ownFolder + ownFile + TRAD(" introuvable."));

@@ -6,7 +6,7 @@ namespace schema {
 namespace {
 
 // Purchasing parameters: one row; not the planning data base's TPAR.
-TableDef tpar()
+TableDef tparAchats()
 {
     return {"TPAR", {text("TPAR_IMPUTFOU", 15)}, {}}; // chosen
 }
@@ -145,7 +145,7 @@ TableDef tseq()
 
 QList<TableDef> purchaseTables()
 {
-    return {tpar(), tfou(), ttrf(), tartiImput(), tdem(), tcmd(), tcmdDetail(), tcmdDetailEch(), tseq()};
+    return {tparAchats(), tfou(), ttrf(), tartiImput(), tdem(), tcmd(), tcmdDetail(), tcmdDetailEch(), tseq()};
 }
 
 } // namespace schema

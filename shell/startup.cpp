@@ -18,7 +18,7 @@ namespace shell {
 
 namespace {
 
-void showError(const QString &procedure, const db::Error &e)
+void showProcedureError(const QString &procedure, const db::Error &e)
 {
     ui::msg(QStringLiteral("Procedure ") + procedure + QStringLiteral("  Err. ") + QString::number(e.number())
             + QStringLiteral(" : ") + e.description());
@@ -65,7 +65,7 @@ void Index_Tables_Travail()
         try {
             Base_Locale.createIndex(w.table, w.index);
         } catch (const db::Error &e) {
-            showError(QStringLiteral("Index_Tables_Travail (") + w.table + QStringLiteral(")"), e);
+            showProcedureError(QStringLiteral("Index_Tables_Travail (") + w.table + QStringLiteral(")"), e);
         }
     }
     work.commit();
@@ -103,7 +103,7 @@ bool Demarrage(const Etapes_Demarrage &etapes)
             Init_Params_TPAR();
         } catch (const db::Error &e) {
             // The version could not be checked: going on could damage the data.
-            showError(QStringLiteral("Init_Params_TPAR"), e);
+            showProcedureError(QStringLiteral("Init_Params_TPAR"), e);
             return false;
         }
 
@@ -119,13 +119,13 @@ bool Demarrage(const Etapes_Demarrage &etapes)
                 return false;
         } catch (const db::Error &e) {
             // The template stays as it is; only the time history misses the columns.
-            showError(QStringLiteral("Patch_Structure"), e);
+            showProcedureError(QStringLiteral("Patch_Structure"), e);
         }
         return true;
     } catch (const ArretProgramme &) {
         return false;
     } catch (const db::Error &e) {
-        showError(QStringLiteral("Demarrage"), e); // a failure no step expected: stop
+        showProcedureError(QStringLiteral("Demarrage"), e); // a failure no step expected: stop
         return false;
     }
 }

@@ -10,13 +10,18 @@
 #include "shell/windowprocs.h"
 #include "shell/windowregistry.h"
 #include "stock/ouvre_stock.h"
+#include "techdata/codecompose.h"
+#include "techdata/codecomposewindow.h"
+#include "techdata/controles.h"
 #include "techdata/feuilletravail.h"
+#include "techdata/listechoix.h"
 #include "techdata/prixrevient.h"
 #include "tools/calendarwindow.h"
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -37,14 +42,6 @@ const QColor Cyan(0, 255, 255);
 const QColor Blanc(255, 255, 255);
 
 const QString Prefixe_Erreur = QStringLiteral("Proc. Affiche_Détail,  ");
-
-QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte)
-{
-    auto *b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(nom));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *champ(QWidget *parent, const char *nom, int largeur)
 {
@@ -153,6 +150,17 @@ void FANAGAMM::construire()
 {
     CTX_CODART_PERE = champ(this, "CTX_CODART_PERE", 160);
     CTX_CODART_PERE->setMaxLength(20);
+    // Out of the tab order: the Tab after a found article goes on to the period.
+    Cmd_Lst_Codart = Bouton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
+    Cmd_Lst_Codart->setFixedWidth(24);
+    Cmd_Lst_Codart->setFocusPolicy(Qt::NoFocus);
+    connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
+        if (!CTX_CODART_PERE->isVisible())
+            return;
+        CTX_CODART_PERE->setFocus();
+        if (!CTX_CODART_PERE->isReadOnly())
+            ouvreListeArticles();
+    });
     CTX_LIBART = champ(this, "CTX_LIBART", 260);
     CTX_LIBART->setReadOnly(true);
     CTX_LIBART->setFocusPolicy(Qt::NoFocus);
@@ -171,6 +179,7 @@ void FANAGAMM::construire()
     auto *entete = new QHBoxLayout;
     entete->addWidget(new QLabel(QStringLiteral("Code article"), this));
     entete->addWidget(CTX_CODART_PERE);
+    entete->addWidget(Cmd_Lst_Codart);
     entete->addWidget(CTX_LIBART);
     entete->addSpacing(20);
     entete->addWidget(new QLabel(QStringLiteral("OF Période du"), this));
@@ -181,6 +190,7 @@ void FANAGAMM::construire()
 
     DBG_SaisieGam = grille(this, "DBG_SaisieGam", colonnesGamme());
     DBG_TMPSOF = grille(this, "DBG_TMPSOF", colonnesReleves());
+    DBG_TMPSOF->setLock(8, -1, false); // the detail button is the one cell that answers a click
     DBG_TMPSOF->installEventFilter(this);
     connect(DBG_TMPSOF, &grid::GridView::buttonClicked, this, [this](int, int row) { DBG_TMPSOF_ButtonClicked(row); });
     // Moving in the routing leaves the detail of another section behind.
@@ -197,12 +207,12 @@ void FANAGAMM::construire()
     grilles->addLayout(gauche, 1);
     grilles->addLayout(droite, 1);
 
-    Cmd_Calcul_PDR = bouton(this, "Cmd_Calcul_PDR", QStringLiteral("Prix de revient M.O."));
+    Cmd_Calcul_PDR = Bouton(this, "Cmd_Calcul_PDR", QStringLiteral("Prix de revient M.O."));
     CTX_VALMO = champ(this, "CTX_VALMO", 120);
     CTX_VALMO->setReadOnly(true);
     CTX_VALMO->setAlignment(Qt::AlignRight);
-    Cmd_Imprimer = bouton(this, "Cmd_Imprimer", QStringLiteral("Imprimer"));
-    Cmd_Quitter = bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
+    Cmd_Imprimer = Bouton(this, "Cmd_Imprimer", QStringLiteral("Imprimer"));
+    Cmd_Quitter = Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
     connect(Cmd_Calcul_PDR, &QPushButton::clicked, this, &FANAGAMM::calculPDR);
     connect(Cmd_Imprimer, &QPushButton::clicked, this, &FANAGAMM::imprimer);
     // Nothing in this window is ever left unsaved: quitting is always allowed.
@@ -242,10 +252,27 @@ void FANAGAMM::construire()
     FRM_DetailOF->setMouseTracking(true);
     FRM_DetailOF->installEventFilter(this);
     FRM_DetailOF->hide();
+
+    // The article list floats over the grids like the detail frame. Here only the code
+    // cell of an article with a routing is blue, and the list stays where it opens.
+    FRM1_ListeArti = new ListeArticles(m_stock, m_plan, this);
+    FRM1_ListeArti->colorerCodeSeul();
+    FRM1_ListeArti->installEventFilter(this);
+    connect(FRM1_ListeArti, &ListeChoix::deplace, this, [this] { listeDeplacee(); });
+    connect(FRM1_ListeArti, &ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
+        CTX_CODART_PERE->setText(code);
+        CTX_LIBART->setText(libelle);
+        m_articleModifie = true;
+        FRM1_ListeArti->hide();
+        CTX_CODART_PERE->setFocus();
+    });
+    connect(FRM1_ListeArti, &ListeChoix::ferme, this, [this] { CTX_CODART_PERE->setFocus(); });
 }
 
 void FANAGAMM::charger()
 {
+    // A code composed for another window is not this window's to take.
+    Code_Compose.clear();
     shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
     tools::Grille_Decimales(this);
     try {
@@ -261,11 +288,18 @@ void FANAGAMM::charger()
     // Neither placed under the menu bar nor rescaled: centred at its design size.
     if (const QScreen *ecran = QGuiApplication::primaryScreen())
         move(ecran->availableGeometry().center() - rect().center());
+    // The list stands on its first article from the start: opening it fills nothing in.
+    if (FRM1_ListeArti->grille()->maxRows() > 0)
+        FRM1_ListeArti->grille()->setActiveCell(1, 1);
+    m_chargement = false;
 }
 
 bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
 {
     const QEvent::Type t = evenement->type();
+    // Unlike the routing editor's, this window's article list is not dragged.
+    if (objet == FRM1_ListeArti)
+        return t == QEvent::MouseButtonPress || t == QEvent::MouseMove;
     if (objet == FRM_DetailOF) {
         if (t == QEvent::MouseButtonPress) {
             const auto *souris = static_cast<QMouseEvent *>(evenement);
@@ -281,19 +315,8 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
     if (t == QEvent::FocusIn && (objet == DBG_TMPSOF || objet == CTX_CODART_PERE || objet == CTX_DATE[0]
                                  || objet == CTX_DATE[1]))
         FRM_DetailOF->hide();
-    if (objet == CTX_CODART_PERE) {
-        if (t == QEvent::FocusOut && m_articleModifie)
-            articleQuitte();
-        if (t == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(evenement)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                articleQuitte();
-                CTX_DATE[0]->setFocus();
-                return true;
-            }
-        }
-        return false;
-    }
+    if (objet == CTX_CODART_PERE)
+        return filtreArticle(evenement);
     for (int i = 0; i < 2; ++i) {
         if (objet != CTX_DATE[i])
             continue;
@@ -334,6 +357,96 @@ void FANAGAMM::keyPressEvent(QKeyEvent *evenement)
         return;
     }
     QWidget::keyPressEvent(evenement);
+}
+
+bool FANAGAMM::filtreArticle(QEvent *evenement)
+{
+    switch (evenement->type()) {
+    case QEvent::FocusIn:
+        if (const std::optional<QString> compose = Prend_Code_Compose()) {
+            CTX_CODART_PERE->setText(*compose);
+            m_articleModifie = true;
+        }
+        CTX_CODART_PERE->selectAll();
+        break;
+    case QEvent::KeyPress: {
+        const int k = static_cast<QKeyEvent *>(evenement)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            entreeArticle();
+            return true;
+        }
+        if (k == Qt::Key_F4 && !CTX_CODART_PERE->isReadOnly()) {
+            ouvreListeArticles();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        // Going to the list, or leaving for the composition window, is not leaving the field.
+        if (Depart_Interne(evenement) && !FRM1_ListeArti->isVisible() && m_articleModifie)
+            articleQuitte();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FANAGAMM::entreeArticle()
+{
+    const QString texte = CTX_CODART_PERE->text();
+    if (texte.isEmpty())
+        return;
+    try {
+        if (Compose_Si_Famille(m_stock, texte, this))
+            return;
+        // Found: on to the period, which leaves the field and shows the analysis.
+        if (Cherche_Article())
+            CTX_DATE[0]->setFocus(Qt::TabFocusReason);
+    } catch (const db::Error &e) {
+        ui::msg(e.description());
+    }
+}
+
+bool FANAGAMM::Cherche_Article()
+{
+    const QString texte = CTX_CODART_PERE->text();
+    if (texte.isEmpty())
+        return true;
+    if (const std::optional<Article> a = Cherche_Article_Stock(m_stock, texte)) {
+        CTX_LIBART->setText(a->libelle);
+        return true;
+    }
+    ui::prompts().beep();
+    CTX_LIBART->clear();
+    FRM1_ListeArti->positionner(texte);
+    // Standing already on that row moves nothing: the field still takes its article.
+    listeDeplacee();
+    FRM1_ListeArti->ouvrir(CTX_CODART_PERE);
+    return false;
+}
+
+void FANAGAMM::ouvreListeArticles()
+{
+    FRM1_ListeArti->ouvrir(CTX_CODART_PERE);
+}
+
+// Wherever the article list's cursor goes (a letter typed in it, the arrows, the look-up
+// of a code that is not an article), the header follows with that article and, while
+// the list is hidden, shows its analysis.
+void FANAGAMM::listeDeplacee()
+{
+    const QString code = FRM1_ListeArti->codeCourant();
+    if (m_chargement || code.isEmpty())
+        return;
+    const QString libelle = FRM1_ListeArti->libelleCourant();
+    if (CTX_CODART_PERE->text() == code && CTX_LIBART->text() == libelle)
+        return;
+    CTX_CODART_PERE->setText(code);
+    CTX_LIBART->setText(libelle);
+    m_articleModifie = true;
+    if (!FRM1_ListeArti->isVisible())
+        articleQuitte();
 }
 
 void FANAGAMM::articleQuitte()

@@ -2,7 +2,8 @@
 // FANAGAMM, the routing analysis window: an article's routing of index "00" on the left,
 // read-only, and on the right the hours recorded on its closed orders of a period, per
 // section, with the gap to the routing's time per piece. A row's detail button opens the
-// movable frame FRM_DetailOF with that section's hours per order.
+// movable frame FRM_DetailOF with that section's hours per order. The header's article
+// field has the routing editor's article list and family-code composition.
 //
 // Both grids only show: nothing here deletes, inserts or writes routing rows, so the
 // window never holds unsaved input and always closes.
@@ -23,6 +24,8 @@ class GridView;
 
 namespace techdata {
 
+class ListeArticles;
+
 class FANAGAMM : public QWidget {
     Q_OBJECT
 
@@ -31,6 +34,7 @@ public:
     explicit FANAGAMM(QWidget *parent = nullptr); // the family's data bases
 
     QLineEdit *CTX_CODART_PERE;
+    QPushButton *Cmd_Lst_Codart;
     QLineEdit *CTX_LIBART;
     QLineEdit *CTX_TGAM_VarGam; // hidden, "00"
     QLineEdit *CTX_DATE[2];
@@ -44,6 +48,11 @@ public:
     grid::GridView *DBG_TMPSOF_SECTION;
     QLabel *CTL_TotQte;
     QLabel *CTL_TotNbrh;
+    ListeArticles *FRM1_ListeArti; // writes back to CTX_CODART_PERE, its only caller here
+
+    // The header's article: its label when it exists, else a beep and the article list
+    // opened at the first code at or after the text. True for an empty field too.
+    bool Cherche_Article();
 
     // Recomputes both grids for the article and period of the header. False when a period
     // field is not a date: that was told, the grids keep what they showed.
@@ -63,6 +72,10 @@ private:
     void construire();
     void charger();
     void articleQuitte();
+    bool filtreArticle(QEvent *evenement);
+    void entreeArticle();
+    void ouvreListeArticles();
+    void listeDeplacee();
     void remplirGamme();
     void remplirReleves();
     std::optional<PeriodeAnalyse> lirePeriode(const QDate &debutParDefaut, bool arreterSurErreur);
@@ -76,6 +89,7 @@ private:
     PeriodeAnalyse m_periode;
     short m_niveau = 2;
     bool m_articleModifie = false;
+    bool m_chargement = true; // the article list's moves while loading fill nothing
     bool m_dateModifiee[2] = {false, false};
     bool m_cadrePlace = false;
 };

@@ -1,6 +1,7 @@
 #include "techdata/calendrierwindow.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "shell/screenfit.h"
 #include "shell/sendkeys.h"
@@ -10,6 +11,7 @@
 #include "shell/values.h"
 #include "shell/windowprocs.h"
 #include "techdata/champs.h"
+#include "techdata/controles.h"
 #include "techdata/parametres.h"
 #include "techdata/tablewindow.h"
 #include "tools/calendarwindow.h"
@@ -30,20 +32,6 @@
 namespace techdata {
 
 namespace {
-
-constexpr int ToucheSuppr = 46;
-
-QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const QString &tag = {})
-{
-    auto *b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(nom));
-    b->setAutoDefault(false);
-    if (!tag.isEmpty()) {
-        b->setProperty(shell::Propriete_Tag, tag);
-        b->setToolTip(tag);
-    }
-    return b;
-}
 
 QLineEdit *champDate(QWidget *parent, const char *nom, const QString &tag)
 {
@@ -69,8 +57,8 @@ QGroupBox *ligneAjout(QWidget *parent, const QString &titre, const QString &libe
     auto *cadre = new QGroupBox(titre, parent);
     auto *ligne = new QHBoxLayout(cadre);
     date.cible = champDate(cadre, date.nom, date.tag);
-    calendrier.cible = bouton(cadre, calendrier.nom, QStringLiteral("..."));
-    ajouter.cible = bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
+    calendrier.cible = Bouton(cadre, calendrier.nom, QStringLiteral("..."));
+    ajouter.cible = Bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
     ligne->addWidget(new QLabel(libelle, cadre));
     ligne->addWidget(date.cible);
     ligne->addWidget(calendrier.cible);
@@ -123,8 +111,8 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
                                {Cmd_Cal_Journee, "Cmd_Cal_Journee"},
                                {Cmd_AjouterJour, "Cmd_AjouterJour", QStringLiteral("Ajout d'une journée au calendrier")});
 
-    Cmd_DEL = bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"), QStringLiteral("Effacer tout le calendrier"));
-    Cmd_Quitter = bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
+    Cmd_DEL = Bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"), QStringLiteral("Effacer tout le calendrier"));
+    Cmd_Quitter = Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
 
     auto *droite = new QVBoxLayout;
     droite->addWidget(jours);
@@ -158,7 +146,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
         }
     });
     connect(DBG_CAL, &grid::GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
-        if (*key == ToucheSuppr && DBG_CAL->isBlockSelected()) {
+        if (*key == keys::Delete && DBG_CAL->isBlockSelected()) {
             *key = 0;
             Supprimer_Selection();
         }

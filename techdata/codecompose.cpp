@@ -2,9 +2,18 @@
 
 #include "shell/translation.h"
 
+#include <utility>
+
 namespace techdata {
 
 using shell::TRAD;
+
+std::optional<QString> Prend_Code_Compose()
+{
+    if (Code_Compose.isEmpty())
+        return std::nullopt;
+    return std::exchange(Code_Compose, QString());
+}
 
 std::optional<QString> Code_Famille(const db::Database &stock, const QString &texte)
 {

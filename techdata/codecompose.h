@@ -17,6 +17,10 @@ namespace techdata {
 // Hand-over between the article fields and the composition window; empty when idle.
 inline QString Code_Compose;
 
+// For an article field getting the focus: the code the composition window left, which
+// the field takes; Code_Compose is emptied. Nothing when no code waits.
+std::optional<QString> Prend_Code_Compose();
+
 // The family's code as stored when the text names a family (letter case aside).
 // Throws db::Error.
 std::optional<QString> Code_Famille(const db::Database &stock, const QString &texte);

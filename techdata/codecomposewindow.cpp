@@ -207,4 +207,14 @@ FCOMPART *Affiche_Composition(QWidget *parent)
     return instance;
 }
 
+bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent)
+{
+    const std::optional<QString> famille = Code_Famille(stock, texte);
+    if (!famille)
+        return false;
+    Code_Compose = *famille;
+    Affiche_Composition(parent);
+    return true;
+}
+
 } // namespace techdata

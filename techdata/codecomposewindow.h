@@ -49,4 +49,9 @@ private:
 // one window at a time, loaded again for a new family.
 FCOMPART *Affiche_Composition(QWidget *parent);
 
+// Enter in an article field: when the text is a family code, hands it over through
+// Code_Compose and shows the composition window; false otherwise, and the field goes on
+// with its own article look-up. Throws db::Error.
+bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent);
+
 } // namespace techdata

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <cmath>
 
 namespace techdata {
@@ -45,6 +46,12 @@ void FGAMM::connecterGrille()
             [this](int *key, Qt::KeyboardModifiers shift) { toucheGrille(key, shift); });
     connect(DBG_SaisieGam, &GridView::leaveCell, this,
             [this](int c, int r, int c2, int r2, bool *cancel) { quitteCellule(c, r, c2, r2, cancel); });
+}
+
+void FGAMM::ouvreListeSections()
+{
+    FRM1_ListeSec->setGeometry(DBG_SaisieGam->geometry().adjusted(40, 20, -400, -20));
+    FRM1_ListeSec->ouvrir();
 }
 
 void FGAMM::marqueur(int row)
@@ -100,9 +107,20 @@ void FGAMM::changeCellule(int c, int r)
         if (!s) {
             g->setCell(col::CodSec, r, QString());
             m_sectionCourante.clear();
-            FRM1_ListeSec->setGeometry(DBG_SaisieGam->geometry().adjusted(40, 20, -400, -20));
-            FRM1_ListeSec->ouvrir();
+            // The code was committed by the editor the user typed it in, and the grid goes
+            // on closing that editor: after Tab or Enter it tries the next cell, and the
+            // editor it opens there (the move itself is refused while the list shows) would
+            // take the focus, and the user's keys, from the list. The grid's permanent edit
+            // mode rests until the list hands the focus back, and the list takes the focus
+            // again once the grid is through.
+            DBG_SaisieGam->setEditModePermanent(false);
+            ouvreListeSections();
             QApplication::processEvents();
+            QTimer::singleShot(0, FRM1_ListeSec, [this] {
+                if (!FRM1_ListeSec->isVisible())
+                    return;
+                FRM1_ListeSec->grille()->setFocus(); // the editor behind loses it and closes
+            });
             return;
         }
         m_sectionCourante = s->code;
@@ -127,8 +145,7 @@ void FGAMM::toucheGrille(int *key, Qt::KeyboardModifiers shift)
     case 115: // F4
         *key = 0;
         if (c == col::CodSec) {
-            FRM1_ListeSec->setGeometry(DBG_SaisieGam->geometry().adjusted(40, 20, -400, -20));
-            FRM1_ListeSec->ouvrir();
+            ouvreListeSections();
         } else if (c == col::CodFourn && achatConfigure()) {
             Frm_Fou->setGeometry(DBG_SaisieGam->geometry().adjusted(20, 20, -20, -20));
             Frm_Fou->ouvrir();
@@ -250,8 +267,28 @@ void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
     }
 }
 
+bool FGAMM::filtreListes(QObject *objet, QEvent *event)
+{
+    // A list hiding with the focus would pass it along the window's tab chain, through the
+    // article field, whose leaving reloads the routing and drops what the grid holds: the
+    // field or grid that the list fills takes it first.
+    if (event->type() != QEvent::Hide)
+        return false;
+    if (objet != FRM1_ListeArti && objet != FRM1_ListeSec && objet != Frm_Fou)
+        return false;
+    if (!static_cast<QWidget *>(objet)->isAncestorOf(QApplication::focusWidget()))
+        return false;
+    if (objet == FRM1_ListeArti)
+        champAppelant()->setFocus();
+    else
+        DBG_SaisieGam->setFocus();
+    return false;
+}
+
 void FGAMM::connecterListes()
 {
+    for (ListeChoix *liste : std::initializer_list<ListeChoix *>{FRM1_ListeArti, FRM1_ListeSec, Frm_Fou})
+        liste->installEventFilter(this);
     connect(FRM1_ListeArti, &ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
         QLineEdit *champ = champAppelant();
         champ->setText(code);

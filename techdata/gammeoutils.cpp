@@ -13,6 +13,7 @@
 #include "techdata/listechoix.h"
 #include "techdata/prixrevient.h"
 #include "techdata/renumerotation.h"
+#include "users/rights.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -124,6 +125,8 @@ bool FGAMM::filtrePas(QObject *objet, QEvent *event)
 
 void FGAMM::Ouvre_Insertion()
 {
+    if (!users::Controle_Ecriture(Niveau_Acces))
+        return;
     if (CTX_CODART_PERE->text().isEmpty()) {
         CTX_CODART_PERE->setFocus();
         return;
@@ -212,6 +215,8 @@ void FGAMM::Inserer_Gamme()
 
 void FGAMM::Renumeroter()
 {
+    if (!users::Controle_Ecriture(Niveau_Acces))
+        return;
     if (CTX_Pas->text().isEmpty())
         CTX_Pas->setText(QStringLiteral("10"));
     const std::optional<int> pas = Pas_Renumerotation(CTX_Pas->text());

@@ -4,15 +4,20 @@
 // articles, sections and subcontractors, the insertion frame, and the bars of buttons:
 // save (F10), cancel, blanking, work sheet, insertion, renumbering, labour cost price.
 // The business rules live in gamme.h, prixrevient.h, renumerotation.h and
-// feuilletravail.h; this window moves data between them and its controls.
+// feuilletravail.h; this window moves data between them and its controls. Its code is
+// split by concern: gammewindow.cpp (controls, load, keys, size), gammeentete.cpp
+// (header), gammesauvegarde.cpp (load, save, cancel, blanking, quit), gammegrille.cpp
+// (grid rules and pick lists), gammeoutils.cpp (the bars' tools).
 
 #include "techdata/gamme.h"
 
 #include <QWidget>
 
 class QFrame;
+class QLayout;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace grid {
 class GridView;
@@ -56,6 +61,9 @@ public:
     QFrame *FRM_Inserer;
     QLineEdit *CTX_CodartINS, *CTX_LibartIns, *CTX_VarGamIns;
     QPushButton *Cmd_Lst_Gam, *Cmd_OKInserer, *Cmd_AnnulerInserer;
+    // Macro button, in its box; neither is ever shown.
+    QWidget *Pic_Boutons_Macro;
+    QToolButton *TLB_MACRO;
 
     short Niveau_Acces = 2;
     QString Champ_Appelant;
@@ -75,6 +83,7 @@ public:
     void Ouvre_Insertion();       // Cmd_Inserer
     void Inserer_Gamme();         // Cmd_OKInserer
     void Renumeroter();           // Cmd_Renumeroter
+    void Bascule_Agrandi();       // F12: maximised or normal
 
     // The operations of the grid as the save writes them: empty rows left out.
     Gamme Gamme_Grille() const;
@@ -86,12 +95,21 @@ protected:
 
 private:
     void construire();
+    QWidget *construireEntete();
+    void construireGrille();
+    QLayout *construireBarres();
+    void construireInsertion();
+    void construireMacro();
+    void appliquerDroits();
+    void connecterEntete();
     void connecterGrille();
     void connecterListes();
     void connecterOutils();
     bool filtreEntete(QObject *objet, QEvent *event);
+    bool entreeGrille(); // the grid gets the focus; true when it refuses it
     bool filtreInsertion(QObject *objet, QEvent *event);
     bool filtrePas(QObject *objet, QEvent *event);
+    bool filtreListes(QObject *objet, QEvent *event);
 
     void remplirGrille(const Gamme &gamme);
     double valeur(int column, int row) const;
@@ -104,6 +122,7 @@ private:
     void fermeInsertion();
     void entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indice);
     void ouvreListeArticles(const QString &appelant);
+    void ouvreListeSections();
     QLineEdit *champAppelant() const;
 
     QString m_articleCharge; // the routing in the grid belongs to this article and index
@@ -111,6 +130,8 @@ private:
     bool m_articleModifie = false;
     QString m_sectionCourante; // the section last found or picked
     QString m_dernierPdf;
+    QWidget *m_page;       // holds the controls; resizing the window never lays it out again
+    QSize m_tailleNormale; // the window's fixed size when it is not maximised
 };
 
 // Registers the routing editor under its menu entry M_GAMME.

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -60,6 +61,11 @@ ListeChoix::ListeChoix(const QString &nom, const QString &titre, QWidget *parent
     });
     connect(m_grille, &GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) { touche(key); });
     connect(m_grille, &QAbstractItemView::doubleClicked, this, [this] { choisir(); });
+    connect(m_grille->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &courant) {
+                if (courant.isValid())
+                    emit deplace(codeCourant(), libelleCourant());
+            });
 }
 
 void ListeChoix::lier(const db::Database &base, const QString &sql, const QList<ColonneListe> &colonnes)
@@ -183,7 +189,7 @@ ListeArticles::ListeArticles(const db::Database &stock, const db::Database &plan
     // Articles that already have a routing stand out in blue.
     grille()->grid()->setRowFill([this](int row) {
         if (enBleu(row))
-            grille()->grid()->setForeColor(-1, row, QColor(0, 0, 255));
+            grille()->grid()->setForeColor(m_codeSeul ? 1 : -1, row, QColor(0, 0, 255));
     });
     lier(stock,
          QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, TARTI_QTEDISP, TARTI_UNST_LIB, "
@@ -206,6 +212,12 @@ void ListeArticles::mousePressEvent(QMouseEvent *event)
 void ListeArticles::mouseMoveEvent(QMouseEvent *event)
 {
     shell::Cadre_MouseMove(this, event->buttons(), event->position().toPoint());
+}
+
+void ListeArticles::colorerCodeSeul()
+{
+    m_codeSeul = true;
+    relire(); // rows read so far were coloured whole
 }
 
 bool ListeArticles::enBleu(int row) const

@@ -55,6 +55,8 @@ public:
 
 signals:
     void choisi(const QString &code, const QString &libelle);
+    // The active row moved to another row, by the user or by positionner().
+    void deplace(const QString &code, const QString &libelle);
     void ferme(); // by Escape or the close button
 
 protected:
@@ -83,6 +85,8 @@ public:
     ListeArticles(const db::Database &stock, const db::Database &plan, QWidget *parent);
     // Whether the row's article is shown in blue (it has a routing under any index).
     bool enBleu(int row) const;
+    // Colours only the code cell of such an article instead of its whole row.
+    void colorerCodeSeul();
 
 protected:
     // The list is moved by dragging its frame.
@@ -93,6 +97,7 @@ private:
     db::Database m_plan;
     QSet<QString> m_avecGamme; // read when the first row is filled, kept while the list lives
     bool m_gammesLues = false;
+    bool m_codeSeul = false;
 };
 
 // FRM1_ListeSec on TSEC.

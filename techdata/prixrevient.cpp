@@ -17,7 +17,7 @@ namespace {
 
 // The number at the start of a text, either decimal separator, as Val_Num reads it.
 // Nothing when it does not fit a double.
-std::optional<double> nombreEnTete(const QString &texte)
+std::optional<double> valeurEnTete(const QString &texte)
 {
     static const QRegularExpression nombre(QStringLiteral("^\\s*[+-]?(\\d+[.,]?\\d*|[.,]\\d+)([eE][+-]?\\d+)?"));
     const QRegularExpressionMatch m = nombre.match(texte);
@@ -41,7 +41,7 @@ std::optional<double> Quantite_PDR(const std::optional<QString> &reponse)
 {
     if (!reponse || reponse->trimmed().isEmpty())
         return 0.0;
-    const std::optional<double> q = nombreEnTete(*reponse);
+    const std::optional<double> q = valeurEnTete(*reponse);
     if (!q)
         ui::msg(TRAD(QStringLiteral("La valeur entrée n'est pas numérique ")));
     return q;
@@ -53,8 +53,8 @@ std::optional<double> Calcul_PDR_MO(const db::Database &plan, const QList<LigneP
     for (const LignePDR &l : lignes) {
         if (l.codSec.isEmpty())
             continue;
-        const double prep = nombreEnTete(l.tmpPrep).value_or(0);
-        const double piece = nombreEnTete(l.tmpPie).value_or(0);
+        const double prep = valeurEnTete(l.tmpPrep).value_or(0);
+        const double piece = valeurEnTete(l.tmpPie).value_or(0);
         const std::optional<Section> s = Cherche_Section(plan, l.codSec);
         if (!s) {
             ui::msg(TRAD(QStringLiteral("Erreur interne : La section ")) + l.codSec +

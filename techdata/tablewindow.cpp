@@ -1,6 +1,7 @@
 #include "techdata/tablewindow.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
@@ -19,10 +20,6 @@
 namespace techdata {
 
 namespace {
-constexpr int ToucheEntree = 13;
-constexpr int ToucheInsert = 45;
-constexpr int ToucheBas = 40;
-constexpr int ToucheSuppr = 46;
 } // namespace
 
 QString Legende_Dossier(const QString &legende)
@@ -106,7 +103,7 @@ void FenetreTable::relierGrille()
 void FenetreTable::keyDownGrille(int *key)
 {
     switch (*key) {
-    case ToucheSuppr:
+    case keys::Delete:
         // The protected row is never removed: the key goes on to the grid, which only
         // clears a cell's text.
         if (grille->activeRow() > 0 && grille->text(1, grille->activeRow()) != m_desc.codeProtege) {
@@ -114,12 +111,12 @@ void FenetreTable::keyDownGrille(int *key)
             *key = 0;
         }
         break;
-    case ToucheInsert:
+    case keys::Insert:
         tools::Grille_InsereLigne(grille);
         *key = 0;
         break;
-    case ToucheBas:
-    case ToucheEntree:
+    case keys::Down:
+    case keys::Enter:
         tools::Grille_AjoutLigne(grille, *key);
         break;
     default:

@@ -1,6 +1,7 @@
 #include "tools/calendarwindow.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "shell/twips.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 namespace tools {
 
 namespace {
-
-constexpr int KeyF4 = 115;
 
 grid::GridView *gridOf(QWidget *w)
 {
@@ -152,14 +151,14 @@ void Calendrier_F4(grid::GridView *grille)
 {
     QObject::connect(grille, &grid::GridView::keyDown, grille, [grille](int *keyCode, Qt::KeyboardModifiers) {
         const int col = grille->activeCol();
-        if (*keyCode != KeyF4 || col < 1 || grille->grid()->column(col).type != grid::CellType::Date)
+        if (*keyCode != keys::F4 || col < 1 || grille->grid()->column(col).type != grid::CellType::Date)
             return;
         grille->setEditMode(false);
         Calendrier_Ouvert = -1;
         *keyCode = 0;
     });
     QObject::connect(grille, &grid::GridView::keyUp, grille, [](int keyCode, Qt::KeyboardModifiers) {
-        if (keyCode == KeyF4 && Calendrier_Ouvert == -1)
+        if (keyCode == keys::F4 && Calendrier_Ouvert == -1)
             Ouvre_Calendrier();
     });
 }

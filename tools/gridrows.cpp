@@ -1,6 +1,7 @@
 #include "tools/gridrows.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/keystrokes.h"
 #include "platform/prompts.h"
 #include "shell/translation.h"
@@ -9,8 +10,6 @@
 namespace tools {
 
 namespace {
-constexpr int KeyEnter = 13;
-constexpr int KeyDown = 40;
 } // namespace
 
 int Derniere_Ligne_Visible(grid::GridView *grille, int from)
@@ -29,10 +28,10 @@ void Grille_AjoutLigne(grid::GridView *grille, int &keyCode, int derniereColonne
     const int derniere = Derniere_Ligne_Visible(grille, active);
     const int lastCol = derniereColonne > 0 ? derniereColonne : grille->maxCols();
     const bool agir = active == derniere
-        && (keyCode == KeyDown || (keyCode == KeyEnter && grille->activeCol() == lastCol));
+        && (keyCode == keys::Down || (keyCode == keys::Enter && grille->activeCol() == lastCol));
     if (!agir || grille->text(1, active).isEmpty())
         return;
-    const int col = keyCode == KeyDown ? 1 : 0;
+    const int col = keyCode == keys::Down ? 1 : 0;
     grille->setMaxRows(grille->maxRows() + 1);
     keyCode = 0;
     grille->setActiveCell(col, grille->maxRows());

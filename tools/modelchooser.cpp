@@ -10,7 +10,7 @@
 namespace tools {
 
 namespace {
-const QString Standard = QStringLiteral("*Standard*");
+const QString ModeleStandard = QStringLiteral("*Standard*");
 }
 
 FCHXMODL::FCHXMODL(QWidget *parent)
@@ -42,12 +42,12 @@ QString FCHXMODL::texteFichier(const QString &file) const
     // Four characters go whatever the extension, so "X.dotx" leaves "X.".
     const QString text = variante(file);
     const QString trimmed = shell::Sans_Blancs(text);
-    return trimmed.isEmpty() || trimmed == u'.' ? Standard : text;
+    return trimmed.isEmpty() || trimmed == u'.' ? ModeleStandard : text;
 }
 
 QString FCHXMODL::nomLigne(const QString &text) const
 {
-    return CTX_PATH->text() + prefixe() + (text == Standard ? QString() : text);
+    return CTX_PATH->text() + prefixe() + (text == ModeleStandard ? QString() : text);
 }
 
 QString FCHXMODL::nomInitial(const QStringList &files) const

@@ -8,7 +8,7 @@
 namespace tools {
 
 namespace {
-const QString Standard = QStringLiteral("*STANDARD*");
+const QString EtatStandard = QStringLiteral("*STANDARD*");
 }
 
 FCHXRPT::FCHXRPT(QWidget *parent)
@@ -29,12 +29,12 @@ QStringList FCHXRPT::fichiers() const
 QString FCHXRPT::texteFichier(const QString &file) const
 {
     const QString text = variante(file);
-    return text.isEmpty() ? Standard : text;
+    return text.isEmpty() ? EtatStandard : text;
 }
 
 QString FCHXRPT::nomLigne(const QString &text) const
 {
-    return prefixe() + (text == Standard ? QString() : text) + QStringLiteral(".RPT");
+    return prefixe() + (text == EtatStandard ? QString() : text) + QStringLiteral(".RPT");
 }
 
 QString FCHXRPT::nomInitial(const QStringList &files) const

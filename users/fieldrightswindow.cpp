@@ -1,6 +1,7 @@
 #include "users/fieldrightswindow.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "shell/menu_entries.h"
 #include "shell/translation.h"
@@ -21,8 +22,6 @@ namespace users {
 using shell::TRAD;
 
 namespace {
-
-constexpr int KeyEnter = 13;
 
 // Qt does not keep the order in which windows were created; the order of their first
 // showing stands for it.
@@ -151,7 +150,7 @@ DroitsChamps::DroitsChamps(const db::Database &base, const QString &suffixe, QWi
     connect(DBG_ListeChp, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { Ajouter_Champ(index.row() + 1); });
     connect(DBG_ListeChp, &GridView::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {
-        if (*keyCode == KeyEnter && DBG_ListeChp->activeRow() > 0) {
+        if (*keyCode == keys::Enter && DBG_ListeChp->activeRow() > 0) {
             *keyCode = 0;
             Ajouter_Champ(DBG_ListeChp->activeRow());
         }

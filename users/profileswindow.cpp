@@ -1,6 +1,7 @@
 #include "users/profileswindow.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "shell/screenfit.h"
 #include "shell/startstate.h"
@@ -23,8 +24,6 @@ using shell::TRAD;
 
 namespace {
 
-constexpr int KeyEnter = 13;
-constexpr int KeyDelete = 46;
 constexpr double Largeur_Twips = 11880;
 constexpr double Hauteur_Twips = 8520;
 
@@ -191,10 +190,10 @@ void F_INIMDP::profilKeyDown(int *keyCode)
     if (row < 1 || DBG_PRF->text(1, row).trimmed().isEmpty())
         return;
     const QString profil = DBG_PRF->text(1, row);
-    if (*keyCode == KeyEnter) {
+    if (*keyCode == keys::Enter) {
         *keyCode = 0;
         Selectionner_Profil(profil);
-    } else if (*keyCode == KeyDelete) {
+    } else if (*keyCode == keys::Delete) {
         *keyCode = 0;
         if (Demande_Suppression_Profil(m_base, profil, m_suffixe))
             Charger_Profils();
@@ -316,14 +315,14 @@ void F_INIMDP::mdpClick(int col, int row)
 void F_INIMDP::mdpKeyDown(int *keyCode)
 {
     const int row = DBG_MDP->activeRow();
-    if (*keyCode == KeyEnter && row >= 1 && row == DBG_MDP->maxRows() && DBG_MDP->activeCol() == 2) {
+    if (*keyCode == keys::Enter && row >= 1 && row == DBG_MDP->maxRows() && DBG_MDP->activeCol() == 2) {
         *keyCode = 0;
         DBG_MDP->setMaxRows(row + 1);
         if (!DBG_MDP->setActiveCell(1, row + 1))
             DBG_MDP->setMaxRows(row);
         return;
     }
-    if (*keyCode != KeyDelete || !DBG_MDP->isBlockSelected())
+    if (*keyCode != keys::Delete || !DBG_MDP->isBlockSelected())
         return;
     *keyCode = 0;
     DBG_MDP->clearBlock();

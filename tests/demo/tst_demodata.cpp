@@ -15,7 +15,7 @@
 #include <QCryptographicHash>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // A small section table for the grid tests: a data base file in a temporary folder with
-// rows "S01".."Snn", and the column declarations of an entry grid over it.
+// rows "S01".."Snn" (the code field is wider than the real one, for thousands of rows),
+// and the column declarations of an entry grid over it.
 
 #include "platform/database.h"
 #include "platform/gridtypes.h"
@@ -12,7 +13,7 @@ namespace gridfixture {
 inline db::TableDef sectionTable()
 {
     return {QStringLiteral("TSEC"),
-            {db::text(QStringLiteral("TSEC_CodSec"), 3), db::text(QStringLiteral("TSEC_LibSec"), 20),
+            {db::text(QStringLiteral("TSEC_CodSec"), 5), db::text(QStringLiteral("TSEC_LibSec"), 20),
              db::dbl(QStringLiteral("TSEC_capa")), db::longField(QStringLiteral("TSEC_pcmax")),
              db::date(QStringLiteral("TSEC_Date")), db::boolean(QStringLiteral("TSEC_Actif"))},
             {db::primaryKey({QStringLiteral("TSEC_CodSec")})}};

@@ -1,6 +1,6 @@
 #include "platform/codepage.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The texts as the translation table gives them: each stored byte of the
 // Central-European code page read as one Latin-1 character.

@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -55,6 +55,15 @@ private slots:
     void statementErrors_data();
     void statementErrors();
     void textComparesIgnoringCase();
+    void caseOfEveryLetter_data();
+    void caseOfEveryLetter();
+    void likeEscapeMustBeOneCharacter();
+    void accentedSortOrder();
+    void textWidth_data();
+    void textWidth();
+    void textWidthOfCopiesAndNewFields();
+    void numberedParameters_data();
+    void numberedParameters();
     void nullsSortFirstAndCompareFalse();
     void valuesKeepTheirFieldType();
     void defaultsAndCounter();
@@ -221,6 +230,203 @@ void tst_database::textComparesIgnoringCase()
     QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART WHERE TART_CODE > ?", {"vis a"}).toLong(), 1);
     base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {"Écrou"});
     QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {"éCROU"}); }), err::DuplicateKey);
+}
+
+// Statements ignore the case of accented letters too: comparisons, LIKE, UPPER and LOWER.
+// Accents still count. "NULL": the statement gives Null.
+void tst_database::caseOfEveryLetter_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<Values>("params");
+    QTest::addColumn<QString>("result");
+
+    const QString equal = "SELECT ? = ? COLLATE NOCASE";
+    QTest::newRow("é É") << equal << Values{"é", "É"} << "1";
+    QTest::newRow("ç Ç") << equal << Values{"garçon", "GARÇON"} << "1";
+    QTest::newRow("œ Œ") << equal << Values{"cœur", "CŒUR"} << "1";
+    QTest::newRow("ÿ Ÿ, à À") << equal << Values{"ÿà", "ŸÀ"} << "1";
+    QTest::newRow("ASCII") << equal << Values{"Vis M6", "vIS m6"} << "1";
+    QTest::newRow("accents count") << equal << Values{"ecrou", "écrou"} << "0";
+    QTest::newRow("é before f? no: after z") << "SELECT ? < ? COLLATE NOCASE" << Values{"zinc", "Écrou"} << "1";
+    QTest::newRow("longer after") << "SELECT ? < ? COLLATE NOCASE" << Values{"ÉCROU", "écrou b"} << "1";
+
+    const QString like = "SELECT ? LIKE ?";
+    QTest::newRow("LIKE prefix") << like << Values{"Écrou M6", "écr%"} << "1";
+    QTest::newRow("LIKE œ") << like << Values{"ŒILLET", "%œil%"} << "1";
+    QTest::newRow("LIKE _ is one letter") << like << Values{"Écrou", "_CROU"} << "1";
+    QTest::newRow("LIKE accents count") << like << Values{"Écrou", "ecrou"} << "0";
+    QTest::newRow("LIKE inner %") << like << Values{"Tôlerie fine", "t%LERIE%"} << "1";
+    QTest::newRow("LIKE goes back") << like << Values{"aXbXc", "a%X%c"} << "1";
+    QTest::newRow("LIKE ASCII no match") << like << Values{"abc", "a%d"} << "0";
+    QTest::newRow("LIKE too short") << like << Values{"ab", "ab_"} << "0";
+    QTest::newRow("LIKE Null") << like << Values{Value(), "a%"} << "NULL";
+    const QString escape = "SELECT ? LIKE ? ESCAPE '\\'";
+    QTest::newRow("ESCAPE %") << escape << Values{"100%", "100\\%"} << "1";
+    QTest::newRow("ESCAPE % literal") << escape << Values{"1000", "100\\%"} << "0";
+    QTest::newRow("ESCAPE _") << escape << Values{"é_É", "É\\_%"} << "1";
+    QTest::newRow("ESCAPE _ literal") << escape << Values{"éxÉ", "É\\_%"} << "0";
+    QTest::newRow("ESCAPE accented") << "SELECT ? LIKE ? ESCAPE 'é'" << Values{"a%", "Aé%"} << "1";
+
+    QTest::newRow("UPPER") << "SELECT UPPER(?)" << Values{"ça, œuvre é à"} << "ÇA, ŒUVRE É À";
+    QTest::newRow("LOWER") << "SELECT LOWER(?)" << Values{"ÉCROU ÀÇŸ"} << "écrou àçÿ";
+    QTest::newRow("UPPER ASCII") << "SELECT UPPER(?)" << Values{"Vis m6"} << "VIS M6";
+    QTest::newRow("UPPER number") << "SELECT UPPER(12)" << Values{} << "12";
+    QTest::newRow("UPPER Null") << "SELECT UPPER(NULL)" << Values{} << "NULL";
+    QTest::newRow("UPPER compared") << "SELECT UPPER(?) = UPPER(?) COLLATE BINARY" << Values{"élan", "ÉLAN"} << "1";
+}
+
+void tst_database::caseOfEveryLetter()
+{
+    QFETCH(QString, sql);
+    QFETCH(Values, params);
+    QFETCH(QString, result);
+    Database base = created();
+    const Value v = base.scalar(sql, params);
+    QCOMPARE(v.isNull() ? QString("NULL") : v.toString(), result);
+}
+
+void tst_database::likeEscapeMustBeOneCharacter()
+{
+    Database base = created();
+    QCOMPARE(errorOf([&] { base.scalar("SELECT 'a' LIKE 'a' ESCAPE 'ab'"); }), err::General);
+    QCOMPARE(errorOf([&] { base.scalar("SELECT 'a' LIKE 'a' ESCAPE ''"); }), err::General);
+    QVERIFY(base.scalar("SELECT 'a' LIKE 'a' ESCAPE NULL").isNull());
+}
+
+// A NOCASE column sorts and is indexed ignoring the case of every letter, in the order
+// QString gives ignoring case (procedures that merge sorted rows rely on it).
+void tst_database::accentedSortOrder()
+{
+    Database base = created();
+    const QStringList words{"zinc", "Écrou", "eau", "œillet", "EAU2", "écrou b", "Œil", "Étau", "ETAU"};
+    for (const QString &w : words)
+        base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {w});
+    const QStringList expected{"eau", "EAU2", "ETAU", "zinc", "Écrou", "écrou b", "Étau", "Œil", "œillet"};
+    QStringList byQt = words;
+    std::sort(byQt.begin(), byQt.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QCOMPARE(byQt, expected);
+    for (const QString &sql : {QString("SELECT TART_CODE FROM TART ORDER BY TART_CODE"),
+                               QString("SELECT TART_CODE FROM TART WHERE TART_CODE >= '' ORDER BY TART_CODE DESC")}) {
+        QStringList read;
+        Query q = base.query(sql);
+        while (q.next())
+            read.append(q.value(0).toString());
+        if (sql.endsWith("DESC"))
+            std::reverse(read.begin(), read.end());
+        QCOMPARE(read, expected);
+    }
+    QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART WHERE TART_CODE >= ?", {"é"}).toLong(), 5);
+    QCOMPARE(base.scalar("SELECT TART_CODE FROM TART WHERE TART_CODE = ?", {"ŒIL"}).toString(), QString("Œil"));
+    QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {"ŒILLET"}); }), err::DuplicateKey);
+}
+
+// A text longer than its field is refused whatever writes it, and nothing is written.
+void tst_database::textWidth_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("written");
+
+    const QString full = QString(20, u'x');
+    const QString over = QString(21, u'x');
+    for (const char *how : {"insert", "update", "literal", "rows"}) {
+        QTest::newRow(qPrintable(QString(how) + " at the width")) << how << full << true;
+        QTest::newRow(qPrintable(QString(how) + " one over")) << how << over << false;
+    }
+    QTest::newRow("accented letters count once") << "insert" << QString(20, u'é') << true;
+    QTest::newRow("accented, one over") << "update" << QString(21, u'É') << false;
+    QTest::newRow("a surrogate pair is one character") << "insert" << QString("𝄞").repeated(20) << true;
+}
+
+void tst_database::textWidth()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, value);
+    QFETCH(bool, written);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('A1')");
+    QString quoted = value;
+    quoted.replace("'", "''");
+    try {
+        if (how == "insert")
+            base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {value});
+        else if (how == "update")
+            base.execute("UPDATE TART SET TART_CODE = ? WHERE TART_CODE = 'A1'", {value});
+        else if (how == "literal")
+            base.execute("INSERT INTO TART (TART_CODE) VALUES ('" + quoted + "')");
+        else
+            base.insertRows("TART", {"TART_CODE", "TART_NUM"}, {{"B1", 1}, {value, 2}});
+        QVERIFY(written);
+    } catch (const Error &e) {
+        QVERIFY2(!written, qPrintable(e.description()));
+        QCOMPARE(e.number(), err::FieldTooSmall);
+        QVERIFY(e.description().contains("'TART_CODE'"));
+        QVERIFY(e.description().contains("20 characters"));
+    }
+    QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART WHERE TART_CODE = ?", {value}).toLong(), written ? 1 : 0);
+    QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), how == "update" ? 1 : how == "rows" && written ? 3 : 1 + written);
+}
+
+void tst_database::textWidthOfCopiesAndNewFields()
+{
+    Database base = created();
+    base.addField("TART", text("TART_REF", 3));
+    QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE, TART_REF) VALUES ('a', 'ABCD')"); }),
+             err::FieldTooSmall);
+    base.execute("INSERT INTO TART (TART_CODE, TART_REF) VALUES ('a', 'ABC')");
+    Database dest = Database::create(path("local.db"));
+    base.copyTablesTo({"TART"}, dest);
+    QCOMPARE(errorOf([&] { dest.execute("UPDATE TART SET TART_FAM = ?", {"ABCDEFGHIJK"}); }), err::FieldTooSmall);
+    QCOMPARE(dest.scalar("SELECT TART_REF FROM TART").toString(), QString("ABC"));
+}
+
+// "?NNN" takes the NNN-th value, as often as it appears; a plain "?" after it the next
+// number. Values that do not fit the marks are refused before the engine sees them.
+void tst_database::numberedParameters_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<Values>("params");
+    QTest::addColumn<QString>("result"); // empty: refused with `number`
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("in order") << "SELECT ?1 || ?2" << Values{"a", "b"} << "ab" << 0;
+    QTest::newRow("reversed") << "SELECT ?2 || ?1" << Values{"a", "b"} << "ba" << 0;
+    QTest::newRow("repeated") << "SELECT ?1 || ?2 || ?1" << Values{"a", "b"} << "aba" << 0;
+    QTest::newRow("gap") << "SELECT ?1 || ?3" << Values{"a", "b", "c"} << "ac" << 0;
+    QTest::newRow("plain after numbered") << "SELECT ?2 || ? || ?1" << Values{"a", "b", "c"} << "bca" << 0;
+    QTest::newRow("in literal and comment") << "SELECT '?1' || ?1 /* ?2 */ -- ?3\n" << Values{"a"} << "?1a" << 0;
+    QTest::newRow("in a WHERE") << "SELECT COUNT(*) FROM TART WHERE TART_CODE = ?1 OR TART_FAM = ?1" << Values{"std"} << "1"
+                                << 0;
+    QTest::newRow("surplus value") << "SELECT ?2 || ?1" << Values{"a", "b", "c"} << "" << err::ParameterCount;
+    QTest::newRow("missing value") << "SELECT ?1 || ?3" << Values{"a", "b"} << "" << err::ParameterCount;
+    QTest::newRow("?0") << "SELECT ?0" << Values{} << "" << err::Syntax;
+    QTest::newRow("beyond the limit") << "SELECT ?99999999999" << Values{"a"} << "" << err::Syntax;
+    QTest::newRow("plain, surplus") << "SELECT ?" << Values{"a", "b"} << "" << err::ParameterCount;
+    QTest::newRow("plain, missing") << "SELECT ? || ?" << Values{"a"} << "" << err::ParameterCount;
+}
+
+void tst_database::numberedParameters()
+{
+    QFETCH(QString, sql);
+    QFETCH(Values, params);
+    QFETCH(QString, result);
+    QFETCH(int, number);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('A1')");
+    if (number) {
+        try {
+            base.scalar(sql, params);
+            QFAIL("not refused");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), number);
+            QVERIFY(!e.description().isEmpty());
+        }
+        return;
+    }
+    QCOMPARE(base.scalar(sql, params).toString(), result);
+    // The same marks in a write.
+    QCOMPARE(base.execute("UPDATE TART SET TART_NOTE = ?2 || ?1 WHERE TART_CODE = ?3", {"b", "a", "a1"}), 1);
+    QCOMPARE(base.scalar("SELECT TART_NOTE FROM TART").toString(), QString("ab"));
 }
 
 void tst_database::nullsSortFirstAndCompareFalse()

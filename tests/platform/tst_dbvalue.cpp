@@ -2,7 +2,7 @@
 
 #include "platform/dbvalue.h"
 
-#include <QtTest>
+#include <QTest>
 
 using db::Value;
 

@@ -4,7 +4,7 @@
 #include "platform/dynaset.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace db;
 
@@ -37,6 +37,9 @@ private slots:
     void readOnlyQueries();
     void requery();
     void repeatedColumnName();
+    void findIgnoresCaseOfAccents_data();
+    void findIgnoresCaseOfAccents();
+    void overLongText();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -226,6 +229,50 @@ void tst_dynaset::repeatedColumnName()
     Dynaset set(m_base, "SELECT TART_CODE, TART_FAM AS TART_CODE FROM TART ORDER BY 1");
     QCOMPARE(set.recordCount(), 5);
     QCOMPARE(set.field("TART_CODE").toString(), QString("A1")); // the first column of that name
+}
+
+// Finds over the families (F1 "Visserie", F2 "Tôlerie"), from F1 for next.
+void tst_dynaset::findIgnoresCaseOfAccents_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<Values>("params");
+    QTest::addColumn<QString>("found"); // "-": no match
+
+    QTest::newRow("=") << "first" << "TFAM_LIB = ?" << Values{"TÔLERIE"} << "F2";
+    QTest::newRow("accents count") << "first" << "TFAM_LIB = ?" << Values{"TOLERIE"} << "-";
+    QTest::newRow("LIKE") << "first" << "TFAM_LIB LIKE ?" << Values{"tÔl%"} << "F2";
+    QTest::newRow("UPPER") << "first" << "UPPER(TFAM_LIB) = ?" << Values{"TÔLERIE"} << "F2";
+    QTest::newRow("numbered marks") << "first" << "TFAM_LIB = ?1 OR TFAM_CODE = ?1" << Values{"f2"} << "F2";
+    QTest::newRow("numbered marks, next") << "next" << "TFAM_LIB LIKE ?1 OR TFAM_LIB LIKE ?2" << Values{"%rie", "x"}
+                                          << "F2";
+}
+
+void tst_dynaset::findIgnoresCaseOfAccents()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, condition);
+    QFETCH(Values, params);
+    QFETCH(QString, found);
+    Dynaset set(m_base, "SELECT TFAM_CODE, TFAM_LIB FROM TFAM ORDER BY TFAM_CODE");
+    if (how == "first")
+        set.findFirst(condition, params);
+    else
+        set.findNext(condition, params);
+    QCOMPARE(set.noMatch(), found == "-");
+    QCOMPARE(set.field("TFAM_CODE").toString(), found == "-" ? QString("F1") : found);
+}
+
+void tst_dynaset::overLongText()
+{
+    Dynaset set(m_base, "SELECT TFAM_CODE, TFAM_LIB FROM TFAM ORDER BY TFAM_CODE");
+    set.edit();
+    QCOMPARE(errorOf([&] { set.setField("TFAM_LIB", QString(21, u'ç')); }), err::FieldTooSmall);
+    set.setField("TFAM_LIB", QString(20, u'ç'));
+    set.update();
+    QCOMPARE(m_base.scalar("SELECT TFAM_LIB FROM TFAM WHERE TFAM_CODE = 'F1'").toString(), QString(20, u'ç'));
+    set.addNew();
+    QCOMPARE(errorOf([&] { set.setField("TFAM_CODE", "F12345"); }), err::FieldTooSmall);
 }
 
 QTEST_GUILESS_MAIN(tst_dynaset)

@@ -92,6 +92,10 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::newRow("code of 3") << 3.0 << QStringLiteral("Sec") << QStringLiteral("DOC");
         QTest::newRow("code of 4") << 4.0 << QStringLiteral("Code") << QStringLiteral("AGAR");
+        QTest::newRow("wide capitals of 3") << 3.0 << QStringLiteral("Sec") << QStringLiteral("MWM");
+        QTest::newRow("wide capitals of 4") << 4.0 << QStringLiteral("Poste") << QStringLiteral("WMWM");
+        QTest::newRow("wide capitals of 2") << 2.0 << QStringLiteral("Ty") << QStringLiteral("WM");
+        QTest::newRow("wide capitals of 1") << 1.0 << QStringLiteral("T") << QStringLiteral("W");
         QTest::newRow("cost caption") << 15.0 << QStringLiteral("Coût h. revient") << QStringLiteral("99 999 999,99");
         QTest::newRow("fraction") << 7.5 << QStringLiteral("Capacit") << QStringLiteral("1234,50");
     }
@@ -110,8 +114,10 @@ private slots:
             if (pass == 1)
                 g.setColWidth(1, characters);
             const int width = g.columnWidth(0);
-            QVERIFY2(width >= digits + 2 * cellTextInset, qPrintable(QString::number(width)));
-            QVERIFY(width >= cells.horizontalAdvance(code) + 2 * cellTextInset);
+            // The cell is the column less its grid line, the text inset on both sides.
+            QVERIFY2(width >= digits + 2 * cellTextInset + 1, qPrintable(QString::number(width)));
+            QVERIFY2(width >= cells.horizontalAdvance(code) + 2 * cellTextInset + 1,
+                     qPrintable(QStringLiteral("%1 < %2").arg(width).arg(cells.horizontalAdvance(code))));
             QVERIFY(width >= header->fontMetrics().horizontalAdvance(caption) + 2 * margin);
         }
     }

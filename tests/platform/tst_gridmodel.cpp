@@ -1,5 +1,6 @@
 // The grid's rows and cells without a view: unbound rows, marks, locks and colours; a
-// bound list read lazily and written back row by row, a conflicting write kept for retry.
+// bound list read lazily and written back row by row or all at once, a refused write kept
+// for retry.
 #include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/gridfixture.h"
@@ -283,6 +284,91 @@ private slots:
         QVERIFY(!m.rowChanged(1));
         QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec='S01'")).toString(),
                  QStringLiteral("Fraisage"));
+    }
+
+    // Writing all changed rows is one transaction: a refusal anywhere writes nothing, the
+    // grid keeps every edit, mark and pending delete, and the retry writes them all.
+    void writeChangesIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("otherProgram"); // what another program does meanwhile
+        QTest::addColumn<int>("error");            // 0: no refusal; -1: any refusal
+        QTest::addColumn<int>("failedRow");
+        QTest::addColumn<QString>("fixSql");       // run before the retry
+        QTest::addColumn<QString>("fixCode");      // typed as the new row's code before the retry
+        QTest::addColumn<QString>("stored");       // the table once written
+        const QString written = QStringLiteral("S01 Tournage 1|S02 Section 2 2|S04 Section 4 12|S09 Nouvelle 0");
+        QTest::newRow("all written") << QString() << 0 << 0 << QString() << QString() << written;
+        QTest::newRow("changed row changed by another program")
+            << QStringLiteral("UPDATE TSEC SET TSEC_capa = 99 WHERE TSEC_CodSec = 'S04'") << db::err::RecordChanged << 3
+            << QString() << QString() << written;
+        QTest::newRow("changed row deleted by another program")
+            << QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec = 'S04'") << db::err::RecordChanged << 3 << QString()
+            << QString() << written;
+        QTest::newRow("new row's key taken meanwhile")
+            << QStringLiteral("INSERT INTO TSEC (TSEC_CodSec, TSEC_LibSec) VALUES ('S09', 'Autre')")
+            << db::err::DuplicateKey << 4 << QString() << QStringLiteral("S10")
+            << QStringLiteral("S01 Tournage 1|S02 Section 2 2|S04 Section 4 12|S09 Autre 0|S10 Nouvelle 0");
+        QTest::newRow("delete refused")
+            << QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TSEC BEGIN SELECT RAISE(ABORT, 'gardé'); END")
+            << -1 << 0 << QStringLiteral("DROP TRIGGER keep") << QString() << written;
+    }
+    void writeChangesIsAllOrNothing()
+    {
+        QFETCH(QString, otherProgram);
+        QFETCH(int, error);
+        QFETCH(int, failedRow);
+        QFETCH(QString, fixSql);
+        QFETCH(QString, fixCode);
+        QFETCH(QString, stored);
+        db::Database base = sections(4);
+        const auto table = [&base] {
+            QStringList rows;
+            db::Query q = base.query(
+                QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec, TSEC_capa FROM TSEC ORDER BY TSEC_CodSec"));
+            while (q.next())
+                rows << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString()).arg(q.value(2).toDouble());
+            return rows.join(QLatin1Char('|'));
+        };
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        m.setMaxRows(5);
+        QVERIFY(m.editText(2, 1, QStringLiteral("Tournage")));  // S01 changed
+        QVERIFY(m.editText(1, 5, QStringLiteral("S09")));       // a new row
+        QVERIFY(m.editText(2, 5, QStringLiteral("Nouvelle")));
+        m.deleteRow(3, false);                                   // S03: rows below move up
+        QVERIFY(m.editText(3, 3, QStringLiteral("12")));        // S04 changed
+
+        db::Database other = db::Database::open(base.path());
+        if (!otherProgram.isEmpty())
+            other.execute(otherProgram);
+        if (error != 0) {
+            const QString before = table();
+            try {
+                m.writeChanges();
+                QFAIL("the write should be refused");
+            } catch (const db::Error &e) {
+                if (error > 0)
+                    QCOMPARE(e.number(), error);
+            }
+            QCOMPARE(m.failedRow(), failedRow);
+            QCOMPARE(table(), before); // nothing written, not even the rows before the refused one
+            QVERIFY(m.rowChanged(1) && m.rowChanged(3) && m.rowChanged(4) && m.isNewRow(4));
+            QCOMPARE(m.text(2, 1), QStringLiteral("Tournage"));
+            QCOMPARE(m.text(1, 4), QStringLiteral("S09"));
+            QCOMPARE(m.pendingDeletes().size(), 1);
+            QVERIFY(m.changeMade());
+            if (!fixSql.isEmpty())
+                other.execute(fixSql);
+            if (!fixCode.isEmpty())
+                QVERIFY(m.editText(1, 4, fixCode));
+        }
+        m.writeChanges(); // the first try, or the retry
+        QCOMPARE(m.failedRow(), 0);
+        QCOMPARE(table(), stored);
+        QVERIFY(!m.rowChanged(1) && !m.rowChanged(3) && !m.rowChanged(4) && !m.isNewRow(4));
+        QVERIFY(m.pendingDeletes().isEmpty());
+        QVERIFY(!m.changeMade());
     }
 
     void duplicateKeyIsRefusedWithNothingWritten()

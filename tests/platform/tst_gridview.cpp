@@ -138,6 +138,35 @@ private slots:
                  QStringLiteral("Fraisage"));
     }
 
+    // Writing the changed rows from the window: a conflict on the second row leaves the
+    // first unwritten too, the refused row is the one reported, and the retry writes both.
+    void writeChangesReportsTheRefusedRowAndWritesNothing()
+    {
+        db::Database base = sections(3);
+        auto g = boundGrid(base);
+        g->setAutoSave(false);
+        QList<int> rows, codes;
+        connect(g.get(), &GridView::editError, g.get(), [&](int, int row, int code) {
+            rows << row;
+            codes << code;
+        });
+        QVERIFY(g->grid()->editText(2, 1, QStringLiteral("Tournage")));
+        QVERIFY(g->grid()->editText(2, 2, QStringLiteral("Fraisage")));
+        db::Database::open(base.path()).execute(QStringLiteral("UPDATE TSEC SET TSEC_LibSec='Autre' WHERE TSEC_CodSec='S02'"));
+        QVERIFY(!g->writeChanges());
+        QCOMPARE(rows, QList<int>{2});
+        QCOMPARE(codes, QList<int>{editerr::RowChanged});
+        QVERIFY(!g->lastErrorText().isEmpty());
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec='S01'")).toString(),
+                 QStringLiteral("Section 1"));
+        QVERIFY(g->grid()->rowChanged(1) && g->grid()->rowChanged(2));
+        QVERIFY(g->writeChanges());
+        QCOMPARE(base.scalar(QStringLiteral("SELECT GROUP_CONCAT(TSEC_LibSec, '|') FROM TSEC WHERE TSEC_CodSec < 'S03'"))
+                     .toString(),
+                 QStringLiteral("Tournage|Fraisage"));
+        QVERIFY(!g->changeMade());
+    }
+
     void writeFailureWithoutHandlerShowsAMessage()
     {
         db::Database base = sections(2);

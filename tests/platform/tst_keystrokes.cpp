@@ -2,7 +2,7 @@
 #include "platform/keystrokes.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 using keys::Stroke;
 using Strokes = QList<Stroke>;

@@ -2,7 +2,7 @@
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ui;
 

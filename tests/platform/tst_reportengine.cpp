@@ -4,7 +4,7 @@
 
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using rpt::Template;
 

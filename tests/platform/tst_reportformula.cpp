@@ -1,6 +1,6 @@
 #include "platform/reportformula.h"
 
-#include <QtTest>
+#include <QTest>
 
 using rpt::Formula;
 using rpt::Value;

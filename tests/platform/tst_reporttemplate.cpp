@@ -1,6 +1,6 @@
 #include "platform/reporttemplate.h"
 
-#include <QtTest>
+#include <QTest>
 
 using rpt::Template;
 

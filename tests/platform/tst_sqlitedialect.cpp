@@ -3,7 +3,7 @@
 
 #include "platform/sqlitedialect.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace db;
 
@@ -18,6 +18,7 @@ private slots:
     void errors_data();
     void errors();
     void storedIndexNames();
+    void textWidthCheck();
 };
 
 void tst_sqlitedialect::typeNamesReadBack_data()
@@ -76,6 +77,23 @@ void tst_sqlitedialect::storedIndexNames()
     const QString stored = sqlite::storedIndexName("tpath", "PrimaryKey");
     QCOMPARE(sqlite::indexNameOf("TPATH", stored), QString("PrimaryKey"));
     QCOMPARE(sqlite::indexNameOf("TPAT", stored), QString());
+}
+
+// A text field's definition carries its width as a named check, and the engine's report
+// of that check becomes the layer's error naming the field.
+void tst_sqlitedialect::textWidthCheck()
+{
+    const QString def = sqlite::columnDef(text("TART_CODE", 20));
+    QVERIFY(def.contains("CHECK (length(\"TART_CODE\") <= 20)"));
+    QVERIFY(!sqlite::columnDef(memo("TART_NOTE")).contains("CHECK"));
+    const Error e = sqlite::errorFrom(
+        QSqlError(QString(), "CHECK constraint failed: size:TART_CODE:20", QSqlError::StatementError, "19"));
+    QCOMPARE(e.number(), err::FieldTooSmall);
+    QVERIFY(e.description().contains("'TART_CODE'"));
+    QVERIFY(e.description().contains("20 characters"));
+    const Error other =
+        sqlite::errorFrom(QSqlError(QString(), "CHECK constraint failed: x > 0", QSqlError::StatementError, "19"));
+    QCOMPARE(other.number(), err::General);
 }
 
 QTEST_GUILESS_MAIN(tst_sqlitedialect)

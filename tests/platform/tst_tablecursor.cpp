@@ -4,7 +4,7 @@
 #include "platform/tablecursor.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace db;
 
@@ -49,6 +49,10 @@ private slots:
     void seesOtherUsersWrites();
     void updateInsideTransaction();
     void dateFields();
+    void accentedKeys_data();
+    void accentedKeys();
+    void overLongText_data();
+    void overLongText();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -332,6 +336,86 @@ void tst_tablecursor::dateFields()
     QCOMPARE(c.field("TSTK_DATE").toDateTime(), QDateTime(QDate(2024, 6, 1), QTime(8, 30)));
     QCOMPARE(m_base.scalar("SELECT TSTK_DATE FROM TSTK WHERE TSTK_CODE = 'A' AND TSTK_LOT = 1").toString(),
              QString("2024-06-01 08:30:00"));
+}
+
+// Keys with accented letters, in either case: seeks and moves in the index's order,
+// where "É" is "é" and comes after z.
+void tst_tablecursor::accentedKeys_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("found"); // "-": no match
+
+    QTest::newRow("= other case") << "=" << "ÉCROU" << "Écrou";
+    QTest::newRow("= œ") << "=" << "œillet" << "Œillet";
+    QTest::newRow("= accents count") << "=" << "ETAU" << "-";
+    QTest::newRow(">= é") << ">=" << "é" << "Écrou";
+    QTest::newRow(">= between") << ">=" << "ÉT" << "Étau";
+    QTest::newRow("> equal") << ">" << "ÉTAU" << "évent";
+    QTest::newRow(">= after z") << ">=" << "zz" << "Écrou";
+    QTest::newRow("<= between") << "<=" << "ÉZ" << "évent";
+    QTest::newRow("< Œ") << "<" << "œ" << "évent";
+    QTest::newRow(">= past the end") << ">=" << "Œillets" << "-";
+}
+
+void tst_tablecursor::accentedKeys()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, key);
+    QFETCH(QString, found);
+    m_base.createTable({"TLIB", {text("TLIB_NOM", 20)}, {primaryKey({"TLIB_NOM"})}});
+    for (const char *name : {"évent", "Œillet", "ecrou", "Étau", "zinc", "Écrou"})
+        m_base.execute("INSERT INTO TLIB VALUES (?)", {QString::fromUtf8(name)});
+    TableCursor c(m_base, "TLIB");
+    c.setIndex("PrimaryKey");
+    QStringList order;
+    for (c.moveFirst(); !c.eof(); c.moveNext())
+        order << c.field("TLIB_NOM").toString();
+    QCOMPARE(order, (QStringList{"ecrou", "zinc", "Écrou", "Étau", "évent", "Œillet"}));
+    c.seek(op, {key});
+    QCOMPARE(c.noMatch(), found == "-");
+    QCOMPARE(c.noMatch() ? QString("-") : c.field("TLIB_NOM").toString(), found);
+}
+
+// A text longer than its field is refused when it is given, and the record keeps what
+// it had; the same on a table whose file holds no width check of its own.
+void tst_tablecursor::overLongText_data()
+{
+    QTest::addColumn<bool>("checkedByFile");
+    QTest::newRow("file with width checks") << true;
+    QTest::newRow("file without") << false;
+}
+
+void tst_tablecursor::overLongText()
+{
+    QFETCH(bool, checkedByFile);
+    if (!checkedByFile) {
+        m_base.execute("DROP TABLE TSTK");
+        m_base.execute("CREATE TABLE TSTK (TSTK_CODE VARCHAR(10) COLLATE NOCASE, TSTK_LOT SMALLINT, "
+                       "TSTK_EMPL VARCHAR(5) COLLATE NOCASE)");
+        m_base.execute("INSERT INTO TSTK VALUES ('A', 1, 'E1')");
+        m_base.execute("CREATE UNIQUE INDEX \"TSTK__PrimaryKey\" ON TSTK (TSTK_CODE, TSTK_LOT)");
+    }
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.seek("=", {"A", 1});
+    c.edit();
+    try {
+        c.setField("TSTK_CODE", QString(11, u'é'));
+        QFAIL("not refused");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), err::FieldTooSmall);
+        QVERIFY(e.description().contains("'TSTK_CODE'"));
+    }
+    c.setField("TSTK_EMPL", QString("É𝄞É𝄞É")); // at the width: a surrogate pair is one character
+    c.update();
+    QCOMPARE(c.field("TSTK_CODE").toString(), QString("A"));
+    QCOMPARE(c.field("TSTK_EMPL").toString(), QString("É𝄞É𝄞É"));
+    c.addNew();
+    c.setField("TSTK_CODE", "N");
+    QCOMPARE(errorOf([&] { c.setField("TSTK_EMPL", "E12345"); }), err::FieldTooSmall);
+    c.cancelUpdate();
+    QCOMPARE(m_base.scalar("SELECT COUNT(*) FROM TSTK WHERE TSTK_CODE = 'N'").toLong(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_tablecursor)

@@ -4,7 +4,7 @@
 #include "shell/keyfilters.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

@@ -2,7 +2,7 @@
 #include "shell/shortcutbar.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

@@ -1,7 +1,7 @@
 #include "shell/menu_entries.h"
 #include "shell/menu_marks.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

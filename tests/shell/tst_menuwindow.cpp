@@ -22,7 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using namespace shell;
 

@@ -16,7 +16,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTextStream>
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

@@ -8,7 +8,7 @@
 #include "shell/startstate.h"
 #include "shell/startup.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

@@ -12,7 +12,7 @@
 #include "shell/translation.h"
 #include "stock/ouvre_stock.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

@@ -2,7 +2,7 @@
 #include "shell/state.h"
 #include "shell/values.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -7,7 +7,7 @@
 #include "shell/startup.h"
 #include "stock/ouvre_stock.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace shell;
 

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace fixture {
 

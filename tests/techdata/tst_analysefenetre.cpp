@@ -1,19 +1,26 @@
 // The routing analysis window driven as a user would: an article typed in the header,
-// the period fields, the detail frame of a section, and the read-only routing grid.
+// its article list and family-code composition, the period fields, the detail frame of
+// a section, and the read-only routing grid.
 
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/startstate.h"
+#include "shell/startup.h"
 #include "shell/windowregistry.h"
+#include "stock/ouvre_stock.h"
 #include "demo/demodata.h"
 #include "support/fixturefamily.h"
 #include "techdata/analysefenetre.h"
+#include "techdata/codecompose.h"
+#include "techdata/codecomposewindow.h"
+#include "techdata/listechoix.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 using fixture::Champs;
@@ -22,7 +29,8 @@ namespace {
 
 // ART1 routing 00: 10 MON 0.25 | 20 SOU 0.1. Closed orders of January 2026: 000101 (10),
 // 000102 (5), 000103 (0). MON 2.5 + 1.25 h -> 0.25, gap 0; SOU 1.2 + 0.6 h -> 0.12,
-// gap 20 %; PEI 0.7 h on 000103, not in the routing, nothing per piece.
+// gap 20 %; PEI 0.7 h on 000103, not in the routing, nothing per piece. Articles of type
+// F: ART1, ART9 (no routing), PUX00012 (composed in family PU); family NF has no layout.
 void remplir(const fixture::FixtureFamily &f)
 {
     const QString plan = f.family().planPath;
@@ -41,8 +49,17 @@ void remplir(const fixture::FixtureFamily &f)
         ordres.append({{"TOFA_NumOF", nums[i]}, {"TOFA_CodArt", "ART1"}, {"TOFA_Date", QDate(2026, 1, 10 + i)},
                        {"TOFA_Qte", qtes[i]}, {"TOFA_Cloture", QDate(2026, 2, 1)}});
     f.insert(plan, QStringLiteral("TOFA"), ordres);
-    f.insert(f.family().stockPath, QStringLiteral("TARTI"),
-             Champs{{"TARTI_CODART", "ART1"}, {"TARTI_LIBART", "Pompe"}, {"TARTI_TYPE", "F"}});
+    const QString stock = f.family().stockPath;
+    f.insert(stock, QStringLiteral("TARTI"),
+             QList<Champs>{{{"TARTI_CODART", "ART1"}, {"TARTI_LIBART", "Pompe"}, {"TARTI_TYPE", "F"}},
+                           {{"TARTI_CODART", "ART9"}, {"TARTI_LIBART", "Vanne"}, {"TARTI_TYPE", "F"}},
+                           {{"TARTI_CODART", "PUX00012"}, {"TARTI_LIBART", "Pompe 12"}, {"TARTI_TYPE", "F"}}});
+    f.insert(stock, QStringLiteral("TFAM"), QList<Champs>{{{"TFAM_CODE", "PU"}}, {{"TFAM_CODE", "NF"}}});
+    f.insert(stock, QStringLiteral("TFAM_DETAIL"),
+             QList<Champs>{{{"TFAM_DETAIL_CODE", "PU"}, {"TFAM_DETAIL_RANG", 1}, {"TFAM_DETAIL_TYPE", "K"},
+                            {"TFAM_DETAIL_LONG", 1}, {"TFAM_DETAIL_TITRE", "X"}},
+                           {{"TFAM_DETAIL_CODE", "PU"}, {"TFAM_DETAIL_RANG", 2}, {"TFAM_DETAIL_TYPE", "N"},
+                            {"TFAM_DETAIL_LONG", 5}, {"TFAM_DETAIL_TITRE", "Numéro"}}});
     const auto heu = [](int jour, const char *num, const char *sec, double h) {
         return Champs{{"THEU_Date", QDate(2026, 1, jour)}, {"THEU_CodOpe", "OP1"}, {"THEU_NumAff", num},
                       {"THEU_CodSec", sec}, {"THEU_NbrHRea", h}};
@@ -70,6 +87,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void ouvertureVide();
     void afficheAnalyse();
@@ -84,6 +102,13 @@ private slots:
     void cadreMasqueEtDeplace();
     void enregistrement();
     void familleDemo();
+    void articleEntree_data();
+    void articleEntree();
+    void composition_data();
+    void composition();
+    void chargementVideCodeCompose();
+    void listeArticles_data();
+    void listeArticles();
 
 private:
     std::unique_ptr<fixture::FixtureFamily> m_famille;
@@ -100,6 +125,16 @@ void TestAnalyseFenetre::initTestCase()
     m_plan = m_famille->open(m_famille->family().planPath);
     m_stock = m_famille->open(m_famille->family().stockPath);
     shell::Profil_Courant = QStringLiteral("*");
+    // The composition window reads the family layouts from the shared stock data base.
+    const QFileInfo stock(m_famille->family().stockPath);
+    shell::Chemin_Stock = stock.absolutePath() + QLatin1Char('/');
+    shell::Fichier_Stock = stock.fileName();
+    QVERIFY(stock::Ouvre_Stock());
+}
+
+void TestAnalyseFenetre::cleanupTestCase()
+{
+    shell::Fin_Execution();
 }
 
 void TestAnalyseFenetre::init()
@@ -109,13 +144,16 @@ void TestAnalyseFenetre::init()
     m_fenetre = new FANAGAMM(m_plan, m_stock);
     m_fenetre->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_fenetre));
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
 }
 
 void TestAnalyseFenetre::cleanup()
 {
-    delete m_fenetre;
+    delete m_fenetre; // and the composition window it opened
     m_fenetre = nullptr;
     ui::setPrompts(nullptr);
+    Code_Compose.clear();
 }
 
 void TestAnalyseFenetre::ouvertureVide()
@@ -159,7 +197,7 @@ void TestAnalyseFenetre::afficheAnalyse()
     QCOMPARE(d->grid()->backColor(2, 3), QColor(0, 255, 255));
     // An article without routing: both grids empty, hours or not.
     taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART9"));
-    QVERIFY(m_fenetre->CTX_LIBART->text().isEmpty());
+    QCOMPARE(m_fenetre->CTX_LIBART->text(), QStringLiteral("Vanne"));
     QCOMPARE(g->maxRows(), 0);
     QCOMPARE(d->maxRows(), 0);
     QVERIFY(m_prompts->texts().isEmpty());
@@ -185,7 +223,9 @@ void TestAnalyseFenetre::detailSection()
     QFETCH(int, ligne);
     QLocale::setDefault(QLocale::c());
     taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
-    m_fenetre->DBG_TMPSOF_ButtonClicked(ligne);
+    // The row's detail button, clicked with the mouse in an otherwise locked grid.
+    grid::GridView *d = m_fenetre->DBG_TMPSOF;
+    QTest::mouseClick(d->viewport(), Qt::LeftButton, {}, d->visualRect(d->model()->index(ligne - 1, 7)).center());
     QVERIFY(m_fenetre->FRM_DetailOF->isVisible());
     QTEST(m_fenetre->FRM_DetailOF->title(), "legende");
     grid::GridView *s = m_fenetre->DBG_TMPSOF_SECTION;
@@ -332,6 +372,7 @@ void TestAnalyseFenetre::familleDemo()
     const demo::Family famille = demo::createFamily(dossier.path());
     demo::remplirFamille(famille);
     const db::Database plan = db::Database::open(famille.planPath);
+    const db::Database stock = db::Database::open(famille.stockPath);
     // An article of the demo with a routing and hours recorded on its closed orders.
     const QString article = plan.scalar(QStringLiteral(
         "SELECT TOFA_CodArt FROM TOFA JOIN THEU ON THEU_NumAff = TOFA_NumOF "
@@ -340,8 +381,10 @@ void TestAnalyseFenetre::familleDemo()
     QVERIFY2(!article.isEmpty(), "the demo has no closed order with recorded hours");
 
     delete m_fenetre;
-    m_fenetre = new FANAGAMM(plan, db::Database());
+    m_fenetre = new FANAGAMM(plan, stock);
     m_fenetre->show();
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
     m_fenetre->CTX_DATE[0]->setText(QStringLiteral("01/01/2000"));
     m_fenetre->CTX_DATE[1]->setText(QStringLiteral("31/12/2030"));
     taper(m_fenetre->CTX_CODART_PERE, article);
@@ -358,6 +401,168 @@ void TestAnalyseFenetre::familleDemo()
     QVERIFY(m_fenetre->FRM_DetailOF->isVisible());
     QVERIFY(m_fenetre->DBG_TMPSOF_SECTION->maxRows() > 0);
     QVERIFY(m_prompts->texts().isEmpty());
+}
+
+void TestAnalyseFenetre::articleEntree_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("article");  // in the field afterwards
+    QTest::addColumn<QString>("libelle");
+    QTest::addColumn<bool>("liste");       // the article list opened
+    QTest::addColumn<bool>("composition"); // the composition window opened
+    QTest::addColumn<QString>("compose");  // Code_Compose afterwards
+    QTest::addColumn<int>("operations");   // rows of the routing shown
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("article") << "ART1" << "ART1" << "Pompe" << false << false << "" << 2 << QStringList();
+    // Not an article: replaced by the next code, which is shown, while the list opens.
+    QTest::newRow("unknown, next article") << "ART0" << "ART1" << "Pompe" << true << false << "" << 2
+                                           << QStringList();
+    QTest::newRow("unknown, past the last") << "ZZZ" << "PUX00012" << "Pompe 12" << true << false << "" << 0
+                                            << QStringList();
+    QTest::newRow("family") << "pu" << "pu" << "" << false << true << "PU" << 0 << QStringList();
+    QTest::newRow("family without layout")
+        << "NF" << "NF" << "" << false << true << "NF" << 0
+        << QStringList{QStringLiteral("La définition du code article n'a pas été saisie pour la famille NF")};
+    QTest::newRow("empty") << "" << "" << "" << false << false << "" << 0 << QStringList();
+}
+
+void TestAnalyseFenetre::articleEntree()
+{
+    QFETCH(QString, texte);
+    QFETCH(bool, liste);
+    QFETCH(bool, composition);
+    taper(m_fenetre->CTX_CODART_PERE, texte);
+    QTEST(m_fenetre->CTX_CODART_PERE->text(), "article");
+    QTEST(m_fenetre->CTX_LIBART->text(), "libelle");
+    QCOMPARE(m_fenetre->FRM1_ListeArti->isVisible(), liste);
+    QCOMPARE(m_prompts->beeps(), liste ? 1 : 0);
+    auto *fc = m_fenetre->findChild<FCOMPART *>();
+    QCOMPARE(fc && fc->isVisible(), composition);
+    QTEST(Code_Compose, "compose");
+    QTEST(m_fenetre->DBG_SaisieGam->maxRows(), "operations");
+    QTEST(m_prompts->texts(), "messages");
+    if (liste) // the list stands on the article put into the field
+        QCOMPARE(m_fenetre->FRM1_ListeArti->codeCourant(), m_fenetre->CTX_CODART_PERE->text());
+    // An article found goes on to the period.
+    QCOMPARE(m_fenetre->CTX_DATE[0]->hasFocus(), !liste && !composition && !texte.isEmpty());
+}
+
+void TestAnalyseFenetre::composition_data()
+{
+    QTest::addColumn<bool>("valide");      // OK, else Fermer
+    QTest::addColumn<QString>("repris");   // the field's text on getting the focus back
+    QTest::addColumn<QString>("libelle");  // after Enter on it
+    QTest::addColumn<bool>("composition"); // opened again by that Enter
+    QTest::newRow("composed code accepted") << true << "PUX00012" << "Pompe 12" << false;
+    // The family code comes back: Enter on it composes again.
+    QTest::newRow("window closed") << false << "PU" << "" << true;
+}
+
+void TestAnalyseFenetre::composition()
+{
+    QFETCH(bool, valide);
+    QFETCH(QString, repris);
+    QFETCH(bool, composition);
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("PU"));
+    auto *fc = m_fenetre->findChild<FCOMPART *>();
+    QVERIFY(fc && fc->isVisible());
+    QCOMPARE(fc->CTX_CODFAM->text(), QStringLiteral("PU"));
+    fc->CTX_ARG[1]->setText(QStringLiteral("12"));
+    QTest::keyClick(fc->CTX_ARG[1], Qt::Key_Return);
+    QCOMPARE(fc->CTX_ARG[1]->text(), QStringLiteral("00012"));
+    (valide ? fc->Cmd_OK : fc->Cmd_Fermer)->click();
+    QCOMPARE(Code_Compose, repris);
+    // Back in the window: the field takes the code on getting the focus.
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
+    m_fenetre->CTX_DATE[1]->setFocus();
+    m_fenetre->CTX_CODART_PERE->setFocus();
+    QCOMPARE(m_fenetre->CTX_CODART_PERE->text(), repris);
+    QVERIFY(Code_Compose.isEmpty());
+    QTest::keyClick(m_fenetre->CTX_CODART_PERE, Qt::Key_Return);
+    QCOMPARE(m_fenetre->CTX_CODART_PERE->text(), repris);
+    QTEST(m_fenetre->CTX_LIBART->text(), "libelle");
+    fc = m_fenetre->findChild<FCOMPART *>();
+    QCOMPARE(fc && fc->isVisible(), composition);
+    QVERIFY(!m_fenetre->FRM1_ListeArti->isVisible());
+    QVERIFY(m_prompts->texts().isEmpty());
+}
+
+void TestAnalyseFenetre::chargementVideCodeCompose()
+{
+    // A code composed for another window and not taken there is dropped on opening.
+    delete m_fenetre;
+    Code_Compose = QStringLiteral("PUX00012");
+    m_fenetre = new FANAGAMM(m_plan, m_stock);
+    QVERIFY(Code_Compose.isEmpty());
+    m_fenetre->show();
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
+    m_fenetre->CTX_CODART_PERE->setFocus();
+    QVERIFY(m_fenetre->CTX_CODART_PERE->text().isEmpty());
+    QVERIFY(m_prompts->texts().isEmpty());
+}
+
+void TestAnalyseFenetre::listeArticles_data()
+{
+    QTest::addColumn<bool>("parBouton"); // else F4 in the field
+    QTest::addColumn<int>("fin");        // the key that leaves the list
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<QString>("libelle");
+    QTest::newRow("F4, letter P, Enter picks") << false << int(Qt::Key_Return) << "PUX00012" << "Pompe 12";
+    QTest::newRow("button, letter P, Escape") << true << int(Qt::Key_Escape) << "PUX00012" << "Pompe 12";
+}
+
+void TestAnalyseFenetre::listeArticles()
+{
+    QFETCH(bool, parBouton);
+    QFETCH(int, fin);
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
+    ListeArticles *liste = m_fenetre->FRM1_ListeArti;
+    if (parBouton) {
+        QTest::mouseClick(m_fenetre->Cmd_Lst_Codart, Qt::LeftButton);
+    } else {
+        m_fenetre->CTX_CODART_PERE->setFocus();
+        QTest::keyClick(m_fenetre->CTX_CODART_PERE, Qt::Key_F4);
+    }
+    QVERIFY(liste->isVisible());
+    QVERIFY(liste->grille()->hasFocus());
+    // The frame stays where it opened: no dragging in this window.
+    const QPoint place = liste->pos();
+    QMouseEvent presse(QEvent::MouseButtonPress, QPointF(2, 2), liste->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(liste, &presse);
+    QMouseEvent bouge(QEvent::MouseMove, QPointF(30, 20), liste->mapToGlobal(QPointF(30, 20)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(liste, &bouge);
+    QCOMPARE(liste->pos(), place);
+    // Opening moves nothing: the header keeps its article and analysis.
+    QCOMPARE(m_fenetre->CTX_CODART_PERE->text(), QStringLiteral("ART1"));
+    QCOMPARE(liste->codeCourant(), QStringLiteral("ART1"));
+    // Only the code of an article with a routing is blue.
+    const auto couleur = [liste](int col, int row) {
+        return liste->grille()->model()->index(row - 1, col - 1).data(Qt::ForegroundRole).value<QBrush>().color();
+    };
+    const QColor bleu(0, 0, 255);
+    QCOMPARE(couleur(1, 1), bleu);
+    QVERIFY(couleur(2, 1) != bleu);
+    QVERIFY(couleur(1, 2) != bleu);
+    // A letter jumps to the next code; the header follows, the analysis waits.
+    QTest::keyClick(liste->grille(), Qt::Key_P);
+    QCOMPARE(liste->codeCourant(), QStringLiteral("PUX00012"));
+    QCOMPARE(m_fenetre->CTX_CODART_PERE->text(), QStringLiteral("PUX00012"));
+    QCOMPARE(m_fenetre->CTX_LIBART->text(), QStringLiteral("Pompe 12"));
+    QCOMPARE(m_fenetre->DBG_SaisieGam->maxRows(), 2);
+    QTest::keyClick(liste->grille(), Qt::Key(fin));
+    QVERIFY(!liste->isVisible());
+    QVERIFY(m_fenetre->CTX_CODART_PERE->hasFocus());
+    QTEST(m_fenetre->CTX_CODART_PERE->text(), "article");
+    QTEST(m_fenetre->CTX_LIBART->text(), "libelle");
+    // Leaving the field shows the article's analysis: PUX00012 has no routing.
+    m_fenetre->CTX_DATE[0]->setFocus();
+    QCOMPARE(m_fenetre->DBG_SaisieGam->maxRows(), 0);
+    QVERIFY(m_prompts->texts().isEmpty());
+    QCOMPARE(m_prompts->beeps(), 0);
 }
 
 QTEST_MAIN(TestAnalyseFenetre)

@@ -5,7 +5,7 @@
 #include "techdata/analysegamme.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <memory>
 

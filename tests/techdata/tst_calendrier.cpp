@@ -6,7 +6,7 @@
 #include "platform/scriptedprompts.h"
 #include "techdata/calendrier.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 

@@ -4,7 +4,7 @@
 #include "support/fixturefamily.h"
 #include "techdata/codecompose.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 

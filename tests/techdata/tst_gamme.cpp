@@ -5,7 +5,7 @@
 #include "platform/scriptedprompts.h"
 #include "techdata/gamme.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 using fixture::GammeFamily;

@@ -1,6 +1,6 @@
 // The routing editor on the demo family: every demo routing passes the save's checks,
-// and a routing is loaded, renumbered, priced, printed, blanked and created again
-// through the window.
+// its messages have their English in the demo translation base, and a routing is
+// loaded, renumbered, priced, printed, blanked and created again through the window.
 
 #include "demo/demodata.h"
 #include "platform/gridview.h"
@@ -13,7 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 
@@ -55,6 +55,42 @@ private slots:
             ++n;
         }
         QVERIFY(n > 10);
+    }
+
+    void messagesTranslated_data()
+    {
+        // The pieces as the editor passes them to TRAD, outer blanks included.
+        QTest::addColumn<QString>("texte");
+        for (const char *t : {"Saisir le code article", "Saisir l'indice variante", "L'article ",
+                              " vient d'être supprimé !!!",
+                              "Un forfait ne peut comporter q'une seule ligne de main d'oeuvre",
+                              "Confirmez la remise à blanc de la gamme", "Annulez ou enregistrez d'abord votre saisie",
+                              "Attention !! Ce n° d'opération est déjà utilisé.",
+                              "Le n° d'opération doit être compris entre 1 et 32767.",
+                              "Sous traitant inconnu au fichier fournisseurs", "Confirmez-vous la suppression?",
+                              "Saisir la section de l'opération ", "Erreur interne : La section ", " n'existe plus !",
+                              "Les temps ne peuvent pas être négatifs : opération ",
+                              "La gamme n'a pas été enregistrée : ", "La gamme affichée est celle de l'article ",
+                              ", indice ", " : enregistrez-la ou annulez votre saisie avant de changer d'article.",
+                              "Saisie incorrecte.", "Renumérotation impossible : les n° d'opération dépasseraient 32767.",
+                              "Confirmez la renumérotation des n° d'opération.",
+                              "Le nombre de n° d'opération disponible est insuffisant pour contenir ",
+                              "les éléments de gamme de l'article <", " ligne(s)).", "Vous allez incorporer ",
+                              " d'opérations devant la ligne courante.", " n'a pas de gamme.",
+                              "Aucune imprimante : la fiche de travaux est dans le fichier ",
+                              "La valeur entrée n'est pas numérique ", "Pour une quantité fabriquée de  ",
+                              "Procédure calcul coût de revient main d'oeuvre : "})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+
+    void messagesTranslated()
+    {
+        // Matched as TRAD matches: the whole text without its outer blanks, case aside.
+        QFETCH(QString, texte);
+        const db::Database trad = m_family->open(m_family->family().tradPath);
+        const QString anglais =
+            trad.scalar("SELECT T_TRAD1 FROM TTRAD WHERE upper(T_VALEUR) = upper(?)", {texte.trimmed()}).toString();
+        QVERIFY2(!anglais.isEmpty(), qPrintable(texte));
     }
 
     void editThroughWindow()

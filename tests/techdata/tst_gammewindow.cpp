@@ -5,6 +5,7 @@
 #include "gammefixture.h"
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
+#include "shell/menu_marks.h"
 #include "shell/startstate.h"
 #include "shell/startup.h"
 #include "stock/ouvre_stock.h"
@@ -16,7 +17,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QToolButton>
+#include <QTest>
 
 using namespace techdata;
 using fixture::GammeFamily;
@@ -45,6 +47,19 @@ class tst_gammewindow : public QObject {
         QVERIFY(w->CTX_TGAM_VarGam->hasFocus());
         w->CTX_TGAM_VarGam->setText(indice);
         w->DBG_SaisieGam->setFocus(); // leaving the index loads the routing
+    }
+    // The window opened again by a profile whose routing entry is read-only.
+    void rouvreEnLecture()
+    {
+        delete w;
+        shell::Profil_Courant = "LECTEUR";
+        QVERIFY(shell::Marques_Menu().appliquer("M_GAMME", 1));
+        w = new FGAMM;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->Niveau_Acces, short(1));
     }
     QList<int> grille() const
     {
@@ -78,6 +93,7 @@ private slots:
     void cleanup()
     {
         delete w;
+        shell::Marques_Menu().effacer();
         shell::Fin_Execution();
         ui::setPrompts(nullptr);
         m_family.reset();
@@ -192,14 +208,62 @@ private slots:
         QVERIFY(w->FRM1_ListeSec->isVisible());
         QVERIFY(w->FRM1_ListeSec->width() >= 300);
         QCOMPARE(g->text(col::CodSec, 1), QString());
-        // Escape leaves the cell empty, and the save says why it does not save.
-        QTest::keyClick(w->FRM1_ListeSec->grille(), Qt::Key_Escape);
+        // The list keeps the focus once the Tab is through: the grid does not open an
+        // editor behind it, which would take the keys meant for the list.
+        QTRY_VERIFY(w->FRM1_ListeSec->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!g->editMode());
+        // Escape, where the user's keys go, leaves the cell empty, and the save says why it
+        // does not save.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!w->FRM1_ListeSec->isVisible());
         QCOMPARE(g->activeCol(), int(col::CodSec));
         m_prompts->clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
         QCOMPARE(m_prompts->texts(), QStringList{"Saisir la section de l'opération 5"});
         QCOMPARE(m_family->numeros("ART2"), (QList<int>{5, 6, 7}));
+    }
+
+    void listClosedKeepsEdits_data()
+    {
+        QTest::addColumn<int>("touche"); // 0: the close button
+        QTest::addColumn<QString>("section");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << QString();
+        QTest::newRow("pick with Enter") << int(Qt::Key_Return) << QString("B");
+        QTest::newRow("close button") << 0 << QString();
+    }
+
+    void listClosedKeepsEdits()
+    {
+        // The article typed with the keys, as a user does, so that leaving that field
+        // again would reload the routing: closing the section list must not pass the
+        // focus through it on its way back to the grid.
+        QFETCH(int, touche);
+        w->CTX_CODART_PERE->setFocus();
+        QTest::keyClicks(w->CTX_CODART_PERE, "ART2");
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_Return);
+        QTest::keyClick(w->CTX_TGAM_VarGam, Qt::Key_Return);
+        GridView *g = w->DBG_SaisieGam;
+        QTRY_VERIFY(g->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == g);
+        QCOMPARE(grille(), (QList<int>{5, 6, 7}));
+        tape(col::LibOpe, 2, "Changé");
+        g->setActiveCell(col::CodSec, 1);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == g->viewport());
+        QTest::keyClicks(QApplication::focusWidget(), "ZZZ");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(w->FRM1_ListeSec->isAncestorOf(QApplication::focusWidget()));
+        if (touche == Qt::Key_Return)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        if (touche)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(touche));
+        else
+            QTest::mouseClick(w->FRM1_ListeSec->boutonFermer(), Qt::LeftButton);
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QVERIFY(g->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == g);
+        QCOMPARE(g->text(col::LibOpe, 2), QString("Changé"));
+        QTEST(g->text(col::CodSec, 1), "section");
+        QVERIFY(g->changeMade());
+        QCOMPARE(g->activeCol(), int(col::CodSec));
+        QTRY_VERIFY(g->editModePermanent());
     }
 
     void f10AfterHeaderChangeKeepsRouting()
@@ -489,6 +553,155 @@ private slots:
         QCOMPARE(w->CTX_CODART_PERE->text(), QString("ART2"));
         QCOMPARE(w->CTX_LIBART->text(), QString("Bride"));
         QVERIFY(!w->FRM1_ListeArti->isVisible());
+    }
+
+    void macroButtonNeverShown()
+    {
+        QVERIFY(w->TLB_MACRO->parentWidget() == w->Pic_Boutons_Macro);
+        QVERIFY(!w->TLB_MACRO->isVisible());
+        QVERIFY(!w->Pic_Boutons_Macro->isVisible());
+        QVERIFY(w->TLB_MACRO->isHidden()); // hidden itself, not only through its box
+        rouvreEnLecture();
+        QVERIFY(!w->TLB_MACRO->isVisible());
+        QVERIFY(!w->Pic_Boutons_Macro->isVisible());
+    }
+
+    void fixedSizeAndF12KeepControlsInPlace()
+    {
+        const QSize normale = w->size();
+        QCOMPARE(w->minimumSize(), normale);
+        QCOMPARE(w->maximumSize(), normale);
+        QList<QWidget *> controles{w->DBG_SaisieGam, w->CTX_CODART_PERE, w->Cmd_Quitter, w->CTX_VALMO};
+        QList<QRect> avant;
+        for (QWidget *c : controles)
+            avant << QRect(c->mapTo(w, QPoint()), c->size());
+        auto enPlace = [&] {
+            for (int i = 0; i < controles.size(); ++i)
+                QCOMPARE(QRect(controles[i]->mapTo(w, QPoint()), controles[i]->size()), avant[i]);
+        };
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_F12);
+        QTRY_VERIFY(w->isMaximized());
+        enPlace();
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_F12);
+        QTRY_VERIFY(!w->isMaximized());
+        QTRY_COMPARE(w->size(), normale);
+        QCOMPARE(w->maximumSize(), normale);
+        enPlace();
+        // Maximised, the window takes the size the window system gives it; the controls
+        // get more room around them, not a new place or size.
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_F12);
+        QTRY_VERIFY(w->isMaximized());
+        w->resize(normale + QSize(300, 200));
+        QCOMPARE(w->size(), normale + QSize(300, 200));
+        enPlace();
+    }
+
+    void controlsByLevel_data()
+    {
+        QTest::addColumn<bool>("lecture");
+        QTest::newRow("full") << false;
+        QTest::newRow("read-only") << true;
+    }
+
+    void controlsByLevel()
+    {
+        QFETCH(bool, lecture);
+        struct Etat {
+            const char *controle, *complet, *lecture;
+        };
+        static const Etat etats[] = {
+            {"CTX_CODART_PERE", "editable", "editable"}, // look-ups stay open to all
+            {"CTX_TGAM_VarGam", "editable", "editable"},
+            {"CTX_Pas", "editable", "locked"},
+            {"CTX_CodartINS", "editable", "locked"},
+            {"Cmd_Lst_Codart", "enabled", "enabled"},
+            {"Cmd_Update", "enabled", "disabled"},
+            {"Cmd_Delete", "enabled", "disabled"},
+            {"Cmd_Inserer", "enabled", "disabled"},
+            {"Cmd_Renumeroter", "enabled", "disabled"},
+            {"Cmd_Imprimer", "enabled", "disabled"},
+            {"Cmd_Calcul_PDR", "enabled", "disabled"},
+            {"Cmd_Annul", "enabled", "enabled"}, // drops what the grid holds
+            {"Cmd_Quitter", "enabled", "enabled"},
+            {"TLB_MACRO", "hidden", "hidden"},
+        };
+        if (lecture)
+            rouvreEnLecture();
+        QCOMPARE(w->windowTitle().contains(" (Lecture seule)"), lecture);
+        for (const Etat &e : etats) {
+            auto *c = w->findChild<QWidget *>(e.controle);
+            QVERIFY2(c, e.controle);
+            QString vu;
+            if (auto *champ = qobject_cast<QLineEdit *>(c))
+                vu = champ->isReadOnly() ? "locked" : "editable";
+            else if (c->isHidden())
+                vu = "hidden";
+            else
+                vu = c->isEnabled() ? "enabled" : "disabled";
+            QVERIFY2(vu == (lecture ? e.lecture : e.complet), qPrintable(QString(e.controle) + ": " + vu));
+        }
+    }
+
+    void actionsByLevel_data()
+    {
+        QTest::addColumn<bool>("lecture");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("resultat");
+        QTest::addColumn<int>("bips");
+        QTest::newRow("F10 full") << false << "F10" << "Changé" << 0;
+        QTest::newRow("F10 read-only") << true << "F10" << "Op 5" << 1;
+        QTest::newRow("blanking full") << false << "blanking" << "" << 0;
+        QTest::newRow("blanking read-only") << true << "blanking" << "5 6 7" << 1;
+        QTest::newRow("Shift+Delete full") << false << "Shift+Delete" << "6 7" << 0;
+        QTest::newRow("Shift+Delete read-only") << true << "Shift+Delete" << "5 6 7" << 0;
+        QTest::newRow("unknown section full") << false << "section" << "list" << 0;
+        QTest::newRow("unknown section read-only") << true << "section" << "ZZ" << 0;
+        QTest::newRow("renumbering read-only") << true << "renumbering" << "5 6 7" << 1;
+        QTest::newRow("edit mode full") << false << "edit mode" << "permanent" << 0;
+        QTest::newRow("edit mode read-only") << true << "edit mode" << "off" << 0;
+    }
+
+    void actionsByLevel()
+    {
+        // What reaches the window's procedures, by key or directly as a macro would,
+        // writes nothing below full rights; the grid's own rules only run with them.
+        QFETCH(bool, lecture);
+        QFETCH(QString, action);
+        if (lecture)
+            rouvreEnLecture();
+        ouvre("ART2");
+        m_prompts->answer(ui::Answer::Yes);
+        auto numeros = [](const QList<int> &n) {
+            QStringList t;
+            for (int i : n)
+                t << QString::number(i);
+            return t.join(' ');
+        };
+        QString resultat;
+        if (action == "F10") {
+            tape(col::LibOpe, 1, "Changé");
+            QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_F10);
+            resultat = Charge_Gamme(m_family->bases.plan, "ART2", "00").first().libOpe;
+        } else if (action == "blanking") {
+            w->Remise_A_Blanc();
+            resultat = numeros(m_family->numeros("ART2"));
+        } else if (action == "Shift+Delete") {
+            w->DBG_SaisieGam->setActiveCell(col::LibOpe, 1);
+            w->DBG_SaisieGam->handleKey(46, Qt::ShiftModifier);
+            resultat = numeros(grille());
+        } else if (action == "section") {
+            tape(col::NumOpe, 4, "10");
+            tape(col::CodSec, 4, "ZZ");
+            resultat = w->FRM1_ListeSec->isVisible() ? "list" : w->DBG_SaisieGam->text(col::CodSec, 4);
+        } else if (action == "renumbering") {
+            w->Renumeroter();
+            resultat = numeros(m_family->numeros("ART2"));
+        } else if (action == "edit mode") {
+            w->DBG_SaisieGam->setFocus();
+            resultat = w->DBG_SaisieGam->editModePermanent() ? "permanent" : "off";
+        }
+        QTEST(resultat, "resultat");
+        QTEST(m_prompts->beeps(), "bips");
     }
 
     void familyCodeComposes()

@@ -5,7 +5,7 @@
 #include "techdata/listechoix.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 

@@ -10,7 +10,7 @@
 #include "shell/startstate.h"
 #include "techdata/operateurswindow.h"
 
-#include <QtTest>
+#include <QTest>
 
 using grid::GridView;
 using techdata::FOPE;

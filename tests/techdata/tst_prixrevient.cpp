@@ -6,7 +6,7 @@
 #include "techdata/prixrevient.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 

@@ -6,7 +6,7 @@
 #include "support/promptsscope.h"
 #include "techdata/renumerotation.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace techdata;
 using fixture::GammeFamily;

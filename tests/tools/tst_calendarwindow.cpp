@@ -8,7 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace tools;
 using grid::GridView;

@@ -7,7 +7,7 @@
 #include "tools/gridrows.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace grid;
 using Rows = QList<int>;

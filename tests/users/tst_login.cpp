@@ -7,7 +7,7 @@
 #include "users/login.h"
 #include "users/password.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace users;
 using Resultat = Connexion::Resultat;

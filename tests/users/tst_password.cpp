@@ -1,6 +1,6 @@
 #include "users/password.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace users;
 

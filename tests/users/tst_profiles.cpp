@@ -7,7 +7,7 @@
 #include "users/password.h"
 #include "users/profiles.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace users;
 

@@ -3,7 +3,7 @@
 #include "shell/startstate.h"
 #include "users/rights.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace users;
 

@@ -1,0 +1,182 @@
+// The routing editor's loading and writing: the routing of the header shown in the grid,
+// the save (button and F10), the cancel, the blanking of a routing and the quit.
+
+#include "platform/gridview.h"
+#include "platform/prompts.h"
+#include "shell/startstate.h"
+#include "shell/translation.h"
+#include "shell/windowprocs.h"
+#include "techdata/gammewindow.h"
+#include "users/rights.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <cmath>
+
+namespace techdata {
+
+using namespace grid;
+using shell::TRAD;
+
+void FGAMM::remplirGrille(const Gamme &gamme)
+{
+    GridModel *g = DBG_SaisieGam->grid();
+    DBG_SaisieGam->clearBlock();
+    DBG_SaisieGam->setMaxRows(0);
+    DBG_SaisieGam->setMaxRows(int(gamme.size()));
+    for (int r = 1; r <= gamme.size(); ++r) {
+        const OperationGamme &o = gamme[r - 1];
+        g->setCell(col::NumOpe, r, qlonglong(o.numOpe));
+        g->setCell(col::CodSec, r, o.codSec);
+        g->setCell(col::LibOpe, r, o.libOpe);
+        g->setCell(col::TmpPrep, r, o.tmpPrep);
+        g->setCell(col::TmpPie, r, o.tmpPie);
+        g->setCell(col::Note, r, o.note);
+        g->setCell(col::DureeCycle, r, o.dureeCycle ? QVariant(*o.dureeCycle) : QVariant());
+        g->setCell(col::JoursCycle, r, o.joursCycle);
+        g->setCell(col::CodFourn, r, o.codFourn);
+        g->setCell(col::CodArt, r, m_articleCharge);
+        g->setCell(col::VarGam, r, m_indiceCharge);
+        g->setRowChanged(r, false);
+    }
+}
+
+void FGAMM::Affiche_Detail()
+{
+    m_articleCharge = CTX_CODART_PERE->text();
+    m_indiceCharge = CTX_TGAM_VarGam->text();
+    Gamme gamme;
+    if (!m_articleCharge.isEmpty()) {
+        try {
+            gamme = Charge_Gamme(shell::Base_Plan, m_articleCharge, m_indiceCharge);
+        } catch (const db::Error &e) {
+            ui::msg(QStringLiteral("Proc. Affiche_Détail,  Erreur ") + QString::number(e.number()) +
+                    QStringLiteral(" : ") + e.description());
+        }
+    }
+    remplirGrille(gamme);
+    DBG_SaisieGam->setChangeMade(false);
+}
+
+double FGAMM::valeur(int column, int row) const
+{
+    if (row < 1 || row > DBG_SaisieGam->grid()->fetchedRows())
+        return 0;
+    return Valeur_Cellule(DBG_SaisieGam->grid()->value(column, row));
+}
+
+Gamme FGAMM::Gamme_Grille() const
+{
+    Gamme gamme;
+    GridModel *g = DBG_SaisieGam->grid();
+    const int n = g->fetchedRows();
+    for (int r = 1; r <= n; ++r) {
+        if (g->rowIsEmpty(r))
+            continue;
+        OperationGamme o;
+        o.numOpe = int(std::nearbyint(qBound(-1e9, valeur(col::NumOpe, r), 1e9)));
+        o.codSec = g->text(col::CodSec, r).trimmed();
+        o.libOpe = g->text(col::LibOpe, r);
+        o.tmpPrep = valeur(col::TmpPrep, r);
+        o.tmpPie = valeur(col::TmpPie, r);
+        o.note = g->text(col::Note, r);
+        if (g->cell(col::DureeCycle, r).isValid() && !g->cell(col::DureeCycle, r).isNull())
+            o.dureeCycle = g->cell(col::DureeCycle, r).toDouble();
+        o.joursCycle = g->text(col::JoursCycle, r);
+        o.codFourn = g->text(col::CodFourn, r).trimmed();
+        gamme.append(o);
+    }
+    return gamme;
+}
+
+bool FGAMM::Enregistrer()
+{
+    DBG_SaisieGam->commitEditor();
+    // F10 reaches here whatever the state of the save button: a read-only editor refuses.
+    if (!users::Controle_Ecriture(Niveau_Acces))
+        return false;
+    const QString article = CTX_CODART_PERE->text();
+    const QString indice = CTX_TGAM_VarGam->text();
+    if (article.isEmpty()) {
+        ui::msg(TRAD(QStringLiteral("Saisir le code article")));
+        CTX_CODART_PERE->setFocus();
+        return false;
+    }
+    if (indice.isEmpty()) {
+        ui::msg(TRAD(QStringLiteral("Saisir l'indice variante")));
+        CTX_TGAM_VarGam->setFocus();
+        return false;
+    }
+    // The grid holds the routing of the article and index it was loaded for: saving it
+    // under another header would take it away from its own article.
+    if (article.compare(m_articleCharge, Qt::CaseInsensitive) != 0 ||
+        indice.compare(m_indiceCharge, Qt::CaseInsensitive) != 0) {
+        if (!DBG_SaisieGam->changeMade()) {
+            Affiche_Detail();
+            return false;
+        }
+        ui::msg(TRAD(QStringLiteral("La gamme affichée est celle de l'article ")) + m_articleCharge +
+                TRAD(QStringLiteral(", indice ")) + m_indiceCharge +
+                TRAD(QStringLiteral(" : enregistrez-la ou annulez votre saisie avant de changer d'article.")));
+        const bool modifie = m_articleModifie;
+        CTX_CODART_PERE->setText(m_articleCharge);
+        CTX_TGAM_VarGam->setText(m_indiceCharge);
+        m_articleModifie = modifie;
+        const std::optional<Article> a = Cherche_Article_Stock(shell::Base_Stock, m_articleCharge);
+        CTX_LIBART->setText(a ? a->libelle : QString());
+        DBG_SaisieGam->setFocus();
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int n = DBG_SaisieGam->grid()->fetchedRows();
+    if (n > 0 && std::nearbyint(valeur(col::NumOpe, n)) == 0)
+        DBG_SaisieGam->setMaxRows(n - 1);
+    const bool ecrit = Enregistre_Gamme(Bases_Courantes(), article, indice, Gamme_Grille());
+    if (ecrit) {
+        DBG_SaisieGam->setChangeMade(false);
+        Affiche_Detail();
+    }
+    QApplication::restoreOverrideCursor();
+    DBG_SaisieGam->setFocus();
+    return ecrit;
+}
+
+void FGAMM::Annuler()
+{
+    Affiche_Detail();
+    DBG_SaisieGam->setChangeMade(false);
+    DBG_SaisieGam->setFocus();
+}
+
+void FGAMM::Remise_A_Blanc()
+{
+    if (!users::Controle_Ecriture(Niveau_Acces))
+        return;
+    if (CTX_CODART_PERE->text().isEmpty()) {
+        CTX_CODART_PERE->setFocus();
+        return;
+    }
+    if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez la remise à blanc de la gamme"))))
+        return;
+    try {
+        Efface_Gamme(shell::Base_Plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text());
+    } catch (const db::Error &e) {
+        ui::msg(e.description());
+        return;
+    }
+    m_articleCharge = CTX_CODART_PERE->text();
+    m_indiceCharge = CTX_TGAM_VarGam->text();
+    DBG_SaisieGam->setMaxRows(0);
+}
+
+void FGAMM::Quitter()
+{
+    if (shell::Saisie_Modifiee(this)) {
+        ui::msg(TRAD(QStringLiteral("Annulez ou enregistrez d'abord votre saisie")));
+        return;
+    }
+    shell::Libere_Listes(this);
+    close();
+}
+
+} // namespace techdata
