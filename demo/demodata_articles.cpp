@@ -14,18 +14,18 @@ namespace demo::donnees {
 namespace {
 
 struct Famille {
-    const char *code, *libelle, *prefixe;
+    const char *code, *libelle; // every article code of the family begins with its code
     int chiffres;           // width of the number segment
     const char *typeTitre;  // title of a three-letter type segment, none when null
 };
 
 const Famille familles[] = {
-    {"PF", "Produits finis", "PF", 5, nullptr},
-    {"SE", "Sous-ensembles", "SE", 5, nullptr},
-    {"PU", "Pièces usinées", "PU", 5, nullptr},
-    {"ST", "Pièces sous-traitées", "ST", 4, nullptr},
-    {"MP", "Matières premières", "MP", 4, "Matière"},
-    {"QU", "Quincaillerie et composants", "QU", 4, "Type"},
+    {"PF", "Produits finis", 5, nullptr},
+    {"SE", "Sous-ensembles", 5, nullptr},
+    {"PU", "Pièces usinées", 5, nullptr},
+    {"ST", "Pièces sous-traitées", 4, nullptr},
+    {"MP", "Matières premières", 4, "Matière"},
+    {"QU", "Quincaillerie et composants", 4, "Type"},
 };
 
 // Base counts at scale 1.
@@ -88,7 +88,7 @@ const Composant composants[] = {
 
 QString code(const Famille &f, int numero, const QString &type = {})
 {
-    return QString::fromLatin1(f.prefixe) + type + QString::number(numero).rightJustified(f.chiffres, u'0');
+    return QString::fromLatin1(f.code) + type + QString::number(numero).rightJustified(f.chiffres, u'0');
 }
 
 Article nouveau(Genre genre, const QString &codeArticle, const QString &libelle, const QString &type,
@@ -333,9 +333,9 @@ void ecrireArticles(Ecrivain &stock, const Modele &m)
                     {QString::fromLatin1(f.code), QString::fromUtf8(f.libelle)});
         const QStringList champs = {"TFAM_DETAIL_CODE", "TFAM_DETAIL_RANG", "TFAM_DETAIL_TYPE",
                                     "TFAM_DETAIL_LONG", "TFAM_DETAIL_NBRDEC", "TFAM_DETAIL_TITRE"};
+        // A composed code is the family code followed by the segments, and the articles'
+        // codes begin with their family code: no constant segment repeats it.
         int rang = 1;
-        stock.ligne(QStringLiteral("TFAM_DETAIL"), champs,
-                    {QString::fromLatin1(f.code), rang++, "K", 2, 0, QString::fromLatin1(f.prefixe)});
         if (f.typeTitre)
             stock.ligne(QStringLiteral("TFAM_DETAIL"), champs,
                         {QString::fromLatin1(f.code), rang++, "C", 3, 0, QString::fromUtf8(f.typeTitre)});

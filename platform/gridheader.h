@@ -4,6 +4,11 @@
 // style, again whenever a text changes; row numbers and the changed-row mark make only
 // a few shapes ("0", "00", "00 ✎" ...), and in a font whose digits are all as wide, one
 // measure per shape gives the same sizes. The column captions are measured once each.
+//
+// Column widths are the windows' own: a caption wider than its column wraps onto more
+// lines, and the column header grows to the tallest caption. The wrapped height of a
+// caption is measured once per caption and width, and only for the captions that do
+// not fit on one line.
 
 #include <QHash>
 #include <QHeaderView>
@@ -16,13 +21,29 @@ class GridHeader : public QHeaderView {
 public:
     GridHeader(Qt::Orientation orientation, QWidget *parent = nullptr);
 
+    QSize sizeHint() const override;
+    void setModel(QAbstractItemModel *model) override;
+
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
     bool event(QEvent *event) override;
 
 private:
+    struct Wrap {
+        int height = 0; // of the section
+        int flags = 0;  // how its caption breaks
+    };
+    // The wrapped caption of a column narrower than its caption; height 0 when it fits.
+    Wrap wrapOf(int logicalIndex) const;
+    void captionsChanged();
+
     mutable QHash<QString, QSize> m_sizes; // by font and shape of the text
     mutable int m_sameDigits = -1;         // 1 when the digits are all as wide; -1 not known yet
+    mutable QHash<QString, Wrap> m_wraps;  // by font, width and caption
+    mutable int m_tallest = -1;            // the tallest wrapped caption; -1 not known yet
+    bool m_relayout = false;               // a new layout of the grid is on its way
+    QList<QMetaObject::Connection> m_modelLinks;
 };
 
 } // namespace grid

@@ -9,6 +9,7 @@
 #include "platform/gridscrollbar.h"
 #include "platform/prompts.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -205,9 +206,35 @@ void GridView::openEditorSoon()
     // After the current event, so that an editor being closed is gone first.
     QTimer::singleShot(0, this, [this] {
         const QModelIndex i = currentIndex();
-        if (m_editPermanent && i.isValid() && state() != EditingState && (m_model->flags(i) & Qt::ItemIsEditable))
+        if (!m_editPermanent || !i.isValid() || state() == EditingState || !(m_model->flags(i) & Qt::ItemIsEditable))
+            return;
+        // A LeaveCell or Change handler may have given the focus to a widget of its own (a
+        // pick list): the editor, which takes the focus, opens when the grid has it back.
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window()->focusWidget();
+        m_editorWaits = focus && focus != this && !isAncestorOf(focus);
+        if (!m_editorWaits)
             edit(i);
     });
+}
+
+// Only the current cell is ever edited. The table view also opens editors on the cell
+// a move was heading for (after Tab or Enter in an editor, on a double click), even when
+// LeaveCell refused that move; such an editor would sit on a cell the cursor never
+// reached and take the focus from whatever the handler showed.
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (index != currentIndex())
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void GridView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (m_editorWaits) {
+        m_editorWaits = false;
+        openEditorSoon();
+    }
 }
 
 // ---------------------------------------------------------------- block
@@ -265,6 +292,35 @@ void GridView::setEditMode(bool on)
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void GridView::commitData(QWidget *editor)
+{
+    // A Change handler may give the focus to a widget of its own (a pick list). The table
+    // view keeps the editor deaf to its focus loss while committing, so it would stay open
+    // behind with the text typed, to be committed again over what the handler made of the
+    // cell: it closes now, as it would on losing the focus, without that second commit.
+    const bool hadFocus = editor && editor->hasFocus();
+    QTableView::commitData(editor);
+    if (hadFocus && !editor->hasFocus() && editor->isVisible() && state() == EditingState)
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+// Tab and Enter in an editor move on through setCurrentIndex, which LeaveCell may refuse;
+// the editor then opens on the next cell only when the cursor got there.
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool move = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    // An editor that commitData closed already is no longer the view's.
+    QTableView::closeEditor(editor && editor->isHidden() ? nullptr : editor, move ? QAbstractItemDelegate::NoHint : hint);
+    if (!move)
+        return;
+    const QModelIndex next = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, {});
+    if (!next.isValid())
+        return;
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    if (currentIndex() == next && state() != EditingState && (m_model->flags(next) & Qt::ItemIsEditable))
+        edit(next);
 }
 
 void GridView::commitEditor()

@@ -9,7 +9,9 @@
 // reported as EditError, any other failure shown as a message), then, when the row
 // changes and the grid saves by itself (autoSave), the row left is written; a write the
 // data base refuses raises EditError with a code above 100 and the row keeps its changed
-// mark for a retry.
+// mark for a retry. A refused move opens no editor on the cell it was heading for, and
+// when the handler gave the focus to a widget of its own (a pick list), the widget keeps
+// it: in permanent edit mode the kept cell's editor opens when the grid has it back.
 
 #include "platform/gridmodel.h"
 
@@ -97,6 +99,8 @@ public:
     QString lastErrorText() const { return m_lastError; } // of the last refused write
     // Commits an open editor into its cell.
     void commitEditor();
+    // Opens an editor on the current cell; any other cell is refused.
+    void edit(const QModelIndex &index) { QTableView::edit(index); }
 
     // --- print and export ---
     PrintSettings &printSettings() { return m_print; }
@@ -125,6 +129,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class GridSelectionModel;
@@ -143,6 +151,7 @@ private:
     bool m_autoSave = true;
     bool m_editPermanent = false;
     bool m_moving = false;
+    bool m_editorWaits = false; // the permanent editor waits for the grid to get the focus back
     int m_blockRow = 0, m_blockRow2 = 0;
     QPointer<QWidget> m_editor;
     QKeyEvent *m_reportedKey = nullptr;

@@ -204,10 +204,7 @@ void MENUPLA::Quitter()
 void MENUPLA::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12) {
-        if (isMaximized())
-            showNormal();
-        else
-            showMaximized();
+        Bascule_Agrandi(this);
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -92,6 +92,14 @@ void Saisie_Enregistree(QWidget *fenetre)
             o->setProperty(DataChanged, false);
 }
 
+void Bascule_Agrandi(QWidget *fenetre)
+{
+    if (fenetre->isMaximized())
+        fenetre->showNormal();
+    else
+        fenetre->showMaximized();
+}
+
 bool Saisie_Modifiee(QWidget *fenetre)
 {
     if (!fenetre)

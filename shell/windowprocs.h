@@ -44,6 +44,9 @@ void Libere_Listes(QWidget *fenetre);
 // Selects the whole text of the text box that has the focus, so that typing replaces it.
 void Selection_Texte();
 
+// F12 of the windows: maximised, or back to the normal size.
+void Bascule_Agrandi(QWidget *fenetre);
+
 // Called when the tab control SST_Onglet gets the focus: leaving the record tab (1) for
 // the list tab (0) is refused while a record is being added or the window holds unsaved
 // input: beep, back to tab 1 and "Enregistrez ou Annulez d'abord votre saisie.".

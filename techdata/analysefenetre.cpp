@@ -19,6 +19,7 @@
 #include "tools/calendarwindow.h"
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
+#include "users/rights.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -59,6 +60,8 @@ grid::Column cache(grid::Column c)
 }
 
 // The eleven columns shared with the routing editor's grid; only the first five show.
+// The hidden ones carry the rest of each operation (comment, cycle, subcontractor,
+// article, index), so that F10 writes every operation back whole.
 QList<grid::Column> colonnesGamme()
 {
     return {grid::integerColumn(QStringLiteral("N° op."), {}, 2.87),
@@ -66,12 +69,12 @@ QList<grid::Column> colonnesGamme()
             grid::textColumn(QStringLiteral("Libellé opération"), {}, 20, 12.87),
             grid::numberColumn(QStringLiteral("Temps prépa (en H/dmH)"), {}, 4, 10.37),
             grid::numberColumn(QStringLiteral("Temps unit (en H/dmH)"), {}, 4, 10),
-            cache(grid::textColumn(QStringLiteral("Temps moyen relevés sur OF"))),
-            cache(grid::textColumn(QStringLiteral("Ecart %"))),
-            cache(grid::textColumn(QStringLiteral("Détail OF"))),
-            cache(grid::textColumn({})),
-            cache(grid::textColumn({})),
-            cache(grid::textColumn({}))};
+            cache(grid::textColumn(QStringLiteral("Temps moyen relevés sur OF"), {}, 20)),
+            cache(grid::numberColumn(QStringLiteral("Ecart %"), {}, 2)),
+            cache(grid::textColumn(QStringLiteral("Détail OF"), {}, 5)),
+            cache(grid::textColumn({}, {}, 12)),
+            cache(grid::textColumn({}, {}, 20)),
+            cache(grid::textColumn({}, {}, 2))};
 }
 
 QList<grid::Column> colonnesReleves()
@@ -101,7 +104,7 @@ QList<grid::Column> colonnesDetail()
             grid::numberColumn(QStringLiteral("Temps unit."), {}, 4, 10)};
 }
 
-// Read-only by purpose: every cell locked, no permanent edit mode, no row written.
+// Read-only by purpose: every cell locked, no permanent edit mode, no row written by the grid.
 grid::GridView *grille(QWidget *parent, const char *nom, const QList<grid::Column> &colonnes)
 {
     auto *g = new grid::GridView(parent);
@@ -196,6 +199,7 @@ void FANAGAMM::construire()
     // Moving in the routing leaves the detail of another section behind.
     connect(DBG_SaisieGam->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { FRM_DetailOF->hide(); });
+    connect(DBG_SaisieGam, &grid::GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) { toucheGrille(key); });
 
     auto *gauche = new QVBoxLayout;
     gauche->addWidget(new QLabel(QStringLiteral("Gamme théorique"), this));
@@ -215,8 +219,7 @@ void FANAGAMM::construire()
     Cmd_Quitter = Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
     connect(Cmd_Calcul_PDR, &QPushButton::clicked, this, &FANAGAMM::calculPDR);
     connect(Cmd_Imprimer, &QPushButton::clicked, this, &FANAGAMM::imprimer);
-    // Nothing in this window is ever left unsaved: quitting is always allowed.
-    connect(Cmd_Quitter, &QPushButton::clicked, this, &QWidget::close);
+    connect(Cmd_Quitter, &QPushButton::clicked, this, &FANAGAMM::Quitter);
     auto *bas = new QHBoxLayout;
     bas->addWidget(Cmd_Calcul_PDR);
     bas->addWidget(CTX_VALMO);
@@ -267,6 +270,20 @@ void FANAGAMM::construire()
         CTX_CODART_PERE->setFocus();
     });
     connect(FRM1_ListeArti, &ListeChoix::ferme, this, [this] { CTX_CODART_PERE->setFocus(); });
+
+    FRM1_ListeSec = new ListeSections(m_plan, this);
+    FRM1_ListeSec->hide();
+    FRM1_ListeSec->installEventFilter(this);
+    connect(FRM1_ListeSec, &ListeChoix::choisi, this, [this](const QString &code, const QString &) {
+        const int r = DBG_SaisieGam->activeRow();
+        FRM1_ListeSec->hide();
+        if (r > 0)
+            sectionChoisie(r, code);
+    });
+    connect(FRM1_ListeSec, &ListeChoix::ferme, this, [this] {
+        if (DBG_SaisieGam->activeRow() > 0)
+            DBG_SaisieGam->setActiveCell(col::CodSec, DBG_SaisieGam->activeRow());
+    });
 }
 
 void FANAGAMM::charger()
@@ -300,6 +317,13 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
     // Unlike the routing editor's, this window's article list is not dragged.
     if (objet == FRM1_ListeArti)
         return t == QEvent::MouseButtonPress || t == QEvent::MouseMove;
+    // The section list hiding with the focus gives it back to the routing grid, not to the
+    // article field next in the tab chain, whose leaving would show the routing again.
+    if (objet == FRM1_ListeSec) {
+        if (t == QEvent::Hide && FRM1_ListeSec->isAncestorOf(QApplication::focusWidget()))
+            DBG_SaisieGam->setFocus();
+        return false;
+    }
     if (objet == FRM_DetailOF) {
         if (t == QEvent::MouseButtonPress) {
             const auto *souris = static_cast<QMouseEvent *>(evenement);
@@ -349,14 +373,85 @@ void FANAGAMM::keyPressEvent(QKeyEvent *evenement)
         return;
     }
     if (evenement->key() == Qt::Key_F10) {
-        // The grids only show, so there is nothing to save: F10 recomputes.
-        if (CTX_CODART_PERE->text().isEmpty())
-            ui::msg(shell::TRAD(QStringLiteral("Saisir le code article")));
-        else
-            Affiche_Detail();
+        Enregistrer();
         return;
     }
     QWidget::keyPressEvent(evenement);
+}
+
+// The grid's shown cells are locked: of its key rules only F4 in the section column
+// remains, with full rights as in the routing editor. Delete and Insert do nothing here.
+void FANAGAMM::toucheGrille(int *keyCode)
+{
+    if (*keyCode != 115 || m_niveau != 2) // F4
+        return;
+    *keyCode = 0;
+    if (DBG_SaisieGam->activeCol() != col::CodSec || DBG_SaisieGam->activeRow() < 1)
+        return;
+    FRM1_ListeSec->setGeometry(QRect(DBG_SaisieGam->geometry().topLeft() + QPoint(40, 20), QSize(1, 1)));
+    FRM1_ListeSec->ouvrir();
+}
+
+// The section rule of the routing editor's grid: the code as stored, the operation's
+// label from the section when it has none, the row to be written. A section gone from
+// TSEC meanwhile empties the cell and opens the list again.
+void FANAGAMM::sectionChoisie(int row, const QString &code)
+{
+    CTX_VALMO->clear();
+    grid::GridModel *g = DBG_SaisieGam->grid();
+    std::optional<Section> s;
+    try {
+        s = Cherche_Section(m_plan, code);
+    } catch (const db::Error &e) {
+        ui::msg(e.description());
+    }
+    g->setCell(col::CodSec, row, s ? s->code : QString());
+    if (s && g->text(col::LibOpe, row).isEmpty())
+        g->setCell(col::LibOpe, row, s->libelle);
+    g->setRowChanged(row, true);
+    DBG_SaisieGam->setChangeMade(true);
+    if (!s) {
+        FRM1_ListeSec->ouvrir();
+        return;
+    }
+    DBG_SaisieGam->setFocus();
+    DBG_SaisieGam->setActiveCell(col::CodSec, row);
+}
+
+bool FANAGAMM::Enregistrer()
+{
+    if (!users::Controle_Ecriture(m_niveau))
+        return false;
+    const QString article = CTX_CODART_PERE->text();
+    if (article.isEmpty()) {
+        ui::msg(shell::TRAD(QStringLiteral("Saisir le code article")));
+        CTX_CODART_PERE->setFocus();
+        return false;
+    }
+    // The grid holds the routing of the article last shown; one typed since and not yet
+    // shown is shown first, as leaving the field would do, and nothing is saved.
+    if (article != m_article) {
+        articleQuitte();
+        return false;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const BasesGamme bases{m_plan, m_stock, shell::Chemin_Achat.isEmpty() ? db::Database() : shell::Base_Achat};
+    const bool ecrit = Enregistre_Grille(bases, *DBG_SaisieGam->grid(), article, Indice_Analyse);
+    if (ecrit)
+        Affiche_Detail(); // the recorded hours too, against the routing as stored
+    QGuiApplication::restoreOverrideCursor();
+    DBG_SaisieGam->setFocus();
+    return ecrit;
+}
+
+void FANAGAMM::Quitter()
+{
+    if (shell::Saisie_Modifiee(this)) {
+        ui::msg(shell::TRAD(QStringLiteral("Annulez ou enregistrez d'abord votre saisie")));
+        return;
+    }
+    shell::Libere_Listes(this);
+    close();
 }
 
 bool FANAGAMM::filtreArticle(QEvent *evenement)
@@ -495,6 +590,7 @@ bool FANAGAMM::Affiche_Detail()
     m_analyse = {};
     m_article.clear();
     DBG_SaisieGam->setMaxRows(0);
+    DBG_SaisieGam->setChangeMade(false); // a section picked and not saved is dropped
     DBG_TMPSOF->setMaxRows(0);
     const QString article = CTX_CODART_PERE->text();
     if (article.isEmpty())
@@ -523,6 +619,13 @@ void FANAGAMM::remplirGamme()
         m->setText(3, row, g.at(i).libOpe);
         m->setCell(4, row, g.at(i).tmpPrep);
         m->setCell(5, row, g.at(i).tmpPie);
+        m->setCell(col::Note, row, g.at(i).note);
+        m->setCell(col::DureeCycle, row, g.at(i).dureeCycle ? QVariant(*g.at(i).dureeCycle) : QVariant());
+        m->setCell(col::JoursCycle, row, g.at(i).joursCycle);
+        m->setCell(col::CodFourn, row, g.at(i).codFourn);
+        m->setCell(col::CodArt, row, m_article);
+        m->setCell(col::VarGam, row, Indice_Analyse);
+        m->setRowChanged(row, false);
     }
 }
 

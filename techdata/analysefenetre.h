@@ -5,8 +5,9 @@
 // movable frame FRM_DetailOF with that section's hours per order. The header's article
 // field has the routing editor's article list and family-code composition.
 //
-// Both grids only show: nothing here deletes, inserts or writes routing rows, so the
-// window never holds unsaved input and always closes.
+// The routing grid takes no typing and no row is deleted or inserted in it; its one
+// change is a section picked from the section list (F4 in the section column), which
+// F10 saves with the routing editor's save. Until then the window refuses to quit.
 
 #include "platform/database.h"
 #include "techdata/analysegamme.h"
@@ -25,6 +26,7 @@ class GridView;
 namespace techdata {
 
 class ListeArticles;
+class ListeSections;
 
 class FANAGAMM : public QWidget {
     Q_OBJECT
@@ -49,10 +51,17 @@ public:
     QLabel *CTL_TotQte;
     QLabel *CTL_TotNbrh;
     ListeArticles *FRM1_ListeArti; // writes back to CTX_CODART_PERE, its only caller here
+    ListeSections *FRM1_ListeSec;   // F4 in the routing grid's section column
 
     // The header's article: its label when it exists, else a beep and the article list
     // opened at the first code at or after the text. True for an empty field too.
     bool Cherche_Article();
+
+    // F10: the routing editor's save of the routing grid's rows under the header's
+    // article and index "00", then both grids shown again. True when written.
+    bool Enregistrer();
+    // Cmd_Quitter: refused while a picked section is not saved.
+    void Quitter();
 
     // Recomputes both grids for the article and period of the header. False when a period
     // field is not a date: that was told, the grids keep what they showed.
@@ -76,6 +85,8 @@ private:
     void entreeArticle();
     void ouvreListeArticles();
     void listeDeplacee();
+    void toucheGrille(int *keyCode);
+    void sectionChoisie(int row, const QString &code);
     void remplirGamme();
     void remplirReleves();
     std::optional<PeriodeAnalyse> lirePeriode(const QDate &debutParDefaut, bool arreterSurErreur);

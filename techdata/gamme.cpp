@@ -1,5 +1,6 @@
 #include "techdata/gamme.h"
 
+#include "platform/gridmodel.h"
 #include "platform/prompts.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
@@ -137,6 +138,42 @@ bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QSt
     } catch (const db::Error &e) {
         return refus(TRAD(QStringLiteral("La gamme n'a pas été enregistrée : ")) + e.description());
     }
+}
+
+Gamme Gamme_Grille(const grid::GridModel &g)
+{
+    const auto valeur = [&g](int column, int row) { return Valeur_Cellule(g.value(column, row)); };
+    Gamme gamme;
+    const int n = g.fetchedRows();
+    for (int r = 1; r <= n; ++r) {
+        if (g.rowIsEmpty(r))
+            continue;
+        OperationGamme o;
+        o.numOpe = int(std::nearbyint(qBound(-1e9, valeur(col::NumOpe, r), 1e9)));
+        o.codSec = g.text(col::CodSec, r).trimmed();
+        o.libOpe = g.text(col::LibOpe, r);
+        o.tmpPrep = valeur(col::TmpPrep, r);
+        o.tmpPie = valeur(col::TmpPie, r);
+        o.note = g.text(col::Note, r);
+        if (g.cell(col::DureeCycle, r).isValid() && !g.cell(col::DureeCycle, r).isNull())
+            o.dureeCycle = g.cell(col::DureeCycle, r).toDouble();
+        o.joursCycle = g.text(col::JoursCycle, r);
+        o.codFourn = g.text(col::CodFourn, r).trimmed();
+        gamme.append(o);
+    }
+    return gamme;
+}
+
+bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
+                       const QString &indice)
+{
+    const int n = grille.fetchedRows();
+    if (n > 0 && std::nearbyint(Valeur_Cellule(grille.value(col::NumOpe, n))) == 0)
+        grille.setMaxRows(n - 1);
+    if (!Enregistre_Gamme(bases, article, indice, Gamme_Grille(grille)))
+        return false;
+    grille.setChangeMade(false);
+    return true;
 }
 
 int Efface_Gamme(const db::Database &plan, const QString &article, const QString &indice)

@@ -10,6 +10,10 @@
 #include <QString>
 #include <optional>
 
+namespace grid {
+class GridModel;
+}
+
 namespace techdata {
 
 // Operation numbers are 16-bit; the routing's own numbers start at 1.
@@ -64,6 +68,22 @@ bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QStri
 // stored routing as it was. Returns whether the routing was written.
 bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QString &indice,
                       const Gamme &gamme);
+
+// Columns of a routing grid, the same in the routing editor and the routing analysis.
+namespace col {
+constexpr int NumOpe = 1, CodSec = 2, LibOpe = 3, TmpPrep = 4, TmpPie = 5, Note = 6, DureeCycle = 7,
+              JoursCycle = 8, CodFourn = 9, CodArt = 10, VarGam = 11;
+}
+
+// The operations of a routing grid as the save writes them: empty rows left out.
+Gamme Gamme_Grille(const grid::GridModel &grille);
+
+// The save of a routing grid: a last row without operation number (the row offered for
+// entry) leaves the grid, the others are checked and written as the routing of the
+// article and index (Enregistre_Gamme), and once written the grid holds no unsaved
+// change. Returns whether the routing was written.
+bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
+                       const QString &indice);
 
 // Removes the routing of the article and index; the article's other indexes stay.
 // Returns the rows removed. Throws db::Error.

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <cmath>
 
 namespace techdata {
 
@@ -67,26 +66,7 @@ double FGAMM::valeur(int column, int row) const
 
 Gamme FGAMM::Gamme_Grille() const
 {
-    Gamme gamme;
-    GridModel *g = DBG_SaisieGam->grid();
-    const int n = g->fetchedRows();
-    for (int r = 1; r <= n; ++r) {
-        if (g->rowIsEmpty(r))
-            continue;
-        OperationGamme o;
-        o.numOpe = int(std::nearbyint(qBound(-1e9, valeur(col::NumOpe, r), 1e9)));
-        o.codSec = g->text(col::CodSec, r).trimmed();
-        o.libOpe = g->text(col::LibOpe, r);
-        o.tmpPrep = valeur(col::TmpPrep, r);
-        o.tmpPie = valeur(col::TmpPie, r);
-        o.note = g->text(col::Note, r);
-        if (g->cell(col::DureeCycle, r).isValid() && !g->cell(col::DureeCycle, r).isNull())
-            o.dureeCycle = g->cell(col::DureeCycle, r).toDouble();
-        o.joursCycle = g->text(col::JoursCycle, r);
-        o.codFourn = g->text(col::CodFourn, r).trimmed();
-        gamme.append(o);
-    }
-    return gamme;
+    return techdata::Gamme_Grille(*DBG_SaisieGam->grid());
 }
 
 bool FGAMM::Enregistrer()
@@ -128,14 +108,9 @@ bool FGAMM::Enregistrer()
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int n = DBG_SaisieGam->grid()->fetchedRows();
-    if (n > 0 && std::nearbyint(valeur(col::NumOpe, n)) == 0)
-        DBG_SaisieGam->setMaxRows(n - 1);
-    const bool ecrit = Enregistre_Gamme(Bases_Courantes(), article, indice, Gamme_Grille());
-    if (ecrit) {
-        DBG_SaisieGam->setChangeMade(false);
+    const bool ecrit = Enregistre_Grille(Bases_Courantes(), *DBG_SaisieGam->grid(), article, indice);
+    if (ecrit)
         Affiche_Detail();
-    }
     QApplication::restoreOverrideCursor();
     DBG_SaisieGam->setFocus();
     return ecrit;

@@ -29,12 +29,6 @@ class ListeArticles;
 class ListeFournisseurs;
 class ListeSections;
 
-// Grid columns of the entry grid.
-namespace col {
-constexpr int NumOpe = 1, CodSec = 2, LibOpe = 3, TmpPrep = 4, TmpPie = 5, Note = 6, DureeCycle = 7,
-              JoursCycle = 8, CodFourn = 9, CodArt = 10, VarGam = 11;
-}
-
 class FGAMM : public QWidget {
     Q_OBJECT
 

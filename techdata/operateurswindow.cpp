@@ -63,10 +63,7 @@ void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
 void FOPE::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12) {
-        if (isMaximized())
-            showNormal();
-        else
-            showMaximized();
+        shell::Bascule_Agrandi(this);
         return;
     }
     FenetreTable::keyPressEvent(event);

@@ -11,6 +11,7 @@
 #include "shell/translation.h"
 #include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
+#include "techdata/codecompose.h"
 
 #include <QCryptographicHash>
 #include <QSet>
@@ -81,6 +82,8 @@ private slots:
     void tablesRemplies();
     void deterministe();
     void nomenclaturesDeTroisAQuatreNiveaux();
+    void codificationDesFamilles_data();
+    void codificationDesFamilles();
     void gammesSurSectionsConnues();
     void calendrierDeDeuxAns();
     void historiqueAvantLaBascule_data();
@@ -118,7 +121,7 @@ void TestDemoData::tablesRemplies_data()
     QTest::newRow("heures") << "PLAN" << "THEU" << 100 << 1000;
     QTest::newRow("articles") << "STOCK" << "TARTI" << 300 << 400;
     QTest::newRow("familles") << "STOCK" << "TFAM" << 5 << 10;
-    QTest::newRow("codification") << "STOCK" << "TFAM_DETAIL" << 10 << 30;
+    QTest::newRow("codification") << "STOCK" << "TFAM_DETAIL" << 8 << 30;
     QTest::newRow("nomenclatures") << "STOCK" << "TLIEN" << 400 << 1500;
     QTest::newRow("lots") << "STOCK" << "TARTIS" << 50 << 400;
     QTest::newRow("mouvements") << "STOCK" << "TMVTS" << 100 << 800;
@@ -176,6 +179,44 @@ void TestDemoData::nomenclaturesDeTroisAQuatreNiveaux()
         plusProfond = qMax(plusProfond, d);
     }
     QCOMPARE(plusProfond, 4);
+}
+
+void TestDemoData::codificationDesFamilles_data()
+{
+    QTest::addColumn<QString>("famille");
+    QTest::addColumn<QStringList>("saisie"); // what the user types in each segment
+    QTest::addColumn<QString>("article");
+    const QHash<QString, std::pair<QStringList, QString>> saisies = {
+        {"PF", {{"10"}, "PF00010"}},       {"SE", {{"7"}, "SE00007"}},
+        {"PU", {{"123"}, "PU00123"}},      {"ST", {{"3"}, "ST0003"}},
+        {"MP", {{"ACI", "8"}, "MPACI0008"}}, {"QU", {{"VIS", "1"}, "QUVIS0001"}},
+    };
+    // Every family of the demo has its row: one added later without an entry here fails.
+    for (const QStringList &l : m_demo->lignes("STOCK", QStringLiteral("SELECT TFAM_CODE FROM TFAM ORDER BY TFAM_CODE"))) {
+        const auto s = saisies.value(l.at(0));
+        QTest::newRow(qPrintable(l.at(0))) << l.at(0) << s.first << s.second;
+    }
+}
+
+// The article-code composition of a demo family leads to the demo's own articles.
+void TestDemoData::codificationDesFamilles()
+{
+    QFETCH(QString, famille);
+    QFETCH(QStringList, saisie);
+    QFETCH(QString, article);
+    const QList<techdata::Segment> segments =
+        techdata::Definition_Code(db::Database::open(m_demo->chemin("STOCK")), famille);
+    QCOMPARE(segments.size(), saisie.size());
+    QStringList textes;
+    for (int i = 0; i < segments.size(); ++i) {
+        const techdata::ControleSegment c = techdata::Controle_Segment(segments.at(i), saisie.at(i));
+        QVERIFY2(c.accepte, qPrintable(c.message));
+        textes.append(c.texte);
+    }
+    const QString compose = famille + techdata::Compose_Suite_Code(textes);
+    QCOMPARE(compose, article);
+    QCOMPARE(m_demo->nombre("STOCK", QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_CODART = ?"), {compose}),
+             qint64(1));
 }
 
 void TestDemoData::gammesSurSectionsConnues()

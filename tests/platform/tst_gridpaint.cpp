@@ -8,6 +8,8 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QtTest>
 
 using namespace grid;
@@ -51,6 +53,21 @@ public:
     using GridHeader::GridHeader;
     QSize kept(int section) const { return sectionSizeFromContents(section); }
     QSize measured(int section) const { return QHeaderView::sectionSizeFromContents(section); }
+};
+
+// The header captions as the style is asked to draw them, with the font they are drawn in.
+class LabelWatch : public QProxyStyle {
+public:
+    LabelWatch() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    mutable QHash<QString, QPair<QStyleOptionHeader, QFont>> drawn; // by caption
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
+            header && element == CE_HeaderLabel)
+            drawn.insert(header->text, {*header, painter->font()});
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 };
 
 QImage picture(QWidget &w)
@@ -153,6 +170,56 @@ private slots:
         const QImage own = picture(bar);
         bar.reference = true;
         QVERIFY(own == picture(bar));
+    }
+
+    // Column widths are the windows' own: a longer caption wraps onto more lines, the
+    // header grows to the tallest caption, and every caption is drawn whole.
+    void longCaptionWraps_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("fits") << QStringLiteral("Section (F4)") << 14.0 << 1;
+        QTest::newRow("two words") << QStringLiteral("Section (F4)") << 5.0 << 2;
+        QTest::newRow("three lines") << QStringLiteral("Temps prépa (en H)") << 4.0 << 3;
+        QTest::newRow("a word wider than its column") << QStringLiteral("Quantitéprévue") << 4.0 << 2;
+    }
+    void longCaptionWraps()
+    {
+        QFETCH(QString, caption);
+        QFETCH(double, width);
+        QFETCH(int, lines);
+        LabelWatch watch;
+        GridView g;
+        g.horizontalHeader()->setStyle(&watch);
+        g.setColumns({textColumn(QStringLiteral("Code"), {}, 0, 4), textColumn(caption, {}, 0, width)});
+        g.setMaxRows(3);
+        g.resize(400, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QHeaderView *header = g.horizontalHeader();
+        header->grab();
+        QVERIFY(watch.drawn.contains(caption)); // whole, not elided
+        const auto [label, font] = watch.drawn.value(caption);
+        const QFontMetrics metrics(font);
+        const QRect room = metrics.boundingRect(label.rect, int(label.textAlignment), caption);
+        QVERIFY2(label.rect.contains(room), qPrintable(QStringLiteral("%1 drawn in %2").arg(caption).arg(room.width())));
+        QCOMPARE(room.height() / metrics.lineSpacing(), lines);
+        QVERIFY(header->height() >= header->sizeHint().height());
+        QCOMPARE(g.columnWidth(1), header->sectionSize(1)); // the width stays the window's
+
+        // The caption changed to a short one: the header is one line high again.
+        const int tall = header->height();
+        g.grid()->setHeaderText(2, QStringLiteral("Sec"));
+        if (lines > 1) {
+            QTRY_VERIFY(header->height() < tall);
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(header->height(), tall);
+        }
+        watch.drawn.clear();
+        header->grab();
+        QVERIFY(watch.drawn.value(QStringLiteral("Sec")).first.rect.height() < 2 * metrics.lineSpacing());
     }
 
     void headerSizesAsMeasured_data()

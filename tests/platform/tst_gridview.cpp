@@ -100,6 +100,98 @@ private slots:
         QCOMPARE(m_prompts->shown().size(), 1);
     }
 
+    // An unknown code typed: a handler gives the focus to a pick list of its own, as soon
+    // as the code is committed (Change, the cell cleared) or when the cell is left
+    // (LeaveCell), and LeaveCell refuses the move while the list shows. The list keeps the
+    // focus and no editor opens on the cell the move was heading for, whatever the move's
+    // key or click; in permanent edit mode the kept cell's editor opens when the grid has
+    // the focus back.
+    void refusedMoveLeavesTheHandlersFocus_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<bool>("permanent");
+        QTest::addColumn<bool>("onChange");
+        for (const bool onChange : {false, true})
+            for (const bool permanent : {false, true})
+                for (const char *move : {"tab", "enter", "double click"})
+                    QTest::addRow("%s%s, list from %s", move, permanent ? ", permanent edit" : "",
+                                  onChange ? "Change" : "LeaveCell")
+                        << QString::fromLatin1(move) << permanent << onChange;
+    }
+    void refusedMoveLeavesTheHandlersFocus()
+    {
+        QFETCH(QString, move);
+        QFETCH(bool, permanent);
+        QFETCH(bool, onChange);
+        QWidget window;
+        auto *g = new GridView(&window);
+        auto *list = new QLineEdit(&window); // the handler's pick list
+        g->setGeometry(0, 0, 600, 250);
+        list->setGeometry(0, 260, 200, 30);
+        list->hide();
+        g->setColumns(gridfixture::sectionColumns());
+        g->setMaxRows(3);
+        const auto showList = [list] {
+            list->show();
+            list->setFocus();
+        };
+        connect(g, &GridView::change, g, [=](int col, int row) {
+            if (onChange && col == 1 && g->text(col, row) == QLatin1String("XX")) { // an unknown code
+                g->grid()->setCell(col, row, QVariant());
+                showList();
+            }
+        });
+        connect(g, &GridView::leaveCell, g, [=](int col, int row, int, int, bool *cancel) {
+            if (!onChange && col == 1 && g->text(col, row) == QLatin1String("XX"))
+                showList();
+            *cancel = list->isVisible();
+        });
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        g->setFocus();
+        QVERIFY(g->setActiveCell(1, 1));
+        g->setEditModePermanent(permanent);
+        g->setEditMode(true);
+        QLineEdit *line = editor(g);
+        QVERIFY(line);
+        QTest::keyClicks(line, QStringLiteral("XX"));
+
+        const QModelIndex kept = g->model()->index(0, 0);
+        if (move == QLatin1String("tab")) {
+            QTest::keyClick(line, Qt::Key_Tab);
+        } else if (move == QLatin1String("enter")) {
+            QTest::keyClick(line, Qt::Key_Return);
+        } else {
+            const QPoint other = g->visualRect(g->model()->index(1, 1)).center();
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, other);
+        }
+        QTest::qWait(50); // the grid's deferred work
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(g->currentIndex(), kept);
+        QCOMPARE(g->text(1, 1), onChange ? QString() : QStringLiteral("XX"));
+        const auto openEditors = [g] {
+            QList<QRect> open;
+            for (QWidget *w : g->viewport()->findChildren<QWidget *>())
+                if (w->isVisible())
+                    open << w->geometry();
+            return open;
+        };
+        QVERIFY(openEditors().isEmpty());
+
+        // The handler's list hands the focus back.
+        list->hide();
+        g->setFocus();
+        QTest::qWait(50);
+        if (permanent) {
+            QCOMPARE(openEditors().size(), 1);
+            QVERIFY(g->visualRect(kept).contains(openEditors().first().center()));
+            QVERIFY(g->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != g);
+        } else {
+            QVERIFY(openEditors().isEmpty());
+        }
+    }
+
     void typedRowIsWrittenWhenLeft()
     {
         db::Database base = sections(3);

@@ -1,6 +1,6 @@
 // The routing analysis window driven as a user would: an article typed in the header,
 // its article list and family-code composition, the period fields, the detail frame of
-// a section, and the read-only routing grid.
+// a section, the read-only routing grid with its section list, and the save by F10.
 
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
@@ -27,21 +27,28 @@ using fixture::Champs;
 
 namespace {
 
-// ART1 routing 00: 10 MON 0.25 | 20 SOU 0.1. Closed orders of January 2026: 000101 (10),
+// ART1 routing 00: 10 MON 0.25 | 20 SOU 0.1 with a comment and a cycle. Closed orders of January 2026: 000101 (10),
 // 000102 (5), 000103 (0). MON 2.5 + 1.25 h -> 0.25, gap 0; SOU 1.2 + 0.6 h -> 0.12,
 // gap 20 %; PEI 0.7 h on 000103, not in the routing, nothing per piece. Articles of type
 // F: ART1, ART9 (no routing), PUX00012 (composed in family PU); family NF has no layout.
+// The routing of ART1 as the fixture stores it; the saves of a test are undone with it.
+void gammeArt1(const fixture::FixtureFamily &f)
+{
+    f.insert(f.family().planPath, QStringLiteral("TGAM"),
+             QList<Champs>{{{"TGAM_CodArt", "ART1"}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 10},
+                            {"TGAM_CodSec", "MON"}, {"TGAM_TmpPie", 0.25}},
+                           {{"TGAM_CodArt", "ART1"}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 20},
+                            {"TGAM_CodSec", "SOU"}, {"TGAM_LibOpe", "Cordons"}, {"TGAM_TmpPie", 0.1},
+                            {"TGAM_Note", "Contrôle"}, {"TGAM_DureeCycle", 2.0}, {"TGAM_JoursCycle", "26"}}});
+}
+
 void remplir(const fixture::FixtureFamily &f)
 {
     const QString plan = f.family().planPath;
     f.insert(plan, QStringLiteral("TSEC"),
              QList<Champs>{{{"TSEC_CodSec", "MON"}, {"TSEC_LibSec", "Montage"}},
                            {{"TSEC_CodSec", "SOU"}, {"TSEC_LibSec", "Soudure"}}});
-    f.insert(plan, QStringLiteral("TGAM"),
-             QList<Champs>{{{"TGAM_CodArt", "ART1"}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 10},
-                            {"TGAM_CodSec", "MON"}, {"TGAM_TmpPie", 0.25}},
-                           {{"TGAM_CodArt", "ART1"}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 20},
-                            {"TGAM_CodSec", "SOU"}, {"TGAM_TmpPie", 0.1}}});
+    gammeArt1(f);
     QList<Champs> ordres;
     const char *nums[] = {"000101", "000102", "000103"};
     const double qtes[] = {10, 5, 0};
@@ -78,6 +85,28 @@ void taper(QLineEdit *champ, const QString &texte)
     QTest::keyClick(champ, Qt::Key_Return);
 }
 
+// F4 in a cell of the routing grid; with the section list open, the code's row picked
+// by Enter, or the list left by Escape when there is no code.
+void choisirSection(FANAGAMM *w, int colonne, const QString &code, bool *ouverte = nullptr)
+{
+    grid::GridView *g = w->DBG_SaisieGam;
+    g->setFocus();
+    QVERIFY(g->setActiveCell(colonne, 1));
+    QTest::keyClick(g, Qt::Key_F4);
+    if (ouverte)
+        *ouverte = w->FRM1_ListeSec->isVisible();
+    if (!w->FRM1_ListeSec->isVisible())
+        return;
+    QVERIFY(w->FRM1_ListeSec->grille()->hasFocus());
+    if (code.isEmpty()) {
+        QTest::keyClick(w->FRM1_ListeSec->grille(), Qt::Key_Escape);
+    } else {
+        w->FRM1_ListeSec->positionner(code);
+        QTest::keyClick(w->FRM1_ListeSec->grille(), Qt::Key_Return);
+    }
+    QVERIFY(!w->FRM1_ListeSec->isVisible());
+}
+
 } // namespace
 
 class TestAnalyseFenetre : public QObject {
@@ -94,6 +123,10 @@ private slots:
     void detailSection_data();
     void detailSection();
     void grilleLectureSeule();
+    void listeSections_data();
+    void listeSections();
+    void enregistrerF10_data();
+    void enregistrerF10();
     void datesIncorrectes_data();
     void datesIncorrectes();
     void dateFinSeule();
@@ -154,6 +187,10 @@ void TestAnalyseFenetre::cleanup()
     m_fenetre = nullptr;
     ui::setPrompts(nullptr);
     Code_Compose.clear();
+    m_plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ?"), {QStringLiteral("ART1")});
+    gammeArt1(*m_famille);
+    m_stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_SOUS_TYPE = NULL WHERE TARTI_CODART = ?"),
+                    {QStringLiteral("ART1")});
 }
 
 void TestAnalyseFenetre::ouvertureVide()
@@ -264,6 +301,118 @@ void TestAnalyseFenetre::grilleLectureSeule()
     QVERIFY(!m_fenetre->isVisible());
     QVERIFY(m_prompts->texts().isEmpty());
     m_fenetre = nullptr; // deleted on close
+}
+
+void TestAnalyseFenetre::listeSections_data()
+{
+    QTest::addColumn<int>("colonne");   // where F4 is pressed
+    QTest::addColumn<QString>("choix"); // picked in the list; empty: Escape
+    QTest::addColumn<bool>("liste");    // the section list opened
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("libelle");
+    QTest::addColumn<bool>("modifiee"); // the grid holds an unsaved change
+    // The operation without a label takes the section's.
+    QTest::newRow("section column, pick") << 2 << "SOU" << true << "SOU" << "Soudure" << true;
+    QTest::newRow("section column, Escape") << 2 << "" << true << "MON" << "" << false;
+    QTest::newRow("label column") << 3 << "" << false << "MON" << "" << false;
+}
+
+void TestAnalyseFenetre::listeSections()
+{
+    QFETCH(int, colonne);
+    QFETCH(QString, choix);
+    QFETCH(bool, liste);
+    QFETCH(bool, modifiee);
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
+    grid::GridView *g = m_fenetre->DBG_SaisieGam;
+    bool ouverte = false;
+    choisirSection(m_fenetre, colonne, choix, &ouverte);
+    QCOMPARE(ouverte, liste);
+    QTEST(g->text(2, 1), "section");
+    QTEST(g->text(3, 1), "libelle");
+    QCOMPARE(g->changeMade(), modifiee);
+    QVERIFY(g->hasFocus());
+    // Nothing is written and the recorded hours wait for a save.
+    QCOMPARE(m_plan.scalar(QStringLiteral("SELECT TGAM_CodSec FROM TGAM WHERE TGAM_NumOpe = 10")).toString(),
+             QStringLiteral("MON"));
+    QCOMPARE(m_fenetre->DBG_TMPSOF->text(2, 1), QStringLiteral("MON"));
+    QVERIFY(m_prompts->texts().isEmpty());
+    // A picked section keeps the window open until it is saved.
+    QTest::mouseClick(m_fenetre->Cmd_Quitter, Qt::LeftButton);
+    QCOMPARE(m_fenetre->isVisible(), modifiee);
+    if (modifiee)
+        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Annulez ou enregistrez d'abord votre saisie")});
+    else
+        QTRY_VERIFY(m_fenetre.isNull());
+}
+
+void TestAnalyseFenetre::enregistrerF10_data()
+{
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<QString>("choix");    // section picked for operation 10 before F10
+    QTest::addColumn<QString>("sousType"); // of ART1
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("stockees"); // sections of the stored routing afterwards
+    QTest::addColumn<bool>("modifiee");        // unsaved change left in the grid
+    const QStringList fixture{"MON", "SOU"};
+    QTest::newRow("empty article") << "" << "" << "" << QStringList{"Saisir le code article"} << fixture << false;
+    QTest::newRow("display unchanged") << "ART1" << "" << "" << QStringList() << fixture << false;
+    QTest::newRow("section picked") << "ART1" << "SOU" << "" << QStringList() << QStringList{"SOU", "SOU"}
+                                    << false;
+    QTest::newRow("flat rate, two operations")
+        << "ART1" << "SOU" << "FOR"
+        << QStringList{"Un forfait ne peut comporter q'une seule ligne de main d'oeuvre"} << fixture << true;
+}
+
+void TestAnalyseFenetre::enregistrerF10()
+{
+    QFETCH(QString, article);
+    QFETCH(QString, choix);
+    QFETCH(QString, sousType);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, modifiee);
+    if (!sousType.isEmpty())
+        m_stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_SOUS_TYPE = ? WHERE TARTI_CODART = ?"),
+                        {sousType, QStringLiteral("ART1")});
+    if (!article.isEmpty())
+        taper(m_fenetre->CTX_CODART_PERE, article);
+    if (!choix.isEmpty())
+        choisirSection(m_fenetre, 2, choix);
+    QTest::keyClick(m_fenetre->DBG_SaisieGam, Qt::Key_F10);
+    QTEST(m_prompts->texts(), "messages");
+    QStringList stockees;
+    db::Query q = m_plan.query(QStringLiteral("SELECT TGAM_CodSec FROM TGAM WHERE TGAM_CodArt = 'ART1' "
+                                              "ORDER BY TGAM_NumOpe"));
+    while (q.next())
+        stockees << q.value(0).toString();
+    QTEST(stockees, "stockees");
+    QCOMPARE(m_fenetre->DBG_SaisieGam->changeMade(), modifiee);
+    // What the grid does not show of an operation is written back as it was.
+    const auto reste = [this](const char *champ) {
+        return m_plan.scalar(QStringLiteral("SELECT %1 FROM TGAM WHERE TGAM_NumOpe = 20").arg(QLatin1String(champ)));
+    };
+    QCOMPARE(reste("TGAM_LibOpe").toString(), QStringLiteral("Cordons"));
+    QCOMPARE(reste("TGAM_Note").toString(), QStringLiteral("Contrôle"));
+    QCOMPARE(reste("TGAM_DureeCycle").toDouble(), 2.0);
+    QCOMPARE(reste("TGAM_JoursCycle").toString(), QStringLiteral("26"));
+    if (choix == QLatin1String("SOU") && !modifiee) {
+        // Shown again: MON has left the routing, its hours come appended with "+", and the
+        // first operation, now on SOU, takes SOU's hours.
+        grid::GridView *d = m_fenetre->DBG_TMPSOF;
+        QCOMPARE(m_fenetre->DBG_SaisieGam->text(2, 1), QStringLiteral("SOU"));
+        QCOMPARE(d->text(2, 1), QStringLiteral("SOU"));
+        QCOMPARE(d->grid()->cell(6, 1).toDouble(), 0.12);
+        QCOMPARE(d->text(1, 3), QStringLiteral("+"));
+        QCOMPARE(d->text(2, 3), QStringLiteral("MON"));
+    }
+    // Quitting is refused exactly while the grid holds the unsaved section.
+    m_prompts->clear();
+    QTest::mouseClick(m_fenetre->Cmd_Quitter, Qt::LeftButton);
+    QCOMPARE(m_fenetre->isVisible(), modifiee);
+    if (modifiee)
+        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Annulez ou enregistrez d'abord votre saisie")});
+    else
+        QTRY_VERIFY(m_fenetre.isNull());
 }
 
 void TestAnalyseFenetre::datesIncorrectes_data()
