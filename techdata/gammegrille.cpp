@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <cmath>
 
 namespace techdata {
@@ -107,20 +106,7 @@ void FGAMM::changeCellule(int c, int r)
         if (!s) {
             g->setCell(col::CodSec, r, QString());
             m_sectionCourante.clear();
-            // The code was committed by the editor the user typed it in, and the grid goes
-            // on closing that editor: after Tab or Enter it tries the next cell, and the
-            // editor it opens there (the move itself is refused while the list shows) would
-            // take the focus, and the user's keys, from the list. The grid's permanent edit
-            // mode rests until the list hands the focus back, and the list takes the focus
-            // again once the grid is through.
-            DBG_SaisieGam->setEditModePermanent(false);
             ouvreListeSections();
-            QApplication::processEvents();
-            QTimer::singleShot(0, FRM1_ListeSec, [this] {
-                if (!FRM1_ListeSec->isVisible())
-                    return;
-                FRM1_ListeSec->grille()->setFocus(); // the editor behind loses it and closes
-            });
             return;
         }
         m_sectionCourante = s->code;

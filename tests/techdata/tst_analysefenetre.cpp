@@ -149,7 +149,20 @@ private:
     db::Database m_stock;
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
     QPointer<FANAGAMM> m_fenetre; // Quitter deletes it
+
+    void verifieQuitter(bool refuse);
 };
+
+// Quitter is refused, with its message, exactly while the grid holds an unsaved section.
+void TestAnalyseFenetre::verifieQuitter(bool refuse)
+{
+    QTest::mouseClick(m_fenetre->Cmd_Quitter, Qt::LeftButton);
+    QCOMPARE(m_fenetre->isVisible(), refuse);
+    if (refuse)
+        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Annulez ou enregistrez d'abord votre saisie")});
+    else
+        QTRY_VERIFY(m_fenetre.isNull());
+}
 
 void TestAnalyseFenetre::initTestCase()
 {
@@ -338,12 +351,7 @@ void TestAnalyseFenetre::listeSections()
     QCOMPARE(m_fenetre->DBG_TMPSOF->text(2, 1), QStringLiteral("MON"));
     QVERIFY(m_prompts->texts().isEmpty());
     // A picked section keeps the window open until it is saved.
-    QTest::mouseClick(m_fenetre->Cmd_Quitter, Qt::LeftButton);
-    QCOMPARE(m_fenetre->isVisible(), modifiee);
-    if (modifiee)
-        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Annulez ou enregistrez d'abord votre saisie")});
-    else
-        QTRY_VERIFY(m_fenetre.isNull());
+    verifieQuitter(modifiee);
 }
 
 void TestAnalyseFenetre::enregistrerF10_data()
@@ -407,12 +415,7 @@ void TestAnalyseFenetre::enregistrerF10()
     }
     // Quitting is refused exactly while the grid holds the unsaved section.
     m_prompts->clear();
-    QTest::mouseClick(m_fenetre->Cmd_Quitter, Qt::LeftButton);
-    QCOMPARE(m_fenetre->isVisible(), modifiee);
-    if (modifiee)
-        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Annulez ou enregistrez d'abord votre saisie")});
-    else
-        QTRY_VERIFY(m_fenetre.isNull());
+    verifieQuitter(modifiee);
 }
 
 void TestAnalyseFenetre::datesIncorrectes_data()
