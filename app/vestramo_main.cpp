@@ -1,3 +1,4 @@
+#include "shell/entreebouton.h"
 #include "shell/menuwindow.h"
 #include "shell/startup.h"
 #include "stock/ouvre_stock.h"
@@ -13,6 +14,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    shell::Installer_Entree_Boutons();
     techdata::Enregistrer_Fenetres();
     techdata::Enregistrer_Analyse_Gammes();
     techdata::Enregistrer_Fenetres_Gamme();

@@ -1,5 +1,7 @@
 #include "platform/gridheader.h"
 
+#include "platform/gridmodel.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QStyleOptionHeader>
@@ -53,8 +55,10 @@ void GridHeader::captionsChanged()
 
 QSize GridHeader::sizeHint() const
 {
+    if (orientation() == Qt::Vertical)
+        return {rowHeaderWidth(), defaultSectionSize()};
     QSize hint = QHeaderView::sizeHint();
-    if (orientation() != Qt::Horizontal || !model())
+    if (!model())
         return hint;
     if (m_tallest < 0) {
         m_tallest = 0;
@@ -63,6 +67,36 @@ QSize GridHeader::sizeHint() const
                 m_tallest = qMax(m_tallest, wrapOf(i).height);
     }
     return hint.expandedTo(QSize(0, m_tallest));
+}
+
+int GridHeader::rowHeaderWidth() const
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    const int digits = int(QString::number(qMax(999, rows)).size());
+    if (digits > m_rowDigits) {
+        m_rowDigits = digits;
+        m_rowWidth = -1;
+    }
+    if (m_rowWidth >= 0)
+        return m_rowWidth;
+    // Measured as the sections are: in bold, through the style.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QChar widest = QLatin1Char('0');
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
+            widest = QChar(d);
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.fontMetrics = metrics;
+    const QString mark = QLatin1Char(' ') + GridModel::changedMark();
+    m_rowWidth = 0;
+    for (const QString &text : {QString(m_rowDigits, widest), QStringLiteral(">>")}) {
+        opt.text = text + mark;
+        m_rowWidth = qMax(m_rowWidth, style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this).width());
+    }
+    return m_rowWidth;
 }
 
 GridHeader::Wrap GridHeader::wrapOf(int logicalIndex) const
@@ -143,6 +177,7 @@ bool GridHeader::event(QEvent *event)
         m_sameDigits = -1;
         m_wraps.clear();
         m_tallest = -1;
+        m_rowWidth = -1;
     }
     return QHeaderView::event(event);
 }

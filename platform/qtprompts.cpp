@@ -1,8 +1,10 @@
 #include "platform/qtprompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace ui {
 
@@ -47,6 +49,19 @@ ButtonSet qtButtons(Buttons buttons)
     return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
 }
 
+// The program speaks French whatever Qt translations are installed, so the standard
+// buttons get their texts here.
+QString buttonText(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return QStringLiteral("Annuler");
+    case QMessageBox::Yes: return QStringLiteral("Oui");
+    case QMessageBox::No: return QStringLiteral("Non");
+    default: break;
+    }
+    return QStringLiteral("OK");
+}
+
 Answer answerOf(QMessageBox::StandardButton clicked, QMessageBox::StandardButton escape)
 {
     switch (clicked == QMessageBox::NoButton ? escape : clicked) {
@@ -58,12 +73,31 @@ Answer answerOf(QMessageBox::StandardButton clicked, QMessageBox::StandardButton
     return Answer::Ok;
 }
 
+// Gives the activation back to the window that had it when a box closes: where no window
+// manager does it, the keys (F10 first) would otherwise reach no window until a click.
+class ActivationKept {
+public:
+    ActivationKept() : m_window(QApplication::activeWindow()) {}
+    ~ActivationKept()
+    {
+        if (m_window && m_window->isVisible() && !m_window->isActiveWindow())
+            m_window->activateWindow();
+    }
+    QWidget *window() const { return m_window; }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 Answer QtPrompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
     const ButtonSet set = qtButtons(buttons);
-    QMessageBox box(qtIcon(icon), titleOr(title), text, set.buttons, QApplication::activeWindow());
+    const ActivationKept owner;
+    QMessageBox box(qtIcon(icon), titleOr(title), text, set.buttons, owner.window());
+    for (QAbstractButton *b : box.buttons())
+        b->setText(buttonText(box.standardButton(b)));
     box.setDefaultButton(set.defaultButton);
     box.setEscapeButton(set.escapeButton);
     box.exec();
@@ -73,12 +107,16 @@ Answer QtPrompts::message(const QString &text, Buttons buttons, Icon icon, const
 std::optional<QString> QtPrompts::input(const QString &prompt, const QString &title,
                                         const QString &initial)
 {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
-                                                QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    const ActivationKept owner;
+    QInputDialog box(owner.window());
+    box.setWindowTitle(titleOr(title));
+    box.setLabelText(prompt);
+    box.setTextValue(initial);
+    box.setOkButtonText(buttonText(QMessageBox::Ok));
+    box.setCancelButtonText(buttonText(QMessageBox::Cancel));
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return typed;
+    return box.textValue();
 }
 
 void QtPrompts::beep()

@@ -161,8 +161,7 @@ void FANAGAMM::construire()
         if (!CTX_CODART_PERE->isVisible())
             return;
         CTX_CODART_PERE->setFocus();
-        if (!CTX_CODART_PERE->isReadOnly())
-            ouvreListeArticles();
+        ouvreListeArticles();
     });
     CTX_LIBART = champ(this, "CTX_LIBART", 260);
     CTX_LIBART->setReadOnly(true);
@@ -297,6 +296,12 @@ void FANAGAMM::charger()
     } catch (const db::Error &e) {
         ui::msg(e.description());
     }
+    // The header says what to analyse, it is not data being edited: a read-only profile
+    // still types an article and a period, only F10 is refused.
+    CTX_CODART_PERE->setReadOnly(false);
+    CTX_TGAM_VarGam->setReadOnly(false);
+    for (QLineEdit *date : CTX_DATE)
+        date->setReadOnly(false);
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
     setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Nom_Dossier);
@@ -344,9 +349,15 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
     for (int i = 0; i < 2; ++i) {
         if (objet != CTX_DATE[i])
             continue;
+        // Reached from the keyboard (Enter, Tab, back from a message), the whole date is
+        // selected so that the date typed replaces it; a click places the caret.
+        if (t == QEvent::FocusIn && static_cast<QFocusEvent *>(evenement)->reason() != Qt::MouseFocusReason)
+            shell::Selection_Texte();
         // Going to Quitter is leaving the window: nothing to compute, nor any message
-        // box to swallow the click that closes it.
-        if (t == QEvent::FocusOut && m_dateModifiee[i] && QApplication::focusWidget() != Cmd_Quitter)
+        // box to swallow the click that closes it. Neither is a message box or another
+        // window taking the focus: the field is left only within this window.
+        if (t == QEvent::FocusOut && m_dateModifiee[i] && Depart_Interne(evenement)
+            && QApplication::focusWidget() != Cmd_Quitter)
             Affiche_Detail();
         if (t == QEvent::KeyPress) {
             auto *touche = static_cast<QKeyEvent *>(evenement);
@@ -354,7 +365,7 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
                 // After a wrong date the user stays on the start field to mend it.
                 const bool lue = !m_dateModifiee[i] || Affiche_Detail();
                 if (i == 0 && lue)
-                    CTX_DATE[1]->setFocus();
+                    CTX_DATE[1]->setFocus(Qt::TabFocusReason);
                 return true;
             }
             if (!touche->text().isEmpty()) {
@@ -470,7 +481,7 @@ bool FANAGAMM::filtreArticle(QEvent *evenement)
             entreeArticle();
             return true;
         }
-        if (k == Qt::Key_F4 && !CTX_CODART_PERE->isReadOnly()) {
+        if (k == Qt::Key_F4) {
             ouvreListeArticles();
             return true;
         }
@@ -573,9 +584,11 @@ std::optional<PeriodeAnalyse> FANAGAMM::lirePeriode(const QDate &debutParDefaut,
     // computes nothing (and the message boxes below taking the focus compute nothing).
     m_dateModifiee[0] = m_dateModifiee[1] = false;
     if (!l.ok) {
+        // Back to the start field once both boxes are closed, not between them: the window
+        // is not handed the keyboard while the second box is opening.
         ui::msg(Prefixe_Erreur + QStringLiteral("Dates période incorrecte %1").arg(rt::err::TypeMismatch));
-        CTX_DATE[0]->setFocus();
         ui::msg(Prefixe_Erreur + QStringLiteral("Erreur %1 : %2").arg(rt::err::TypeMismatch).arg(QStringLiteral("Type incompatible")));
+        CTX_DATE[0]->setFocus(Qt::OtherFocusReason);
         if (arreterSurErreur)
             return std::nullopt;
     }

@@ -50,7 +50,8 @@ QList<LigneFeuille> Lignes_Feuille_Travail(const db::Database &plan, const QStri
                                            const QList<LigneOperation> &lignes, const QDate &date)
 {
     QList<LigneFeuille> feuille;
-    feuille << LigneFeuille{QStringLiteral("  Date ") + QLocale().toString(date, QLocale::ShortFormat)}
+    // The French short date, as every date of the program shows, whatever the locale.
+    feuille << LigneFeuille{QStringLiteral("  Date ") + date.toString(QStringLiteral("dd/MM/yyyy"))}
             << LigneFeuille{} << LigneFeuille{}
             << LigneFeuille{QStringLiteral("LISTE DES ELEMENTS DE GAMME"), true, true} << LigneFeuille{}
             << LigneFeuille{} << LigneFeuille{QStringLiteral("ARTICLE : ") + article + QStringLiteral(" - ") + libelle, true}

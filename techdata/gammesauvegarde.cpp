@@ -7,6 +7,7 @@
 #include "shell/translation.h"
 #include "shell/windowprocs.h"
 #include "techdata/gammewindow.h"
+#include "techdata/listechoix.h"
 #include "users/rights.h"
 
 #include <QApplication>
@@ -55,6 +56,12 @@ void FGAMM::Affiche_Detail()
     }
     remplirGrille(gamme);
     DBG_SaisieGam->setChangeMade(false);
+    // The row marker follows the cursor, which a reload (after a save or a cancel) keeps.
+    if (DBG_SaisieGam->maxRows() > 0) {
+        if (DBG_SaisieGam->activeRow() < 1 || DBG_SaisieGam->activeRow() > DBG_SaisieGam->maxRows())
+            DBG_SaisieGam->setActiveCell(col::NumOpe, 1);
+        marqueur(DBG_SaisieGam->activeRow());
+    }
 }
 
 double FGAMM::valeur(int column, int row) const
@@ -71,6 +78,12 @@ Gamme FGAMM::Gamme_Grille() const
 
 bool FGAMM::Enregistrer()
 {
+    // A pick list left open would keep the focus that the save gives the grid and take
+    // none of the keys meant for it: it closes first, as its Escape does, which brings the
+    // cursor back to the cell it fills.
+    for (ListeChoix *liste : std::initializer_list<ListeChoix *>{FRM1_ListeSec, Frm_Fou, FRM1_ListeArti})
+        if (liste->isVisible())
+            liste->fermer();
     DBG_SaisieGam->commitEditor();
     // F10 reaches here whatever the state of the save button: a read-only editor refuses.
     if (!users::Controle_Ecriture(Niveau_Acces))

@@ -256,6 +256,10 @@ void FGAMM::appliquerDroits()
     Niveau_Acces = users::Init_Acces_Controles(shell::Base_Plan, this, QStringLiteral("M_TECHN_GAMM"));
     if (Niveau_Acces != 2) {
         DBG_SaisieGam->setEditModePermanent(false);
+        // A read-only level cannot save: the grid takes no edit that could only be lost.
+        DBG_SaisieGam->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        DBG_SaisieGam->setProtect(true);
+        DBG_SaisieGam->setLock(-1, -1, true);
         // Switched off whatever the field rights left them: they write.
         for (QPushButton *b : {Cmd_Update, Cmd_Delete, Cmd_Inserer, Cmd_Renumeroter})
             b->setEnabled(false);

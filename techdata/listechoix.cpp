@@ -55,10 +55,7 @@ ListeChoix::ListeChoix(const QString &nom, const QString &titre, QWidget *parent
     layout->addLayout(haut);
     layout->addWidget(m_grille);
     hide();
-    connect(m_fermer, &QPushButton::clicked, this, [this] {
-        hide();
-        emit ferme();
-    });
+    connect(m_fermer, &QPushButton::clicked, this, [this] { fermer(); });
     connect(m_grille, &GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) { touche(key); });
     connect(m_grille, &QAbstractItemView::doubleClicked, this, [this] { choisir(); });
     connect(m_grille->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -154,6 +151,12 @@ QString ListeChoix::libelleCourant() const
     return m_grille->activeRow() > 0 ? m_grille->text(2, m_grille->activeRow()) : QString();
 }
 
+void ListeChoix::fermer()
+{
+    hide();
+    emit ferme();
+}
+
 void ListeChoix::choisir()
 {
     if (m_grille->activeRow() < 1)
@@ -170,8 +173,7 @@ void ListeChoix::touche(int *keyCode)
     }
     if (*keyCode == 27) {
         *keyCode = 0;
-        hide();
-        emit ferme();
+        fermer();
         return;
     }
     const QChar c = Caractere_Saut(*keyCode, m_lettresSeules);

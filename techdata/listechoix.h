@@ -52,6 +52,8 @@ public:
     QString libelleCourant() const;
     // Reads the list again from its source.
     void relire();
+    // Hides the list and hands the keys back, as Escape in it does.
+    void fermer();
 
 signals:
     void choisi(const QString &code, const QString &libelle);

@@ -345,6 +345,60 @@ private slots:
         QVERIFY(!g.isBlockSelected());
     }
 
+    // The row header keeps its width whatever it shows, so the columns never move: a
+    // changed mark set and cleared, the marker of the current row, every header blank
+    // (as when a routing is read again), no rows at all.
+    void rowHeaderKeepsItsWidth_data()
+    {
+        QTest::addColumn<bool>("numbers");
+        QTest::addColumn<QString>("header"); // of row 2
+        QTest::newRow("row numbers") << true << QString();
+        QTest::newRow("marker") << false << QStringLiteral(">>");
+        QTest::newRow("blank") << false << QString();
+    }
+    void rowHeaderKeepsItsWidth()
+    {
+        QFETCH(bool, numbers);
+        QFETCH(QString, header);
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(4);
+        g.grid()->setRowNumbers(numbers);
+        if (!header.isEmpty())
+            g.grid()->setRowHeaderText(2, header);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        // A new size lays the grid out again, taking the header's width afresh.
+        auto laidOut = [&g] {
+            g.resize(g.width() + 1, g.height());
+            QCoreApplication::processEvents();
+            return std::pair(g.verticalHeader()->width(), g.columnViewportPosition(0) + g.viewport()->x());
+        };
+        const auto start = laidOut();
+
+        g.grid()->setRowChanged(2, true);
+        QCOMPARE(laidOut(), start);
+        g.grid()->setRowChanged(2, false);
+        QCOMPARE(laidOut(), start);
+        g.grid()->setRowNumbers(false);
+        for (int r = 1; r <= 4; ++r)
+            g.grid()->setRowHeaderText(r, QString());
+        QCOMPARE(laidOut(), start);
+        g.setMaxRows(0);
+        QCOMPARE(laidOut(), start);
+        g.setMaxRows(4);
+        g.grid()->setRowHeaderText(1, QStringLiteral(">>"));
+        QCOMPARE(laidOut(), start);
+        // Room for the marker and a number of three digits, each with the mark.
+        const QFontMetrics bold = [&g] {
+            QFont f = g.verticalHeader()->font();
+            f.setBold(true);
+            return QFontMetrics(f);
+        }();
+        QVERIFY(start.first > bold.horizontalAdvance(QStringLiteral(">> ") + GridModel::changedMark()));
+        QVERIFY(start.first > bold.horizontalAdvance(QStringLiteral("999 ") + GridModel::changedMark()));
+    }
+
     void keyDownMaySwallowAKey()
     {
         GridView g;

@@ -85,6 +85,54 @@ private slots:
         QCOMPARE(shownIcon, qtIcon);
     }
 
+    // The texts are the program's own: no Qt translation file is needed.
+    void buttonsReadInFrench_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("enterText");
+        QTest::newRow("ok") << Buttons::Ok << QStringList{QStringLiteral("OK")} << QStringLiteral("OK");
+        QTest::newRow("ok-cancel") << Buttons::OkCancel << QStringList{QStringLiteral("Annuler"), QStringLiteral("OK")}
+                                   << QStringLiteral("OK");
+        QTest::newRow("yes-no") << Buttons::YesNo << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}
+                                << QStringLiteral("Oui");
+        QTest::newRow("yes-no-cancel")
+            << Buttons::YesNoCancel
+            << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}
+            << QStringLiteral("Oui");
+    }
+    void buttonsReadInFrench()
+    {
+        QFETCH(Buttons, buttons);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, enterText);
+        QStringList shown;
+        QString enter;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            for (QAbstractButton *b : box->buttons())
+                shown << b->text();
+            enter = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QtPrompts().message(QStringLiteral("Quitter ?"), buttons);
+        shown.sort();
+        QCOMPARE(shown, texts);
+        QCOMPARE(enter, enterText);
+    }
+
+    void inputBoxButtonsReadInFrench()
+    {
+        QStringList shown;
+        whenShown<QInputDialog>([&](QInputDialog *box) {
+            for (QPushButton *b : box->findChildren<QPushButton *>())
+                shown << b->text();
+            box->reject();
+        });
+        QtPrompts().input(QStringLiteral("Numéro d'affaire :"));
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QStringLiteral("Annuler"), QStringLiteral("OK")}));
+    }
+
     void escapeAnswersTheSafeButton_data()
     {
         QTest::addColumn<Buttons>("buttons");

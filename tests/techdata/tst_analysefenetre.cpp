@@ -4,6 +4,7 @@
 
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
+#include "shell/menu_marks.h"
 #include "shell/startstate.h"
 #include "shell/startup.h"
 #include "shell/windowregistry.h"
@@ -129,6 +130,11 @@ private slots:
     void enregistrerF10();
     void datesIncorrectes_data();
     void datesIncorrectes();
+    void dateFinProposee_data();
+    void dateFinProposee();
+    void dateEtAutreFenetre();
+    void niveauAcces_data();
+    void niveauAcces();
     void dateFinSeule();
     void quitterApresDate_data();
     void quitterApresDate();
@@ -151,7 +157,19 @@ private:
     QPointer<FANAGAMM> m_fenetre; // Quitter deletes it
 
     void verifieQuitter(bool refuse);
+    void ouvrir();
 };
+
+// A new window, as the menu opens it for the current profile.
+void TestAnalyseFenetre::ouvrir()
+{
+    delete m_fenetre;
+    m_fenetre = new FANAGAMM(m_plan, m_stock);
+    m_fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenetre));
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
+}
 
 // Quitter is refused, with its message, exactly while the grid holds an unsaved section.
 void TestAnalyseFenetre::verifieQuitter(bool refuse)
@@ -187,15 +205,13 @@ void TestAnalyseFenetre::init()
 {
     m_prompts = std::make_shared<ui::ScriptedPrompts>();
     ui::setPrompts(m_prompts);
-    m_fenetre = new FANAGAMM(m_plan, m_stock);
-    m_fenetre->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_fenetre));
-    m_fenetre->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
+    ouvrir();
 }
 
 void TestAnalyseFenetre::cleanup()
 {
+    shell::Profil_Courant = QStringLiteral("*");
+    shell::Marques_Menu().effacer();
     delete m_fenetre; // and the composition window it opened
     m_fenetre = nullptr;
     ui::setPrompts(nullptr);
@@ -441,6 +457,136 @@ void TestAnalyseFenetre::datesIncorrectes()
     m_fenetre->CTX_DATE[1]->setFocus();
     QTest::keyClicks(m_fenetre->CTX_DATE[1], QStringLiteral("ab"));
     QVERIFY(!m_fenetre->CTX_DATE[1]->text().contains(QLatin1Char('a')));
+}
+
+// Enter in the start field writes today into the empty end field and goes there with
+// it selected: the date typed next replaces it. A wrong date is told once, by its pair
+// of boxes, and the start field gets the focus back with its date selected.
+void TestAnalyseFenetre::dateFinProposee_data()
+{
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("lignes"); // of the recorded-hours grid
+    QTest::newRow("good end date") << "11/01/2026" << QStringList() << 2;
+    QTest::newRow("wrong end date")
+        << "31/13/2026"
+        << QStringList({QStringLiteral("Proc. Affiche_Détail,  Dates période incorrecte 13"),
+                        QStringLiteral("Proc. Affiche_Détail,  Erreur 13 : Type incompatible")})
+        << 3;
+}
+
+void TestAnalyseFenetre::dateFinProposee()
+{
+    QFETCH(QString, fin);
+    QFETCH(QStringList, messages);
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
+    QLineEdit *debut = m_fenetre->CTX_DATE[0];
+    QLineEdit *champFin = m_fenetre->CTX_DATE[1];
+    debut->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(debut, QStringLiteral("01/01/2026"));
+    QTest::keyClick(debut, Qt::Key_Return);
+    const QString aujourdhui = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QVERIFY(champFin->hasFocus());
+    QCOMPARE(champFin->text(), aujourdhui);
+    QCOMPARE(champFin->selectedText(), aujourdhui);
+    QTest::keyClicks(champFin, fin);
+    QCOMPARE(champFin->text(), fin);
+    QTest::keyClick(champFin, Qt::Key_Return);
+    QCOMPARE(m_prompts->texts(), messages);
+    QTEST(m_fenetre->DBG_TMPSOF->maxRows(), "lignes");
+    if (messages.isEmpty())
+        return;
+    QVERIFY(debut->hasFocus());
+    QCOMPARE(debut->selectedText(), QStringLiteral("01/01/2026"));
+    // Going back to mend the end date tells nothing more.
+    m_prompts->clear();
+    QTest::keyClick(debut, Qt::Key_Return);
+    QVERIFY(champFin->hasFocus());
+    QCOMPARE(champFin->selectedText(), fin);
+    QTest::keyClicks(champFin, QStringLiteral("11/01/2026"));
+    QTest::keyClick(champFin, Qt::Key_Return);
+    QVERIFY(m_prompts->texts().isEmpty());
+    QCOMPARE(m_fenetre->DBG_TMPSOF->maxRows(), 2);
+}
+
+// Another window taking the focus is not leaving the date: nothing is computed or told
+// until the field is left within this window.
+void TestAnalyseFenetre::dateEtAutreFenetre()
+{
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
+    QLineEdit *debut = m_fenetre->CTX_DATE[0];
+    debut->setFocus();
+    QTest::keyClicks(debut, QStringLiteral("99/99/2026"));
+    QWidget autre;
+    autre.show();
+    autre.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&autre));
+    QVERIFY(m_prompts->texts().isEmpty());
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
+    QTRY_VERIFY(debut->hasFocus());
+    m_fenetre->CTX_DATE[1]->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_prompts->texts(),
+             QStringList({QStringLiteral("Proc. Affiche_Détail,  Dates période incorrecte 13"),
+                          QStringLiteral("Proc. Affiche_Détail,  Erreur 13 : Type incompatible")}));
+}
+
+// Whatever the profile's right on the routings, the header takes an article and a period
+// from the keyboard, the article list opens and the analysis and its detail show; only
+// the save is refused at the read-only level.
+void TestAnalyseFenetre::niveauAcces_data()
+{
+    QTest::addColumn<QString>("profil");
+    QTest::addColumn<bool>("lectureSeule"); // the routings' menu entry marked read-only
+    QTest::newRow("read-only") << "LECTEUR" << true;
+    QTest::newRow("full") << "ADMIN" << false;
+}
+
+void TestAnalyseFenetre::niveauAcces()
+{
+    QFETCH(QString, profil);
+    QFETCH(bool, lectureSeule);
+    shell::Profil_Courant = profil;
+    if (lectureSeule)
+        QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_GAMME"), 1));
+    ouvrir();
+    QCOMPARE(m_fenetre->windowTitle().contains(QStringLiteral(" (Lecture seule)")), lectureSeule);
+    QLineEdit *article = m_fenetre->CTX_CODART_PERE;
+    article->setFocus();
+    QTest::keyClicks(article, QStringLiteral("ART1"));
+    QCOMPARE(article->text(), QStringLiteral("ART1"));
+    QTest::keyClick(article, Qt::Key_Return);
+    QCOMPARE(m_fenetre->CTX_LIBART->text(), QStringLiteral("Pompe"));
+    QVERIFY(m_fenetre->CTX_DATE[0]->hasFocus());
+    for (int i = 0; i < 2; ++i) {
+        const QString date = i == 0 ? QStringLiteral("01/01/2026") : QStringLiteral("11/01/2026");
+        QTest::keyClicks(m_fenetre->CTX_DATE[i], date);
+        QCOMPARE(m_fenetre->CTX_DATE[i]->text(), date);
+        QTest::keyClick(m_fenetre->CTX_DATE[i], Qt::Key_Return);
+    }
+    QCOMPARE(m_fenetre->DBG_SaisieGam->maxRows(), 2);
+    QCOMPARE(m_fenetre->DBG_TMPSOF->maxRows(), 2);
+    m_fenetre->DBG_TMPSOF_ButtonClicked(1);
+    QVERIFY(m_fenetre->FRM_DetailOF->isVisible());
+    QCOMPARE(m_fenetre->DBG_TMPSOF_SECTION->maxRows(), 2); // orders 000101 and 000102
+    // The list button, then F4 in the field, open the article list.
+    for (bool parBouton : {true, false}) {
+        if (parBouton) {
+            QTest::mouseClick(m_fenetre->Cmd_Lst_Codart, Qt::LeftButton);
+        } else {
+            article->setFocus();
+            QTest::keyClick(article, Qt::Key_F4);
+        }
+        QVERIFY(m_fenetre->FRM1_ListeArti->isVisible());
+        QTest::keyClick(m_fenetre->FRM1_ListeArti->grille(), Qt::Key_Escape);
+        QVERIFY(!m_fenetre->FRM1_ListeArti->isVisible());
+    }
+    QCOMPARE(article->text(), QStringLiteral("ART1"));
+    QVERIFY(m_prompts->texts().isEmpty());
+    QCOMPARE(m_prompts->beeps(), 0);
+    // F10: refused with a beep at the read-only level, a save otherwise.
+    QCOMPARE(m_fenetre->Enregistrer(), !lectureSeule);
+    QCOMPARE(m_prompts->beeps(), lectureSeule ? 1 : 0);
 }
 
 void TestAnalyseFenetre::quitterApresDate_data()

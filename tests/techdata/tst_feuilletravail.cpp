@@ -27,7 +27,7 @@ private slots:
                                            {"40", "B", "jamais imprimée", "", "", "", ""}};
         const QList<LigneFeuille> feuille = Lignes_Feuille_Travail(f.bases.plan, "ART1", "Arbre", "00", lignes, jour);
         QCOMPARE(feuille.size(), 13);
-        QCOMPARE(feuille[0], (LigneFeuille{"  Date " + QLocale().toString(jour, QLocale::ShortFormat)}));
+        QCOMPARE(feuille[0], (LigneFeuille{"  Date 12/12/2026"}));
         QCOMPARE(feuille[3], (LigneFeuille{"LISTE DES ELEMENTS DE GAMME", true, true}));
         QCOMPARE(feuille[6], (LigneFeuille{"ARTICLE : ART1 - Arbre", true}));
         QCOMPARE(feuille[7], (LigneFeuille{"INDICE  : 00", true}));
@@ -44,6 +44,30 @@ private slots:
         QCOMPARE(feuille[11].texte.indexOf("Ebavurer"), 106);
         QVERIFY(feuille[12].texte.startsWith("    20  ZZ-?? section inconnue      "));
         QVERIFY(feuille[12].texte.contains(dec("  0.01 ")));
+    }
+
+    void dateLine_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QDate>("jour");
+        QTest::addColumn<QString>("ligne");
+        QTest::newRow("C") << QLocale::c() << QDate(2026, 12, 12) << "  Date 12/12/2026";
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << QDate(2026, 3, 4)
+                                 << "  Date 04/03/2026";
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << QDate(2027, 1, 9) << "  Date 09/01/2027";
+    }
+
+    void dateLine()
+    {
+        // The date line reads dd/mm/yyyy whatever the locale the program runs under.
+        QFETCH(QLocale, locale);
+        QFETCH(QDate, jour);
+        fixture::GammeFamily f;
+        const QLocale avant;
+        QLocale::setDefault(locale);
+        const QList<LigneFeuille> feuille = Lignes_Feuille_Travail(f.bases.plan, "ART1", "Arbre", "00", {}, jour);
+        QLocale::setDefault(avant);
+        QTEST(feuille.first().texte, "ligne");
     }
 
     void printsLandscapePdf()

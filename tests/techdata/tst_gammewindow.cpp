@@ -14,6 +14,7 @@
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +267,168 @@ private slots:
         QTRY_VERIFY(g->editModePermanent());
     }
 
+    // The widget the user's keys go to, once the events of the last action have run.
+    QWidget *clavier()
+    {
+        QTest::qWait(20);
+        return QApplication::focusWidget();
+    }
+    bool dansGrille(QWidget *f) const { return f && (f == w->DBG_SaisieGam || w->DBG_SaisieGam->isAncestorOf(f)); }
+    // Opens ART2 from the keyboard and types an operation number in a new last row.
+    void nouvelleOperation(const QString &numero)
+    {
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        g->setActiveCell(col::NumOpe, 3);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()) && g->editMode());
+        QTest::keyClick(clavier(), Qt::Key_Down);
+        QTRY_COMPARE(g->activeRow(), 4);
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClicks(clavier(), numero);
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QTRY_COMPARE(g->activeCol(), int(col::CodSec));
+    }
+
+    void f10WithPickListOpen_data()
+    {
+        QTest::addColumn<int>("fermeture"); // 0: the list stays as the save leaves it
+        QTest::addColumn<QString>("section");
+        QTest::newRow("then typed") << 0 << "A";
+        QTest::newRow("close button, then typed") << 1 << "A";
+        QTest::newRow("Escape, then typed") << int(Qt::Key_Escape) << "B";
+    }
+
+    void f10WithPickListOpen()
+    {
+        // F10 while the section list shows: the list closes as by Escape, the refusal is
+        // shown, and the keys go to the section cell of the row, where a code typed is
+        // taken and the routing then saves.
+        QFETCH(int, fermeture);
+        QFETCH(QString, section);
+        nouvelleOperation("20");
+        GridView *g = w->DBG_SaisieGam;
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClicks(clavier(), "ZZZ");
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QTRY_VERIFY(w->FRM1_ListeSec->isAncestorOf(QApplication::focusWidget()));
+        m_prompts->clear();
+        QTest::keyClick(clavier(), Qt::Key_F10);
+        QCOMPARE(m_prompts->texts(), QStringList{"Saisir la section de l'opération 20"});
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
+        QCOMPARE(g->activeRow(), 4);
+        QCOMPARE(g->activeCol(), int(col::CodSec));
+        if (fermeture == 1)
+            w->FRM1_ListeSec->boutonFermer()->click();
+        else if (fermeture)
+            QTest::keyClick(clavier(), Qt::Key(fermeture));
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClicks(clavier(), section);
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QCOMPARE(g->text(col::CodSec, 4), section);
+        QCOMPARE(g->activeCol(), int(col::LibOpe));
+        m_prompts->clear();
+        QTest::keyClick(clavier(), Qt::Key_F10);
+        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{5, 6, 7, 20}));
+    }
+
+    void f10AfterInsertion_data()
+    {
+        QTest::addColumn<bool>("parClavier"); // Enter on the OK button, else a click
+        QTest::newRow("Enter") << true;
+        QTest::newRow("click") << false;
+    }
+
+    void f10AfterInsertion()
+    {
+        // After the copied rows come in, the keys go to the grid and F10 saves them.
+        QFETCH(bool, parClavier);
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(40)}));
+        ouvre("ART1");
+        w->DBG_SaisieGam->setActiveCell(col::NumOpe, 2);
+        QTest::mouseClick(w->Cmd_Inserer, Qt::LeftButton);
+        QTRY_COMPARE(clavier(), w->CTX_CodartINS);
+        QTest::keyClicks(clavier(), "ART2");
+        QTest::keyClick(clavier(), Qt::Key_Return);
+        QTRY_COMPARE(clavier(), w->CTX_VarGamIns);
+        QTest::keyClick(clavier(), Qt::Key_Return);
+        QTRY_COMPARE(clavier(), w->Cmd_OKInserer);
+        m_prompts->answer(ui::Answer::Ok);
+        if (parClavier)
+            QTest::keyClick(clavier(), Qt::Key_Return);
+        else
+            QTest::mouseClick(w->Cmd_OKInserer, Qt::LeftButton);
+        QCOMPARE(grille(), (QList<int>{10, 37, 38, 39, 40}));
+        QVERIFY(!w->FRM_Inserer->isVisible());
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
+        m_prompts->clear();
+        QTest::keyClick(clavier(), Qt::Key_F10);
+        QCOMPARE(m_prompts->texts(), QStringList());
+        QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 37, 38, 39, 40}));
+    }
+
+    void refusedSaveSays_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("duplicate") << "6" << "Attention !! Ce n° d'opération est déjà utilisé. (6)";
+    }
+
+    void refusedSaveSays()
+    {
+        // A number typed twice is reported as typed, and F10 then refuses with a message,
+        // never in silence.
+        QFETCH(QString, numero);
+        nouvelleOperation(numero);
+        QCOMPARE(m_prompts->texts(), QStringList{"Attention !! Ce n° d'opération est déjà utilisé."});
+        GridView *g = w->DBG_SaisieGam;
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
+        if (g->activeCol() == col::CodSec) {
+            QTest::keyClicks(clavier(), "B");
+            QTest::keyClick(clavier(), Qt::Key_Tab);
+        }
+        m_prompts->clear();
+        QTest::keyClick(clavier(), Qt::Key_F10);
+        QTEST(m_prompts->texts().value(0), "message");
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{5, 6, 7}));
+        QVERIFY(g->changeMade());
+    }
+
+    void readOnlyGridTakesNoEdit_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("touches");
+        QTest::newRow("label") << int(col::LibOpe) << "xyz";
+        QTest::newRow("number") << int(col::NumOpe) << "99";
+        QTest::newRow("section") << int(col::CodSec) << "B";
+    }
+
+    void readOnlyGridTakesNoEdit()
+    {
+        QFETCH(int, colonne);
+        QFETCH(QString, touches);
+        rouvreEnLecture();
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        const QString avant = g->text(colonne, 1);
+        g->setFocus();
+        g->setActiveCell(colonne, 1);
+        QTest::keyClicks(clavier(), touches);
+        QTest::keyClick(clavier(), Qt::Key_F2);
+        QTest::keyClicks(clavier(), touches);
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, colonne - 1)).center());
+        QTest::keyClicks(clavier(), touches);
+        QTest::keyClick(clavier(), Qt::Key_Return);
+        QCOMPARE(g->text(colonne, 1), avant);
+        QVERIFY(!g->changeMade());
+        QVERIFY(!g->grid()->rowChanged(1));
+        w->Quitter();
+        QVERIFY(m_prompts->texts().isEmpty());
+    }
+
     void f10AfterHeaderChangeKeepsRouting()
     {
         ouvre("ART2");
@@ -304,6 +467,8 @@ private slots:
         w->Cmd_Annul->click();
         QCOMPARE(grille(), (QList<int>{5, 6, 7}));
         QVERIFY(!w->DBG_SaisieGam->changeMade());
+        QCOMPARE(w->DBG_SaisieGam->grid()->headerData(w->DBG_SaisieGam->activeRow() - 1, Qt::Vertical).toString(),
+                 QString(">>"));
     }
 
     void blankingKeepsOtherIndex()
@@ -339,6 +504,10 @@ private slots:
         QCOMPARE(m_family->numeros("ART2"), stored);
         QCOMPARE(grille(), stored);
         QVERIFY(!w->DBG_SaisieGam->changeMade());
+        // The reload keeps the row marker on the cursor's row.
+        GridView *g = w->DBG_SaisieGam;
+        QVERIFY(g->activeRow() >= 1);
+        QCOMPARE(g->grid()->headerData(g->activeRow() - 1, Qt::Vertical).toString(), QString(">>"));
     }
 
     void renumberingRefusals()
@@ -655,7 +824,7 @@ private slots:
         QTest::newRow("Shift+Delete full") << false << "Shift+Delete" << "6 7" << 0;
         QTest::newRow("Shift+Delete read-only") << true << "Shift+Delete" << "5 6 7" << 0;
         QTest::newRow("unknown section full") << false << "section" << "list" << 0;
-        QTest::newRow("unknown section read-only") << true << "section" << "ZZ" << 0;
+        QTest::newRow("unknown section read-only") << true << "section" << "" << 0;
         QTest::newRow("renumbering read-only") << true << "renumbering" << "5 6 7" << 1;
         QTest::newRow("edit mode full") << false << "edit mode" << "permanent" << 0;
         QTest::newRow("edit mode read-only") << true << "edit mode" << "off" << 0;
@@ -679,7 +848,8 @@ private slots:
         };
         QString resultat;
         if (action == "F10") {
-            tape(col::LibOpe, 1, "Changé");
+            w->DBG_SaisieGam->setActiveCell(col::LibOpe, 1);
+            QCOMPARE(w->DBG_SaisieGam->grid()->editText(col::LibOpe, 1, "Changé"), !lecture);
             QTest::keyClick(w->CTX_CODART_PERE, Qt::Key_F10);
             resultat = Charge_Gamme(m_family->bases.plan, "ART2", "00").first().libOpe;
         } else if (action == "blanking") {
@@ -690,8 +860,10 @@ private slots:
             w->DBG_SaisieGam->handleKey(46, Qt::ShiftModifier);
             resultat = numeros(grille());
         } else if (action == "section") {
-            tape(col::NumOpe, 4, "10");
-            tape(col::CodSec, 4, "ZZ");
+            w->DBG_SaisieGam->setMaxRows(4);
+            w->DBG_SaisieGam->setActiveCell(col::CodSec, 4);
+            QCOMPARE(w->DBG_SaisieGam->grid()->editText(col::NumOpe, 4, "10"), !lecture);
+            QCOMPARE(w->DBG_SaisieGam->grid()->editText(col::CodSec, 4, "ZZ"), !lecture);
             resultat = w->FRM1_ListeSec->isVisible() ? "list" : w->DBG_SaisieGam->text(col::CodSec, 4);
         } else if (action == "renumbering") {
             w->Renumeroter();
