@@ -234,10 +234,13 @@ void FANAGAMM::construire()
     // The detail frame floats over the grids, outside the layout, so it can be dragged.
     FRM_DetailOF = new QGroupBox(QStringLiteral("Section"), this);
     FRM_DetailOF->setObjectName(QStringLiteral("FRM_DetailOF"));
-    FRM_DetailOF->setAutoFillBackground(true);
-    QPalette vert = FRM_DetailOF->palette();
-    vert.setColor(QPalette::Window, QColor(0, 192, 0));
-    FRM_DetailOF->setPalette(vert);
+    // Painted green up to its edge, the frame gives its caption a band of its own above
+    // the grid and a margin from the border, so the caption does not read as cut off.
+    FRM_DetailOF->setStyleSheet(QStringLiteral(
+        "QGroupBox#FRM_DetailOF { background-color: rgb(0, 192, 0); border: 1px solid rgb(0, 96, 0);"
+        " margin-top: 0px; padding-top: 1.6em; }"
+        "QGroupBox#FRM_DetailOF::title { subcontrol-origin: padding; subcontrol-position: top left;"
+        " left: 6px; top: 0.4em; }"));
     DBG_TMPSOF_SECTION = grille(FRM_DetailOF, "DBG_TMPSOF_SECTION", colonnesDetail());
     CTL_TotQte = new QLabel(FRM_DetailOF);
     CTL_TotQte->setObjectName(QStringLiteral("CTL_TotQte"));

@@ -202,6 +202,13 @@ QLayout *FGAMM::construireBarres()
     boutons->addStretch();
     boutons->addWidget(Cmd_Quitter);
 
+    // The step comes before the renumbering it feeds (Enter in it moves on to the button),
+    // then the bars in reading order; set here so that no later control slips in between.
+    const QList<QWidget *> ordre{CTX_Pas, Cmd_Renumeroter, Cmd_Calcul_PDR, Cmd_Inserer, Cmd_Delete,
+                                 Cmd_Update, Cmd_Annul, Cmd_Imprimer, Cmd_Quitter};
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+
     auto *barres = new QVBoxLayout;
     barres->addLayout(calcul);
     barres->addLayout(boutons);

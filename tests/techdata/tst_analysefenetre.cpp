@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 using namespace techdata;
@@ -139,6 +141,9 @@ private slots:
     void quitterApresDate_data();
     void quitterApresDate();
     void cadreMasqueEtDeplace();
+    void cadreLegende();
+    void largeursGamme_data();
+    void largeursGamme();
     void enregistrement();
     void familleDemo();
     void articleEntree_data();
@@ -248,6 +253,8 @@ void TestAnalyseFenetre::afficheAnalyse()
     // Rows read across: the routing's operations first, the unrouted section appended.
     QCOMPARE(d->text(2, 1), QStringLiteral("MON"));
     QCOMPARE(d->text(2, 2), QStringLiteral("SOU"));
+    // The first column marks only the sections absent from the routing.
+    QVERIFY(d->text(1, 1).isEmpty() && d->text(1, 2).isEmpty());
     QCOMPARE(d->text(1, 3), QStringLiteral("+"));
     QCOMPARE(d->text(2, 3), QStringLiteral("PEI"));
     QCOMPARE(d->text(3, 3), QStringLiteral("Section inconnue !!"));
@@ -655,6 +662,48 @@ void TestAnalyseFenetre::cadreMasqueEtDeplace()
     m_fenetre->activateWindow();
     m_fenetre->CTX_DATE[0]->setFocus();
     QTRY_VERIFY(!cadre->isVisible());
+}
+
+// The caption stands inside the green frame, clear of its border and above the grid.
+void TestAnalyseFenetre::cadreLegende()
+{
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
+    m_fenetre->DBG_TMPSOF_ButtonClicked(1);
+    QGroupBox *cadre = m_fenetre->FRM_DetailOF;
+    QVERIFY(cadre->isVisible());
+    QStyleOptionGroupBox option;
+    option.initFrom(cadre);
+    option.text = cadre->title();
+    option.lineWidth = 1;
+    option.textAlignment = cadre->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect legende = cadre->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, cadre);
+    const QFontMetrics fm(cadre->font());
+    QVERIFY2(legende.top() >= 3 && legende.left() >= 3,
+             qPrintable(QStringLiteral("%1,%2").arg(legende.left()).arg(legende.top())));
+    QVERIFY(legende.height() >= fm.height());
+    QVERIFY(legende.width() >= fm.horizontalAdvance(cadre->title()));
+    QVERIFY(m_fenetre->DBG_TMPSOF_SECTION->geometry().top() > legende.bottom());
+}
+
+// The routing grid keeps its narrow columns: a long operation label is cut in it.
+void TestAnalyseFenetre::largeursGamme_data()
+{
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<double>("largeur");
+    QTest::addColumn<bool>("cachee");
+    const double largeurs[] = {2.87, 5.87, 12.87, 10.37, 10};
+    for (int c = 1; c <= 11; ++c)
+        QTest::addRow("%d", c) << c << (c <= 5 ? largeurs[c - 1] : 0.0) << (c > 5);
+}
+
+void TestAnalyseFenetre::largeursGamme()
+{
+    QFETCH(int, colonne);
+    QFETCH(double, largeur);
+    grid::GridView *g = m_fenetre->DBG_SaisieGam;
+    QCOMPARE(g->colWidth(colonne), largeur);
+    QTEST(g->isColumnHidden(colonne - 1), "cachee");
 }
 
 void TestAnalyseFenetre::enregistrement()

@@ -46,6 +46,31 @@ private slots:
         QVERIFY(feuille[12].texte.contains(dec("  0.01 ")));
     }
 
+    void cycleColumn_data()
+    {
+        QTest::addColumn<QString>("cycle");
+        QTest::addColumn<QString>("imprime");
+        QTest::newRow("empty") << "" << "  0.00";
+        QTest::newRow("zero") << "0" << "  0.00";
+        QTest::newRow("zero-day cycle") << "0.01" << "  0.01";
+        QTest::newRow("days") << "2.5" << "  2.50";
+        QTest::newRow("too wide") << "1234.5" << "234.50";
+    }
+    void cycleColumn()
+    {
+        // An operation without cycle prints 0 with two decimals, like the zero it stands
+        // for; the column takes positions 100 to 105 whatever the value.
+        QFETCH(QString, cycle);
+        QFETCH(QString, imprime);
+        fixture::GammeFamily f;
+        const QList<LigneFeuille> feuille =
+            Lignes_Feuille_Travail(f.bases.plan, "ART1", "Arbre", "00",
+                                   {{"10", "A", "Tourner", "0.5", "0.1", "Note", cycle}}, QDate(2026, 12, 12));
+        QCOMPARE(feuille.size(), 12);
+        QCOMPARE(feuille[11].texte.mid(99, 6), dec(imprime));
+        QCOMPARE(feuille[11].texte.mid(105), QString(" Note"));
+    }
+
     void dateLine_data()
     {
         QTest::addColumn<QLocale>("locale");

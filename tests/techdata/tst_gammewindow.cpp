@@ -552,6 +552,42 @@ private slots:
         QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 37, 38, 39, 40}));
     }
 
+    void insertionCycle_data()
+    {
+        QTest::addColumn<std::optional<double>>("source");
+        QTest::addColumn<double>("copie");
+        QTest::newRow("no cycle") << std::optional<double>() << 0.0;
+        QTest::newRow("zero-day cycle") << std::optional<double>(0.01) << 0.01;
+        QTest::newRow("three days") << std::optional<double>(3.0) << 3.0;
+    }
+    void insertionCycle()
+    {
+        // A copied operation without cycle comes in as 0, which means no cycle just as an
+        // empty one does; the edited routing's own rows keep their empty cycle.
+        QFETCH(std::optional<double>, source);
+        QFETCH(double, copie);
+        techdata::OperationGamme o = GammeFamily::ope(1, "B");
+        o.dureeCycle = source;
+        o.joursCycle = source ? "26" : "";
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "01", {o}));
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(20)}));
+        ouvre("ART1");
+        w->DBG_SaisieGam->setActiveCell(col::NumOpe, 2);
+        w->Cmd_Inserer->click();
+        w->CTX_CodartINS->setText("ART1");
+        w->CTX_VarGamIns->setText("01");
+        m_prompts->answer(ui::Answer::Ok);
+        w->Cmd_OKInserer->click();
+        QCOMPARE(grille(), (QList<int>{10, 19, 20}));
+        QVERIFY(w->Enregistrer());
+        const Gamme g = Charge_Gamme(m_family->bases.plan, "ART1", "00");
+        QCOMPARE(g.size(), 3);
+        QCOMPARE(g[0].dureeCycle, std::optional<double>());
+        QCOMPARE(g[1].dureeCycle, std::optional<double>(copie));
+        QCOMPARE(g[1].joursCycle, o.joursCycle);
+        QCOMPARE(g[2].dureeCycle, std::optional<double>());
+    }
+
     void insertingSameRouting()
     {
         // The routing's own operations copied in front of its first one: they take the
@@ -874,6 +910,39 @@ private slots:
         }
         QTEST(resultat, "resultat");
         QTEST(m_prompts->beeps(), "bips");
+    }
+
+    void tabOrderOfBars_data()
+    {
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<QStringList>("ordre");
+        const QStringList avant{"CTX_Pas", "Cmd_Renumeroter", "Cmd_Calcul_PDR", "Cmd_Inserer", "Cmd_Delete",
+                                "Cmd_Update", "Cmd_Annul", "Cmd_Imprimer", "Cmd_Quitter"};
+        QStringList arriere = avant;
+        std::reverse(arriere.begin(), arriere.end());
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << avant;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << arriere;
+    }
+    void tabOrderOfBars()
+    {
+        // The bars take the focus in the order the user reads them, the step before the
+        // renumbering it feeds; both directions walk the same chain.
+        QFETCH(int, touche);
+        QFETCH(QStringList, ordre);
+        ouvre("ART2");
+        w->findChild<QWidget *>(ordre.first())->setFocus();
+        QStringList vu{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < ordre.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(touche),
+                            touche == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            vu << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(vu, ordre);
+        if (touche == Qt::Key_Backtab) { // from the step, back up to the grid above the bars
+            w->CTX_Pas->setFocus();
+            QTest::keyClick(w->CTX_Pas, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->DBG_SaisieGam));
+        }
     }
 
     void familyCodeComposes()
