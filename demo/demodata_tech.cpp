@@ -134,6 +134,13 @@ void ecrireTech(Ecrivain &plan)
                    {QString::fromLatin1(o.code), QString::fromUtf8(o.nom), QString::fromUtf8(o.prenom),
                     QString::fromLatin1(o.tel), o.actif ? QString() : QStringLiteral("Parti en retraite"), o.actif,
                     o.coutRevient, o.coutRevient * 1.35});
+    // The two rows the windows protect: the section "*" and the operator "****" under which
+    // the launch of the plan books its planned hours.
+    plan.ligne(QStringLiteral("TSEC"), {"TSEC_CodSec", "TSEC_LibSec", "TSEC_CoutHRevient", "TSEC_CoutHVente", "TSEC_capa",
+                                        "TSEC_pcmax", "TSEC_Note"},
+               {QStringLiteral("*"), QStringLiteral("Toutes sections"), 0.0, 0.0, 0.0, 100, QString()});
+    plan.ligne(QStringLiteral("TOPE"), {"TOPE_CodOpe", "TOPE_NomOpe", "TOPE_Notes", "TOPE_Actif"},
+               {QStringLiteral("****"), QStringLiteral("PLANNING"), QStringLiteral("Heures prévues du lancement"), true});
     const QList<QPair<QString, QString>> evenements = {
         {"CP", "Congés payés"}, {"RTT", "Réduction du temps de travail"}, {"MAL", "Maladie"},
         {"FOR", "Formation"},   {"DEL", "Délégation"}};

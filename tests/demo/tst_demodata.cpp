@@ -85,6 +85,8 @@ private slots:
     void codificationDesFamilles_data();
     void codificationDesFamilles();
     void gammesSurSectionsConnues();
+    void lignesProtegees_data();
+    void lignesProtegees();
     void calendrierDeDeuxAns();
     void historiqueAvantLaBascule_data();
     void historiqueAvantLaBascule();
@@ -113,7 +115,7 @@ void TestDemoData::tablesRemplies_data()
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
     QTest::newRow("sections") << "PLAN" << "TSEC" << 9 << 12;
-    QTest::newRow("opérateurs") << "PLAN" << "TOPE" << 15 << 15;
+    QTest::newRow("opérateurs") << "PLAN" << "TOPE" << 16 << 16;
     QTest::newRow("calendrier") << "PLAN" << "TCAL" << 450 << 520;
     QTest::newRow("gammes") << "PLAN" << "TGAM" << 500 << 1200;
     QTest::newRow("OF") << "PLAN" << "TOFA" << 40 << 120;
@@ -217,6 +219,22 @@ void TestDemoData::codificationDesFamilles()
     QCOMPARE(compose, article);
     QCOMPARE(m_demo->nombre("STOCK", QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_CODART = ?"), {compose}),
              qint64(1));
+}
+
+void TestDemoData::lignesProtegees_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("section") << "SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = ?" << "*";
+    QTest::newRow("opérateur") << "SELECT COUNT(*) FROM TOPE WHERE TOPE_CodOpe = ?" << "****";
+}
+
+// The windows lock and keep these rows; the demo has them so that a user sees it.
+void TestDemoData::lignesProtegees()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, code);
+    QCOMPARE(m_demo->nombre("PLAN", sql, {code}), 1);
 }
 
 void TestDemoData::gammesSurSectionsConnues()
