@@ -31,6 +31,48 @@ void checkOpenable(const QString &path, bool readOnly)
         throw Error(err::CannotOpen, QStringLiteral("The file '%1' or its folder is read-only.").arg(path));
 }
 
+void runStatement(const QSqlDatabase &base, const QString &sql)
+{
+    QSqlQuery q = sqlite::prepare(base, sql);
+    sqlite::exec(q);
+    q.finish();
+}
+
+qint64 userVersionOf(const QSqlDatabase &base)
+{
+    QSqlQuery q = sqlite::prepare(base, sqlite::userVersionQuery());
+    sqlite::exec(q);
+    const qint64 version = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return version;
+}
+
+// Indexes on text keep the order they were built in: a file whose indexes were built by
+// an older text order has them rebuilt once, so that seeks and moves follow today's order.
+// A new file only records the version. Everything or nothing: one transaction, re-checked
+// inside it since a sibling program may have done it meanwhile.
+void bringTextOrderUpToDate(const QSqlDatabase &base)
+{
+    if (sqlite::textOrderOf(userVersionOf(base)) >= sqlite::TextOrderVersion)
+        return;
+    runStatement(base, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        const qint64 version = userVersionOf(base);
+        if (sqlite::textOrderOf(version) < sqlite::TextOrderVersion) {
+            runStatement(base, sqlite::reindexText());
+            runStatement(base, sqlite::recordTextOrder(version));
+        }
+        runStatement(base, QStringLiteral("COMMIT"));
+    } catch (const Error &) {
+        try {
+            runStatement(base, QStringLiteral("ROLLBACK"));
+        } catch (const Error &) {
+            // The engine has already ended the transaction.
+        }
+        throw;
+    }
+}
+
 } // namespace
 
 // One connection per opened file, shared by every copy of the handle; the last copy
@@ -147,13 +189,12 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
             QSqlQuery check = sqlite::prepare(b, QStringLiteral("PRAGMA schema_version"));
             sqlite::exec(check);
             check.finish();
-            if (!readOnly)
+            if (!readOnly) {
                 for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas()
-                                                                                : sqlite::openingPragmas()) {
-                    QSqlQuery q = sqlite::prepare(b, pragma);
-                    sqlite::exec(q);
-                    q.finish();
-                }
+                                                                                : sqlite::openingPragmas())
+                    runStatement(b, pragma);
+                bringTextOrderUpToDate(b);
+            }
         } catch (const Error &e) {
             const int number = e.number() == err::General ? err::CannotOpen : e.number();
             throw Error(number, path + QStringLiteral(" : ") + e.description());
@@ -395,6 +436,11 @@ void Database::copyTables(const QStringList &tables, const QString &destPath, Du
 QString Database::engineVersion()
 {
     return sqlite::engineVersion();
+}
+
+int Database::compareText(const QString &a, const QString &b)
+{
+    return sqlite::compareText(a, b);
 }
 
 // ---------------------------------------------------------------- Transaction

@@ -48,7 +48,8 @@ public:
     Database() = default; // empty handle: "not opened"
 
     // Opens an existing file shared, read and write (read only when asked). Throws Error:
-    // FileNotFound, NotADatabase, CannotOpen.
+    // FileNotFound, NotADatabase, CannotOpen. Opened for writing, a file whose indexes were
+    // built in an older text order has them rebuilt first, once.
     static Database open(const QString &path, bool readOnly = false);
     // Opens an existing file read and write, written as durability asks.
     static Database open(const QString &path, Durability durability);
@@ -91,6 +92,12 @@ public:
 
     // The engine's name for this backend and its version (for the start-up module check).
     static QString engineVersion();
+
+    // The order of text fields (and of SQL text, which compares ignoring case): letters
+    // without accents or case first, so that "écrou" comes before "f", then the letters
+    // ignoring case ("ecrou" before "écrou"); 0 only for texts equal ignoring case. For
+    // code that merges or searches rows sorted by the data base.
+    static int compareText(const QString &a, const QString &b);
 
     QSqlDatabase connection() const;
 

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstring>
 
 namespace db::sqlite {
@@ -220,11 +222,120 @@ inline char32_t fold(char32_t c)
     return c < InvalidByte ? QChar::toCaseFolded(c) : c;
 }
 
-int compareIgnoringCase(void *, int length1, const void *text1, int length2, const void *text2)
+// Text sorts as a French dictionary does: first by its letters without accents or case
+// ("ecrou", "Écrou" and "écrou" all come before "f"), then, between texts with the same
+// letters, by the letters themselves ignoring case ("ecrou" before "écrou"). Equality is
+// the second level's alone: accents still count, so that seeks never merge two codes.
+
+// The first-level key of one folded character: its letter without accents, as one or two
+// characters ("œ" is "oe"); none (first == 0) for a combining mark, which only accents
+// the letter before it.
+struct BaseLetter {
+    char32_t first = 0;
+    char32_t second = 0;
+};
+
+bool isMark(char32_t c)
 {
-    const auto *a = static_cast<const unsigned char *>(text1);
-    const auto *b = static_cast<const unsigned char *>(text2);
-    const unsigned char *endA = a + length1, *endB = b + length2;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+BaseLetter computeBaseLetter(char32_t c)
+{
+    if (isMark(c))
+        return {};
+    // A Hangul syllable decomposes into its sounds, not into a letter and its accents.
+    const bool hangul = c >= 0xAC00 && c <= 0xD7A3;
+    while (!hangul && QChar::decompositionTag(c) == QChar::Canonical) {
+        const QString parts = QChar::decomposition(c);
+        const char32_t first = parts.size() > 1 && parts.at(0).isHighSurrogate()
+                                   ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
+                                   : parts.at(0).unicode();
+        if (first == c)
+            break;
+        c = first;
+    }
+    c = fold(c);
+    switch (c) {
+    case 0xDF: // ß
+        return {'s', 's'};
+    case 0xE6: // æ
+        return {'a', 'e'};
+    case 0x153: // œ
+        return {'o', 'e'};
+    default:
+        return isMark(c) ? BaseLetter{} : BaseLetter{c, 0};
+    }
+}
+
+// Latin letters and the combining accents come from a table made once; others are rare.
+constexpr char32_t TabledLetters = 0x370;
+
+BaseLetter baseLetter(char32_t folded)
+{
+    static const auto table = [] {
+        std::array<BaseLetter, TabledLetters> t{};
+        for (char32_t c = 0; c < TabledLetters; ++c)
+            t[c] = computeBaseLetter(fold(c));
+        return t;
+    }();
+    return folded < TabledLetters ? table[folded] : computeBaseLetter(folded);
+}
+
+// Reads a text's first-level keys one after the other.
+class BaseLetters {
+public:
+    BaseLetters(const unsigned char *text, const unsigned char *end) : m_p(text), m_end(end) {}
+    bool next(char32_t &key)
+    {
+        if (m_pending) {
+            key = std::exchange(m_pending, 0);
+            return true;
+        }
+        while (m_p < m_end) {
+            const char32_t c = fold(decode(m_p, m_end));
+            if (c < 0x80 || c >= InvalidByte) {
+                key = c;
+                return true;
+            }
+            const BaseLetter base = baseLetter(c);
+            if (base.first == 0)
+                continue;
+            key = base.first;
+            m_pending = base.second;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const unsigned char *m_p;
+    const unsigned char *m_end;
+    char32_t m_pending = 0;
+};
+
+int compareBaseLetters(const unsigned char *a, const unsigned char *endA, const unsigned char *b,
+                       const unsigned char *endB)
+{
+    BaseLetters x(a, endA), y(b, endB);
+    for (;;) {
+        char32_t kx = 0, ky = 0;
+        const bool hasX = x.next(kx), hasY = y.next(ky);
+        if (!hasX || !hasY)
+            return hasX ? 1 : hasY ? -1 : 0;
+        if (kx != ky)
+            return kx < ky ? -1 : 1;
+    }
+}
+
+// Both levels in one pass: the texts are read together while their letters are the same
+// ignoring case (then their first-level keys are the same too). At the first difference,
+// between two ASCII characters the first level differs there as well; otherwise the rest
+// of each text is compared at the first level, and the difference found decides a tie.
+int compareUtf8(const unsigned char *a, const unsigned char *endA, const unsigned char *b, const unsigned char *endB)
+{
     while (a < endA && b < endB) {
         if (((*a | *b) & 0x80) == 0) {
             const char32_t x = fold(*a++), y = fold(*b++);
@@ -232,11 +343,22 @@ int compareIgnoringCase(void *, int length1, const void *text1, int length2, con
                 return x < y ? -1 : 1;
             continue;
         }
+        const unsigned char *fromA = a, *fromB = b;
         const char32_t x = fold(decode(a, endA)), y = fold(decode(b, endB));
-        if (x != y)
-            return x < y ? -1 : 1;
+        if (x != y) {
+            const int first = compareBaseLetters(fromA, endA, fromB, endB);
+            return first != 0 ? first : x < y ? -1 : 1;
+        }
     }
+    // A text that begins another comes first at both levels.
     return a < endA ? 1 : b < endB ? -1 : 0;
+}
+
+int compareIgnoringCase(void *, int length1, const void *text1, int length2, const void *text2)
+{
+    const auto *a = static_cast<const unsigned char *>(text1);
+    const auto *b = static_cast<const unsigned char *>(text2);
+    return compareUtf8(a, a + length1, b, b + length2);
 }
 
 bool isAscii(const unsigned char *text, int length)
@@ -354,6 +476,37 @@ void changeCase(sqlite3_context *context, int, sqlite3_value **argv)
 }
 
 } // namespace
+
+int compareText(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const auto *p = reinterpret_cast<const unsigned char *>(x.constData());
+    const auto *q = reinterpret_cast<const unsigned char *>(y.constData());
+    return compareUtf8(p, p + x.size(), q, q + y.size());
+}
+
+// The text order's version takes the high byte of the engine's user version, which
+// nothing else in a file uses; the rest is left as it is.
+QString userVersionQuery()
+{
+    return QStringLiteral("PRAGMA user_version");
+}
+
+int textOrderOf(qint64 userVersion)
+{
+    return int((userVersion >> 24) & 0x7F);
+}
+
+QString recordTextOrder(qint64 userVersion)
+{
+    const qint64 kept = userVersion & 0xFFFFFF;
+    return QStringLiteral("PRAGMA user_version = %1").arg(kept | (qint64(TextOrderVersion) << 24));
+}
+
+QString reindexText()
+{
+    return QStringLiteral("REINDEX NOCASE");
+}
 
 void registerTextRules(const QSqlDatabase &base)
 {

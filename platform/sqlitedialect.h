@@ -16,7 +16,8 @@
 //   Date     DATETEXT                                     text affinity, ISO text
 //   Boolean  BOOLEAN                                      numeric affinity, 1 or 0
 // Text columns compare with NOCASE, which each connection replaces by a Unicode-aware
-// version (registerTextRules); on ASCII text both give the same order.
+// version (registerTextRules): accented letters sort with their base letters; on ASCII
+// text both give the same order.
 // Index names are per table in the family's data bases but global in SQLite: an index is
 // stored as "<TABLE>__<name>".
 
@@ -52,9 +53,23 @@ QString engineVersion();
 QString connectOptions(bool readOnly);
 // Gives the connection a NOCASE collation, LIKE (with its ESCAPE), upper() and lower()
 // that know the case of every letter (the engine's own know only A-Z), as the family's
-// engine did: "É" equals "é", "Œ" equals "œ". A file stays readable elsewhere: there the
-// engine's own NOCASE and functions apply.
+// engine did: "É" equals "é", "Œ" equals "œ"; "é" sorts with "e" (compareText). A file
+// stays readable elsewhere: there the engine's own NOCASE and functions apply.
 void registerTextRules(const QSqlDatabase &base);
+// The order of NOCASE text, as the collation gives it: letters without accents or case
+// first ("écrou" before "f"), then letters ignoring case ("ecrou" before "écrou"); equal
+// only when equal ignoring case.
+int compareText(const QString &a, const QString &b);
+// The NOCASE order has changed between versions of this layer, and an index keeps the
+// order it was built in: a file records the version of its indexes' order in its user
+// version (userVersionQuery reads it, recordTextOrder gives the statement that records
+// this version); one written with an older version is reindexed (reindexText) once.
+// Version 1 sorts accented letters with their base letters; before it, after z.
+constexpr int TextOrderVersion = 1;
+QString userVersionQuery();
+int textOrderOf(qint64 userVersion);
+QString recordTextOrder(qint64 userVersion);
+QString reindexText();
 // Statements run once at opening: WAL journal, normal synchronisation.
 QStringList openingPragmas();
 // The same for a private scratch file (of the attached schema when given): the journal in

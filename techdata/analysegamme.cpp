@@ -17,7 +17,7 @@ const QDate DebutAbsolu(1900, 1, 1);
 // Text order of section codes as the data base sorts them: letter case aside first.
 bool avantSection(const QString &a, const QString &b)
 {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    const int c = db::Database::compareText(a, b);
     return c != 0 ? c < 0 : a < b;
 }
 

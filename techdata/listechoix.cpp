@@ -20,7 +20,7 @@ using namespace grid;
 int Ligne_Saut(const QStringList &codes, const QString &debut)
 {
     for (int i = 0; i < codes.size(); ++i)
-        if (codes[i].compare(debut, Qt::CaseInsensitive) >= 0)
+        if (db::Database::compareText(codes[i], debut) >= 0)
             return i + 1;
     return int(codes.size());
 }

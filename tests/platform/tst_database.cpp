@@ -4,6 +4,7 @@
 #include "platform/database.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,15 @@ int errorOf(const std::function<void()> &action)
     return 0;
 }
 
+// The same text with the case of every letter changed, one character for one.
+QString otherCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    return out;
+}
+
 bool runningAsRoot()
 {
     return geteuid() == 0; // permissions do not stop the super-user
@@ -58,7 +68,12 @@ private slots:
     void caseOfEveryLetter_data();
     void caseOfEveryLetter();
     void likeEscapeMustBeOneCharacter();
+    void accentedSortOrder_data();
     void accentedSortOrder();
+    void equalityKeepsAccents_data();
+    void equalityKeepsAccents();
+    void oldTextOrderIsReindexed_data();
+    void oldTextOrderIsReindexed();
     void textWidth_data();
     void textWidth();
     void textWidthOfCopiesAndNewFields();
@@ -247,8 +262,14 @@ void tst_database::caseOfEveryLetter_data()
     QTest::newRow("ÿ Ÿ, à À") << equal << Values{"ÿà", "ŸÀ"} << "1";
     QTest::newRow("ASCII") << equal << Values{"Vis M6", "vIS m6"} << "1";
     QTest::newRow("accents count") << equal << Values{"ecrou", "écrou"} << "0";
-    QTest::newRow("é before f? no: after z") << "SELECT ? < ? COLLATE NOCASE" << Values{"zinc", "Écrou"} << "1";
-    QTest::newRow("longer after") << "SELECT ? < ? COLLATE NOCASE" << Values{"ÉCROU", "écrou b"} << "1";
+    QTest::newRow("accents count, any case") << equal << Values{"ÉCROU", "Ecrou"} << "0";
+    QTest::newRow("case does not") << equal << Values{"ÉCROU", "écrou"} << "1";
+    const QString less = "SELECT ? < ? COLLATE NOCASE";
+    QTest::newRow("é before f") << less << Values{"Écrou", "fer"} << "1";
+    QTest::newRow("é before z") << less << Values{"écrou", "zinc"} << "1";
+    QTest::newRow("accent breaks a tie") << less << Values{"ecrou", "écrou"} << "1";
+    QTest::newRow("letters before accents") << less << Values{"écrou", "Ecrous"} << "1";
+    QTest::newRow("longer after") << less << Values{"ÉCROU", "écrou b"} << "1";
 
     const QString like = "SELECT ? LIKE ?";
     QTest::newRow("LIKE prefix") << like << Values{"Écrou M6", "écr%"} << "1";
@@ -293,19 +314,44 @@ void tst_database::likeEscapeMustBeOneCharacter()
     QVERIFY(base.scalar("SELECT 'a' LIKE 'a' ESCAPE NULL").isNull());
 }
 
-// A NOCASE column sorts and is indexed ignoring the case of every letter, in the order
-// QString gives ignoring case (procedures that merge sorted rows rely on it).
+// A NOCASE column sorts and is indexed as a French dictionary does: letters without
+// accents or case first, then accents ignoring case; Database::compareText gives the same
+// order to code that merges sorted rows. ASCII keeps its plain order ignoring case.
+void tst_database::accentedSortOrder_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("accents and case")
+        << QStringList{"zinc", "Écrou", "eau", "œillet", "EAU2", "écrou b", "Œil", "Étau", "ETAU", "fer"}
+        << QStringList{"eau", "EAU2", "Écrou", "écrou b", "ETAU", "Étau", "fer", "Œil", "œillet", "zinc"};
+    QTest::newRow("ties broken by accents")
+        << QStringList{"éte", "ete", "Été", "etes", "ETÉS"}
+        << QStringList{"ete", "éte", "Été", "etes", "ETÉS"};
+    QTest::newRow("ligatures")
+        << QStringList{"Œuvres", "of", "œuvre", "oeuvrer", "odeur", "oeuvre"}
+        << QStringList{"odeur", "oeuvre", "œuvre", "oeuvrer", "Œuvres", "of"};
+    QTest::newRow("ß and æ")
+        << QStringList{"strassen", "Straße", "cæsar", "Cafés", "strasse", "café", "caesar", "cag", "cafe"}
+        << QStringList{"caesar", "cæsar", "cafe", "café", "Cafés", "cag", "strasse", "Straße", "strassen"};
+    QTest::newRow("combining accent") << QStringList{"edam", QString::fromUtf8("e\u0301cu"), "ecz", "ecu"}
+                                      << QStringList{"ecu", QString::fromUtf8("e\u0301cu"), "ecz", "edam"};
+    QTest::newRow("ASCII") << QStringList{"b", "A", "a1", "_x", "Z", "0"} << QStringList{"0", "_x", "A", "a1", "b", "Z"};
+}
+
 void tst_database::accentedSortOrder()
 {
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, expected);
     Database base = created();
-    const QStringList words{"zinc", "Écrou", "eau", "œillet", "EAU2", "écrou b", "Œil", "Étau", "ETAU"};
     for (const QString &w : words)
-        base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {w});
-    const QStringList expected{"eau", "EAU2", "ETAU", "zinc", "Écrou", "écrou b", "Étau", "Œil", "œillet"};
-    QStringList byQt = words;
-    std::sort(byQt.begin(), byQt.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    QCOMPARE(byQt, expected);
+        base.execute("INSERT INTO TART (TART_CODE, TART_NOTE) VALUES (?, ?)", {w, w});
+    QStringList byCode = words;
+    std::sort(byCode.begin(), byCode.end(), [](const QString &a, const QString &b) { return Database::compareText(a, b) < 0; });
+    QCOMPARE(byCode, expected);
+    // Through the index, through the sorter (TART_NOTE has no index), and backwards.
     for (const QString &sql : {QString("SELECT TART_CODE FROM TART ORDER BY TART_CODE"),
+                               QString("SELECT TART_NOTE FROM TART ORDER BY TART_NOTE COLLATE NOCASE"),
                                QString("SELECT TART_CODE FROM TART WHERE TART_CODE >= '' ORDER BY TART_CODE DESC")}) {
         QStringList read;
         Query q = base.query(sql);
@@ -315,9 +361,91 @@ void tst_database::accentedSortOrder()
             std::reverse(read.begin(), read.end());
         QCOMPARE(read, expected);
     }
-    QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART WHERE TART_CODE >= ?", {"é"}).toLong(), 5);
-    QCOMPARE(base.scalar("SELECT TART_CODE FROM TART WHERE TART_CODE = ?", {"ŒIL"}).toString(), QString("Œil"));
-    QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {"ŒILLET"}); }), err::DuplicateKey);
+    QCOMPARE(base.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    for (const QString &w : words)
+        QCOMPARE(base.scalar("SELECT TART_CODE FROM TART WHERE TART_CODE = ?", {otherCase(w)}).toString(), w);
+}
+
+// Sorting with the base letters changes no equality: the case of a letter never counts,
+// its accents always do.
+void tst_database::equalityKeepsAccents_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("sought");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("accent") << "ecrou" << "écrou" << false;
+    QTest::newRow("accent, other case") << "Ecrou" << "ÉCROU" << false;
+    QTest::newRow("case") << "ÉCROU" << "écrou" << true;
+    QTest::newRow("ligature") << "oeil" << "œil" << false;
+    QTest::newRow("ligature case") << "Œil" << "œIL" << true;
+    QTest::newRow("ß") << "strasse" << "straße" << false;
+    QTest::newRow("ASCII") << "Vis M6" << "vis m6" << true;
+}
+
+void tst_database::equalityKeepsAccents()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, sought);
+    QFETCH(bool, equal);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {stored});
+    QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART WHERE TART_CODE = ?", {sought}).toLong(), equal ? 1 : 0);
+    QCOMPARE(Database::compareText(stored, sought) == 0, equal);
+    QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {sought}); }),
+             equal ? err::DuplicateKey : 0);
+}
+
+// A file whose indexes an earlier build sorted (accented letters after z) has them rebuilt
+// when it is opened for writing, once, keeping the rest of its user version; opened read
+// only, it is left as it is.
+void tst_database::oldTextOrderIsReindexed_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read and write") << false;
+    QTest::newRow("read only") << true;
+}
+
+void tst_database::oldTextOrderIsReindexed()
+{
+    QFETCH(bool, readOnly);
+    const QStringList words{"zinc", "Écrou", "eau", "Étau", "œillet", "abc", "élan", "fer", "ecrou", "Zèbre", "oeuf", "mur"};
+    created().close();
+    QCOMPARE(Database::open(path("base.db")).scalar("PRAGMA user_version").toLong(), qint64(1) << 24);
+    {
+        // The engine's own NOCASE puts every accented letter after z, as the earlier
+        // order did, and knows nothing of versions.
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "earlier-build");
+        raw.setDatabaseName(path("base.db"));
+        QVERIFY(raw.open());
+        QSqlQuery q(raw);
+        for (const QString &w : words) {
+            q.prepare("INSERT INTO TART (TART_CODE) VALUES (?)");
+            q.addBindValue(w);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        QVERIFY(q.exec("PRAGMA user_version = 7"));
+        q.finish();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase("earlier-build");
+
+    Database base = Database::open(path("base.db"), readOnly);
+    if (readOnly) {
+        QVERIFY(base.scalar("PRAGMA integrity_check").toString() != "ok"); // the rows are out of order
+        QCOMPARE(base.scalar("PRAGMA user_version").toLong(), 7);
+        return;
+    }
+    QCOMPARE(base.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    QCOMPARE(base.scalar("PRAGMA user_version").toLong(), (qint64(1) << 24) | 7);
+    for (const QString &w : words)
+        QCOMPARE(base.scalar("SELECT TART_CODE FROM TART WHERE TART_CODE = ?", {otherCase(w)}).toString(), w);
+    QStringList sorted = words;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return Database::compareText(a, b) < 0; });
+    QStringList read;
+    Query q = base.query("SELECT TART_CODE FROM TART WHERE TART_CODE >= ? ORDER BY TART_CODE", {"e"});
+    while (q.next())
+        read.append(q.value(0).toString());
+    QCOMPARE(read, sorted.mid(1)); // all but "abc"
 }
 
 // A text longer than its field is refused whatever writes it, and nothing is written.

@@ -19,6 +19,8 @@ private slots:
     void errors();
     void storedIndexNames();
     void textWidthCheck();
+    void textOrder_data();
+    void textOrder();
 };
 
 void tst_sqlitedialect::typeNamesReadBack_data()
@@ -94,6 +96,37 @@ void tst_sqlitedialect::textWidthCheck()
     const Error other =
         sqlite::errorFrom(QSqlError(QString(), "CHECK constraint failed: x > 0", QSqlError::StatementError, "19"));
     QCOMPARE(other.number(), err::General);
+}
+
+// The NOCASE order: ASCII texts keep their plain order ignoring case; accents only break
+// ties between the same letters; equal means equal ignoring case.
+void tst_sqlitedialect::textOrder_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order");
+    QTest::newRow("ASCII case") << "Vis M6" << "vis m6" << 0;
+    QTest::newRow("ASCII letters") << "abc" << "ABD" << -1;
+    QTest::newRow("ASCII punctuation") << "_x" << "A" << -1; // '_' comes before letters ignoring case
+    QTest::newRow("ASCII prefix") << "ab" << "AB " << -1;
+    QTest::newRow("accent tie") << "ecrou" << "écrou" << -1;
+    QTest::newRow("accent, case tie") << "ÉCROU" << "écrou" << 0;
+    QTest::newRow("before f") << "Écrou" << "f" << -1;
+    QTest::newRow("after d") << "élan" << "DZ" << 1;
+    QTest::newRow("letters first") << "écrou" << "ECROUS" << -1;
+    QTest::newRow("œ is oe") << "Œuf" << "oeufs" << -1;
+    QTest::newRow("œ after oe") << "œuf" << "OEUF" << 1;
+    QTest::newRow("ß is ss") << "straße" << "strasst" << -1;
+}
+
+void tst_sqlitedialect::textOrder()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    QCOMPARE(sign(sqlite::compareText(a, b)), order);
+    QCOMPARE(sign(sqlite::compareText(b, a)), -order);
 }
 
 QTEST_GUILESS_MAIN(tst_sqlitedialect)

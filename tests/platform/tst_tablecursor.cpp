@@ -338,8 +338,9 @@ void tst_tablecursor::dateFields()
              QString("2024-06-01 08:30:00"));
 }
 
-// Keys with accented letters, in either case: seeks and moves in the index's order,
-// where "É" is "é" and comes after z.
+// Keys with accented letters, in either case: seeks and moves in the index's order, where
+// "É" sorts with "e" (before "f"), after "e" when the letters are the same, and equals "é"
+// but not "e".
 void tst_tablecursor::accentedKeys_data()
 {
     QTest::addColumn<QString>("op");
@@ -349,13 +350,20 @@ void tst_tablecursor::accentedKeys_data()
     QTest::newRow("= other case") << "=" << "ÉCROU" << "Écrou";
     QTest::newRow("= œ") << "=" << "œillet" << "Œillet";
     QTest::newRow("= accents count") << "=" << "ETAU" << "-";
-    QTest::newRow(">= é") << ">=" << "é" << "Écrou";
+    QTest::newRow("= no accent") << "=" << "ECROU" << "ecrou";
+    QTest::newRow(">= e") << ">=" << "e" << "ecrou";
+    QTest::newRow(">= é") << ">=" << "é" << "ecrou";
+    QTest::newRow("> e, no accent") << ">" << "ECROU" << "Écrou";
     QTest::newRow(">= between") << ">=" << "ÉT" << "Étau";
     QTest::newRow("> equal") << ">" << "ÉTAU" << "évent";
-    QTest::newRow(">= after z") << ">=" << "zz" << "Écrou";
+    QTest::newRow(">= f") << ">=" << "f" << "fer";
+    QTest::newRow("< f") << "<" << "F" << "évent";
+    QTest::newRow("< accented") << "<" << "écrou" << "ecrou";
     QTest::newRow("<= between") << "<=" << "ÉZ" << "évent";
-    QTest::newRow("< Œ") << "<" << "œ" << "évent";
-    QTest::newRow(">= past the end") << ">=" << "Œillets" << "-";
+    QTest::newRow("< Œ") << "<" << "œ" << "fer";
+    QTest::newRow(">= oe") << ">=" << "OE" << "Œillet";
+    QTest::newRow(">= past Œ") << ">=" << "Œillets" << "zinc";
+    QTest::newRow(">= past the end") << ">=" << "zz" << "-";
 }
 
 void tst_tablecursor::accentedKeys()
@@ -364,14 +372,18 @@ void tst_tablecursor::accentedKeys()
     QFETCH(QString, key);
     QFETCH(QString, found);
     m_base.createTable({"TLIB", {text("TLIB_NOM", 20)}, {primaryKey({"TLIB_NOM"})}});
-    for (const char *name : {"évent", "Œillet", "ecrou", "Étau", "zinc", "Écrou"})
+    for (const char *name : {"évent", "Œillet", "ecrou", "fer", "Étau", "zinc", "Écrou"})
         m_base.execute("INSERT INTO TLIB VALUES (?)", {QString::fromUtf8(name)});
     TableCursor c(m_base, "TLIB");
     c.setIndex("PrimaryKey");
     QStringList order;
     for (c.moveFirst(); !c.eof(); c.moveNext())
         order << c.field("TLIB_NOM").toString();
-    QCOMPARE(order, (QStringList{"ecrou", "zinc", "Écrou", "Étau", "évent", "Œillet"}));
+    QCOMPARE(order, (QStringList{"ecrou", "Écrou", "Étau", "évent", "fer", "Œillet", "zinc"}));
+    QStringList backwards;
+    for (c.moveLast(); !c.bof(); c.movePrevious())
+        backwards.prepend(c.field("TLIB_NOM").toString());
+    QCOMPARE(backwards, order);
     c.seek(op, {key});
     QCOMPARE(c.noMatch(), found == "-");
     QCOMPARE(c.noMatch() ? QString("-") : c.field("TLIB_NOM").toString(), found);
