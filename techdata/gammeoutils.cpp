@@ -213,6 +213,20 @@ void FGAMM::Inserer_Gamme()
     fermeInsertion();
 }
 
+bool FGAMM::gammeEnregistree()
+{
+    if (CTX_CODART_PERE->text().isEmpty()) {
+        CTX_CODART_PERE->setFocus();
+        return false;
+    }
+    if (shell::Saisie_Modifiee(this)) {
+        DBG_SaisieGam->setFocus();
+        ui::msg(TRAD(QStringLiteral("Annulez ou enregistrez d'abord votre saisie")));
+        return false;
+    }
+    return true;
+}
+
 void FGAMM::Renumeroter()
 {
     if (!users::Controle_Ecriture(Niveau_Acces))
@@ -225,15 +239,8 @@ void FGAMM::Renumeroter()
         CTX_Pas->setText(QStringLiteral("10"));
         return;
     }
-    if (CTX_CODART_PERE->text().isEmpty()) {
-        CTX_CODART_PERE->setFocus();
+    if (!gammeEnregistree())
         return;
-    }
-    if (shell::Saisie_Modifiee(this)) {
-        DBG_SaisieGam->setFocus();
-        ui::msg(TRAD(QStringLiteral("Annulez ou enregistrez d'abord votre saisie")));
-        return;
-    }
     GridModel *g = DBG_SaisieGam->grid();
     QList<LigneNumero> lignes;
     for (int r = 1; r <= g->fetchedRows(); ++r)
@@ -277,15 +284,8 @@ void FGAMM::Calcul_PDR_MO()
 void FGAMM::Imprimer_Fiche()
 {
     m_dernierPdf.clear();
-    if (CTX_CODART_PERE->text().isEmpty()) {
-        CTX_CODART_PERE->setFocus();
+    if (!gammeEnregistree())
         return;
-    }
-    if (shell::Saisie_Modifiee(this)) {
-        DBG_SaisieGam->setFocus();
-        ui::msg(TRAD(QStringLiteral("Annulez ou enregistrez d'abord votre saisie")));
-        return;
-    }
     try {
         if (Charge_Gamme(shell::Base_Plan, m_articleCharge, m_indiceCharge).isEmpty()) {
             CTX_CODART_PERE->setFocus();

@@ -114,6 +114,9 @@ private:
     void supprimeLignes(Qt::KeyboardModifiers shift);
     void insereLigne();
     void fermeInsertion();
+    // Renumbering and printing work on the stored routing: an article must be shown and
+    // every edit saved or cancelled first (else the focus goes where the user must act).
+    bool gammeEnregistree();
     void entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indice);
     void ouvreListeArticles(const QString &appelant);
     void ouvreListeSections();

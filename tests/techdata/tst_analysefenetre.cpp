@@ -88,6 +88,17 @@ void taper(QLineEdit *champ, const QString &texte)
     QTest::keyClick(champ, Qt::Key_Return);
 }
 
+// A press at `depart` in the widget, then a move to `arrivee` with the left button held.
+void glisser(QWidget *w, QPoint depart, QPoint arrivee)
+{
+    QMouseEvent presse(QEvent::MouseButtonPress, QPointF(depart), w->mapToGlobal(QPointF(depart)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &presse);
+    QMouseEvent bouge(QEvent::MouseMove, QPointF(arrivee), w->mapToGlobal(QPointF(arrivee)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &bouge);
+}
+
 // F4 in a cell of the routing grid; with the section list open, the code's row picked
 // by Enter, or the list left by Escape when there is no code.
 void choisirSection(FANAGAMM *w, int colonne, const QString &code, bool *ouverte = nullptr)
@@ -651,12 +662,7 @@ void TestAnalyseFenetre::cadreMasqueEtDeplace()
     QGroupBox *cadre = m_fenetre->FRM_DetailOF;
     QVERIFY(cadre->isVisible());
     const QPoint avant = cadre->pos();
-    QMouseEvent presse(QEvent::MouseButtonPress, QPointF(4, 4), cadre->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(cadre, &presse);
-    QMouseEvent bouge(QEvent::MouseMove, QPointF(10, 8), cadre->mapToGlobal(QPointF(10, 8)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(cadre, &bouge);
+    glisser(cadre, QPoint(4, 4), QPoint(10, 8));
     QCOMPARE(cadre->pos(), avant + QPoint(10, 8));
     // Going back to the header hides it.
     m_fenetre->activateWindow();
@@ -876,12 +882,7 @@ void TestAnalyseFenetre::listeArticles()
     QVERIFY(liste->grille()->hasFocus());
     // The frame stays where it opened: no dragging in this window.
     const QPoint place = liste->pos();
-    QMouseEvent presse(QEvent::MouseButtonPress, QPointF(2, 2), liste->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(liste, &presse);
-    QMouseEvent bouge(QEvent::MouseMove, QPointF(30, 20), liste->mapToGlobal(QPointF(30, 20)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(liste, &bouge);
+    glisser(liste, QPoint(2, 2), QPoint(30, 20));
     QCOMPARE(liste->pos(), place);
     // Opening moves nothing: the header keeps its article and analysis.
     QCOMPARE(m_fenetre->CTX_CODART_PERE->text(), QStringLiteral("ART1"));
