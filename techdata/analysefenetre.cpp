@@ -147,7 +147,7 @@ FANAGAMM::FANAGAMM(const db::Database &plan, const db::Database &stock, QWidget 
     QGuiApplication::restoreOverrideCursor();
 }
 
-FANAGAMM::FANAGAMM(QWidget *parent) : FANAGAMM(shell::Base_Plan, shell::Base_Stock, parent) {}
+FANAGAMM::FANAGAMM(QWidget *parent) : FANAGAMM(shell::Bases.Base_Plan, shell::Bases.Base_Stock, parent) {}
 
 void FANAGAMM::construire()
 {
@@ -292,7 +292,7 @@ void FANAGAMM::charger()
 {
     // A code composed for another window is not this window's to take.
     Code_Compose.clear();
-    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
+    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     tools::Grille_Decimales(this);
     try {
         m_niveau = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_TECHN_GAMM"));
@@ -307,7 +307,7 @@ void FANAGAMM::charger()
         date->setReadOnly(false);
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
-    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Nom_Dossier);
+    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier);
     resize(1100, 620);
     setFixedSize(size());
     // Neither placed under the menu bar nor rescaled: centred at its design size.
@@ -449,7 +449,7 @@ bool FANAGAMM::Enregistrer()
         return false;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const BasesGamme bases{m_plan, m_stock, shell::Chemin_Achat.isEmpty() ? db::Database() : shell::Base_Achat};
+    const BasesGamme bases{m_plan, m_stock, shell::Chemins.Chemin_Achat.isEmpty() ? db::Database() : shell::Bases.Base_Achat};
     const bool ecrit = Enregistre_Grille(bases, *DBG_SaisieGam->grid(), article, Indice_Analyse);
     if (ecrit)
         Affiche_Detail(); // the recorded hours too, against the routing as stored

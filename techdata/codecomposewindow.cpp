@@ -106,7 +106,7 @@ void FCOMPART::charger()
         CTL_ARG[i]->clear();
     }
     try {
-        m_segments = Definition_Code(shell::Base_Stock, famille);
+        m_segments = Definition_Code(shell::Bases.Base_Stock, famille);
         if (m_segments.isEmpty()) {
             ui::msg(TRAD(QStringLiteral("La définition du code article n'a pas été saisie pour la famille ")) + famille);
             return;

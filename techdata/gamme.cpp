@@ -15,7 +15,7 @@ using shell::TRAD;
 
 BasesGamme Bases_Courantes()
 {
-    return {shell::Base_Plan, shell::Base_Stock, shell::Base_Achat};
+    return {shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Achat};
 }
 
 Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice)

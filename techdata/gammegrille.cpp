@@ -22,7 +22,7 @@ namespace {
 
 bool achatConfigure()
 {
-    return !shell::Chemin_Achat.isEmpty() && shell::Base_Achat.isOpen();
+    return !shell::Chemins.Chemin_Achat.isEmpty() && shell::Bases.Base_Achat.isOpen();
 }
 
 } // namespace
@@ -99,7 +99,7 @@ void FGAMM::changeCellule(int c, int r)
         Section_Saisie = true;
         std::optional<Section> s;
         try {
-            s = Cherche_Section(shell::Base_Plan, code);
+            s = Cherche_Section(shell::Bases.Base_Plan, code);
         } catch (const db::Error &e) {
             ui::msg(e.description());
         }
@@ -241,7 +241,7 @@ void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
     if (c == col::CodFourn && achatConfigure() && !t.isEmpty() && !Fourn_Signale) {
         bool connu = true;
         try {
-            connu = Fournisseur_Connu(shell::Base_Achat, t);
+            connu = Fournisseur_Connu(shell::Bases.Base_Achat, t);
         } catch (const db::Error &) {
         }
         if (!connu) {

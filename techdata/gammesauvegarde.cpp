@@ -48,7 +48,7 @@ void FGAMM::Affiche_Detail()
     Gamme gamme;
     if (!m_articleCharge.isEmpty()) {
         try {
-            gamme = Charge_Gamme(shell::Base_Plan, m_articleCharge, m_indiceCharge);
+            gamme = Charge_Gamme(shell::Bases.Base_Plan, m_articleCharge, m_indiceCharge);
         } catch (const db::Error &e) {
             ui::msg(QStringLiteral("Proc. Affiche_Détail,  Erreur ") + QString::number(e.number()) +
                     QStringLiteral(" : ") + e.description());
@@ -115,7 +115,7 @@ bool FGAMM::Enregistrer()
         CTX_CODART_PERE->setText(m_articleCharge);
         CTX_TGAM_VarGam->setText(m_indiceCharge);
         m_articleModifie = modifie;
-        const std::optional<Article> a = Cherche_Article_Stock(shell::Base_Stock, m_articleCharge);
+        const std::optional<Article> a = Cherche_Article_Stock(shell::Bases.Base_Stock, m_articleCharge);
         CTX_LIBART->setText(a ? a->libelle : QString());
         DBG_SaisieGam->setFocus();
         return false;
@@ -147,7 +147,7 @@ void FGAMM::Remise_A_Blanc()
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez la remise à blanc de la gamme"))))
         return;
     try {
-        Efface_Gamme(shell::Base_Plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text());
+        Efface_Gamme(shell::Bases.Base_Plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text());
     } catch (const db::Error &e) {
         ui::msg(e.description());
         return;

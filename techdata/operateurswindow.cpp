@@ -40,7 +40,7 @@ FOPE::FOPE(const db::Database &base, QWidget *parent) : FenetreTable(description
     });
 }
 
-FOPE::FOPE(QWidget *parent) : FOPE(shell::Base_Plan, parent) {}
+FOPE::FOPE(QWidget *parent) : FOPE(shell::Bases.Base_Plan, parent) {}
 
 void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
 {

@@ -45,6 +45,6 @@ FSEC::FSEC(const db::Database &base, QWidget *parent) : FenetreTable(description
     });
 }
 
-FSEC::FSEC(QWidget *parent) : FSEC(shell::Base_Plan, parent) {}
+FSEC::FSEC(QWidget *parent) : FSEC(shell::Bases.Base_Plan, parent) {}
 
 } // namespace techdata

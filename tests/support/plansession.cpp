@@ -7,14 +7,14 @@ namespace fixture {
 
 PlanSession::PlanSession(const FixtureFamily &famille)
 {
-    shell::Base_Plan = db::Database::open(famille.family().planPath);
-    shell::Profil_Courant = QStringLiteral("*");
+    shell::Bases.Base_Plan = db::Database::open(famille.family().planPath);
+    shell::Session.Profil_Courant = QStringLiteral("*");
     shell::Marques_Menu().effacer();
 }
 
 PlanSession::~PlanSession()
 {
-    shell::Base_Plan.close();
+    shell::Bases.Base_Plan.close();
 }
 
 } // namespace fixture

@@ -204,11 +204,11 @@ void TestAnalyseFenetre::initTestCase()
     remplir(*m_famille);
     m_plan = m_famille->open(m_famille->family().planPath);
     m_stock = m_famille->open(m_famille->family().stockPath);
-    shell::Profil_Courant = QStringLiteral("*");
+    shell::Session.Profil_Courant = QStringLiteral("*");
     // The composition window reads the family layouts from the shared stock data base.
     const QFileInfo stock(m_famille->family().stockPath);
-    shell::Chemin_Stock = stock.absolutePath() + QLatin1Char('/');
-    shell::Fichier_Stock = stock.fileName();
+    shell::Chemins.Chemin_Stock = stock.absolutePath() + QLatin1Char('/');
+    shell::Chemins.Fichier_Stock = stock.fileName();
     QVERIFY(stock::Ouvre_Stock());
 }
 
@@ -226,7 +226,7 @@ void TestAnalyseFenetre::init()
 
 void TestAnalyseFenetre::cleanup()
 {
-    shell::Profil_Courant = QStringLiteral("*");
+    shell::Session.Profil_Courant = QStringLiteral("*");
     shell::Marques_Menu().effacer();
     delete m_fenetre; // and the composition window it opened
     m_fenetre = nullptr;
@@ -564,7 +564,7 @@ void TestAnalyseFenetre::niveauAcces()
 {
     QFETCH(QString, profil);
     QFETCH(bool, lectureSeule);
-    shell::Profil_Courant = profil;
+    shell::Session.Profil_Courant = profil;
     if (lectureSeule)
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_GAMME"), 1));
     ouvrir();

@@ -24,7 +24,7 @@ class TestCalendrierWindow : public QObject {
     std::unique_ptr<fixture::FixtureFamily> m_famille;
     std::optional<fixture::PlanSession> m_session;
 
-    static qint64 jours() { return shell::Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong(); }
+    static qint64 jours() { return shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong(); }
     static void saisir(QLineEdit *champ, const QString &texte)
     {
         champ->clear();
@@ -64,10 +64,10 @@ private slots:
         QCOMPARE(m_session->prompts->texts(), QStringList{QStringLiteral("Confirmez-vous l'ajout au calendrier")});
         // 30/01 (Friday, half) to 08/02: two Fridays, one full week Monday to Thursday.
         QCOMPARE(jours(), 1 + 6);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = '2026-02-06'"))
+        QCOMPARE(shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = '2026-02-06'"))
                      .toDouble(),
                  0.5);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TCAL_LIB FROM TCAL WHERE TCAL_DATE = '2026-02-02'"))
+        QCOMPARE(shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT TCAL_LIB FROM TCAL WHERE TCAL_DATE = '2026-02-02'"))
                      .toString(),
                  QStringLiteral("Lun"));
         QCOMPARE(w.DBG_CAL->maxRows(), 7);
@@ -75,7 +75,7 @@ private slots:
 
     void emptyCalendarAsksItsFirstDay()
     {
-        shell::Base_Plan.execute(QStringLiteral("DELETE FROM TCAL"));
+        shell::Bases.Base_Plan.execute(QStringLiteral("DELETE FROM TCAL"));
         FCAL w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, debut);
         QFETCH(QStringList, messages);
         if (vide)
-            shell::Base_Plan.execute(QStringLiteral("DELETE FROM TCAL"));
+            shell::Bases.Base_Plan.execute(QStringLiteral("DELETE FROM TCAL"));
         const qint64 avant = jours();
         FCAL w;
         w.show();
@@ -170,7 +170,7 @@ private slots:
         }
         if (ecrits) {
             const QDate d = techdata::Lire_Date(w.CTX_JOURNEE->text());
-            QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = ?"), {d})
+            QCOMPARE(shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = ?"), {d})
                          .toDouble(),
                      taux);
         }
@@ -188,12 +188,12 @@ private slots:
         QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
         // 17 and 18 February follow; the days between 29 January and 16 February stay without rows.
         QCOMPARE(jours(), 4);
-        QCOMPARE(techdata::Dernier_Jour(shell::Base_Plan), QDate(2026, 2, 18));
+        QCOMPARE(techdata::Dernier_Jour(shell::Bases.Base_Plan), QDate(2026, 2, 18));
     }
 
     void deletesSelectedDaysAndWholeCalendar()
     {
-        techdata::Ajoute_Jours(shell::Base_Plan, {{QDate(2026, 1, 30), QStringLiteral("Ven"), 0.5}});
+        techdata::Ajoute_Jours(shell::Bases.Base_Plan, {{QDate(2026, 1, 30), QStringLiteral("Ven"), 0.5}});
         FCAL w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(m_session->prompts->texts(), (QStringList{QStringLiteral("Confirmez la suppression"),
                                                   QStringLiteral("Confirmez la suppression")}));
         QCOMPARE(jours(), 1);
-        QVERIFY(!techdata::Jour_Existe(shell::Base_Plan, QDate(2026, 1, 30)));
+        QVERIFY(!techdata::Jour_Existe(shell::Bases.Base_Plan, QDate(2026, 1, 30)));
 
         m_session->prompts->clear();
         m_session->prompts->answer(ui::Answer::No);
@@ -236,16 +236,16 @@ private slots:
         QVERIFY(!w.Quitter());
         QCOMPARE(m_session->prompts->texts(), QStringList{QStringLiteral("Type incompatible")});
         QVERIFY(w.isVisible());
-        QCOMPARE(techdata::Lire_Taux_Jours(shell::Base_Plan)[7], 0.0);
+        QCOMPARE(techdata::Lire_Taux_Jours(shell::Bases.Base_Plan)[7], 0.0);
         saisir(w.CTX_JOUR[1], QStringLiteral("0"));
         QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
         QVERIFY(!w.isVisible());
-        QCOMPARE(techdata::Lire_Taux_Jours(shell::Base_Plan)[7], 0.25);
+        QCOMPARE(techdata::Lire_Taux_Jours(shell::Bases.Base_Plan)[7], 0.25);
     }
 
     void readOnlyEntryWritesNothing()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
+        shell::Session.Profil_Courant = QStringLiteral("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_CAL"), 1));
         FCAL w;
         w.show();

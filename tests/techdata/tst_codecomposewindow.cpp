@@ -34,8 +34,8 @@ private slots:
         m_family = std::make_unique<fixture::FixtureFamily>();
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Chemin_Stock = m_family->root() + "/DONNEES/";
-        shell::Fichier_Stock = "BRUNELDA.MDB";
+        shell::Chemins.Chemin_Stock = m_family->root() + "/DONNEES/";
+        shell::Chemins.Fichier_Stock = "BRUNELDA.MDB";
         segment("PF", 1, "K", 2, "PF");
         segment("PF", 2, "C", 3, "Matière");
         segment("PF", 3, "N", 4, "Numéro");

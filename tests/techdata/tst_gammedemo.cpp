@@ -30,12 +30,12 @@ private slots:
         demo::remplirFamille(m_family->family());
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Profil_Courant = "*";
-        shell::Chemin_Stock = m_family->root() + "/DONNEES/";
-        shell::Fichier_Stock = "BRUNELDA.MDB";
-        shell::Chemin_Achat = shell::Chemin_Stock;
-        shell::Base_Plan = m_family->open(m_family->family().planPath);
-        shell::Base_Achat = m_family->open(m_family->family().achatPath);
+        shell::Session.Profil_Courant = "*";
+        shell::Chemins.Chemin_Stock = m_family->root() + "/DONNEES/";
+        shell::Chemins.Fichier_Stock = "BRUNELDA.MDB";
+        shell::Chemins.Chemin_Achat = shell::Chemins.Chemin_Stock;
+        shell::Bases.Base_Plan = m_family->open(m_family->family().planPath);
+        shell::Bases.Base_Achat = m_family->open(m_family->family().achatPath);
         QVERIFY(stock::Ouvre_Stock());
     }
     void cleanupTestCase()
@@ -46,11 +46,11 @@ private slots:
 
     void demoRoutingsPassChecks()
     {
-        db::Query q = shell::Base_Plan.query("SELECT DISTINCT TGAM_CodArt, TGAM_VarGam FROM TGAM");
+        db::Query q = shell::Bases.Base_Plan.query("SELECT DISTINCT TGAM_CodArt, TGAM_VarGam FROM TGAM");
         int n = 0;
         while (q.next()) {
             const QString art = q.value(0).toString(), idx = q.value(1).toString();
-            QVERIFY2(Controle_Gamme(Bases_Courantes(), art, idx, Charge_Gamme(shell::Base_Plan, art, idx)),
+            QVERIFY2(Controle_Gamme(Bases_Courantes(), art, idx, Charge_Gamme(shell::Bases.Base_Plan, art, idx)),
                      qPrintable(art + " " + m_prompts->texts().join('|')));
             ++n;
         }
@@ -95,8 +95,8 @@ private slots:
 
     void editThroughWindow()
     {
-        const QString art = shell::Base_Plan.scalar("SELECT min(TGAM_CodArt) FROM TGAM").toString();
-        const Gamme avant = Charge_Gamme(shell::Base_Plan, art, "00");
+        const QString art = shell::Bases.Base_Plan.scalar("SELECT min(TGAM_CodArt) FROM TGAM").toString();
+        const Gamme avant = Charge_Gamme(shell::Bases.Base_Plan, art, "00");
         QVERIFY(avant.size() >= 2);
         QTemporaryDir dir;
         fixture::DossierCourant courant(dir.path());
@@ -115,7 +115,7 @@ private slots:
         w.CTX_Pas->setText("5");
         m_prompts->answer(ui::Answer::Ok);
         w.Cmd_Renumeroter->click();
-        const Gamme apres = Charge_Gamme(shell::Base_Plan, art, "00");
+        const Gamme apres = Charge_Gamme(shell::Bases.Base_Plan, art, "00");
         QCOMPARE(apres.size(), avant.size());
         for (int i = 0; i < apres.size(); ++i)
             QCOMPARE(apres[i].numOpe, 5 * (i + 1));
@@ -133,7 +133,7 @@ private slots:
         m_prompts->answer(ui::Answer::Yes);
         w.Cmd_Delete->setFocus(); // as a mouse click on the button does
         w.Cmd_Delete->click();
-        QVERIFY(Charge_Gamme(shell::Base_Plan, art, "00").isEmpty());
+        QVERIFY(Charge_Gamme(shell::Bases.Base_Plan, art, "00").isEmpty());
 
         // Created again from the grid, under the same header.
         w.DBG_SaisieGam->setFocus();
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(g->editText(col::NumOpe, 1, "10"));
         QVERIFY(g->editText(col::CodSec, 1, avant.first().codSec));
         QTest::keyClick(w.DBG_SaisieGam, Qt::Key_F10);
-        QCOMPARE(Charge_Gamme(shell::Base_Plan, art, "00").size(), 1);
+        QCOMPARE(Charge_Gamme(shell::Bases.Base_Plan, art, "00").size(), 1);
         QVERIFY(!w.DBG_SaisieGam->changeMade());
     }
 };

@@ -53,7 +53,7 @@ class tst_gammewindow : public QObject {
     void rouvreEnLecture()
     {
         delete w;
-        shell::Profil_Courant = "LECTEUR";
+        shell::Session.Profil_Courant = "LECTEUR";
         QVERIFY(shell::Marques_Menu().appliquer("M_GAMME", 1));
         w = new FGAMM;
         w->show();
@@ -76,12 +76,12 @@ private slots:
         m_family = std::make_unique<GammeFamily>();
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Profil_Courant = "*";
-        shell::Chemin_Stock = m_family->root() + "/DONNEES/";
-        shell::Fichier_Stock = "BRUNELDA.MDB";
-        shell::Chemin_Achat = shell::Chemin_Stock;
-        shell::Base_Plan = m_family->bases.plan;
-        shell::Base_Achat = m_family->bases.achat;
+        shell::Session.Profil_Courant = "*";
+        shell::Chemins.Chemin_Stock = m_family->root() + "/DONNEES/";
+        shell::Chemins.Fichier_Stock = "BRUNELDA.MDB";
+        shell::Chemins.Chemin_Achat = shell::Chemins.Chemin_Stock;
+        shell::Bases.Base_Plan = m_family->bases.plan;
+        shell::Bases.Base_Achat = m_family->bases.achat;
         QVERIFY(stock::Ouvre_Stock());
         QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART2", "00",
                                  {GammeFamily::ope(5), GammeFamily::ope(6, "B"), GammeFamily::ope(7)}));

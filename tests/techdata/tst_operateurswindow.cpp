@@ -38,7 +38,7 @@ class TestOperateursWindow : public QObject {
 
     db::Value champ(const QString &champ, const QString &code) const
     {
-        return shell::Base_Plan.scalar(QStringLiteral("SELECT %1 FROM TOPE WHERE TOPE_CodOpe = ?").arg(champ), {code});
+        return shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT %1 FROM TOPE WHERE TOPE_CodOpe = ?").arg(champ), {code});
     }
 
 private slots:
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(m_session->prompts->texts(),
                  QStringList{QStringLiteral("(104): Erreur de saisie, les données n'ont pas été enregistrées.")});
         QCOMPARE(m_session->prompts->beeps(), 1);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOPE")).toLong(), 5);
+        QCOMPARE(shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOPE")).toLong(), 5);
         QCOMPARE(champ(QStringLiteral("TOPE_NomOpe"), QStringLiteral("ABEL")).toString(), QStringLiteral("ABEL"));
     }
 
@@ -169,7 +169,7 @@ private slots:
 
     void readOnlyEntry()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
+        shell::Session.Profil_Courant = QStringLiteral("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1));
         FOPE w;
         w.show();

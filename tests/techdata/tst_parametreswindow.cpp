@@ -32,7 +32,7 @@ class TestParametresWindow : public QObject {
 
     static db::Value stocke(const QString &champ)
     {
-        return shell::Base_Plan.scalar(QStringLiteral("SELECT %1 FROM TPAR").arg(champ));
+        return shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT %1 FROM TPAR").arg(champ));
     }
     void poser(const QString &champ, const db::Value &v)
     {
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(stocke(QStringLiteral("TPAR_TITRESOC")).toString(), QStringLiteral("Ateliers Reunis"));
         QCOMPARE(stocke(QStringLiteral("TPAR_Graph_Maxjours")).toLong(), 90);
         // The copies taken at start keep their value until the next start.
-        QVERIFY(shell::Par_TitreSoc != QStringLiteral("Ateliers Reunis"));
+        QVERIFY(shell::Parametres.Par_TitreSoc != QStringLiteral("Ateliers Reunis"));
     }
 
     void failedWriteKeepsTheWindowOpen()
@@ -164,7 +164,7 @@ private slots:
 
     void readOnlyQuitWritesNothing()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
+        shell::Session.Profil_Courant = QStringLiteral("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_PARAM"), 1));
         FPARPLAN w;
         w.show();

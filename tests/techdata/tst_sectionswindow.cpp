@@ -37,7 +37,7 @@ class TestSectionsWindow : public QObject {
 
     qint64 nombre(const QString &sql, const db::Values &p = {}) const
     {
-        return shell::Base_Plan.scalar(sql, p).toLong();
+        return shell::Bases.Base_Plan.scalar(sql, p).toLong();
     }
 
 private slots:
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(g->grid()->cell(5, 4).toDouble(), 0.0);
         QVERIFY(g->setActiveCell(1, 1));
         QCOMPARE(m_session->prompts->shown().size(), 0);
-        db::Query q = shell::Base_Plan.query(
+        db::Query q = shell::Bases.Base_Plan.query(
             QStringLiteral("SELECT TSEC_LibSec, TSEC_CoutHRevient, TSEC_CoutHVente, TSEC_capa, TSEC_pcmax FROM TSEC "
                            "WHERE TSEC_CodSec = 'PEI'"));
         QVERIFY(q.next());
@@ -167,16 +167,16 @@ private slots:
         QCOMPARE(m_session->prompts->texts(), messages);
         const qint64 attendu = messages.isEmpty() && !code.isEmpty() ? 4 : 3;
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), attendu);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = 'TOU'")).toString(),
+        QCOMPARE(shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = 'TOU'")).toString(),
                  lib);
         if (attendu == 4) // letters never reach a number cell: the capacity stays 0
-            QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec = 'NEW'")).toDouble(),
+            QCOMPARE(shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec = 'NEW'")).toDouble(),
                      0.0);
     }
 
     void readOnlyEntryLeavesTheTable()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
+        shell::Session.Profil_Courant = QStringLiteral("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_SECTION"), 1));
         FSEC w;
         w.show();
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(m_session->prompts->shown().size(), 0);
         QCOMPARE(g->maxRows(), 3);
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 3);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = 'TOU'")).toString(),
+        QCOMPARE(shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = 'TOU'")).toString(),
                  QStringLiteral("Tournage"));
     }
 };

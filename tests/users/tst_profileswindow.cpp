@@ -91,13 +91,13 @@ private slots:
     {
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Profil_Courant = QStringLiteral("*");
-        shell::Code_Appli = 3;
+        shell::Session.Profil_Courant = QStringLiteral("*");
+        shell::Chemins.Code_Appli = 3;
     }
     void cleanup()
     {
         ui::setPrompts(nullptr);
-        shell::Base_Plan = db::Database();
+        shell::Bases.Base_Plan = db::Database();
     }
 
     void ouverture_data()
@@ -111,7 +111,7 @@ private slots:
     {
         QFETCH(QString, courant);
         QFETCH(QString, titre);
-        shell::Profil_Courant = courant;
+        shell::Session.Profil_Courant = courant;
         Profils t;
         F_INIMDP f(t.base(), {});
         QCOMPARE(f.windowTitle(), titre);
@@ -427,7 +427,7 @@ private slots:
     void voirResultatGrilleProtegee()
     {
         Profils t;
-        shell::Profil_Courant = QStringLiteral("ADMIN");
+        shell::Session.Profil_Courant = QStringLiteral("ADMIN");
         const db::Database base = t.base();
         shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [base] {
             QWidget *w = fenetreOperateurs();
