@@ -135,8 +135,9 @@ void erreur(const db::Error &e)
 
 } // namespace
 
-FANAGAMM::FANAGAMM(const db::Database &plan, const db::Database &stock, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(plan), m_stock(stock)
+FANAGAMM::FANAGAMM(const BasesGamme &bases, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(bases.plan),
+      m_stock(bases.stock), m_achat(bases.achat)
 {
     setObjectName(QStringLiteral("FANAGAMM"));
     setWindowTitle(QStringLiteral("Analyse des processus opératoires (Gammes)"));
@@ -146,8 +147,6 @@ FANAGAMM::FANAGAMM(const db::Database &plan, const db::Database &stock, QWidget 
     charger();
     QGuiApplication::restoreOverrideCursor();
 }
-
-FANAGAMM::FANAGAMM(QWidget *parent) : FANAGAMM(shell::Bases.Base_Plan, shell::Bases.Base_Stock, parent) {}
 
 void FANAGAMM::construire()
 {
@@ -449,7 +448,7 @@ bool FANAGAMM::Enregistrer()
         return false;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const BasesGamme bases{m_plan, m_stock, shell::Chemins.Chemin_Achat.isEmpty() ? db::Database() : shell::Bases.Base_Achat};
+    const BasesGamme bases{m_plan, m_stock, m_achat};
     const bool ecrit = Enregistre_Grille(bases, *DBG_SaisieGam->grid(), article, Indice_Analyse);
     if (ecrit)
         Affiche_Detail(); // the recorded hours too, against the routing as stored

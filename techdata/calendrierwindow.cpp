@@ -177,8 +177,6 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
         CTX_JOUR[w]->setProperty("lu", CTX_JOUR[w]->text());
 }
 
-FCAL::FCAL(QWidget *parent) : FCAL(shell::Bases.Base_Plan, parent) {}
-
 bool FCAL::ecriturePermise() const
 {
     return users::Ecriture_Permise(Niveau_Acces);

@@ -206,8 +206,6 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
     shell::Place_Sous_Menu(this);
 }
 
-FPARPLAN::FPARPLAN(QWidget *parent) : FPARPLAN(shell::Bases.Base_Plan, parent) {}
-
 QLineEdit *FPARPLAN::texte(QWidget *parent, const char *nom, const QString &champ, bool nombre)
 {
     auto *e = new QLineEdit(parent);
