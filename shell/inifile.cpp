@@ -81,16 +81,16 @@ std::optional<QString> Valeur_Entre_Guillemets(const QString &line)
 
 void Init_Params_Locaux()
 {
-    Mire_Active = true;
-    Mire_Plan.clear();
+    Reglages.Mire_Active = true;
+    Reglages.Mire_Plan.clear();
 
     const LignesIni ini = Lire_Ini(Fichier_Ini());
     for (const QString &line : ini.lignes) {
         if (Ligne_Cle(line, QStringLiteral("MIRE")) && line.right(3).toUpper() == QStringLiteral("OFF"))
-            Mire_Active = false;
+            Reglages.Mire_Active = false;
         if (Ligne_Cle(line, QStringLiteral("MIREVESTRAMO"))) {
             if (const auto value = Valeur_Entre_Guillemets(line))
-                Mire_Plan = *value;
+                Reglages.Mire_Plan = *value;
         }
     }
     if (!ini.erreur.isEmpty())

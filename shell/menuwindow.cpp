@@ -152,7 +152,7 @@ void MENUPLA::Geometrie_Demarrage()
     m_picBoutonsMacro->move(
         Twips_Vers_Pixels(Gauche_Boutons_Macro(Pixels_Vers_Twips(largeur), Pixels_Vers_Twips(m_picBoutonsMacro->width()))),
         m_picBoutonsMacro->y());
-    Top_Fenetres = Haut_Fenetres(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
+    Reglages.Top_Fenetres = Haut_Fenetres(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
 }
 
 QAction *MENUPLA::entree(const QString &nom) const
@@ -197,7 +197,7 @@ void MENUPLA::Clic_Entree(const QString &nom)
 
 void MENUPLA::Quitter()
 {
-    Base_Plan.close();
+    Bases.Base_Plan.close();
     close();
 }
 
@@ -227,7 +227,7 @@ void MENUPLA::closeEvent(QCloseEvent *event)
 bool MENUPLA::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        Activation_Form(this, Base_Plan.path());
+        Activation_Form(this, Bases.Base_Plan.path());
     return QMainWindow::event(event);
 }
 

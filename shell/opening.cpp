@@ -131,13 +131,13 @@ bool recreateWorkBase()
     if (!lockWorkBase())
         return false;
     const QString path = QDir::current().absoluteFilePath(LocalFile);
-    Base_Locale.close();
+    Bases.Base_Locale.close();
     if (QFile::exists(path) && !QFile::remove(path))
         throw db::Error(db::err::CannotOpen, QStringLiteral("%1 : %2").arg(LocalFile, QFile(path).errorString()));
     for (const char *suffix : {"-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix)); // what a copy that ended abruptly left
     // Private and rebuilt at every start: nothing is gained by waiting for the disk.
-    Base_Locale = db::Database::create(path, db::Durability::Scratch);
+    Bases.Base_Locale = db::Database::create(path, db::Durability::Scratch);
     return true;
 }
 
@@ -174,7 +174,7 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
 
     try {
         checkModules(modules);
-        for (short code : Liste_Applis) {
+        for (short code : Chemins.Liste_Applis) {
             const Produit p = Produit_De(code);
             if (!p.chemin || p.chemin->isEmpty())
                 continue;
@@ -193,16 +193,16 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
             ui::msg(TRAD("Cette application est déjà ouverte !"));
             return false;
         }
-        if (!Base_Plan.isOpen()) {
+        if (!Bases.Base_Plan.isOpen()) {
             ui::msg(QStringLiteral("(Ouverture Bases): La base de données ") + lastFolder + lastFile
                     + QStringLiteral(" n'a pu être ouverte !"));
             Arreter_Programme();
         }
         QStringList templates;
-        for (const QString &table : Base_Plan.tableNames())
+        for (const QString &table : Bases.Base_Plan.tableNames())
             if (table.startsWith(QStringLiteral("TMP_"))) // capitals: tmp_x is no template
                 templates << table;
-        Base_Plan.copyTablesTo(templates, Base_Locale);
+        Bases.Base_Plan.copyTablesTo(templates, Bases.Base_Locale);
     } catch (const db::Error &e) {
         // The usual message, then the real cause: here it is not another running copy.
         ui::msg(TRAD("Cette application est déjà ouverte !") + Crlf + QStringLiteral("Err. ") + QString::number(e.number()) + QStringLiteral(" : ")
@@ -216,7 +216,7 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
 
 void Liberer_Base_Locale()
 {
-    Base_Locale.close();
+    Bases.Base_Locale.close();
     if (lockHandle() >= 0) {
         ::close(lockHandle()); // closing the file releases its lock
         lockHandle() = -1;

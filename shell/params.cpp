@@ -63,7 +63,7 @@ private:
 
 void Init_Params_TPAR()
 {
-    ParamRow tpar(Base_Plan, QStringLiteral("TPAR"), Fichier_Plan);
+    ParamRow tpar(Bases.Base_Plan, QStringLiteral("TPAR"), Chemins.Fichier_Plan);
     const db::Value version = tpar.value(QStringLiteral("TPAR_Ver"));
     if (!version.isNull() && version.toString() != Version_Texte()) {
         ui::msg(TRAD("Ce programme est en version ") + Version_Texte() + TRAD(" et la base de données en version ")
@@ -71,34 +71,34 @@ void Init_Params_TPAR()
         Arreter_Programme();
     }
 
-    Par_TitreSoc = tpar.text(QStringLiteral("TPAR_TITRESOC"));
-    Par_LibUser1 = tpar.text(QStringLiteral("TPAR_LibUser1"));
-    Par_LibUser2 = tpar.text(QStringLiteral("TPAR_LibUser2"));
-    Par_LibUser3 = tpar.text(QStringLiteral("TPAR_LibUser3"));
-    Par_ReservManu = tpar.flag(QStringLiteral("TPAR_ReservManu"));
-    Par_SortieManu = tpar.flag(QStringLiteral("TPAR_SortieManu"));
-    Par_EntreeAuPDR = tpar.flag(QStringLiteral("TPAR_EntreeAuPDR"));
-    Par_ImprLibOpeAfs = tpar.flag(QStringLiteral("TPAR_IMPRLIBOPEAFS"));
-    Par_ImprDetailOpeAfs = tpar.flag(QStringLiteral("TPAR_IMPRDETAILOPEAFS"));
-    Par_ImprInstrOF = tpar.flag(QStringLiteral("TPAR_IMPRINSTROF"));
-    Par_ImprPieces = tpar.flag(QStringLiteral("TPAR_IMPRPIECES"));
-    Par_StkIn = tpar.flag(QStringLiteral("TPAR_STKIN"));
+    Parametres.Par_TitreSoc = tpar.text(QStringLiteral("TPAR_TITRESOC"));
+    Parametres.Par_LibUser1 = tpar.text(QStringLiteral("TPAR_LibUser1"));
+    Parametres.Par_LibUser2 = tpar.text(QStringLiteral("TPAR_LibUser2"));
+    Parametres.Par_LibUser3 = tpar.text(QStringLiteral("TPAR_LibUser3"));
+    Parametres.Par_ReservManu = tpar.flag(QStringLiteral("TPAR_ReservManu"));
+    Parametres.Par_SortieManu = tpar.flag(QStringLiteral("TPAR_SortieManu"));
+    Parametres.Par_EntreeAuPDR = tpar.flag(QStringLiteral("TPAR_EntreeAuPDR"));
+    Parametres.Par_ImprLibOpeAfs = tpar.flag(QStringLiteral("TPAR_IMPRLIBOPEAFS"));
+    Parametres.Par_ImprDetailOpeAfs = tpar.flag(QStringLiteral("TPAR_IMPRDETAILOPEAFS"));
+    Parametres.Par_ImprInstrOF = tpar.flag(QStringLiteral("TPAR_IMPRINSTROF"));
+    Parametres.Par_ImprPieces = tpar.flag(QStringLiteral("TPAR_IMPRPIECES"));
+    Parametres.Par_StkIn = tpar.flag(QStringLiteral("TPAR_STKIN"));
     tpar.close();
 
-    Par_LabArt1.clear();
-    Par_LabArt2.clear();
-    if (!Chemin_Stock.isEmpty()) {
-        ParamRow tpara(Base_Stock, QStringLiteral("TPARA"), Fichier_Stock);
-        Par_LabArt1 = tpara.text(QStringLiteral("TPARA_LABART1"));
-        Par_LabArt2 = tpara.text(QStringLiteral("TPARA_LABART2"));
+    Parametres.Par_LabArt1.clear();
+    Parametres.Par_LabArt2.clear();
+    if (!Chemins.Chemin_Stock.isEmpty()) {
+        ParamRow tpara(Bases.Base_Stock, QStringLiteral("TPARA"), Chemins.Fichier_Stock);
+        Parametres.Par_LabArt1 = tpara.text(QStringLiteral("TPARA_LABART1"));
+        Parametres.Par_LabArt2 = tpara.text(QStringLiteral("TPARA_LABART2"));
         tpara.close();
     }
 
-    Par_ImputFou.clear();
-    if (Chemin_Achat.isEmpty())
+    Parametres.Par_ImputFou.clear();
+    if (Chemins.Chemin_Achat.isEmpty())
         return;
-    ParamRow tparAchat(Base_Achat, QStringLiteral("TPAR"), Fichier_Achat);
-    Par_ImputFou = tparAchat.text(QStringLiteral("TPAR_IMPUTFOU"));
+    ParamRow tparAchat(Bases.Base_Achat, QStringLiteral("TPAR"), Chemins.Fichier_Achat);
+    Parametres.Par_ImputFou = tparAchat.text(QStringLiteral("TPAR_IMPUTFOU"));
     tparAchat.close();
 }
 

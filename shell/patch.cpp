@@ -16,7 +16,7 @@ bool Patch_Structure()
     };
 
     QStringList present;
-    for (const db::FieldInfo &f : Base_Plan.fields(table))
+    for (const db::FieldInfo &f : Bases.Base_Plan.fields(table))
         present << f.name.toUpper();
 
     QString report;
@@ -25,7 +25,7 @@ bool Patch_Structure()
         const db::FieldDef &field = wanted.at(i);
         if (present.contains(field.name.toUpper()))
             continue;
-        Base_Plan.addField(table, field);
+        Bases.Base_Plan.addField(table, field);
         if (i > 0)
             report += QStringLiteral("\r\n");
         report += QStringLiteral("- Ajout champ ") + field.name + QStringLiteral(" - Table : ") + table;

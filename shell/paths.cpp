@@ -118,13 +118,13 @@ Produit Produit_De(short code)
 {
     switch (code) {
     case 3:
-        return {&Chemin_Plan, &Fichier_Plan, &Base_Plan};
+        return {&Chemins.Chemin_Plan, &Chemins.Fichier_Plan, &Bases.Base_Plan};
     case 1:
-        return {&Chemin_Stock, &Fichier_Stock, &Base_Stock};
+        return {&Chemins.Chemin_Stock, &Chemins.Fichier_Stock, &Bases.Base_Stock};
     case 2:
-        return {&Chemin_Commune, &Fichier_Commune, &Base_Commune};
+        return {&Chemins.Chemin_Commune, &Chemins.Fichier_Commune, &Bases.Base_Commune};
     case 5:
-        return {&Chemin_Achat, &Fichier_Achat, &Base_Achat};
+        return {&Chemins.Chemin_Achat, &Chemins.Fichier_Achat, &Bases.Base_Achat};
     default:
         return {};
     }
@@ -190,15 +190,15 @@ void Init_Path()
 
     try {
         tpath.moveFirst();
-        Fichier_Trad = QStringLiteral("BDTRAD.MDB");
-        Chemin_Trad = Dossier_Local(text(tpath, QStringLiteral("TPATH_path")), Fichier_Trad);
+        Chemins.Fichier_Trad = QStringLiteral("BDTRAD.MDB");
+        Chemins.Chemin_Trad = Dossier_Local(text(tpath, QStringLiteral("TPATH_path")), Chemins.Fichier_Trad);
     } catch (const db::Error &e) {
         showPathError(label, e);
     }
 
     bool found = false;
     try {
-        tpath.seek(QStringLiteral("="), {db::Value(int(Code_Appli))});
+        tpath.seek(QStringLiteral("="), {db::Value(int(Chemins.Code_Appli))});
         found = !tpath.noMatch();
     } catch (const db::Error &e) {
         showPathError(label, e);
@@ -227,9 +227,9 @@ void Init_Path()
         Arreter_Programme();
     }
 
-    Nom_Dossier = Nom_Dossier_De(ownFolderAsWritten);
+    Chemins.Nom_Dossier = Nom_Dossier_De(ownFolderAsWritten);
 
-    for (short code : Liste_Applis) {
+    for (short code : Chemins.Liste_Applis) {
         const Produit p = Produit_De(code);
         if (!p.chemin)
             continue;

@@ -296,7 +296,7 @@ void Place_Sous_Menu(QWidget *fenetre, double diviseur)
     const double largeur = Pixels_Vers_Twips(fenetre->frameGeometry().width());
     const double hauteur = Pixels_Vers_Twips(fenetre->frameGeometry().height());
     fenetre->move(Twips_Vers_Pixels(Left_Sous_Menu(menuLargeur, largeur)),
-                  Twips_Vers_Pixels(Top_Sous_Menu(Top_Fenetres, Hauteur_Ref, hauteur, diviseur)));
+                  Twips_Vers_Pixels(Top_Sous_Menu(Reglages.Top_Fenetres, Reglages.Hauteur_Ref, hauteur, diviseur)));
 }
 
 } // namespace shell

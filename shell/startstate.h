@@ -1,102 +1,90 @@
 #pragma once
-// Shared state set by the start-up and held for the whole run: data base handles, the
-// folders and files of the family's data bases, the translation settings, the copies of
-// the general parameters, the stock parameters and the shared stock cursors.
+// Shared state of the run, set by the start-up and held until Fin_Execution: a few plain
+// structs with one instance each. The end of a run puts each back as a whole, so that a
+// member added later is reset with the others. The stock's parameters and shared cursors
+// are the stock's own (stock/ouvre_stock.h).
 
 #include "platform/database.h"
-#include "platform/tablecursor.h"
-#include "shell/state.h"
 
 #include <QList>
 #include <QString>
 
 namespace shell {
 
-// ---- Application codes ---------------------------------------------------------------
-
-// This program's own application code: the key of its row in TPATH.
-inline short Code_Appli = 0;
-// The codes whose data bases are looked up and opened, in this order: the program, the
-// stock product, the common data base product, the purchasing product.
-inline QList<short> Liste_Applis;
-
-// ---- Folders and files (TPATH) ---------------------------------------------------------
+// Application codes, and the folders and files of the family's data bases (TPATH).
 // A folder is kept as this system reaches it (ending with "/"), so that a folder followed
 // by a file name is always a usable path; empty means the product is absent.
+struct EtatChemins {
+    // This program's own application code: the key of its row in TPATH.
+    short Code_Appli = 0;
+    // The codes whose data bases are looked up and opened, in this order: the program,
+    // the stock product, the common data base product, the purchasing product.
+    QList<short> Liste_Applis;
 
-inline QString Chemin_Plan;
-inline QString Fichier_Plan;
-inline QString Chemin_Stock;
-inline QString Fichier_Stock;
-inline QString Chemin_Commune;
-inline QString Fichier_Commune;
-inline QString Chemin_Achat;
-inline QString Fichier_Achat;
-inline QString Chemin_Trad;
-inline QString Fichier_Trad;
-// Last folder name of the program's own data folder, appended to window captions.
-inline QString Nom_Dossier;
+    QString Chemin_Plan;
+    QString Fichier_Plan;
+    QString Chemin_Stock;
+    QString Fichier_Stock;
+    QString Chemin_Commune;
+    QString Fichier_Commune;
+    QString Chemin_Achat;
+    QString Fichier_Achat;
+    QString Chemin_Trad;
+    QString Fichier_Trad;
+    // Last folder name of the program's own data folder, appended to window captions.
+    QString Nom_Dossier;
+};
+inline EtatChemins Chemins;
 
-// ---- Data bases, held open for the run ----------------------------------------------
+// The data bases held open for the run.
+struct EtatBases {
+    db::Database Base_Plan;
+    db::Database Base_Stock;
+    db::Database Base_Commune;
+    db::Database Base_Achat;
+    db::Database Base_Locale;
+};
+inline EtatBases Bases;
 
-inline db::Database Base_Plan;
-inline db::Database Base_Stock;
-inline db::Database Base_Commune;
-inline db::Database Base_Achat;
-inline db::Database Base_Locale;
+// The settings of this post: family ini file, translation, window placement.
+struct EtatReglages {
+    bool Mire_Active = true; // the welcome window shows a picture
+    QString Mire_Plan;       // picture file of the welcome window; empty: built-in
 
-// ---- Family ini file ------------------------------------------------------------------
+    short Langue = 0;  // 0: no translation
+    short Charset = 0; // character set given to translated windows; 0: not configured
+    QString Police;    // font name given to translated windows; empty: not configured
 
-inline bool Mire_Active = true;  // the welcome window shows a picture
-inline QString Mire_Plan;        // picture file of the welcome window; empty: built-in
+    int Top_Fenetres = 0; // twips: top edge of the windows under the menu bar
+    int Hauteur_Ref = 0;  // twips: reference height by which windows centre themselves
+};
+inline EtatReglages Reglages;
 
-// ---- Translation ------------------------------------------------------------------------
+// The log-in.
+struct EtatSession {
+    QString Profil_Courant;
+    bool Connexion_OK = false;
+};
+inline EtatSession Session;
 
-inline short Langue = 0;   // 0: no translation
-inline short Charset = 0;  // character set given to translated windows; 0: not configured
-inline QString Police;     // font name given to translated windows; empty: not configured
-
-// ---- Window placement (twips) ---------------------------------------------------------
-
-inline int Top_Fenetres = 0; // top edge of the windows under the menu bar
-inline int Hauteur_Ref = 0;  // reference height by which windows centre themselves
-
-// ---- Log-in -----------------------------------------------------------------------------
-
-inline QString Profil_Courant;
-inline bool Connexion_OK = false;
-
-// ---- General parameters, copied at start (TPAR, TPARA, purchasing TPAR) -------------
-
-inline QString Par_TitreSoc;
-inline QString Par_LibUser1;
-inline QString Par_LibUser2;
-inline QString Par_LibUser3;
-inline bool Par_ReservManu = false;
-inline bool Par_SortieManu = false;
-inline bool Par_EntreeAuPDR = false;
-inline bool Par_ImprLibOpeAfs = false;
-inline bool Par_ImprDetailOpeAfs = false;
-inline bool Par_ImprInstrOF = false;
-inline bool Par_ImprPieces = false;
-inline bool Par_StkIn = false;
-inline QString Par_LabArt1;
-inline QString Par_LabArt2;
-inline QString Par_ImputFou;
-
-// ---- Stock parameters and shared stock cursors (opened by Ouvre_Stock) -------------
-// Par_NbrDec is in shell/state.h.
-
-inline bool Par_GestLots = false;
-inline QString Par_LabImp1;
-inline QString Par_LabImp2;
-inline bool Multi_Site = false;
-inline bool Multi_Empl = false;
-
-inline db::TableCursor Table_TARTI;
-inline db::TableCursor Table_TFAM;
-inline db::TableCursor Table_TFAM_DETAIL;
-inline db::TableCursor Table_TMVTS;
-inline db::TableCursor Table_TARTIS; // open only when lots are managed
+// The general parameters, copied at start (TPAR, TPARA, purchasing TPAR).
+struct EtatParametres {
+    QString Par_TitreSoc;
+    QString Par_LibUser1;
+    QString Par_LibUser2;
+    QString Par_LibUser3;
+    bool Par_ReservManu = false;
+    bool Par_SortieManu = false;
+    bool Par_EntreeAuPDR = false;
+    bool Par_ImprLibOpeAfs = false;
+    bool Par_ImprDetailOpeAfs = false;
+    bool Par_ImprInstrOF = false;
+    bool Par_ImprPieces = false;
+    bool Par_StkIn = false;
+    QString Par_LabArt1;
+    QString Par_LabArt2;
+    QString Par_ImputFou;
+};
+inline EtatParametres Parametres;
 
 } // namespace shell

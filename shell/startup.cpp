@@ -24,12 +24,19 @@ void showProcedureError(const QString &procedure, const db::Error &e)
             + QStringLiteral(" : ") + e.description());
 }
 
+// What the subsystems above hand in to be put back at the end of a run.
+QList<void (*)()> &remisesFin()
+{
+    static QList<void (*)()> remises;
+    return remises;
+}
+
 } // namespace
 
 bool Connexion_Par_Defaut(const db::Database &)
 {
-    Profil_Courant = QStringLiteral("*");
-    Connexion_OK = true;
+    Session.Profil_Courant = QStringLiteral("*");
+    Session.Connexion_OK = true;
     return true;
 }
 
@@ -42,7 +49,7 @@ QString Titre_Menu(const QString &caption, int major, int minor, int revision, c
 
 QString Titre_Menu(const QString &caption)
 {
-    return Titre_Menu(caption, Version_Majeure, Version_Mineure, Version_Revision, Nom_Dossier);
+    return Titre_Menu(caption, Version_Majeure, Version_Mineure, Version_Revision, Chemins.Nom_Dossier);
 }
 
 void Index_Tables_Travail()
@@ -60,10 +67,10 @@ void Index_Tables_Travail()
 
     // One write for all of them. A work table that cannot be indexed only slows the
     // window that seeks it: say so and go on with the others.
-    db::Transaction work(Base_Locale);
+    db::Transaction work(Bases.Base_Locale);
     for (const schema::WorkIndex &w : indexes) {
         try {
-            Base_Locale.createIndex(w.table, w.index);
+            Bases.Base_Locale.createIndex(w.table, w.index);
         } catch (const db::Error &e) {
             showProcedureError(QStringLiteral("Index_Tables_Travail (") + w.table + QStringLiteral(")"), e);
         }
@@ -78,8 +85,8 @@ bool Demarrage(const Etapes_Demarrage &etapes)
         if (etapes.geometrie)
             etapes.geometrie();
 
-        Code_Appli = 3;
-        Liste_Applis = {3, 1, 2, 5};
+        Chemins.Code_Appli = 3;
+        Chemins.Liste_Applis = {3, 1, 2, 5};
 
         Init_Path();
         if (!Ouverture_Bases(etapes.modules ? *etapes.modules : Modules_Installes()))
@@ -87,7 +94,7 @@ bool Demarrage(const Etapes_Demarrage &etapes)
 
         // A stock row with an empty folder keeps its file name but is no stock data base
         // either: without one the program cannot work.
-        if (Chemin_Stock.isEmpty() || Fichier_Stock.isEmpty()) {
+        if (Chemins.Chemin_Stock.isEmpty() || Chemins.Fichier_Stock.isEmpty()) {
             ui::msg(TRAD("VESTRAMO ne peut pas fonctionner sans BRUNELDA"));
             return false;
         }
@@ -96,7 +103,7 @@ bool Demarrage(const Etapes_Demarrage &etapes)
 
         Index_Tables_Travail();
 
-        if (!etapes.controleMdp || !etapes.controleMdp(Base_Plan))
+        if (!etapes.controleMdp || !etapes.controleMdp(Bases.Base_Plan))
             return false;
 
         try {
@@ -132,31 +139,20 @@ bool Demarrage(const Etapes_Demarrage &etapes)
 
 void Fin_Execution()
 {
-    for (db::TableCursor *cursor : {&Table_TARTI, &Table_TFAM, &Table_TFAM_DETAIL, &Table_TMVTS, &Table_TARTIS})
-        *cursor = db::TableCursor();
-    for (db::Database *base : {&Base_Plan, &Base_Stock, &Base_Commune, &Base_Achat})
-        *base = db::Database();
+    for (void (*remise)() : remisesFin())
+        remise();
     Liberer_Base_Locale();
-    Base_Locale = db::Database();
+    Bases = EtatBases();
+    Chemins = EtatChemins();
+    Reglages = EtatReglages();
+    Session = EtatSession();
+    Parametres = EtatParametres();
+}
 
-    Code_Appli = 0;
-    Liste_Applis.clear();
-    for (QString *text : {&Chemin_Plan, &Fichier_Plan, &Chemin_Stock, &Fichier_Stock, &Chemin_Commune,
-                          &Fichier_Commune, &Chemin_Achat, &Fichier_Achat, &Chemin_Trad, &Fichier_Trad,
-                          &Nom_Dossier, &Mire_Plan, &Police, &Profil_Courant, &Par_TitreSoc, &Par_LibUser1,
-                          &Par_LibUser2, &Par_LibUser3, &Par_LabArt1, &Par_LabArt2, &Par_ImputFou, &Par_LabImp1,
-                          &Par_LabImp2})
-        text->clear();
-    for (bool *flag : {&Connexion_OK, &Par_ReservManu, &Par_SortieManu, &Par_EntreeAuPDR, &Par_ImprLibOpeAfs,
-                       &Par_ImprDetailOpeAfs, &Par_ImprInstrOF, &Par_ImprPieces, &Par_StkIn, &Par_GestLots,
-                       &Multi_Site, &Multi_Empl})
-        *flag = false;
-    Mire_Active = true;
-    Langue = 0;
-    Charset = 0;
-    Top_Fenetres = 0;
-    Hauteur_Ref = 0;
-    Par_NbrDec = 3;
+void Inscrire_Fin_Execution(void (*remise)())
+{
+    if (!remisesFin().contains(remise))
+        remisesFin().append(remise);
 }
 
 } // namespace shell

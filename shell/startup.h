@@ -53,4 +53,9 @@ void Index_Tables_Travail();
 // process, as the tests make, then begins afresh).
 void Fin_Execution();
 
+// A subsystem above this one that keeps state of its own for the run hands in how to put
+// it back: Fin_Execution calls it first, before the data bases close. A procedure handed
+// in again is kept once.
+void Inscrire_Fin_Execution(void (*remise)());
+
 } // namespace shell

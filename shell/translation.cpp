@@ -90,21 +90,21 @@ short integerPart(const QString &value)
 // The rows of TTRAD that have a text in the language, in the order of their French text.
 QList<QPair<QString, QString>> readTranslations(const QString &tradPath)
 {
-    const QString column = schema::tradColumn(Langue);
+    const QString column = schema::tradColumn(Reglages.Langue);
     const QString alias = QStringLiteral("BDTRAD");
     QList<QPair<QString, QString>> rows;
-    Base_Locale.attach(tradPath, alias);
+    Bases.Base_Locale.attach(tradPath, alias);
     try {
-        db::Query q = Base_Locale.query(QStringLiteral("SELECT T_VALEUR, %1 FROM %2.TTRAD "
-                                                       "WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY T_VALEUR")
-                                            .arg(column, alias));
+        db::Query q = Bases.Base_Locale.query(QStringLiteral("SELECT T_VALEUR, %1 FROM %2.TTRAD "
+                                                             "WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY T_VALEUR")
+                                                  .arg(column, alias));
         while (q.next())
             rows.append({q.value(0).toString(), q.value(1).toString()});
     } catch (...) {
-        Base_Locale.detach(alias);
+        Bases.Base_Locale.detach(alias);
         throw;
     }
-    Base_Locale.detach(alias);
+    Bases.Base_Locale.detach(alias);
     return rows;
 }
 
@@ -112,7 +112,7 @@ void loadTranslations(const QString &tradPath)
 {
     const QList<QPair<QString, QString>> rows = readTranslations(tradPath);
     if (rows.isEmpty()) {
-        Langue = 0; // no text of that language: nothing is in force
+        Reglages.Langue = 0; // no text of that language: nothing is in force
         return;
     }
 
@@ -120,17 +120,18 @@ void loadTranslations(const QString &tradPath)
     // hash, where the first row of a text (letter case aside) wins.
     QHash<QString, Traduction> loaded;
     {
-        db::Transaction t(Base_Locale);
+        db::Transaction t(Bases.Base_Locale);
         for (const auto &[valeur, traduction] : rows) {
-            Base_Locale.execute(QStringLiteral("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)"),
-                                {valeur.left(20), valeur, traduction});
+            Bases.Base_Locale.execute(
+                QStringLiteral("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)"),
+                {valeur.left(20), valeur, traduction});
             const QString key = valeur.toUpper();
             if (!loaded.contains(key))
                 loaded.insert(key, {traduction, {}, {}});
         }
         for (const schema::WorkIndex &w : schema::workTableIndexes())
             if (w.table == QStringLiteral("TMP_TRAD"))
-                Base_Locale.createIndex(w.table, w.index);
+                Bases.Base_Locale.createIndex(w.table, w.index);
         t.commit();
     }
     table() = std::move(loaded);
@@ -153,14 +154,14 @@ bool Conv_Texte_Cree()
 
 int Nombre_Traductions()
 {
-    return Langue == 0 ? 0 : int(table().size());
+    return Reglages.Langue == 0 ? 0 : int(table().size());
 }
 
 void Ouvre_Trad()
 {
-    Langue = 0;
-    Charset = 0;
-    Police.clear();
+    Reglages.Langue = 0;
+    Reglages.Charset = 0;
+    Reglages.Police.clear();
     table().clear();
 
     const QString ini = Fichier_Ini();
@@ -184,13 +185,13 @@ void Ouvre_Trad()
                 font = plainValue(line, QStringLiteral("FONT"));
         }
 
-        Langue = language ? integerPart(*language) : short(0);
-        if (Langue == 0)
+        Reglages.Langue = language ? integerPart(*language) : short(0);
+        if (Reglages.Langue == 0)
             return;
-        Charset = charset ? integerPart(*charset) : short(0);
-        Police = font;
+        Reglages.Charset = charset ? integerPart(*charset) : short(0);
+        Reglages.Police = font;
 
-        const QString tradPath = Chemin_Trad + Fichier_Trad;
+        const QString tradPath = Chemins.Chemin_Trad + Chemins.Fichier_Trad;
         if (!QFileInfo::exists(tradPath)) {
             ui::msg(QStringLiteral("Base de traduction non trouvée (Translation database not found)"));
             Arreter_Programme();
@@ -198,7 +199,7 @@ void Ouvre_Trad()
         loadTranslations(tradPath);
     } catch (const db::Error &e) {
         // Without its table a language in force would fail at every text: go on in French.
-        Langue = 0;
+        Reglages.Langue = 0;
         table().clear();
         ui::msg(QStringLiteral("Procedure Ouvre_Trad : ") + e.description());
     }
@@ -233,7 +234,7 @@ QString withBlanks(const QString &text, qsizetype start, qsizetype end, const QS
 
 QString TRAD(const QString &text)
 {
-    if (Langue == 0)
+    if (Reglages.Langue == 0)
         return text;
     qsizetype start = 0;
     qsizetype end = 0;
@@ -250,7 +251,7 @@ QString TRAD(const QString &text)
 
 QString TRAD_Brut(const QString &text)
 {
-    if (Langue == 0)
+    if (Reglages.Langue == 0)
         return text;
     qsizetype start = 0;
     qsizetype end = 0;
@@ -264,10 +265,10 @@ namespace {
 
 void giveFont(QWidget *w)
 {
-    if (Police.isEmpty())
+    if (Reglages.Police.isEmpty())
         return; // an empty font name is refused: the control keeps its font
     QFont f = w->font();
-    f.setFamily(Police);
+    f.setFamily(Reglages.Police);
     w->setFont(f);
 }
 
@@ -297,9 +298,9 @@ void translateGrid(QTableView *grid)
             QTableWidgetItem *header = table->horizontalHeaderItem(c);
             if (!header)
                 continue;
-            if (!Police.isEmpty()) {
+            if (!Reglages.Police.isEmpty()) {
                 QFont f = header->font();
-                f.setFamily(Police);
+                f.setFamily(Reglages.Police);
                 header->setFont(f);
             }
             header->setText(TRAD(header->text()));
@@ -361,7 +362,7 @@ void translateControl(QObject *o)
 
 void Trad_Form(QWidget *window)
 {
-    if (Langue == 0 || !window)
+    if (Reglages.Langue == 0 || !window)
         return;
     Conv_Texte().setCharset(QStringLiteral("utf-8"));
     window->setWindowTitle(TRAD(window->windowTitle()));

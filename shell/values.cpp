@@ -1,7 +1,6 @@
 #include "shell/values.h"
 
 #include "platform/runerror.h"
-#include "shell/state.h"
 
 #include <QLocale>
 #include <QTime>
@@ -226,12 +225,12 @@ QString Nombre_SQL(double value)
     return s;
 }
 
-double Conv_Unite(double quantity, const db::Value &coefficient)
+double Conv_Unite(double quantity, const db::Value &coefficient, short nbrDec)
 {
     const double c = numberOf(coefficient);
     if (c == 0.0 || c == 1.0)
         return quantity;
-    return Arrondi(c * quantity, Par_NbrDec);
+    return Arrondi(c * quantity, nbrDec);
 }
 
 bool Controle_NumAffaire(const QString &text)

@@ -45,10 +45,10 @@ FAcceuil::FAcceuil(QWidget *parent)
     m_image->setGeometry(0, 0, Twips_Vers_Pixels(12000), Twips_Vers_Pixels(9000));
     m_image->setPixmap(QPixmap(Image_Accueil_Integree()));
 
-    if (Mire_Active) {
+    if (Reglages.Mire_Active) {
         // A family file that is missing or no picture leaves the built-in one.
-        if (!Mire_Plan.isEmpty()) {
-            const QPixmap picture(Mire_Plan);
+        if (!Reglages.Mire_Plan.isEmpty()) {
+            const QPixmap picture(Reglages.Mire_Plan);
             if (!picture.isNull()) {
                 m_image->setPixmap(picture);
                 m_imageFamille = true;
@@ -60,7 +60,7 @@ FAcceuil::FAcceuil(QWidget *parent)
     }
 
     Ajuste_Ecran(this, Etat_Placement);
-    Hauteur_Ref = Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
+    Reglages.Hauteur_Ref = Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
 }
 
 void FAcceuil::resizeEvent(QResizeEvent *event)

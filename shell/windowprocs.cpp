@@ -165,7 +165,7 @@ std::optional<CommandeLiensDoc> Commande_LiensDoc(const QString &dossierProgramm
 
 bool Lance_LiensDoc(const QString &id1, const QString &id2)
 {
-    const auto commande = Commande_LiensDoc(QCoreApplication::applicationDirPath(), Chemin_Stock, id1, id2);
+    const auto commande = Commande_LiensDoc(QCoreApplication::applicationDirPath(), Chemins.Chemin_Stock, id1, id2);
     if (!commande) {
         ui::prompts().message(TRAD(QStringLiteral(
             "Cette fonction nécessite le module de gestion des liens documentaire (contacter QUENTARIS)")));

@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shell/startstate.h"
+#include "shell/startup.h"
 #include "shell/translation.h"
 
 namespace stock {
@@ -32,7 +33,7 @@ bool step(F &&f)
 // be opened.
 bool openCursor(db::TableCursor &cursor, const QString &table, const QString &index, const char *failure)
 {
-    step([&] { cursor = db::TableCursor(Base_Stock, table); });
+    step([&] { cursor = db::TableCursor(Bases.Base_Stock, table); });
     if (!cursor.isOpen()) {
         ui::msg(TRAD(failure));
         return false;
@@ -44,11 +45,11 @@ bool openCursor(db::TableCursor &cursor, const QString &table, const QString &in
 
 void readParameters()
 {
-    Par_NbrDec = 3;
-    Par_LabImp1.clear();
-    Par_LabImp2.clear();
+    Stock.Par_NbrDec = 3;
+    Stock.Par_LabImp1.clear();
+    Stock.Par_LabImp2.clear();
     db::TableCursor tpara;
-    step([&] { tpara = db::TableCursor(Base_Stock, QStringLiteral("TPARA"), true); });
+    step([&] { tpara = db::TableCursor(Bases.Base_Stock, QStringLiteral("TPARA"), true); });
     if (!tpara.isOpen())
         return;
     bool hasRow = false;
@@ -62,11 +63,11 @@ void readParameters()
                     apply(v);
             });
         };
-        read("TPARA_LABIMP1", [](const db::Value &v) { Par_LabImp1 = v.toString(); });
-        read("TPARA_LABIMP2", [](const db::Value &v) { Par_LabImp2 = v.toString(); });
-        read("TPARA_NBRDEC", [](const db::Value &v) { Par_NbrDec = short(v.toLong()); });
-        read("TPARA_GestLots", [](const db::Value &v) { Par_GestLots = v.toBool(); });
-        read("TPARA_MultiEmpl", [](const db::Value &v) { Multi_Empl = v.toBool(); });
+        read("TPARA_LABIMP1", [](const db::Value &v) { Stock.Par_LabImp1 = v.toString(); });
+        read("TPARA_LABIMP2", [](const db::Value &v) { Stock.Par_LabImp2 = v.toString(); });
+        read("TPARA_NBRDEC", [](const db::Value &v) { Stock.Par_NbrDec = short(v.toLong()); });
+        read("TPARA_GestLots", [](const db::Value &v) { Stock.Par_GestLots = v.toBool(); });
+        read("TPARA_MultiEmpl", [](const db::Value &v) { Stock.Multi_Empl = v.toBool(); });
     }
     tpara.close();
 }
@@ -75,18 +76,19 @@ void readParameters()
 
 bool Ouvre_Stock()
 {
-    if (Chemin_Stock.isEmpty()) {
+    shell::Inscrire_Fin_Execution(Ferme_Stock);
+    if (Chemins.Chemin_Stock.isEmpty()) {
         ui::msg(TRAD("Cette fonction ne peut pas fonctionner sans BRUNELDA"));
         return false;
     }
-    if (Table_TARTI.isOpen())
+    if (Stock.Table_TARTI.isOpen())
         return true;
 
     // The start-up has opened the stock data base already; open it only when it has not.
-    const QString path = Chemin_Stock + Fichier_Stock;
-    if (!Base_Stock.isOpen() || Base_Stock.path() != path) {
-        step([&] { Base_Stock = db::Database::open(path); });
-        if (!Base_Stock.isOpen()) {
+    const QString path = Chemins.Chemin_Stock + Chemins.Fichier_Stock;
+    if (!Bases.Base_Stock.isOpen() || Bases.Base_Stock.path() != path) {
+        step([&] { Bases.Base_Stock = db::Database::open(path); });
+        if (!Bases.Base_Stock.isOpen()) {
             ui::msg(TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
             return false;
         }
@@ -95,34 +97,39 @@ bool Ouvre_Stock()
     readParameters();
 
     const char *families = "L'ouverture du fichier des familles d'articles n'a pu se faire normalement";
-    if (!openCursor(Table_TARTI, QStringLiteral("TARTI"), QStringLiteral("PrimaryKey"),
+    if (!openCursor(Stock.Table_TARTI, QStringLiteral("TARTI"), QStringLiteral("PrimaryKey"),
                     "L'ouverture du fichier ARTICLES n'a pu se faire normalement"))
         return false;
-    if (!openCursor(Table_TFAM, QStringLiteral("TFAM"), QStringLiteral("PrimaryKey"), families))
+    if (!openCursor(Stock.Table_TFAM, QStringLiteral("TFAM"), QStringLiteral("PrimaryKey"), families))
         return false;
-    if (!openCursor(Table_TFAM_DETAIL, QStringLiteral("TFAM_DETAIL"), QStringLiteral("PrimaryKey"), families))
+    if (!openCursor(Stock.Table_TFAM_DETAIL, QStringLiteral("TFAM_DETAIL"), QStringLiteral("PrimaryKey"), families))
         return false;
-    if (!openCursor(Table_TMVTS, QStringLiteral("TMVTS"), QString(),
+    if (!openCursor(Stock.Table_TMVTS, QStringLiteral("TMVTS"), QString(),
                     "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"))
         return false;
 
-    if (Par_GestLots) {
-        step([&] { Table_TARTIS = db::TableCursor(Base_Stock, QStringLiteral("TARTIS")); });
-        if (!Table_TARTIS.isOpen()) {
+    if (Stock.Par_GestLots) {
+        step([&] { Stock.Table_TARTIS = db::TableCursor(Bases.Base_Stock, QStringLiteral("TARTIS")); });
+        if (!Stock.Table_TARTIS.isOpen()) {
             ui::msg(TRAD("La gestion du stock par lots est demandée,") + u'\r'
                     + TRAD("mais la table des lots est inaccessible !"));
             return false;
         }
-        step([&] { Table_TARTIS.setIndex(QStringLiteral("PrimaryKey")); });
+        step([&] { Stock.Table_TARTIS.setIndex(QStringLiteral("PrimaryKey")); });
     } else {
-        Table_TARTIS.close();
+        Stock.Table_TARTIS.close();
     }
 
     step([&] {
-        db::TableCursor sites(Base_Stock, QStringLiteral("TSite"), true);
-        Multi_Site = sites.recordCount() > 0;
+        db::TableCursor sites(Bases.Base_Stock, QStringLiteral("TSite"), true);
+        Stock.Multi_Site = sites.recordCount() > 0;
     });
     return true;
+}
+
+void Ferme_Stock()
+{
+    Stock = EtatStock();
 }
 
 } // namespace stock

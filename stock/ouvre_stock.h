@@ -1,13 +1,40 @@
 #pragma once
 // Opening of the stock data base of the family's stock product for the run: the stock
-// parameters (TPARA) and the shared cursors on the stock tables (shell/startstate.h).
+// parameters (TPARA) and the shared cursors on the stock tables, held in Stock until the
+// end of the run.
+
+#include "platform/tablecursor.h"
+
+#include <QString>
 
 namespace stock {
+
+// What Ouvre_Stock leaves ready for the stock procedures and windows.
+struct EtatStock {
+    short Par_NbrDec = 3; // decimals of stock quantities
+    bool Par_GestLots = false;
+    QString Par_LabImp1;
+    QString Par_LabImp2;
+    bool Multi_Site = false;
+    bool Multi_Empl = false;
+
+    db::TableCursor Table_TARTI;
+    db::TableCursor Table_TFAM;
+    db::TableCursor Table_TFAM_DETAIL;
+    db::TableCursor Table_TMVTS;
+    db::TableCursor Table_TARTIS; // open only when lots are managed
+};
+inline EtatStock Stock;
 
 // Prepares the stock data base once; later calls return true at once. Returns false
 // after its message when the stock folder is not set or a data base or table needed
 // cannot be opened. Any other error shows its description and number, and the opening
-// goes on with its next step.
+// goes on with its next step. The end of the run (shell::Fin_Execution) closes it again
+// through Ferme_Stock.
 bool Ouvre_Stock();
+
+// Closes the shared cursors and puts the stock parameters back to their defaults; the
+// next Ouvre_Stock prepares the stock afresh.
+void Ferme_Stock();
 
 } // namespace stock

@@ -135,8 +135,9 @@ void erreur(const db::Error &e)
 
 } // namespace
 
-FANAGAMM::FANAGAMM(const db::Database &plan, const db::Database &stock, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(plan), m_stock(stock)
+FANAGAMM::FANAGAMM(const BasesGamme &bases, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(bases.plan),
+      m_stock(bases.stock), m_achat(bases.achat)
 {
     setObjectName(QStringLiteral("FANAGAMM"));
     setWindowTitle(QStringLiteral("Analyse des processus opératoires (Gammes)"));
@@ -146,8 +147,6 @@ FANAGAMM::FANAGAMM(const db::Database &plan, const db::Database &stock, QWidget 
     charger();
     QGuiApplication::restoreOverrideCursor();
 }
-
-FANAGAMM::FANAGAMM(QWidget *parent) : FANAGAMM(shell::Base_Plan, shell::Base_Stock, parent) {}
 
 void FANAGAMM::construire()
 {
@@ -292,7 +291,7 @@ void FANAGAMM::charger()
 {
     // A code composed for another window is not this window's to take.
     Code_Compose.clear();
-    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
+    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     tools::Grille_Decimales(this);
     try {
         m_niveau = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_TECHN_GAMM"));
@@ -307,7 +306,7 @@ void FANAGAMM::charger()
         date->setReadOnly(false);
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
-    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Nom_Dossier);
+    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier);
     resize(1100, 620);
     setFixedSize(size());
     // Neither placed under the menu bar nor rescaled: centred at its design size.
@@ -449,7 +448,7 @@ bool FANAGAMM::Enregistrer()
         return false;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const BasesGamme bases{m_plan, m_stock, shell::Chemin_Achat.isEmpty() ? db::Database() : shell::Base_Achat};
+    const BasesGamme bases{m_plan, m_stock, m_achat};
     const bool ecrit = Enregistre_Grille(bases, *DBG_SaisieGam->grid(), article, Indice_Analyse);
     if (ecrit)
         Affiche_Detail(); // the recorded hours too, against the routing as stored

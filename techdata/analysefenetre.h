@@ -32,8 +32,8 @@ class FANAGAMM : public QWidget {
     Q_OBJECT
 
 public:
-    FANAGAMM(const db::Database &plan, const db::Database &stock, QWidget *parent = nullptr);
-    explicit FANAGAMM(QWidget *parent = nullptr); // the family's data bases
+    // On the data bases given, the run's by default.
+    explicit FANAGAMM(const BasesGamme &bases = Bases_Courantes(), QWidget *parent = nullptr);
 
     QLineEdit *CTX_CODART_PERE;
     QPushButton *Cmd_Lst_Codart;
@@ -95,6 +95,7 @@ private:
 
     db::Database m_plan;
     db::Database m_stock;
+    db::Database m_achat; // not open when purchasing is not configured
     AnalyseGamme m_analyse;
     QString m_article;         // article and period of m_analyse
     PeriodeAnalyse m_periode;

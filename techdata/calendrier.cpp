@@ -144,7 +144,7 @@ int Genere_Calendrier(const db::Database &base, const std::optional<QDate> &fin,
 
 int Genere_Calendrier(const std::optional<QDate> &fin)
 {
-    return Genere_Calendrier(shell::Base_Plan, fin);
+    return Genere_Calendrier(shell::Bases.Base_Plan, fin);
 }
 
 void Efface_Calendrier(const db::Database &base)

@@ -157,7 +157,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
         CTX_JOUR[w]->setText(texteTaux(par.value(Champs_Taux_Jours()[w].toUpper())));
     DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE")));
 
-    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
+    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     tools::Grille_Decimales(this);
     Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_CAL"));
     if (!ecriturePermise()) {
@@ -176,8 +176,6 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     for (int w = 1; w <= 7; ++w)
         CTX_JOUR[w]->setProperty("lu", CTX_JOUR[w]->text());
 }
-
-FCAL::FCAL(QWidget *parent) : FCAL(shell::Base_Plan, parent) {}
 
 bool FCAL::ecriturePermise() const
 {

@@ -5,6 +5,7 @@
 // the entry M_CAL. Nothing is written below full rights.
 
 #include "platform/database.h"
+#include "shell/startstate.h"
 #include "techdata/calendrier.h"
 
 #include <QWidget>
@@ -23,9 +24,9 @@ class FCAL : public QWidget {
     Q_OBJECT
 
 public:
+    // Loads the window on the data base (the planning data base of the run by default).
     // Throws db::Error when the tables or the field rights cannot be read.
-    explicit FCAL(const db::Database &base, QWidget *parent = nullptr);
-    explicit FCAL(QWidget *parent = nullptr);
+    explicit FCAL(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
 
     short Niveau_Acces = 0;
     grid::GridView *DBG_CAL = nullptr;

@@ -2,7 +2,6 @@
 
 #include "platform/prompts.h"
 #include "shell/screenfit.h"
-#include "shell/startstate.h"
 #include "shell/translation.h"
 #include "stock/ouvre_stock.h"
 
@@ -19,7 +18,7 @@ namespace techdata {
 
 using shell::TRAD;
 
-FCOMPART::FCOMPART(QWidget *parent) : QDialog(parent)
+FCOMPART::FCOMPART(const db::Database &stock, QWidget *parent) : QDialog(parent), m_stock(stock)
 {
     setObjectName(QStringLiteral("FCOMPART"));
     setWindowTitle(QStringLiteral("Composition du code article"));
@@ -106,7 +105,7 @@ void FCOMPART::charger()
         CTL_ARG[i]->clear();
     }
     try {
-        m_segments = Definition_Code(shell::Base_Stock, famille);
+        m_segments = Definition_Code(m_stock, famille);
         if (m_segments.isEmpty()) {
             ui::msg(TRAD(QStringLiteral("La définition du code article n'a pas été saisie pour la famille ")) + famille);
             return;
@@ -194,13 +193,13 @@ void FCOMPART::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-FCOMPART *Affiche_Composition(QWidget *parent)
+FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent)
 {
     static QPointer<FCOMPART> instance;
     if (instance && instance->CTX_CODFAM->text() != Code_Compose)
         instance->charger();
     if (!instance)
-        instance = new FCOMPART(parent);
+        instance = new FCOMPART(stock, parent);
     instance->show();
     instance->raise();
     instance->activateWindow();
@@ -213,7 +212,7 @@ bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget
     if (!famille)
         return false;
     Code_Compose = *famille;
-    Affiche_Composition(parent);
+    Affiche_Composition(stock, parent);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // code layout, each checked on Enter; OK hands the composed code back through
 // Code_Compose, closing in any other way leaves the family code there.
 
+#include "platform/database.h"
+#include "shell/startstate.h"
 #include "techdata/codecompose.h"
 
 #include <QDialog>
@@ -17,8 +19,9 @@ class FCOMPART : public QDialog {
     Q_OBJECT
 
 public:
-    // Loads the layout of the family held in Code_Compose.
-    explicit FCOMPART(QWidget *parent = nullptr);
+    // Loads the layout of the family held in Code_Compose from the stock data base (the
+    // run's by default).
+    explicit FCOMPART(const db::Database &stock = shell::Bases.Base_Stock, QWidget *parent = nullptr);
 
     static constexpr int Segments = 10;
     QLineEdit *CTX_CODFAM;
@@ -40,6 +43,7 @@ protected:
 
 private:
     void entree(int i);
+    db::Database m_stock;
     int m_utilises = 0;
     QList<Segment> m_segments;
     QStringList m_initial;
@@ -47,7 +51,7 @@ private:
 
 // Shows the composition window modeless for the family code just put into Code_Compose:
 // one window at a time, loaded again for a new family.
-FCOMPART *Affiche_Composition(QWidget *parent);
+FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent);
 
 // Enter in an article field: when the text is a family code, hands it over through
 // Code_Compose and shows the composition window; false otherwise, and the field goes on

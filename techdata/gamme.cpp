@@ -15,7 +15,8 @@ using shell::TRAD;
 
 BasesGamme Bases_Courantes()
 {
-    return {shell::Base_Plan, shell::Base_Stock, shell::Base_Achat};
+    const shell::EtatBases &b = shell::Bases;
+    return {b.Base_Plan, b.Base_Stock, shell::Chemins.Chemin_Achat.isEmpty() ? db::Database() : b.Base_Achat};
 }
 
 Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice)

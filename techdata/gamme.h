@@ -41,7 +41,8 @@ struct BasesGamme {
     db::Database stock;
     db::Database achat;
 };
-// The family's data bases opened at start.
+// The family's data bases opened at start; the purchasing base only when purchasing is
+// configured.
 BasesGamme Bases_Courantes();
 
 // The routing in ascending operation number. Throws db::Error.

@@ -3,7 +3,6 @@
 
 #include "platform/gridview.h"
 #include "platform/prompts.h"
-#include "shell/startstate.h"
 #include "techdata/codecompose.h"
 #include "techdata/codecomposewindow.h"
 #include "techdata/controles.h"
@@ -133,9 +132,9 @@ void FGAMM::entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indic
     if (texte.isEmpty())
         return;
     try {
-        if (const std::optional<QString> famille = Code_Famille(shell::Base_Stock, texte)) {
+        if (const std::optional<QString> famille = Code_Famille(m_bases.stock, texte)) {
             Code_Compose = *famille;
-            Affiche_Composition(this);
+            Affiche_Composition(m_bases.stock, this);
             return;
         }
         if (champ == CTX_CODART_PERE) {
@@ -143,7 +142,7 @@ void FGAMM::entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indic
                 CTX_TGAM_VarGam->setFocus(Qt::TabFocusReason);
             return;
         }
-        if (const std::optional<Article> a = Cherche_Article_Stock(shell::Base_Stock, texte)) {
+        if (const std::optional<Article> a = Cherche_Article_Stock(m_bases.stock, texte)) {
             libelle->setText(a->libelle);
             indice->setText(QStringLiteral("00"));
             indice->setFocus(Qt::TabFocusReason);
@@ -163,7 +162,7 @@ bool FGAMM::Cherche_Article()
     const QString texte = CTX_CODART_PERE->text();
     if (texte.isEmpty())
         return true;
-    if (const std::optional<Article> a = Cherche_Article_Stock(shell::Base_Stock, texte)) {
+    if (const std::optional<Article> a = Cherche_Article_Stock(m_bases.stock, texte)) {
         CTX_LIBART->setText(a->libelle);
         return true;
     }

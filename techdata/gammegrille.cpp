@@ -4,7 +4,6 @@
 
 #include "platform/gridview.h"
 #include "platform/prompts.h"
-#include "shell/startstate.h"
 #include "shell/translation.h"
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
@@ -17,15 +16,6 @@ namespace techdata {
 
 using namespace grid;
 using shell::TRAD;
-
-namespace {
-
-bool achatConfigure()
-{
-    return !shell::Chemin_Achat.isEmpty() && shell::Base_Achat.isOpen();
-}
-
-} // namespace
 
 void FGAMM::connecterGrille()
 {
@@ -99,7 +89,7 @@ void FGAMM::changeCellule(int c, int r)
         Section_Saisie = true;
         std::optional<Section> s;
         try {
-            s = Cherche_Section(shell::Base_Plan, code);
+            s = Cherche_Section(m_bases.plan, code);
         } catch (const db::Error &e) {
             ui::msg(e.description());
         }
@@ -132,7 +122,7 @@ void FGAMM::toucheGrille(int *key, Qt::KeyboardModifiers shift)
         *key = 0;
         if (c == col::CodSec) {
             ouvreListeSections();
-        } else if (c == col::CodFourn && achatConfigure()) {
+        } else if (c == col::CodFourn && m_bases.achat.isOpen()) {
             Frm_Fou->setGeometry(DBG_SaisieGam->geometry().adjusted(20, 20, -20, -20));
             Frm_Fou->ouvrir();
         }
@@ -238,10 +228,10 @@ void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
     }
     if ((c == col::TmpPrep || c == col::TmpPie) && t.isEmpty())
         g->setCell(c, r, 0.0);
-    if (c == col::CodFourn && achatConfigure() && !t.isEmpty() && !Fourn_Signale) {
+    if (c == col::CodFourn && m_bases.achat.isOpen() && !t.isEmpty() && !Fourn_Signale) {
         bool connu = true;
         try {
-            connu = Fournisseur_Connu(shell::Base_Achat, t);
+            connu = Fournisseur_Connu(m_bases.achat, t);
         } catch (const db::Error &) {
         }
         if (!connu) {

@@ -4,7 +4,6 @@
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/keyfilters.h"
-#include "shell/startstate.h"
 #include "shell/translation.h"
 #include "shell/windowprocs.h"
 #include "techdata/codecompose.h"
@@ -157,7 +156,7 @@ void FGAMM::Inserer_Gamme()
     }
     Gamme source;
     try {
-        source = Charge_Gamme(shell::Base_Plan, article, indice);
+        source = Charge_Gamme(m_bases.plan, article, indice);
     } catch (const db::Error &e) {
         ui::msg(e.description());
         return;
@@ -274,7 +273,7 @@ void FGAMM::Calcul_PDR_MO()
     GridModel *g = DBG_SaisieGam->grid();
     for (int r = 1; r <= g->fetchedRows(); ++r)
         lignes.append({g->text(col::CodSec, r).trimmed(), g->value(col::TmpPrep, r), g->value(col::TmpPie, r)});
-    const ResultatPDR r = Demande_PDR_MO(shell::Base_Plan, lignes);
+    const ResultatPDR r = Demande_PDR_MO(m_bases.plan, lignes);
     if (r.texte)
         CTX_VALMO->setText(*r.texte);
     else if (r.vider)
@@ -287,7 +286,7 @@ void FGAMM::Imprimer_Fiche()
     if (!gammeEnregistree())
         return;
     try {
-        if (Charge_Gamme(shell::Base_Plan, m_articleCharge, m_indiceCharge).isEmpty()) {
+        if (Charge_Gamme(m_bases.plan, m_articleCharge, m_indiceCharge).isEmpty()) {
             CTX_CODART_PERE->setFocus();
             return;
         }
@@ -298,7 +297,7 @@ void FGAMM::Imprimer_Fiche()
                            g->value(col::TmpPrep, r), g->value(col::TmpPie, r), g->text(col::Note, r),
                            g->value(col::DureeCycle, r)});
         const QList<LigneFeuille> feuille =
-            Lignes_Feuille_Travail(shell::Base_Plan, CTX_CODART_PERE->text(), CTX_LIBART->text(),
+            Lignes_Feuille_Travail(m_bases.plan, CTX_CODART_PERE->text(), CTX_LIBART->text(),
                                    CTX_TGAM_VarGam->text(), lignes, QDate::currentDate());
         DBG_SaisieGam->setFocus();
         m_dernierPdf = Imprime_Feuille_Travail(feuille);

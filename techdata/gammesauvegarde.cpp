@@ -3,7 +3,6 @@
 
 #include "platform/gridview.h"
 #include "platform/prompts.h"
-#include "shell/startstate.h"
 #include "shell/translation.h"
 #include "shell/windowprocs.h"
 #include "techdata/gammewindow.h"
@@ -48,7 +47,7 @@ void FGAMM::Affiche_Detail()
     Gamme gamme;
     if (!m_articleCharge.isEmpty()) {
         try {
-            gamme = Charge_Gamme(shell::Base_Plan, m_articleCharge, m_indiceCharge);
+            gamme = Charge_Gamme(m_bases.plan, m_articleCharge, m_indiceCharge);
         } catch (const db::Error &e) {
             ui::msg(QStringLiteral("Proc. Affiche_Détail,  Erreur ") + QString::number(e.number()) +
                     QStringLiteral(" : ") + e.description());
@@ -115,13 +114,13 @@ bool FGAMM::Enregistrer()
         CTX_CODART_PERE->setText(m_articleCharge);
         CTX_TGAM_VarGam->setText(m_indiceCharge);
         m_articleModifie = modifie;
-        const std::optional<Article> a = Cherche_Article_Stock(shell::Base_Stock, m_articleCharge);
+        const std::optional<Article> a = Cherche_Article_Stock(m_bases.stock, m_articleCharge);
         CTX_LIBART->setText(a ? a->libelle : QString());
         DBG_SaisieGam->setFocus();
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ecrit = Enregistre_Grille(Bases_Courantes(), *DBG_SaisieGam->grid(), article, indice);
+    const bool ecrit = Enregistre_Grille(m_bases, *DBG_SaisieGam->grid(), article, indice);
     if (ecrit)
         Affiche_Detail();
     QApplication::restoreOverrideCursor();
@@ -147,7 +146,7 @@ void FGAMM::Remise_A_Blanc()
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez la remise à blanc de la gamme"))))
         return;
     try {
-        Efface_Gamme(shell::Base_Plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text());
+        Efface_Gamme(m_bases.plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text());
     } catch (const db::Error &e) {
         ui::msg(e.description());
         return;

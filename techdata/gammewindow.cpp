@@ -44,7 +44,7 @@ QLineEdit *champ(QWidget *parent, const QString &nom, int longueur)
 
 } // namespace
 
-FGAMM::FGAMM(QWidget *parent) : QWidget(parent)
+FGAMM::FGAMM(const BasesGamme &bases, QWidget *parent) : QWidget(parent), m_bases(bases)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -84,13 +84,13 @@ void FGAMM::construire()
 
     stock::Ouvre_Stock();
     // Pick lists over the grid, made before the window is translated so that they are too.
-    FRM1_ListeArti = new ListeArticles(shell::Base_Stock, shell::Base_Plan, m_page);
-    FRM1_ListeSec = new ListeSections(shell::Base_Plan, m_page);
-    Frm_Fou = new ListeFournisseurs(shell::Chemin_Achat.isEmpty() ? db::Database() : shell::Base_Achat, m_page);
-    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
+    FRM1_ListeArti = new ListeArticles(m_bases.stock, m_bases.plan, m_page);
+    FRM1_ListeSec = new ListeSections(m_bases.plan, m_page);
+    Frm_Fou = new ListeFournisseurs(m_bases.achat, m_page);
+    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     tools::Grille_Decimales(this);
     appliquerDroits();
-    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Nom_Dossier);
+    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier);
 
     for (QLineEdit *c : {CTX_CODART_PERE, CTX_TGAM_VarGam, CTX_CodartINS, CTX_VarGamIns, CTX_Pas})
         c->installEventFilter(this);
@@ -260,7 +260,7 @@ void FGAMM::construireMacro()
 
 void FGAMM::appliquerDroits()
 {
-    Niveau_Acces = users::Init_Acces_Controles(shell::Base_Plan, this, QStringLiteral("M_TECHN_GAMM"));
+    Niveau_Acces = users::Init_Acces_Controles(m_bases.plan, this, QStringLiteral("M_TECHN_GAMM"));
     if (Niveau_Acces != 2) {
         DBG_SaisieGam->setEditModePermanent(false);
         // A read-only level cannot save: the grid takes no edit that could only be lost.

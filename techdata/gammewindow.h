@@ -33,7 +33,9 @@ class FGAMM : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FGAMM(QWidget *parent = nullptr); // throws db::Error when the rights cannot be read
+    // On the data bases given, the run's by default. Throws db::Error when the rights
+    // cannot be read.
+    explicit FGAMM(const BasesGamme &bases = Bases_Courantes(), QWidget *parent = nullptr);
 
     // Header
     QLineEdit *CTX_CODART_PERE;
@@ -122,6 +124,7 @@ private:
     void ouvreListeSections();
     QLineEdit *champAppelant() const;
 
+    BasesGamme m_bases;
     QString m_articleCharge; // the routing in the grid belongs to this article and index
     QString m_indiceCharge;
     bool m_articleModifie = false;

@@ -1,7 +1,6 @@
 #include "techdata/operateurswindow.h"
 
 #include "platform/gridview.h"
-#include "shell/startstate.h"
 #include "shell/windowprocs.h"
 #include "techdata/operateurs.h"
 #include "tools/gridrows.h"
@@ -39,8 +38,6 @@ FOPE::FOPE(const db::Database &base, QWidget *parent) : FenetreTable(description
             shell::Lance_LiensDoc(Liens_Operateur, grille->text(1, row));
     });
 }
-
-FOPE::FOPE(QWidget *parent) : FOPE(shell::Base_Plan, parent) {}
 
 void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
 {

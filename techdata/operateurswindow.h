@@ -3,6 +3,7 @@
 // written row by row as the user leaves a row; the button of a row opens the operator's
 // documents. Opened modeless from the entry M_OPER.
 
+#include "shell/startstate.h"
 #include "techdata/tablewindow.h"
 
 namespace techdata {
@@ -11,9 +12,9 @@ class FOPE : public FenetreTable {
     Q_OBJECT
 
 public:
+    // Loads the window on the data base (the planning data base of the run by default).
     // Throws db::Error when the table or the field rights cannot be read.
-    explicit FOPE(const db::Database &base, QWidget *parent = nullptr);
-    explicit FOPE(QWidget *parent = nullptr);
+    explicit FOPE(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
 
     bool chargement() const { return m_chargement; }
 

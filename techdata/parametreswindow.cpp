@@ -198,15 +198,13 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
 
     m_lus = Lire_Parametres(m_base);
     remplir();
-    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
+    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_PARAM"));
     SSTab1->setCurrentIndex(0);
     setWindowTitle(Legende_Dossier(windowTitle()));
     adjustSize();
     shell::Place_Sous_Menu(this);
 }
-
-FPARPLAN::FPARPLAN(QWidget *parent) : FPARPLAN(shell::Base_Plan, parent) {}
 
 QLineEdit *FPARPLAN::texte(QWidget *parent, const char *nom, const QString &champ, bool nombre)
 {

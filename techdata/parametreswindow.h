@@ -4,6 +4,7 @@
 // window stays open with the input. Opened modal from the entry M_PARAM.
 
 #include "platform/database.h"
+#include "shell/startstate.h"
 #include "techdata/parametres.h"
 
 #include <QHash>
@@ -21,9 +22,9 @@ class FPARPLAN : public QWidget {
     Q_OBJECT
 
 public:
+    // Loads the window on the data base (the planning data base of the run by default).
     // Throws db::Error when the row or the field rights cannot be read.
-    explicit FPARPLAN(const db::Database &base, QWidget *parent = nullptr);
-    explicit FPARPLAN(QWidget *parent = nullptr);
+    explicit FPARPLAN(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
 
     short Niveau_Acces = 0;
     QTabWidget *SSTab1 = nullptr;

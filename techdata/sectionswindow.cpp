@@ -1,7 +1,6 @@
 #include "techdata/sectionswindow.h"
 
 #include "platform/gridview.h"
-#include "shell/startstate.h"
 #include "techdata/sections.h"
 
 namespace techdata {
@@ -44,7 +43,5 @@ FSEC::FSEC(const db::Database &base, QWidget *parent) : FenetreTable(description
             grille->grid()->setRowChanged(row, true);
     });
 }
-
-FSEC::FSEC(QWidget *parent) : FSEC(shell::Base_Plan, parent) {}
 
 } // namespace techdata

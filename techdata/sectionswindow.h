@@ -2,6 +2,7 @@
 // FSEC, "Table des sections": the sections of TSEC in one grid, in code order, written
 // row by row as the user leaves a row. Opened modeless from the entry M_SECTION.
 
+#include "shell/startstate.h"
 #include "techdata/tablewindow.h"
 
 namespace techdata {
@@ -12,8 +13,7 @@ class FSEC : public FenetreTable {
 public:
     // Loads the window on the data base (the planning data base of the run by default).
     // Throws db::Error when the table or the field rights cannot be read.
-    explicit FSEC(const db::Database &base, QWidget *parent = nullptr);
-    explicit FSEC(QWidget *parent = nullptr);
+    explicit FSEC(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
 };
 
 } // namespace techdata

@@ -24,7 +24,7 @@ namespace {
 
 QString Legende_Dossier(const QString &legende)
 {
-    return legende + QString(20, QLatin1Char(' ')) + shell::Nom_Dossier;
+    return legende + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier;
 }
 
 FenetreTable::FenetreTable(const DescriptionTable &description, const db::Database &base, QWidget *parent)
@@ -56,9 +56,9 @@ FenetreTable::FenetreTable(const DescriptionTable &description, const db::Databa
     const QWidget *menu = shell::Fenetre_Menu();
     const double largeurMenu = menu ? shell::Pixels_Vers_Twips(menu->width()) : shell::Largeur_Ecran();
     move(shell::Twips_Vers_Pixels((largeurMenu - m_desc.largeur) / 2),
-         shell::Twips_Vers_Pixels(shell::Top_Fenetres + 300));
+         shell::Twips_Vers_Pixels(shell::Reglages.Top_Fenetres + 300));
 
-    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
+    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     relierGrille();
     grille->bind(std::make_shared<grid::RecordSource>(m_base, m_desc.source));
     tools::Grille_Decimales(this);

@@ -35,8 +35,8 @@ void Traduit_Textes(rpt::Template &report)
         for (rpt::ReportObject &object : section.objects) {
             if (object.kind != rpt::ObjectKind::Text)
                 continue;
-            object.font.name = shell::Police;
-            object.font.charset = shell::Charset;
+            object.font.name = shell::Reglages.Police;
+            object.font.charset = shell::Reglages.Charset;
             object.text = shell::TRAD(object.text, true);
         }
 }

@@ -77,15 +77,15 @@ void cacherEtiquette(QWidget *fenetre, const QString &tag)
 short Init_Acces_Controles(const db::Database &base, QWidget *fenetre, const QString &cle,
                            const std::optional<QString> &profil)
 {
-    if (shell::Profil_Courant == QLatin1String("*"))
+    if (shell::Session.Profil_Courant == QLatin1String("*"))
         return Niveau_Complet;
-    const QString nomProfil = profil.value_or(shell::Profil_Courant);
+    const QString nomProfil = profil.value_or(shell::Session.Profil_Courant);
     const short niveau = Niveau_Fenetre(cle);
     if (niveau == Niveau_Lecture)
         fenetre->setWindowTitle(fenetre->windowTitle() + QStringLiteral(" (Lecture seule)"));
 
     const QHash<QString, qint64> droits =
-        Lire_Droits_Champs(base, nomProfil, fenetre->objectName(), Suffixe_Profils(shell::Code_Appli));
+        Lire_Droits_Champs(base, nomProfil, fenetre->objectName(), Suffixe_Profils(shell::Chemins.Code_Appli));
 
     for (QWidget *w : fenetre->findChildren<QWidget *>()) {
         const QString nom = w->objectName();

@@ -85,8 +85,8 @@ Connexion::Resultat Connexion::essayer(const QString &profil, const QString &mot
         return Resultat::PasQuatreLettres;
     }
     if (motDePasseTrouve(profil, code) && appliquerDroitsMenu(profil)) {
-        shell::Profil_Courant = profil;
-        shell::Connexion_OK = true;
+        shell::Session.Profil_Courant = profil;
+        shell::Session.Connexion_OK = true;
         m_acceptee = true;
         return Resultat::Accepte;
     }
@@ -108,17 +108,17 @@ QString Connexion::libelleEssai() const
 
 bool Controle_MDP(const db::Database &base, const FenetreConnexion &fenetre)
 {
-    shell::Connexion_OK = false;
+    shell::Session.Connexion_OK = false;
     const QString impossible =
         QStringLiteral("Controle du mot de passe impossible : Base de données inaccessible");
     if (!base.isOpen()) {
         ui::prompts().message(TRAD(impossible));
         return false;
     }
-    if (!shell::Profil_Courant.isEmpty())
-        return shell::Connexion_OK;
+    if (!shell::Session.Profil_Courant.isEmpty())
+        return shell::Session.Connexion_OK;
 
-    const QString suffixe = Suffixe_Profils(shell::Code_Appli);
+    const QString suffixe = Suffixe_Profils(shell::Chemins.Code_Appli);
     qint64 profils = 0;
     try {
         profils = base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1").arg(suffixe)).toLong();
@@ -133,10 +133,10 @@ bool Controle_MDP(const db::Database &base, const FenetreConnexion &fenetre)
             fenetre(connexion);
     } else {
         shell::Marques_Menu().effacer();
-        shell::Profil_Courant = QStringLiteral("*");
-        shell::Connexion_OK = true;
+        shell::Session.Profil_Courant = QStringLiteral("*");
+        shell::Session.Connexion_OK = true;
     }
-    return shell::Connexion_OK;
+    return shell::Session.Connexion_OK;
 }
 
 } // namespace users

@@ -48,11 +48,12 @@ F_INIMDP::F_INIMDP(const db::Database &base, const QString &suffixe, QWidget *pa
     const QWidget *menu = shell::Fenetre_Menu();
     const double largeurMenu = menu ? shell::Pixels_Vers_Twips(menu->width()) : shell::Largeur_Ecran();
     move(shell::Twips_Vers_Pixels(shell::Left_Sous_Menu(largeurMenu, Largeur_Twips)),
-         shell::Twips_Vers_Pixels(shell::Top_Fenetres + 1));
+         shell::Twips_Vers_Pixels(shell::Reglages.Top_Fenetres + 1));
 
-    shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
-    if (!shell::Profil_Courant.isEmpty() && shell::Profil_Courant != QLatin1String("*"))
-        setWindowTitle(windowTitle() + QStringLiteral(" (Profil actif: ") + shell::Profil_Courant + QLatin1Char(')'));
+    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    const QString &profil = shell::Session.Profil_Courant;
+    if (!profil.isEmpty() && profil != QLatin1String("*"))
+        setWindowTitle(windowTitle() + QStringLiteral(" (Profil actif: ") + profil + QLatin1Char(')'));
     Charger_Profils();
 }
 
@@ -408,11 +409,11 @@ void F_INIMDP::autLeaveCell(int col, int row, int, int, bool *cancel)
 
 QWidget *Ouvrir_F_INIMDP()
 {
-    if (!shell::Base_Plan.isOpen()) {
+    if (!shell::Bases.Base_Plan.isOpen()) {
         ui::msg(QStringLiteral("X_mabd ouverte requise"), ui::Icon::Critical);
         return nullptr;
     }
-    return new F_INIMDP(shell::Base_Plan, Suffixe_Profils(shell::Code_Appli));
+    return new F_INIMDP(shell::Bases.Base_Plan, Suffixe_Profils(shell::Chemins.Code_Appli));
 }
 
 void Enregistrer_Fenetres()

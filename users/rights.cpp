@@ -19,7 +19,7 @@ QString Entree_Des_Droits(const QString &cle)
 
 short Niveau_Fenetre(const QString &cle)
 {
-    if (shell::Profil_Courant == QLatin1String("*"))
+    if (shell::Session.Profil_Courant == QLatin1String("*"))
         return Niveau_Complet;
     return shell::Marques_Menu().lectureSeule(Entree_Des_Droits(cle)) ? Niveau_Lecture : Niveau_Complet;
 }

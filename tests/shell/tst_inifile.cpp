@@ -42,8 +42,8 @@ private slots:
         QFile::remove(iniPath());
         QDir(iniPath()).removeRecursively();
         ui::setPrompts(nullptr);
-        Mire_Active = true;
-        Mire_Plan.clear();
+        Reglages.Mire_Active = true;
+        Reglages.Mire_Plan.clear();
     }
 
     void fileIsInTheParentFolder()
@@ -126,11 +126,11 @@ private slots:
         QFETCH(QString, picture);
         if (!content.isEmpty())
             write(content);
-        Mire_Active = !active; // the procedure sets both from scratch
-        Mire_Plan = "before";
+        Reglages.Mire_Active = !active; // the procedure sets both from scratch
+        Reglages.Mire_Plan = "before";
         Init_Params_Locaux();
-        QCOMPARE(Mire_Active, active);
-        QCOMPARE(Mire_Plan, picture);
+        QCOMPARE(Reglages.Mire_Active, active);
+        QCOMPARE(Reglages.Mire_Plan, picture);
         QCOMPARE(m_prompts->texts(), QStringList());
     }
 
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(m_prompts->texts().size(), 1);
         QVERIFY2(m_prompts->texts().first().startsWith("Procedure Init_Params_Locaux : "),
                  qPrintable(m_prompts->texts().first()));
-        QVERIFY(Mire_Active);
+        QVERIFY(Reglages.Mire_Active);
     }
 };
 

@@ -199,7 +199,7 @@ void TestMenuWindow::geometry()
     menu.Geometrie_Demarrage();
     QCOMPARE(menu.frameGeometry().width(), Twips_Vers_Pixels(Largeur_Menu(Largeur_Ecran())));
     QCOMPARE(menu.pos(), QPoint(0, 0));
-    QCOMPARE(Top_Fenetres, Haut_Fenetres(Hauteur_Ecran(), Pixels_Vers_Twips(menu.frameGeometry().height())));
+    QCOMPARE(Reglages.Top_Fenetres, Haut_Fenetres(Hauteur_Ecran(), Pixels_Vers_Twips(menu.frameGeometry().height())));
     auto *macro = menu.findChild<QWidget *>(QStringLiteral("Pic_Boutons_Macro"));
     QVERIFY(macro && macro->isHidden());
     QCOMPARE(macro->x() + macro->width(), menu.width() - Twips_Vers_Pixels(75));
@@ -259,7 +259,7 @@ void TestMenuWindow::f12Toggles()
 void TestMenuWindow::quitEndsProgram()
 {
     QTemporaryDir dir;
-    Base_Plan = db::Database::create(dir.filePath(QStringLiteral("PLAN.MDB")));
+    Bases.Base_Plan = db::Database::create(dir.filePath(QStringLiteral("PLAN.MDB")));
     MENUPLA menu;
     QDialog ouverte; // unsaved input elsewhere is not asked about
     bool fermee = false;
@@ -269,7 +269,7 @@ void TestMenuWindow::quitEndsProgram()
     QSignalSpy fin(&menu, &MENUPLA::finProgramme);
     menu.entree(QStringLiteral("M_QUIT"))->trigger();
     QCOMPARE(fin.count(), 1);
-    QVERIFY(!Base_Plan.isOpen());
+    QVERIFY(!Bases.Base_Plan.isOpen());
     QVERIFY(!menu.isVisible());
     QVERIFY(!fermee);
     QVERIFY(m_scope->prompts->shown().isEmpty());
@@ -292,8 +292,8 @@ void TestMenuWindow::loadRunsTheStart()
     };
     QVERIFY(menu.Form_Load(etapes));
     QVERIFY2(m_scope->prompts->shown().isEmpty(), qPrintable(m_scope->prompts->texts().join(QLatin1Char('|'))));
-    QCOMPARE(menu.windowTitle(), QStringLiteral("VESTRAMO   V9.5.09") + QString(26, u' ') + Nom_Dossier);
-    QVERIFY(!Nom_Dossier.isEmpty());
+    QCOMPARE(menu.windowTitle(), QStringLiteral("VESTRAMO   V9.5.09") + QString(26, u' ') + Chemins.Nom_Dossier);
+    QVERIFY(!Chemins.Nom_Dossier.isEmpty());
     QVERIFY(!menu.entree(QStringLiteral("M_UTIL"))->isVisible());
     QCOMPARE(menu.entree(QStringLiteral("M_LANC_ORFA"))->property(Propriete_Tag).toString(), QStringLiteral("*RO*"));
     QVERIFY(Fenetre_Accueil() && Fenetre_Accueil()->isVisible());

@@ -30,8 +30,8 @@ const QString Crlf = "\r\n";
 // Paths and data bases as the start has them before the opening.
 void preparePaths()
 {
-    Code_Appli = 3;
-    Liste_Applis = {3, 1, 2, 5};
+    Chemins.Code_Appli = 3;
+    Chemins.Liste_Applis = {3, 1, 2, 5};
     Init_Path();
 }
 
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(readLog(), Titre_Log + Crlf + QString(66, '-') + Crlf + " " + Crlf
                                 + "/lib/a.so : version 4.0.9025.0 au lieu de 4.0.8618.0" + Crlf);
         QVERIFY(!QFile::exists("BDLOC.MDB"));
-        QVERIFY(!Base_Plan.isOpen());
+        QVERIFY(!Bases.Base_Plan.isOpen());
     }
 
     void unwritableLogFailsTheOpening()
@@ -208,7 +208,8 @@ private slots:
     void everyProductIsOpened()
     {
         QVERIFY(open());
-        for (const db::Database *b : {&Base_Plan, &Base_Stock, &Base_Commune, &Base_Achat, &Base_Locale})
+        for (const db::Database *b :
+             {&Bases.Base_Plan, &Bases.Base_Stock, &Bases.Base_Commune, &Bases.Base_Achat, &Bases.Base_Locale})
             QVERIFY(b->isOpen());
     }
 
@@ -217,8 +218,8 @@ private slots:
         m_family->setPath(5, "", "SYLDANTE.MDB");
         QVERIFY(open());
         QCOMPARE(m_family->prompts->texts(), QStringList());
-        QVERIFY(!Base_Achat.isOpen());
-        QVERIFY(Base_Commune.isOpen());
+        QVERIFY(!Bases.Base_Achat.isOpen());
+        QVERIFY(Bases.Base_Commune.isOpen());
     }
 
     void fileThatIsNoDataBase()
@@ -261,10 +262,10 @@ private slots:
             if (t.startsWith("TMP_"))
                 expected << t;
         QVERIFY(expected.contains("TMP_Y"));
-        QCOMPARE(Base_Locale.tableNames(), expected);
-        QCOMPARE(Base_Locale.scalar("SELECT TMAT_CODART FROM TMP_MAT").toString(), QString("ART1"));
-        QVERIFY(Base_Locale.indexes("TMP_CAL").isEmpty()); // copies come without indexes
-        QCOMPARE(QFileInfo(Base_Locale.path()).absoluteFilePath(),
+        QCOMPARE(Bases.Base_Locale.tableNames(), expected);
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT TMAT_CODART FROM TMP_MAT").toString(), QString("ART1"));
+        QVERIFY(Bases.Base_Locale.indexes("TMP_CAL").isEmpty()); // copies come without indexes
+        QCOMPARE(QFileInfo(Bases.Base_Locale.path()).absoluteFilePath(),
                  QFileInfo(m_family->programDir() + "BDLOC.MDB").absoluteFilePath());
     }
 
@@ -275,7 +276,7 @@ private slots:
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QStringList names;
         for (const QString table : {"TMP_CAL", "TMP_CHA", "TMP_IMPOFT", "TMP_KIT"})
-            for (const db::IndexDef &i : Base_Locale.indexes(table))
+            for (const db::IndexDef &i : Bases.Base_Locale.indexes(table))
                 names << table + "." + i.name + (i.primary ? "*" : "");
         names.sort();
         QCOMPARE(names, (QStringList{"TMP_CAL.NDX_OFSEC", "TMP_CAL.NDX_SECCHRONO", "TMP_CHA.PrimaryKey*",
@@ -285,8 +286,8 @@ private slots:
     void secondCopyIsRefusedAndLeavesTheFirstOneAlone()
     {
         QVERIFY(open());
-        Base_Locale.execute("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)",
-                            {"premier", "premier", "first"});
+        Bases.Base_Locale.execute("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)",
+                                  {"premier", "premier", "first"});
         const QFileInfo before(m_family->programDir() + "BDLOC.MDB");
 
         const auto [texts, ok] = runSecondCopy();
@@ -296,7 +297,7 @@ private slots:
         const QFileInfo after(m_family->programDir() + "BDLOC.MDB");
         QVERIFY(after.exists());
         QCOMPARE(after.lastModified(), before.lastModified());
-        QCOMPARE(Base_Locale.scalar("SELECT T_TRAD FROM TMP_TRAD WHERE T_ABREGE = ?", {"premier"}).toString(),
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT T_TRAD FROM TMP_TRAD WHERE T_ABREGE = ?", {"premier"}).toString(),
                  QString("first"));
         QCOMPARE(db::Database::open(m_family->programDir() + "BDLOC.MDB")
                      .scalar("SELECT COUNT(*) FROM TMP_TRAD")

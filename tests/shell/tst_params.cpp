@@ -24,15 +24,15 @@ private:
     void openBases(bool withPurchasing = true)
     {
         const demo::Family &f = m_family->family();
-        Base_Plan = db::Database::open(f.planPath);
-        Fichier_Plan = "VESTRAMO.MDB";
-        Base_Stock = db::Database::open(f.stockPath);
-        Chemin_Stock = f.root + "DONNEES/";
-        Fichier_Stock = "BRUNELDA.MDB";
+        Bases.Base_Plan = db::Database::open(f.planPath);
+        Chemins.Fichier_Plan = "VESTRAMO.MDB";
+        Bases.Base_Stock = db::Database::open(f.stockPath);
+        Chemins.Chemin_Stock = f.root + "DONNEES/";
+        Chemins.Fichier_Stock = "BRUNELDA.MDB";
         if (withPurchasing) {
-            Base_Achat = db::Database::open(f.achatPath);
-            Chemin_Achat = Chemin_Stock;
-            Fichier_Achat = "SYLDANTE.MDB";
+            Bases.Base_Achat = db::Database::open(f.achatPath);
+            Chemins.Chemin_Achat = Chemins.Chemin_Stock;
+            Chemins.Fichier_Achat = "SYLDANTE.MDB";
         }
     }
     void setVersion(const db::Value &version)
@@ -70,7 +70,7 @@ private slots:
         setVersion(version);
         m_family->execute(m_family->family().planPath, "UPDATE TPAR SET TPAR_TITRESOC = ?", {"SOCIETE"});
         openBases();
-        Par_TitreSoc = "avant";
+        Parametres.Par_TitreSoc = "avant";
         bool stopped = false;
         try {
             Init_Params_TPAR();
@@ -79,7 +79,7 @@ private slots:
         }
         QCOMPARE(stopped, !message.isEmpty());
         QCOMPARE(m_family->prompts->texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(Par_TitreSoc, stopped ? QString("avant") : QString("SOCIETE")); // nothing loaded on a stop
+        QCOMPARE(Parametres.Par_TitreSoc, stopped ? QString("avant") : QString("SOCIETE")); // nothing loaded on a stop
     }
 
     void valuesAreCopied()
@@ -95,25 +95,26 @@ private slots:
         openBases();
         Init_Params_TPAR();
         QCOMPARE(m_family->prompts->texts(), QStringList());
-        QCOMPARE(Par_TitreSoc, QString("ACME"));
-        QCOMPARE(Par_LibUser1, QString("Client"));
-        QCOMPARE(Par_LibUser2, QString("Plan"));
-        QCOMPARE(Par_LibUser3, QString());
-        QCOMPARE((QList<bool>{Par_ReservManu, Par_SortieManu, Par_EntreeAuPDR, Par_ImprLibOpeAfs,
-                              Par_ImprDetailOpeAfs, Par_ImprInstrOF, Par_ImprPieces, Par_StkIn}),
+        QCOMPARE(Parametres.Par_TitreSoc, QString("ACME"));
+        QCOMPARE(Parametres.Par_LibUser1, QString("Client"));
+        QCOMPARE(Parametres.Par_LibUser2, QString("Plan"));
+        QCOMPARE(Parametres.Par_LibUser3, QString());
+        const EtatParametres &p = Parametres;
+        QCOMPARE((QList<bool>{p.Par_ReservManu, p.Par_SortieManu, p.Par_EntreeAuPDR, p.Par_ImprLibOpeAfs,
+                              p.Par_ImprDetailOpeAfs, p.Par_ImprInstrOF, p.Par_ImprPieces, p.Par_StkIn}),
                  (QList<bool>{true, false, true, false, true, false, true, true}));
-        QCOMPARE(Par_LabArt1, QString("Couleur"));
-        QCOMPARE(Par_LabArt2, QString("Taille"));
-        QCOMPARE(Par_ImputFou, QString("401000"));
+        QCOMPARE(Parametres.Par_LabArt1, QString("Couleur"));
+        QCOMPARE(Parametres.Par_LabArt2, QString("Taille"));
+        QCOMPARE(Parametres.Par_ImputFou, QString("401000"));
     }
 
     void noPurchasingProductLeavesImputationEmpty()
     {
         m_family->execute(m_family->family().achatPath, "UPDATE TPAR SET TPAR_IMPUTFOU = ?", {"401000"});
         openBases(false); // Base_Achat not open: touching it would fail
-        Par_ImputFou = "avant";
+        Parametres.Par_ImputFou = "avant";
         Init_Params_TPAR();
-        QCOMPARE(Par_ImputFou, QString());
+        QCOMPARE(Parametres.Par_ImputFou, QString());
         QCOMPARE(m_family->prompts->texts(), QStringList());
     }
 
@@ -136,14 +137,14 @@ private slots:
         const QString path = which == "plan" ? f.planPath : which == "stock" ? f.stockPath : f.achatPath;
         m_family->execute(path, which == "stock" ? "DELETE FROM TPARA" : "DELETE FROM TPAR");
         openBases();
-        Par_TitreSoc = "avant";
-        Par_LabArt1 = "avant";
+        Parametres.Par_TitreSoc = "avant";
+        Parametres.Par_LabArt1 = "avant";
         Init_Params_TPAR(); // no stop: the version cannot be told, the start goes on
         QCOMPARE(m_family->prompts->texts(), QStringList{message});
         if (which == "plan")
-            QCOMPARE(Par_TitreSoc, QString());
+            QCOMPARE(Parametres.Par_TitreSoc, QString());
         if (which == "stock")
-            QCOMPARE(Par_LabArt1, QString());
+            QCOMPARE(Parametres.Par_LabArt1, QString());
     }
 };
 

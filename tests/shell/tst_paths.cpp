@@ -25,8 +25,8 @@ private:
     bool initPath(const fixture::FixtureFamily &family)
     {
         fixture::DossierCourant here(family.programDir());
-        Code_Appli = 3;
-        Liste_Applis = {3, 1, 2, 5};
+        Chemins.Code_Appli = 3;
+        Chemins.Liste_Applis = {3, 1, 2, 5};
         try {
             Init_Path();
         } catch (const ArretProgramme &) {
@@ -127,12 +127,12 @@ private slots:
         QVERIFY(initPath(family));
         QCOMPARE(m_prompts->texts(), QStringList());
         const demo::Family &f = family.family();
-        QCOMPARE(Chemin_Plan + Fichier_Plan, f.planPath);
-        QCOMPARE(Chemin_Stock + Fichier_Stock, f.stockPath);
-        QCOMPARE(Chemin_Commune + Fichier_Commune, f.communePath);
-        QCOMPARE(Chemin_Achat + Fichier_Achat, f.achatPath);
-        QCOMPARE(Chemin_Trad + Fichier_Trad, f.tradPath);
-        QCOMPARE(Nom_Dossier, QString("DONNEES"));
+        QCOMPARE(Chemins.Chemin_Plan + Chemins.Fichier_Plan, f.planPath);
+        QCOMPARE(Chemins.Chemin_Stock + Chemins.Fichier_Stock, f.stockPath);
+        QCOMPARE(Chemins.Chemin_Commune + Chemins.Fichier_Commune, f.communePath);
+        QCOMPARE(Chemins.Chemin_Achat + Chemins.Fichier_Achat, f.achatPath);
+        QCOMPARE(Chemins.Chemin_Trad + Chemins.Fichier_Trad, f.tradPath);
+        QCOMPARE(Chemins.Nom_Dossier, QString("DONNEES"));
     }
 
     void emptyTableLeavesEverythingEmpty()
@@ -141,7 +141,9 @@ private slots:
         family.clearPaths();
         QVERIFY(initPath(family));
         QCOMPARE(m_prompts->texts(), QStringList{"La table TPATH est vide. Chemins d'accès non définis"});
-        for (const QString *s : {&Chemin_Plan, &Fichier_Plan, &Chemin_Stock, &Fichier_Stock, &Chemin_Trad, &Nom_Dossier})
+        const EtatChemins &c = Chemins;
+        for (const QString *s : {&c.Chemin_Plan, &c.Fichier_Plan, &c.Chemin_Stock, &c.Fichier_Stock, &c.Chemin_Trad,
+                                 &c.Nom_Dossier})
             QVERIFY(s->isEmpty());
     }
 
@@ -153,7 +155,7 @@ private slots:
         QCOMPARE(m_prompts->texts().size(), 2);
         QVERIFY(m_prompts->texts().at(0).startsWith("Procedure Init_Path   Err. 3024 : "));
         QCOMPARE(m_prompts->texts().at(1), QString("La table TPATH est vide. Chemins d'accès non définis"));
-        QVERIFY(Chemin_Plan.isEmpty());
+        QVERIFY(Chemins.Chemin_Plan.isEmpty());
     }
 
     void ownRowMissingStops()
@@ -180,9 +182,9 @@ private slots:
         family.setPath(2, "", "TORQUAL.MDB");
         QVERIFY(initPath(family));
         QCOMPARE(m_prompts->texts(), QStringList());
-        QVERIFY(Chemin_Commune.isEmpty());
-        QCOMPARE(Fichier_Commune, QString("TORQUAL.MDB")); // kept, as read
-        QVERIFY(!Chemin_Achat.isEmpty());
+        QVERIFY(Chemins.Chemin_Commune.isEmpty());
+        QCOMPARE(Chemins.Fichier_Commune, QString("TORQUAL.MDB")); // kept, as read
+        QVERIFY(!Chemins.Chemin_Achat.isEmpty());
     }
 
     void missingFileOfAProductEmptiesItAfterItsMessage_data()
@@ -205,7 +207,7 @@ private slots:
         const Produit p = Produit_De(short(code));
         QVERIFY(p.chemin->isEmpty());
         QVERIFY(p.fichier->isEmpty());
-        QVERIFY(!Chemin_Plan.isEmpty());
+        QVERIFY(!Chemins.Chemin_Plan.isEmpty());
     }
 
     // A run-time error while one code is looked up stops the program after its message.
@@ -237,8 +239,8 @@ private slots:
         QDir(family.root()).mkpath("TRAD");
         family.setPath(0, R"(..\TRAD\)", "AUTRE.MDB"); // another product, lower code
         QVERIFY(initPath(family));
-        QCOMPARE(Chemin_Trad, family.root() + "TRAD/");
-        QCOMPARE(Fichier_Trad, QString("BDTRAD.MDB"));
+        QCOMPARE(Chemins.Chemin_Trad, family.root() + "TRAD/");
+        QCOMPARE(Chemins.Fichier_Trad, QString("BDTRAD.MDB"));
     }
 };
 

@@ -302,29 +302,53 @@ private slots:
         // Only the stops while the paths are read come before the start-up log.
         QCOMPARE(QFile::exists(m_family->programDir() + "DAOCHECK.LOG"), !setup.startsWith("own "));
         if (setup == "common data base missing")
-            QVERIFY(Chemin_Commune.isEmpty() && !Base_Commune.isOpen());
+            QVERIFY(Chemins.Chemin_Commune.isEmpty() && !Bases.Base_Commune.isOpen());
         if (setup == "purchasing data base missing")
-            QVERIFY(Chemin_Achat.isEmpty() && !Base_Achat.isOpen() && Par_ImputFou.isEmpty());
+            QVERIFY(Chemins.Chemin_Achat.isEmpty() && !Bases.Base_Achat.isOpen() && Parametres.Par_ImputFou.isEmpty());
         if (setup.startsWith("version"))
-            QVERIFY(Profil_Courant == "*" && Par_TitreSoc.isEmpty());
+            QVERIFY(Session.Profil_Courant == "*" && Parametres.Par_TitreSoc.isEmpty());
     }
 
     void normalStartLeavesEverythingReady()
     {
         QVERIFY(demarrage(true, std::nullopt)); // the modules actually loaded
         QCOMPARE(m_family->prompts->texts(), QStringList());
-        QCOMPARE(Code_Appli, short(3));
-        QCOMPARE(Liste_Applis, (QList<short>{3, 1, 2, 5}));
+        QCOMPARE(Chemins.Code_Appli, short(3));
+        QCOMPARE(Chemins.Liste_Applis, (QList<short>{3, 1, 2, 5}));
         QCOMPARE(m_caption, "VESTRAMO   V9.5.09" + QString(26, ' ') + "DONNEES");
-        QCOMPARE(Profil_Courant, QString("*"));
-        QVERIFY(Connexion_OK);
-        for (const db::Database *b : {&Base_Plan, &Base_Stock, &Base_Commune, &Base_Achat, &Base_Locale})
+        QCOMPARE(Session.Profil_Courant, QString("*"));
+        QVERIFY(Session.Connexion_OK);
+        for (const db::Database *b :
+             {&Bases.Base_Plan, &Bases.Base_Stock, &Bases.Base_Commune, &Bases.Base_Achat, &Bases.Base_Locale})
             QVERIFY(b->isOpen());
-        QVERIFY(Table_TARTI.isOpen() && Table_TMVTS.isOpen());
-        QCOMPARE(Par_NbrDec, short(3));
-        QCOMPARE(Base_Locale.indexes("TMP_CAL").size(), 2);
-        QCOMPARE(Base_Locale.indexes("TMP_KIT").size(), 1);
-        QCOMPARE(Langue, short(0));
+        QVERIFY(stock::Stock.Table_TARTI.isOpen() && stock::Stock.Table_TMVTS.isOpen());
+        QCOMPARE(stock::Stock.Par_NbrDec, short(3));
+        QCOMPARE(Bases.Base_Locale.indexes("TMP_CAL").size(), 2);
+        QCOMPARE(Bases.Base_Locale.indexes("TMP_KIT").size(), 1);
+        QCOMPARE(Reglages.Langue, short(0));
+    }
+
+    // The end of a run puts the whole shared state back as before a start, the stock's own
+    // included: nothing read in one run is left over for the next.
+    void endOfRunPutsTheStateBack()
+    {
+        m_family->writeIni({"MIRE=OFF", "LANGUE=0"});
+        m_family->execute(m_family->family().planPath, "UPDATE TPAR SET TPAR_TITRESOC = ?", {"ACME"});
+        m_family->execute(m_family->family().stockPath, "UPDATE TPARA SET TPARA_NBRDEC = ?", {2});
+        QVERIFY(demarrage());
+        QVERIFY(!Reglages.Mire_Active && Parametres.Par_TitreSoc == "ACME" && stock::Stock.Par_NbrDec == 2);
+
+        Fin_Execution();
+        QCOMPARE(Chemins.Code_Appli, short(0));
+        QVERIFY(Chemins.Liste_Applis.isEmpty() && Chemins.Chemin_Plan.isEmpty() && Chemins.Nom_Dossier.isEmpty());
+        for (const db::Database *b :
+             {&Bases.Base_Plan, &Bases.Base_Stock, &Bases.Base_Commune, &Bases.Base_Achat, &Bases.Base_Locale})
+            QVERIFY(!b->isOpen());
+        QVERIFY(Reglages.Mire_Active);
+        QVERIFY(Session.Profil_Courant.isEmpty() && !Session.Connexion_OK);
+        QVERIFY(Parametres.Par_TitreSoc.isEmpty());
+        QVERIFY(!stock::Stock.Table_TARTI.isOpen() && !stock::Stock.Table_TMVTS.isOpen());
+        QCOMPARE(stock::Stock.Par_NbrDec, short(3));
     }
 
     // The demo family starts silently, and in English when the ini file asks for it.
@@ -339,7 +363,7 @@ private slots:
         m_family->writeIni({"MIRE=ON", "LANGUE=1"});
         QVERIFY(demarrage());
         QCOMPARE(m_family->prompts->texts(), QStringList());
-        QCOMPARE(Langue, short(1));
+        QCOMPARE(Reglages.Langue, short(1));
         QVERIFY(Nombre_Traductions() > 0);
         QCOMPARE(TRAD("&Quitter"), QString("&Quit"));
     }
@@ -351,7 +375,7 @@ private slots:
         QCOMPARE(m_family->prompts->texts().size(), 1);
         // The copy made at this start lacks the columns; the template now has them.
         QStringList local;
-        for (const db::FieldInfo &f : Base_Locale.fields("TMP_HTMPS"))
+        for (const db::FieldInfo &f : Bases.Base_Locale.fields("TMP_HTMPS"))
             local << f.name;
         QVERIFY(!local.contains("TMP_CODART"));
         Fin_Execution();
@@ -360,7 +384,7 @@ private slots:
         QVERIFY(demarrage());
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QStringList copied;
-        for (const db::FieldInfo &f : Base_Locale.fields("TMP_HTMPS"))
+        for (const db::FieldInfo &f : Bases.Base_Locale.fields("TMP_HTMPS"))
             copied << f.name;
         QVERIFY(copied.endsWith("TMP_NumAffOF"));
         QVERIFY(copied.contains("TMP_CODART") && copied.contains("TMP_QTEOF") && copied.contains("TMP_NBRHGAMME"));

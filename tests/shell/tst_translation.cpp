@@ -67,8 +67,8 @@ private:
     {
         m_family->writeIni(ini);
         try {
-            Code_Appli = 3;
-            Liste_Applis = {3, 1, 2, 5};
+            Chemins.Code_Appli = 3;
+            Chemins.Liste_Applis = {3, 1, 2, 5};
             Init_Path();
             return Ouverture_Bases({});
         } catch (const ArretProgramme &) {
@@ -97,19 +97,19 @@ private slots:
     void noLanguageTouchesNothing()
     {
         QVERIFY(start({"LANGUE=0"}));
-        QCOMPARE(Langue, short(0));
+        QCOMPARE(Reglages.Langue, short(0));
         QCOMPARE(TRAD("Bonjour"), QString("Bonjour"));
         QWidget w;
         w.setWindowTitle("Fenêtre");
         auto *label = new QLabel("Bonjour", &w);
         const QFont font = label->font();
-        Police = "Courier";
+        Reglages.Police = "Courier";
         Trad_Form(&w);
         QCOMPARE(w.windowTitle(), QString("Fenêtre"));
         QCOMPARE(label->text(), QString("Bonjour"));
         QCOMPARE(label->font(), font);
         QVERIFY(!Conv_Texte_Cree());
-        QCOMPARE(Base_Locale.scalar("SELECT COUNT(*) FROM TMP_TRAD").toLong(), qint64(0));
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT COUNT(*) FROM TMP_TRAD").toLong(), qint64(0));
     }
 
     void iniSettings_data()
@@ -143,10 +143,10 @@ private slots:
         QFETCH(QString, police);
         QFETCH(QStringList, messages);
         QVERIFY(start(ini));
-        QCOMPARE(int(Langue), langue);
+        QCOMPARE(int(Reglages.Langue), langue);
         if (langue != 0) {
-            QCOMPARE(int(Charset), charset);
-            QCOMPARE(Police, police);
+            QCOMPARE(int(Reglages.Charset), charset);
+            QCOMPARE(Reglages.Police, police);
         }
         if (messages == QStringList{"*"}) {
             // A missing column is reported with the engine's own words; the start goes on.
@@ -170,7 +170,7 @@ private slots:
     void languageWithoutAnyTranslation()
     {
         QVERIFY(start({"LANGUE=3"})); // the column exists, empty in every row
-        QCOMPARE(Langue, short(0));
+        QCOMPARE(Reglages.Langue, short(0));
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(TRAD("Bonjour"), QString("Bonjour"));
     }
@@ -196,7 +196,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QVERIFY(start({"LANGUE=1"}));
-        QCOMPARE(Langue, short(1));
+        QCOMPARE(Reglages.Langue, short(1));
         QCOMPARE(Nombre_Traductions(), int(Rows.size()));
         QCOMPARE(TRAD(text), expected);
     }
@@ -205,10 +205,10 @@ private slots:
     {
         QVERIFY(start({"LANGUE=2"}));
         // Only the rows with a translation in language 2.
-        QCOMPARE(Base_Locale.scalar("SELECT COUNT(*) FROM TMP_TRAD").toLong(), qint64(Rows.size() - 1));
-        QCOMPARE(Base_Locale.scalar("SELECT T_ABREGE FROM TMP_TRAD WHERE T_VALEUR = ?", {Long1}).toString(),
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT COUNT(*) FROM TMP_TRAD").toLong(), qint64(Rows.size() - 1));
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT T_ABREGE FROM TMP_TRAD WHERE T_VALEUR = ?", {Long1}).toString(),
                  Long1.left(20));
-        const QList<db::IndexDef> indexes = Base_Locale.indexes("TMP_TRAD");
+        const QList<db::IndexDef> indexes = Bases.Base_Locale.indexes("TMP_TRAD");
         QCOMPARE(indexes.size(), 1);
         QCOMPARE(indexes.first().name, QString("NTX_ABREGE"));
         QCOMPARE(indexes.first().fields, QStringList{"T_ABREGE"});

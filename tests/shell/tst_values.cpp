@@ -1,5 +1,4 @@
 #include "platform/runerror.h"
-#include "shell/state.h"
 #include "shell/values.h"
 
 #include <QTest>
@@ -47,7 +46,6 @@ private slots:
     void cleanup()
     {
         QLocale::setDefault(QLocale::system());
-        Par_NbrDec = 3;
     }
 
     void arrondi_data()
@@ -320,9 +318,8 @@ private slots:
         QFETCH(int, nbrDec);
         QFETCH(int, error);
         QFETCH(double, expected);
-        Par_NbrDec = short(nbrDec);
         double got = -999;
-        QCOMPARE(errorOf([&] { got = Conv_Unite(quantity, coefficient); }), error);
+        QCOMPARE(errorOf([&] { got = Conv_Unite(quantity, coefficient, short(nbrDec)); }), error);
         if (!error)
             QCOMPARE(got, expected);
     }

@@ -21,9 +21,9 @@ private:
 private slots:
     void cleanup()
     {
-        Mire_Active = true;
-        Mire_Plan.clear();
-        Hauteur_Ref = 0;
+        Reglages.Mire_Active = true;
+        Reglages.Mire_Plan.clear();
+        Reglages.Hauteur_Ref = 0;
     }
 
     // Must run first: no welcome window exists yet.
@@ -34,7 +34,7 @@ private slots:
         login.show();
         QVERIFY(!Afficher_Accueil(&menu));
         QVERIFY(!Fenetre_Accueil());
-        QCOMPARE(Hauteur_Ref, 0);
+        QCOMPARE(Reglages.Hauteur_Ref, 0);
     }
 
     void picture_data()
@@ -60,8 +60,8 @@ private slots:
             image.fill(Qt::red);
             QVERIFY(image.save(file));
         }
-        Mire_Active = active;
-        Mire_Plan = file;
+        Reglages.Mire_Active = active;
+        Reglages.Mire_Plan = file;
         FAcceuil w;
         QCOMPARE(w.image()->objectName(), QString("Img_Acceuil"));
         QCOMPARE(w.image()->isVisibleTo(&w), shown);
@@ -69,7 +69,8 @@ private slots:
         const QPixmap pixmap = w.image()->pixmap();
         QVERIFY(!pixmap.isNull());
         QCOMPARE(pixmap.size(), family ? QSize(40, 30) : QPixmap(Image_Accueil_Integree()).size());
-        QCOMPARE(Hauteur_Ref, Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(w.frameGeometry().height())));
+        QCOMPARE(Reglages.Hauteur_Ref,
+                 Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(w.frameGeometry().height())));
     }
 
     void builtInPictureIsShipped() { QVERIFY(!QPixmap(Image_Accueil_Integree()).isNull()); }
@@ -82,7 +83,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(Fenetre_Accueil(), w);
         QVERIFY(w->isVisible());
-        QVERIFY(Hauteur_Ref > 0);
+        QVERIFY(Reglages.Hauteur_Ref > 0);
         const QRect m = menu.frameGeometry();
         QCOMPARE(w->frameGeometry().left(), m.left());
         QCOMPARE(w->frameGeometry().width(), m.width());

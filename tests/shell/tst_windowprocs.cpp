@@ -185,11 +185,11 @@ void TestWindowProcs::docLinksMissing()
 void TestWindowProcs::docLinksNotInstalled()
 {
     QTemporaryDir dir;
-    Chemin_Stock = dir.path() + QLatin1Char('/');
+    Chemins.Chemin_Stock = dir.path() + QLatin1Char('/');
     QVERIFY(!Lance_LiensDoc(QStringLiteral("ZORB-OPER"), QStringLiteral("OP1")));
     QCOMPARE(m_scope->prompts->texts(), QStringList{QStringLiteral("Cette fonction nécessite le module de gestion des liens "
                                                             "documentaire (contacter QUENTARIS)")});
-    Chemin_Stock.clear();
+    Chemins.Chemin_Stock.clear();
 }
 
 void TestWindowProcs::frameDrag()

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace shell;
+using stock::Stock;
 
 namespace {
 
@@ -26,8 +27,8 @@ private:
     QString stockPath() const { return m_family->family().stockPath; }
     void useStock()
     {
-        Chemin_Stock = m_family->root() + "DONNEES/";
-        Fichier_Stock = "BRUNELDA.MDB";
+        Chemins.Chemin_Stock = m_family->root() + "DONNEES/";
+        Chemins.Fichier_Stock = "BRUNELDA.MDB";
     }
     // Texts shown; an engine's own error box ("description   err.: n") is given as "err".
     QStringList texts() const
@@ -50,10 +51,10 @@ private slots:
 
     void withoutStockFolder()
     {
-        Fichier_Stock = "BRUNELDA.MDB";
+        Chemins.Fichier_Stock = "BRUNELDA.MDB";
         QVERIFY(!stock::Ouvre_Stock());
         QCOMPARE(texts(), QStringList{"Cette fonction ne peut pas fonctionner sans BRUNELDA"});
-        QVERIFY(!Table_TARTI.isOpen());
+        QVERIFY(!Stock.Table_TARTI.isOpen());
     }
 
     void parameters_data()
@@ -89,22 +90,22 @@ private slots:
         else if (setup == "site")
             m_family->insert(stockPath(), "TSITE", fixture::Champs{{"TSITE_Code", "S1"}, {"TSITE_LIBELLE", "Usine"}});
         useStock();
-        Par_NbrDec = 7;
+        Stock.Par_NbrDec = 7;
 
         QVERIFY(stock::Ouvre_Stock());
         QCOMPARE(texts(), QStringList());
-        QCOMPARE(int(Par_NbrDec), nbrDec);
-        QCOMPARE(Par_LabImp1, labImp1);
-        QCOMPARE(Par_GestLots, lots);
-        QCOMPARE(Multi_Empl, locations);
-        QCOMPARE(Multi_Site, sites);
-        QVERIFY(Base_Stock.isOpen());
-        for (db::TableCursor *c : {&Table_TARTI, &Table_TFAM, &Table_TFAM_DETAIL})
+        QCOMPARE(int(Stock.Par_NbrDec), nbrDec);
+        QCOMPARE(Stock.Par_LabImp1, labImp1);
+        QCOMPARE(Stock.Par_GestLots, lots);
+        QCOMPARE(Stock.Multi_Empl, locations);
+        QCOMPARE(Stock.Multi_Site, sites);
+        QVERIFY(Bases.Base_Stock.isOpen());
+        for (db::TableCursor *c : {&Stock.Table_TARTI, &Stock.Table_TFAM, &Stock.Table_TFAM_DETAIL})
             QCOMPARE(c->index(), QString("PrimaryKey"));
-        QVERIFY(Table_TMVTS.isOpen());
-        QCOMPARE(Table_TARTIS.isOpen(), lots);
+        QVERIFY(Stock.Table_TMVTS.isOpen());
+        QCOMPARE(Stock.Table_TARTIS.isOpen(), lots);
         if (lots)
-            QCOMPARE(Table_TARTIS.index(), QString("PrimaryKey"));
+            QCOMPARE(Stock.Table_TARTIS.index(), QString("PrimaryKey"));
     }
 
     void secondCallDoesNothing()
@@ -112,9 +113,9 @@ private slots:
         useStock();
         QVERIFY(stock::Ouvre_Stock());
         m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?", {5});
-        Chemin_Stock = m_family->root() + "AILLEURS/"; // not even looked at
+        Chemins.Chemin_Stock = m_family->root() + "AILLEURS/"; // not even looked at
         QVERIFY(stock::Ouvre_Stock());
-        QCOMPARE(Par_NbrDec, short(3));
+        QCOMPARE(Stock.Par_NbrDec, short(3));
         QCOMPARE(texts(), QStringList());
     }
 
@@ -164,18 +165,37 @@ private slots:
         QCOMPARE(texts(), messages);
         QStringList opened;
         for (const auto &[name, cursor] : QList<QPair<QString, db::TableCursor *>>{
-                 {"TARTI", &Table_TARTI}, {"TFAM", &Table_TFAM}, {"TFAM_DETAIL", &Table_TFAM_DETAIL},
-                 {"TMVTS", &Table_TMVTS}, {"TARTIS", &Table_TARTIS}})
+                 {"TARTI", &Stock.Table_TARTI}, {"TFAM", &Stock.Table_TFAM}, {"TFAM_DETAIL", &Stock.Table_TFAM_DETAIL},
+                 {"TMVTS", &Stock.Table_TMVTS}, {"TARTIS", &Stock.Table_TARTIS}})
             if (cursor->isOpen())
                 opened << name;
         QCOMPARE(opened, open);
         if (dropped == "TPARA" || dropped == "TSITE") {
-            QCOMPARE(Par_NbrDec, short(3));
-            QVERIFY(!Multi_Site);
+            QCOMPARE(Stock.Par_NbrDec, short(3));
+            QVERIFY(!Stock.Multi_Site);
         }
         // Whether the tables are open is told by the articles cursor alone.
         m_family->prompts->clear();
-        QCOMPARE(stock::Ouvre_Stock(), Table_TARTI.isOpen());
+        QCOMPARE(stock::Ouvre_Stock(), Stock.Table_TARTI.isOpen());
+    }
+
+    // The end of the run closes the stock with the rest: the next opening reads the
+    // parameters again.
+    void endOfRunClosesTheStock()
+    {
+        m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?, TPARA_GestLots = ?", {2, true});
+        useStock();
+        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(Stock.Table_TARTIS.isOpen());
+        Fin_Execution();
+        QVERIFY(!Stock.Table_TARTI.isOpen() && !Stock.Table_TARTIS.isOpen());
+        QCOMPARE(Stock.Par_NbrDec, short(3));
+        QVERIFY(!Stock.Par_GestLots);
+
+        m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?", {1});
+        useStock();
+        QVERIFY(stock::Ouvre_Stock());
+        QCOMPARE(Stock.Par_NbrDec, short(1));
     }
 
     void stockFileThatIsNoDataBase()

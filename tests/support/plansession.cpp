@@ -1,20 +1,12 @@
 #include "plansession.h"
 
 #include "shell/menu_marks.h"
-#include "shell/startstate.h"
 
 namespace fixture {
 
-PlanSession::PlanSession(const FixtureFamily &famille)
+PlanSession::PlanSession(const FixtureFamily &famille) : m_base(db::Database::open(famille.family().planPath))
 {
-    shell::Base_Plan = db::Database::open(famille.family().planPath);
-    shell::Profil_Courant = QStringLiteral("*");
     shell::Marques_Menu().effacer();
-}
-
-PlanSession::~PlanSession()
-{
-    shell::Base_Plan.close();
 }
 
 } // namespace fixture

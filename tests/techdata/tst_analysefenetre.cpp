@@ -5,18 +5,16 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/menu_marks.h"
-#include "shell/startstate.h"
-#include "shell/startup.h"
 #include "shell/windowregistry.h"
 #include "stock/ouvre_stock.h"
 #include "demo/demodata.h"
 #include "support/fixturefamily.h"
+#include "support/runstate.h"
 #include "techdata/analysefenetre.h"
 #include "techdata/codecompose.h"
 #include "techdata/codecomposewindow.h"
 #include "techdata/listechoix.h"
 
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +167,7 @@ private:
     std::unique_ptr<fixture::FixtureFamily> m_famille;
     db::Database m_plan;
     db::Database m_stock;
+    std::optional<fixture::RunState> m_etat;
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
     QPointer<FANAGAMM> m_fenetre; // Quitter deletes it
 
@@ -180,7 +179,7 @@ private:
 void TestAnalyseFenetre::ouvrir()
 {
     delete m_fenetre;
-    m_fenetre = new FANAGAMM(m_plan, m_stock);
+    m_fenetre = new FANAGAMM({m_plan, m_stock, {}});
     m_fenetre->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_fenetre));
     m_fenetre->activateWindow();
@@ -204,17 +203,13 @@ void TestAnalyseFenetre::initTestCase()
     remplir(*m_famille);
     m_plan = m_famille->open(m_famille->family().planPath);
     m_stock = m_famille->open(m_famille->family().stockPath);
-    shell::Profil_Courant = QStringLiteral("*");
-    // The composition window reads the family layouts from the shared stock data base.
-    const QFileInfo stock(m_famille->family().stockPath);
-    shell::Chemin_Stock = stock.absolutePath() + QLatin1Char('/');
-    shell::Fichier_Stock = stock.fileName();
+    m_etat.emplace(*m_famille);
     QVERIFY(stock::Ouvre_Stock());
 }
 
 void TestAnalyseFenetre::cleanupTestCase()
 {
-    shell::Fin_Execution();
+    m_etat.reset();
 }
 
 void TestAnalyseFenetre::init()
@@ -226,7 +221,7 @@ void TestAnalyseFenetre::init()
 
 void TestAnalyseFenetre::cleanup()
 {
-    shell::Profil_Courant = QStringLiteral("*");
+    m_etat->setProfile(QStringLiteral("*"));
     shell::Marques_Menu().effacer();
     delete m_fenetre; // and the composition window it opened
     m_fenetre = nullptr;
@@ -564,7 +559,7 @@ void TestAnalyseFenetre::niveauAcces()
 {
     QFETCH(QString, profil);
     QFETCH(bool, lectureSeule);
-    shell::Profil_Courant = profil;
+    m_etat->setProfile(profil);
     if (lectureSeule)
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_GAMME"), 1));
     ouvrir();
@@ -734,7 +729,7 @@ void TestAnalyseFenetre::familleDemo()
     QVERIFY2(!article.isEmpty(), "the demo has no closed order with recorded hours");
 
     delete m_fenetre;
-    m_fenetre = new FANAGAMM(plan, stock);
+    m_fenetre = new FANAGAMM({plan, stock, {}});
     m_fenetre->show();
     m_fenetre->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
@@ -846,7 +841,7 @@ void TestAnalyseFenetre::chargementVideCodeCompose()
     // A code composed for another window and not taken there is dropped on opening.
     delete m_fenetre;
     Code_Compose = QStringLiteral("PUX00012");
-    m_fenetre = new FANAGAMM(m_plan, m_stock);
+    m_fenetre = new FANAGAMM({m_plan, m_stock, {}});
     QVERIFY(Code_Compose.isEmpty());
     m_fenetre->show();
     m_fenetre->activateWindow();

@@ -7,7 +7,6 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/menu_marks.h"
-#include "shell/startstate.h"
 #include "techdata/calendrierwindow.h"
 
 #include <QHeaderView>
@@ -24,7 +23,7 @@ class TestCalendrierWindow : public QObject {
     std::unique_ptr<fixture::FixtureFamily> m_famille;
     std::optional<fixture::PlanSession> m_session;
 
-    static qint64 jours() { return shell::Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong(); }
+    qint64 jours() const { return m_session->base().scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong(); }
     static void saisir(QLineEdit *champ, const QString &texte)
     {
         champ->clear();
@@ -54,7 +53,7 @@ private slots:
 
     void extendsAfterTheLastDay()
     {
-        FCAL w;
+        FCAL w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.CTX_JOUR[6]->text(), QStringLiteral("0.5"));
@@ -64,10 +63,11 @@ private slots:
         QCOMPARE(m_session->prompts->texts(), QStringList{QStringLiteral("Confirmez-vous l'ajout au calendrier")});
         // 30/01 (Friday, half) to 08/02: two Fridays, one full week Monday to Thursday.
         QCOMPARE(jours(), 1 + 6);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = '2026-02-06'"))
+        QCOMPARE(m_session->base()
+                     .scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = '2026-02-06'"))
                      .toDouble(),
                  0.5);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TCAL_LIB FROM TCAL WHERE TCAL_DATE = '2026-02-02'"))
+        QCOMPARE(m_session->base().scalar(QStringLiteral("SELECT TCAL_LIB FROM TCAL WHERE TCAL_DATE = '2026-02-02'"))
                      .toString(),
                  QStringLiteral("Lun"));
         QCOMPARE(w.DBG_CAL->maxRows(), 7);
@@ -75,8 +75,8 @@ private slots:
 
     void emptyCalendarAsksItsFirstDay()
     {
-        shell::Base_Plan.execute(QStringLiteral("DELETE FROM TCAL"));
-        FCAL w;
+        m_session->base().execute(QStringLiteral("DELETE FROM TCAL"));
+        FCAL w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_DATFIN, QStringLiteral("09/01/2026"));
@@ -118,9 +118,9 @@ private slots:
         QFETCH(QString, debut);
         QFETCH(QStringList, messages);
         if (vide)
-            shell::Base_Plan.execute(QStringLiteral("DELETE FROM TCAL"));
+            m_session->base().execute(QStringLiteral("DELETE FROM TCAL"));
         const qint64 avant = jours();
-        FCAL w;
+        FCAL w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.CTX_JOUR[6]->setText(tauxVendredi);
@@ -156,7 +156,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(qint64, ecrits);
         QFETCH(double, taux);
-        FCAL w;
+        FCAL w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_JOURNEE, saisie);
@@ -170,7 +170,7 @@ private slots:
         }
         if (ecrits) {
             const QDate d = techdata::Lire_Date(w.CTX_JOURNEE->text());
-            QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = ?"), {d})
+            QCOMPARE(m_session->base().scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = ?"), {d})
                          .toDouble(),
                      taux);
         }
@@ -178,7 +178,7 @@ private slots:
 
     void aDayAfterTheLastBecomesTheLast()
     {
-        FCAL w;
+        FCAL w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_JOURNEE, QStringLiteral("16/02/2026"));
@@ -188,13 +188,13 @@ private slots:
         QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
         // 17 and 18 February follow; the days between 29 January and 16 February stay without rows.
         QCOMPARE(jours(), 4);
-        QCOMPARE(techdata::Dernier_Jour(shell::Base_Plan), QDate(2026, 2, 18));
+        QCOMPARE(techdata::Dernier_Jour(m_session->base()), QDate(2026, 2, 18));
     }
 
     void deletesSelectedDaysAndWholeCalendar()
     {
-        techdata::Ajoute_Jours(shell::Base_Plan, {{QDate(2026, 1, 30), QStringLiteral("Ven"), 0.5}});
-        FCAL w;
+        techdata::Ajoute_Jours(m_session->base(), {{QDate(2026, 1, 30), QStringLiteral("Ven"), 0.5}});
+        FCAL w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QHeaderView *h = w.DBG_CAL->verticalHeader();
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(m_session->prompts->texts(), (QStringList{QStringLiteral("Confirmez la suppression"),
                                                   QStringLiteral("Confirmez la suppression")}));
         QCOMPARE(jours(), 1);
-        QVERIFY(!techdata::Jour_Existe(shell::Base_Plan, QDate(2026, 1, 30)));
+        QVERIFY(!techdata::Jour_Existe(m_session->base(), QDate(2026, 1, 30)));
 
         m_session->prompts->clear();
         m_session->prompts->answer(ui::Answer::No);
@@ -226,7 +226,7 @@ private slots:
 
     void ratesWrittenOnQuit()
     {
-        FCAL w;
+        FCAL w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // Letters never reach a rate box.
@@ -236,18 +236,18 @@ private slots:
         QVERIFY(!w.Quitter());
         QCOMPARE(m_session->prompts->texts(), QStringList{QStringLiteral("Type incompatible")});
         QVERIFY(w.isVisible());
-        QCOMPARE(techdata::Lire_Taux_Jours(shell::Base_Plan)[7], 0.0);
+        QCOMPARE(techdata::Lire_Taux_Jours(m_session->base())[7], 0.0);
         saisir(w.CTX_JOUR[1], QStringLiteral("0"));
         QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
         QVERIFY(!w.isVisible());
-        QCOMPARE(techdata::Lire_Taux_Jours(shell::Base_Plan)[7], 0.25);
+        QCOMPARE(techdata::Lire_Taux_Jours(m_session->base())[7], 0.25);
     }
 
     void readOnlyEntryWritesNothing()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
+        m_session->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_CAL"), 1));
-        FCAL w;
+        FCAL w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.Niveau_Acces, short(1));

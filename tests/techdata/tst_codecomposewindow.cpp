@@ -2,9 +2,8 @@
 // the family code kept on closing, a family without a layout.
 
 #include "platform/scriptedprompts.h"
-#include "shell/startstate.h"
-#include "shell/startup.h"
 #include "support/fixturefamily.h"
+#include "support/runstate.h"
 #include "techdata/codecomposewindow.h"
 
 #include <QLabel>
@@ -19,7 +18,9 @@ class tst_codecomposewindow : public QObject {
 
     std::unique_ptr<fixture::FixtureFamily> m_family;
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::RunState> m_etat;
 
+    db::Database stock() const { return m_family->open(m_family->family().stockPath); }
     void segment(const QString &fam, int rang, const QString &type, int longueur, const QString &titre)
     {
         m_family->insert(m_family->family().stockPath, "TFAM_DETAIL",
@@ -34,8 +35,7 @@ private slots:
         m_family = std::make_unique<fixture::FixtureFamily>();
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Chemin_Stock = m_family->root() + "/DONNEES/";
-        shell::Fichier_Stock = "BRUNELDA.MDB";
+        m_etat.emplace(*m_family);
         segment("PF", 1, "K", 2, "PF");
         segment("PF", 2, "C", 3, "Matière");
         segment("PF", 3, "N", 4, "Numéro");
@@ -44,7 +44,7 @@ private slots:
     }
     void cleanup()
     {
-        shell::Fin_Execution();
+        m_etat.reset();
         ui::setPrompts(nullptr);
         m_family.reset();
         Code_Compose.clear();
@@ -53,7 +53,7 @@ private slots:
     void composes()
     {
         Code_Compose = "PF";
-        FCOMPART w;
+        FCOMPART w(stock());
         QCOMPARE(w.CTX_CODFAM->text(), QString("PF"));
         QVERIFY(!w.CTX_ARG[0]->isHidden() && w.CTX_ARG[0]->isReadOnly());
         QCOMPARE(w.CTL_ARG[0]->text(), QString());
@@ -75,7 +75,7 @@ private slots:
     void constantsOnly()
     {
         Code_Compose = "KK";
-        FCOMPART w;
+        FCOMPART w(stock());
         QCOMPARE(w.CTX_SUITE_CODE->text(), QString("ABCD"));
         w.Cmd_OK->click();
         QCOMPARE(Code_Compose, QString("KKABCD"));
@@ -84,7 +84,7 @@ private slots:
     void closingKeepsFamily()
     {
         Code_Compose = "PF";
-        FCOMPART w;
+        FCOMPART w(stock());
         w.show();
         w.CTX_ARG[1]->setText("ACI");
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -94,7 +94,7 @@ private slots:
     void noLayout()
     {
         Code_Compose = "XX";
-        FCOMPART w;
+        FCOMPART w(stock());
         QCOMPARE(m_prompts->texts(), QStringList{"La définition du code article n'a pas été saisie pour la famille XX"});
         QCOMPARE(w.CTX_CODFAM->text(), QString());
         w.Cmd_OK->click();
@@ -104,7 +104,7 @@ private slots:
     void refusedSegmentKeepsFocus()
     {
         Code_Compose = "PF";
-        FCOMPART w;
+        FCOMPART w(stock());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();

@@ -5,10 +5,9 @@
 #include "demo/demodata.h"
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
-#include "shell/startstate.h"
-#include "shell/startup.h"
 #include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
+#include "support/runstate.h"
 #include "techdata/gammewindow.h"
 
 #include <QLineEdit>
@@ -22,6 +21,8 @@ class tst_gammedemo : public QObject {
 
     std::unique_ptr<fixture::FixtureFamily> m_family;
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    techdata::BasesGamme m_bases;
+    std::optional<fixture::RunState> m_etat;
 
 private slots:
     void initTestCase()
@@ -30,27 +31,24 @@ private slots:
         demo::remplirFamille(m_family->family());
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Profil_Courant = "*";
-        shell::Chemin_Stock = m_family->root() + "/DONNEES/";
-        shell::Fichier_Stock = "BRUNELDA.MDB";
-        shell::Chemin_Achat = shell::Chemin_Stock;
-        shell::Base_Plan = m_family->open(m_family->family().planPath);
-        shell::Base_Achat = m_family->open(m_family->family().achatPath);
+        const demo::Family &f = m_family->family();
+        m_bases = {m_family->open(f.planPath), m_family->open(f.stockPath), m_family->open(f.achatPath)};
+        m_etat.emplace(*m_family);
         QVERIFY(stock::Ouvre_Stock());
     }
     void cleanupTestCase()
     {
-        shell::Fin_Execution();
+        m_etat.reset();
         ui::setPrompts(nullptr);
     }
 
     void demoRoutingsPassChecks()
     {
-        db::Query q = shell::Base_Plan.query("SELECT DISTINCT TGAM_CodArt, TGAM_VarGam FROM TGAM");
+        db::Query q = m_bases.plan.query("SELECT DISTINCT TGAM_CodArt, TGAM_VarGam FROM TGAM");
         int n = 0;
         while (q.next()) {
             const QString art = q.value(0).toString(), idx = q.value(1).toString();
-            QVERIFY2(Controle_Gamme(Bases_Courantes(), art, idx, Charge_Gamme(shell::Base_Plan, art, idx)),
+            QVERIFY2(Controle_Gamme(m_bases, art, idx, Charge_Gamme(m_bases.plan, art, idx)),
                      qPrintable(art + " " + m_prompts->texts().join('|')));
             ++n;
         }
@@ -95,12 +93,12 @@ private slots:
 
     void editThroughWindow()
     {
-        const QString art = shell::Base_Plan.scalar("SELECT min(TGAM_CodArt) FROM TGAM").toString();
-        const Gamme avant = Charge_Gamme(shell::Base_Plan, art, "00");
+        const QString art = m_bases.plan.scalar("SELECT min(TGAM_CodArt) FROM TGAM").toString();
+        const Gamme avant = Charge_Gamme(m_bases.plan, art, "00");
         QVERIFY(avant.size() >= 2);
         QTemporaryDir dir;
         fixture::DossierCourant courant(dir.path());
-        FGAMM w;
+        FGAMM w(m_bases);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
@@ -115,7 +113,7 @@ private slots:
         w.CTX_Pas->setText("5");
         m_prompts->answer(ui::Answer::Ok);
         w.Cmd_Renumeroter->click();
-        const Gamme apres = Charge_Gamme(shell::Base_Plan, art, "00");
+        const Gamme apres = Charge_Gamme(m_bases.plan, art, "00");
         QCOMPARE(apres.size(), avant.size());
         for (int i = 0; i < apres.size(); ++i)
             QCOMPARE(apres[i].numOpe, 5 * (i + 1));
@@ -133,7 +131,7 @@ private slots:
         m_prompts->answer(ui::Answer::Yes);
         w.Cmd_Delete->setFocus(); // as a mouse click on the button does
         w.Cmd_Delete->click();
-        QVERIFY(Charge_Gamme(shell::Base_Plan, art, "00").isEmpty());
+        QVERIFY(Charge_Gamme(m_bases.plan, art, "00").isEmpty());
 
         // Created again from the grid, under the same header.
         w.DBG_SaisieGam->setFocus();
@@ -141,7 +139,7 @@ private slots:
         QVERIFY(g->editText(col::NumOpe, 1, "10"));
         QVERIFY(g->editText(col::CodSec, 1, avant.first().codSec));
         QTest::keyClick(w.DBG_SaisieGam, Qt::Key_F10);
-        QCOMPARE(Charge_Gamme(shell::Base_Plan, art, "00").size(), 1);
+        QCOMPARE(Charge_Gamme(m_bases.plan, art, "00").size(), 1);
         QVERIFY(!w.DBG_SaisieGam->changeMade());
     }
 };

@@ -6,9 +6,8 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/menu_marks.h"
-#include "shell/startstate.h"
-#include "shell/startup.h"
 #include "stock/ouvre_stock.h"
+#include "support/runstate.h"
 #include "techdata/codecompose.h"
 #include "techdata/codecomposewindow.h"
 #include "techdata/gammewindow.h"
@@ -30,6 +29,7 @@ class tst_gammewindow : public QObject {
 
     std::unique_ptr<GammeFamily> m_family;
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::RunState> m_etat;
     FGAMM *w = nullptr;
 
     // Types a cell as the user would: checked like an entry, then the change rules run.
@@ -53,9 +53,9 @@ class tst_gammewindow : public QObject {
     void rouvreEnLecture()
     {
         delete w;
-        shell::Profil_Courant = "LECTEUR";
+        m_etat->setProfile("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer("M_GAMME", 1));
-        w = new FGAMM;
+        w = new FGAMM(m_family->bases);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->activateWindow();
@@ -76,16 +76,11 @@ private slots:
         m_family = std::make_unique<GammeFamily>();
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Profil_Courant = "*";
-        shell::Chemin_Stock = m_family->root() + "/DONNEES/";
-        shell::Fichier_Stock = "BRUNELDA.MDB";
-        shell::Chemin_Achat = shell::Chemin_Stock;
-        shell::Base_Plan = m_family->bases.plan;
-        shell::Base_Achat = m_family->bases.achat;
+        m_etat.emplace(*m_family);
         QVERIFY(stock::Ouvre_Stock());
-        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART2", "00",
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART2", "00",
                                  {GammeFamily::ope(5), GammeFamily::ope(6, "B"), GammeFamily::ope(7)}));
-        w = new FGAMM;
+        w = new FGAMM(m_family->bases);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->activateWindow();
@@ -95,7 +90,7 @@ private slots:
     {
         delete w;
         shell::Marques_Menu().effacer();
-        shell::Fin_Execution();
+        m_etat.reset();
         ui::setPrompts(nullptr);
         m_family.reset();
         Code_Compose.clear();
@@ -345,7 +340,7 @@ private slots:
     {
         // After the copied rows come in, the keys go to the grid and F10 saves them.
         QFETCH(bool, parClavier);
-        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(40)}));
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(40)}));
         ouvre("ART1");
         w->DBG_SaisieGam->setActiveCell(col::NumOpe, 2);
         QTest::mouseClick(w->Cmd_Inserer, Qt::LeftButton);
@@ -473,7 +468,7 @@ private slots:
 
     void blankingKeepsOtherIndex()
     {
-        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART2", "01", {GammeFamily::ope(1)}));
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART2", "01", {GammeFamily::ope(1)}));
         ouvre("ART2", "01");
         m_prompts->answer(ui::Answer::No);
         w->Cmd_Delete->click();
@@ -531,7 +526,7 @@ private slots:
 
     void insertion()
     {
-        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(40)}));
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(40)}));
         ouvre("ART1");
         w->DBG_SaisieGam->setActiveCell(col::NumOpe, 2);
         w->Cmd_Inserer->click();
@@ -569,8 +564,8 @@ private slots:
         techdata::OperationGamme o = GammeFamily::ope(1, "B");
         o.dureeCycle = source;
         o.joursCycle = source ? "26" : "";
-        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "01", {o}));
-        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(20)}));
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "01", {o}));
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(20)}));
         ouvre("ART1");
         w->DBG_SaisieGam->setActiveCell(col::NumOpe, 2);
         w->Cmd_Inserer->click();
@@ -606,7 +601,7 @@ private slots:
 
     void insertionRefusals()
     {
-        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00", {GammeFamily::ope(38), GammeFamily::ope(40)}));
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {GammeFamily::ope(38), GammeFamily::ope(40)}));
         ouvre("ART1");
         w->DBG_SaisieGam->setActiveCell(col::NumOpe, 2);
         w->Cmd_Inserer->click();
@@ -629,7 +624,7 @@ private slots:
 
     void shiftInsertAndDelete()
     {
-        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART1", "00",
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00",
                                  {GammeFamily::ope(10), GammeFamily::ope(20), GammeFamily::ope(30),
                                   GammeFamily::ope(40), GammeFamily::ope(50)}));
         ouvre("ART1");

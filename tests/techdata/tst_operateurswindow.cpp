@@ -7,7 +7,6 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/menu_marks.h"
-#include "shell/startstate.h"
 #include "techdata/operateurswindow.h"
 
 #include <QTest>
@@ -38,7 +37,7 @@ class TestOperateursWindow : public QObject {
 
     db::Value champ(const QString &champ, const QString &code) const
     {
-        return shell::Base_Plan.scalar(QStringLiteral("SELECT %1 FROM TOPE WHERE TOPE_CodOpe = ?").arg(champ), {code});
+        return m_session->base().scalar(QStringLiteral("SELECT %1 FROM TOPE WHERE TOPE_CodOpe = ?").arg(champ), {code});
     }
 
 private slots:
@@ -60,7 +59,7 @@ private slots:
 
     void activeFirstAndProtectedOperator()
     {
-        FOPE w;
+        FOPE w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -90,7 +89,7 @@ private slots:
     {
         QFETCH(QString, saisie);
         QFETCH(double, stocke);
-        FOPE w;
+        FOPE w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -104,7 +103,7 @@ private slots:
 
     void duplicateCodeIsRefused()
     {
-        FOPE w;
+        FOPE w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -117,13 +116,13 @@ private slots:
         QCOMPARE(m_session->prompts->texts(),
                  QStringList{QStringLiteral("(104): Erreur de saisie, les données n'ont pas été enregistrées.")});
         QCOMPARE(m_session->prompts->beeps(), 1);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOPE")).toLong(), 5);
+        QCOMPARE(m_session->base().scalar(QStringLiteral("SELECT COUNT(*) FROM TOPE")).toLong(), 5);
         QCOMPARE(champ(QStringLiteral("TOPE_NomOpe"), QStringLiteral("ABEL")).toString(), QStringLiteral("ABEL"));
     }
 
     void buttonColumnIsSkipped()
     {
-        FOPE w;
+        FOPE w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -142,7 +141,7 @@ private slots:
 
     void rowButtonAfterActivationOnly()
     {
-        FOPE w;
+        FOPE w(m_session->base());
         emit w.grille->buttonClicked(9, 2);
         QCOMPARE(m_session->prompts->shown().size(), 0);
         w.show();
@@ -158,7 +157,7 @@ private slots:
 
     void f12MaximisesAndRestores()
     {
-        FOPE w;
+        FOPE w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::keyClick(&w, Qt::Key_F12);
@@ -169,9 +168,9 @@ private slots:
 
     void readOnlyEntry()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
+        m_session->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1));
-        FOPE w;
+        FOPE w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.Niveau_Acces, short(1));

@@ -30,9 +30,9 @@ class TestParametresWindow : public QObject {
     std::unique_ptr<fixture::FixtureFamily> m_famille;
     std::optional<fixture::PlanSession> m_session;
 
-    static db::Value stocke(const QString &champ)
+    db::Value stocke(const QString &champ) const
     {
-        return shell::Base_Plan.scalar(QStringLiteral("SELECT %1 FROM TPAR").arg(champ));
+        return m_session->base().scalar(QStringLiteral("SELECT %1 FROM TPAR").arg(champ));
     }
     void poser(const QString &champ, const db::Value &v)
     {
@@ -75,7 +75,7 @@ private slots:
         QFETCH(QString, importationQuittee);
         poser(QStringLiteral("TPAR_RegroupDef"), regroupement);
         poser(QStringLiteral("TPAR_ImportDef"), importation);
-        FPARPLAN w;
+        FPARPLAN w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.SSTab1->currentIndex(), 0);
@@ -91,7 +91,7 @@ private slots:
     void groupingBoxesExcludeEachOther()
     {
         poser(QStringLiteral("TPAR_RegroupDef"), QStringLiteral("P"));
-        FPARPLAN w;
+        FPARPLAN w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.SSTab1->setCurrentIndex(3);
@@ -107,7 +107,7 @@ private slots:
     {
         poser(QStringLiteral("TPAR_ImprDescrArti"), true);
         poser(QStringLiteral("TPAR_ImprInstrOF"), true);
-        FPARPLAN w;
+        FPARPLAN w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.SSTab1->setCurrentIndex(1);
@@ -123,7 +123,7 @@ private slots:
 
     void typedValuesWrittenOnQuit()
     {
-        FPARPLAN w;
+        FPARPLAN w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.CTX_TITRESOC->setFocus();
@@ -138,12 +138,12 @@ private slots:
         QCOMPARE(stocke(QStringLiteral("TPAR_TITRESOC")).toString(), QStringLiteral("Ateliers Reunis"));
         QCOMPARE(stocke(QStringLiteral("TPAR_Graph_Maxjours")).toLong(), 90);
         // The copies taken at start keep their value until the next start.
-        QVERIFY(shell::Par_TitreSoc != QStringLiteral("Ateliers Reunis"));
+        QVERIFY(shell::Parametres.Par_TitreSoc != QStringLiteral("Ateliers Reunis"));
     }
 
     void failedWriteKeepsTheWindowOpen()
     {
-        FPARPLAN w;
+        FPARPLAN w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::keyClicks(w.CTX_TITRESOC, QStringLiteral("Nouveau nom"));
@@ -164,9 +164,9 @@ private slots:
 
     void readOnlyQuitWritesNothing()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
+        m_session->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_PARAM"), 1));
-        FPARPLAN w;
+        FPARPLAN w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.Niveau_Acces, short(1));

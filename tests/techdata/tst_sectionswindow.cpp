@@ -7,7 +7,6 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/menu_marks.h"
-#include "shell/startstate.h"
 #include "techdata/sectionswindow.h"
 
 #include <QTest>
@@ -37,7 +36,13 @@ class TestSectionsWindow : public QObject {
 
     qint64 nombre(const QString &sql, const db::Values &p = {}) const
     {
-        return shell::Base_Plan.scalar(sql, p).toLong();
+        return m_session->base().scalar(sql, p).toLong();
+    }
+    QString libelle(const QString &section) const
+    {
+        return m_session->base()
+            .scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = ?"), {section})
+            .toString();
     }
 
 private slots:
@@ -66,7 +71,7 @@ private slots:
 
     void rowsInCodeOrderAndProtectedRow()
     {
-        FSEC w;
+        FSEC w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -89,7 +94,7 @@ private slots:
 
     void newSectionStartsWithZeros()
     {
-        FSEC w;
+        FSEC w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -101,7 +106,7 @@ private slots:
         QCOMPARE(g->grid()->cell(5, 4).toDouble(), 0.0);
         QVERIFY(g->setActiveCell(1, 1));
         QCOMPARE(m_session->prompts->shown().size(), 0);
-        db::Query q = shell::Base_Plan.query(
+        db::Query q = m_session->base().query(
             QStringLiteral("SELECT TSEC_LibSec, TSEC_CoutHRevient, TSEC_CoutHVente, TSEC_capa, TSEC_pcmax FROM TSEC "
                            "WHERE TSEC_CodSec = 'PEI'"));
         QVERIFY(q.next());
@@ -114,7 +119,7 @@ private slots:
 
     void deleteAsksAndDeletesOnlyOnYes()
     {
-        FSEC w;
+        FSEC w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -155,7 +160,7 @@ private slots:
         QFETCH(QString, saisie);
         QFETCH(QStringList, messages);
         QFETCH(QString, lib);
-        FSEC w;
+        FSEC w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -167,18 +172,19 @@ private slots:
         QCOMPARE(m_session->prompts->texts(), messages);
         const qint64 attendu = messages.isEmpty() && !code.isEmpty() ? 4 : 3;
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), attendu);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = 'TOU'")).toString(),
-                 lib);
+        QCOMPARE(libelle(QStringLiteral("TOU")), lib);
         if (attendu == 4) // letters never reach a number cell: the capacity stays 0
-            QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec = 'NEW'")).toDouble(),
+            QCOMPARE(m_session->base()
+                         .scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec = 'NEW'"))
+                         .toDouble(),
                      0.0);
     }
 
     void readOnlyEntryLeavesTheTable()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
+        m_session->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_SECTION"), 1));
-        FSEC w;
+        FSEC w(m_session->base());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -195,8 +201,7 @@ private slots:
         QCOMPARE(m_session->prompts->shown().size(), 0);
         QCOMPARE(g->maxRows(), 3);
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 3);
-        QCOMPARE(shell::Base_Plan.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = 'TOU'")).toString(),
-                 QStringLiteral("Tournage"));
+        QCOMPARE(libelle(QStringLiteral("TOU")), QStringLiteral("Tournage"));
     }
 };
 

@@ -143,15 +143,15 @@ class TestReportWindow : public QObject {
         shell::Fin_Execution();
         m_family->writeIni({QStringLiteral("LANGUE=%1").arg(langue), "FONT=" + police,
                             QStringLiteral("CHARSET=%1").arg(charset)});
-        shell::Code_Appli = 3;
-        shell::Liste_Applis = {3, 1, 2, 5};
+        shell::Chemins.Code_Appli = 3;
+        shell::Chemins.Liste_Applis = {3, 1, 2, 5};
         try {
             shell::Init_Path();
             QVERIFY(shell::Ouverture_Bases({}));
         } catch (const shell::ArretProgramme &) {
             QFAIL("the start stopped");
         }
-        QCOMPARE(shell::Langue, langue);
+        QCOMPARE(shell::Reglages.Langue, langue);
     }
 
     rpt::Template essai() const { return rpt::Template::load(dossier() + "ESSAI.rpt"); }
@@ -225,8 +225,8 @@ private slots:
         Definir_Impression({});
         Vide_Edition();
         shell::Fin_Execution();
-        shell::Police.clear();
-        shell::Charset = 0;
+        shell::Reglages.Police.clear();
+        shell::Reglages.Charset = 0;
         ui::setPrompts(nullptr);
         m_here.reset();
     }
@@ -299,8 +299,8 @@ private slots:
         QFETCH(int, charset);
         demarre(short(langue), police, short(charset));
         if (langue == 0) { // no language leaves the fonts unset; the template's are replaced still
-            shell::Police = police;
-            shell::Charset = short(charset);
+            shell::Reglages.Police = police;
+            shell::Reglages.Charset = short(charset);
         }
         rpt::Template t = essai();
         Traduit_Textes(t);

@@ -72,13 +72,13 @@ class TestAccessControls : public QObject {
 private slots:
     void init()
     {
-        shell::Profil_Courant = QStringLiteral("LECTEUR");
-        shell::Code_Appli = 3;
+        shell::Session.Profil_Courant = QStringLiteral("LECTEUR");
+        shell::Chemins.Code_Appli = 3;
         shell::Marques_Menu().effacer();
     }
     void cleanup()
     {
-        shell::Profil_Courant.clear();
+        shell::Session = {};
         shell::Marques_Menu().effacer();
     }
 
@@ -96,7 +96,7 @@ void TestAccessControls::starProfileTouchesNothing()
 {
     ProfileTables t;
     t.fieldRight(QStringLiteral("*"), QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"), 0);
-    shell::Profil_Courant = QStringLiteral("*");
+    shell::Session.Profil_Courant = QStringLiteral("*");
     shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1);
     Fenetre f;
     QCOMPARE(Init_Acces_Controles(t.base(), &f.w, QStringLiteral("M_OPER"), QStringLiteral("LECTEUR")), short(2));

@@ -51,15 +51,14 @@ private slots:
     {
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Profil_Courant.clear();
-        shell::Connexion_OK = false;
-        shell::Code_Appli = 3;
+        shell::Session = {};
+        shell::Chemins.Code_Appli = 3;
         shell::Marques_Menu().effacer();
     }
     void cleanup()
     {
         ui::setPrompts(nullptr);
-        shell::Profil_Courant.clear();
+        shell::Session = {};
         shell::Marques_Menu().effacer();
     }
 
@@ -85,8 +84,8 @@ void TestLogin::noProfileRunsAsStar()
     bool fenetreMontree = false;
     QVERIFY(Controle_MDP(t.base(), [&](Connexion &) { fenetreMontree = true; }));
     QVERIFY(!fenetreMontree);
-    QCOMPARE(shell::Profil_Courant, QStringLiteral("*"));
-    QVERIFY(shell::Connexion_OK);
+    QCOMPARE(shell::Session.Profil_Courant, QStringLiteral("*"));
+    QVERIFY(shell::Session.Connexion_OK);
     QVERIFY(m_prompts->shown().isEmpty());
 }
 
@@ -94,7 +93,7 @@ void TestLogin::closedBaseRefused()
 {
     QVERIFY(!Controle_MDP(db::Database(), [](Connexion &) { QFAIL("no window without a data base"); }));
     QCOMPARE(m_prompts->texts(), QStringList{Impossible});
-    QVERIFY(shell::Profil_Courant.isEmpty());
+    QVERIFY(shell::Session.Profil_Courant.isEmpty());
 }
 
 // Without a readable profile table nobody may be given every right.
@@ -104,17 +103,17 @@ void TestLogin::unreadableProfileTableRefused()
     t.base().dropTable(QStringLiteral("TZPR"));
     QVERIFY(!Controle_MDP(t.base(), [](Connexion &) {}));
     QCOMPARE(m_prompts->texts(), QStringList{Impossible});
-    QVERIFY(shell::Profil_Courant.isEmpty());
-    QVERIFY(!shell::Connexion_OK);
+    QVERIFY(shell::Session.Profil_Courant.isEmpty());
+    QVERIFY(!shell::Session.Connexion_OK);
 }
 
 void TestLogin::profileAlreadyCurrentRefused()
 {
     ProfileTables t;
-    shell::Profil_Courant = QStringLiteral("ADMIN");
-    shell::Connexion_OK = true;
+    shell::Session.Profil_Courant = QStringLiteral("ADMIN");
+    shell::Session.Connexion_OK = true;
     QVERIFY(!Controle_MDP(t.base(), [](Connexion &) { QFAIL("no second log-in"); }));
-    QVERIFY(!shell::Connexion_OK);
+    QVERIFY(!shell::Session.Connexion_OK);
     QVERIFY(m_prompts->shown().isEmpty());
 }
 
@@ -171,9 +170,9 @@ void TestLogin::tries()
     QTEST(resultats, "resultats");
     QTEST(m_prompts->texts(), "messages");
     QTEST(libelles, "libelles");
-    QCOMPARE(shell::Connexion_OK, accepte);
+    QCOMPARE(shell::Session.Connexion_OK, accepte);
     // The profile as it stood in the field.
-    QCOMPARE(shell::Profil_Courant, accepte ? essais.last().first : QString());
+    QCOMPARE(shell::Session.Profil_Courant, accepte ? essais.last().first : QString());
 }
 
 void TestLogin::windowClosedWithoutTry()
@@ -181,7 +180,7 @@ void TestLogin::windowClosedWithoutTry()
     ProfileTables t;
     t.password(QStringLiteral("ATELIER"), Code_MDP(QStringLiteral("BLEU")));
     QVERIFY(!Controle_MDP(t.base(), [](Connexion &) {}));
-    QVERIFY(shell::Profil_Courant.isEmpty());
+    QVERIFY(shell::Session.Profil_Courant.isEmpty());
 }
 
 void TestLogin::menuMarksOfTheProfile()
@@ -225,7 +224,7 @@ void TestLogin::apostropheInProfile()
     QVERIFY(!connexion.profilExiste(QStringLiteral("X' OR '1'='1")));
     QCOMPARE(connexion.essayer(QStringLiteral("X' OR '1'='1"), QStringLiteral("BLEU")), Resultat::Incorrect);
     QCOMPARE(connexion.essayer(QStringLiteral("O'NEIL"), QStringLiteral("BLEU")), Resultat::Accepte);
-    QCOMPARE(shell::Profil_Courant, QStringLiteral("O'NEIL"));
+    QCOMPARE(shell::Session.Profil_Courant, QStringLiteral("O'NEIL"));
 }
 
 // A stored number that no password gives matches no typed password.
@@ -251,7 +250,7 @@ void TestLogin::unreadableMenuRightsFailTheTry()
     QVERIFY(!Controle_MDP(t.base(), saisies({{QStringLiteral("ATELIER"), QStringLiteral("BLEU")}}, &resultats)));
     QCOMPARE(resultats, QList<Resultat>{Resultat::Incorrect});
     QCOMPARE(m_prompts->texts(), QStringList{Incorrecte});
-    QVERIFY(shell::Profil_Courant.isEmpty());
+    QVERIFY(shell::Session.Profil_Courant.isEmpty());
 }
 
 void TestLogin::demoProfiles_data()

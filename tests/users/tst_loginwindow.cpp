@@ -39,8 +39,7 @@ private slots:
     {
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Profil_Courant.clear();
-        shell::Connexion_OK = false;
+        shell::Session = {};
         m_tables = std::make_unique<ProfileTables>();
         m_tables->password(QStringLiteral("ATELIER"), Code_MDP(QStringLiteral("BLEU")));
         m_tables->menuRight(QStringLiteral("ATELIER"), QStringLiteral("M_OPER"), 1);
@@ -55,7 +54,7 @@ private slots:
         m_fenetre.reset();
         m_connexion.reset();
         m_tables.reset();
-        shell::Profil_Courant.clear();
+        shell::Session = {};
         shell::Marques_Menu().effacer();
         ui::setPrompts(nullptr);
     }
@@ -85,8 +84,8 @@ void TestLoginWindow::logsIn()
     QTest::keyClick(champ("CTX_MDP_PSWD"), Qt::Key_Return);
     QCOMPARE(m_fenetre->result(), int(QDialog::Accepted));
     QVERIFY(!m_fenetre->isVisible());
-    QCOMPARE(shell::Profil_Courant, QStringLiteral("ATELIER"));
-    QVERIFY(shell::Connexion_OK);
+    QCOMPARE(shell::Session.Profil_Courant, QStringLiteral("ATELIER"));
+    QVERIFY(shell::Session.Connexion_OK);
     QVERIFY(shell::Marques_Menu().lectureSeule(QStringLiteral("M_OPER")));
     QVERIFY(m_prompts->shown().isEmpty());
 }
@@ -123,8 +122,8 @@ void TestLoginWindow::wrongPasswordCountsTries()
     QCOMPARE(m_prompts->texts().last(), QStringLiteral("Accès refusé"));
     QCOMPARE(m_fenetre->result(), int(QDialog::Rejected));
     QVERIFY(!m_fenetre->isVisible());
-    QVERIFY(!shell::Connexion_OK);
-    QVERIFY(shell::Profil_Courant.isEmpty());
+    QVERIFY(!shell::Session.Connexion_OK);
+    QVERIFY(shell::Session.Profil_Courant.isEmpty());
 }
 
 void TestLoginWindow::abandon()
@@ -133,7 +132,7 @@ void TestLoginWindow::abandon()
     QTest::mouseClick(m_fenetre->findChild<QPushButton *>(QStringLiteral("Cmd_Abandon")), Qt::LeftButton);
     QVERIFY(champ("CTX_MDP_PROFIL")->text().isEmpty());
     QVERIFY(!m_fenetre->isVisible());
-    QVERIFY(!shell::Connexion_OK);
+    QVERIFY(!shell::Session.Connexion_OK);
 }
 
 QTEST_MAIN(TestLoginWindow)

@@ -2,9 +2,9 @@
 
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
-#include "shell/startstate.h"
 #include "shell/translation.h"
 #include "shell/windowregistry.h"
+#include "support/runstate.h"
 #include "users/accesscontrols.h"
 #include "users/fieldrightswindow.h"
 #include "users/password.h"
@@ -76,6 +76,7 @@ class TestProfilesWindow : public QObject {
     Q_OBJECT
 
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::optional<fixture::RunState> m_etat;
 
     // Types into a cell and leaves it for another, as the user would; false when refused.
     static bool saisir(grid::GridView *g, int col, int row, const QString &texte, int versCol, int versRow)
@@ -91,13 +92,12 @@ private slots:
     {
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
-        shell::Profil_Courant = QStringLiteral("*");
-        shell::Code_Appli = 3;
+        m_etat.emplace();
     }
     void cleanup()
     {
+        m_etat.reset();
         ui::setPrompts(nullptr);
-        shell::Base_Plan = db::Database();
     }
 
     void ouverture_data()
@@ -111,7 +111,7 @@ private slots:
     {
         QFETCH(QString, courant);
         QFETCH(QString, titre);
-        shell::Profil_Courant = courant;
+        m_etat->setProfile(courant);
         Profils t;
         F_INIMDP f(t.base(), {});
         QCOMPARE(f.windowTitle(), titre);
@@ -427,7 +427,7 @@ private slots:
     void voirResultatGrilleProtegee()
     {
         Profils t;
-        shell::Profil_Courant = QStringLiteral("ADMIN");
+        m_etat->setProfile(QStringLiteral("ADMIN"));
         const db::Database base = t.base();
         shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [base] {
             QWidget *w = fenetreOperateurs();

@@ -16,7 +16,7 @@ private slots:
     void cleanup()
     {
         shell::Marques_Menu().effacer();
-        shell::Profil_Courant.clear();
+        shell::Session = {};
         ui::setPrompts(nullptr);
     }
 
@@ -100,7 +100,7 @@ void TestRights::windowLevel()
     QFETCH(QString, profil);
     QFETCH(QString, marquee);
     QFETCH(QString, cle);
-    shell::Profil_Courant = profil;
+    shell::Session.Profil_Courant = profil;
     QVERIFY(shell::Marques_Menu().appliquer(marquee, 1));
     QTEST(Niveau_Fenetre(cle), "niveau");
 }
