@@ -130,7 +130,7 @@ QString nombrePoint(const QString &texte)
 
 void erreur(const db::Error &e)
 {
-    ui::msg(Prefixe_Erreur + QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()));
+    ui::msg(Prefixe_Erreur + QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.userMessage()));
 }
 
 } // namespace
@@ -297,7 +297,7 @@ void FANAGAMM::charger()
     try {
         m_niveau = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_TECHN_GAMM"));
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
     }
     // The header says what to analyse, it is not data being edited: a read-only profile
     // still types an article and a period, only F10 is refused.
@@ -417,7 +417,7 @@ void FANAGAMM::sectionChoisie(int row, const QString &code)
     try {
         s = Cherche_Section(m_plan, code);
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
     }
     g->setCell(col::CodSec, row, s ? s->code : QString());
     if (s && g->text(col::LibOpe, row).isEmpty())
@@ -450,9 +450,11 @@ bool FANAGAMM::Enregistrer()
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const BasesGamme bases{m_plan, m_stock, shell::Chemin_Achat.isEmpty() ? db::Database() : shell::Base_Achat};
-    const bool ecrit = Enregistre_Grille(bases, *DBG_SaisieGam->grid(), article, Indice_Analyse);
-    if (ecrit)
-        Affiche_Detail(); // the recorded hours too, against the routing as stored
+    const bool ecrit = Enregistre_Grille(bases, *DBG_SaisieGam->grid(), article, Indice_Analyse, &m_analyse.lecture);
+    // Written, or changed by another station and to be reloaded: the recorded hours too,
+    // against the routing as stored.
+    if (ecrit || m_analyse.lecture.recharger)
+        Affiche_Detail();
     QGuiApplication::restoreOverrideCursor();
     DBG_SaisieGam->setFocus();
     return ecrit;
@@ -513,7 +515,7 @@ void FANAGAMM::entreeArticle()
         if (Cherche_Article())
             CTX_DATE[0]->setFocus(Qt::TabFocusReason);
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
     }
 }
 
@@ -769,7 +771,7 @@ void Enregistrer_Analyse_Gammes()
         try {
             return new FANAGAMM;
         } catch (const db::Error &e) {
-            ui::msg(e.description());
+            ui::msg(e.userMessage());
             return nullptr;
         }
     });

@@ -124,6 +124,7 @@ private:
 
     QString m_articleCharge; // the routing in the grid belongs to this article and index
     QString m_indiceCharge;
+    LectureGamme m_lecture;  // ... whose stored rows the save writes over
     bool m_articleModifie = false;
     QString m_sectionCourante; // the section last found or picked
     QString m_dernierPdf;
