@@ -101,7 +101,7 @@ void FGAMM::changeCellule(int c, int r)
         try {
             s = Cherche_Section(shell::Base_Plan, code);
         } catch (const db::Error &e) {
-            ui::msg(e.description());
+            ui::msg(e.userMessage());
         }
         if (!s) {
             g->setCell(col::CodSec, r, QString());
