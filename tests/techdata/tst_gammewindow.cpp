@@ -1034,6 +1034,20 @@ private slots:
         QCOMPARE(stockee.at(1), sans);
         QCOMPARE(stockee.at(2).libOpe, QString("Changé"));
     }
+
+    void renumberingKeepsRowWithoutSection()
+    {
+        // The row without section keeps its number; the others take step x position.
+        QVERIFY(Enregistre_Gamme(Bases_Courantes(), "ART2", "00",
+                                 {GammeFamily::ope(5), GammeFamily::ope(6, ""), GammeFamily::ope(7)}));
+        ouvre("ART2");
+        m_prompts->answer(ui::Answer::Ok);
+        w->Cmd_Renumeroter->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"Confirmez la renumérotation des n° d'opération."});
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{6, 10, 30}));
+        QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART2", "00").first().codSec, QString());
+        QVERIFY(!w->DBG_SaisieGam->changeMade());
+    }
 };
 
 QTEST_MAIN(tst_gammewindow)
