@@ -2,6 +2,7 @@
 
 #include "platform/sqlitedialect.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlRecord>

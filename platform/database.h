@@ -7,10 +7,11 @@
 #include "platform/dbschema.h"
 #include "platform/dbvalue.h"
 
-#include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <memory>
+
+class QCryptographicHash;
 
 namespace db {
 
