@@ -14,14 +14,13 @@ void show(const QString &title, const QString &text)
 }
 } // namespace
 
-Answer ConsolePrompts::message(const QString &text, Buttons buttons, Icon, const QString &title)
+Answer ConsolePrompts::showMessage(const QString &text, Buttons buttons, Icon, const QString &title)
 {
     show(title, text);
     return defaultAnswer(buttons);
 }
 
-std::optional<QString> ConsolePrompts::input(const QString &prompt, const QString &title,
-                                             const QString &initial)
+std::optional<QString> ConsolePrompts::showInput(const QString &prompt, const QString &title, const QString &initial)
 {
     show(title, prompt);
     return initial;

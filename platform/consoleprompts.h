@@ -9,11 +9,11 @@ namespace ui {
 
 class ConsolePrompts : public Prompts {
 public:
-    Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                   const QString &title = {}) override;
-    std::optional<QString> input(const QString &prompt, const QString &title = {},
-                                 const QString &initial = {}) override;
     void beep() override {}
+
+protected:
+    Answer showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    std::optional<QString> showInput(const QString &prompt, const QString &title, const QString &initial) override;
 };
 
 } // namespace ui

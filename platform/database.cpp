@@ -2,6 +2,7 @@
 
 #include "platform/sqlitedialect.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlRecord>
@@ -17,18 +18,31 @@ Error notOpen()
     return Error(err::General, QStringLiteral("The data base is not open."));
 }
 
-// Throws what opening the file would meet: FileNotFound, CannotOpen.
+// Throws what opening the file would meet: FileNotFound, CannotOpen, ReadOnly.
 void checkOpenable(const QString &path, bool readOnly)
 {
     const QFileInfo file(path);
     if (!file.exists())
-        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path)).setFile(path);
     if (!file.isFile())
-        throw Error(err::CannotOpen, QStringLiteral("'%1' is not a file.").arg(path));
+        throw Error(err::CannotOpen, QStringLiteral("'%1' is not a file.").arg(path)).setFile(path);
     // The engine would quietly open such a file for reading only; a write would then fail
     // half-way through a procedure, so it is refused now.
     if (!readOnly && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()))
-        throw Error(err::CannotOpen, QStringLiteral("The file '%1' or its folder is read-only.").arg(path));
+        throw Error(err::ReadOnly, QStringLiteral("The file '%1' or its folder is read-only.").arg(path)).setFile(path);
+}
+
+// Runs work; an Error it throws leaves naming the file, for the user's message.
+template <typename Work>
+auto onFile(const QString &path, Work &&work)
+{
+    try {
+        return work();
+    } catch (Error &e) {
+        if (e.file().isEmpty())
+            e.setFile(path);
+        throw;
+    }
 }
 
 void runStatement(const QSqlDatabase &base, const QString &sql)
@@ -75,6 +89,9 @@ void bringTextOrderUpToDate(const QSqlDatabase &base)
 
 } // namespace
 
+// The write transactions that this thread holds open on shared (durable) files.
+static thread_local int sharedWriteTransactions = 0;
+
 // One connection per opened file, shared by every copy of the handle; the last copy
 // (or close()) removes it.
 struct Database::Impl {
@@ -85,10 +102,25 @@ struct Database::Impl {
 
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
 
+    // The outermost transaction begins or ends.
+    void transactionOpened()
+    {
+        if (durability == Durability::Durable)
+            ++sharedWriteTransactions;
+    }
+    void transactionClosed()
+    {
+        if (durability == Durability::Durable)
+            --sharedWriteTransactions;
+    }
+
     void close()
     {
         if (name.isEmpty())
             return;
+        if (transactionDepth > 0) // closing the connection ends its transaction
+            transactionClosed();
+        transactionDepth = 0;
         {
             QSqlDatabase b = base();
             b.close();
@@ -109,12 +141,57 @@ Query::Query(QSqlQuery q, std::shared_ptr<const void> connection)
     m_declared.resize(m_query.record().count()); // one entry per column, even without a type
 }
 
+namespace {
+
+// Adds one row to a digest: each value with its kind, so that 1, 1.0, "1" and Null differ.
+void addRow(QCryptographicHash &digest, const QSqlQuery &query, int columns)
+{
+    for (int i = 0; i < columns; ++i) {
+        const QVariant v = query.value(i);
+        QByteArray bytes;
+        char kind = 'T';
+        if (v.isNull()) {
+            kind = 'N';
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            kind = 'I';
+            bytes = QByteArray::number(v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            kind = 'D';
+            bytes = QByteArray::number(v.toDouble(), 'g', 17);
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            kind = 'B';
+            bytes = v.toByteArray();
+        } else {
+            bytes = v.toString().toUtf8();
+        }
+        const QByteArray head = kind + QByteArray::number(bytes.size()) + ':';
+        digest.addData(head);
+        digest.addData(bytes);
+    }
+    digest.addData(QByteArrayView("\n"));
+}
+
+} // namespace
+
 bool Query::next()
 {
-    if (m_query.next())
+    if (m_query.next()) {
+        if (m_digest)
+            addRow(*m_digest, m_query, columnCount());
         return true;
+    }
     m_query.finish(); // ends the read, so that the connection sees later writes
+    if (m_digest && m_version && m_version->m_digest.isEmpty())
+        m_version->m_digest = m_digest->result();
     return false;
+}
+
+RowVersion Query::version() const
+{
+    if (!m_version || m_version->m_digest.isEmpty())
+        throw Error(err::General, QStringLiteral("The version of rows is known once every row of a versioned "
+                                                 "query has been read."));
+    return *m_version;
 }
 
 Value Query::value(int column) const
@@ -181,12 +258,13 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
         b.setConnectOptions(sqlite::connectOptions(readOnly));
         if (!b.open()) {
             const Error e = sqlite::errorFrom(b.lastError(), path);
-            throw Error(e.number() == err::General ? err::CannotOpen : e.number(), e.description());
+            throw Error(e.number() == err::General ? err::CannotOpen : e.number(), e.description()).setFile(path);
         }
         sqlite::registerTextRules(b);
         try {
-            // Opening reads nothing; this read tells a data base from any other file.
-            QSqlQuery check = sqlite::prepare(b, QStringLiteral("PRAGMA schema_version"));
+            // Opening reads nothing; this read of the tables' descriptions tells a data
+            // base from any other file, and a damaged one from both.
+            QSqlQuery check = sqlite::prepare(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
             sqlite::exec(check);
             check.finish();
             if (!readOnly) {
@@ -197,7 +275,7 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
             }
         } catch (const Error &e) {
             const int number = e.number() == err::General ? err::CannotOpen : e.number();
-            throw Error(number, path + QStringLiteral(" : ") + e.description());
+            throw Error(number, path + QStringLiteral(" : ") + e.description()).setFile(path);
         }
     }
     Database base;
@@ -231,18 +309,32 @@ QSqlDatabase Database::connection() const
 
 int Database::execute(const QString &sql, const Values &params) const
 {
-    QSqlQuery q = sqlite::prepare(connection(), sql);
-    sqlite::exec(q, toVariants(params));
-    const int rows = q.numRowsAffected();
-    q.finish();
-    return rows;
+    return onFile(path(), [&] {
+        QSqlQuery q = sqlite::prepare(connection(), sql);
+        sqlite::exec(q, toVariants(params));
+        const int rows = q.numRowsAffected();
+        q.finish();
+        return rows;
+    });
 }
 
 Query Database::query(const QString &sql, const Values &params) const
 {
-    QSqlQuery q = sqlite::prepare(connection(), sql);
-    sqlite::exec(q, toVariants(params));
-    return Query(std::move(q), d);
+    return onFile(path(), [&] {
+        QSqlQuery q = sqlite::prepare(connection(), sql);
+        sqlite::exec(q, toVariants(params));
+        return Query(std::move(q), d);
+    });
+}
+
+Query Database::versionedQuery(const QString &sql, const Values &params) const
+{
+    Query q = query(sql, params);
+    q.m_version = std::make_shared<RowVersion>();
+    q.m_version->m_sql = sql;
+    q.m_version->m_params = params;
+    q.m_digest = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha1);
+    return q;
 }
 
 Value Database::scalar(const QString &sql, const Values &params) const
@@ -264,10 +356,13 @@ void Database::insertRows(const QString &table, const QStringList &fields, const
         marks << QStringLiteral("?");
     }
     Transaction work(*this);
-    sqlite::insertMany(connection(),
-                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(sqlite::quoteId(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                       rows);
+    onFile(path(), [&] {
+        sqlite::insertMany(connection(),
+                           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(sqlite::quoteId(table), columns.join(QStringLiteral(", ")),
+                                    marks.join(QStringLiteral(", "))),
+                           rows);
+    });
     work.commit();
 }
 
@@ -443,6 +538,25 @@ int Database::compareText(const QString &a, const QString &b)
     return sqlite::compareText(a, b);
 }
 
+// ---------------------------------------------------------------- RowVersion
+
+RowVersion RowVersion::of(const Database &base, const QString &sql, const Values &params)
+{
+    Query q = base.versionedQuery(sql, params);
+    while (q.next()) {
+    }
+    return q.version();
+}
+
+void RowVersion::check(const Database &base) const
+{
+    if (isNull())
+        return;
+    if (of(base, m_sql, m_params).m_digest != m_digest)
+        throw Error(err::RecordChanged, QStringLiteral("The rows were changed by another user since they were read."))
+            .setFile(base.path());
+}
+
 // ---------------------------------------------------------------- Transaction
 
 // Nested transactions become save points of the outer one.
@@ -452,6 +566,8 @@ Transaction::Transaction(const Database &base) : m_base(base)
         throw notOpen();
     const int depth = m_base.d->transactionDepth;
     m_base.execute(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(depth));
+    if (depth == 0)
+        m_base.d->transactionOpened();
     ++m_base.d->transactionDepth;
 }
 
@@ -460,6 +576,8 @@ Transaction::~Transaction()
     if (m_done || !m_base.isOpen())
         return;
     const int depth = --m_base.d->transactionDepth;
+    if (depth == 0)
+        m_base.d->transactionClosed();
     try {
         if (depth == 0)
             m_base.execute(QStringLiteral("ROLLBACK"));
@@ -479,7 +597,14 @@ void Transaction::commit()
     const int depth = m_base.d->transactionDepth - 1;
     m_base.execute(depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(depth));
     m_base.d->transactionDepth = depth;
+    if (depth == 0)
+        m_base.d->transactionClosed();
     m_done = true;
+}
+
+bool Transaction::heldOnSharedBase()
+{
+    return sharedWriteTransactions > 0;
 }
 
 } // namespace db

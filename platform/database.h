@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <memory>
 
+class QCryptographicHash;
+
 namespace db {
 
 struct FieldInfo {
@@ -25,6 +27,36 @@ struct FieldInfo {
 // still roll back) and nothing waits for the disk.
 enum class Durability { Durable, Scratch };
 
+class Database;
+
+// What a set of rows held when it was read ("changed since read"): a digest of every
+// value of every row, in the order the statement gives them, with the statement itself.
+// Taken with the rows (Database::versionedQuery), checked inside the write transaction
+// that replaces them: that transaction keeps every other station from writing until it
+// ends, so rows found unchanged stay so until the write is done. A station thus never
+// writes over what another one stored after it read. The statement must order its rows.
+class RowVersion {
+public:
+    RowVersion() = default; // none taken: isNull(), and check() has nothing to compare
+    bool isNull() const { return m_digest.isEmpty(); }
+
+    // Reads the statement's rows and gives their version.
+    static RowVersion of(const Database &base, const QString &sql, const Values &params = {});
+    // Throws Error RecordChanged when the statement's rows are no longer those read
+    // (a row changed, added or removed). Nothing is checked for a null version.
+    void check(const Database &base) const;
+
+    // The same statement and the same rows.
+    bool operator==(const RowVersion &other) const = default;
+
+private:
+    friend class Database;
+    friend class Query;
+    QString m_sql;
+    Values m_params;
+    QByteArray m_digest;
+};
+
 // A forward-only reader over the rows of one statement. It keeps its connection open
 // while it lives, even when the Database handle it came from is gone.
 class Query {
@@ -34,6 +66,9 @@ public:
     Value value(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
+    // The version of the rows read, for a query opened by versionedQuery once next() has
+    // returned false; throws Error otherwise.
+    RowVersion version() const;
 
 private:
     friend class Database;
@@ -41,6 +76,8 @@ private:
     std::shared_ptr<const void> m_connection; // declared first: the statement ends before it
     QSqlQuery m_query;
     QStringList m_declared; // declared type per column, to read values back as their field type
+    std::shared_ptr<QCryptographicHash> m_digest; // versioned queries: the rows read so far
+    std::shared_ptr<RowVersion> m_version;        // ... and, once all are read, their version
 };
 
 class Database {
@@ -65,6 +102,9 @@ public:
     // not as many as the marks, FieldTooSmall when a text exceeds its field's width.
     int execute(const QString &sql, const Values &params = {}) const;
     Query query(const QString &sql, const Values &params = {}) const;
+    // The same, and the rows' version (Query::version) once every row has been read: the
+    // rows and their version come from one reading of the file.
+    Query versionedQuery(const QString &sql, const Values &params = {}) const;
     // First column of the first row, Null when there is no row.
     Value scalar(const QString &sql, const Values &params = {}) const;
     // Adds many rows to one table through one statement prepared once (a calendar period,
@@ -116,6 +156,10 @@ public:
     explicit Transaction(const Database &base);
     ~Transaction();
     void commit();
+    // Whether this thread holds a write transaction open on a shared data base (not a
+    // scratch file): no one may then be asked anything, since every other station's
+    // writes wait for as long as the question does.
+    static bool heldOnSharedBase();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one error of the data-access layer: a number and a description, like the
-// engine errors the procedures report ("Err. n° " + number + description).
+// engine errors the procedures report ("Err. n° " + number + description). What users
+// are told of it is userMessage(): French, saying what happened and what to do.
 
 #include <QString>
 #include <stdexcept>
@@ -20,7 +21,9 @@ constexpr int NoSuchTable = 3078;
 constexpr int NoSuchField = 3265;
 constexpr int NoSuchIndex = 3800;
 constexpr int Syntax = 3075;
-constexpr int ReadOnly = 3027;
+constexpr int ReadOnly = 3027;      // a read-only file, folder or opening
+constexpr int DiskFull = 3026;      // not enough space on the disk
+constexpr int Corrupt = 3049;       // a damaged data base file
 constexpr int NullInRequired = 3314;
 constexpr int NotUpdatable = 3073;
 constexpr int NotEditing = 3020;      // update or field write without AddNew or Edit
@@ -40,18 +43,43 @@ public:
     // Another user changed or locks the record: re-read and retry.
     bool isConflict() const { return m_number == err::RecordChanged || m_number == err::RecordLocked; }
 
+    // The data base file concerned, when the layer knows it; empty otherwise.
+    QString file() const { return m_file; }
+    Error &setFile(const QString &path)
+    {
+        m_file = path;
+        return *this;
+    }
+    // For FieldTooSmall: the field and its width.
+    QString field() const { return m_field; }
+    int width() const { return m_width; }
+
+    // What the user is told: for the engine's conditions (busy or locked, disk full,
+    // read-only, damaged or foreign file, duplicate key, text too long, changed since
+    // read, missing or refused file) a French message that says what happened and what
+    // to do, followed by the engine's text as a detail line; the description alone for
+    // any other error, which the program words itself.
+    QString userMessage() const;
+
 private:
+    friend Error fieldTooSmall(const QString &field, int size);
     int m_number;
     QString m_description;
+    QString m_file;
+    QString m_field;
+    int m_width = 0;
 };
 
 // A text longer than the field's width is refused, never cut.
 inline Error fieldTooSmall(const QString &field, int size)
 {
-    return Error(err::FieldTooSmall, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted "
-                                                    "to add (%2 characters at most).")
-                                         .arg(field)
-                                         .arg(size));
+    Error e(err::FieldTooSmall, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted "
+                                               "to add (%2 characters at most).")
+                                    .arg(field)
+                                    .arg(size));
+    e.m_field = field;
+    e.m_width = size;
+    return e;
 }
 
 } // namespace db

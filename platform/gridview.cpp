@@ -359,7 +359,7 @@ void GridView::reportWriteError(int col, int row, const std::exception &e)
 {
     const auto *dbError = dynamic_cast<const db::Error *>(&e);
     const int code = dbError && dbError->isConflict() ? editerr::RowChanged : editerr::WriteRefused;
-    m_lastError = dbError ? dbError->description() : QString::fromLocal8Bit(e.what());
+    m_lastError = dbError ? dbError->userMessage() : QString::fromLocal8Bit(e.what());
     if (isSignalConnected(QMetaMethod::fromSignal(&GridView::editError)))
         emit editError(col, row, code);
     else

@@ -1,6 +1,7 @@
 #include "platform/prompts.h"
 
 #include "platform/consoleprompts.h"
+#include "platform/database.h"
 #include "platform/qtprompts.h"
 
 #include <QApplication>
@@ -14,6 +15,27 @@ std::shared_ptr<Prompts> &current()
     return p;
 }
 } // namespace
+
+Answer Prompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
+{
+    if (db::Transaction::heldOnSharedBase())
+        refuse(text);
+    return showMessage(text, buttons, icon, title);
+}
+
+std::optional<QString> Prompts::input(const QString &prompt, const QString &title, const QString &initial)
+{
+    if (db::Transaction::heldOnSharedBase())
+        refuse(prompt);
+    return showInput(prompt, title, initial);
+}
+
+void Prompts::refuse(const QString &text)
+{
+    throw db::Error(db::err::General, QStringLiteral("Erreur interne : une question a été posée pendant une écriture "
+                                                     "dans la base de données ; l'écriture a été annulée. (%1)")
+                                          .arg(text));
+}
 
 Prompts &prompts()
 {

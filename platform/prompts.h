@@ -12,15 +12,27 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Information, Question, Warning, Critical };
 enum class Answer { Ok, Cancel, Yes, No };
 
+// A box asked for while this thread holds a write transaction open on a shared data base
+// is never shown: every other station's writes would wait for as long as the box does.
+// The box is refused instead (refuse() below), whichever prompts are in use.
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                           const QString &title = {}) = 0;
+    Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                   const QString &title = {});
     // The typed text, or nothing when the user cancels.
-    virtual std::optional<QString> input(const QString &prompt, const QString &title = {},
-                                         const QString &initial = {}) = 0;
+    std::optional<QString> input(const QString &prompt, const QString &title = {}, const QString &initial = {});
     virtual void beep() = 0;
+
+protected:
+    virtual Answer showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title) = 0;
+    virtual std::optional<QString> showInput(const QString &prompt, const QString &title,
+                                             const QString &initial) = 0;
+    // What a box refused under an open write transaction does: throws db::Error, which
+    // rolls the transaction back on its way out, so that nothing half-decided is written.
+    // The scripted prompts of the tests stop the program instead, so that such a path
+    // fails the test suite whatever catches the error.
+    virtual void refuse(const QString &text);
 };
 
 // The prompts in use: the Qt one in the program, a scripted one in tests.

@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-Answer QtPrompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
+Answer QtPrompts::showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
     const ButtonSet set = qtButtons(buttons);
     const ActivationKept owner;
@@ -104,8 +104,7 @@ Answer QtPrompts::message(const QString &text, Buttons buttons, Icon icon, const
     return answerOf(box.standardButton(box.clickedButton()), set.escapeButton);
 }
 
-std::optional<QString> QtPrompts::input(const QString &prompt, const QString &title,
-                                        const QString &initial)
+std::optional<QString> QtPrompts::showInput(const QString &prompt, const QString &title, const QString &initial)
 {
     const ActivationKept owner;
     QInputDialog box(owner.window());

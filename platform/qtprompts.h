@@ -7,13 +7,13 @@ namespace ui {
 
 class QtPrompts : public Prompts {
 public:
+    void beep() override;
+
+protected:
     // A box without title takes the application's display name, as a message box of
     // the program always did.
-    Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                   const QString &title = {}) override;
-    std::optional<QString> input(const QString &prompt, const QString &title = {},
-                                 const QString &initial = {}) override;
-    void beep() override;
+    Answer showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    std::optional<QString> showInput(const QString &prompt, const QString &title, const QString &initial) override;
 };
 
 } // namespace ui

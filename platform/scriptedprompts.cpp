@@ -16,7 +16,7 @@ ScriptedPrompts &ScriptedPrompts::type(std::optional<QString> text)
     return *this;
 }
 
-Answer ScriptedPrompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
+Answer ScriptedPrompts::showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
     Shown s;
     s.kind = Shown::Kind::Message;
@@ -30,8 +30,7 @@ Answer ScriptedPrompts::message(const QString &text, Buttons buttons, Icon icon,
     return s.answer;
 }
 
-std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title,
-                                              const QString &initial)
+std::optional<QString> ScriptedPrompts::showInput(const QString &prompt, const QString &title, const QString &initial)
 {
     Shown s;
     s.kind = Shown::Kind::Input;
@@ -43,6 +42,12 @@ std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QStri
     s.answer = s.typed ? Answer::Ok : Answer::Cancel;
     m_shown.append(s);
     return s.typed;
+}
+
+void ScriptedPrompts::refuse(const QString &text)
+{
+    qFatal("A box was asked for while a write transaction is open on a shared data base: \"%s\"",
+           qUtf8Printable(text));
 }
 
 QStringList ScriptedPrompts::texts() const

@@ -3,7 +3,9 @@
 // test fills beforehand. An empty queue answers as a user pressing Enter would: the
 // first button (Ok or Yes) of a message box, the initial text of an input box; such
 // answers are recorded too and counted in unscripted(), so a test can tell that a
-// box it did not expect was shown.
+// box it did not expect was shown. A box asked for under an open write transaction
+// stops the test program with a fatal error (Prompts::refuse), which no handler in the
+// code under test can hide.
 
 #include "platform/prompts.h"
 
@@ -31,10 +33,6 @@ public:
     ScriptedPrompts &answer(Answer a);
     ScriptedPrompts &type(std::optional<QString> text);
 
-    Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                   const QString &title = {}) override;
-    std::optional<QString> input(const QString &prompt, const QString &title = {},
-                                 const QString &initial = {}) override;
     void beep() override { ++m_beeps; }
 
     const QList<Shown> &shown() const { return m_shown; }
@@ -43,6 +41,11 @@ public:
     int unscripted() const;      // boxes answered by default
     qsizetype pendingAnswers() const { return m_answers.size() + m_typed.size(); }
     void clear();                // forgets what was shown, the beeps and the queues
+
+protected:
+    Answer showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    std::optional<QString> showInput(const QString &prompt, const QString &title, const QString &initial) override;
+    void refuse(const QString &text) override;
 
 private:
     QQueue<Answer> m_answers;

@@ -527,7 +527,8 @@ void registerTextRules(const QSqlDatabase &base)
 
 QStringList openingPragmas()
 {
-    return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")};
+    return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+            QStringLiteral("PRAGMA journal_size_limit=%1").arg(JournalSizeLimit)};
 }
 
 QStringList scratchPragmas(const QString &schema)
@@ -560,6 +561,12 @@ Error errorFrom(const QSqlError &error, const QString &context)
         break;
     case SQLITE_READONLY:
         number = err::ReadOnly;
+        break;
+    case SQLITE_FULL:
+        number = err::DiskFull;
+        break;
+    case SQLITE_CORRUPT:
+        number = err::Corrupt;
         break;
     case SQLITE_NOTADB:
         number = err::NotADatabase;

@@ -70,7 +70,10 @@ QString userVersionQuery();
 int textOrderOf(qint64 userVersion);
 QString recordTextOrder(qint64 userVersion);
 QString reindexText();
-// Statements run once at opening: WAL journal, normal synchronisation.
+// Statements run once at opening: WAL journal, normal synchronisation, and a limit to
+// what the journal keeps of its size once its pages are written back into the file (a
+// large write would otherwise leave it at its largest for good).
+constexpr qint64 JournalSizeLimit = 4 * 1024 * 1024;
 QStringList openingPragmas();
 // The same for a private scratch file (of the attached schema when given): the journal in
 // memory, so that a transaction still rolls back, and no forced write to the disk.

@@ -182,9 +182,10 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
             lastFile = *p.fichier;
             *p.base = db::Database::open(*p.chemin + *p.fichier);
         }
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        // A data base that the layer could not open says why: read-only, damaged, busy...
         ui::msg(QStringLiteral("(Ouverture Bases): La base de données ") + lastFolder + lastFile
-                + QStringLiteral(" n'a pu être ouverte !"));
+                + QStringLiteral(" n'a pu être ouverte !") + (e.file().isEmpty() ? QString() : Crlf + e.userMessage()));
         return false;
     }
 

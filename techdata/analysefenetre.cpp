@@ -130,7 +130,7 @@ QString nombrePoint(const QString &texte)
 
 void erreur(const db::Error &e)
 {
-    ui::msg(Prefixe_Erreur + QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()));
+    ui::msg(Prefixe_Erreur + QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.userMessage()));
 }
 
 } // namespace
@@ -296,7 +296,7 @@ void FANAGAMM::charger()
     try {
         m_niveau = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_TECHN_GAMM"));
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
     }
     // The header says what to analyse, it is not data being edited: a read-only profile
     // still types an article and a period, only F10 is refused.
@@ -416,7 +416,7 @@ void FANAGAMM::sectionChoisie(int row, const QString &code)
     try {
         s = Cherche_Section(m_plan, code);
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
     }
     g->setCell(col::CodSec, row, s ? s->code : QString());
     if (s && g->text(col::LibOpe, row).isEmpty())
@@ -449,9 +449,11 @@ bool FANAGAMM::Enregistrer()
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const BasesGamme bases{m_plan, m_stock, m_achat};
-    const bool ecrit = Enregistre_Grille(bases, *DBG_SaisieGam->grid(), article, Indice_Analyse);
-    if (ecrit)
-        Affiche_Detail(); // the recorded hours too, against the routing as stored
+    const bool ecrit = Enregistre_Grille(bases, *DBG_SaisieGam->grid(), article, Indice_Analyse, &m_analyse.lecture);
+    // Written, or changed by another station and to be reloaded: the recorded hours too,
+    // against the routing as stored.
+    if (ecrit || m_analyse.lecture.recharger)
+        Affiche_Detail();
     QGuiApplication::restoreOverrideCursor();
     DBG_SaisieGam->setFocus();
     return ecrit;
@@ -512,7 +514,7 @@ void FANAGAMM::entreeArticle()
         if (Cherche_Article())
             CTX_DATE[0]->setFocus(Qt::TabFocusReason);
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
     }
 }
 
@@ -768,7 +770,7 @@ void Enregistrer_Analyse_Gammes()
         try {
             return new FANAGAMM;
         } catch (const db::Error &e) {
-            ui::msg(e.description());
+            ui::msg(e.userMessage());
             return nullptr;
         }
     });

@@ -173,7 +173,7 @@ AnalyseGamme Analyse_Gamme(const db::Database &plan, const QString &article, con
     AnalyseGamme a;
     if (article.isEmpty())
         return a;
-    a.gamme = Charge_Gamme(plan, article, Indice_Analyse);
+    a.gamme = Charge_Gamme(plan, article, Indice_Analyse, &a.lecture);
     if (a.gamme.isEmpty())
         return a;
     a.heures = Heures_Relevees(plan, article, periode);

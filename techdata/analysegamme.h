@@ -87,6 +87,7 @@ QList<LigneReleve> Compare_Gamme(const db::Database &plan, const Gamme &gamme,
 // were recorded on its orders. Throws db::Error.
 struct AnalyseGamme {
     Gamme gamme;
+    LectureGamme lecture; // the stored rows of the routing, for its save
     QList<HeuresSection> heures;
     QList<LigneReleve> lignes;
 };

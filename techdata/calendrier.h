@@ -54,9 +54,18 @@ int Ajoute_Jours(const db::Database &base, const QList<JourCalendrier> &jours);
 // 1 January of the year two years before today's.
 QDate Debut_Extension(const db::Database &base, const QDate &aujourdhui);
 
+// Extends the calendar in one transaction from the day after its last day, or from
+// debutSiVide when it is empty, up to fin. The last day is read inside the transaction:
+// two stations extending at once never write the same day, the second one goes on from
+// where the first one stopped. Throws db::Error, with nothing written. Returns the rows
+// written.
+int Etend_Calendrier(const db::Database &base, const QDate &fin, const TauxJours &taux, const QDate &debutSiVide,
+                     const LibellesJours &noms = Noms_Jours());
+
 // Extends the calendar past its last day up to fin (default: the first day plus four
-// years) from the weekday rates stored in TPAR. A failure shows its description alone
-// in an OK box and writes nothing. Returns the rows written.
+// years) from the weekday rates stored in TPAR, in one transaction that reads the last
+// day, as Etend_Calendrier does. A failure shows its message alone in an OK box and
+// writes nothing. Returns the rows written.
 int Genere_Calendrier(const db::Database &base, const std::optional<QDate> &fin = std::nullopt,
                       const QDate &aujourdhui = QDate::currentDate());
 // The same on the planning data base of the run.

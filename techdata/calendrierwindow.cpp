@@ -228,21 +228,21 @@ int FCAL::Ajouter_Periode()
     try {
         if (!CTX_DATFIN->text().isEmpty()
             && ui::askYesNo(shell::TRAD(QStringLiteral("Confirmez-vous l'ajout au calendrier")))) {
-            QDate debut = Dernier_Jour(m_base);
-            if (debut.isValid()) {
-                debut = debut.addDays(1);
-            } else {
+            // The first day of an empty calendar is asked before anything is written; a
+            // calendar that another station fills meanwhile goes on after its last day.
+            QDate debutSiVide;
+            if (!Dernier_Jour(m_base).isValid()) {
                 const auto reponse = ui::prompts().input(shell::TRAD(QStringLiteral("Date de début de calendrier")));
-                debut = Lire_Date(reponse.value_or(QString()));
+                debutSiVide = Lire_Date(reponse.value_or(QString()));
             }
             const QDate fin = Lire_Date(CTX_DATFIN->text());
             // Every rate is read before the first day is written, so that a bad one
             // leaves no part of the period behind.
             const TauxJours taux = tauxSaisis();
-            ecrits = Ajoute_Jours(m_base, Jours_Periode(debut, fin, taux, libelles()));
+            ecrits = Etend_Calendrier(m_base, fin, taux, debutSiVide, libelles());
         }
     } catch (const db::Error &e) {
-        ui::prompts().message(e.description(), ui::Buttons::Ok);
+        ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
     }
     rafraichir();
     return ecrits;
@@ -271,7 +271,7 @@ int FCAL::Ajouter_Jour()
         rafraichir(jour);
         return ecrits;
     } catch (const db::Error &e) {
-        ui::prompts().message(e.description(), ui::Buttons::Ok);
+        ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
     }
     return 0;
 }
@@ -287,7 +287,7 @@ int FCAL::Effacer_Calendrier()
             Efface_Calendrier(m_base);
         }
     } catch (const db::Error &e) {
-        ui::prompts().message(e.description(), ui::Buttons::Ok);
+        ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
         effaces = 0;
     }
     rafraichir();
@@ -308,7 +308,7 @@ int FCAL::Supprimer_Selection()
     try {
         Supprime_Jours(m_base, jours);
     } catch (const db::Error &e) {
-        ui::prompts().message(e.description(), ui::Buttons::Ok);
+        ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
         return 0;
     }
     DBG_CAL->clearBlock();
@@ -326,7 +326,7 @@ bool FCAL::Quitter()
             try {
                 Ecrire_Taux_Jours(m_base, tauxSaisis());
             } catch (const db::Error &e) {
-                ui::prompts().message(e.description(), ui::Buttons::Ok);
+                ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
                 return false;
             }
         }

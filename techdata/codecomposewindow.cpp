@@ -139,7 +139,7 @@ void FCOMPART::charger()
         shell::Trad_Form(this);
     } catch (const db::Error &e) {
         m_segments = m_segments.mid(0, m_utilises);
-        ui::msg(QStringLiteral("Proc. FCOMPART/form_load : ") + e.description() + QStringLiteral(" (") +
+        ui::msg(QStringLiteral("Proc. FCOMPART/form_load : ") + e.userMessage() + QStringLiteral(" (") +
                 QString::number(e.number()) + QLatin1Char(')'));
     }
 }

@@ -20,7 +20,7 @@ shell::FabriqueFenetre fabrique()
         try {
             return new Fenetre;
         } catch (const db::Error &e) {
-            ui::prompts().message(e.description(), ui::Buttons::Ok);
+            ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
             return nullptr;
         }
     };

@@ -19,13 +19,19 @@ BasesGamme Bases_Courantes()
     return {b.Base_Plan, b.Base_Stock, shell::Chemins.Chemin_Achat.isEmpty() ? db::Database() : b.Base_Achat};
 }
 
-Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice)
+namespace {
+
+const QString LectureTGAM = QStringLiteral("SELECT TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, TGAM_TmpPie, "
+                                           "TGAM_Note, TGAM_DureeCycle, TGAM_JoursCycle, TGAM_CodFourn FROM TGAM "
+                                           "WHERE TGAM_CodArt = ? AND TGAM_VarGam = ? ORDER BY TGAM_NumOpe");
+
+} // namespace
+
+Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice, LectureGamme *lecture)
 {
     Gamme gamme;
-    db::Query q = plan.query(QStringLiteral("SELECT TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, TGAM_TmpPie, "
-                                            "TGAM_Note, TGAM_DureeCycle, TGAM_JoursCycle, TGAM_CodFourn FROM TGAM "
-                                            "WHERE TGAM_CodArt = ? AND TGAM_VarGam = ? ORDER BY TGAM_NumOpe"),
-                             {article, indice});
+    db::Query q = lecture ? plan.versionedQuery(LectureTGAM, {article, indice})
+                          : plan.query(LectureTGAM, {article, indice});
     while (q.next()) {
         OperationGamme o;
         o.numOpe = int(q.value(0).toLong());
@@ -40,6 +46,8 @@ Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QStri
         o.codFourn = q.value(8).toString();
         gamme.append(o);
     }
+    if (lecture)
+        *lecture = {q.version(), false};
     return gamme;
 }
 
@@ -78,13 +86,14 @@ bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QStri
 {
     if (article.isEmpty())
         return refus(TRAD(QStringLiteral("Saisir le code article")));
-    if (indice.isEmpty())
+    // A blank index is none: the editor proposes "00" for it.
+    if (indice.trimmed().isEmpty())
         return refus(TRAD(QStringLiteral("Saisir l'indice variante")));
-    if (gamme.size() > 1) {
+    if (!gamme.isEmpty()) {
         const std::optional<Article> a = Cherche_Article_Stock(bases.stock, article);
         if (!a)
             return refus(TRAD(QStringLiteral("L'article ")) + article + TRAD(QStringLiteral(" vient d'être supprimé !!!")));
-        if (a->sousType == QLatin1String("FOR"))
+        if (gamme.size() > 1 && a->sousType == QLatin1String("FOR"))
             return refus(TRAD(QStringLiteral("Un forfait ne peut comporter q'une seule ligne de main d'oeuvre")));
     }
     QSet<int> numeros;
@@ -97,14 +106,17 @@ bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QStri
             return refus(TRAD(QStringLiteral("Attention !! Ce n° d'opération est déjà utilisé.")) + QStringLiteral(" (") +
                          n + QLatin1Char(')'));
         numeros.insert(o.numOpe);
-        if (o.codSec.trimmed().isEmpty())
-            return refus(TRAD(QStringLiteral("Saisir la section de l'opération ")) + n);
-        if (!sections.contains(o.codSec.trimmed().toUpper()) && !Cherche_Section(bases.plan, o.codSec.trimmed()))
-            return refus(TRAD(QStringLiteral("Erreur interne : La section ")) + o.codSec.trimmed() +
+        // An operation without section is kept as it is: it costs nothing and prints as such.
+        const QString section = o.codSec.trimmed();
+        if (!section.isEmpty() && !sections.contains(section.toUpper()) && !Cherche_Section(bases.plan, section))
+            return refus(TRAD(QStringLiteral("Erreur interne : La section ")) + section +
                          TRAD(QStringLiteral(" n'existe plus !")));
-        sections.insert(o.codSec.trimmed().toUpper());
+        sections.insert(section.toUpper());
         if (o.tmpPrep < 0 || o.tmpPie < 0 || o.dureeCycle.value_or(0) < 0)
             return refus(TRAD(QStringLiteral("Les temps ne peuvent pas être négatifs : opération ")) + n);
+        // NaN fails every comparison: only values within the cells' range pass.
+        if (!(o.tmpPrep <= Temps_Max && o.tmpPie <= Temps_Max && o.dureeCycle.value_or(0) <= Cycle_Max))
+            return refus(TRAD(QStringLiteral("Saisie incorrecte.")) + QStringLiteral(" (") + n + QLatin1Char(')'));
         if (!o.codFourn.isEmpty() && bases.achat.isOpen() && !Fournisseur_Connu(bases.achat, o.codFourn))
             return refus(TRAD(QStringLiteral("Sous traitant inconnu au fichier fournisseurs")) + QStringLiteral(" : ") +
                          o.codFourn);
@@ -112,7 +124,8 @@ bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QStri
     return true;
 }
 
-bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QString &indice, const Gamme &gamme)
+bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QString &indice, const Gamme &gamme,
+                      LectureGamme *lecture)
 {
     try {
         if (!Controle_Gamme(bases, article, indice, gamme))
@@ -121,6 +134,8 @@ bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QSt
         std::sort(triee.begin(), triee.end(),
                   [](const OperationGamme &a, const OperationGamme &b) { return a.numOpe < b.numOpe; });
         db::Transaction t(bases.plan);
+        if (lecture)
+            lecture->version.check(bases.plan);
         bases.plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
                            {article, indice});
         QList<db::Values> lignes;
@@ -134,10 +149,24 @@ bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QSt
                                QStringLiteral("TGAM_DureeCycle"), QStringLiteral("TGAM_JoursCycle"),
                                QStringLiteral("TGAM_CodFourn")},
                               lignes);
+        const db::RowVersion ecrite =
+            lecture ? db::RowVersion::of(bases.plan, LectureTGAM, {article, indice}) : db::RowVersion();
         t.commit();
+        if (lecture)
+            *lecture = {ecrite, false};
         return true;
     } catch (const db::Error &e) {
-        return refus(TRAD(QStringLiteral("La gamme n'a pas été enregistrée : ")) + e.description());
+        // The transaction has ended here: the question holds no other station's writes.
+        if (lecture && e.number() == db::err::RecordChanged) {
+            lecture->recharger =
+                ui::askYesNo(TRAD(QStringLiteral("La gamme de l'article ")) + article + TRAD(QStringLiteral(", indice ")) +
+                             indice + TRAD(QStringLiteral(" a été modifiée par un autre poste depuis que vous l'avez "
+                                                          "lue : votre saisie n'a pas été enregistrée.")) +
+                             QLatin1Char('\r') +
+                             TRAD(QStringLiteral("Recharger la gamme enregistrée (votre saisie sera perdue) ?")));
+            return false;
+        }
+        return refus(TRAD(QStringLiteral("La gamme n'a pas été enregistrée : ")) + e.userMessage());
     }
 }
 
@@ -166,12 +195,12 @@ Gamme Gamme_Grille(const grid::GridModel &g)
 }
 
 bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
-                       const QString &indice)
+                       const QString &indice, LectureGamme *lecture)
 {
     const int n = grille.fetchedRows();
     if (n > 0 && std::nearbyint(Valeur_Cellule(grille.value(col::NumOpe, n))) == 0)
         grille.setMaxRows(n - 1);
-    if (!Enregistre_Gamme(bases, article, indice, Gamme_Grille(grille)))
+    if (!Enregistre_Gamme(bases, article, indice, Gamme_Grille(grille), lecture))
         return false;
     grille.setChangeMade(false);
     return true;

@@ -45,8 +45,18 @@ struct BasesGamme {
 // configured.
 BasesGamme Bases_Courantes();
 
-// The routing in ascending operation number. Throws db::Error.
-Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice);
+// A routing as a window read it, for its save: the save writes only over the rows read.
+// When another station has changed them since, nothing is written, the user is told
+// and asked whether to reload the stored routing.
+struct LectureGamme {
+    db::RowVersion version; // the stored rows when read, or when this station last wrote them
+    bool recharger = false; // a save found them changed and the user chose to reload them
+};
+
+// The routing in ascending operation number, and the version of its rows read with them
+// when lecture is given. Throws db::Error.
+Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice,
+                   LectureGamme *lecture = nullptr);
 
 // The number typed in an operation-number cell read as the routing reads it: "." as
 // decimal separator, 0 when empty or not a number, rounded to a whole number.
@@ -56,19 +66,28 @@ double Valeur_Cellule(const QString &texte);
 bool NumOpe_Valide(double numero);
 QString Message_NumOpe_Hors_Limites();
 
+// The greatest times that the grid's cells take: hours, and days of cycle.
+inline constexpr double Temps_Max = 99999999;
+inline constexpr double Cycle_Max = 99999999.99;
+
 // Checks made before a routing is written; shows the first refusal and returns false.
-//  - article and index filled;
-//  - with two operations or more, the article exists and is not a flat rate ("FOR");
+//  - article filled, index not blank;
+//  - with one operation or more, the article exists; with two or more, it is not a flat
+//    rate ("FOR");
 //  - every number within 1..32767 and used once;
-//  - every section known in TSEC, times not negative, subcontractors known in TFOU
+//  - every section given known in TSEC (an operation may have none: it costs nothing),
+//    times neither negative nor beyond the cells' range, subcontractors known in TFOU
 //    (when purchasing is configured).
 bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QString &indice, const Gamme &gamme);
 
 // Checks, then replaces the stored routing of the article and index by these operations
-// in one transaction, in ascending number. A data base failure is shown and leaves the
+// in one transaction, in ascending number. With lecture, the stored rows must still be
+// those it read: else nothing is written, the user is told that another station changed
+// the routing and asked whether to reload it (lecture->recharger); once written, lecture
+// holds the version of the rows written. A data base failure is shown and leaves the
 // stored routing as it was. Returns whether the routing was written.
 bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QString &indice,
-                      const Gamme &gamme);
+                      const Gamme &gamme, LectureGamme *lecture = nullptr);
 
 // Columns of a routing grid, the same in the routing editor and the routing analysis.
 namespace col {
@@ -81,10 +100,10 @@ Gamme Gamme_Grille(const grid::GridModel &grille);
 
 // The save of a routing grid: a last row without operation number (the row offered for
 // entry) leaves the grid, the others are checked and written as the routing of the
-// article and index (Enregistre_Gamme), and once written the grid holds no unsaved
-// change. Returns whether the routing was written.
+// article and index (Enregistre_Gamme, over the rows of lecture when given), and once
+// written the grid holds no unsaved change. Returns whether the routing was written.
 bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
-                       const QString &indice);
+                       const QString &indice, LectureGamme *lecture = nullptr);
 
 // Removes the routing of the article and index; the article's other indexes stay.
 // Returns the rows removed. Throws db::Error.

@@ -153,7 +153,7 @@ void FGAMM::entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indic
         FRM1_ListeArti->positionner(texte);
         FRM1_ListeArti->ouvrir(champ);
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
     }
 }
 

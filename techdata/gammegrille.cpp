@@ -91,7 +91,7 @@ void FGAMM::changeCellule(int c, int r)
         try {
             s = Cherche_Section(m_bases.plan, code);
         } catch (const db::Error &e) {
-            ui::msg(e.description());
+            ui::msg(e.userMessage());
         }
         if (!s) {
             g->setCell(col::CodSec, r, QString());

@@ -158,7 +158,7 @@ void FGAMM::Inserer_Gamme()
     try {
         source = Charge_Gamme(m_bases.plan, article, indice);
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
         return;
     }
     const int n = int(source.size());
@@ -305,7 +305,7 @@ void FGAMM::Imprimer_Fiche()
             ui::msg(TRAD(QStringLiteral("Aucune imprimante : la fiche de travaux est dans le fichier ")) + m_dernierPdf);
     } catch (const std::exception &e) {
         const auto *d = dynamic_cast<const db::Error *>(&e);
-        ui::msg(d ? d->description() : QString::fromUtf8(e.what()));
+        ui::msg(d ? d->userMessage() : QString::fromUtf8(e.what()));
     }
 }
 

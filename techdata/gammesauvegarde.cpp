@@ -44,13 +44,15 @@ void FGAMM::Affiche_Detail()
 {
     m_articleCharge = CTX_CODART_PERE->text();
     m_indiceCharge = CTX_TGAM_VarGam->text();
+    m_lecture = {};
+    Section_Saisie = false; // nothing typed is pending in the routing shown
     Gamme gamme;
     if (!m_articleCharge.isEmpty()) {
         try {
-            gamme = Charge_Gamme(m_bases.plan, m_articleCharge, m_indiceCharge);
+            gamme = Charge_Gamme(m_bases.plan, m_articleCharge, m_indiceCharge, &m_lecture);
         } catch (const db::Error &e) {
             ui::msg(QStringLiteral("Proc. Affiche_Détail,  Erreur ") + QString::number(e.number()) +
-                    QStringLiteral(" : ") + e.description());
+                    QStringLiteral(" : ") + e.userMessage());
         }
     }
     remplirGrille(gamme);
@@ -94,7 +96,7 @@ bool FGAMM::Enregistrer()
         CTX_CODART_PERE->setFocus();
         return false;
     }
-    if (indice.isEmpty()) {
+    if (indice.trimmed().isEmpty()) {
         ui::msg(TRAD(QStringLiteral("Saisir l'indice variante")));
         CTX_TGAM_VarGam->setFocus();
         return false;
@@ -119,9 +121,22 @@ bool FGAMM::Enregistrer()
         DBG_SaisieGam->setFocus();
         return false;
     }
+    // The section cell being typed holds the cursor, as leaving it would: a code typed
+    // and not confirmed (an unknown one, emptied) leaves the operation without its
+    // section. Rows stored without one are saved as they are.
+    const int ligne = DBG_SaisieGam->activeRow();
+    const QString numero = DBG_SaisieGam->text(col::NumOpe, ligne).trimmed();
+    if (Section_Saisie && DBG_SaisieGam->activeCol() == col::CodSec && !numero.isEmpty() && numero != QLatin1String("0")
+        && DBG_SaisieGam->text(col::CodSec, ligne).trimmed().isEmpty()) {
+        ui::msg(TRAD(QStringLiteral("Saisir la section de l'opération ")) + numero);
+        DBG_SaisieGam->setFocus();
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ecrit = Enregistre_Grille(m_bases, *DBG_SaisieGam->grid(), article, indice);
-    if (ecrit)
+    const bool ecrit = Enregistre_Grille(m_bases, *DBG_SaisieGam->grid(), article, indice, &m_lecture);
+    // Written, or changed by another station and to be reloaded: the grid shows the
+    // routing as stored.
+    if (ecrit || m_lecture.recharger)
         Affiche_Detail();
     QApplication::restoreOverrideCursor();
     DBG_SaisieGam->setFocus();
@@ -147,8 +162,10 @@ void FGAMM::Remise_A_Blanc()
         return;
     try {
         Efface_Gamme(m_bases.plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text());
+        // The next save writes over the routing as blanked.
+        Charge_Gamme(m_bases.plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text(), &m_lecture);
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
         return;
     }
     m_articleCharge = CTX_CODART_PERE->text();

@@ -307,7 +307,7 @@ void Enregistrer_Fenetres_Gamme()
         try {
             return new FGAMM;
         } catch (const db::Error &e) {
-            ui::msg(e.description());
+            ui::msg(e.userMessage());
             return nullptr;
         }
     });

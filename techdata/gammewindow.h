@@ -127,6 +127,7 @@ private:
     BasesGamme m_bases;
     QString m_articleCharge; // the routing in the grid belongs to this article and index
     QString m_indiceCharge;
+    LectureGamme m_lecture;  // ... whose stored rows the save writes over
     bool m_articleModifie = false;
     QString m_sectionCourante; // the section last found or picked
     QString m_dernierPdf;

@@ -303,7 +303,7 @@ bool FPARPLAN::Quitter()
             ui::prompts().beep();
             ui::prompts().message(QStringLiteral("(%1): ").arg(e.number())
                                       + shell::TRAD(QStringLiteral("Erreur de saisie, les données n'ont pas été enregistrées."))
-                                      + QLatin1Char('\r') + e.description(),
+                                      + QLatin1Char('\r') + e.userMessage(),
                                   ui::Buttons::Ok);
             return false;
         }

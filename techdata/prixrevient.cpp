@@ -90,7 +90,7 @@ ResultatPDR Demande_PDR_MO(const db::Database &plan, const QList<LignePDR> &lign
             return {std::nullopt, true};
         return {Format_PDR(*total), true};
     } catch (const db::Error &e) {
-        ui::msg(TRAD(QStringLiteral("Procédure calcul coût de revient main d'oeuvre : ")) + e.description());
+        ui::msg(TRAD(QStringLiteral("Procédure calcul coût de revient main d'oeuvre : ")) + e.userMessage());
         return {std::nullopt, true};
     }
 }

@@ -172,7 +172,7 @@ bool DroitsChamps::Avance(const QString &profil)
     try {
         remplirDroits();
     } catch (const db::Error &e) {
-        ui::msg(e.description(), ui::Icon::Critical);
+        ui::msg(e.userMessage(), ui::Icon::Critical);
         return false;
     }
     const QList<ChampProtegeable> champs = Champs_Protegeables(fenetre);
@@ -211,7 +211,7 @@ void DroitsChamps::Ajouter_Champ(int row)
         if (Ajouter_Droit_Champ(m_base, m_profil, m_fenetre, champ, m_suffixe))
             remplirDroits();
     } catch (const db::Error &e) {
-        ui::msg(e.description(), ui::Icon::Critical);
+        ui::msg(e.userMessage(), ui::Icon::Critical);
     }
 }
 
@@ -233,7 +233,7 @@ void DroitsChamps::quitterCellule(int col, int row, int, int, bool *cancel)
             return;
         }
     } catch (const db::Error &e) {
-        ui::msg(e.description(), ui::Icon::Critical);
+        ui::msg(e.userMessage(), ui::Icon::Critical);
         *cancel = true;
         return;
     }

@@ -6,6 +6,7 @@
 #include "shell/startstate.h"
 #include "shell/translation.h"
 #include "users/password.h"
+#include "users/profiles.h"
 
 #include <QList>
 #include <QPair>
@@ -24,14 +25,13 @@ Connexion::Connexion(const db::Database &base, const QString &suffixe)
 {
 }
 
+// Profile names compare as the profile administration compares them: by the text
+// order of the data base (its NOCASE columns), so that a name the administration calls
+// new or existing is the same one here.
 bool Connexion::profilExiste(const QString &profil) const
 {
     try {
-        return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1 WHERE UPPER(TZPR_PROFIL) = UPPER(?)")
-                                 .arg(m_suffixe),
-                             {profil})
-                   .toLong()
-            > 0;
+        return Profil_Existe(m_base, profil, m_suffixe);
     } catch (const db::Error &) {
         return false;
     }
@@ -40,8 +40,7 @@ bool Connexion::profilExiste(const QString &profil) const
 bool Connexion::motDePasseTrouve(const QString &profil, qint32 code) const
 {
     try {
-        return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1 WHERE UPPER(TZPR_PROFIL) = UPPER(?) "
-                                            "AND TZPR_MDP = ?")
+        return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1 WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?")
                                  .arg(m_suffixe),
                              {profil, code})
                    .toLong()
@@ -58,7 +57,7 @@ bool Connexion::appliquerDroitsMenu(const QString &profil) const
     QList<QPair<QString, qint64>> droits;
     try {
         db::Query q = m_base.query(QStringLiteral("SELECT TZMN_NOM, TZMN_ACCES FROM TZMN%1 "
-                                                  "WHERE UPPER(TZMN_PROFIL) = UPPER(?) AND TZMN_ACCES < 2")
+                                                  "WHERE TZMN_PROFIL = ? AND TZMN_ACCES < 2")
                                        .arg(m_suffixe),
                                    {profil});
         while (q.next())

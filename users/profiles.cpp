@@ -96,7 +96,7 @@ QString Nouveau_Profil(const db::Database &base, const QString &suffixe)
         }
         Creer_Profil(base, profil, suffixe);
     } catch (const db::Error &e) {
-        ui::msg(msgprofil::Creation + e.description(), ui::Icon::Critical);
+        ui::msg(msgprofil::Creation + e.userMessage(), ui::Icon::Critical);
         return {};
     }
     return profil;
@@ -118,7 +118,7 @@ bool Demande_Suppression_Profil(const db::Database &base, const QString &profil,
     try {
         Supprimer_Profil(base, profil, suffixe);
     } catch (const db::Error &e) {
-        ui::msg(e.description(), ui::Icon::Critical);
+        ui::msg(e.userMessage(), ui::Icon::Critical);
         return false;
     }
     return true;
@@ -162,14 +162,17 @@ void Ecrire_Mot_De_Passe(const db::Database &base, const QString &profil, qint64
 
 bool Supprimer_Mot_De_Passe(const db::Database &base, const QString &profil, qint64 code, const QString &suffixe)
 {
-    db::Transaction transaction(base);
-    if (base.scalar(sql("SELECT COUNT(*) FROM TZPR%1 WHERE TZPR_PROFIL = ?", suffixe), {profil}).toLong() <= 1) {
-        ui::msg(TRAD(msgprofil::DernierMdp), ui::Icon::Warning);
-        return false;
+    {
+        db::Transaction transaction(base);
+        if (base.scalar(sql("SELECT COUNT(*) FROM TZPR%1 WHERE TZPR_PROFIL = ?", suffixe), {profil}).toLong() > 1) {
+            base.execute(sql("DELETE FROM TZPR%1 WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?", suffixe), {profil, code});
+            transaction.commit();
+            return true;
+        }
     }
-    base.execute(sql("DELETE FROM TZPR%1 WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?", suffixe), {profil, code});
-    transaction.commit();
-    return true;
+    // Told once the transaction has ended, so that the box holds no other station's writes.
+    ui::msg(TRAD(msgprofil::DernierMdp), ui::Icon::Warning);
+    return false;
 }
 
 // ---- Menu rights ------------------------------------------------------------------------------

@@ -145,7 +145,7 @@ void F_INIMDP::Charger_Profils()
     try {
         profils = Liste_Profils(m_base, m_suffixe);
     } catch (const db::Error &e) {
-        ui::msg(e.description(), ui::Icon::Critical);
+        ui::msg(e.userMessage(), ui::Icon::Critical);
     }
     DBG_PRF->setMaxRows(0);
     DBG_PRF->setMaxRows(int(profils.size()));
@@ -249,7 +249,7 @@ bool F_INIMDP::ecrireMotDePasse(int row)
     try {
         Ecrire_Mot_De_Passe(m_base, m_profil, ancien, code, note, m_suffixe);
     } catch (const db::Error &e) {
-        ui::msg(e.description(), ui::Icon::Critical);
+        ui::msg(e.userMessage(), ui::Icon::Critical);
         return false;
     }
     const MotDePasse ecrit{DBG_MDP->text(1, row), code, note};
@@ -340,7 +340,7 @@ void F_INIMDP::mdpKeyDown(int *keyCode)
         if (Supprimer_Mot_De_Passe(m_base, m_profil, m_mots.at(row - 1).code, m_suffixe))
             remplirMotsDePasse();
     } catch (const db::Error &e) {
-        ui::msg(e.description(), ui::Icon::Critical);
+        ui::msg(e.userMessage(), ui::Icon::Critical);
     }
 }
 
@@ -388,7 +388,7 @@ void F_INIMDP::autChange(int col, int row)
         Changer_Droit_Menu(m_base, m_profil, m_droits.at(row - 1).nom, saisie.toInt(), m_suffixe);
         remplirDroitsMenu();
     } catch (const db::Error &e) {
-        ui::msg(e.description(), ui::Icon::Critical);
+        ui::msg(e.userMessage(), ui::Icon::Critical);
     }
 }
 

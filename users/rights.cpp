@@ -29,7 +29,7 @@ QHash<QString, qint64> Lire_Droits_Champs(const db::Database &base, const QStrin
 {
     QHash<QString, qint64> droits;
     db::Query q = base.query(QStringLiteral("SELECT TZCH_CHPNOM, TZCH_ACCES FROM TZCH%1 "
-                                            "WHERE UPPER(TZCH_PROFIL) = UPPER(?) AND UPPER(TZCH_FRMNOM) = UPPER(?)")
+                                            "WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = ?")
                                  .arg(suffixe),
                              {profil, fenetre});
     while (q.next()) {

@@ -2,8 +2,10 @@
 // table copies and transactions.
 
 #include "platform/database.h"
+#include "platform/sqlitedialect.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +92,11 @@ private slots:
     void transactionRollsBack();
     void nestedTransaction();
     void engineVersion();
+    void rowVersionSeesOtherStations_data();
+    void rowVersionSeesOtherStations();
+    void rowVersionNeedsEveryRowRead();
+    void sharedWriteTransactionsAreKnown();
+    void journalShrinksAfterALargeWrite();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -162,7 +169,7 @@ void tst_database::readOnlyPlaces()
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner));
     const int number = errorOf([&] { Database::open(path("base.db")); });
     QFile::setPermissions(target, mode);
-    QCOMPARE(number, err::CannotOpen);
+    QCOMPARE(number, err::ReadOnly);
 }
 
 void tst_database::readOnlyOpenRefusesWrites()
@@ -752,6 +759,112 @@ void tst_database::engineVersion()
     Database closed;
     QVERIFY(!closed.isOpen());
     QCOMPARE(errorOf([&] { closed.execute("SELECT 1"); }), err::General);
+}
+
+// Two stations on one file: the version read with the rows tells, inside the writer's
+// transaction, whether the other station changed them since.
+void tst_database::rowVersionSeesOtherStations_data()
+{
+    QTest::addColumn<QString>("change"); // what the other station does; empty: nothing
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("row outside the set") << "INSERT INTO TART (TART_CODE, TART_FAM) VALUES ('Z', 'AUTRE')" << false;
+    QTest::newRow("a value") << "UPDATE TART SET TART_PRIX = 2.5 WHERE TART_CODE = 'B'" << true;
+    QTest::newRow("same value again") << "UPDATE TART SET TART_PRIX = 1.5 WHERE TART_CODE = 'B'" << false;
+    QTest::newRow("letter case") << "UPDATE TART SET TART_NOTE = 'X' WHERE TART_CODE = 'A'" << true;
+    QTest::newRow("value to Null") << "UPDATE TART SET TART_PRIX = NULL WHERE TART_CODE = 'B'" << true;
+    QTest::newRow("row added") << "INSERT INTO TART (TART_CODE, TART_FAM) VALUES ('C', 'STD')" << true;
+    QTest::newRow("row removed") << "DELETE FROM TART WHERE TART_CODE = 'A'" << true;
+    QTest::newRow("removed and added back")
+        << "DELETE FROM TART WHERE TART_CODE = 'A'; INSERT INTO TART (TART_CODE, TART_NOTE) VALUES ('A', 'x')"
+        << false;
+}
+
+void tst_database::rowVersionSeesOtherStations()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, changed);
+    Database mine = created();
+    mine.execute("INSERT INTO TART (TART_CODE, TART_NOTE) VALUES ('A', 'x')");
+    mine.execute("INSERT INTO TART (TART_CODE, TART_PRIX) VALUES ('B', 1.5)");
+    const QString rows = "SELECT TART_CODE, TART_NOTE, TART_PRIX FROM TART WHERE TART_FAM = ? ORDER BY TART_CODE";
+    Query q = mine.versionedQuery(rows, {"STD"});
+    QStringList read;
+    while (q.next())
+        read << q.value(0).toString();
+    QCOMPARE(read, (QStringList{"A", "B"}));
+    const RowVersion version = q.version();
+    QCOMPARE(version, RowVersion::of(mine, rows, {"STD"}));
+
+    Database other = Database::open(path("base.db"));
+    for (const QString &statement : change.split("; ", Qt::SkipEmptyParts))
+        other.execute(statement);
+
+    Transaction write(mine);
+    QCOMPARE(errorOf([&] { version.check(mine); }), changed ? err::RecordChanged : 0);
+    QCOMPARE(version == RowVersion::of(mine, rows, {"STD"}), !changed);
+    RowVersion().check(mine); // none taken: nothing to compare
+}
+
+void tst_database::rowVersionNeedsEveryRowRead()
+{
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('A')");
+    Query q = base.versionedQuery("SELECT TART_CODE FROM TART ORDER BY TART_CODE");
+    QVERIFY(q.next());
+    QCOMPARE(errorOf([&] { q.version(); }), err::General);
+    QVERIFY(!q.next());
+    QVERIFY(!q.version().isNull());
+    Query plain = base.query("SELECT TART_CODE FROM TART");
+    while (plain.next()) {
+    }
+    QCOMPARE(errorOf([&] { plain.version(); }), err::General);
+}
+
+void tst_database::sharedWriteTransactionsAreKnown()
+{
+    Database base = created();
+    Database scratch = Database::create(path("scratch.db"), Durability::Scratch);
+    QVERIFY(!Transaction::heldOnSharedBase());
+    {
+        Transaction work(scratch); // a private file holds no other station
+        QVERIFY(!Transaction::heldOnSharedBase());
+    }
+    {
+        Transaction outer(base);
+        QVERIFY(Transaction::heldOnSharedBase());
+        {
+            Transaction inner(base);
+            inner.commit();
+        }
+        QVERIFY(Transaction::heldOnSharedBase());
+        outer.commit();
+        QVERIFY(!Transaction::heldOnSharedBase());
+    }
+    {
+        Transaction rolledBack(base);
+        QVERIFY(Transaction::heldOnSharedBase());
+    }
+    QVERIFY(!Transaction::heldOnSharedBase());
+    Transaction left(base);
+    base.close(); // closing the file ends its transaction
+    QVERIFY(!Transaction::heldOnSharedBase());
+}
+
+void tst_database::journalShrinksAfterALargeWrite()
+{
+    Database base = created();
+    const QString big(256 * 1024, 'n');
+    {
+        Transaction work(base);
+        for (int i = 0; i < 48; ++i) // 12 MB, three times the limit
+            base.execute("INSERT INTO TART (TART_CODE, TART_NOTE) VALUES (?, ?)", {QString::number(i), big});
+        work.commit();
+    }
+    base.execute("PRAGMA wal_checkpoint(PASSIVE)");
+    base.execute("DELETE FROM TART WHERE TART_CODE = '0'"); // the journal starts over here
+    const qint64 journal = QFileInfo(path("base.db-wal")).size();
+    QVERIFY2(journal > 0 && journal <= sqlite::JournalSizeLimit, qPrintable(QString::number(journal)));
 }
 
 QTEST_GUILESS_MAIN(tst_database)

@@ -1,13 +1,65 @@
 #include "platform/consoleprompts.h"
+#include "platform/database.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ui;
 
 Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::Answer)
+
+namespace {
+
+// Set to a folder: this program, run again, asks a scripted box under a write transaction
+// on a data base of that folder, and must not get past it.
+const char BoxUnderTransactionVariable[] = "VESTRAMO_TEST_BOITE_EN_TRANSACTION";
+
+db::Database familyBase(const QString &folder)
+{
+    db::Database base = db::Database::create(folder + QStringLiteral("/PLAN.MDB"));
+    base.createTable({QStringLiteral("TART"), {db::text(QStringLiteral("TART_CODE"), 5)}, {}});
+    return base;
+}
+
+int boxUnderTransaction(const QString &folder)
+{
+    auto scripted = std::make_shared<ScriptedPrompts>();
+    setPrompts(scripted);
+    db::Database base = familyBase(folder);
+    try {
+        db::Transaction work(base);
+        base.execute(QStringLiteral("INSERT INTO TART (TART_CODE) VALUES ('A')"));
+        askYesNo(QStringLiteral("Continuer ?"));
+        work.commit();
+    } catch (...) {
+        // Whatever the code under test catches, the run must already have stopped.
+    }
+    return 0;
+}
+
+// Prompts as the program's own: the refusal is the default one.
+class Recorded : public ConsolePrompts {
+public:
+    QStringList shown;
+
+protected:
+    Answer showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title) override
+    {
+        shown << text;
+        return ConsolePrompts::showMessage(text, buttons, icon, title);
+    }
+    std::optional<QString> showInput(const QString &prompt, const QString &title, const QString &initial) override
+    {
+        shown << prompt;
+        return ConsolePrompts::showInput(prompt, title, initial);
+    }
+};
+
+} // namespace
 
 class TestPrompts : public QObject {
     Q_OBJECT
@@ -113,7 +165,77 @@ private slots:
         QVERIFY(askYesNo(QStringLiteral("Quitter ?")));
         QCOMPARE(scripted->shown().size(), 2);
     }
+
+    void boxUnderWriteTransactionIsRefused_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::newRow("message") << false;
+        QTest::newRow("input") << true;
+    }
+    void boxUnderWriteTransactionIsRefused()
+    {
+        // Nothing is shown, and the error rolls the transaction back on its way out.
+        QFETCH(bool, input);
+        QTemporaryDir dir;
+        db::Database base = familyBase(dir.path());
+        auto recorded = std::make_shared<Recorded>();
+        setPrompts(recorded);
+        int number = 0;
+        try {
+            db::Transaction work(base);
+            base.execute(QStringLiteral("INSERT INTO TART (TART_CODE) VALUES ('A')"));
+            if (input)
+                prompts().input(QStringLiteral("Code :"));
+            else
+                askYesNo(QStringLiteral("Continuer ?"));
+            work.commit();
+        } catch (const db::Error &e) {
+            number = e.number();
+            QVERIFY(e.userMessage().startsWith(QStringLiteral("Erreur interne : une question a été posée pendant une "
+                                                              "écriture dans la base de données ; l'écriture a été "
+                                                              "annulée.")));
+        }
+        QCOMPARE(number, db::err::General);
+        QVERIFY(recorded->shown.isEmpty());
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TART")).toLong(), 0);
+        // Once the transaction has ended, boxes are shown again; a private scratch file
+        // holds no other station and stops none.
+        askYesNo(QStringLiteral("Continuer ?"));
+        db::Database scratch = db::Database::create(dir.filePath(QStringLiteral("BDLOC.MDB")), db::Durability::Scratch);
+        db::Transaction work(scratch);
+        askYesNo(QStringLiteral("Continuer ?"));
+        QCOMPARE(recorded->shown.size(), 2);
+    }
+
+    void scriptedBoxUnderWriteTransactionFailsTheRun()
+    {
+        // The test prompts stop the run outright: no handler of the code under test can
+        // turn the refusal into a message that a test would take for a normal one.
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(BoxUnderTransactionVariable, dir.path());
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError())
+                    .contains(QStringLiteral("A box was asked for while a write transaction is open on a shared data "
+                                             "base: \"Continuer ?\"")));
+        QCOMPARE(db::Database::open(dir.filePath(QStringLiteral("PLAN.MDB")))
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM TART"))
+                     .toLong(),
+                 0);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestPrompts)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(BoxUnderTransactionVariable))
+        return boxUnderTransaction(qEnvironmentVariable(BoxUnderTransactionVariable));
+    TestPrompts test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_prompts.moc"

@@ -14,9 +14,12 @@
 #include "shell/startup.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace shell;
 
@@ -55,6 +58,35 @@ int secondCopy(const QString &programDir)
     Fin_Execution(); // the data bases closed while the application still exists
     return ok ? 0 : 3;
 }
+
+// Makes a file read-only for its lifetime: by its permissions, or, for the super-user
+// whom permissions do not stop, by the file system's immutable mark.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString &path) : m_path(path), m_mode(QFile::permissions(path))
+    {
+        if (geteuid() != 0)
+            m_done = QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        else
+            m_done = m_immutable = QProcess::execute("chattr", {"+i", path}) == 0;
+        m_done = m_done && !QFileInfo(path).isWritable();
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_immutable)
+            QProcess::execute("chattr", {"-i", m_path});
+        QFile::setPermissions(m_path, m_mode);
+    }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+    bool done() const { return m_done; }
+
+private:
+    QString m_path;
+    QFile::Permissions m_mode;
+    bool m_immutable = false;
+    bool m_done = false;
+};
 
 ModuleAcces module(const QString &path, const QString &majMin, const QString &buildRev,
                    std::optional<QString> found)
@@ -222,15 +254,52 @@ private slots:
         QVERIFY(Bases.Base_Commune.isOpen());
     }
 
+    void fileThatIsNoDataBase_data()
+    {
+        // The common data base spoilt as told; what the user reads after the usual line.
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("text file") << "text"
+                                   << "Le fichier <file> n'est pas une base de données reconnue, ou il est endommagé. "
+                                      "Remplacez-le par sa dernière sauvegarde.";
+        QTest::newRow("damaged data base") << "damaged"
+                                           << "La base de données <file> est endommagée. Cessez d'y écrire et "
+                                              "remplacez-la par sa dernière sauvegarde.";
+        QTest::newRow("read-only file") << "read-only"
+                                        << "La base de données <file> est en lecture seule (fichier ou dossier "
+                                           "protégé en écriture) : rien ne peut y être enregistré. Faites autoriser "
+                                           "l'écriture sur le fichier et son dossier, puis recommencez.";
+    }
     void fileThatIsNoDataBase()
     {
-        QFile f(m_family->family().communePath);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("Ceci n'est pas une base de données, seulement du texte.\n");
+        QFETCH(QString, damage);
+        QFETCH(QString, cause);
+        const QString file = m_family->family().communePath;
+        std::unique_ptr<ReadOnlyFile> readOnly;
+        QFile f(file);
+        if (damage == "text") {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("Ceci n'est pas une base de données, seulement du texte.\n");
+        } else if (damage == "damaged") {
+            // The description of the tables, after the file's header, overwritten.
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(100));
+            f.write(QByteArray(60, '\xff'));
+        } else {
+            readOnly = std::make_unique<ReadOnlyFile>(file);
+            if (!readOnly->done())
+                QSKIP("this system cannot make a file read-only for this user");
+        }
         f.close();
         QVERIFY(!open());
-        QCOMPARE(m_family->prompts->texts(), QStringList{"(Ouverture Bases): La base de données " + m_family->root()
-                                                 + "DONNEES/TORQUAL.MDB n'a pu être ouverte !"});
+        readOnly.reset();
+        const QStringList shown = m_family->prompts->texts();
+        QCOMPARE(shown.size(), 1);
+        const QString head = "(Ouverture Bases): La base de données " + file + " n'a pu être ouverte !" + Crlf;
+        QCOMPARE(shown.first().left(head.size()), head);
+        // The cause, then the engine's text as a detail.
+        QCOMPARE(shown.first().mid(head.size()).section('\n', 0, 0), cause.replace("<file>", file));
+        QVERIFY(shown.first().mid(head.size()).section('\n', 1).startsWith("(Détail : "));
     }
 
     void emptyPathTableStopsAfterCreatingTheWorkBase()

@@ -221,7 +221,9 @@ private slots:
             << toStock << false;
         QTest::newRow("TPATH file not a data base")
             << "TPATH file not a data base" << false
-            << QStringList{"(Ouverture Bases): La base de données <root>DONNEES/SYLDANTE.MDB n'a pu être ouverte !"}
+            << QStringList{"(Ouverture Bases): La base de données <root>DONNEES/SYLDANTE.MDB n'a pu être ouverte !\r\n"
+                           "Le fichier <root>DONNEES/SYLDANTE.MDB n'est pas une base de données reconnue, ou il est "
+                           "endommagé. Remplacez-le par sa dernière sauvegarde.\n(Détail : *"}
             << toStock << false;
         QTest::newRow("LANGUE without BDTRAD.MDB")
             << "LANGUE without BDTRAD.MDB" << false

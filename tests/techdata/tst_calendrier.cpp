@@ -6,7 +6,9 @@
 #include "platform/scriptedprompts.h"
 #include "techdata/calendrier.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 using namespace techdata;
 
@@ -152,6 +154,46 @@ private slots:
         QCOMPARE(lignes(), 0);
         // An emptied calendar starts again two years back.
         QCOMPARE(Debut_Extension(m_plan, QDate(2026, 6, 15)), QDate(2024, 1, 1));
+    }
+
+    void extensionsAtOnceFollowEachOther()
+    {
+        // Two stations extend the calendar at the same time: the other one has begun
+        // writing up to 30/06/2026 and commits a moment later. This one goes on after it,
+        // without a refused day nor a day lost.
+        ecrireTaux(m_plan, Semaine);
+        const TauxJours taux = Lire_Taux_Jours(m_plan);
+        QCOMPARE(Genere_Calendrier(m_plan, QDate(2025, 12, 31), QDate(2026, 6, 15)),
+                 int(Jours_Periode(QDate(2024, 1, 1), QDate(2025, 12, 31), taux).size()));
+        const QString chemin = m_famille->family().planPath;
+        QSemaphore ecrit;
+        int autres = 0;
+        std::unique_ptr<QThread> poste2(QThread::create([&] {
+            db::Database autre = db::Database::open(chemin);
+            db::Transaction travail(autre);
+            autres = Etend_Calendrier(autre, QDate(2026, 6, 30), taux, QDate());
+            ecrit.release();
+            QThread::msleep(300);
+            travail.commit();
+        }));
+        poste2->start();
+        ecrit.acquire();
+        const int ecrits = Genere_Calendrier(m_plan, QDate(2026, 12, 31), QDate(2026, 6, 15));
+        poste2->wait();
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(autres, int(Jours_Periode(QDate(2026, 1, 1), QDate(2026, 6, 30), taux).size()));
+        QCOMPARE(ecrits, int(Jours_Periode(QDate(2026, 7, 1), QDate(2026, 12, 31), taux).size()));
+        QCOMPARE(lignes(), qint64(Jours_Periode(QDate(2024, 1, 1), QDate(2026, 12, 31), taux).size()));
+    }
+
+    void extensionOfAnEmptyCalendar()
+    {
+        // The first day asked for an empty calendar serves only while it is empty.
+        const TauxJours taux{0, 1, 1, 1, 1, 1, 1, 1};
+        QCOMPARE(Etend_Calendrier(m_plan, QDate(2026, 1, 10), taux, QDate(2026, 1, 1)), 10);
+        QCOMPARE(Etend_Calendrier(m_plan, QDate(2026, 1, 20), taux, QDate(2025, 1, 1)), 10);
+        QCOMPARE(m_plan.scalar(QStringLiteral("SELECT MIN(TCAL_DATE) FROM TCAL")).toDate(), QDate(2026, 1, 1));
+        QCOMPARE(lignes(), qint64(20));
     }
 
     void lireDate_data()

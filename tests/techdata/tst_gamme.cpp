@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <tuple>
+
 using namespace techdata;
 using fixture::GammeFamily;
 
@@ -66,7 +69,10 @@ private slots:
         fourn.codFourn = "INCONNU";
         QTest::newRow("no article") << "" << "00" << deux << "Saisir le code article";
         QTest::newRow("no index") << "ART1" << "" << deux << "Saisir l'indice variante";
+        QTest::newRow("blank index") << "ART1" << " " << deux << "Saisir l'indice variante";
         QTest::newRow("unknown article") << "NEANT" << "00" << deux << "L'article NEANT vient d'être supprimé !!!";
+        QTest::newRow("unknown article, one row")
+            << "NEANT" << "00" << Gamme{GammeFamily::ope(10)} << "L'article NEANT vient d'être supprimé !!!";
         QTest::newRow("flat rate, two rows")
             << "FORF" << "00" << deux << "Un forfait ne peut comporter q'une seule ligne de main d'oeuvre";
         QTest::newRow("duplicate number") << "ART1" << "00" << Gamme{GammeFamily::ope(10), GammeFamily::ope(10)}
@@ -79,10 +85,20 @@ private slots:
                                          << "Le n° d'opération doit être compris entre 1 et 32767. (-10)";
         QTest::newRow("unknown section") << "ART1" << "00" << Gamme{GammeFamily::ope(10, "ZZ")}
                                          << "Erreur interne : La section ZZ n'existe plus !";
-        QTest::newRow("no section") << "ART1" << "00" << Gamme{GammeFamily::ope(10, " ")}
-                                    << "Saisir la section de l'opération 10";
         QTest::newRow("negative time") << "ART1" << "00" << Gamme{negatif}
                                        << "Les temps ne peuvent pas être négatifs : opération 10";
+        // Beyond what the grid's cells hold: hours and days of cycle.
+        for (const auto &[nom, champ, valeur] :
+             {std::tuple{"time per piece 1e308", &OperationGamme::tmpPie, 1e308},
+              std::tuple{"set-up time past the cells", &OperationGamme::tmpPrep, Temps_Max + 1},
+              std::tuple{"time not a number", &OperationGamme::tmpPie, std::nan("")}}) {
+            OperationGamme o = GammeFamily::ope(10);
+            o.*champ = valeur;
+            QTest::newRow(nom) << "ART1" << "00" << Gamme{o} << "Saisie incorrecte. (10)";
+        }
+        OperationGamme cycle = GammeFamily::ope(10);
+        cycle.dureeCycle = 100000000;
+        QTest::newRow("cycle past the cells") << "ART1" << "00" << Gamme{cycle} << "Saisie incorrecte. (10)";
         QTest::newRow("unknown subcontractor") << "ART1" << "00" << Gamme{fourn}
                                                << "Sous traitant inconnu au fichier fournisseurs : INCONNU";
     }
@@ -99,13 +115,105 @@ private slots:
         QCOMPARE(m_family->numeros("ART1"), QList<int>{1}); // nothing written
     }
 
-    void singleRowSkipsArticleLookUp()
+    void flatRateTakesOneRow()
     {
-        // A flat-rate article takes one operation; an article removed meanwhile still
-        // saves a one-row routing.
         QVERIFY(Enregistre_Gamme(m_family->bases, "FORF", "00", {GammeFamily::ope(10)}));
-        QVERIFY(Enregistre_Gamme(m_family->bases, "DISPARU", "00", {GammeFamily::ope(10)}));
-        QCOMPARE(m_family->numeros("DISPARU"), QList<int>{10});
+        QCOMPARE(m_family->numeros("FORF"), QList<int>{10});
+    }
+
+    void limitsOfTheCellsPass()
+    {
+        OperationGamme o = GammeFamily::ope(10);
+        o.tmpPrep = Temps_Max;
+        o.tmpPie = Temps_Max;
+        o.dureeCycle = Cycle_Max;
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {o}));
+        QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART1", "00"), Gamme{o});
+    }
+
+    void rowsWithoutSectionAreSaved()
+    {
+        // Such rows cost nothing and print as they are; a routing that holds them saves.
+        const auto &b = m_family->bases;
+        const Gamme gamme{GammeFamily::ope(10), GammeFamily::ope(20, ""), GammeFamily::ope(30, " ")};
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", gamme));
+        const Gamme lue = Charge_Gamme(b.plan, "ART1", "00");
+        QCOMPARE(lue.size(), 3);
+        QCOMPARE(lue.at(1).codSec, QString());
+        QCOMPARE(lue.at(2).codSec, QString());
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", lue));
+        QVERIFY(m_prompts->texts().isEmpty());
+    }
+
+    void secondStationIsToldAndOverwritesNothing_data()
+    {
+        // What the other station did after both read the routing of ART1, index 00.
+        QTest::addColumn<QString>("autre");
+        QTest::addColumn<bool>("recharger"); // the user's answer
+        QTest::newRow("label changed, reload") << "label" << true;
+        QTest::newRow("label changed, keep the edits") << "label" << false;
+        QTest::newRow("operation added") << "added" << true;
+        QTest::newRow("routing blanked") << "blanked" << true;
+    }
+    void secondStationIsToldAndOverwritesNothing()
+    {
+        QFETCH(QString, autre);
+        QFETCH(bool, recharger);
+        const auto &b = m_family->bases;
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(20)}));
+        // Two stations on one family: each its own connection to the planning data base.
+        BasesGamme poste2 = b;
+        poste2.plan = db::Database::open(m_family->family().planPath);
+        LectureGamme lecture1, lecture2;
+        Gamme gamme1 = Charge_Gamme(b.plan, "ART1", "00", &lecture1);
+        Gamme gamme2 = Charge_Gamme(poste2.plan, "ART1", "00", &lecture2);
+
+        if (autre == "label")
+            gamme2[0].libOpe = "Poste 2";
+        else if (autre == "added")
+            gamme2.append(GammeFamily::ope(30));
+        if (autre == "blanked")
+            Efface_Gamme(poste2.plan, "ART1", "00");
+        else
+            QVERIFY(Enregistre_Gamme(poste2, "ART1", "00", gamme2, &lecture2));
+        const Gamme stockee = Charge_Gamme(b.plan, "ART1", "00");
+
+        gamme1[1].libOpe = "Poste 1";
+        m_prompts->answer(recharger ? ui::Answer::Yes : ui::Answer::No);
+        QVERIFY(!Enregistre_Gamme(b, "ART1", "00", gamme1, &lecture1));
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{"La gamme de l'article ART1, indice 00 a été modifiée par un autre poste depuis que vous "
+                             "l'avez lue : votre saisie n'a pas été enregistrée.\rRecharger la gamme enregistrée "
+                             "(votre saisie sera perdue) ?"});
+        QCOMPARE(m_prompts->shown().first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(lecture1.recharger, recharger);
+        QCOMPARE(Charge_Gamme(b.plan, "ART1", "00"), stockee);
+
+        // Read again, the first station's edit is written.
+        m_prompts->clear();
+        gamme1 = Charge_Gamme(b.plan, "ART1", "00", &lecture1);
+        QVERIFY(!lecture1.recharger);
+        gamme1.append(GammeFamily::ope(40));
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", gamme1, &lecture1));
+        QVERIFY(m_prompts->texts().isEmpty());
+    }
+
+    void ownSavesAreNoConflict()
+    {
+        // The version written is the one the next save of the same station compares with;
+        // the other station, which read before, is the one told.
+        const auto &b = m_family->bases;
+        db::Database poste2 = db::Database::open(m_family->family().planPath);
+        LectureGamme lecture, lecture2;
+        Charge_Gamme(poste2, "ART1", "00", &lecture2);
+        Charge_Gamme(b.plan, "ART1", "00", &lecture);
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(10)}, &lecture));
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", {GammeFamily::ope(10), GammeFamily::ope(20)}, &lecture));
+        QVERIFY(m_prompts->texts().isEmpty());
+        BasesGamme bases2 = b;
+        bases2.plan = poste2;
+        QVERIFY(!Enregistre_Gamme(bases2, "ART1", "00", {GammeFamily::ope(5)}, &lecture2));
+        QCOMPARE(m_family->numeros("ART1"), (QList<int>{10, 20}));
     }
 
     void subcontractorNotCheckedWithoutPurchasing()
@@ -143,6 +251,7 @@ private slots:
         const auto &b = m_family->bases;
         QVERIFY(Enregistre_Gamme(b, "FORF", "00", {GammeFamily::ope(10)}));
         const QString article = "X' OR '1'='1";
+        m_family->insert(m_family->family().stockPath, "TARTI", {{"TARTI_CODART", article}, {"TARTI_TYPE", "F"}});
         QVERIFY(Enregistre_Gamme(b, article, "0'", {GammeFamily::ope(10)}));
         QCOMPARE(m_family->numeros(article, "0'"), QList<int>{10});
         QCOMPARE(Efface_Gamme(b.plan, article, "0'"), 1);

@@ -70,6 +70,10 @@ private slots:
                               "Les temps ne peuvent pas être négatifs : opération ",
                               "La gamme n'a pas été enregistrée : ", "La gamme affichée est celle de l'article ",
                               ", indice ", " : enregistrez-la ou annulez votre saisie avant de changer d'article.",
+                              "La gamme de l'article ",
+                              " a été modifiée par un autre poste depuis que vous l'avez lue : votre saisie n'a pas "
+                              "été enregistrée.",
+                              "Recharger la gamme enregistrée (votre saisie sera perdue) ?",
                               "Saisie incorrecte.", "Renumérotation impossible : les n° d'opération dépasseraient 32767.",
                               "Confirmez la renumérotation des n° d'opération.",
                               "Le nombre de n° d'opération disponible est insuffisant pour contenir ",

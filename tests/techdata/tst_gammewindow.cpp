@@ -968,6 +968,81 @@ private slots:
         QCOMPARE(w->CTX_CODART_PERE->text(), QString("PUX00012"));
         QVERIFY(Code_Compose.isEmpty());
     }
+
+    void secondStationSaveIsRefused_data()
+    {
+        QTest::addColumn<bool>("recharger");
+        QTest::newRow("reload") << true;
+        QTest::newRow("keep the edits") << false;
+    }
+    void secondStationSaveIsRefused()
+    {
+        // Two stations load ART2/00 and both edit it; the other one saves first. F10 here
+        // overwrites nothing: the user is told and chooses to reload or keep the edits.
+        QFETCH(bool, recharger);
+        ouvre("ART2");
+        BasesGamme poste2 = m_family->bases;
+        poste2.plan = db::Database::open(m_family->family().planPath);
+        LectureGamme lecture2;
+        Gamme autre = Charge_Gamme(poste2.plan, "ART2", "00", &lecture2);
+        autre[1].libOpe = "Poste 2";
+        tape(col::LibOpe, 1, "Poste 1");
+        QVERIFY(Enregistre_Gamme(poste2, "ART2", "00", autre, &lecture2));
+
+        m_prompts->clear();
+        m_prompts->answer(recharger ? ui::Answer::Yes : ui::Answer::No);
+        QVERIFY(!w->Enregistrer());
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{"La gamme de l'article ART2, indice 00 a été modifiée par un autre poste depuis que vous "
+                             "l'avez lue : votre saisie n'a pas été enregistrée.\rRecharger la gamme enregistrée "
+                             "(votre saisie sera perdue) ?"});
+        QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART2", "00"), autre);
+        GridView *g = w->DBG_SaisieGam;
+        QCOMPARE(g->text(col::LibOpe, 1), recharger ? QString("Op 5") : QString("Poste 1"));
+        QCOMPARE(g->text(col::LibOpe, 2), recharger ? QString("Poste 2") : QString("Op 6"));
+        QCOMPARE(g->changeMade(), !recharger);
+        // Reloaded, the edit is made again over the other station's routing and saved.
+        if (!recharger)
+            w->Annuler();
+        tape(col::LibOpe, 1, "Poste 1");
+        m_prompts->clear();
+        QVERIFY(w->Enregistrer());
+        QVERIFY(m_prompts->texts().isEmpty());
+        const Gamme stockee = Charge_Gamme(m_family->bases.plan, "ART2", "00");
+        QCOMPARE(stockee.at(0).libOpe, QString("Poste 1"));
+        QCOMPARE(stockee.at(1).libOpe, QString("Poste 2"));
+    }
+
+    void storedRowWithoutSectionSaves()
+    {
+        // A routing stored with an operation that has no section saves again, the row kept.
+        OperationGamme sans = GammeFamily::ope(6, "");
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART2", "00", {GammeFamily::ope(5), sans, GammeFamily::ope(7)}));
+        ouvre("ART2");
+        tape(col::LibOpe, 3, "Changé");
+        w->DBG_SaisieGam->setActiveCell(col::LibOpe, 1);
+        m_prompts->clear();
+        QVERIFY(w->Enregistrer());
+        QVERIFY(m_prompts->texts().isEmpty());
+        const Gamme stockee = Charge_Gamme(m_family->bases.plan, "ART2", "00");
+        QCOMPARE(stockee.size(), 3);
+        QCOMPARE(stockee.at(1), sans);
+        QCOMPARE(stockee.at(2).libOpe, QString("Changé"));
+    }
+
+    void renumberingKeepsRowWithoutSection()
+    {
+        // The row without section keeps its number; the others take step x position.
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART2", "00",
+                                 {GammeFamily::ope(5), GammeFamily::ope(6, ""), GammeFamily::ope(7)}));
+        ouvre("ART2");
+        m_prompts->answer(ui::Answer::Ok);
+        w->Cmd_Renumeroter->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"Confirmez la renumérotation des n° d'opération."});
+        QCOMPARE(m_family->numeros("ART2"), (QList<int>{6, 10, 30}));
+        QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART2", "00").first().codSec, QString());
+        QVERIFY(!w->DBG_SaisieGam->changeMade());
+    }
 };
 
 QTEST_MAIN(tst_gammewindow)

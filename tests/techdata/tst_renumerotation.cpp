@@ -126,6 +126,36 @@ private slots:
         QCOMPARE(f.numeros("ART1"), (QList<int>{10, 20, 30}));
         QCOMPARE(f.bases.plan.scalar("SELECT count(*) FROM TGAM WHERE TGAM_NumOpe <= 0").toLong(), 0);
     }
+
+    void storedRowsWithoutSection_data()
+    {
+        // Five stored rows, the third without section: it keeps its number, the others
+        // take step x position; a kept number met by a new one refuses the whole.
+        QTest::addColumn<int>("third");
+        QTest::addColumn<QList<int>>("expected"); // stored, in number order; empty: as before
+        QTest::newRow("kept 7") << 7 << QList<int>{7, 10, 20, 40, 50};
+        QTest::newRow("kept 35") << 35 << QList<int>{10, 20, 35, 40, 50};
+        QTest::newRow("kept 40, met by the fourth") << 40 << QList<int>{};
+    }
+    void storedRowsWithoutSection()
+    {
+        QFETCH(int, third);
+        QFETCH(QList<int>, expected);
+        GammeFamily f;
+        const Gamme gamme{GammeFamily::ope(1), GammeFamily::ope(2), GammeFamily::ope(third, ""), GammeFamily::ope(41),
+                          GammeFamily::ope(42)};
+        QVERIFY(Enregistre_Gamme(f.bases, "ART1", "00", gamme));
+        const QList<int> avant = f.numeros("ART1");
+        QCOMPARE(Renumerote_Gamme(f.bases, "ART1", "00", 10), !expected.isEmpty());
+        QCOMPARE(f.numeros("ART1"), expected.isEmpty() ? avant : expected);
+        if (expected.isEmpty())
+            QCOMPARE(m_scope->prompts->texts(), QStringList{"Attention !! Ce n° d'opération est déjà utilisé. (40)"});
+        else
+            QVERIFY(m_scope->prompts->texts().isEmpty());
+        // The row without section is the one that kept its number.
+        for (const OperationGamme &o : Charge_Gamme(f.bases.plan, "ART1", "00"))
+            QCOMPARE(o.codSec.isEmpty(), o.numOpe == third);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_renumerotation)

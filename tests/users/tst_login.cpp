@@ -6,6 +6,7 @@
 #include "users/demo_profiles.h"
 #include "users/login.h"
 #include "users/password.h"
+#include "users/profiles.h"
 
 #include <QTest>
 
@@ -76,6 +77,8 @@ private slots:
     void unreadableMenuRightsFailTheTry();
     void demoProfiles_data();
     void demoProfiles();
+    void namesCompareAsTheAdministrationDoes_data();
+    void namesCompareAsTheAdministrationDoes();
 };
 
 void TestLogin::noProfileRunsAsStar()
@@ -277,6 +280,37 @@ void TestLogin::demoProfiles()
     QVERIFY(marques.visible(QStringLiteral("M_LANC_ORFA")));
     QVERIFY(marques.visible(QStringLiteral("M_QUIT")));
     QVERIFY(marques.tag(QStringLiteral("M_QUIT")).isEmpty());
+}
+
+// A profile name found or not found, with its password and menu marks, as the profile
+// administration finds it or not: one comparison, the data base's, for both.
+void TestLogin::namesCompareAsTheAdministrationDoes_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("plain capitals") << "atelier" << "ATELIER" << true;
+    QTest::newRow("accented capitals") << "élodie" << "ÉLODIE" << true;
+    QTest::newRow("ligature") << "œuvre" << "ŒUVRE" << true;
+    QTest::newRow("sharp s is no double S") << "straße" << "STRASSE" << false;
+    QTest::newRow("dotless i is no I") << "ılker" << "ILKER" << false;
+    QTest::newRow("accent is no plain letter") << "élodie" << "ELODIE" << false;
+}
+
+void TestLogin::namesCompareAsTheAdministrationDoes()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, same);
+    ProfileTables t;
+    t.password(stored, Code_MDP(QStringLiteral("BLEU")));
+    t.menuRight(stored, QStringLiteral("M_UTIL"), 0);
+    QCOMPARE(Profil_Existe(t.base(), typed), same);
+    QCOMPARE(Refus_Nom_Profil(t.base(), typed).isEmpty(), !same);
+    Connexion connexion(t.base());
+    QCOMPARE(connexion.profilExiste(typed), same);
+    QCOMPARE(connexion.essayer(typed, QStringLiteral("BLEU")), same ? Resultat::Accepte : Resultat::Incorrect);
+    QCOMPARE(shell::Marques_Menu().visible(QStringLiteral("M_UTIL")), !same);
 }
 
 QTEST_GUILESS_MAIN(TestLogin)

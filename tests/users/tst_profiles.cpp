@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace users;
 
 namespace {
@@ -26,6 +28,27 @@ qint64 acces(const db::Database &base, const QString &profil, const QString &ent
                        {profil, entree})
         .toLong();
 }
+
+// Scripted prompts that let another station write while a box is shown.
+class PendantLaBoite : public ui::ScriptedPrompts {
+public:
+    explicit PendantLaBoite(std::function<void()> poste2) : m_poste2(std::move(poste2)) {}
+    QString refus; // what the other station was told, if it was refused
+
+protected:
+    ui::Answer showMessage(const QString &text, ui::Buttons buttons, ui::Icon icon, const QString &title) override
+    {
+        try {
+            m_poste2();
+        } catch (const db::Error &e) {
+            refus = e.description();
+        }
+        return ScriptedPrompts::showMessage(text, buttons, icon, title);
+    }
+
+private:
+    std::function<void()> m_poste2;
+};
 
 } // namespace
 
@@ -207,6 +230,42 @@ private slots:
         QVERIFY(!Supprimer_Mot_De_Passe(t.base(), chef, Code_MDP(QStringLiteral("ABCD"))));
         QCOMPARE(m_scope->prompts->texts(), QStringList{msgprofil::DernierMdp});
         QCOMPARE(Lire_Mots_De_Passe(t.base(), chef).size(), 1);
+    }
+
+    void dernierMotDePasseSansBloquerLesAutres()
+    {
+        // The refusal of the last password is shown once the transaction has ended: a
+        // second station writes while the box waits, without waiting itself.
+        ProfileTables t;
+        t.password(QStringLiteral("CHEF"), Code_MDP(QStringLiteral("ABCD")));
+        db::Database poste2 = db::Database::open(t.base().path());
+        poste2.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        auto boite = std::make_shared<PendantLaBoite>([&] {
+            poste2.execute(QStringLiteral("INSERT INTO TZPR (TZPR_PROFIL, TZPR_MDP, TZPR_NOTE) VALUES (?, ?, ' ')"),
+                           {QStringLiteral("MAGASIN"), Code_MDP(QStringLiteral("ABCD"))});
+        });
+        ui::setPrompts(boite);
+        QVERIFY(!Supprimer_Mot_De_Passe(t.base(), QStringLiteral("CHEF"), Code_MDP(QStringLiteral("ABCD"))));
+        QCOMPARE(boite->texts(), QStringList{msgprofil::DernierMdp});
+        QCOMPARE(boite->refus, QString());
+        QCOMPARE(compter(t.base(), QStringLiteral("TZPR"), QStringLiteral("MAGASIN")), 1);
+        QCOMPARE(compter(t.base(), QStringLiteral("TZPR"), QStringLiteral("CHEF")), 1);
+    }
+
+    void doublonEnFrancais()
+    {
+        // A password that the profile already has: the engine's refusal reaches the user
+        // in French, its own words only as the detail.
+        ProfileTables t;
+        t.password(QStringLiteral("CHEF"), Code_MDP(QStringLiteral("ABCD")));
+        try {
+            Ecrire_Mot_De_Passe(t.base(), QStringLiteral("chef"), -1, Code_MDP(QStringLiteral("ABCD")), QString());
+            QFAIL("the same password was written twice");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.number(), db::err::DuplicateKey);
+            QVERIFY(e.userMessage().startsWith(QStringLiteral("Cette valeur existe déjà dans la base de données ")));
+            QVERIFY(e.userMessage().endsWith(QStringLiteral("(Détail : ") + e.description() + QLatin1Char(')')));
+        }
     }
 
     void droitsMenuAffiches()

@@ -1,0 +1,80 @@
+#include "platform/dberror.h"
+
+namespace db {
+
+namespace {
+
+// "La base de données X" or, when the file is not known, "La base de données".
+QString theBase(const QString &file)
+{
+    return file.isEmpty() ? QStringLiteral("La base de données") : QStringLiteral("La base de données ") + file;
+}
+
+QString inTheBase(const QString &file)
+{
+    return file.isEmpty() ? QString() : QStringLiteral(" dans la base de données ") + file;
+}
+
+} // namespace
+
+QString Error::userMessage() const
+{
+    QString message;
+    switch (m_number) {
+    case err::RecordLocked:
+        message = theBase(m_file)
+                  + QStringLiteral(" est occupée par un autre poste : rien n'a été enregistré. Réessayez dans un instant.");
+        break;
+    case err::RecordChanged:
+        message = QStringLiteral("Les données ont été modifiées par un autre poste depuis leur lecture : rien n'a été "
+                                 "enregistré. Relisez-les, puis refaites votre modification.");
+        break;
+    case err::DiskFull:
+        message = QStringLiteral("Disque plein : rien n'a été enregistré%1. Libérez de la place sur le disque, "
+                                 "puis recommencez.")
+                      .arg(inTheBase(m_file));
+        break;
+    case err::ReadOnly:
+        message = theBase(m_file)
+                  + QStringLiteral(" est en lecture seule (fichier ou dossier protégé en écriture) : rien ne peut "
+                                   "y être enregistré. Faites autoriser l'écriture sur le fichier et son dossier, "
+                                   "puis recommencez.");
+        break;
+    case err::CannotOpen:
+        message = theBase(m_file)
+                  + QStringLiteral(" ne peut pas être ouverte : l'accès au fichier est refusé. Vérifiez le fichier, "
+                                   "son dossier et vos droits d'accès.");
+        break;
+    case err::FileNotFound:
+        message = theBase(m_file)
+                  + QStringLiteral(" est introuvable. Vérifiez les chemins d'accès des bases de données.");
+        break;
+    case err::NotADatabase:
+        message = (m_file.isEmpty() ? QStringLiteral("Le fichier") : QStringLiteral("Le fichier ") + m_file)
+                  + QStringLiteral(" n'est pas une base de données reconnue, ou il est endommagé. Remplacez-le par "
+                                   "sa dernière sauvegarde.");
+        break;
+    case err::Corrupt:
+        message = theBase(m_file)
+                  + QStringLiteral(" est endommagée. Cessez d'y écrire et remplacez-la par sa dernière sauvegarde.");
+        break;
+    case err::DuplicateKey:
+        message = QStringLiteral("Cette valeur existe déjà%1 (doublon) : rien n'a été enregistré. Saisissez-en une "
+                                 "autre.")
+                      .arg(inTheBase(m_file));
+        break;
+    case err::FieldTooSmall:
+        message = m_field.isEmpty()
+                      ? QStringLiteral("Texte trop long : rien n'a été enregistré. Raccourcissez votre saisie.")
+                      : QStringLiteral("Texte trop long pour le champ %1 (%2 caractères au plus) : rien n'a été "
+                                       "enregistré. Raccourcissez votre saisie.")
+                            .arg(m_field)
+                            .arg(m_width);
+        break;
+    default:
+        return m_description;
+    }
+    return message + QStringLiteral("\n(Détail : ") + m_description + u')';
+}
+
+} // namespace db
