@@ -44,6 +44,14 @@ QStringList Modeles_Rpt(const QString &folder, const QString &prefix)
     return Recherche_Fichiers(folder, prefix + QStringLiteral("*.rpt"));
 }
 
+QStringList Modeles_Dot(const QString &folder, const QString &prefix)
+{
+    QString pattern = folder + prefix + QStringLiteral("*.dot*");
+    pattern.replace(u'\\', u'/');
+    const qsizetype slash = pattern.lastIndexOf(u'/');
+    return Recherche_Fichiers(slash < 0 ? QString() : pattern.left(slash + 1), pattern.mid(slash + 1));
+}
+
 QString Choix_Rpt(const QString &folder, const QString &prefix)
 {
     const QStringList files = Modeles_Rpt(folder, prefix);

@@ -22,6 +22,11 @@ QStringList Recherche_Fichiers(const QString &folder, const QString &pattern);
 // trailing one): ordinary files named prefix*.rpt, letter case aside, by name.
 QStringList Modeles_Rpt(const QString &folder, const QString &prefix);
 
+// The word-processor templates of the prefix (".dot", ".dotx", ".dotm"), by name. The folder
+// and the prefix are joined as written, so the folder must end with a separator; whatever
+// precedes the last separator is the folder searched.
+QStringList Modeles_Dot(const QString &folder, const QString &prefix);
+
 // The template file name to print with: the only template of the prefix, or the one
 // the user chose among several; "" when there is none (after the message "Aucun modèle
 // d'impression trouvé") or when the user cancelled.

@@ -19,15 +19,9 @@ public:
 
     QLineEdit *const CTX_NOMDOT;
     QLineEdit *const CTX_PREFDOT;
-    QCheckBox *CHK_PDF = nullptr; // hidden, never read
-    QCheckBox *Check1 = nullptr;  // hidden, never read
-
-protected:
-    QStringList fichiers() const override;
-    QString texteFichier(const QString &file) const override;
-    QString nomLigne(const QString &text) const override;
-    QString nomInitial(const QStringList &files) const override;
-    void activation() override;
+    // Hidden and never read; translated with the rest of the window each time it shows.
+    QCheckBox *const CHK_PDF;
+    QCheckBox *const Check1;
 };
 
 } // namespace tools

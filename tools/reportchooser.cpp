@@ -3,50 +3,37 @@
 #include "tools/choixrpt.h"
 
 #include <QApplication>
-#include <QLineEdit>
 
 namespace tools {
 
 namespace {
-const QString EtatStandard = QStringLiteral("*STANDARD*");
+
+DescriptionChoix descriptionFCHXRPT()
+{
+    DescriptionChoix d;
+    d.fenetre = QStringLiteral("FCHXRPT");
+    d.legende = QStringLiteral("Choix du modèle d'impression (.rpt)");
+    d.hauteurListe = 160;
+    d.champNom = QStringLiteral("CTX_NOMRPT");
+    d.champPrefixe = QStringLiteral("CTX_PREFRPT");
+    d.fichiers = Modeles_Rpt;
+    d.standard = QStringLiteral("*STANDARD*");
+    d.estStandard = [](const QString &variante) { return variante.isEmpty(); };
+    d.extension = QStringLiteral(".RPT");
+    d.nomInitialFichier = true; // the file as found, not as the rows spell it
+    // The caller's busy pointer is not the chooser's.
+    d.activation = [](QWidget *) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    };
+    return d;
 }
+
+} // namespace
 
 FCHXRPT::FCHXRPT(QWidget *parent)
-    : FenetreChoix(parent, QStringLiteral("Choix du modèle d'impression (.rpt)"), 160),
-      CTX_NOMRPT(m_nom), CTX_PREFRPT(m_prefixe)
+    : FenetreChoix(descriptionFCHXRPT(), parent), CTX_NOMRPT(m_nom), CTX_PREFRPT(m_prefixe)
 {
-    setObjectName(QStringLiteral("FCHXRPT"));
-    CTX_NOMRPT->setObjectName(QStringLiteral("CTX_NOMRPT"));
-    CTX_PREFRPT->setObjectName(QStringLiteral("CTX_PREFRPT"));
-    chargement();
-}
-
-QStringList FCHXRPT::fichiers() const
-{
-    return Modeles_Rpt(CTX_PATH->text(), prefixe());
-}
-
-QString FCHXRPT::texteFichier(const QString &file) const
-{
-    const QString text = variante(file);
-    return text.isEmpty() ? EtatStandard : text;
-}
-
-QString FCHXRPT::nomLigne(const QString &text) const
-{
-    return prefixe() + (text == EtatStandard ? QString() : text) + QStringLiteral(".RPT");
-}
-
-QString FCHXRPT::nomInitial(const QStringList &files) const
-{
-    return files.value(0);
-}
-
-void FCHXRPT::activation()
-{
-    FenetreChoix::activation();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
 }
 
 } // namespace tools

@@ -16,13 +16,6 @@ public:
 
     QLineEdit *const CTX_NOMRPT;
     QLineEdit *const CTX_PREFRPT;
-
-protected:
-    QStringList fichiers() const override;
-    QString texteFichier(const QString &file) const override;
-    QString nomLigne(const QString &text) const override;
-    QString nomInitial(const QStringList &files) const override;
-    void activation() override;
 };
 
 } // namespace tools

@@ -13,10 +13,12 @@
 
 namespace tools {
 
-FenetreChoix::FenetreChoix(QWidget *parent, const QString &caption, int listHeight)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+FenetreChoix::FenetreChoix(const DescriptionChoix &description, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_desc(description)
 {
-    setWindowTitle(caption);
+    setObjectName(m_desc.fenetre);
+    setWindowTitle(m_desc.legende);
     setModal(true);
 
     DBG_Liste = new grid::GridView(this);
@@ -29,13 +31,15 @@ FenetreChoix::FenetreChoix(QWidget *parent, const QString &caption, int listHeig
     DBG_Liste->horizontalHeader()->setStretchLastSection(true);
     DBG_Liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBG_Liste->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBG_Liste->setFixedSize(300, listHeight);
+    DBG_Liste->setFixedSize(300, m_desc.hauteurListe);
 
     m_nom = new QLineEdit(this);
+    m_nom->setObjectName(m_desc.champNom);
     CTX_PATH = new QLineEdit(this);
     CTX_PATH->setObjectName(QStringLiteral("CTX_PATH"));
     CTX_PATH->hide();
     m_prefixe = new QLineEdit(this);
+    m_prefixe->setObjectName(m_desc.champPrefixe);
     m_prefixe->hide();
 
     Cmd_Ok = new QPushButton(QStringLiteral("OK"), this);
@@ -72,10 +76,7 @@ FenetreChoix::FenetreChoix(QWidget *parent, const QString &caption, int listHeig
         if (newRow != row && newRow >= 1)
             m_nom->setText(nomLigne(texteLigne(newRow)));
     });
-}
 
-void FenetreChoix::chargement()
-{
     adjustSize();
     shell::Place_Sous_Menu(this);
     shell::Trad_Form(this);
@@ -96,6 +97,18 @@ QString FenetreChoix::variante(const QString &file) const
     QString text = file.mid(prefixe().size());
     text.chop(4);
     return text;
+}
+
+QString FenetreChoix::texteFichier(const QString &file) const
+{
+    const QString text = variante(file);
+    return m_desc.estStandard(text) ? m_desc.standard : text;
+}
+
+QString FenetreChoix::nomLigne(const QString &text) const
+{
+    return (m_desc.nomAvecDossier ? CTX_PATH->text() : QString()) + prefixe() +
+           (text == m_desc.standard ? QString() : text) + m_desc.extension;
 }
 
 QString FenetreChoix::prefixe() const
@@ -121,14 +134,17 @@ void FenetreChoix::reject()
 void FenetreChoix::activation()
 {
     DBG_Liste->setMaxRows(0);
-    const QStringList files = fichiers();
+    const QStringList files = m_desc.fichiers(CTX_PATH->text(), prefixe());
     DBG_Liste->setMaxRows(int(files.size()));
     for (int row = 1; row <= files.size(); ++row)
         DBG_Liste->setText(1, row, texteFichier(files[row - 1]));
     if (!files.isEmpty())
         DBG_Liste->setActiveCell(1, 1);
     // After the first row became active, which is no move of the user's.
-    m_nom->setText(nomInitial(files));
+    const QString premier = files.value(0);
+    m_nom->setText(files.isEmpty() || m_desc.nomInitialFichier ? premier : nomLigne(texteFichier(premier)));
+    if (m_desc.activation)
+        m_desc.activation(this);
 }
 
 void FenetreChoix::showEvent(QShowEvent *event)

@@ -3,16 +3,17 @@
 
 #include "platform/database.h"
 #include "platform/sqlitedialect.h"
+#include "support/tempfolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
 
 using namespace db;
+using fixture::errorOf;
 
 namespace {
 
@@ -24,16 +25,6 @@ TableDef articles()
              boolean("TART_ACTIF"), withDefault(text("TART_FAM", 10), QStringLiteral("STD"))},
             {primaryKey({"TART_CODE"}), index("NDX_FAM", {"TART_FAM", "TART_DATE DESC"}),
              index("NTX_NUM", {"TART_NUM"}, true)}};
-}
-
-int errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // The same text with the case of every letter changed, one character for one.
@@ -99,20 +90,14 @@ private slots:
     void journalShrinksAfterALargeWrite();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    Database created()
-    {
-        Database base = Database::create(path("base.db"));
-        base.createTable(articles());
-        return base;
-    }
+    fixture::TempFolder m_folder;
+    QString path(const QString &name) const { return m_folder.path(name); }
+    Database created() { return m_folder.create("base.db", articles()); }
 };
 
 void tst_database::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    QVERIFY(m_folder.renew());
 }
 
 void tst_database::openErrors_data()
@@ -164,7 +149,7 @@ void tst_database::readOnlyPlaces()
     if (runningAsRoot())
         QSKIP("file permissions do not apply to the super-user");
     created().close();
-    const QString target = lockFolder ? m_dir->path() : path("base.db");
+    const QString target = lockFolder ? m_folder.dir() : path("base.db");
     const auto mode = QFile::permissions(target);
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner));
     const int number = errorOf([&] { Database::open(path("base.db")); });

@@ -2,25 +2,12 @@
 // that reads one table.
 
 #include "platform/dynaset.h"
+#include "support/tempfolder.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace db;
-
-namespace {
-
-int errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
+using fixture::errorOf;
 
 class tst_dynaset : public QObject {
     Q_OBJECT
@@ -42,7 +29,7 @@ private slots:
     void overLongText();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    fixture::TempFolder m_folder;
     Database m_base;
     // Articles of family F1 in code order: A1 (3), b2 (Null), C3 (5), D4 (3).
     Dynaset family() const
@@ -54,16 +41,17 @@ private:
 
 void tst_dynaset::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_base = Database::create(m_dir->filePath("base.db"));
-    m_base.createTable({"TART",
-                        {text("TART_CODE", 10), text("TART_FAM", 5), longField("TART_QTE"), date("TART_DATE")},
-                        {primaryKey({"TART_CODE"})}});
+    QVERIFY(m_folder.renew());
+    m_base = m_folder.create("base.db",
+                             {"TART",
+                              {text("TART_CODE", 10), text("TART_FAM", 5), longField("TART_QTE"), date("TART_DATE")},
+                              {primaryKey({"TART_CODE"})}},
+                             {{"D4", "F1", 3, "2024-04-01"},
+                              {"A1", "F1", 3, "2024-01-01"},
+                              {"X9", "F2", 1, Value()},
+                              {"C3", "F1", 5, Value()},
+                              {"b2", "F1", Value(), "2024-02-01"}});
     m_base.createTable({"TFAM", {text("TFAM_CODE", 5), text("TFAM_LIB", 20)}, {primaryKey({"TFAM_CODE"})}});
-    const QList<Values> rows{{"D4", "F1", 3, "2024-04-01"}, {"A1", "F1", 3, "2024-01-01"}, {"X9", "F2", 1, Value()},
-                             {"C3", "F1", 5, Value()},        {"b2", "F1", Value(), "2024-02-01"}};
-    for (const Values &row : rows)
-        m_base.execute("INSERT INTO TART VALUES (?, ?, ?, ?)", row);
     m_base.execute("INSERT INTO TFAM VALUES ('F1', 'Visserie'), ('F2', 'Tôlerie')");
 }
 
@@ -183,7 +171,7 @@ void tst_dynaset::changedByAnotherUser()
     set.moveFirst();
     set.edit();
     set.setField("TART_QTE", 4);
-    Database other = Database::open(m_dir->filePath("base.db"));
+    Database other = Database::open(m_folder.path("base.db"));
     other.execute("UPDATE TART SET TART_QTE = 9 WHERE TART_CODE = 'A1'");
     QCOMPARE(errorOf([&] { set.update(); }), err::RecordChanged);
     QCOMPARE(m_base.scalar("SELECT TART_QTE FROM TART WHERE TART_CODE = 'A1'").toLong(), 9);

@@ -2,23 +2,14 @@
 // descending keys), reading and writing records, and conflicts with another user.
 
 #include "platform/tablecursor.h"
+#include "support/tempfolder.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace db;
+using fixture::errorOf;
 
 namespace {
-
-int errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // The current record as "CODE-LOT", or "-" without one.
 QString here(const TableCursor &c)
@@ -55,25 +46,25 @@ private slots:
     void overLongText();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    fixture::TempFolder m_folder;
     Database m_base;
-    QString file() const { return m_dir->filePath("stock.db"); }
+    QString file() const { return m_folder.path("stock.db"); }
 };
 
 void tst_tablecursor::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_base = Database::create(file());
-    m_base.createTable({"TSTK",
-                        {text("TSTK_CODE", 10), integer("TSTK_LOT"), dbl("TSTK_QTE"), date("TSTK_DATE"),
-                         {"TSTK_EMPL", FieldType::Text, 5, true}, withDefault(integer("TSTK_NIV"), 2)},
-                        {primaryKey({"TSTK_CODE", "TSTK_LOT"}), index("NDX_QTE", {"TSTK_QTE DESC"}),
-                         index("NDX_DATE", {"TSTK_DATE", "TSTK_CODE"})}});
-    const QList<Values> rows{{"C", 3, 1.0, "2024-03-01", "E1"},  {"A", 2, 3.0, Value(), "E1"},
-                             {"b", 1, Value(), "2024-01-01", "E2"}, {"A", 1, 5.0, "2024-02-01", "E1"},
-                             {"C", 1, 7.0, Value(), "E3"}};
-    for (const Values &row : rows)
-        m_base.execute("INSERT INTO TSTK VALUES (?, ?, ?, ?, ?, 0)", row);
+    QVERIFY(m_folder.renew());
+    m_base = m_folder.create("stock.db",
+                             {"TSTK",
+                              {text("TSTK_CODE", 10), integer("TSTK_LOT"), dbl("TSTK_QTE"), date("TSTK_DATE"),
+                               {"TSTK_EMPL", FieldType::Text, 5, true}, withDefault(integer("TSTK_NIV"), 2)},
+                              {primaryKey({"TSTK_CODE", "TSTK_LOT"}), index("NDX_QTE", {"TSTK_QTE DESC"}),
+                               index("NDX_DATE", {"TSTK_DATE", "TSTK_CODE"})}},
+                             {{"C", 3, 1.0, "2024-03-01", "E1", 0},
+                              {"A", 2, 3.0, Value(), "E1", 0},
+                              {"b", 1, Value(), "2024-01-01", "E2", 0},
+                              {"A", 1, 5.0, "2024-02-01", "E1", 0},
+                              {"C", 1, 7.0, Value(), "E3", 0}});
 }
 
 void tst_tablecursor::seek_data()
