@@ -1,5 +1,6 @@
 #include "techdata/analysefenetre.h"
 
+#include "forms/controles.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
@@ -12,7 +13,6 @@
 #include "stock/ouvre_stock.h"
 #include "techdata/codecompose.h"
 #include "techdata/codecomposewindow.h"
-#include "techdata/controles.h"
 #include "techdata/feuilletravail.h"
 #include "techdata/listechoix.h"
 #include "techdata/prixrevient.h"
@@ -154,7 +154,7 @@ void FANAGAMM::construire()
     CTX_CODART_PERE = champ(this, "CTX_CODART_PERE", 160);
     CTX_CODART_PERE->setMaxLength(20);
     // Out of the tab order: the Tab after a found article goes on to the period.
-    Cmd_Lst_Codart = Bouton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
+    Cmd_Lst_Codart = forms::Bouton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
     Cmd_Lst_Codart->setFixedWidth(24);
     Cmd_Lst_Codart->setFocusPolicy(Qt::NoFocus);
     connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
@@ -210,12 +210,12 @@ void FANAGAMM::construire()
     grilles->addLayout(gauche, 1);
     grilles->addLayout(droite, 1);
 
-    Cmd_Calcul_PDR = Bouton(this, "Cmd_Calcul_PDR", QStringLiteral("Prix de revient M.O."));
+    Cmd_Calcul_PDR = forms::Bouton(this, "Cmd_Calcul_PDR", QStringLiteral("Prix de revient M.O."));
     CTX_VALMO = champ(this, "CTX_VALMO", 120);
     CTX_VALMO->setReadOnly(true);
     CTX_VALMO->setAlignment(Qt::AlignRight);
-    Cmd_Imprimer = Bouton(this, "Cmd_Imprimer", QStringLiteral("Imprimer"));
-    Cmd_Quitter = Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
+    Cmd_Imprimer = forms::Bouton(this, "Cmd_Imprimer", QStringLiteral("Imprimer"));
+    Cmd_Quitter = forms::Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
     connect(Cmd_Calcul_PDR, &QPushButton::clicked, this, &FANAGAMM::calculPDR);
     connect(Cmd_Imprimer, &QPushButton::clicked, this, &FANAGAMM::imprimer);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FANAGAMM::Quitter);
@@ -263,26 +263,26 @@ void FANAGAMM::construire()
     FRM1_ListeArti = new ListeArticles(m_stock, m_plan, this);
     FRM1_ListeArti->colorerCodeSeul();
     FRM1_ListeArti->installEventFilter(this);
-    connect(FRM1_ListeArti, &ListeChoix::deplace, this, [this] { listeDeplacee(); });
-    connect(FRM1_ListeArti, &ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
+    connect(FRM1_ListeArti, &forms::ListeChoix::deplace, this, [this] { listeDeplacee(); });
+    connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
         CTX_CODART_PERE->setText(code);
         CTX_LIBART->setText(libelle);
         m_articleModifie = true;
         FRM1_ListeArti->hide();
         CTX_CODART_PERE->setFocus();
     });
-    connect(FRM1_ListeArti, &ListeChoix::ferme, this, [this] { CTX_CODART_PERE->setFocus(); });
+    connect(FRM1_ListeArti, &forms::ListeChoix::ferme, this, [this] { CTX_CODART_PERE->setFocus(); });
 
     FRM1_ListeSec = new ListeSections(m_plan, this);
     FRM1_ListeSec->hide();
     FRM1_ListeSec->installEventFilter(this);
-    connect(FRM1_ListeSec, &ListeChoix::choisi, this, [this](const QString &code, const QString &) {
+    connect(FRM1_ListeSec, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
         FRM1_ListeSec->hide();
         if (r > 0)
             sectionChoisie(r, code);
     });
-    connect(FRM1_ListeSec, &ListeChoix::ferme, this, [this] {
+    connect(FRM1_ListeSec, &forms::ListeChoix::ferme, this, [this] {
         if (DBG_SaisieGam->activeRow() > 0)
             DBG_SaisieGam->setActiveCell(col::CodSec, DBG_SaisieGam->activeRow());
     });
@@ -359,7 +359,7 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
         // Going to Quitter is leaving the window: nothing to compute, nor any message
         // box to swallow the click that closes it. Neither is a message box or another
         // window taking the focus: the field is left only within this window.
-        if (t == QEvent::FocusOut && m_dateModifiee[i] && Depart_Interne(evenement)
+        if (t == QEvent::FocusOut && m_dateModifiee[i] && forms::Depart_Interne(evenement)
             && QApplication::focusWidget() != Cmd_Quitter)
             Affiche_Detail();
         if (t == QEvent::KeyPress) {
@@ -492,7 +492,7 @@ bool FANAGAMM::filtreArticle(QEvent *evenement)
     }
     case QEvent::FocusOut:
         // Going to the list, or leaving for the composition window, is not leaving the field.
-        if (Depart_Interne(evenement) && !FRM1_ListeArti->isVisible() && m_articleModifie)
+        if (forms::Depart_Interne(evenement) && !FRM1_ListeArti->isVisible() && m_articleModifie)
             articleQuitte();
         break;
     default:

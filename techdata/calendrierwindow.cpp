@@ -1,5 +1,7 @@
 #include "techdata/calendrierwindow.h"
 
+#include "forms/controles.h"
+#include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -10,10 +12,7 @@
 #include "shell/twips.h"
 #include "shell/values.h"
 #include "shell/windowprocs.h"
-#include "techdata/champs.h"
-#include "techdata/controles.h"
 #include "techdata/parametres.h"
-#include "techdata/tablewindow.h"
 #include "tools/calendarwindow.h"
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
@@ -38,7 +37,7 @@ QLineEdit *champDate(QWidget *parent, const char *nom, const QString &tag)
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(nom));
     e->setProperty(shell::Propriete_Tag, tag);
-    Champ_Entree_Tab(e);
+    forms::Champ_Entree_Tab(e);
     tools::Calendrier_F4(e);
     return e;
 }
@@ -57,8 +56,8 @@ QGroupBox *ligneAjout(QWidget *parent, const QString &titre, const QString &libe
     auto *cadre = new QGroupBox(titre, parent);
     auto *ligne = new QHBoxLayout(cadre);
     date.cible = champDate(cadre, date.nom, date.tag);
-    calendrier.cible = Bouton(cadre, calendrier.nom, QStringLiteral("..."));
-    ajouter.cible = Bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
+    calendrier.cible = forms::Bouton(cadre, calendrier.nom, QStringLiteral("..."));
+    ajouter.cible = forms::Bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
     ligne->addWidget(new QLabel(libelle, cadre));
     ligne->addWidget(date.cible);
     ligne->addWidget(calendrier.cible);
@@ -97,7 +96,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
         Lbl_jour[w]->setObjectName(QStringLiteral("Lbl_jour_%1").arg(w));
         CTX_JOUR[w] = new QLineEdit(jours);
         CTX_JOUR[w]->setObjectName(QStringLiteral("CTX_JOUR_%1").arg(w));
-        Champ_Nombre(CTX_JOUR[w], true);
+        forms::Champ_Nombre(CTX_JOUR[w], true);
         lj->addWidget(Lbl_jour[w], i + 1, 0);
         lj->addWidget(CTX_JOUR[w], i + 1, 1);
     }
@@ -111,8 +110,8 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
                                {Cmd_Cal_Journee, "Cmd_Cal_Journee"},
                                {Cmd_AjouterJour, "Cmd_AjouterJour", QStringLiteral("Ajout d'une journée au calendrier")});
 
-    Cmd_DEL = Bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"), QStringLiteral("Effacer tout le calendrier"));
-    Cmd_Quitter = Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
+    Cmd_DEL = forms::Bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"), QStringLiteral("Effacer tout le calendrier"));
+    Cmd_Quitter = forms::Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
 
     auto *droite = new QVBoxLayout;
     droite->addWidget(jours);
@@ -168,7 +167,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     }
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
-    setWindowTitle(Legende_Dossier(windowTitle()));
+    setWindowTitle(forms::Legende_Dossier(windowTitle()));
     adjustSize();
     resize(width(), qMax(height(), shell::Twips_Vers_Pixels(6000)));
     shell::Place_Sous_Menu(this);

@@ -1,12 +1,12 @@
 // The routing editor's header: the article field with its family-code composition and
 // article look-up, the routing index, and the grid taking the focus only under an article.
 
+#include "forms/controles.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/startstate.h"
 #include "techdata/codecompose.h"
 #include "techdata/codecomposewindow.h"
-#include "techdata/controles.h"
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
 
@@ -67,7 +67,7 @@ bool FGAMM::filtreEntete(QObject *objet, QEvent *event)
             }
             break;
         case QEvent::FocusOut:
-            if (Depart_Interne(event) && !FRM1_ListeArti->isVisible() && m_articleModifie &&
+            if (forms::Depart_Interne(event) && !FRM1_ListeArti->isVisible() && m_articleModifie &&
                 !CTX_CODART_PERE->text().isEmpty() && !CTX_TGAM_VarGam->text().isEmpty())
                 Affiche_Detail();
             break;
@@ -88,7 +88,7 @@ bool FGAMM::filtreEntete(QObject *objet, QEvent *event)
             }
             break;
         case QEvent::FocusOut:
-            if (Depart_Interne(event))
+            if (forms::Depart_Interne(event))
                 Affiche_Detail();
             break;
         default:

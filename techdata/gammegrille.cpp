@@ -273,9 +273,9 @@ bool FGAMM::filtreListes(QObject *objet, QEvent *event)
 
 void FGAMM::connecterListes()
 {
-    for (ListeChoix *liste : std::initializer_list<ListeChoix *>{FRM1_ListeArti, FRM1_ListeSec, Frm_Fou})
+    for (forms::ListeChoix *liste : std::initializer_list<forms::ListeChoix *>{FRM1_ListeArti, FRM1_ListeSec, Frm_Fou})
         liste->installEventFilter(this);
-    connect(FRM1_ListeArti, &ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
+    connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
         QLineEdit *champ = champAppelant();
         champ->setText(code);
         (champ == CTX_CODART_PERE ? CTX_LIBART : CTX_LibartIns)->setText(libelle);
@@ -284,9 +284,9 @@ void FGAMM::connecterListes()
         FRM1_ListeArti->hide();
         champ->setFocus();
     });
-    connect(FRM1_ListeArti, &ListeChoix::ferme, this, [this] { champAppelant()->setFocus(); });
+    connect(FRM1_ListeArti, &forms::ListeChoix::ferme, this, [this] { champAppelant()->setFocus(); });
 
-    connect(FRM1_ListeSec, &ListeChoix::choisi, this, [this](const QString &code, const QString &) {
+    connect(FRM1_ListeSec, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
         FRM1_ListeSec->hide();
         if (r > 0) {
@@ -296,14 +296,14 @@ void FGAMM::connecterListes()
         }
         DBG_SaisieGam->setFocus();
     });
-    connect(FRM1_ListeSec, &ListeChoix::ferme, this, [this] {
+    connect(FRM1_ListeSec, &forms::ListeChoix::ferme, this, [this] {
         FRM1_ListeSec->hide();
         DBG_SaisieGam->setFocus();
         if (DBG_SaisieGam->activeRow() > 0)
             DBG_SaisieGam->setActiveCell(col::CodSec, DBG_SaisieGam->activeRow());
     });
 
-    connect(Frm_Fou, &ListeChoix::choisi, this, [this](const QString &code, const QString &) {
+    connect(Frm_Fou, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
         Frm_Fou->hide();
         if (r > 0) {
@@ -315,7 +315,7 @@ void FGAMM::connecterListes()
         if (r > 0)
             DBG_SaisieGam->setActiveCell(col::CodFourn, r);
     });
-    connect(Frm_Fou, &ListeChoix::ferme, this, [this] {
+    connect(Frm_Fou, &forms::ListeChoix::ferme, this, [this] {
         DBG_SaisieGam->setFocus();
         if (DBG_SaisieGam->activeRow() > 0)
             DBG_SaisieGam->setActiveCell(col::CodFourn, DBG_SaisieGam->activeRow());

@@ -81,7 +81,7 @@ bool FGAMM::Enregistrer()
     // A pick list left open would keep the focus that the save gives the grid and take
     // none of the keys meant for it: it closes first, as its Escape does, which brings the
     // cursor back to the cell it fills.
-    for (ListeChoix *liste : std::initializer_list<ListeChoix *>{FRM1_ListeSec, Frm_Fou, FRM1_ListeArti})
+    for (forms::ListeChoix *liste : std::initializer_list<forms::ListeChoix *>{FRM1_ListeSec, Frm_Fou, FRM1_ListeArti})
         if (liste->isVisible())
             liste->fermer();
     DBG_SaisieGam->commitEditor();

@@ -13,9 +13,9 @@ namespace techdata {
 
 namespace {
 
-DescriptionTable descriptionFOPE()
+forms::DescriptionTable descriptionFOPE()
 {
-    DescriptionTable d;
+    forms::DescriptionTable d;
     d.fenetre = QStringLiteral("FOPE");
     d.legende = QStringLiteral("Table des opérateurs");
     d.grille = QStringLiteral("DBG_TOPE");
@@ -31,7 +31,7 @@ DescriptionTable descriptionFOPE()
 
 } // namespace
 
-FOPE::FOPE(const db::Database &base, QWidget *parent) : FenetreTable(descriptionFOPE(), base, parent)
+FOPE::FOPE(const db::Database &base, QWidget *parent) : forms::FenetreTable(descriptionFOPE(), base, parent)
 {
     setMinimumSize(size());
     connect(grille, &grid::GridView::buttonClicked, this, [this](int, int row) {
@@ -44,7 +44,7 @@ FOPE::FOPE(QWidget *parent) : FOPE(shell::Base_Plan, parent) {}
 
 void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
 {
-    FenetreTable::leaveCellGrille(col, row, newCol, newRow, cancel);
+    forms::FenetreTable::leaveCellGrille(col, row, newCol, newRow, cancel);
     if (newCol != Colonne_Bouton_TOPE)
         return;
     // The button column is never the active cell: moving right from the last rate goes
@@ -66,14 +66,14 @@ void FOPE::keyPressEvent(QKeyEvent *event)
         shell::Bascule_Agrandi(this);
         return;
     }
-    FenetreTable::keyPressEvent(event);
+    forms::FenetreTable::keyPressEvent(event);
 }
 
 bool FOPE::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         m_chargement = false;
-    return FenetreTable::event(event);
+    return forms::FenetreTable::event(event);
 }
 
 } // namespace techdata

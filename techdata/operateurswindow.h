@@ -3,11 +3,11 @@
 // written row by row as the user leaves a row; the button of a row opens the operator's
 // documents. Opened modeless from the entry M_OPER.
 
-#include "techdata/tablewindow.h"
+#include "forms/fenetretable.h"
 
 namespace techdata {
 
-class FOPE : public FenetreTable {
+class FOPE : public forms::FenetreTable {
     Q_OBJECT
 
 public:

@@ -1,13 +1,13 @@
 #include "techdata/parametreswindow.h"
 
+#include "forms/controles.h"
+#include "forms/fenetretable.h"
 #include "platform/prompts.h"
 #include "shell/screenfit.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
 #include "shell/values.h"
 #include "shell/windowprocs.h"
-#include "techdata/champs.h"
-#include "techdata/tablewindow.h"
 #include "users/accesscontrols.h"
 #include "users/rights.h"
 
@@ -76,7 +76,7 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
         {CTX_LIBUSER3, QStringLiteral("Titre du 3ème champ libre de l'OF")}};
     for (const auto &[champ, legende] : generaux) {
         champ->setProperty(shell::Propriete_Tag, legende);
-        Champ_Entree_Tab(champ);
+        forms::Champ_Entree_Tab(champ);
         fg->addRow(etiquette(general, legende), champ);
     }
 
@@ -201,7 +201,7 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
     shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
     Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_PARAM"));
     SSTab1->setCurrentIndex(0);
-    setWindowTitle(Legende_Dossier(windowTitle()));
+    setWindowTitle(forms::Legende_Dossier(windowTitle()));
     adjustSize();
     shell::Place_Sous_Menu(this);
 }
@@ -215,7 +215,7 @@ QLineEdit *FPARPLAN::texte(QWidget *parent, const char *nom, const QString &cham
     shell::Lier_Champ(e, champ);
     m_textes.insert(champ.toUpper(), e);
     if (nombre) {
-        Champ_Nombre(e, false);
+        forms::Champ_Nombre(e, false);
         m_nombres.append(e);
     }
     return e;

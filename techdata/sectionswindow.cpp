@@ -2,15 +2,15 @@
 
 #include "platform/gridview.h"
 #include "shell/startstate.h"
-#include "techdata/sections.h"
+#include "techdata/section.h"
 
 namespace techdata {
 
 namespace {
 
-DescriptionTable descriptionFSEC()
+forms::DescriptionTable descriptionFSEC()
 {
-    DescriptionTable d;
+    forms::DescriptionTable d;
     d.fenetre = QStringLiteral("FSEC");
     d.legende = QStringLiteral("Table des sections");
     d.grille = QStringLiteral("DBG_TSEC");
@@ -26,7 +26,7 @@ DescriptionTable descriptionFSEC()
 
 } // namespace
 
-FSEC::FSEC(const db::Database &base, QWidget *parent) : FenetreTable(descriptionFSEC(), base, parent)
+FSEC::FSEC(const db::Database &base, QWidget *parent) : forms::FenetreTable(descriptionFSEC(), base, parent)
 {
     setFixedSize(size());
     // A new code starts with zero rates, capacity and share instead of empty values.

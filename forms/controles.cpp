@@ -1,12 +1,15 @@
-#include "techdata/champs.h"
+#include "forms/controles.h"
 
 #include "shell/keyfilters.h"
 #include "shell/sendkeys.h"
+#include "shell/translation.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
-namespace techdata {
+namespace forms {
 
 namespace {
 
@@ -54,4 +57,22 @@ void Champ_Nombre(QLineEdit *champ, bool entreeTab)
     new FiltreChamp(champ, true, entreeTab);
 }
 
-} // namespace techdata
+QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &texte, const QString &tag)
+{
+    auto *b = new QPushButton(texte, parent);
+    b->setObjectName(nom);
+    b->setAutoDefault(false);
+    if (!tag.isEmpty()) {
+        b->setProperty(shell::Propriete_Tag, tag);
+        b->setToolTip(tag);
+    }
+    return b;
+}
+
+bool Depart_Interne(QEvent *focusOut)
+{
+    const Qt::FocusReason r = static_cast<QFocusEvent *>(focusOut)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+} // namespace forms

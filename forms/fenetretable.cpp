@@ -1,4 +1,4 @@
-#include "techdata/tablewindow.h"
+#include "forms/fenetretable.h"
 
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
@@ -17,10 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace techdata {
-
-namespace {
-} // namespace
+namespace forms {
 
 QString Legende_Dossier(const QString &legende)
 {
@@ -152,4 +149,4 @@ bool FenetreTable::eventFilter(QObject *objet, QEvent *event)
     return QWidget::eventFilter(objet, event);
 }
 
-} // namespace techdata
+} // namespace forms

@@ -1,4 +1,4 @@
-#include "techdata/sections.h"
+#include "techdata/section.h"
 
 namespace techdata {
 
