@@ -10,12 +10,15 @@
 #include "shell/values.h"
 #include "shell/windowprocs.h"
 #include "shell/windowregistry.h"
+#include "stock/article.h"
 #include "stock/ouvre_stock.h"
 #include "techdata/codecompose.h"
 #include "techdata/codecomposewindow.h"
 #include "techdata/feuilletravail.h"
+#include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
 #include "techdata/prixrevient.h"
+#include "techdata/section.h"
 #include "tools/calendarwindow.h"
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
@@ -522,7 +525,7 @@ bool FANAGAMM::Cherche_Article()
     const QString texte = CTX_CODART_PERE->text();
     if (texte.isEmpty())
         return true;
-    if (const std::optional<Article> a = Cherche_Article_Stock(m_stock, texte)) {
+    if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(m_stock, texte)) {
         CTX_LIBART->setText(a->libelle);
         return true;
     }
@@ -565,7 +568,7 @@ void FANAGAMM::articleQuitte()
     QString libelle;
     if (m_stock.isOpen() && !code.isEmpty()) {
         try {
-            if (const auto a = Cherche_Article_Stock(m_stock, code))
+            if (const auto a = stock::Cherche_Article_Stock(m_stock, code))
                 libelle = a->libelle;
         } catch (const db::Error &e) {
             erreur(e);
@@ -678,8 +681,8 @@ void FANAGAMM::DBG_TMPSOF_ButtonClicked(int row)
         return;
     QString libelle = QStringLiteral("Inconnu !!");
     try {
-        if (const auto l = Libelle_Section(m_plan, code))
-            libelle = *l;
+        if (const auto s = Cherche_Section(m_plan, code))
+            libelle = s->libelle;
     } catch (const db::Error &e) {
         erreur(e);
     }

@@ -154,7 +154,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     const ValeursParametres par = Lire_Parametres(m_base);
     for (int w = 1; w <= 7; ++w)
         CTX_JOUR[w]->setText(texteTaux(par.value(Champs_Taux_Jours()[w].toUpper())));
-    DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE")));
+    DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, Requete_TCAL));
 
     shell::Init_Form(this, shell::Chemin_Plan + shell::Fichier_Plan);
     tools::Grille_Decimales(this);
@@ -208,16 +208,15 @@ void FCAL::showEvent(QShowEvent *event)
 
 void FCAL::rafraichir(const QDate &jour)
 {
-    DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE")));
+    DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, Requete_TCAL));
     if (!ecriturePermise())
         DBG_CAL->setLock(-1, -1, true);
     // The grid opens on the day asked for, else on today or the next stored day.
     const QDate cible = jour.isValid() ? jour : QDate::currentDate();
-    const qint64 avant =
-        m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL WHERE TCAL_DATE < ?"), {cible}).toLong();
+    const int avant = Jours_Avant(m_base, cible);
     if (avant < DBG_CAL->maxRows()) {
-        DBG_CAL->setActiveCell(1, int(avant + 1));
-        DBG_CAL->scrollTo(DBG_CAL->model()->index(int(avant), 0), QAbstractItemView::PositionAtTop);
+        DBG_CAL->setActiveCell(1, avant + 1);
+        DBG_CAL->scrollTo(DBG_CAL->model()->index(avant, 0), QAbstractItemView::PositionAtTop);
     }
 }
 
@@ -283,10 +282,8 @@ int FCAL::Effacer_Calendrier()
         return 0;
     int effaces = 0;
     try {
-        if (ui::askYesNo(shell::TRAD(QStringLiteral("Confirmez-vous la destruction du calendrier")))) {
-            effaces = int(m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong());
-            Efface_Calendrier(m_base);
-        }
+        if (ui::askYesNo(shell::TRAD(QStringLiteral("Confirmez-vous la destruction du calendrier"))))
+            effaces = Efface_Calendrier(m_base);
     } catch (const db::Error &e) {
         ui::prompts().message(e.description(), ui::Buttons::Ok);
         effaces = 0;

@@ -106,14 +106,14 @@ void FCOMPART::charger()
         CTL_ARG[i]->clear();
     }
     try {
-        m_segments = Definition_Code(shell::Base_Stock, famille);
+        m_segments = stock::Definition_Code(shell::Base_Stock, famille);
         if (m_segments.isEmpty()) {
             ui::msg(TRAD(QStringLiteral("La définition du code article n'a pas été saisie pour la famille ")) + famille);
             return;
         }
         CTX_CODFAM->setText(famille);
         int saisissables = 0;
-        for (const Segment &s : m_segments) {
+        for (const stock::Segment &s : m_segments) {
             if (m_utilises == Segments) // the window has ten fields: the load stops at the eleventh
                 throw db::Error(9, QStringLiteral("L'indice n'appartient pas à la sélection"));
             const int j = m_utilises++;
@@ -209,7 +209,7 @@ FCOMPART *Affiche_Composition(QWidget *parent)
 
 bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent)
 {
-    const std::optional<QString> famille = Code_Famille(stock, texte);
+    const std::optional<QString> famille = stock::Code_Famille(stock, texte);
     if (!famille)
         return false;
     Code_Compose = *famille;

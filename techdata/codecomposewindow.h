@@ -41,7 +41,7 @@ protected:
 private:
     void entree(int i);
     int m_utilises = 0;
-    QList<Segment> m_segments;
+    QList<stock::Segment> m_segments;
     QStringList m_initial;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/startstate.h"
+#include "stock/article.h"
 #include "techdata/codecompose.h"
 #include "techdata/codecomposewindow.h"
 #include "techdata/gammewindow.h"
@@ -133,7 +134,7 @@ void FGAMM::entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indic
     if (texte.isEmpty())
         return;
     try {
-        if (const std::optional<QString> famille = Code_Famille(shell::Base_Stock, texte)) {
+        if (const std::optional<QString> famille = stock::Code_Famille(shell::Base_Stock, texte)) {
             Code_Compose = *famille;
             Affiche_Composition(this);
             return;
@@ -143,7 +144,7 @@ void FGAMM::entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indic
                 CTX_TGAM_VarGam->setFocus(Qt::TabFocusReason);
             return;
         }
-        if (const std::optional<Article> a = Cherche_Article_Stock(shell::Base_Stock, texte)) {
+        if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(shell::Base_Stock, texte)) {
             libelle->setText(a->libelle);
             indice->setText(QStringLiteral("00"));
             indice->setFocus(Qt::TabFocusReason);
@@ -163,7 +164,7 @@ bool FGAMM::Cherche_Article()
     const QString texte = CTX_CODART_PERE->text();
     if (texte.isEmpty())
         return true;
-    if (const std::optional<Article> a = Cherche_Article_Stock(shell::Base_Stock, texte)) {
+    if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(shell::Base_Stock, texte)) {
         CTX_LIBART->setText(a->libelle);
         return true;
     }

@@ -4,10 +4,12 @@
 
 #include "platform/gridview.h"
 #include "platform/prompts.h"
+#include "purchase/fournisseur.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
+#include "techdata/section.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -241,7 +243,7 @@ void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
     if (c == col::CodFourn && achatConfigure() && !t.isEmpty() && !Fourn_Signale) {
         bool connu = true;
         try {
-            connu = Fournisseur_Connu(shell::Base_Achat, t);
+            connu = purchase::Fournisseur_Connu(shell::Base_Achat, t);
         } catch (const db::Error &) {
         }
         if (!connu) {

@@ -20,10 +20,27 @@ class QPushButton;
 class QToolButton;
 
 namespace grid {
+class GridModel;
 class GridView;
 }
 
 namespace techdata {
+
+// Columns of a routing grid, the same in the routing editor and the routing analysis.
+namespace col {
+constexpr int NumOpe = 1, CodSec = 2, LibOpe = 3, TmpPrep = 4, TmpPie = 5, Note = 6, DureeCycle = 7,
+              JoursCycle = 8, CodFourn = 9, CodArt = 10, VarGam = 11;
+}
+
+// The operations of a routing grid as the save writes them: empty rows left out.
+Gamme Gamme_Grille(const grid::GridModel &grille);
+
+// The save of a routing grid: a last row without operation number (the row offered for
+// entry) leaves the grid, the others are checked and written as the routing of the
+// article and index (Enregistre_Gamme), and once written the grid holds no unsaved
+// change. Returns whether the routing was written.
+bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
+                       const QString &indice);
 
 class ListeArticles;
 class ListeFournisseurs;

@@ -1,7 +1,11 @@
 #include "techdata/listechoix.h"
 
 #include "platform/gridview.h"
+#include "purchase/fournisseur.h"
 #include "shell/windowprocs.h"
+#include "stock/article.h"
+#include "techdata/gamme.h"
+#include "techdata/section.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -20,9 +24,7 @@ ListeArticles::ListeArticles(const db::Database &stock, const db::Database &plan
         if (enBleu(row))
             grille()->grid()->setForeColor(m_codeSeul ? 1 : -1, row, QColor(0, 0, 255));
     });
-    lier(stock,
-         QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, TARTI_QTEDISP, TARTI_UNST_LIB, "
-                        "TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_TYPE = 'F' ORDER BY TARTI_CODART"),
+    lier(stock, stock::Requete_Liste_Articles,
          {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 14.37},
           {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 31.25},
           {QStringLiteral("TARTI_PMP"), QStringLiteral("PMP"), 8, true},
@@ -53,9 +55,7 @@ bool ListeArticles::enBleu(int row) const
 {
     auto *self = const_cast<ListeArticles *>(this);
     if (!m_gammesLues && m_plan.isOpen()) {
-        db::Query q = m_plan.query(QStringLiteral("SELECT DISTINCT TGAM_CodArt FROM TGAM"));
-        while (q.next())
-            self->m_avecGamme.insert(q.value(0).toString().toUpper());
+        self->m_avecGamme = Articles_Avec_Gamme(m_plan);
         self->m_gammesLues = true;
     }
     return m_avecGamme.contains(grille()->text(1, row).toUpper());
@@ -67,7 +67,7 @@ ListeSections::ListeSections(const db::Database &plan, QWidget *parent)
     m_lettresSeules = true;
     grille()->setObjectName(QStringLiteral("DBG_ListeSec"));
     boutonFermer()->setObjectName(QStringLiteral("Cmd_Fermer_Sec"));
-    lier(plan, QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec FROM TSEC ORDER BY TSEC_CodSec"),
+    lier(plan, Requete_Liste_Sections,
          {{QStringLiteral("TSEC_CodSec"), QStringLiteral("Code section"), 10.25},
           {QStringLiteral("TSEC_LibSec"), QStringLiteral("Libellé section"), 38.1}});
 }
@@ -77,9 +77,7 @@ ListeFournisseurs::ListeFournisseurs(const db::Database &achat, QWidget *parent)
 {
     grille()->setObjectName(QStringLiteral("DBG_FOU"));
     boutonFermer()->setObjectName(QStringLiteral("Cmd_CloseFou"));
-    lier(achat,
-         QStringLiteral("SELECT TFOU_CodFourn, TFOU_RSFourn, TFOU_CmdeVille, TFOU_CorrTel1, TFOU_CorrFAX1 FROM TFOU "
-                        "ORDER BY TFOU_CodFourn"),
+    lier(achat, purchase::Requete_Liste_Fournisseurs,
          {{QStringLiteral("TFOU_CodFourn"), QStringLiteral("Code"), 13.5},
           {QStringLiteral("TFOU_RSFourn"), QStringLiteral("Raison sociale"), 33.1},
           {QStringLiteral("TFOU_CmdeVille"), QStringLiteral("Ville"), 21.25},

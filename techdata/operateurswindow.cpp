@@ -13,6 +13,25 @@ namespace techdata {
 
 namespace {
 
+// The columns of the operators grid, in order. The two rates are number cells, so that a
+// text that is not a number never reaches the table; the last column is the button that
+// opens the operator's documents.
+QList<grid::Column> colonnesTOPE()
+{
+    using namespace grid;
+    return {
+        textColumn(QStringLiteral("Code"), QStringLiteral("TOPE_CodOpe"), 4, 6),
+        textColumn(QStringLiteral("Nom"), QStringLiteral("TOPE_NomOpe"), 60, 16.62),
+        textColumn(QStringLiteral("Prénom"), QStringLiteral("TOPE_Prenom"), 60, 12),
+        textColumn(QStringLiteral("Tel."), QStringLiteral("TOPE_Tel"), 15, 14),
+        textColumn(QStringLiteral("Notes"), QStringLiteral("TOPE_Notes"), 50, 26.62),
+        checkColumn(QStringLiteral("Actif"), QStringLiteral("TOPE_Actif"), 4.75),
+        floatColumn(QStringLiteral("Coût H revient"), QStringLiteral("TOPE_CoutHRevient"), 2, 7),
+        floatColumn(QStringLiteral("Coût H vente"), QStringLiteral("TOPE_CoutHVente"), 2, 7.75),
+        buttonColumn(QStringLiteral("Img"), QStringLiteral("..."), 2.5),
+    };
+}
+
 forms::DescriptionTable descriptionFOPE()
 {
     forms::DescriptionTable d;
@@ -25,7 +44,7 @@ forms::DescriptionTable descriptionFOPE()
     d.erreurMin = 104;
     d.largeur = 11880;
     d.hauteur = 8550;
-    d.colonnes = Colonnes_TOPE();
+    d.colonnes = colonnesTOPE();
     return d;
 }
 

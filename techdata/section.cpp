@@ -2,18 +2,13 @@
 
 namespace techdata {
 
-QList<grid::Column> Colonnes_TSEC()
+std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code)
 {
-    using namespace grid;
-    return {
-        textColumn(QStringLiteral("Code"), QStringLiteral("TSEC_CodSec"), 3, 5.62),
-        textColumn(QStringLiteral("Libellé"), QStringLiteral("TSEC_LibSec"), 20, 27.25),
-        numberColumn(QStringLiteral("Cout h. revient"), QStringLiteral("TSEC_CoutHRevient"), 2, 11.12, true),
-        numberColumn(QStringLiteral("Cout h. vente"), QStringLiteral("TSEC_CoutHVente"), 2, 10.37, true),
-        numberColumn(QStringLiteral("Capacité en H/Jour"), QStringLiteral("TSEC_capa"), 2, 9.5, true),
-        integerColumn(QStringLiteral("% max. par OF"), QStringLiteral("TSEC_pcmax"), 7.12),
-        textColumn(QStringLiteral("Observations"), QStringLiteral("TSEC_Note"), 50, 23.25),
-    };
+    db::Query q = plan.query(
+        QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec, TSEC_CoutHRevient FROM TSEC WHERE TSEC_CodSec = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return Section{q.value(0).toString(), q.value(1).toString(), q.value(2)};
 }
 
 } // namespace techdata
