@@ -3,11 +3,18 @@
 #include "shell/keyfilters.h"
 #include "shell/sendkeys.h"
 #include "shell/translation.h"
+#include "tools/calendarwindow.h"
 
+#include <QCheckBox>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace forms {
 
@@ -25,16 +32,15 @@ public:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        auto *touche = static_cast<QKeyEvent *>(event);
-        const bool entree = touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter;
-        if (entree) {
+        if (shell::Est_Entree(event)) {
             if (m_entreeTab)
                 shell::Envoi_Touches(QStringLiteral("{TAB}"));
             return true;
         }
-        if (!m_nombre || touche->text().isEmpty())
+        const QString texte = static_cast<QKeyEvent *>(event)->text();
+        if (!m_nombre || texte.isEmpty())
             return false;
-        short code = short(touche->text().at(0).unicode());
+        short code = short(texte.at(0).unicode());
         shell::Filtre_Num(code, shell::entryBoxOf(*m_champ), 1);
         return code == 0;
     }
@@ -67,6 +73,66 @@ QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &texte, c
         b->setToolTip(tag);
     }
     return b;
+}
+
+QLineEdit *Champ(QWidget *parent, const QString &nom, int longueur, int largeur)
+{
+    auto *c = new QLineEdit(parent);
+    c->setObjectName(nom);
+    if (longueur > 0)
+        c->setMaxLength(longueur);
+    if (largeur > 0)
+        c->setFixedWidth(largeur);
+    return c;
+}
+
+QLabel *Etiquette(QWidget *parent, const QString &nom, const QString &texte)
+{
+    auto *e = new QLabel(texte, parent);
+    e->setObjectName(nom);
+    return e;
+}
+
+QGroupBox *Cadre(QWidget *parent, const QString &nom, const QString &legende)
+{
+    auto *g = new QGroupBox(legende, parent);
+    g->setObjectName(nom);
+    new QVBoxLayout(g);
+    return g;
+}
+
+QCheckBox *Case_A_Cocher(QWidget *parent, const QString &nom, const QString &legende)
+{
+    auto *c = new QCheckBox(legende, parent);
+    c->setObjectName(nom);
+    c->setProperty(shell::Propriete_Tag, legende);
+    if (parent->layout())
+        parent->layout()->addWidget(c);
+    return c;
+}
+
+QLineEdit *Champ_Date(QWidget *parent, const QString &nom, const QString &tag)
+{
+    QLineEdit *e = Champ(parent, nom);
+    e->setProperty(shell::Propriete_Tag, tag);
+    Champ_Entree_Tab(e);
+    tools::Calendrier_F4(e);
+    return e;
+}
+
+QGroupBox *Ligne_Ajout(QWidget *parent, const QString &titre, const QString &libelle, Controle<QLineEdit> date,
+                       Controle<QPushButton> calendrier, Controle<QPushButton> ajouter)
+{
+    auto *cadre = new QGroupBox(titre, parent);
+    auto *ligne = new QHBoxLayout(cadre);
+    date.cible = Champ_Date(cadre, date.nom, date.tag);
+    calendrier.cible = Bouton(cadre, calendrier.nom, QStringLiteral("..."));
+    ajouter.cible = Bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
+    ligne->addWidget(new QLabel(libelle, cadre));
+    ligne->addWidget(date.cible);
+    ligne->addWidget(calendrier.cible);
+    ligne->addWidget(ajouter.cible);
+    return cadre;
 }
 
 bool Depart_Interne(QEvent *focusOut)

@@ -1,6 +1,7 @@
 #include "forms/listechoix.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "shell/translation.h"
 
 #include <QLabel>
@@ -30,8 +31,8 @@ QChar Caractere_Saut(int keyCode, bool lettresSeules)
         return {};
     if (keyCode >= '0' && keyCode <= '9')
         return QChar(keyCode);
-    if (keyCode >= 96 && keyCode <= 105) // keypad digits
-        return QChar('0' + keyCode - 96);
+    if (keyCode >= keys::Numpad0 && keyCode <= keys::Numpad9)
+        return QChar('0' + keyCode - keys::Numpad0);
     return {};
 }
 
@@ -163,12 +164,12 @@ void ListeChoix::choisir()
 
 void ListeChoix::touche(int *keyCode)
 {
-    if (*keyCode == 13) {
+    if (*keyCode == keys::Enter) {
         *keyCode = 0;
         choisir();
         return;
     }
-    if (*keyCode == 27) {
+    if (*keyCode == keys::Escape) {
         *keyCode = 0;
         fermer();
         return;

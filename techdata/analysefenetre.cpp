@@ -2,6 +2,7 @@
 
 #include "forms/controles.h"
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
 #include "shell/keyfilters.h"
@@ -46,14 +47,6 @@ const QColor Cyan(0, 255, 255);
 const QColor Blanc(255, 255, 255);
 
 const QString Prefixe_Erreur = QStringLiteral("Proc. Affiche_Détail,  ");
-
-QLineEdit *champ(QWidget *parent, const char *nom, int largeur)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(nom));
-    e->setFixedWidth(largeur);
-    return e;
-}
 
 grid::Column cache(grid::Column c)
 {
@@ -154,8 +147,7 @@ FANAGAMM::FANAGAMM(QWidget *parent) : FANAGAMM(shell::Base_Plan, shell::Base_Sto
 
 void FANAGAMM::construire()
 {
-    CTX_CODART_PERE = champ(this, "CTX_CODART_PERE", 160);
-    CTX_CODART_PERE->setMaxLength(20);
+    CTX_CODART_PERE = forms::Champ(this, "CTX_CODART_PERE", 20, 160);
     // Out of the tab order: the Tab after a found article goes on to the period.
     Cmd_Lst_Codart = forms::Bouton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
     Cmd_Lst_Codart->setFixedWidth(24);
@@ -166,14 +158,14 @@ void FANAGAMM::construire()
         CTX_CODART_PERE->setFocus();
         ouvreListeArticles();
     });
-    CTX_LIBART = champ(this, "CTX_LIBART", 260);
+    CTX_LIBART = forms::Champ(this, "CTX_LIBART", 0, 260);
     CTX_LIBART->setReadOnly(true);
     CTX_LIBART->setFocusPolicy(Qt::NoFocus);
-    CTX_TGAM_VarGam = champ(this, "CTX_TGAM_VarGam", 30);
+    CTX_TGAM_VarGam = forms::Champ(this, "CTX_TGAM_VarGam", 0, 30);
     CTX_TGAM_VarGam->setText(Indice_Analyse);
     CTX_TGAM_VarGam->setVisible(false);
     for (int i = 0; i < 2; ++i) {
-        CTX_DATE[i] = champ(this, i == 0 ? "CTX_DATE_0" : "CTX_DATE_1", 90);
+        CTX_DATE[i] = forms::Champ(this, i == 0 ? "CTX_DATE_0" : "CTX_DATE_1", 0, 90);
         tools::Calendrier_F4(CTX_DATE[i]);
         CTX_DATE[i]->installEventFilter(this);
         connect(CTX_DATE[i], &QLineEdit::textChanged, this, [this, i] { m_dateModifiee[i] = true; });
@@ -214,7 +206,7 @@ void FANAGAMM::construire()
     grilles->addLayout(droite, 1);
 
     Cmd_Calcul_PDR = forms::Bouton(this, "Cmd_Calcul_PDR", QStringLiteral("Prix de revient M.O."));
-    CTX_VALMO = champ(this, "CTX_VALMO", 120);
+    CTX_VALMO = forms::Champ(this, "CTX_VALMO", 0, 120);
     CTX_VALMO->setReadOnly(true);
     CTX_VALMO->setAlignment(Qt::AlignRight);
     Cmd_Imprimer = forms::Bouton(this, "Cmd_Imprimer", QStringLiteral("Imprimer"));
@@ -367,7 +359,7 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
             Affiche_Detail();
         if (t == QEvent::KeyPress) {
             auto *touche = static_cast<QKeyEvent *>(evenement);
-            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+            if (shell::Est_Entree(evenement)) {
                 // After a wrong date the user stays on the start field to mend it.
                 const bool lue = !m_dateModifiee[i] || Affiche_Detail();
                 if (i == 0 && lue)
@@ -400,7 +392,7 @@ void FANAGAMM::keyPressEvent(QKeyEvent *evenement)
 // remains, with full rights as in the routing editor. Delete and Insert do nothing here.
 void FANAGAMM::toucheGrille(int *keyCode)
 {
-    if (*keyCode != 115 || m_niveau != 2) // F4
+    if (*keyCode != keys::F4 || m_niveau != 2)
         return;
     *keyCode = 0;
     if (DBG_SaisieGam->activeCol() != col::CodSec || DBG_SaisieGam->activeRow() < 1)
@@ -482,12 +474,11 @@ bool FANAGAMM::filtreArticle(QEvent *evenement)
         CTX_CODART_PERE->selectAll();
         break;
     case QEvent::KeyPress: {
-        const int k = static_cast<QKeyEvent *>(evenement)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (shell::Est_Entree(evenement)) {
             entreeArticle();
             return true;
         }
-        if (k == Qt::Key_F4) {
+        if (static_cast<QKeyEvent *>(evenement)->key() == Qt::Key_F4) {
             ouvreListeArticles();
             return true;
         }

@@ -13,7 +13,6 @@
 #include "shell/values.h"
 #include "shell/windowprocs.h"
 #include "techdata/parametres.h"
-#include "tools/calendarwindow.h"
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
 #include "users/rights.h"
@@ -31,39 +30,6 @@
 namespace techdata {
 
 namespace {
-
-QLineEdit *champDate(QWidget *parent, const char *nom, const QString &tag)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(nom));
-    e->setProperty(shell::Propriete_Tag, tag);
-    forms::Champ_Entree_Tab(e);
-    tools::Calendrier_F4(e);
-    return e;
-}
-
-// One "add" row of the window: a date box with its picker button and its Add button.
-template <typename W>
-struct Controle {
-    W *&cible;
-    const char *nom;
-    QString tag = {};
-};
-
-QGroupBox *ligneAjout(QWidget *parent, const QString &titre, const QString &libelle, Controle<QLineEdit> date,
-                      Controle<QPushButton> calendrier, Controle<QPushButton> ajouter)
-{
-    auto *cadre = new QGroupBox(titre, parent);
-    auto *ligne = new QHBoxLayout(cadre);
-    date.cible = champDate(cadre, date.nom, date.tag);
-    calendrier.cible = forms::Bouton(cadre, calendrier.nom, QStringLiteral("..."));
-    ajouter.cible = forms::Bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
-    ligne->addWidget(new QLabel(libelle, cadre));
-    ligne->addWidget(date.cible);
-    ligne->addWidget(calendrier.cible);
-    ligne->addWidget(ajouter.cible);
-    return cadre;
-}
 
 QString texteTaux(const db::Value &v)
 {
@@ -92,20 +58,18 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     const int ordre[7] = {2, 3, 4, 5, 6, 7, 1};
     for (int i = 0; i < 7; ++i) {
         const int w = ordre[i];
-        Lbl_jour[w] = new QLabel(Noms_Jours()[w], jours);
-        Lbl_jour[w]->setObjectName(QStringLiteral("Lbl_jour_%1").arg(w));
-        CTX_JOUR[w] = new QLineEdit(jours);
-        CTX_JOUR[w]->setObjectName(QStringLiteral("CTX_JOUR_%1").arg(w));
+        Lbl_jour[w] = forms::Etiquette(jours, QStringLiteral("Lbl_jour_%1").arg(w), Noms_Jours()[w]);
+        CTX_JOUR[w] = forms::Champ(jours, QStringLiteral("CTX_JOUR_%1").arg(w));
         forms::Champ_Nombre(CTX_JOUR[w], true);
         lj->addWidget(Lbl_jour[w], i + 1, 0);
         lj->addWidget(CTX_JOUR[w], i + 1, 1);
     }
 
-    auto *periode = ligneAjout(this, QStringLiteral("Ajout d'une période"), QStringLiteral("jusqu'au"),
+    auto *periode = forms::Ligne_Ajout(this, QStringLiteral("Ajout d'une période"), QStringLiteral("jusqu'au"),
                                {CTX_DATFIN, "CTX_DATFIN", QStringLiteral("Nouvelle borne supérieure")},
                                {Cmd_Cal_DatFin, "Cmd_Cal_DatFin"},
                                {Cmd_Ajouter, "Cmd_Ajouter", QStringLiteral("Ajout d'une période en fin de calendrier")});
-    auto *journee = ligneAjout(this, QStringLiteral("Ajout d'une journée"), QStringLiteral("journée du"),
+    auto *journee = forms::Ligne_Ajout(this, QStringLiteral("Ajout d'une journée"), QStringLiteral("journée du"),
                                {CTX_JOURNEE, "CTX_JOURNEE", QStringLiteral("Date à ajouter au calendrier")},
                                {Cmd_Cal_Journee, "Cmd_Cal_Journee"},
                                {Cmd_AjouterJour, "Cmd_AjouterJour", QStringLiteral("Ajout d'une journée au calendrier")});

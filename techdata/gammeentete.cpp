@@ -4,6 +4,7 @@
 #include "forms/controles.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
+#include "shell/keyfilters.h"
 #include "shell/startstate.h"
 #include "stock/article.h"
 #include "techdata/codecompose.h"
@@ -17,16 +18,6 @@
 #include <QPushButton>
 
 namespace techdata {
-
-namespace {
-
-bool estEntree(QEvent *event)
-{
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-} // namespace
 
 void FGAMM::connecterEntete()
 {
@@ -58,7 +49,7 @@ bool FGAMM::filtreEntete(QObject *objet, QEvent *event)
             CTX_CODART_PERE->selectAll();
             break;
         case QEvent::KeyPress:
-            if (estEntree(event)) {
+            if (shell::Est_Entree(event)) {
                 entreeArticle(CTX_CODART_PERE, CTX_LIBART, CTX_TGAM_VarGam);
                 return true;
             }
@@ -83,7 +74,7 @@ bool FGAMM::filtreEntete(QObject *objet, QEvent *event)
             CTX_TGAM_VarGam->selectAll();
             break;
         case QEvent::KeyPress:
-            if (estEntree(event)) {
+            if (shell::Est_Entree(event)) {
                 focusNextChild();
                 return true;
             }

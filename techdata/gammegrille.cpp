@@ -3,6 +3,7 @@
 // section and subcontractor pick lists that fill its cells.
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "purchase/fournisseur.h"
 #include "shell/startstate.h"
@@ -130,7 +131,7 @@ void FGAMM::toucheGrille(int *key, Qt::KeyboardModifiers shift)
     const int dernier = DBG_SaisieGam->grid()->fetchedRows();
     const bool shiftSeul = shift == Qt::ShiftModifier;
     switch (*key) {
-    case 115: // F4
+    case keys::F4:
         *key = 0;
         if (c == col::CodSec) {
             ouvreListeSections();
@@ -140,21 +141,21 @@ void FGAMM::toucheGrille(int *key, Qt::KeyboardModifiers shift)
         }
         QApplication::processEvents();
         return; // the list has the focus now
-    case 46: // Delete
+    case keys::Delete:
         if (!DBG_SaisieGam->isBlockSelected() && !shiftSeul)
             return;
         *key = 0;
         supprimeLignes(shift);
         break;
-    case 45: // Insert
+    case keys::Insert:
         if (!DBG_SaisieGam->isBlockSelected() && !shiftSeul)
             return;
         *key = 0;
         insereLigne();
         break;
-    case 13:
-    case 40:
-        if (r != dernier || r < 1 || (*key == 13 && c != col::Note))
+    case keys::Enter:
+    case keys::Down:
+        if (r != dernier || r < 1 || (*key == keys::Enter && c != col::Note))
             return;
         *key = 0;
         if (!DBG_SaisieGam->text(col::NumOpe, r).trimmed().isEmpty()) {

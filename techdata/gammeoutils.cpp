@@ -55,7 +55,7 @@ bool FGAMM::filtreInsertion(QObject *objet, QEvent *event)
             fermeInsertion();
             return true;
         }
-        const bool entree = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const bool entree = shell::Est_Entree(event);
         if (objet == CTX_CodartINS && entree) {
             entreeArticle(CTX_CodartINS, CTX_LibartIns, CTX_VarGamIns);
             return true;
@@ -93,7 +93,7 @@ bool FGAMM::filtrePas(QObject *objet, QEvent *event)
         break;
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (shell::Est_Entree(event)) {
             if (CTX_Pas->text().isEmpty())
                 CTX_Pas->setText(QStringLiteral("10"));
             Cmd_Renumeroter->setFocus();

@@ -31,19 +31,6 @@ namespace techdata {
 
 using namespace grid;
 
-namespace {
-
-QLineEdit *champ(QWidget *parent, const QString &nom, int longueur)
-{
-    auto *c = new QLineEdit(parent);
-    c->setObjectName(nom);
-    if (longueur > 0)
-        c->setMaxLength(longueur);
-    return c;
-}
-
-} // namespace
-
 FGAMM::FGAMM(QWidget *parent) : QWidget(parent)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -119,13 +106,13 @@ QWidget *FGAMM::construireEntete()
 {
     auto *entete = new QFrame(m_page);
     entete->setObjectName(QStringLiteral("FRM1_ChoixPere"));
-    CTX_CODART_PERE = champ(entete, QStringLiteral("CTX_CODART_PERE"), 20);
+    CTX_CODART_PERE = forms::Champ(entete, QStringLiteral("CTX_CODART_PERE"), 20);
     Cmd_Lst_Codart = forms::Bouton(entete, QStringLiteral("Cmd_Lst_Codart"), QStringLiteral("..."));
     Cmd_Lst_Codart->setFixedWidth(24);
-    CTX_LIBART = champ(entete, QStringLiteral("CTX_LIBART"), 0);
+    CTX_LIBART = forms::Champ(entete, QStringLiteral("CTX_LIBART"));
     CTX_LIBART->setReadOnly(true);
     CTX_LIBART->setFocusPolicy(Qt::NoFocus);
-    CTX_TGAM_VarGam = champ(entete, QStringLiteral("CTX_TGAM_VarGam"), 2);
+    CTX_TGAM_VarGam = forms::Champ(entete, QStringLiteral("CTX_TGAM_VarGam"), 2);
     CTX_TGAM_VarGam->setFixedWidth(40);
     CTX_TGAM_VarGam->setReadOnly(true); // opened by the load, after the rights
     auto *ligne = new QHBoxLayout(entete);
@@ -167,7 +154,7 @@ void FGAMM::construireGrille()
 QLayout *FGAMM::construireBarres()
 {
     // Calculation bar
-    CTX_Pas = champ(m_page, QStringLiteral("CTX_Pas"), 6);
+    CTX_Pas = forms::Champ(m_page, QStringLiteral("CTX_Pas"), 6);
     CTX_Pas->setAlignment(Qt::AlignRight);
     CTX_Pas->setText(QStringLiteral("10"));
     CTX_Pas->setFixedWidth(50);
@@ -175,7 +162,7 @@ QLayout *FGAMM::construireBarres()
                              QStringLiteral("Renumérotation des lignes"));
     Cmd_Calcul_PDR = forms::Bouton(m_page, QStringLiteral("Cmd_Calcul_PDR"), QStringLiteral("Coût MO"),
                             QStringLiteral("Calcul du coût de revient MO"));
-    CTX_VALMO = champ(m_page, QStringLiteral("CTX_VALMO"), 0);
+    CTX_VALMO = forms::Champ(m_page, QStringLiteral("CTX_VALMO"));
     CTX_VALMO->setReadOnly(true);
     CTX_VALMO->setFocusPolicy(Qt::NoFocus);
     CTX_VALMO->setAlignment(Qt::AlignRight);
@@ -222,13 +209,13 @@ void FGAMM::construireInsertion()
     FRM_Inserer->setObjectName(QStringLiteral("FRM_Inserer"));
     FRM_Inserer->setFrameShape(QFrame::Box);
     FRM_Inserer->setAutoFillBackground(true);
-    CTX_CodartINS = champ(FRM_Inserer, QStringLiteral("CTX_CodartINS"), 20);
+    CTX_CodartINS = forms::Champ(FRM_Inserer, QStringLiteral("CTX_CodartINS"), 20);
     Cmd_Lst_Gam = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_Lst_Gam"), QStringLiteral("..."));
     Cmd_Lst_Gam->setFixedWidth(24);
-    CTX_LibartIns = champ(FRM_Inserer, QStringLiteral("CTX_LibartIns"), 0);
+    CTX_LibartIns = forms::Champ(FRM_Inserer, QStringLiteral("CTX_LibartIns"));
     CTX_LibartIns->setReadOnly(true);
     CTX_LibartIns->setFocusPolicy(Qt::NoFocus);
-    CTX_VarGamIns = champ(FRM_Inserer, QStringLiteral("CTX_VarGamIns"), 2);
+    CTX_VarGamIns = forms::Champ(FRM_Inserer, QStringLiteral("CTX_VarGamIns"), 2);
     Cmd_OKInserer = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_OKInserer"), QStringLiteral("OK"), QStringLiteral("Insérer une gamme"));
     Cmd_AnnulerInserer = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_AnnulerInserer"), QStringLiteral("Annuler"),
                                 QStringLiteral("Annuler"));

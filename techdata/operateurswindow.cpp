@@ -1,6 +1,7 @@
 #include "techdata/operateurswindow.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "shell/startstate.h"
 #include "shell/windowprocs.h"
 #include "techdata/operateurs.h"
@@ -71,7 +72,7 @@ void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
     *cancel = true;
     QTimer::singleShot(0, this, [this, row] {
         if (row >= grille->maxRows()) {
-            int bas = 40;
+            int bas = keys::Down;
             tools::Grille_AjoutLigne(grille, bas);
         } else {
             grille->setActiveCell(1, row + 1);
