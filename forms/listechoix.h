@@ -7,6 +7,7 @@
 #include "platform/database.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QStringList>
 
 class QLabel;
@@ -52,6 +53,10 @@ public:
     void relire();
     // Hides the list and hands the keys back, as Escape in it does.
     void fermer();
+    // The field that last opened the list, or would: the one its pick goes back to, when
+    // several fields share the list. None before the first.
+    QWidget *appelant() const { return m_appelant; }
+    void setAppelant(QWidget *champ) { m_appelant = champ; }
 
 signals:
     void choisi(const QString &code, const QString &libelle);
@@ -76,6 +81,7 @@ private:
     QLabel *m_titre;
     db::Database m_base;
     QString m_sql;
+    QPointer<QWidget> m_appelant;
 };
 
 } // namespace forms

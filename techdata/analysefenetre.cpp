@@ -1,5 +1,6 @@
 #include "techdata/analysefenetre.h"
 
+#include "forms/champarticle.h"
 #include "forms/controles.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
@@ -152,12 +153,6 @@ void FANAGAMM::construire()
     Cmd_Lst_Codart = forms::Bouton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
     Cmd_Lst_Codart->setFixedWidth(24);
     Cmd_Lst_Codart->setFocusPolicy(Qt::NoFocus);
-    connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
-        if (!CTX_CODART_PERE->isVisible())
-            return;
-        CTX_CODART_PERE->setFocus();
-        ouvreListeArticles();
-    });
     CTX_LIBART = forms::Champ(this, "CTX_LIBART", 0, 260);
     CTX_LIBART->setReadOnly(true);
     CTX_LIBART->setFocusPolicy(Qt::NoFocus);
@@ -171,7 +166,6 @@ void FANAGAMM::construire()
         connect(CTX_DATE[i], &QLineEdit::textChanged, this, [this, i] { m_dateModifiee[i] = true; });
     }
     CTX_CODART_PERE->installEventFilter(this);
-    connect(CTX_CODART_PERE, &QLineEdit::textEdited, this, [this] { m_articleModifie = true; });
 
     auto *entete = new QHBoxLayout;
     entete->addWidget(new QLabel(QStringLiteral("Code article"), this));
@@ -258,15 +252,11 @@ void FANAGAMM::construire()
     FRM1_ListeArti = new ListeArticles(m_stock, m_plan, this);
     FRM1_ListeArti->colorerCodeSeul();
     FRM1_ListeArti->installEventFilter(this);
-    connect(FRM1_ListeArti, &forms::ListeChoix::deplace, this, [this] { listeDeplacee(); });
-    connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
-        CTX_CODART_PERE->setText(code);
-        CTX_LIBART->setText(libelle);
-        m_articleModifie = true;
-        FRM1_ListeArti->hide();
-        CTX_CODART_PERE->setFocus();
-    });
-    connect(FRM1_ListeArti, &forms::ListeChoix::ferme, this, [this] { CTX_CODART_PERE->setFocus(); });
+    m_champArticle = new forms::ChampArticle(CTX_CODART_PERE, Cmd_Lst_Codart, CTX_LIBART, FRM1_ListeArti,
+                                             Recherche_Article(m_stock, this));
+    // Found: on to the period, which leaves the field and shows the analysis.
+    connect(m_champArticle, &forms::ChampArticle::trouve, this, [this] { CTX_DATE[0]->setFocus(Qt::TabFocusReason); });
+    connect(m_champArticle, &forms::ChampArticle::quitte, this, [this] { articleQuitte(); });
 
     FRM1_ListeSec = new ListeSections(m_plan, this);
     FRM1_ListeSec->hide();
@@ -311,7 +301,9 @@ void FANAGAMM::charger()
     // The list stands on its first article from the start: opening it fills nothing in.
     if (FRM1_ListeArti->grille()->maxRows() > 0)
         FRM1_ListeArti->grille()->setActiveCell(1, 1);
-    m_chargement = false;
+    // Once loaded, wherever the article list's cursor goes the header follows with that
+    // article and, while the list is hidden, shows its analysis.
+    m_champArticle->suivreListe();
 }
 
 bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
@@ -342,8 +334,6 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
     if (t == QEvent::FocusIn && (objet == DBG_TMPSOF || objet == CTX_CODART_PERE || objet == CTX_DATE[0]
                                  || objet == CTX_DATE[1]))
         FRM_DetailOF->hide();
-    if (objet == CTX_CODART_PERE)
-        return filtreArticle(evenement);
     for (int i = 0; i < 2; ++i) {
         if (objet != CTX_DATE[i])
             continue;
@@ -463,98 +453,14 @@ void FANAGAMM::Quitter()
     close();
 }
 
-bool FANAGAMM::filtreArticle(QEvent *evenement)
-{
-    switch (evenement->type()) {
-    case QEvent::FocusIn:
-        if (const std::optional<QString> compose = Prend_Code_Compose()) {
-            CTX_CODART_PERE->setText(*compose);
-            m_articleModifie = true;
-        }
-        CTX_CODART_PERE->selectAll();
-        break;
-    case QEvent::KeyPress: {
-        if (shell::Est_Entree(evenement)) {
-            entreeArticle();
-            return true;
-        }
-        if (static_cast<QKeyEvent *>(evenement)->key() == Qt::Key_F4) {
-            ouvreListeArticles();
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusOut:
-        // Going to the list, or leaving for the composition window, is not leaving the field.
-        if (forms::Depart_Interne(evenement) && !FRM1_ListeArti->isVisible() && m_articleModifie)
-            articleQuitte();
-        break;
-    default:
-        break;
-    }
-    return false;
-}
-
-void FANAGAMM::entreeArticle()
-{
-    const QString texte = CTX_CODART_PERE->text();
-    if (texte.isEmpty())
-        return;
-    try {
-        if (Compose_Si_Famille(m_stock, texte, this))
-            return;
-        // Found: on to the period, which leaves the field and shows the analysis.
-        if (Cherche_Article())
-            CTX_DATE[0]->setFocus(Qt::TabFocusReason);
-    } catch (const db::Error &e) {
-        ui::msg(e.description());
-    }
-}
-
 bool FANAGAMM::Cherche_Article()
 {
-    const QString texte = CTX_CODART_PERE->text();
-    if (texte.isEmpty())
-        return true;
-    if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(m_stock, texte)) {
-        CTX_LIBART->setText(a->libelle);
-        return true;
-    }
-    ui::prompts().beep();
-    CTX_LIBART->clear();
-    FRM1_ListeArti->positionner(texte);
-    // Standing already on that row moves nothing: the field still takes its article.
-    listeDeplacee();
-    FRM1_ListeArti->ouvrir(CTX_CODART_PERE);
-    return false;
-}
-
-void FANAGAMM::ouvreListeArticles()
-{
-    FRM1_ListeArti->ouvrir(CTX_CODART_PERE);
-}
-
-// Wherever the article list's cursor goes (a letter typed in it, the arrows, the look-up
-// of a code that is not an article), the header follows with that article and, while
-// the list is hidden, shows its analysis.
-void FANAGAMM::listeDeplacee()
-{
-    const QString code = FRM1_ListeArti->codeCourant();
-    if (m_chargement || code.isEmpty())
-        return;
-    const QString libelle = FRM1_ListeArti->libelleCourant();
-    if (CTX_CODART_PERE->text() == code && CTX_LIBART->text() == libelle)
-        return;
-    CTX_CODART_PERE->setText(code);
-    CTX_LIBART->setText(libelle);
-    m_articleModifie = true;
-    if (!FRM1_ListeArti->isVisible())
-        articleQuitte();
+    return m_champArticle->Cherche_Article();
 }
 
 void FANAGAMM::articleQuitte()
 {
-    m_articleModifie = false;
+    m_champArticle->setModifie(false);
     const QString code = CTX_CODART_PERE->text();
     QString libelle;
     if (m_stock.isOpen() && !code.isEmpty()) {

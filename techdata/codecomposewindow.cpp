@@ -6,6 +6,7 @@
 #include "shell/screenfit.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
+#include "stock/article.h"
 #include "stock/ouvre_stock.h"
 
 #include <QGridLayout>
@@ -205,6 +206,17 @@ bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget
     Code_Compose = *famille;
     Affiche_Composition(parent);
     return true;
+}
+
+forms::RechercheArticle Recherche_Article(const db::Database &baseStock, QWidget *fenetre)
+{
+    return {[baseStock](const QString &code) -> std::optional<QString> {
+                if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(baseStock, code))
+                    return a->libelle;
+                return std::nullopt;
+            },
+            [baseStock, fenetre](const QString &texte) { return Compose_Si_Famille(baseStock, texte, fenetre); },
+            [] { return Prend_Code_Compose(); }};
 }
 
 } // namespace techdata

@@ -260,35 +260,20 @@ bool FGAMM::filtreListes(QObject *objet, QEvent *event)
 {
     // A list hiding with the focus would pass it along the window's tab chain, through the
     // article field, whose leaving reloads the routing and drops what the grid holds: the
-    // field or grid that the list fills takes it first.
+    // grid that the list fills takes it first (the article list gives it to its field).
     if (event->type() != QEvent::Hide)
         return false;
-    if (objet != FRM1_ListeArti && objet != FRM1_ListeSec && objet != Frm_Fou)
+    if (objet != FRM1_ListeSec && objet != Frm_Fou)
         return false;
-    if (!static_cast<QWidget *>(objet)->isAncestorOf(QApplication::focusWidget()))
-        return false;
-    if (objet == FRM1_ListeArti)
-        champAppelant()->setFocus();
-    else
+    if (static_cast<QWidget *>(objet)->isAncestorOf(QApplication::focusWidget()))
         DBG_SaisieGam->setFocus();
     return false;
 }
 
 void FGAMM::connecterListes()
 {
-    for (forms::ListeChoix *liste : std::initializer_list<forms::ListeChoix *>{FRM1_ListeArti, FRM1_ListeSec, Frm_Fou})
-        liste->installEventFilter(this);
-    connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
-        QLineEdit *champ = champAppelant();
-        champ->setText(code);
-        (champ == CTX_CODART_PERE ? CTX_LIBART : CTX_LibartIns)->setText(libelle);
-        if (champ == CTX_CODART_PERE)
-            m_articleModifie = true;
-        FRM1_ListeArti->hide();
-        champ->setFocus();
-    });
-    connect(FRM1_ListeArti, &forms::ListeChoix::ferme, this, [this] { champAppelant()->setFocus(); });
-
+    FRM1_ListeSec->installEventFilter(this);
+    Frm_Fou->installEventFilter(this);
     connect(FRM1_ListeSec, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
         FRM1_ListeSec->hide();

@@ -1,13 +1,13 @@
 // The tools of the routing editor's bars: insertion of another routing, renumbering,
 // labour cost price and work sheet.
 
+#include "forms/champarticle.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/keyfilters.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
 #include "shell/windowprocs.h"
-#include "techdata/codecompose.h"
 #include "techdata/feuilletravail.h"
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
@@ -32,9 +32,11 @@ void FGAMM::connecterOutils()
     connect(Cmd_Inserer, &QPushButton::clicked, this, [this] { Ouvre_Insertion(); });
     connect(Cmd_OKInserer, &QPushButton::clicked, this, [this] { Inserer_Gamme(); });
     connect(Cmd_AnnulerInserer, &QPushButton::clicked, this, [this] { fermeInsertion(); });
-    connect(Cmd_Lst_Gam, &QPushButton::clicked, this, [this] {
-        CTX_CodartINS->setFocus();
-        ouvreListeArticles(QStringLiteral("CTX_CODARTINS"));
+    // The insertion's article field shares the article list with the header's.
+    forms::ChampArticle *insertion = champArticle(CTX_CodartINS, Cmd_Lst_Gam, CTX_LibartIns);
+    connect(insertion, &forms::ChampArticle::trouve, this, [this] {
+        CTX_VarGamIns->setText(QStringLiteral("00"));
+        CTX_VarGamIns->setFocus(Qt::TabFocusReason);
     });
     connect(CTX_CodartINS, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t.isEmpty())
@@ -56,14 +58,6 @@ bool FGAMM::filtreInsertion(QObject *objet, QEvent *event)
             return true;
         }
         const bool entree = shell::Est_Entree(event);
-        if (objet == CTX_CodartINS && entree) {
-            entreeArticle(CTX_CodartINS, CTX_LibartIns, CTX_VarGamIns);
-            return true;
-        }
-        if (objet == CTX_CodartINS && key == Qt::Key_F4) {
-            ouvreListeArticles(QStringLiteral("CTX_CODARTINS"));
-            return true;
-        }
         if (objet == CTX_VarGamIns && entree) {
             Cmd_OKInserer->setFocus();
             return true;
@@ -73,10 +67,6 @@ bool FGAMM::filtreInsertion(QObject *objet, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::FocusIn) {
-        if (objet == CTX_CodartINS && !Code_Compose.isEmpty()) {
-            CTX_CodartINS->setText(Code_Compose);
-            Code_Compose.clear();
-        }
         if (auto *champ = qobject_cast<QLineEdit *>(objet))
             champ->selectAll();
     }

@@ -150,10 +150,8 @@ bool FGAMM::Enregistrer()
         ui::msg(TRAD(QStringLiteral("La gamme affichée est celle de l'article ")) + m_articleCharge +
                 TRAD(QStringLiteral(", indice ")) + m_indiceCharge +
                 TRAD(QStringLiteral(" : enregistrez-la ou annulez votre saisie avant de changer d'article.")));
-        const bool modifie = m_articleModifie;
         CTX_CODART_PERE->setText(m_articleCharge);
         CTX_TGAM_VarGam->setText(m_indiceCharge);
-        m_articleModifie = modifie;
         const std::optional<stock::Article> a = stock::Cherche_Article_Stock(shell::Base_Stock, m_articleCharge);
         CTX_LIBART->setText(a ? a->libelle : QString());
         DBG_SaisieGam->setFocus();

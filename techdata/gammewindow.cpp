@@ -79,7 +79,7 @@ void FGAMM::construire()
     appliquerDroits();
     setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Nom_Dossier);
 
-    for (QLineEdit *c : {CTX_CODART_PERE, CTX_TGAM_VarGam, CTX_CodartINS, CTX_VarGamIns, CTX_Pas})
+    for (QLineEdit *c : {CTX_TGAM_VarGam, CTX_CodartINS, CTX_VarGamIns, CTX_Pas})
         c->installEventFilter(this);
     Cmd_OKInserer->installEventFilter(this);
     DBG_SaisieGam->installEventFilter(this);

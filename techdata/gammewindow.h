@@ -6,8 +6,9 @@
 // The business rules live in gamme.h, prixrevient.h, renumerotation.h and
 // feuilletravail.h; this window moves data between them and its controls. Its code is
 // split by concern: gammewindow.cpp (controls, load, keys, size), gammeentete.cpp
-// (header), gammesauvegarde.cpp (load, save, cancel, blanking, quit), gammegrille.cpp
-// (grid rules and pick lists), gammeoutils.cpp (the bars' tools).
+// (header and article fields), gammesauvegarde.cpp (grid read and written, load, save,
+// cancel, blanking, quit), gammegrille.cpp (grid rules and pick lists), gammeoutils.cpp
+// (the bars' tools).
 
 #include "techdata/gamme.h"
 
@@ -18,6 +19,10 @@ class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+namespace forms {
+class ChampArticle;
+}
 
 namespace grid {
 class GridModel;
@@ -77,7 +82,6 @@ public:
     QToolButton *TLB_MACRO;
 
     short Niveau_Acces = 2;
-    QString Champ_Appelant;
     bool Section_Saisie = false;
     bool Fourn_Signale = false;
 
@@ -134,14 +138,12 @@ private:
     // Renumbering and printing work on the stored routing: an article must be shown and
     // every edit saved or cancelled first (else the focus goes where the user must act).
     bool gammeEnregistree();
-    void entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indice);
-    void ouvreListeArticles(const QString &appelant);
+    forms::ChampArticle *champArticle(QLineEdit *code, QPushButton *bouton, QLineEdit *libelle);
     void ouvreListeSections();
-    QLineEdit *champAppelant() const;
 
+    forms::ChampArticle *m_champArticle = nullptr; // the header's; the insertion has one too
     QString m_articleCharge; // the routing in the grid belongs to this article and index
     QString m_indiceCharge;
-    bool m_articleModifie = false;
     QString m_sectionCourante; // the section last found or picked
     QString m_dernierPdf;
     QWidget *m_page;       // holds the controls; resizing the window never lays it out again
