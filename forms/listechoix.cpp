@@ -2,7 +2,6 @@
 
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
-#include "shell/translation.h"
 
 #include <QLabel>
 #include <QHeaderView>

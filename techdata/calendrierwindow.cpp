@@ -65,16 +65,19 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
         lj->addWidget(CTX_JOUR[w], i + 1, 1);
     }
 
-    auto *periode = forms::Ligne_Ajout(this, QStringLiteral("Ajout d'une période"), QStringLiteral("jusqu'au"),
-                               {CTX_DATFIN, "CTX_DATFIN", QStringLiteral("Nouvelle borne supérieure")},
-                               {Cmd_Cal_DatFin, "Cmd_Cal_DatFin"},
-                               {Cmd_Ajouter, "Cmd_Ajouter", QStringLiteral("Ajout d'une période en fin de calendrier")});
-    auto *journee = forms::Ligne_Ajout(this, QStringLiteral("Ajout d'une journée"), QStringLiteral("journée du"),
-                               {CTX_JOURNEE, "CTX_JOURNEE", QStringLiteral("Date à ajouter au calendrier")},
-                               {Cmd_Cal_Journee, "Cmd_Cal_Journee"},
-                               {Cmd_AjouterJour, "Cmd_AjouterJour", QStringLiteral("Ajout d'une journée au calendrier")});
+    auto *periode =
+        forms::Ligne_Ajout(this, QStringLiteral("Ajout d'une période"), QStringLiteral("jusqu'au"),
+                           {CTX_DATFIN, "CTX_DATFIN", QStringLiteral("Nouvelle borne supérieure")},
+                           {Cmd_Cal_DatFin, "Cmd_Cal_DatFin"},
+                           {Cmd_Ajouter, "Cmd_Ajouter", QStringLiteral("Ajout d'une période en fin de calendrier")});
+    auto *journee =
+        forms::Ligne_Ajout(this, QStringLiteral("Ajout d'une journée"), QStringLiteral("journée du"),
+                           {CTX_JOURNEE, "CTX_JOURNEE", QStringLiteral("Date à ajouter au calendrier")},
+                           {Cmd_Cal_Journee, "Cmd_Cal_Journee"},
+                           {Cmd_AjouterJour, "Cmd_AjouterJour", QStringLiteral("Ajout d'une journée au calendrier")});
 
-    Cmd_DEL = forms::Bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"), QStringLiteral("Effacer tout le calendrier"));
+    Cmd_DEL = forms::Bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"),
+                            QStringLiteral("Effacer tout le calendrier"));
     Cmd_Quitter = forms::Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
 
     auto *droite = new QVBoxLayout;

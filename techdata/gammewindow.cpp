@@ -159,9 +159,9 @@ QLayout *FGAMM::construireBarres()
     CTX_Pas->setText(QStringLiteral("10"));
     CTX_Pas->setFixedWidth(50);
     Cmd_Renumeroter = forms::Bouton(m_page, QStringLiteral("Cmd_Renumeroter"), QStringLiteral("Renuméroter"),
-                             QStringLiteral("Renumérotation des lignes"));
+                                    QStringLiteral("Renumérotation des lignes"));
     Cmd_Calcul_PDR = forms::Bouton(m_page, QStringLiteral("Cmd_Calcul_PDR"), QStringLiteral("Coût MO"),
-                            QStringLiteral("Calcul du coût de revient MO"));
+                                   QStringLiteral("Calcul du coût de revient MO"));
     CTX_VALMO = forms::Champ(m_page, QStringLiteral("CTX_VALMO"));
     CTX_VALMO->setReadOnly(true);
     CTX_VALMO->setFocusPolicy(Qt::NoFocus);
@@ -175,13 +175,16 @@ QLayout *FGAMM::construireBarres()
     calcul->addWidget(CTX_VALMO);
 
     // Button bar
-    Cmd_Inserer = forms::Bouton(m_page, QStringLiteral("Cmd_Inserer"), QStringLiteral("Insérer"), QStringLiteral("Insérer une gamme"));
+    Cmd_Inserer = forms::Bouton(m_page, QStringLiteral("Cmd_Inserer"), QStringLiteral("Insérer"),
+                                QStringLiteral("Insérer une gamme"));
     Cmd_Delete = forms::Bouton(m_page, QStringLiteral("Cmd_Delete"), QStringLiteral("Remise à blanc"),
-                        QStringLiteral("Supprimer l'affaire"));
-    Cmd_Update = forms::Bouton(m_page, QStringLiteral("Cmd_Update"), QStringLiteral("Enregistrer (F10)"), QStringLiteral("Enregistrer"));
-    Cmd_Annul = forms::Bouton(m_page, QStringLiteral("Cmd_Annul"), QStringLiteral("Annuler"), QStringLiteral("Annuler"));
+                               QStringLiteral("Supprimer l'affaire"));
+    Cmd_Update = forms::Bouton(m_page, QStringLiteral("Cmd_Update"), QStringLiteral("Enregistrer (F10)"),
+                               QStringLiteral("Enregistrer"));
+    Cmd_Annul = forms::Bouton(m_page, QStringLiteral("Cmd_Annul"), QStringLiteral("Annuler"),
+                              QStringLiteral("Annuler"));
     Cmd_Imprimer = forms::Bouton(m_page, QStringLiteral("Cmd_Imprimer"), QStringLiteral("Imprimer"),
-                          QStringLiteral("Impression fiche de travaux"));
+                                 QStringLiteral("Impression fiche de travaux"));
     Cmd_Quitter = forms::Bouton(m_page, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     auto *boutons = new QHBoxLayout;
     for (QPushButton *b : {Cmd_Inserer, Cmd_Delete, Cmd_Update, Cmd_Annul, Cmd_Imprimer})
@@ -216,9 +219,10 @@ void FGAMM::construireInsertion()
     CTX_LibartIns->setReadOnly(true);
     CTX_LibartIns->setFocusPolicy(Qt::NoFocus);
     CTX_VarGamIns = forms::Champ(FRM_Inserer, QStringLiteral("CTX_VarGamIns"), 2);
-    Cmd_OKInserer = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_OKInserer"), QStringLiteral("OK"), QStringLiteral("Insérer une gamme"));
+    Cmd_OKInserer = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_OKInserer"), QStringLiteral("OK"),
+                                  QStringLiteral("Insérer une gamme"));
     Cmd_AnnulerInserer = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_AnnulerInserer"), QStringLiteral("Annuler"),
-                                QStringLiteral("Annuler"));
+                                       QStringLiteral("Annuler"));
     auto *ins = new QGridLayout(FRM_Inserer);
     ins->addWidget(new QLabel(QStringLiteral("Insérer une gamme"), FRM_Inserer), 0, 0, 1, 4);
     ins->addWidget(new QLabel(QStringLiteral("Code article "), FRM_Inserer), 1, 0);

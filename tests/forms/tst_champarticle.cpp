@@ -119,7 +119,8 @@ private slots:
         QTest::addColumn<int>("beeps");
         QTest::addColumn<QStringList>("familles");
         QTest::newRow("article") << "art1" << "Arbre" << true << false << "" << 0 << QStringList();
-        QTest::newRow("unknown: list at the next code") << "ART2" << "" << false << true << "ART3" << 1 << QStringList();
+        QTest::newRow("unknown: list at the next code")
+            << "ART2" << "" << false << true << "ART3" << 1 << QStringList();
         QTest::newRow("past the last") << "ZZ" << "" << false << true << "BOL" << 1 << QStringList();
         QTest::newRow("family: the label stays") << "FAM" << "avant" << false << false << "" << 0 << QStringList{"FAM"};
         QTest::newRow("empty") << "" << "" << false << false << "" << 0 << QStringList();
