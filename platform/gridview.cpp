@@ -7,6 +7,7 @@
 #include "platform/gridheader.h"
 #include "platform/gridprint.h"
 #include "platform/gridscrollbar.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
@@ -372,26 +373,26 @@ int GridView::keyCodeOf(int qtKey, const QString &text)
 {
     switch (qtKey) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Enter: return keys::Enter;
+    case Qt::Key_Backspace: return keys::Backspace;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
+    case Qt::Key_Backtab: return keys::Tab;
+    case Qt::Key_Escape: return keys::Escape;
+    case Qt::Key_Space: return keys::Space;
+    case Qt::Key_PageUp: return keys::PageUp;
+    case Qt::Key_PageDown: return keys::PageDown;
+    case Qt::Key_End: return keys::End;
+    case Qt::Key_Home: return keys::Home;
+    case Qt::Key_Left: return keys::Left;
+    case Qt::Key_Up: return keys::Up;
+    case Qt::Key_Right: return keys::Right;
+    case Qt::Key_Down: return keys::Down;
+    case Qt::Key_Insert: return keys::Insert;
+    case Qt::Key_Delete: return keys::Delete;
     default: break;
     }
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 112 + (qtKey - Qt::Key_F1);
+        return keys::F1 + (qtKey - Qt::Key_F1);
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return qtKey;
     if (!text.isEmpty()) {
@@ -399,11 +400,11 @@ int GridView::keyCodeOf(int qtKey, const QString &text)
         // Insert, "(" as Down): they get the codes of their own keys instead.
         const char16_t c = text.at(0).toUpper().unicode();
         switch (c) {
-        case u'+': return 187;
-        case u',': return 188;
-        case u'-': return 189;
-        case u'.': return 190;
-        case u'/': return 191;
+        case u'+': return keys::Plus;
+        case u',': return keys::Comma;
+        case u'-': return keys::Minus;
+        case u'.': return keys::Period;
+        case u'/': return keys::Slash;
         default: break;
         }
         return c > 32 && c < 48 ? 0x100 + c : c;
@@ -417,7 +418,7 @@ bool GridView::handleKey(int keyCode, Qt::KeyboardModifiers modifiers)
     emit keyDown(&code, modifiers);
     if (code == 0)
         return true;
-    if (code == 13) {
+    if (code == keys::Enter) {
         moveNext();
         return true;
     }

@@ -2,7 +2,7 @@
 // The grid control of every window: a table view over a GridModel, with the row and
 // block actions, edit modes and events the windows rely on. Rows and columns are
 // counted from 1; column 0 is the row header and row 0 the column header, as in the
-// events. Key codes are the windows' key codes (13 Enter, 40 Down, 46 Delete, 115 F4 ...).
+// events. Key codes are the windows' key codes (platform/keycodes.h).
 //
 // Events, in the order the windows see them when the user moves: LeaveCell (may cancel,
 // the cursor then stays in its cell; so it does when the handler throws: a db::Error is

@@ -1,8 +1,10 @@
 #include "shell/keyfilters.h"
 
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "shell/values.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace shell {
@@ -22,6 +24,14 @@ short accept(short &keyCode, const QString &allowed)
 
 } // namespace
 
+bool Est_Entree(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 short Filtre_Date(short &keyCode)
 {
     static const QString allowed = QStringLiteral("0123456789/") + ControlKeys;
@@ -37,7 +47,7 @@ EntryBox entryBoxOf(const QLineEdit &box)
 
 short Filtre_Num(short &keyCode, const EntryBox &box, short decimals)
 {
-    if (keyCode == 13) {
+    if (keyCode == keys::Enter) {
         keyCode = 0;
         return 0;
     }

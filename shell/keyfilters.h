@@ -6,9 +6,13 @@
 
 #include <QString>
 
+class QEvent;
 class QLineEdit;
 
 namespace shell {
+
+// Whether the event is a key press of Enter, on the main keyboard or on the keypad.
+bool Est_Entree(const QEvent *event);
 
 // Digits and "/".
 short Filtre_Date(short &keyCode);

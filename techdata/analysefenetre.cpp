@@ -1,6 +1,9 @@
 #include "techdata/analysefenetre.h"
 
+#include "forms/champarticle.h"
+#include "forms/controles.h"
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
 #include "shell/keyfilters.h"
@@ -9,13 +12,15 @@
 #include "shell/values.h"
 #include "shell/windowprocs.h"
 #include "shell/windowregistry.h"
+#include "stock/article.h"
 #include "stock/ouvre_stock.h"
 #include "techdata/codecompose.h"
 #include "techdata/codecomposewindow.h"
-#include "techdata/controles.h"
 #include "techdata/feuilletravail.h"
+#include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
 #include "techdata/prixrevient.h"
+#include "techdata/section.h"
 #include "tools/calendarwindow.h"
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
@@ -43,14 +48,6 @@ const QColor Cyan(0, 255, 255);
 const QColor Blanc(255, 255, 255);
 
 const QString Prefixe_Erreur = QStringLiteral("Proc. Affiche_Détail,  ");
-
-QLineEdit *champ(QWidget *parent, const char *nom, int largeur)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(nom));
-    e->setFixedWidth(largeur);
-    return e;
-}
 
 grid::Column cache(grid::Column c)
 {
@@ -150,32 +147,24 @@ FANAGAMM::FANAGAMM(const BasesGamme &bases, QWidget *parent)
 
 void FANAGAMM::construire()
 {
-    CTX_CODART_PERE = champ(this, "CTX_CODART_PERE", 160);
-    CTX_CODART_PERE->setMaxLength(20);
+    CTX_CODART_PERE = forms::Champ(this, "CTX_CODART_PERE", 20, 160);
     // Out of the tab order: the Tab after a found article goes on to the period.
-    Cmd_Lst_Codart = Bouton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
+    Cmd_Lst_Codart = forms::Bouton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
     Cmd_Lst_Codart->setFixedWidth(24);
     Cmd_Lst_Codart->setFocusPolicy(Qt::NoFocus);
-    connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
-        if (!CTX_CODART_PERE->isVisible())
-            return;
-        CTX_CODART_PERE->setFocus();
-        ouvreListeArticles();
-    });
-    CTX_LIBART = champ(this, "CTX_LIBART", 260);
+    CTX_LIBART = forms::Champ(this, "CTX_LIBART", 0, 260);
     CTX_LIBART->setReadOnly(true);
     CTX_LIBART->setFocusPolicy(Qt::NoFocus);
-    CTX_TGAM_VarGam = champ(this, "CTX_TGAM_VarGam", 30);
+    CTX_TGAM_VarGam = forms::Champ(this, "CTX_TGAM_VarGam", 0, 30);
     CTX_TGAM_VarGam->setText(Indice_Analyse);
     CTX_TGAM_VarGam->setVisible(false);
     for (int i = 0; i < 2; ++i) {
-        CTX_DATE[i] = champ(this, i == 0 ? "CTX_DATE_0" : "CTX_DATE_1", 90);
+        CTX_DATE[i] = forms::Champ(this, i == 0 ? "CTX_DATE_0" : "CTX_DATE_1", 0, 90);
         tools::Calendrier_F4(CTX_DATE[i]);
         CTX_DATE[i]->installEventFilter(this);
         connect(CTX_DATE[i], &QLineEdit::textChanged, this, [this, i] { m_dateModifiee[i] = true; });
     }
     CTX_CODART_PERE->installEventFilter(this);
-    connect(CTX_CODART_PERE, &QLineEdit::textEdited, this, [this] { m_articleModifie = true; });
 
     auto *entete = new QHBoxLayout;
     entete->addWidget(new QLabel(QStringLiteral("Code article"), this));
@@ -209,12 +198,12 @@ void FANAGAMM::construire()
     grilles->addLayout(gauche, 1);
     grilles->addLayout(droite, 1);
 
-    Cmd_Calcul_PDR = Bouton(this, "Cmd_Calcul_PDR", QStringLiteral("Prix de revient M.O."));
-    CTX_VALMO = champ(this, "CTX_VALMO", 120);
+    Cmd_Calcul_PDR = forms::Bouton(this, "Cmd_Calcul_PDR", QStringLiteral("Prix de revient M.O."));
+    CTX_VALMO = forms::Champ(this, "CTX_VALMO", 0, 120);
     CTX_VALMO->setReadOnly(true);
     CTX_VALMO->setAlignment(Qt::AlignRight);
-    Cmd_Imprimer = Bouton(this, "Cmd_Imprimer", QStringLiteral("Imprimer"));
-    Cmd_Quitter = Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
+    Cmd_Imprimer = forms::Bouton(this, "Cmd_Imprimer", QStringLiteral("Imprimer"));
+    Cmd_Quitter = forms::Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
     connect(Cmd_Calcul_PDR, &QPushButton::clicked, this, &FANAGAMM::calculPDR);
     connect(Cmd_Imprimer, &QPushButton::clicked, this, &FANAGAMM::imprimer);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FANAGAMM::Quitter);
@@ -262,26 +251,22 @@ void FANAGAMM::construire()
     FRM1_ListeArti = new ListeArticles(m_stock, m_plan, this);
     FRM1_ListeArti->colorerCodeSeul();
     FRM1_ListeArti->installEventFilter(this);
-    connect(FRM1_ListeArti, &ListeChoix::deplace, this, [this] { listeDeplacee(); });
-    connect(FRM1_ListeArti, &ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
-        CTX_CODART_PERE->setText(code);
-        CTX_LIBART->setText(libelle);
-        m_articleModifie = true;
-        FRM1_ListeArti->hide();
-        CTX_CODART_PERE->setFocus();
-    });
-    connect(FRM1_ListeArti, &ListeChoix::ferme, this, [this] { CTX_CODART_PERE->setFocus(); });
+    m_champArticle = new forms::ChampArticle(CTX_CODART_PERE, Cmd_Lst_Codart, CTX_LIBART, FRM1_ListeArti,
+                                             Recherche_Article(m_stock, this));
+    // Found: on to the period, which leaves the field and shows the analysis.
+    connect(m_champArticle, &forms::ChampArticle::trouve, this, [this] { CTX_DATE[0]->setFocus(Qt::TabFocusReason); });
+    connect(m_champArticle, &forms::ChampArticle::quitte, this, [this] { articleQuitte(); });
 
     FRM1_ListeSec = new ListeSections(m_plan, this);
     FRM1_ListeSec->hide();
     FRM1_ListeSec->installEventFilter(this);
-    connect(FRM1_ListeSec, &ListeChoix::choisi, this, [this](const QString &code, const QString &) {
+    connect(FRM1_ListeSec, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
         FRM1_ListeSec->hide();
         if (r > 0)
             sectionChoisie(r, code);
     });
-    connect(FRM1_ListeSec, &ListeChoix::ferme, this, [this] {
+    connect(FRM1_ListeSec, &forms::ListeChoix::ferme, this, [this] {
         if (DBG_SaisieGam->activeRow() > 0)
             DBG_SaisieGam->setActiveCell(col::CodSec, DBG_SaisieGam->activeRow());
     });
@@ -315,7 +300,9 @@ void FANAGAMM::charger()
     // The list stands on its first article from the start: opening it fills nothing in.
     if (FRM1_ListeArti->grille()->maxRows() > 0)
         FRM1_ListeArti->grille()->setActiveCell(1, 1);
-    m_chargement = false;
+    // Once loaded, wherever the article list's cursor goes the header follows with that
+    // article and, while the list is hidden, shows its analysis.
+    m_champArticle->suivreListe();
 }
 
 bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
@@ -346,8 +333,6 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
     if (t == QEvent::FocusIn && (objet == DBG_TMPSOF || objet == CTX_CODART_PERE || objet == CTX_DATE[0]
                                  || objet == CTX_DATE[1]))
         FRM_DetailOF->hide();
-    if (objet == CTX_CODART_PERE)
-        return filtreArticle(evenement);
     for (int i = 0; i < 2; ++i) {
         if (objet != CTX_DATE[i])
             continue;
@@ -358,12 +343,12 @@ bool FANAGAMM::eventFilter(QObject *objet, QEvent *evenement)
         // Going to Quitter is leaving the window: nothing to compute, nor any message
         // box to swallow the click that closes it. Neither is a message box or another
         // window taking the focus: the field is left only within this window.
-        if (t == QEvent::FocusOut && m_dateModifiee[i] && Depart_Interne(evenement)
+        if (t == QEvent::FocusOut && m_dateModifiee[i] && forms::Depart_Interne(evenement)
             && QApplication::focusWidget() != Cmd_Quitter)
             Affiche_Detail();
         if (t == QEvent::KeyPress) {
             auto *touche = static_cast<QKeyEvent *>(evenement);
-            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+            if (shell::Est_Entree(evenement)) {
                 // After a wrong date the user stays on the start field to mend it.
                 const bool lue = !m_dateModifiee[i] || Affiche_Detail();
                 if (i == 0 && lue)
@@ -396,7 +381,7 @@ void FANAGAMM::keyPressEvent(QKeyEvent *evenement)
 // remains, with full rights as in the routing editor. Delete and Insert do nothing here.
 void FANAGAMM::toucheGrille(int *keyCode)
 {
-    if (*keyCode != 115 || m_niveau != 2) // F4
+    if (*keyCode != keys::F4 || m_niveau != 2)
         return;
     *keyCode = 0;
     if (DBG_SaisieGam->activeCol() != col::CodSec || DBG_SaisieGam->activeRow() < 1)
@@ -469,104 +454,19 @@ void FANAGAMM::Quitter()
     close();
 }
 
-bool FANAGAMM::filtreArticle(QEvent *evenement)
-{
-    switch (evenement->type()) {
-    case QEvent::FocusIn:
-        if (const std::optional<QString> compose = Prend_Code_Compose()) {
-            CTX_CODART_PERE->setText(*compose);
-            m_articleModifie = true;
-        }
-        CTX_CODART_PERE->selectAll();
-        break;
-    case QEvent::KeyPress: {
-        const int k = static_cast<QKeyEvent *>(evenement)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            entreeArticle();
-            return true;
-        }
-        if (k == Qt::Key_F4) {
-            ouvreListeArticles();
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusOut:
-        // Going to the list, or leaving for the composition window, is not leaving the field.
-        if (Depart_Interne(evenement) && !FRM1_ListeArti->isVisible() && m_articleModifie)
-            articleQuitte();
-        break;
-    default:
-        break;
-    }
-    return false;
-}
-
-void FANAGAMM::entreeArticle()
-{
-    const QString texte = CTX_CODART_PERE->text();
-    if (texte.isEmpty())
-        return;
-    try {
-        if (Compose_Si_Famille(m_stock, texte, this))
-            return;
-        // Found: on to the period, which leaves the field and shows the analysis.
-        if (Cherche_Article())
-            CTX_DATE[0]->setFocus(Qt::TabFocusReason);
-    } catch (const db::Error &e) {
-        ui::msg(e.userMessage());
-    }
-}
-
 bool FANAGAMM::Cherche_Article()
 {
-    const QString texte = CTX_CODART_PERE->text();
-    if (texte.isEmpty())
-        return true;
-    if (const std::optional<Article> a = Cherche_Article_Stock(m_stock, texte)) {
-        CTX_LIBART->setText(a->libelle);
-        return true;
-    }
-    ui::prompts().beep();
-    CTX_LIBART->clear();
-    FRM1_ListeArti->positionner(texte);
-    // Standing already on that row moves nothing: the field still takes its article.
-    listeDeplacee();
-    FRM1_ListeArti->ouvrir(CTX_CODART_PERE);
-    return false;
-}
-
-void FANAGAMM::ouvreListeArticles()
-{
-    FRM1_ListeArti->ouvrir(CTX_CODART_PERE);
-}
-
-// Wherever the article list's cursor goes (a letter typed in it, the arrows, the look-up
-// of a code that is not an article), the header follows with that article and, while
-// the list is hidden, shows its analysis.
-void FANAGAMM::listeDeplacee()
-{
-    const QString code = FRM1_ListeArti->codeCourant();
-    if (m_chargement || code.isEmpty())
-        return;
-    const QString libelle = FRM1_ListeArti->libelleCourant();
-    if (CTX_CODART_PERE->text() == code && CTX_LIBART->text() == libelle)
-        return;
-    CTX_CODART_PERE->setText(code);
-    CTX_LIBART->setText(libelle);
-    m_articleModifie = true;
-    if (!FRM1_ListeArti->isVisible())
-        articleQuitte();
+    return m_champArticle->Cherche_Article();
 }
 
 void FANAGAMM::articleQuitte()
 {
-    m_articleModifie = false;
+    m_champArticle->setModifie(false);
     const QString code = CTX_CODART_PERE->text();
     QString libelle;
     if (m_stock.isOpen() && !code.isEmpty()) {
         try {
-            if (const auto a = Cherche_Article_Stock(m_stock, code))
+            if (const auto a = stock::Cherche_Article_Stock(m_stock, code))
                 libelle = a->libelle;
         } catch (const db::Error &e) {
             erreur(e);
@@ -679,8 +579,8 @@ void FANAGAMM::DBG_TMPSOF_ButtonClicked(int row)
         return;
     QString libelle = QStringLiteral("Inconnu !!");
     try {
-        if (const auto l = Libelle_Section(m_plan, code))
-            libelle = *l;
+        if (const auto s = Cherche_Section(m_plan, code))
+            libelle = s->libelle;
     } catch (const db::Error &e) {
         erreur(e);
     }

@@ -19,6 +19,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace forms {
+class ChampArticle;
+}
+
 namespace grid {
 class GridView;
 }
@@ -81,10 +85,6 @@ private:
     void construire();
     void charger();
     void articleQuitte();
-    bool filtreArticle(QEvent *evenement);
-    void entreeArticle();
-    void ouvreListeArticles();
-    void listeDeplacee();
     void toucheGrille(int *keyCode);
     void sectionChoisie(int row, const QString &code);
     void remplirGamme();
@@ -96,12 +96,11 @@ private:
     db::Database m_plan;
     db::Database m_stock;
     db::Database m_achat; // not open when purchasing is not configured
+    forms::ChampArticle *m_champArticle = nullptr;
     AnalyseGamme m_analyse;
     QString m_article;         // article and period of m_analyse
     PeriodeAnalyse m_periode;
     short m_niveau = 2;
-    bool m_articleModifie = false;
-    bool m_chargement = true; // the article list's moves while loading fill nothing
     bool m_dateModifiee[2] = {false, false};
     bool m_cadrePlace = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/gridformat.h"
 #include "shell/values.h"
+#include "techdata/section.h"
 
 #include <QHash>
 #include <QLocale>
@@ -127,14 +128,6 @@ std::optional<double> Temps_Par_Piece(double heures, double qte)
     return heures / qte;
 }
 
-std::optional<QString> Libelle_Section(const db::Database &plan, const QString &codSec)
-{
-    db::Query q = plan.query(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = ?"), {codSec});
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
-}
-
 QList<LigneReleve> Compare_Gamme(const db::Database &plan, const Gamme &gamme,
                                  const QList<HeuresSection> &heures)
 {
@@ -151,7 +144,8 @@ QList<LigneReleve> Compare_Gamme(const db::Database &plan, const Gamme &gamme,
         LigneReleve l;
         l.dansGamme = rang >= 0;
         l.codSec = s.codSec;
-        l.libelle = Libelle_Section(plan, s.codSec).value_or(QStringLiteral("Section inconnue !!"));
+        const std::optional<Section> section = Cherche_Section(plan, s.codSec);
+        l.libelle = section ? section->libelle : QStringLiteral("Section inconnue !!");
         // Both times are compared as the 4-decimal cells show them.
         if (const auto r = Temps_Par_Piece(s.heures(), s.qte()))
             l.tempsMoyen = shell::Arrondi(*r, 4);

@@ -94,10 +94,6 @@ struct AnalyseGamme {
 inline const QString Indice_Analyse = QStringLiteral("00");
 AnalyseGamme Analyse_Gamme(const db::Database &plan, const QString &article, const PeriodeAnalyse &periode);
 
-// The label of a section for the detail frame's caption: TSEC_LibSec, "" when empty,
-// nothing when the section is unknown. Throws db::Error.
-std::optional<QString> Libelle_Section(const db::Database &plan, const QString &codSec);
-
 // The totals under the detail of one section.
 struct TotauxDetail {
     double qte = 0;

@@ -95,6 +95,11 @@ bool Jour_Existe(const db::Database &base, const QDate &jour)
     return base.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL WHERE TCAL_DATE = ?"), {jour}).toLong() > 0;
 }
 
+int Jours_Avant(const db::Database &base, const QDate &jour)
+{
+    return int(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL WHERE TCAL_DATE < ?"), {jour}).toLong());
+}
+
 QList<JourCalendrier> Jours_Periode(const QDate &debut, const QDate &fin, const TauxJours &taux,
                                     const LibellesJours &noms)
 {
@@ -163,9 +168,9 @@ int Genere_Calendrier(const std::optional<QDate> &fin)
     return Genere_Calendrier(shell::Bases.Base_Plan, fin);
 }
 
-void Efface_Calendrier(const db::Database &base)
+int Efface_Calendrier(const db::Database &base)
 {
-    base.execute(QStringLiteral("DELETE FROM TCAL"));
+    return base.execute(QStringLiteral("DELETE FROM TCAL"));
 }
 
 void Supprime_Jours(const db::Database &base, const QList<QDate> &jours)

@@ -29,9 +29,14 @@ TauxJours Lire_Taux_Jours(const db::Database &base);
 // Writes the seven rates into the TPAR row in one transaction. Throws db::Error.
 void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux);
 
+// Every stored day in date order: the calendar grid.
+inline const QString Requete_TCAL = QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE");
+
 // The last day of the calendar; invalid when TCAL is empty.
 QDate Dernier_Jour(const db::Database &base);
 bool Jour_Existe(const db::Database &base, const QDate &jour);
+// The number of stored days before the day.
+int Jours_Avant(const db::Database &base, const QDate &jour);
 
 struct JourCalendrier {
     QDate date;
@@ -71,8 +76,8 @@ int Genere_Calendrier(const db::Database &base, const std::optional<QDate> &fin 
 // The same on the planning data base of the run.
 int Genere_Calendrier(const std::optional<QDate> &fin = std::nullopt);
 
-// Empties the calendar. Throws db::Error.
-void Efface_Calendrier(const db::Database &base);
+// Empties the calendar; returns the days removed. Throws db::Error.
+int Efface_Calendrier(const db::Database &base);
 // Deletes the stored days given. Throws db::Error; nothing is deleted then.
 void Supprime_Jours(const db::Database &base, const QList<QDate> &jours);
 

@@ -1,5 +1,7 @@
 #include "techdata/calendrierwindow.h"
 
+#include "forms/controles.h"
+#include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -10,11 +12,7 @@
 #include "shell/twips.h"
 #include "shell/values.h"
 #include "shell/windowprocs.h"
-#include "techdata/champs.h"
-#include "techdata/controles.h"
 #include "techdata/parametres.h"
-#include "techdata/tablewindow.h"
-#include "tools/calendarwindow.h"
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
 #include "users/rights.h"
@@ -32,39 +30,6 @@
 namespace techdata {
 
 namespace {
-
-QLineEdit *champDate(QWidget *parent, const char *nom, const QString &tag)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(nom));
-    e->setProperty(shell::Propriete_Tag, tag);
-    Champ_Entree_Tab(e);
-    tools::Calendrier_F4(e);
-    return e;
-}
-
-// One "add" row of the window: a date box with its picker button and its Add button.
-template <typename W>
-struct Controle {
-    W *&cible;
-    const char *nom;
-    QString tag = {};
-};
-
-QGroupBox *ligneAjout(QWidget *parent, const QString &titre, const QString &libelle, Controle<QLineEdit> date,
-                      Controle<QPushButton> calendrier, Controle<QPushButton> ajouter)
-{
-    auto *cadre = new QGroupBox(titre, parent);
-    auto *ligne = new QHBoxLayout(cadre);
-    date.cible = champDate(cadre, date.nom, date.tag);
-    calendrier.cible = Bouton(cadre, calendrier.nom, QStringLiteral("..."));
-    ajouter.cible = Bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
-    ligne->addWidget(new QLabel(libelle, cadre));
-    ligne->addWidget(date.cible);
-    ligne->addWidget(calendrier.cible);
-    ligne->addWidget(ajouter.cible);
-    return cadre;
-}
 
 QString texteTaux(const db::Value &v)
 {
@@ -93,26 +58,27 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     const int ordre[7] = {2, 3, 4, 5, 6, 7, 1};
     for (int i = 0; i < 7; ++i) {
         const int w = ordre[i];
-        Lbl_jour[w] = new QLabel(Noms_Jours()[w], jours);
-        Lbl_jour[w]->setObjectName(QStringLiteral("Lbl_jour_%1").arg(w));
-        CTX_JOUR[w] = new QLineEdit(jours);
-        CTX_JOUR[w]->setObjectName(QStringLiteral("CTX_JOUR_%1").arg(w));
-        Champ_Nombre(CTX_JOUR[w], true);
+        Lbl_jour[w] = forms::Etiquette(jours, QStringLiteral("Lbl_jour_%1").arg(w), Noms_Jours()[w]);
+        CTX_JOUR[w] = forms::Champ(jours, QStringLiteral("CTX_JOUR_%1").arg(w));
+        forms::Champ_Nombre(CTX_JOUR[w], true);
         lj->addWidget(Lbl_jour[w], i + 1, 0);
         lj->addWidget(CTX_JOUR[w], i + 1, 1);
     }
 
-    auto *periode = ligneAjout(this, QStringLiteral("Ajout d'une période"), QStringLiteral("jusqu'au"),
-                               {CTX_DATFIN, "CTX_DATFIN", QStringLiteral("Nouvelle borne supérieure")},
-                               {Cmd_Cal_DatFin, "Cmd_Cal_DatFin"},
-                               {Cmd_Ajouter, "Cmd_Ajouter", QStringLiteral("Ajout d'une période en fin de calendrier")});
-    auto *journee = ligneAjout(this, QStringLiteral("Ajout d'une journée"), QStringLiteral("journée du"),
-                               {CTX_JOURNEE, "CTX_JOURNEE", QStringLiteral("Date à ajouter au calendrier")},
-                               {Cmd_Cal_Journee, "Cmd_Cal_Journee"},
-                               {Cmd_AjouterJour, "Cmd_AjouterJour", QStringLiteral("Ajout d'une journée au calendrier")});
+    auto *periode =
+        forms::Ligne_Ajout(this, QStringLiteral("Ajout d'une période"), QStringLiteral("jusqu'au"),
+                           {CTX_DATFIN, "CTX_DATFIN", QStringLiteral("Nouvelle borne supérieure")},
+                           {Cmd_Cal_DatFin, "Cmd_Cal_DatFin"},
+                           {Cmd_Ajouter, "Cmd_Ajouter", QStringLiteral("Ajout d'une période en fin de calendrier")});
+    auto *journee =
+        forms::Ligne_Ajout(this, QStringLiteral("Ajout d'une journée"), QStringLiteral("journée du"),
+                           {CTX_JOURNEE, "CTX_JOURNEE", QStringLiteral("Date à ajouter au calendrier")},
+                           {Cmd_Cal_Journee, "Cmd_Cal_Journee"},
+                           {Cmd_AjouterJour, "Cmd_AjouterJour", QStringLiteral("Ajout d'une journée au calendrier")});
 
-    Cmd_DEL = Bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"), QStringLiteral("Effacer tout le calendrier"));
-    Cmd_Quitter = Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
+    Cmd_DEL = forms::Bouton(this, "Cmd_DEL", QStringLiteral("Effacer le calendrier"),
+                            QStringLiteral("Effacer tout le calendrier"));
+    Cmd_Quitter = forms::Bouton(this, "Cmd_Quitter", QStringLiteral("Quitter"));
 
     auto *droite = new QVBoxLayout;
     droite->addWidget(jours);
@@ -155,7 +121,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     const ValeursParametres par = Lire_Parametres(m_base);
     for (int w = 1; w <= 7; ++w)
         CTX_JOUR[w]->setText(texteTaux(par.value(Champs_Taux_Jours()[w].toUpper())));
-    DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE")));
+    DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, Requete_TCAL));
 
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     tools::Grille_Decimales(this);
@@ -168,7 +134,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     }
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
-    setWindowTitle(Legende_Dossier(windowTitle()));
+    setWindowTitle(forms::Legende_Dossier(windowTitle()));
     adjustSize();
     resize(width(), qMax(height(), shell::Twips_Vers_Pixels(6000)));
     shell::Place_Sous_Menu(this);
@@ -207,16 +173,15 @@ void FCAL::showEvent(QShowEvent *event)
 
 void FCAL::rafraichir(const QDate &jour)
 {
-    DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE")));
+    DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, Requete_TCAL));
     if (!ecriturePermise())
         DBG_CAL->setLock(-1, -1, true);
     // The grid opens on the day asked for, else on today or the next stored day.
     const QDate cible = jour.isValid() ? jour : QDate::currentDate();
-    const qint64 avant =
-        m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL WHERE TCAL_DATE < ?"), {cible}).toLong();
+    const int avant = Jours_Avant(m_base, cible);
     if (avant < DBG_CAL->maxRows()) {
-        DBG_CAL->setActiveCell(1, int(avant + 1));
-        DBG_CAL->scrollTo(DBG_CAL->model()->index(int(avant), 0), QAbstractItemView::PositionAtTop);
+        DBG_CAL->setActiveCell(1, avant + 1);
+        DBG_CAL->scrollTo(DBG_CAL->model()->index(avant, 0), QAbstractItemView::PositionAtTop);
     }
 }
 
@@ -282,10 +247,8 @@ int FCAL::Effacer_Calendrier()
         return 0;
     int effaces = 0;
     try {
-        if (ui::askYesNo(shell::TRAD(QStringLiteral("Confirmez-vous la destruction du calendrier")))) {
-            effaces = int(m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong());
-            Efface_Calendrier(m_base);
-        }
+        if (ui::askYesNo(shell::TRAD(QStringLiteral("Confirmez-vous la destruction du calendrier"))))
+            effaces = Efface_Calendrier(m_base);
     } catch (const db::Error &e) {
         ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
         effaces = 0;

@@ -1,8 +1,11 @@
 #include "techdata/codecomposewindow.h"
 
+#include "forms/controles.h"
 #include "platform/prompts.h"
+#include "shell/keyfilters.h"
 #include "shell/screenfit.h"
 #include "shell/translation.h"
+#include "stock/article.h"
 #include "stock/ouvre_stock.h"
 
 #include <QGridLayout>
@@ -26,14 +29,11 @@ FCOMPART::FCOMPART(const db::Database &stock, QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *haut = new QHBoxLayout;
-    auto *titre = new QLabel(QStringLiteral("Code article"), this);
-    titre->setObjectName(QStringLiteral("CTL_CODFAM"));
-    CTX_CODFAM = new QLineEdit(this);
-    CTX_CODFAM->setObjectName(QStringLiteral("CTX_CODFAM"));
+    QLabel *titre = forms::Etiquette(this, QStringLiteral("CTL_CODFAM"), QStringLiteral("Code article"));
+    CTX_CODFAM = forms::Champ(this, QStringLiteral("CTX_CODFAM"));
     CTX_CODFAM->setReadOnly(true);
     CTX_CODFAM->setFocusPolicy(Qt::NoFocus);
-    CTX_SUITE_CODE = new QLineEdit(this);
-    CTX_SUITE_CODE->setObjectName(QStringLiteral("CTX_SUITE_CODE"));
+    CTX_SUITE_CODE = forms::Champ(this, QStringLiteral("CTX_SUITE_CODE"));
     CTX_SUITE_CODE->setReadOnly(true);
     CTX_SUITE_CODE->setFocusPolicy(Qt::NoFocus);
     haut->addWidget(titre);
@@ -42,23 +42,16 @@ FCOMPART::FCOMPART(const db::Database &stock, QWidget *parent) : QDialog(parent)
 
     auto *champs = new QGridLayout;
     for (int i = 0; i < Segments; ++i) {
-        CTL_ARG[i] = new QLabel(this);
-        CTL_ARG[i]->setObjectName(QStringLiteral("CTL_ARG_%1").arg(i));
-        CTX_ARG[i] = new QLineEdit(this);
-        CTX_ARG[i]->setObjectName(QStringLiteral("CTX_ARG_%1").arg(i));
+        CTL_ARG[i] = forms::Etiquette(this, QStringLiteral("CTL_ARG_%1").arg(i), {});
+        CTX_ARG[i] = forms::Champ(this, QStringLiteral("CTX_ARG_%1").arg(i));
         CTX_ARG[i]->installEventFilter(this);
         CTX_ARG[i]->hide();
         champs->addWidget(CTL_ARG[i], i, 0);
         champs->addWidget(CTX_ARG[i], i, 1);
     }
-    Cmd_OK = new QPushButton(QStringLiteral("OK"), this);
-    Cmd_OK->setObjectName(QStringLiteral("Cmd_OK"));
-    Cmd_Annuler = new QPushButton(QStringLiteral("Annuler"), this);
-    Cmd_Annuler->setObjectName(QStringLiteral("Cmd_Annuler"));
-    Cmd_Fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    Cmd_Fermer->setObjectName(QStringLiteral("Cmd_Fermer"));
-    for (QPushButton *b : {Cmd_OK, Cmd_Annuler, Cmd_Fermer})
-        b->setAutoDefault(false);
+    Cmd_OK = forms::Bouton(this, QStringLiteral("Cmd_OK"), QStringLiteral("OK"));
+    Cmd_Annuler = forms::Bouton(this, QStringLiteral("Cmd_Annuler"), QStringLiteral("Annuler"));
+    Cmd_Fermer = forms::Bouton(this, QStringLiteral("Cmd_Fermer"), QStringLiteral("Fermer"));
     auto *boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(Cmd_OK);
@@ -105,14 +98,14 @@ void FCOMPART::charger()
         CTL_ARG[i]->clear();
     }
     try {
-        m_segments = Definition_Code(m_stock, famille);
+        m_segments = stock::Definition_Code(m_stock, famille);
         if (m_segments.isEmpty()) {
             ui::msg(TRAD(QStringLiteral("La définition du code article n'a pas été saisie pour la famille ")) + famille);
             return;
         }
         CTX_CODFAM->setText(famille);
         int saisissables = 0;
-        for (const Segment &s : m_segments) {
+        for (const stock::Segment &s : m_segments) {
             if (m_utilises == Segments) // the window has ten fields: the load stops at the eleventh
                 throw db::Error(9, QStringLiteral("L'indice n'appartient pas à la sélection"));
             const int j = m_utilises++;
@@ -169,13 +162,11 @@ bool FCOMPART::eventFilter(QObject *objet, QEvent *event)
     for (int i = 0; i < m_utilises; ++i) {
         if (objet != CTX_ARG[i])
             continue;
-        if (event->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(event);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                entree(i);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
+        if (shell::Est_Entree(event)) {
+            entree(i);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
             if (CTX_ARG[i]->text() != m_initial.value(i))
                 Compose_Suite_Code();
         }
@@ -208,12 +199,23 @@ FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent)
 
 bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent)
 {
-    const std::optional<QString> famille = Code_Famille(stock, texte);
+    const std::optional<QString> famille = stock::Code_Famille(stock, texte);
     if (!famille)
         return false;
     Code_Compose = *famille;
     Affiche_Composition(stock, parent);
     return true;
+}
+
+forms::RechercheArticle Recherche_Article(const db::Database &baseStock, QWidget *fenetre)
+{
+    return {[baseStock](const QString &code) -> std::optional<QString> {
+                if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(baseStock, code))
+                    return a->libelle;
+                return std::nullopt;
+            },
+            [baseStock, fenetre](const QString &texte) { return Compose_Si_Famille(baseStock, texte, fenetre); },
+            [] { return Prend_Code_Compose(); }};
 }
 
 } // namespace techdata

@@ -3,6 +3,7 @@
 // code layout, each checked on Enter; OK hands the composed code back through
 // Code_Compose, closing in any other way leaves the family code there.
 
+#include "forms/champarticle.h"
 #include "platform/database.h"
 #include "shell/startstate.h"
 #include "techdata/codecompose.h"
@@ -45,7 +46,7 @@ private:
     void entree(int i);
     db::Database m_stock;
     int m_utilises = 0;
-    QList<Segment> m_segments;
+    QList<stock::Segment> m_segments;
     QStringList m_initial;
 };
 
@@ -57,5 +58,9 @@ FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent);
 // Code_Compose and shows the composition window; false otherwise, and the field goes on
 // with its own article look-up. Throws db::Error.
 bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent);
+
+// What the article fields of the routing windows look up: the articles of the stock data
+// base, and the family codes composed in the composition window shown over the window.
+forms::RechercheArticle Recherche_Article(const db::Database &baseStock, QWidget *fenetre);
 
 } // namespace techdata

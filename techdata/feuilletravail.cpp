@@ -1,6 +1,7 @@
 #include "techdata/feuilletravail.h"
 
 #include "techdata/gamme.h"
+#include "techdata/section.h"
 
 #include <QDir>
 #include <QFont>

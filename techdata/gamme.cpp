@@ -1,9 +1,11 @@
 #include "techdata/gamme.h"
 
-#include "platform/gridmodel.h"
 #include "platform/prompts.h"
+#include "purchase/fournisseur.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
+#include "stock/article.h"
+#include "techdata/section.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -90,7 +92,7 @@ bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QStri
     if (indice.trimmed().isEmpty())
         return refus(TRAD(QStringLiteral("Saisir l'indice variante")));
     if (!gamme.isEmpty()) {
-        const std::optional<Article> a = Cherche_Article_Stock(bases.stock, article);
+        const std::optional<stock::Article> a = stock::Cherche_Article_Stock(bases.stock, article);
         if (!a)
             return refus(TRAD(QStringLiteral("L'article ")) + article + TRAD(QStringLiteral(" vient d'être supprimé !!!")));
         if (gamme.size() > 1 && a->sousType == QLatin1String("FOR"))
@@ -117,7 +119,7 @@ bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QStri
         // NaN fails every comparison: only values within the cells' range pass.
         if (!(o.tmpPrep <= Temps_Max && o.tmpPie <= Temps_Max && o.dureeCycle.value_or(0) <= Cycle_Max))
             return refus(TRAD(QStringLiteral("Saisie incorrecte.")) + QStringLiteral(" (") + n + QLatin1Char(')'));
-        if (!o.codFourn.isEmpty() && bases.achat.isOpen() && !Fournisseur_Connu(bases.achat, o.codFourn))
+        if (!o.codFourn.isEmpty() && bases.achat.isOpen() && !purchase::Fournisseur_Connu(bases.achat, o.codFourn))
             return refus(TRAD(QStringLiteral("Sous traitant inconnu au fichier fournisseurs")) + QStringLiteral(" : ") +
                          o.codFourn);
     }
@@ -170,71 +172,19 @@ bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QSt
     }
 }
 
-Gamme Gamme_Grille(const grid::GridModel &g)
-{
-    const auto valeur = [&g](int column, int row) { return Valeur_Cellule(g.value(column, row)); };
-    Gamme gamme;
-    const int n = g.fetchedRows();
-    for (int r = 1; r <= n; ++r) {
-        if (g.rowIsEmpty(r))
-            continue;
-        OperationGamme o;
-        o.numOpe = int(std::nearbyint(qBound(-1e9, valeur(col::NumOpe, r), 1e9)));
-        o.codSec = g.text(col::CodSec, r).trimmed();
-        o.libOpe = g.text(col::LibOpe, r);
-        o.tmpPrep = valeur(col::TmpPrep, r);
-        o.tmpPie = valeur(col::TmpPie, r);
-        o.note = g.text(col::Note, r);
-        if (g.cell(col::DureeCycle, r).isValid() && !g.cell(col::DureeCycle, r).isNull())
-            o.dureeCycle = g.cell(col::DureeCycle, r).toDouble();
-        o.joursCycle = g.text(col::JoursCycle, r);
-        o.codFourn = g.text(col::CodFourn, r).trimmed();
-        gamme.append(o);
-    }
-    return gamme;
-}
-
-bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
-                       const QString &indice, LectureGamme *lecture)
-{
-    const int n = grille.fetchedRows();
-    if (n > 0 && std::nearbyint(Valeur_Cellule(grille.value(col::NumOpe, n))) == 0)
-        grille.setMaxRows(n - 1);
-    if (!Enregistre_Gamme(bases, article, indice, Gamme_Grille(grille), lecture))
-        return false;
-    grille.setChangeMade(false);
-    return true;
-}
-
 int Efface_Gamme(const db::Database &plan, const QString &article, const QString &indice)
 {
     return plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
                         {article, indice});
 }
 
-std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code)
+QSet<QString> Articles_Avec_Gamme(const db::Database &plan)
 {
-    db::Query q = plan.query(
-        QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec, TSEC_CoutHRevient FROM TSEC WHERE TSEC_CodSec = ?"), {code});
-    if (!q.next())
-        return std::nullopt;
-    return Section{q.value(0).toString(), q.value(1).toString(), q.value(2)};
-}
-
-std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code)
-{
-    if (!stock.isOpen())
-        return std::nullopt;
-    db::Query q = stock.query(
-        QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_CODART = ?"), {code});
-    if (!q.next())
-        return std::nullopt;
-    return Article{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-}
-
-bool Fournisseur_Connu(const db::Database &achat, const QString &code)
-{
-    return !achat.scalar(QStringLiteral("SELECT TFOU_CodFourn FROM TFOU WHERE TFOU_CodFourn = ?"), {code}).isNull();
+    QSet<QString> articles;
+    db::Query q = plan.query(QStringLiteral("SELECT DISTINCT TGAM_CodArt FROM TGAM"));
+    while (q.next())
+        articles.insert(q.value(0).toString().toUpper());
+    return articles;
 }
 
 } // namespace techdata

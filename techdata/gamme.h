@@ -7,12 +7,9 @@
 #include "platform/database.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
-
-namespace grid {
-class GridModel;
-}
 
 namespace techdata {
 
@@ -89,43 +86,12 @@ bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QStri
 bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QString &indice,
                       const Gamme &gamme, LectureGamme *lecture = nullptr);
 
-// Columns of a routing grid, the same in the routing editor and the routing analysis.
-namespace col {
-constexpr int NumOpe = 1, CodSec = 2, LibOpe = 3, TmpPrep = 4, TmpPie = 5, Note = 6, DureeCycle = 7,
-              JoursCycle = 8, CodFourn = 9, CodArt = 10, VarGam = 11;
-}
-
-// The operations of a routing grid as the save writes them: empty rows left out.
-Gamme Gamme_Grille(const grid::GridModel &grille);
-
-// The save of a routing grid: a last row without operation number (the row offered for
-// entry) leaves the grid, the others are checked and written as the routing of the
-// article and index (Enregistre_Gamme, over the rows of lecture when given), and once
-// written the grid holds no unsaved change. Returns whether the routing was written.
-bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
-                       const QString &indice, LectureGamme *lecture = nullptr);
-
 // Removes the routing of the article and index; the article's other indexes stay.
 // Returns the rows removed. Throws db::Error.
 int Efface_Gamme(const db::Database &plan, const QString &article, const QString &indice);
 
-// The section's label and hourly cost; nothing when the section is unknown.
-struct Section {
-    QString code; // as stored
-    QString libelle;
-    db::Value coutHRevient;
-};
-std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code);
-
-// The article's label and sub-type; nothing when unknown.
-struct Article {
-    QString code;
-    QString libelle;
-    QString sousType;
-};
-std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code);
-
-// Whether the supplier exists in TFOU.
-bool Fournisseur_Connu(const db::Database &achat, const QString &code);
+// The articles that have a routing under any index, their codes in capitals. Throws
+// db::Error.
+QSet<QString> Articles_Avec_Gamme(const db::Database &plan);
 
 } // namespace techdata

@@ -1,30 +1,31 @@
-// The routing editor's header: the article field with its family-code composition and
-// article look-up, the routing index, and the grid taking the focus only under an article.
+// The routing editor's header: the article fields (the header's and the insertion's) with
+// their family-code composition and article look-up, the routing index, and the grid
+// taking the focus only under an article.
 
+#include "forms/champarticle.h"
+#include "forms/controles.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
-#include "techdata/codecompose.h"
+#include "shell/keyfilters.h"
+#include "shell/startstate.h"
 #include "techdata/codecomposewindow.h"
-#include "techdata/controles.h"
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace techdata {
 
-namespace {
-
-bool estEntree(QEvent *event)
+forms::ChampArticle *FGAMM::champArticle(QLineEdit *code, QPushButton *bouton, QLineEdit *libelle)
 {
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    auto *champ =
+        new forms::ChampArticle(code, bouton, libelle, FRM1_ListeArti, Recherche_Article(m_bases.stock, this));
+    // F4 and the list buttons open the list over the grid.
+    champ->setPlacementListe([this] { return DBG_SaisieGam->geometry().adjusted(20, 20, -300, -20); });
+    return champ;
 }
-
-} // namespace
 
 void FGAMM::connecterEntete()
 {
@@ -33,47 +34,19 @@ void FGAMM::connecterEntete()
         if (t.isEmpty())
             CTX_LIBART->clear();
     });
-    connect(CTX_CODART_PERE, &QLineEdit::textEdited, this, [this] { m_articleModifie = true; });
-    connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
-        if (CTX_CODART_PERE->isVisible() && !CTX_CODART_PERE->isReadOnly()) {
-            CTX_CODART_PERE->setFocus();
-            ouvreListeArticles(QStringLiteral("CTX_CODART_PERE"));
-        }
+    m_champArticle = champArticle(CTX_CODART_PERE, Cmd_Lst_Codart, CTX_LIBART);
+    connect(m_champArticle, &forms::ChampArticle::trouve, this,
+            [this] { CTX_TGAM_VarGam->setFocus(Qt::TabFocusReason); });
+    // The field's changed flag is never cleared: once typed in, leaving it always loads.
+    connect(m_champArticle, &forms::ChampArticle::quitte, this, [this] {
+        if (!CTX_CODART_PERE->text().isEmpty() && !CTX_TGAM_VarGam->text().isEmpty())
+            Affiche_Detail();
     });
 }
 
 bool FGAMM::filtreEntete(QObject *objet, QEvent *event)
 {
-    if (objet == CTX_CODART_PERE) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            Champ_Appelant = QStringLiteral("CTX_CODART_PERE");
-            if (!Code_Compose.isEmpty()) {
-                CTX_CODART_PERE->setText(Code_Compose);
-                m_articleModifie = true;
-                Code_Compose.clear();
-            }
-            CTX_CODART_PERE->selectAll();
-            break;
-        case QEvent::KeyPress:
-            if (estEntree(event)) {
-                entreeArticle(CTX_CODART_PERE, CTX_LIBART, CTX_TGAM_VarGam);
-                return true;
-            }
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F4 && !CTX_CODART_PERE->isReadOnly()) {
-                ouvreListeArticles(QStringLiteral("CTX_CODART_PERE"));
-                return true;
-            }
-            break;
-        case QEvent::FocusOut:
-            if (Depart_Interne(event) && !FRM1_ListeArti->isVisible() && m_articleModifie &&
-                !CTX_CODART_PERE->text().isEmpty() && !CTX_TGAM_VarGam->text().isEmpty())
-                Affiche_Detail();
-            break;
-        default:
-            break;
-        }
-    } else if (objet == CTX_TGAM_VarGam) {
+    if (objet == CTX_TGAM_VarGam) {
         switch (event->type()) {
         case QEvent::FocusIn:
             if (!CTX_CODART_PERE->text().isEmpty() && CTX_TGAM_VarGam->text().trimmed().isEmpty())
@@ -81,13 +54,13 @@ bool FGAMM::filtreEntete(QObject *objet, QEvent *event)
             CTX_TGAM_VarGam->selectAll();
             break;
         case QEvent::KeyPress:
-            if (estEntree(event)) {
+            if (shell::Est_Entree(event)) {
                 focusNextChild();
                 return true;
             }
             break;
         case QEvent::FocusOut:
-            if (Depart_Interne(event))
+            if (forms::Depart_Interne(event))
                 Affiche_Detail();
             break;
         default:
@@ -125,64 +98,9 @@ bool FGAMM::entreeGrille()
     return false;
 }
 
-void FGAMM::entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indice)
-{
-    Champ_Appelant = champ == CTX_CODART_PERE ? QStringLiteral("CTX_CODART_PERE") : QStringLiteral("CTX_CODARTINS");
-    const QString texte = champ->text();
-    if (texte.isEmpty())
-        return;
-    try {
-        if (const std::optional<QString> famille = Code_Famille(m_bases.stock, texte)) {
-            Code_Compose = *famille;
-            Affiche_Composition(m_bases.stock, this);
-            return;
-        }
-        if (champ == CTX_CODART_PERE) {
-            if (Cherche_Article())
-                CTX_TGAM_VarGam->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        if (const std::optional<Article> a = Cherche_Article_Stock(m_bases.stock, texte)) {
-            libelle->setText(a->libelle);
-            indice->setText(QStringLiteral("00"));
-            indice->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        ui::prompts().beep();
-        libelle->clear();
-        FRM1_ListeArti->positionner(texte);
-        FRM1_ListeArti->ouvrir(champ);
-    } catch (const db::Error &e) {
-        ui::msg(e.userMessage());
-    }
-}
-
 bool FGAMM::Cherche_Article()
 {
-    const QString texte = CTX_CODART_PERE->text();
-    if (texte.isEmpty())
-        return true;
-    if (const std::optional<Article> a = Cherche_Article_Stock(m_bases.stock, texte)) {
-        CTX_LIBART->setText(a->libelle);
-        return true;
-    }
-    ui::prompts().beep();
-    CTX_LIBART->clear();
-    FRM1_ListeArti->positionner(texte);
-    FRM1_ListeArti->ouvrir(CTX_CODART_PERE);
-    return false;
-}
-
-void FGAMM::ouvreListeArticles(const QString &appelant)
-{
-    Champ_Appelant = appelant;
-    FRM1_ListeArti->setGeometry(DBG_SaisieGam->geometry().adjusted(20, 20, -300, -20));
-    FRM1_ListeArti->ouvrir();
-}
-
-QLineEdit *FGAMM::champAppelant() const
-{
-    return Champ_Appelant == QLatin1String("CTX_CODART_PERE") ? CTX_CODART_PERE : CTX_CodartINS;
+    return m_champArticle->Cherche_Article();
 }
 
 } // namespace techdata

@@ -3,10 +3,13 @@
 // section and subcontractor pick lists that fill its cells.
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
+#include "purchase/fournisseur.h"
 #include "shell/translation.h"
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
+#include "techdata/section.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -118,7 +121,7 @@ void FGAMM::toucheGrille(int *key, Qt::KeyboardModifiers shift)
     const int dernier = DBG_SaisieGam->grid()->fetchedRows();
     const bool shiftSeul = shift == Qt::ShiftModifier;
     switch (*key) {
-    case 115: // F4
+    case keys::F4:
         *key = 0;
         if (c == col::CodSec) {
             ouvreListeSections();
@@ -128,21 +131,21 @@ void FGAMM::toucheGrille(int *key, Qt::KeyboardModifiers shift)
         }
         QApplication::processEvents();
         return; // the list has the focus now
-    case 46: // Delete
+    case keys::Delete:
         if (!DBG_SaisieGam->isBlockSelected() && !shiftSeul)
             return;
         *key = 0;
         supprimeLignes(shift);
         break;
-    case 45: // Insert
+    case keys::Insert:
         if (!DBG_SaisieGam->isBlockSelected() && !shiftSeul)
             return;
         *key = 0;
         insereLigne();
         break;
-    case 13:
-    case 40:
-        if (r != dernier || r < 1 || (*key == 13 && c != col::Note))
+    case keys::Enter:
+    case keys::Down:
+        if (r != dernier || r < 1 || (*key == keys::Enter && c != col::Note))
             return;
         *key = 0;
         if (!DBG_SaisieGam->text(col::NumOpe, r).trimmed().isEmpty()) {
@@ -231,7 +234,7 @@ void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
     if (c == col::CodFourn && m_bases.achat.isOpen() && !t.isEmpty() && !Fourn_Signale) {
         bool connu = true;
         try {
-            connu = Fournisseur_Connu(m_bases.achat, t);
+            connu = purchase::Fournisseur_Connu(m_bases.achat, t);
         } catch (const db::Error &) {
         }
         if (!connu) {
@@ -247,36 +250,21 @@ bool FGAMM::filtreListes(QObject *objet, QEvent *event)
 {
     // A list hiding with the focus would pass it along the window's tab chain, through the
     // article field, whose leaving reloads the routing and drops what the grid holds: the
-    // field or grid that the list fills takes it first.
+    // grid that the list fills takes it first (the article list gives it to its field).
     if (event->type() != QEvent::Hide)
         return false;
-    if (objet != FRM1_ListeArti && objet != FRM1_ListeSec && objet != Frm_Fou)
+    if (objet != FRM1_ListeSec && objet != Frm_Fou)
         return false;
-    if (!static_cast<QWidget *>(objet)->isAncestorOf(QApplication::focusWidget()))
-        return false;
-    if (objet == FRM1_ListeArti)
-        champAppelant()->setFocus();
-    else
+    if (static_cast<QWidget *>(objet)->isAncestorOf(QApplication::focusWidget()))
         DBG_SaisieGam->setFocus();
     return false;
 }
 
 void FGAMM::connecterListes()
 {
-    for (ListeChoix *liste : std::initializer_list<ListeChoix *>{FRM1_ListeArti, FRM1_ListeSec, Frm_Fou})
-        liste->installEventFilter(this);
-    connect(FRM1_ListeArti, &ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
-        QLineEdit *champ = champAppelant();
-        champ->setText(code);
-        (champ == CTX_CODART_PERE ? CTX_LIBART : CTX_LibartIns)->setText(libelle);
-        if (champ == CTX_CODART_PERE)
-            m_articleModifie = true;
-        FRM1_ListeArti->hide();
-        champ->setFocus();
-    });
-    connect(FRM1_ListeArti, &ListeChoix::ferme, this, [this] { champAppelant()->setFocus(); });
-
-    connect(FRM1_ListeSec, &ListeChoix::choisi, this, [this](const QString &code, const QString &) {
+    FRM1_ListeSec->installEventFilter(this);
+    Frm_Fou->installEventFilter(this);
+    connect(FRM1_ListeSec, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
         FRM1_ListeSec->hide();
         if (r > 0) {
@@ -286,14 +274,14 @@ void FGAMM::connecterListes()
         }
         DBG_SaisieGam->setFocus();
     });
-    connect(FRM1_ListeSec, &ListeChoix::ferme, this, [this] {
+    connect(FRM1_ListeSec, &forms::ListeChoix::ferme, this, [this] {
         FRM1_ListeSec->hide();
         DBG_SaisieGam->setFocus();
         if (DBG_SaisieGam->activeRow() > 0)
             DBG_SaisieGam->setActiveCell(col::CodSec, DBG_SaisieGam->activeRow());
     });
 
-    connect(Frm_Fou, &ListeChoix::choisi, this, [this](const QString &code, const QString &) {
+    connect(Frm_Fou, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
         Frm_Fou->hide();
         if (r > 0) {
@@ -305,7 +293,7 @@ void FGAMM::connecterListes()
         if (r > 0)
             DBG_SaisieGam->setActiveCell(col::CodFourn, r);
     });
-    connect(Frm_Fou, &ListeChoix::ferme, this, [this] {
+    connect(Frm_Fou, &forms::ListeChoix::ferme, this, [this] {
         DBG_SaisieGam->setFocus();
         if (DBG_SaisieGam->activeRow() > 0)
             DBG_SaisieGam->setActiveCell(col::CodFourn, DBG_SaisieGam->activeRow());

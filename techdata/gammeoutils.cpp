@@ -1,12 +1,12 @@
 // The tools of the routing editor's bars: insertion of another routing, renumbering,
 // labour cost price and work sheet.
 
+#include "forms/champarticle.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/keyfilters.h"
 #include "shell/translation.h"
 #include "shell/windowprocs.h"
-#include "techdata/codecompose.h"
 #include "techdata/feuilletravail.h"
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
@@ -31,9 +31,11 @@ void FGAMM::connecterOutils()
     connect(Cmd_Inserer, &QPushButton::clicked, this, [this] { Ouvre_Insertion(); });
     connect(Cmd_OKInserer, &QPushButton::clicked, this, [this] { Inserer_Gamme(); });
     connect(Cmd_AnnulerInserer, &QPushButton::clicked, this, [this] { fermeInsertion(); });
-    connect(Cmd_Lst_Gam, &QPushButton::clicked, this, [this] {
-        CTX_CodartINS->setFocus();
-        ouvreListeArticles(QStringLiteral("CTX_CODARTINS"));
+    // The insertion's article field shares the article list with the header's.
+    forms::ChampArticle *insertion = champArticle(CTX_CodartINS, Cmd_Lst_Gam, CTX_LibartIns);
+    connect(insertion, &forms::ChampArticle::trouve, this, [this] {
+        CTX_VarGamIns->setText(QStringLiteral("00"));
+        CTX_VarGamIns->setFocus(Qt::TabFocusReason);
     });
     connect(CTX_CodartINS, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t.isEmpty())
@@ -54,15 +56,7 @@ bool FGAMM::filtreInsertion(QObject *objet, QEvent *event)
             fermeInsertion();
             return true;
         }
-        const bool entree = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (objet == CTX_CodartINS && entree) {
-            entreeArticle(CTX_CodartINS, CTX_LibartIns, CTX_VarGamIns);
-            return true;
-        }
-        if (objet == CTX_CodartINS && key == Qt::Key_F4) {
-            ouvreListeArticles(QStringLiteral("CTX_CODARTINS"));
-            return true;
-        }
+        const bool entree = shell::Est_Entree(event);
         if (objet == CTX_VarGamIns && entree) {
             Cmd_OKInserer->setFocus();
             return true;
@@ -72,10 +66,6 @@ bool FGAMM::filtreInsertion(QObject *objet, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::FocusIn) {
-        if (objet == CTX_CodartINS && !Code_Compose.isEmpty()) {
-            CTX_CodartINS->setText(Code_Compose);
-            Code_Compose.clear();
-        }
         if (auto *champ = qobject_cast<QLineEdit *>(objet))
             champ->selectAll();
     }
@@ -92,7 +82,7 @@ bool FGAMM::filtrePas(QObject *objet, QEvent *event)
         break;
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (shell::Est_Entree(event)) {
             if (CTX_Pas->text().isEmpty())
                 CTX_Pas->setText(QStringLiteral("10"));
             Cmd_Renumeroter->setFocus();

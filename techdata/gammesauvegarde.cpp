@@ -1,16 +1,19 @@
 // The routing editor's loading and writing: the routing of the header shown in the grid,
-// the save (button and F10), the cancel, the blanking of a routing and the quit.
+// the reading and writing of a routing grid, the save (button and F10), the cancel, the
+// blanking of a routing and the quit.
 
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/translation.h"
 #include "shell/windowprocs.h"
+#include "stock/article.h"
 #include "techdata/gammewindow.h"
 #include "techdata/listechoix.h"
 #include "users/rights.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <cmath>
 
 namespace techdata {
 
@@ -72,6 +75,42 @@ double FGAMM::valeur(int column, int row) const
     return Valeur_Cellule(DBG_SaisieGam->grid()->value(column, row));
 }
 
+Gamme Gamme_Grille(const grid::GridModel &g)
+{
+    const auto valeur = [&g](int column, int row) { return Valeur_Cellule(g.value(column, row)); };
+    Gamme gamme;
+    const int n = g.fetchedRows();
+    for (int r = 1; r <= n; ++r) {
+        if (g.rowIsEmpty(r))
+            continue;
+        OperationGamme o;
+        o.numOpe = int(std::nearbyint(qBound(-1e9, valeur(col::NumOpe, r), 1e9)));
+        o.codSec = g.text(col::CodSec, r).trimmed();
+        o.libOpe = g.text(col::LibOpe, r);
+        o.tmpPrep = valeur(col::TmpPrep, r);
+        o.tmpPie = valeur(col::TmpPie, r);
+        o.note = g.text(col::Note, r);
+        if (g.cell(col::DureeCycle, r).isValid() && !g.cell(col::DureeCycle, r).isNull())
+            o.dureeCycle = g.cell(col::DureeCycle, r).toDouble();
+        o.joursCycle = g.text(col::JoursCycle, r);
+        o.codFourn = g.text(col::CodFourn, r).trimmed();
+        gamme.append(o);
+    }
+    return gamme;
+}
+
+bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
+                       const QString &indice, LectureGamme *lecture)
+{
+    const int n = grille.fetchedRows();
+    if (n > 0 && std::nearbyint(Valeur_Cellule(grille.value(col::NumOpe, n))) == 0)
+        grille.setMaxRows(n - 1);
+    if (!Enregistre_Gamme(bases, article, indice, Gamme_Grille(grille), lecture))
+        return false;
+    grille.setChangeMade(false);
+    return true;
+}
+
 Gamme FGAMM::Gamme_Grille() const
 {
     return techdata::Gamme_Grille(*DBG_SaisieGam->grid());
@@ -82,7 +121,7 @@ bool FGAMM::Enregistrer()
     // A pick list left open would keep the focus that the save gives the grid and take
     // none of the keys meant for it: it closes first, as its Escape does, which brings the
     // cursor back to the cell it fills.
-    for (ListeChoix *liste : std::initializer_list<ListeChoix *>{FRM1_ListeSec, Frm_Fou, FRM1_ListeArti})
+    for (forms::ListeChoix *liste : std::initializer_list<forms::ListeChoix *>{FRM1_ListeSec, Frm_Fou, FRM1_ListeArti})
         if (liste->isVisible())
             liste->fermer();
     DBG_SaisieGam->commitEditor();
@@ -112,11 +151,11 @@ bool FGAMM::Enregistrer()
         ui::msg(TRAD(QStringLiteral("La gamme affichée est celle de l'article ")) + m_articleCharge +
                 TRAD(QStringLiteral(", indice ")) + m_indiceCharge +
                 TRAD(QStringLiteral(" : enregistrez-la ou annulez votre saisie avant de changer d'article.")));
-        const bool modifie = m_articleModifie;
+        const bool modifie = m_champArticle->modifie();
         CTX_CODART_PERE->setText(m_articleCharge);
         CTX_TGAM_VarGam->setText(m_indiceCharge);
-        m_articleModifie = modifie;
-        const std::optional<Article> a = Cherche_Article_Stock(m_bases.stock, m_articleCharge);
+        m_champArticle->setModifie(modifie);
+        const std::optional<stock::Article> a = stock::Cherche_Article_Stock(m_bases.stock, m_articleCharge);
         CTX_LIBART->setText(a ? a->libelle : QString());
         DBG_SaisieGam->setFocus();
         return false;

@@ -3,6 +3,7 @@
 
 #include "techdata/gammewindow.h"
 
+#include "forms/controles.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/screenfit.h"
@@ -11,7 +12,6 @@
 #include "shell/windowprocs.h"
 #include "shell/windowregistry.h"
 #include "stock/ouvre_stock.h"
-#include "techdata/controles.h"
 #include "techdata/listechoix.h"
 #include "tools/gridrows.h"
 #include "users/accesscontrols.h"
@@ -30,19 +30,6 @@
 namespace techdata {
 
 using namespace grid;
-
-namespace {
-
-QLineEdit *champ(QWidget *parent, const QString &nom, int longueur)
-{
-    auto *c = new QLineEdit(parent);
-    c->setObjectName(nom);
-    if (longueur > 0)
-        c->setMaxLength(longueur);
-    return c;
-}
-
-} // namespace
 
 FGAMM::FGAMM(const BasesGamme &bases, QWidget *parent) : QWidget(parent), m_bases(bases)
 {
@@ -92,7 +79,7 @@ void FGAMM::construire()
     appliquerDroits();
     setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier);
 
-    for (QLineEdit *c : {CTX_CODART_PERE, CTX_TGAM_VarGam, CTX_CodartINS, CTX_VarGamIns, CTX_Pas})
+    for (QLineEdit *c : {CTX_TGAM_VarGam, CTX_CodartINS, CTX_VarGamIns, CTX_Pas})
         c->installEventFilter(this);
     Cmd_OKInserer->installEventFilter(this);
     DBG_SaisieGam->installEventFilter(this);
@@ -119,13 +106,13 @@ QWidget *FGAMM::construireEntete()
 {
     auto *entete = new QFrame(m_page);
     entete->setObjectName(QStringLiteral("FRM1_ChoixPere"));
-    CTX_CODART_PERE = champ(entete, QStringLiteral("CTX_CODART_PERE"), 20);
-    Cmd_Lst_Codart = Bouton(entete, QStringLiteral("Cmd_Lst_Codart"), QStringLiteral("..."));
+    CTX_CODART_PERE = forms::Champ(entete, QStringLiteral("CTX_CODART_PERE"), 20);
+    Cmd_Lst_Codart = forms::Bouton(entete, QStringLiteral("Cmd_Lst_Codart"), QStringLiteral("..."));
     Cmd_Lst_Codart->setFixedWidth(24);
-    CTX_LIBART = champ(entete, QStringLiteral("CTX_LIBART"), 0);
+    CTX_LIBART = forms::Champ(entete, QStringLiteral("CTX_LIBART"));
     CTX_LIBART->setReadOnly(true);
     CTX_LIBART->setFocusPolicy(Qt::NoFocus);
-    CTX_TGAM_VarGam = champ(entete, QStringLiteral("CTX_TGAM_VarGam"), 2);
+    CTX_TGAM_VarGam = forms::Champ(entete, QStringLiteral("CTX_TGAM_VarGam"), 2);
     CTX_TGAM_VarGam->setFixedWidth(40);
     CTX_TGAM_VarGam->setReadOnly(true); // opened by the load, after the rights
     auto *ligne = new QHBoxLayout(entete);
@@ -167,15 +154,15 @@ void FGAMM::construireGrille()
 QLayout *FGAMM::construireBarres()
 {
     // Calculation bar
-    CTX_Pas = champ(m_page, QStringLiteral("CTX_Pas"), 6);
+    CTX_Pas = forms::Champ(m_page, QStringLiteral("CTX_Pas"), 6);
     CTX_Pas->setAlignment(Qt::AlignRight);
     CTX_Pas->setText(QStringLiteral("10"));
     CTX_Pas->setFixedWidth(50);
-    Cmd_Renumeroter = Bouton(m_page, QStringLiteral("Cmd_Renumeroter"), QStringLiteral("Renuméroter"),
-                             QStringLiteral("Renumérotation des lignes"));
-    Cmd_Calcul_PDR = Bouton(m_page, QStringLiteral("Cmd_Calcul_PDR"), QStringLiteral("Coût MO"),
-                            QStringLiteral("Calcul du coût de revient MO"));
-    CTX_VALMO = champ(m_page, QStringLiteral("CTX_VALMO"), 0);
+    Cmd_Renumeroter = forms::Bouton(m_page, QStringLiteral("Cmd_Renumeroter"), QStringLiteral("Renuméroter"),
+                                    QStringLiteral("Renumérotation des lignes"));
+    Cmd_Calcul_PDR = forms::Bouton(m_page, QStringLiteral("Cmd_Calcul_PDR"), QStringLiteral("Coût MO"),
+                                   QStringLiteral("Calcul du coût de revient MO"));
+    CTX_VALMO = forms::Champ(m_page, QStringLiteral("CTX_VALMO"));
     CTX_VALMO->setReadOnly(true);
     CTX_VALMO->setFocusPolicy(Qt::NoFocus);
     CTX_VALMO->setAlignment(Qt::AlignRight);
@@ -188,14 +175,17 @@ QLayout *FGAMM::construireBarres()
     calcul->addWidget(CTX_VALMO);
 
     // Button bar
-    Cmd_Inserer = Bouton(m_page, QStringLiteral("Cmd_Inserer"), QStringLiteral("Insérer"), QStringLiteral("Insérer une gamme"));
-    Cmd_Delete = Bouton(m_page, QStringLiteral("Cmd_Delete"), QStringLiteral("Remise à blanc"),
-                        QStringLiteral("Supprimer l'affaire"));
-    Cmd_Update = Bouton(m_page, QStringLiteral("Cmd_Update"), QStringLiteral("Enregistrer (F10)"), QStringLiteral("Enregistrer"));
-    Cmd_Annul = Bouton(m_page, QStringLiteral("Cmd_Annul"), QStringLiteral("Annuler"), QStringLiteral("Annuler"));
-    Cmd_Imprimer = Bouton(m_page, QStringLiteral("Cmd_Imprimer"), QStringLiteral("Imprimer"),
-                          QStringLiteral("Impression fiche de travaux"));
-    Cmd_Quitter = Bouton(m_page, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
+    Cmd_Inserer = forms::Bouton(m_page, QStringLiteral("Cmd_Inserer"), QStringLiteral("Insérer"),
+                                QStringLiteral("Insérer une gamme"));
+    Cmd_Delete = forms::Bouton(m_page, QStringLiteral("Cmd_Delete"), QStringLiteral("Remise à blanc"),
+                               QStringLiteral("Supprimer l'affaire"));
+    Cmd_Update = forms::Bouton(m_page, QStringLiteral("Cmd_Update"), QStringLiteral("Enregistrer (F10)"),
+                               QStringLiteral("Enregistrer"));
+    Cmd_Annul = forms::Bouton(m_page, QStringLiteral("Cmd_Annul"), QStringLiteral("Annuler"),
+                              QStringLiteral("Annuler"));
+    Cmd_Imprimer = forms::Bouton(m_page, QStringLiteral("Cmd_Imprimer"), QStringLiteral("Imprimer"),
+                                 QStringLiteral("Impression fiche de travaux"));
+    Cmd_Quitter = forms::Bouton(m_page, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     auto *boutons = new QHBoxLayout;
     for (QPushButton *b : {Cmd_Inserer, Cmd_Delete, Cmd_Update, Cmd_Annul, Cmd_Imprimer})
         boutons->addWidget(b);
@@ -222,16 +212,17 @@ void FGAMM::construireInsertion()
     FRM_Inserer->setObjectName(QStringLiteral("FRM_Inserer"));
     FRM_Inserer->setFrameShape(QFrame::Box);
     FRM_Inserer->setAutoFillBackground(true);
-    CTX_CodartINS = champ(FRM_Inserer, QStringLiteral("CTX_CodartINS"), 20);
-    Cmd_Lst_Gam = Bouton(FRM_Inserer, QStringLiteral("Cmd_Lst_Gam"), QStringLiteral("..."));
+    CTX_CodartINS = forms::Champ(FRM_Inserer, QStringLiteral("CTX_CodartINS"), 20);
+    Cmd_Lst_Gam = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_Lst_Gam"), QStringLiteral("..."));
     Cmd_Lst_Gam->setFixedWidth(24);
-    CTX_LibartIns = champ(FRM_Inserer, QStringLiteral("CTX_LibartIns"), 0);
+    CTX_LibartIns = forms::Champ(FRM_Inserer, QStringLiteral("CTX_LibartIns"));
     CTX_LibartIns->setReadOnly(true);
     CTX_LibartIns->setFocusPolicy(Qt::NoFocus);
-    CTX_VarGamIns = champ(FRM_Inserer, QStringLiteral("CTX_VarGamIns"), 2);
-    Cmd_OKInserer = Bouton(FRM_Inserer, QStringLiteral("Cmd_OKInserer"), QStringLiteral("OK"), QStringLiteral("Insérer une gamme"));
-    Cmd_AnnulerInserer = Bouton(FRM_Inserer, QStringLiteral("Cmd_AnnulerInserer"), QStringLiteral("Annuler"),
-                                QStringLiteral("Annuler"));
+    CTX_VarGamIns = forms::Champ(FRM_Inserer, QStringLiteral("CTX_VarGamIns"), 2);
+    Cmd_OKInserer = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_OKInserer"), QStringLiteral("OK"),
+                                  QStringLiteral("Insérer une gamme"));
+    Cmd_AnnulerInserer = forms::Bouton(FRM_Inserer, QStringLiteral("Cmd_AnnulerInserer"), QStringLiteral("Annuler"),
+                                       QStringLiteral("Annuler"));
     auto *ins = new QGridLayout(FRM_Inserer);
     ins->addWidget(new QLabel(QStringLiteral("Insérer une gamme"), FRM_Inserer), 0, 0, 1, 4);
     ins->addWidget(new QLabel(QStringLiteral("Code article "), FRM_Inserer), 1, 0);

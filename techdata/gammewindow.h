@@ -6,8 +6,9 @@
 // The business rules live in gamme.h, prixrevient.h, renumerotation.h and
 // feuilletravail.h; this window moves data between them and its controls. Its code is
 // split by concern: gammewindow.cpp (controls, load, keys, size), gammeentete.cpp
-// (header), gammesauvegarde.cpp (load, save, cancel, blanking, quit), gammegrille.cpp
-// (grid rules and pick lists), gammeoutils.cpp (the bars' tools).
+// (header and article fields), gammesauvegarde.cpp (grid read and written, load, save,
+// cancel, blanking, quit), gammegrille.cpp (grid rules and pick lists), gammeoutils.cpp
+// (the bars' tools).
 
 #include "techdata/gamme.h"
 
@@ -19,11 +20,32 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace forms {
+class ChampArticle;
+}
+
 namespace grid {
+class GridModel;
 class GridView;
 }
 
 namespace techdata {
+
+// Columns of a routing grid, the same in the routing editor and the routing analysis.
+namespace col {
+constexpr int NumOpe = 1, CodSec = 2, LibOpe = 3, TmpPrep = 4, TmpPie = 5, Note = 6, DureeCycle = 7,
+              JoursCycle = 8, CodFourn = 9, CodArt = 10, VarGam = 11;
+}
+
+// The operations of a routing grid as the save writes them: empty rows left out.
+Gamme Gamme_Grille(const grid::GridModel &grille);
+
+// The save of a routing grid: a last row without operation number (the row offered for
+// entry) leaves the grid, the others are checked and written as the routing of the
+// article and index (Enregistre_Gamme), and once written the grid holds no unsaved
+// change. Returns whether the routing was written.
+bool Enregistre_Grille(const BasesGamme &bases, grid::GridModel &grille, const QString &article,
+                       const QString &indice, LectureGamme *lecture = nullptr);
 
 class ListeArticles;
 class ListeFournisseurs;
@@ -62,7 +84,6 @@ public:
     QToolButton *TLB_MACRO;
 
     short Niveau_Acces = 2;
-    QString Champ_Appelant;
     bool Section_Saisie = false;
     bool Fourn_Signale = false;
 
@@ -119,16 +140,14 @@ private:
     // Renumbering and printing work on the stored routing: an article must be shown and
     // every edit saved or cancelled first (else the focus goes where the user must act).
     bool gammeEnregistree();
-    void entreeArticle(QLineEdit *champ, QLineEdit *libelle, QLineEdit *indice);
-    void ouvreListeArticles(const QString &appelant);
+    forms::ChampArticle *champArticle(QLineEdit *code, QPushButton *bouton, QLineEdit *libelle);
     void ouvreListeSections();
-    QLineEdit *champAppelant() const;
 
     BasesGamme m_bases;
+    forms::ChampArticle *m_champArticle = nullptr; // the header's; the insertion has one too
     QString m_articleCharge; // the routing in the grid belongs to this article and index
     QString m_indiceCharge;
     LectureGamme m_lecture;  // ... whose stored rows the save writes over
-    bool m_articleModifie = false;
     QString m_sectionCourante; // the section last found or picked
     QString m_dernierPdf;
     QWidget *m_page;       // holds the controls; resizing the window never lays it out again

@@ -1,187 +1,18 @@
 #include "techdata/listechoix.h"
 
 #include "platform/gridview.h"
-#include "shell/translation.h"
+#include "purchase/fournisseur.h"
 #include "shell/windowprocs.h"
+#include "stock/article.h"
+#include "techdata/gamme.h"
+#include "techdata/section.h"
 
-#include <QLabel>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QSet>
-#include <QVBoxLayout>
 
 namespace techdata {
 
-using namespace grid;
-
-int Ligne_Saut(const QStringList &codes, const QString &debut)
-{
-    for (int i = 0; i < codes.size(); ++i)
-        if (db::Database::compareText(codes[i], debut) >= 0)
-            return i + 1;
-    return int(codes.size());
-}
-
-QChar Caractere_Saut(int keyCode, bool lettresSeules)
-{
-    if (keyCode >= 'A' && keyCode <= 'Z')
-        return QChar(keyCode);
-    if (lettresSeules)
-        return {};
-    if (keyCode >= '0' && keyCode <= '9')
-        return QChar(keyCode);
-    if (keyCode >= 96 && keyCode <= 105) // keypad digits
-        return QChar('0' + keyCode - 96);
-    return {};
-}
-
-ListeChoix::ListeChoix(const QString &nom, const QString &titre, QWidget *parent) : QFrame(parent)
-{
-    setObjectName(nom);
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-    m_titre = new QLabel(titre, this);
-    m_grille = new GridView(this);
-    m_fermer = new QPushButton(QStringLiteral("X"), this);
-    m_fermer->setFixedWidth(28);
-    auto *haut = new QHBoxLayout;
-    haut->addWidget(m_titre, 1);
-    haut->addWidget(m_fermer);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(haut);
-    layout->addWidget(m_grille);
-    hide();
-    connect(m_fermer, &QPushButton::clicked, this, [this] { fermer(); });
-    connect(m_grille, &GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) { touche(key); });
-    connect(m_grille, &QAbstractItemView::doubleClicked, this, [this] { choisir(); });
-    connect(m_grille->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &courant) {
-                if (courant.isValid())
-                    emit deplace(codeCourant(), libelleCourant());
-            });
-}
-
-void ListeChoix::lier(const db::Database &base, const QString &sql, const QList<ColonneListe> &colonnes)
-{
-    m_base = base;
-    m_sql = sql;
-    QList<Column> cols;
-    for (const ColonneListe &c : colonnes) {
-        Column col = textColumn(c.titre, c.champ, 0, c.largeur);
-        col.hidden = c.cachee;
-        col.locked = true;
-        cols << col;
-    }
-    m_grille->setColumns(cols);
-    relire();
-}
-
-void ListeChoix::relire()
-{
-    if (!m_base.isOpen()) {
-        m_grille->setMaxRows(0);
-        return;
-    }
-    m_grille->bind(std::make_shared<RecordSource>(m_base, m_sql));
-}
-
-QSize ListeChoix::tailleUtile() const
-{
-    // Every column whole, a dozen rows, the scroll bar and the title line.
-    const int largeur = m_grille->verticalHeader()->width() + m_grille->horizontalHeader()->length()
-                        + m_grille->verticalScrollBar()->sizeHint().width() + 2 * m_grille->frameWidth() + 12;
-    const int hauteur = m_grille->horizontalHeader()->height() + 12 * m_grille->verticalHeader()->defaultSectionSize()
-                        + 2 * m_grille->frameWidth() + m_fermer->sizeHint().height() + 16;
-    return {qMax(largeur, 300), hauteur};
-}
-
-void ListeChoix::placer(QWidget *pres)
-{
-    QWidget *fenetre = parentWidget();
-    QRect r = geometry();
-    r.setSize(r.size().expandedTo(tailleUtile()));
-    if (fenetre) {
-        r.setSize(r.size().boundedTo(fenetre->size()));
-        if (pres) {
-            const QPoint sous = pres->mapTo(fenetre, QPoint(0, pres->height() + 2));
-            r.moveTopLeft(sous);
-            if (r.bottom() >= fenetre->height())
-                r.moveBottom(pres->mapTo(fenetre, QPoint(0, 0)).y() - 2);
-        }
-        r.moveLeft(qBound(0, r.left(), fenetre->width() - r.width()));
-        r.moveTop(qBound(0, r.top(), fenetre->height() - r.height()));
-    }
-    setGeometry(r);
-}
-
-void ListeChoix::ouvrir(QWidget *pres)
-{
-    placer(pres);
-    raise();
-    show();
-    m_grille->setFocus();
-    if (m_grille->activeRow() < 1 && m_grille->maxRows() > 0)
-        m_grille->setActiveCell(1, 1);
-}
-
-void ListeChoix::positionner(const QString &debut)
-{
-    QStringList codes;
-    const int n = m_grille->maxRows();
-    for (int r = 1; r <= n; ++r)
-        codes << m_grille->text(1, r);
-    const int ligne = Ligne_Saut(codes, debut);
-    if (ligne > 0) {
-        m_grille->setActiveCell(1, ligne);
-        m_grille->scrollTo(m_grille->model()->index(ligne - 1, 0));
-    }
-}
-
-QString ListeChoix::codeCourant() const
-{
-    return m_grille->activeRow() > 0 ? m_grille->text(1, m_grille->activeRow()) : QString();
-}
-
-QString ListeChoix::libelleCourant() const
-{
-    return m_grille->activeRow() > 0 ? m_grille->text(2, m_grille->activeRow()) : QString();
-}
-
-void ListeChoix::fermer()
-{
-    hide();
-    emit ferme();
-}
-
-void ListeChoix::choisir()
-{
-    if (m_grille->activeRow() < 1)
-        return;
-    emit choisi(codeCourant(), libelleCourant());
-}
-
-void ListeChoix::touche(int *keyCode)
-{
-    if (*keyCode == 13) {
-        *keyCode = 0;
-        choisir();
-        return;
-    }
-    if (*keyCode == 27) {
-        *keyCode = 0;
-        fermer();
-        return;
-    }
-    const QChar c = Caractere_Saut(*keyCode, m_lettresSeules);
-    if (!c.isNull()) {
-        *keyCode = 0;
-        positionner(QString(c));
-    }
-}
+using forms::ListeChoix;
 
 ListeArticles::ListeArticles(const db::Database &stock, const db::Database &plan, QWidget *parent)
     : ListeChoix(QStringLiteral("FRM1_ListeArti"), {}, parent), m_plan(plan)
@@ -193,9 +24,7 @@ ListeArticles::ListeArticles(const db::Database &stock, const db::Database &plan
         if (enBleu(row))
             grille()->grid()->setForeColor(m_codeSeul ? 1 : -1, row, QColor(0, 0, 255));
     });
-    lier(stock,
-         QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, TARTI_QTEDISP, TARTI_UNST_LIB, "
-                        "TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_TYPE = 'F' ORDER BY TARTI_CODART"),
+    lier(stock, stock::Requete_Liste_Articles,
          {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 14.37},
           {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 31.25},
           {QStringLiteral("TARTI_PMP"), QStringLiteral("PMP"), 8, true},
@@ -226,9 +55,7 @@ bool ListeArticles::enBleu(int row) const
 {
     auto *self = const_cast<ListeArticles *>(this);
     if (!m_gammesLues && m_plan.isOpen()) {
-        db::Query q = m_plan.query(QStringLiteral("SELECT DISTINCT TGAM_CodArt FROM TGAM"));
-        while (q.next())
-            self->m_avecGamme.insert(q.value(0).toString().toUpper());
+        self->m_avecGamme = Articles_Avec_Gamme(m_plan);
         self->m_gammesLues = true;
     }
     return m_avecGamme.contains(grille()->text(1, row).toUpper());
@@ -240,7 +67,7 @@ ListeSections::ListeSections(const db::Database &plan, QWidget *parent)
     m_lettresSeules = true;
     grille()->setObjectName(QStringLiteral("DBG_ListeSec"));
     boutonFermer()->setObjectName(QStringLiteral("Cmd_Fermer_Sec"));
-    lier(plan, QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec FROM TSEC ORDER BY TSEC_CodSec"),
+    lier(plan, Requete_Liste_Sections,
          {{QStringLiteral("TSEC_CodSec"), QStringLiteral("Code section"), 10.25},
           {QStringLiteral("TSEC_LibSec"), QStringLiteral("Libellé section"), 38.1}});
 }
@@ -250,9 +77,7 @@ ListeFournisseurs::ListeFournisseurs(const db::Database &achat, QWidget *parent)
 {
     grille()->setObjectName(QStringLiteral("DBG_FOU"));
     boutonFermer()->setObjectName(QStringLiteral("Cmd_CloseFou"));
-    lier(achat,
-         QStringLiteral("SELECT TFOU_CodFourn, TFOU_RSFourn, TFOU_CmdeVille, TFOU_CorrTel1, TFOU_CorrFAX1 FROM TFOU "
-                        "ORDER BY TFOU_CodFourn"),
+    lier(achat, purchase::Requete_Liste_Fournisseurs,
          {{QStringLiteral("TFOU_CodFourn"), QStringLiteral("Code"), 13.5},
           {QStringLiteral("TFOU_RSFourn"), QStringLiteral("Raison sociale"), 33.1},
           {QStringLiteral("TFOU_CmdeVille"), QStringLiteral("Ville"), 21.25},

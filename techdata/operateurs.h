@@ -1,9 +1,7 @@
 #pragma once
-// The operators of the table TOPE: the grid that keeps them and the rules of its rows.
+// The operators of the table TOPE: the source of the grid that keeps them and the rules
+// of its rows.
 
-#include "platform/gridtypes.h"
-
-#include <QList>
 #include <QString>
 
 namespace techdata {
@@ -15,10 +13,8 @@ inline const QString Operateur_Protege = QStringLiteral("****");
 // Active operators first, each group in code order.
 inline const QString Requete_TOPE = QStringLiteral("SELECT * FROM TOPE ORDER BY TOPE_Actif DESC, TOPE_CodOpe");
 
-// The columns of the operators grid, in order. The two rates are number cells, so that a
-// text that is not a number never reaches the table; column 9 is the button that opens
-// the operator's documents.
-QList<grid::Column> Colonnes_TOPE();
+// The column of the operators grid holding the button that opens the operator's
+// documents.
 inline constexpr int Colonne_Bouton_TOPE = 9;
 
 // The first identifier passed to the document-links program for an operator.

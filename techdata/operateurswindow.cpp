@@ -1,6 +1,7 @@
 #include "techdata/operateurswindow.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "shell/windowprocs.h"
 #include "techdata/operateurs.h"
 #include "tools/gridrows.h"
@@ -12,9 +13,28 @@ namespace techdata {
 
 namespace {
 
-DescriptionTable descriptionFOPE()
+// The columns of the operators grid, in order. The two rates are number cells, so that a
+// text that is not a number never reaches the table; the last column is the button that
+// opens the operator's documents.
+QList<grid::Column> colonnesTOPE()
 {
-    DescriptionTable d;
+    using namespace grid;
+    return {
+        textColumn(QStringLiteral("Code"), QStringLiteral("TOPE_CodOpe"), 4, 6),
+        textColumn(QStringLiteral("Nom"), QStringLiteral("TOPE_NomOpe"), 60, 16.62),
+        textColumn(QStringLiteral("Prénom"), QStringLiteral("TOPE_Prenom"), 60, 12),
+        textColumn(QStringLiteral("Tel."), QStringLiteral("TOPE_Tel"), 15, 14),
+        textColumn(QStringLiteral("Notes"), QStringLiteral("TOPE_Notes"), 50, 26.62),
+        checkColumn(QStringLiteral("Actif"), QStringLiteral("TOPE_Actif"), 4.75),
+        floatColumn(QStringLiteral("Coût H revient"), QStringLiteral("TOPE_CoutHRevient"), 2, 7),
+        floatColumn(QStringLiteral("Coût H vente"), QStringLiteral("TOPE_CoutHVente"), 2, 7.75),
+        buttonColumn(QStringLiteral("Img"), QStringLiteral("..."), 2.5),
+    };
+}
+
+forms::DescriptionTable descriptionFOPE()
+{
+    forms::DescriptionTable d;
     d.fenetre = QStringLiteral("FOPE");
     d.legende = QStringLiteral("Table des opérateurs");
     d.grille = QStringLiteral("DBG_TOPE");
@@ -24,13 +44,13 @@ DescriptionTable descriptionFOPE()
     d.erreurMin = 104;
     d.largeur = 11880;
     d.hauteur = 8550;
-    d.colonnes = Colonnes_TOPE();
+    d.colonnes = colonnesTOPE();
     return d;
 }
 
 } // namespace
 
-FOPE::FOPE(const db::Database &base, QWidget *parent) : FenetreTable(descriptionFOPE(), base, parent)
+FOPE::FOPE(const db::Database &base, QWidget *parent) : forms::FenetreTable(descriptionFOPE(), base, parent)
 {
     setMinimumSize(size());
     connect(grille, &grid::GridView::buttonClicked, this, [this](int, int row) {
@@ -41,7 +61,7 @@ FOPE::FOPE(const db::Database &base, QWidget *parent) : FenetreTable(description
 
 void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
 {
-    FenetreTable::leaveCellGrille(col, row, newCol, newRow, cancel);
+    forms::FenetreTable::leaveCellGrille(col, row, newCol, newRow, cancel);
     if (newCol != Colonne_Bouton_TOPE)
         return;
     // The button column is never the active cell: moving right from the last rate goes
@@ -49,7 +69,7 @@ void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
     *cancel = true;
     QTimer::singleShot(0, this, [this, row] {
         if (row >= grille->maxRows()) {
-            int bas = 40;
+            int bas = keys::Down;
             tools::Grille_AjoutLigne(grille, bas);
         } else {
             grille->setActiveCell(1, row + 1);
@@ -63,14 +83,14 @@ void FOPE::keyPressEvent(QKeyEvent *event)
         shell::Bascule_Agrandi(this);
         return;
     }
-    FenetreTable::keyPressEvent(event);
+    forms::FenetreTable::keyPressEvent(event);
 }
 
 bool FOPE::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         m_chargement = false;
-    return FenetreTable::event(event);
+    return forms::FenetreTable::event(event);
 }
 
 } // namespace techdata

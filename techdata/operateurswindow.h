@@ -3,12 +3,12 @@
 // written row by row as the user leaves a row; the button of a row opens the operator's
 // documents. Opened modeless from the entry M_OPER.
 
+#include "forms/fenetretable.h"
 #include "shell/startstate.h"
-#include "techdata/tablewindow.h"
 
 namespace techdata {
 
-class FOPE : public FenetreTable {
+class FOPE : public forms::FenetreTable {
     Q_OBJECT
 
 public:

@@ -1,13 +1,13 @@
 #include "techdata/parametreswindow.h"
 
+#include "forms/controles.h"
+#include "forms/fenetretable.h"
 #include "platform/prompts.h"
 #include "shell/screenfit.h"
 #include "shell/startstate.h"
 #include "shell/translation.h"
 #include "shell/values.h"
 #include "shell/windowprocs.h"
-#include "techdata/champs.h"
-#include "techdata/tablewindow.h"
 #include "users/accesscontrols.h"
 #include "users/rights.h"
 
@@ -26,18 +26,6 @@
 namespace techdata {
 
 namespace {
-
-QGroupBox *cadre(QWidget *parent, const QString &legende)
-{
-    auto *g = new QGroupBox(legende, parent);
-    new QVBoxLayout(g);
-    return g;
-}
-
-QLabel *etiquette(QWidget *parent, const QString &texte)
-{
-    return new QLabel(texte, parent);
-}
 
 // Option 0 and option 1 of a group, which exclude each other.
 void options(QGroupBox *g, QRadioButton *(&boutons)[2], const char *nom, const QString &legende0,
@@ -76,25 +64,25 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
         {CTX_LIBUSER3, QStringLiteral("Titre du 3ème champ libre de l'OF")}};
     for (const auto &[champ, legende] : generaux) {
         champ->setProperty(shell::Propriete_Tag, legende);
-        Champ_Entree_Tab(champ);
-        fg->addRow(etiquette(general, legende), champ);
+        forms::Champ_Entree_Tab(champ);
+        fg->addRow(forms::Etiquette(general, {}, legende), champ);
     }
 
     auto *of = new QWidget(SSTab1);
     auto *lof = new QHBoxLayout(of);
-    auto *champsOF = cadre(of, QStringLiteral("Champs de l'OF à imprimer sur l'OF"));
+    auto *champsOF = forms::Cadre(of, {}, QStringLiteral("Champs de l'OF à imprimer sur l'OF"));
     caseACocher(champsOF, "BXK_ImprUser1OF", QStringLiteral("TPAR_ImprUser1OF"), QStringLiteral("1er champ libre"));
     caseACocher(champsOF, "BXK_ImprUser2OF", QStringLiteral("TPAR_ImprUser2OF"), QStringLiteral("2ème champ libre"));
     caseACocher(champsOF, "BXK_ImprUser3OF", QStringLiteral("TPAR_ImprUser3OF"), QStringLiteral("3ème champ libre"));
     auto *instr = caseACocher(champsOF, "BXK_ImprInstrOF", QStringLiteral("TPAR_ImprInstrOF"), QStringLiteral("Instructions"));
     caseACocher(champsOF, "BXK_ImprPieces", QStringLiteral("TPAR_ImprPieces"), QStringLiteral("Liste des composants"));
-    auto *champsArti = cadre(of, QStringLiteral("Champs de l'article à imprimer sur l'OF"));
+    auto *champsArti = forms::Cadre(of, {}, QStringLiteral("Champs de l'article à imprimer sur l'OF"));
     caseACocher(champsArti, "BXK_ImprUser1Arti", QStringLiteral("TPAR_ImprUser1Arti"), QStringLiteral("1er champ libre"));
     caseACocher(champsArti, "BXK_ImprUser2Arti", QStringLiteral("TPAR_ImprUser2Arti"), QStringLiteral("2ème champ libre"));
     caseACocher(champsArti, "BXK_ImprUser3Arti", QStringLiteral("TPAR_ImprUser3Arti"), QStringLiteral("3ème champ libre"));
     caseACocher(champsArti, "BXK_ImprUser4Arti", QStringLiteral("TPAR_ImprUser4Arti"), QStringLiteral("4ème champ libre"));
     auto *descr = caseACocher(champsArti, "BXK_ImprDescrArti", QStringLiteral("TPAR_ImprDescrArti"), QStringLiteral("Descriptif"));
-    auto *champsAfs = cadre(of, QStringLiteral("Champs de l'affaire à imprimer sur l'OF"));
+    auto *champsAfs = forms::Cadre(of, {}, QStringLiteral("Champs de l'affaire à imprimer sur l'OF"));
     caseACocher(champsAfs, "BXK_ImprLibopeAfs", QStringLiteral("TPAR_ImprLibopeAfs"), QStringLiteral("Résumé"));
     auto *detail = caseACocher(champsAfs, "BXK_ImprDetailopeAfs", QStringLiteral("TPAR_ImprDetailopeAfs"), QStringLiteral("Détail"));
     lof->addWidget(champsOF);
@@ -124,13 +112,13 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
 
     auto *plan = new QWidget(SSTab1);
     auto *lp = new QHBoxLayout(plan);
-    auto *importation = cadre(plan, QStringLiteral("Options d'importation"));
-    importation->layout()->addWidget(etiquette(importation, QStringLiteral("Origine")));
+    auto *importation = forms::Cadre(plan, {}, QStringLiteral("Options d'importation"));
+    importation->layout()->addWidget(forms::Etiquette(importation, {}, QStringLiteral("Origine")));
     auto *origine = new QGroupBox(importation);
     new QVBoxLayout(origine);
     options(origine, BXO_ImportDef, "BXO_ImportDef", QStringLiteral("Affaires"), QStringLiteral("Besoins BRUNELDA"));
     importation->layout()->addWidget(origine);
-    importation->layout()->addWidget(etiquette(importation, QStringLiteral("Regroupement d'articles")));
+    importation->layout()->addWidget(forms::Etiquette(importation, {}, QStringLiteral("Regroupement d'articles")));
     BXK_RegroupAfs = new QCheckBox(QStringLiteral("Par affaire"), importation);
     BXK_RegroupAfs->setObjectName(QStringLiteral("BXK_RegroupAfs"));
     BXK_RegroupPrior = new QCheckBox(QStringLiteral("Par priorité"), importation);
@@ -139,18 +127,18 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
     importation->layout()->addWidget(BXK_RegroupPrior);
     connect(BXK_RegroupAfs, &QCheckBox::clicked, this, [this] { regroupement(true); });
     connect(BXK_RegroupPrior, &QCheckBox::clicked, this, [this] { regroupement(false); });
-    auto *modes = cadre(plan, QStringLiteral("Modes de planification"));
-    modes->layout()->addWidget(etiquette(modes, QStringLiteral("Type")));
+    auto *modes = forms::Cadre(plan, {}, QStringLiteral("Modes de planification"));
+    modes->layout()->addWidget(forms::Etiquette(modes, {}, QStringLiteral("Type")));
     auto *type = new QGroupBox(modes);
     new QVBoxLayout(type);
     options(type, BXO_TypePlanDef, "BXO_TypePlanDef", QStringLiteral("Au plus tôt"), QStringLiteral("Au plus tard"));
     modes->layout()->addWidget(type);
-    modes->layout()->addWidget(etiquette(modes, QStringLiteral("Capacité")));
+    modes->layout()->addWidget(forms::Etiquette(modes, {}, QStringLiteral("Capacité")));
     auto *capa = new QGroupBox(modes);
     new QVBoxLayout(capa);
     options(capa, BXO_CapaDef, "BXO_CapaDef", QStringLiteral("Finie"), QStringLiteral("Infinie"));
     modes->layout()->addWidget(capa);
-    auto *optionsPlan = cadre(plan, QStringLiteral("Options de planification"));
+    auto *optionsPlan = forms::Cadre(plan, {}, QStringLiteral("Options de planification"));
     caseACocher(optionsPlan, "CHK_SansGamDef", QStringLiteral("TPAR_SansGamDef"),
                 QStringLiteral("Traiter les semis-finis sans gamme"));
     lp->addWidget(importation);
@@ -175,9 +163,9 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
     CTX_Graph_Maxjours = texte(graphe, "CTX_Graph_Maxjours", QStringLiteral("TPAR_Graph_Maxjours"), true);
     CTX_Graph_Nbrfrac = texte(graphe, "CTX_Graph_Nbrfrac", QStringLiteral("TPAR_Graph_NbrFrac"), true);
     CTX_Graph_LargFrac = texte(graphe, "CTX_Graph_LargFrac", QStringLiteral("TPAR_Graph_LargFrac"), true);
-    fgr->addRow(etiquette(graphe, QStringLiteral("Nombre de jours à afficher")), CTX_Graph_Maxjours);
-    fgr->addRow(etiquette(graphe, QStringLiteral("Nombre de fractions par journée")), CTX_Graph_Nbrfrac);
-    fgr->addRow(etiquette(graphe, QStringLiteral("Largeur d'une colonne (en TWIPS)")), CTX_Graph_LargFrac);
+    fgr->addRow(forms::Etiquette(graphe, {}, QStringLiteral("Nombre de jours à afficher")), CTX_Graph_Maxjours);
+    fgr->addRow(forms::Etiquette(graphe, {}, QStringLiteral("Nombre de fractions par journée")), CTX_Graph_Nbrfrac);
+    fgr->addRow(forms::Etiquette(graphe, {}, QStringLiteral("Largeur d'une colonne (en TWIPS)")), CTX_Graph_LargFrac);
 
     SSTab1->addTab(general, QStringLiteral("Général"));
     SSTab1->addTab(of, QStringLiteral("Composition des OF"));
@@ -185,9 +173,7 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
     SSTab1->addTab(plan, QStringLiteral("Planification / lancement"));
     SSTab1->addTab(graphe, QStringLiteral("Affichage graphique"));
 
-    Cmd_Quitter = new QPushButton(QStringLiteral("Quitter"), this);
-    Cmd_Quitter->setObjectName(QStringLiteral("Cmd_Quitter"));
-    Cmd_Quitter->setAutoDefault(false);
+    Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FPARPLAN::Quitter);
     auto *barre = new QHBoxLayout;
     barre->addStretch();
@@ -201,19 +187,18 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_PARAM"));
     SSTab1->setCurrentIndex(0);
-    setWindowTitle(Legende_Dossier(windowTitle()));
+    setWindowTitle(forms::Legende_Dossier(windowTitle()));
     adjustSize();
     shell::Place_Sous_Menu(this);
 }
 
 QLineEdit *FPARPLAN::texte(QWidget *parent, const char *nom, const QString &champ, bool nombre)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(nom));
+    QLineEdit *e = forms::Champ(parent, QLatin1String(nom));
     shell::Lier_Champ(e, champ);
     m_textes.insert(champ.toUpper(), e);
     if (nombre) {
-        Champ_Nombre(e, false);
+        forms::Champ_Nombre(e, false);
         m_nombres.append(e);
     }
     return e;
@@ -221,13 +206,9 @@ QLineEdit *FPARPLAN::texte(QWidget *parent, const char *nom, const QString &cham
 
 QCheckBox *FPARPLAN::caseACocher(QWidget *parent, const char *nom, const QString &champ, const QString &legende)
 {
-    auto *c = new QCheckBox(legende, parent);
-    c->setObjectName(QLatin1String(nom));
-    c->setProperty(shell::Propriete_Tag, legende);
+    QCheckBox *c = forms::Case_A_Cocher(parent, QLatin1String(nom), legende);
     shell::Lier_Champ(c, champ);
     m_cases.insert(champ.toUpper(), c);
-    if (parent->layout())
-        parent->layout()->addWidget(c);
     return c;
 }
 

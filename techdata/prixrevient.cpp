@@ -3,7 +3,7 @@
 #include "platform/prompts.h"
 #include "shell/translation.h"
 #include "shell/values.h"
-#include "techdata/gamme.h"
+#include "techdata/section.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,12 +2,12 @@
 // FSEC, "Table des sections": the sections of TSEC in one grid, in code order, written
 // row by row as the user leaves a row. Opened modeless from the entry M_SECTION.
 
+#include "forms/fenetretable.h"
 #include "shell/startstate.h"
-#include "techdata/tablewindow.h"
 
 namespace techdata {
 
-class FSEC : public FenetreTable {
+class FSEC : public forms::FenetreTable {
     Q_OBJECT
 
 public:

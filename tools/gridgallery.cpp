@@ -1,6 +1,7 @@
 #include "tools/gridgallery.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "tools/calendarwindow.h"
 #include "tools/gridrows.h"
@@ -114,18 +115,18 @@ void GridGallery::wireRowRules()
     connect(bound, &GridView::click, this, [this](int col, int row) { Grille_SelectLigne(bound, row, col); });
     connect(bound, &GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         switch (*key) {
-        case 46:
+        case keys::Delete:
             if (bound->activeRow() > 0 && bound->text(1, bound->activeRow()) != QLatin1String("*")) {
                 Grille_SupprLignes(bound);
                 *key = 0;
             }
             break;
-        case 45:
+        case keys::Insert:
             Grille_InsereLigne(bound);
             *key = 0;
             break;
-        case 40:
-        case 13:
+        case keys::Down:
+        case keys::Enter:
             Grille_AjoutLigne(bound, *key);
             break;
         default:

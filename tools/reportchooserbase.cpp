@@ -1,6 +1,7 @@
 #include "tools/reportchooserbase.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "shell/screenfit.h"
 #include "shell/translation.h"
 
@@ -64,10 +65,10 @@ FenetreChoix::FenetreChoix(const DescriptionChoix &description, QWidget *parent)
     connect(Cmd_Annule, &QPushButton::clicked, this, &FenetreChoix::reject);
     connect(DBG_Liste, &QAbstractItemView::doubleClicked, this, &FenetreChoix::confirme);
     connect(DBG_Liste, &grid::GridView::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {
-        if (*keyCode == 13) {
+        if (*keyCode == keys::Enter) {
             *keyCode = 0;
             confirme();
-        } else if (*keyCode == 27) {
+        } else if (*keyCode == keys::Escape) {
             *keyCode = 0;
             reject();
         }

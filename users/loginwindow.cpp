@@ -1,12 +1,12 @@
 #include "users/loginwindow.h"
 
+#include "shell/keyfilters.h"
 #include "shell/translation.h"
 #include "users/login.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,14 +15,6 @@
 namespace users {
 
 namespace {
-
-bool estEntree(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 QLabel *etiquette(QWidget *parent, const char *nom, const QString &texte)
 {
@@ -96,7 +88,7 @@ F_MDP::F_MDP(Connexion &connexion, QWidget *parent)
 bool F_MDP::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == CTX_MDP_PROFIL && event->type() == QEvent::KeyPress) {
-        if (!estEntree(event) || CTX_MDP_PROFIL->text().isEmpty()) {
+        if (!shell::Est_Entree(event) || CTX_MDP_PROFIL->text().isEmpty()) {
             CTL_MSG->clear();
             return false;
         }
@@ -108,7 +100,7 @@ bool F_MDP::eventFilter(QObject *watched, QEvent *event)
             CTX_MDP_PROFIL->setFocus();
             return false;
         }
-        if (estEntree(event)) {
+        if (shell::Est_Entree(event)) {
             motDePasseValide();
             return true;
         }

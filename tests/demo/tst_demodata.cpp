@@ -9,6 +9,7 @@
 #include "shell/menu_entries.h"
 #include "shell/startup.h"
 #include "shell/translation.h"
+#include "stock/famille.h"
 #include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
 #include "techdata/codecompose.h"
@@ -206,8 +207,8 @@ void TestDemoData::codificationDesFamilles()
     QFETCH(QString, famille);
     QFETCH(QStringList, saisie);
     QFETCH(QString, article);
-    const QList<techdata::Segment> segments =
-        techdata::Definition_Code(db::Database::open(m_demo->chemin("STOCK")), famille);
+    const QList<stock::Segment> segments =
+        stock::Definition_Code(db::Database::open(m_demo->chemin("STOCK")), famille);
     QCOMPARE(segments.size(), saisie.size());
     QStringList textes;
     for (int i = 0; i < segments.size(); ++i) {

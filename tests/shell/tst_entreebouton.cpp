@@ -1,7 +1,6 @@
+#include "forms/controles.h"
 #include "platform/gridview.h"
 #include "shell/entreebouton.h"
-#include "techdata/champs.h"
-#include "techdata/controles.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,8 +16,8 @@ struct Fenetre {
     QLineEdit *suivant = new QLineEdit(&w);
     QLineEdit *simple = new QLineEdit(&w);
     grid::GridView *grille = new grid::GridView(&w);
-    QPushButton *bouton = techdata::Bouton(&w, QStringLiteral("Cmd_OK"), QStringLiteral("OK"));
-    QPushButton *inactif = techdata::Bouton(&w, QStringLiteral("Cmd_Inactif"), QStringLiteral("Non"));
+    QPushButton *bouton = forms::Bouton(&w, QStringLiteral("Cmd_OK"), QStringLiteral("OK"));
+    QPushButton *inactif = forms::Bouton(&w, QStringLiteral("Cmd_Inactif"), QStringLiteral("Non"));
     QPushButton *parDefaut = new QPushButton(QStringLiteral("Défaut"), &w);
     int clics = 0, clicsDefaut = 0, entreesSimple = 0;
 
@@ -27,7 +26,7 @@ struct Fenetre {
         auto *layout = new QVBoxLayout(&w);
         for (QWidget *c : QList<QWidget *>{tab, suivant, simple, grille, bouton, inactif, parDefaut})
             layout->addWidget(c);
-        techdata::Champ_Entree_Tab(tab);
+        forms::Champ_Entree_Tab(tab);
         grille->setColumns({grid::textColumn(QStringLiteral("A")), grid::textColumn(QStringLiteral("B"))});
         grille->setMaxRows(2);
         inactif->setEnabled(false);

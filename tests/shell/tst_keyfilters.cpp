@@ -3,6 +3,7 @@
 #include "support/promptsscope.h"
 #include "shell/keyfilters.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -21,6 +22,26 @@ private slots:
     {
         m_scope.reset();
         QLocale::setDefault(QLocale::system());
+    }
+
+    void estEntree_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("return") << int(QEvent::KeyPress) << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad enter") << int(QEvent::KeyPress) << int(Qt::Key_Enter) << true;
+        QTest::newRow("tab") << int(QEvent::KeyPress) << int(Qt::Key_Tab) << false;
+        QTest::newRow("return released") << int(QEvent::KeyRelease) << int(Qt::Key_Return) << false;
+    }
+    void estEntree()
+    {
+        QFETCH(int, type);
+        QFETCH(int, key);
+        const QKeyEvent event(QEvent::Type(type), key, Qt::NoModifier);
+        QTEST(Est_Entree(&event), "enter");
+        const QEvent focus(QEvent::FocusIn);
+        QVERIFY(!Est_Entree(&focus));
     }
 
     void filtreDate_data()

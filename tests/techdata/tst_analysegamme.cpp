@@ -132,7 +132,6 @@ private slots:
     void articleSansGamme();
     void totauxDetail_data();
     void totauxDetail();
-    void libelleSection();
 
 private:
     std::unique_ptr<Famille> m_famille;
@@ -318,12 +317,6 @@ void TestAnalyseGamme::totauxDetail()
     const TotauxDetail t = Totaux_Detail(*trouve(h, section));
     QTEST(Texte_Nombre(t.qte), "qte");
     QTEST(Texte_Nombre(t.heures), "temps");
-}
-
-void TestAnalyseGamme::libelleSection()
-{
-    QCOMPARE(Libelle_Section(m_famille->base, QStringLiteral("MON")), std::optional<QString>(QStringLiteral("Montage")));
-    QCOMPARE(Libelle_Section(m_famille->base, QStringLiteral("ZZZ")), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestAnalyseGamme)

@@ -1,10 +1,10 @@
 #pragma once
-// What the sections and operators windows share: one grid bound to a table of the
-// planning data base that writes each row as the user leaves it, under a button bar
-// with the quit button, and the row rules of an entry grid (append, insert, select,
-// delete after a question, empty rows dropped). One row is protected: its code cell is
-// locked and the Delete key does not remove it. Below full rights the window only shows
-// the table.
+// The table window (the sections and operators windows are two): one grid bound to a
+// table of the planning data base that writes each row as the user leaves it, under a
+// button bar with the quit button, and the row rules of an entry grid (append, insert,
+// select, delete after a question, empty rows dropped). One row is protected: its code
+// cell is locked and the Delete key does not remove it. Below full rights the window
+// only shows the table.
 
 #include "platform/database.h"
 #include "platform/gridtypes.h"
@@ -17,7 +17,7 @@ namespace grid {
 class GridView;
 }
 
-namespace techdata {
+namespace forms {
 
 struct DescriptionTable {
     QString fenetre;   // FSEC, FOPE
@@ -64,4 +64,4 @@ private:
 // The caption of a window of the run: the caption, 20 blanks and the data folder's name.
 QString Legende_Dossier(const QString &legende);
 
-} // namespace techdata
+} // namespace forms

@@ -1,5 +1,6 @@
-#include "techdata/tablewindow.h"
+#include "forms/fenetretable.h"
 
+#include "forms/controles.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -17,10 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace techdata {
-
-namespace {
-} // namespace
+namespace forms {
 
 QString Legende_Dossier(const QString &legende)
 {
@@ -38,9 +36,7 @@ FenetreTable::FenetreTable(const DescriptionTable &description, const db::Databa
     grille->setObjectName(m_desc.grille);
     grille->setProperty(shell::Propriete_Tag, QStringLiteral("Grille de saisie"));
     grille->setColumns(m_desc.colonnes);
-    Cmd_Quitter = new QPushButton(QStringLiteral("Quitter"), this);
-    Cmd_Quitter->setObjectName(QStringLiteral("Cmd_Quitter"));
-    Cmd_Quitter->setAutoDefault(false);
+    Cmd_Quitter = Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     connect(Cmd_Quitter, &QPushButton::clicked, this, [this] {
         shell::Libere_Listes(this);
         close();
@@ -152,4 +148,4 @@ bool FenetreTable::eventFilter(QObject *objet, QEvent *event)
     return QWidget::eventFilter(objet, event);
 }
 
-} // namespace techdata
+} // namespace forms

@@ -1,0 +1,144 @@
+#include "forms/controles.h"
+
+#include "shell/keyfilters.h"
+#include "shell/sendkeys.h"
+#include "shell/translation.h"
+#include "tools/calendarwindow.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+
+class FiltreChamp : public QObject {
+public:
+    FiltreChamp(QLineEdit *champ, bool nombre, bool entreeTab)
+        : QObject(champ), m_champ(champ), m_nombre(nombre), m_entreeTab(entreeTab)
+    {
+        champ->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        if (shell::Est_Entree(event)) {
+            if (m_entreeTab)
+                shell::Envoi_Touches(QStringLiteral("{TAB}"));
+            return true;
+        }
+        const QString texte = static_cast<QKeyEvent *>(event)->text();
+        if (!m_nombre || texte.isEmpty())
+            return false;
+        short code = short(texte.at(0).unicode());
+        shell::Filtre_Num(code, shell::entryBoxOf(*m_champ), 1);
+        return code == 0;
+    }
+
+private:
+    QLineEdit *m_champ;
+    bool m_nombre;
+    bool m_entreeTab;
+};
+
+} // namespace
+
+void Champ_Entree_Tab(QLineEdit *champ)
+{
+    new FiltreChamp(champ, false, true);
+}
+
+void Champ_Nombre(QLineEdit *champ, bool entreeTab)
+{
+    new FiltreChamp(champ, true, entreeTab);
+}
+
+QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &texte, const QString &tag)
+{
+    auto *b = new QPushButton(texte, parent);
+    b->setObjectName(nom);
+    b->setAutoDefault(false);
+    if (!tag.isEmpty()) {
+        b->setProperty(shell::Propriete_Tag, tag);
+        b->setToolTip(tag);
+    }
+    return b;
+}
+
+QLineEdit *Champ(QWidget *parent, const QString &nom, int longueur, int largeur)
+{
+    auto *c = new QLineEdit(parent);
+    c->setObjectName(nom);
+    if (longueur > 0)
+        c->setMaxLength(longueur);
+    if (largeur > 0)
+        c->setFixedWidth(largeur);
+    return c;
+}
+
+QLabel *Etiquette(QWidget *parent, const QString &nom, const QString &texte)
+{
+    auto *e = new QLabel(texte, parent);
+    e->setObjectName(nom);
+    return e;
+}
+
+QGroupBox *Cadre(QWidget *parent, const QString &nom, const QString &legende)
+{
+    auto *g = new QGroupBox(legende, parent);
+    g->setObjectName(nom);
+    new QVBoxLayout(g);
+    return g;
+}
+
+QCheckBox *Case_A_Cocher(QWidget *parent, const QString &nom, const QString &legende)
+{
+    auto *c = new QCheckBox(legende, parent);
+    c->setObjectName(nom);
+    c->setProperty(shell::Propriete_Tag, legende);
+    if (parent->layout())
+        parent->layout()->addWidget(c);
+    return c;
+}
+
+QLineEdit *Champ_Date(QWidget *parent, const QString &nom, const QString &tag)
+{
+    QLineEdit *e = Champ(parent, nom);
+    e->setProperty(shell::Propriete_Tag, tag);
+    Champ_Entree_Tab(e);
+    tools::Calendrier_F4(e);
+    return e;
+}
+
+QGroupBox *Ligne_Ajout(QWidget *parent, const QString &titre, const QString &libelle, Controle<QLineEdit> date,
+                       Controle<QPushButton> calendrier, Controle<QPushButton> ajouter)
+{
+    auto *cadre = new QGroupBox(titre, parent);
+    auto *ligne = new QHBoxLayout(cadre);
+    date.cible = Champ_Date(cadre, date.nom, date.tag);
+    calendrier.cible = Bouton(cadre, calendrier.nom, QStringLiteral("..."));
+    ajouter.cible = Bouton(cadre, ajouter.nom, QStringLiteral("Ajouter"), ajouter.tag);
+    ligne->addWidget(new QLabel(libelle, cadre));
+    ligne->addWidget(date.cible);
+    ligne->addWidget(calendrier.cible);
+    ligne->addWidget(ajouter.cible);
+    return cadre;
+}
+
+bool Depart_Interne(QEvent *focusOut)
+{
+    const Qt::FocusReason r = static_cast<QFocusEvent *>(focusOut)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+} // namespace forms

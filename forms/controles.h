@@ -1,0 +1,65 @@
+#pragma once
+// The control builders of the windows, each taking the control's name, and the key
+// handling of their text boxes: Enter moves on to the next field (a Tab keystroke is
+// sent), and number boxes let only the characters of a number through (a refused key
+// beeps and is swallowed).
+
+#include <QString>
+
+class QCheckBox;
+class QEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace forms {
+
+// A push button named for the window's code; never the default button, so that Enter
+// stays with the fields. A tag (a rights key) is kept for the rights check.
+QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &texte, const QString &tag = {});
+
+// A text box; a length limits its text to that many characters, a width (in pixels)
+// fixes its width. 0 leaves either free.
+QLineEdit *Champ(QWidget *parent, const QString &nom, int longueur = 0, int largeur = 0);
+
+// A label; an empty name leaves it unnamed.
+QLabel *Etiquette(QWidget *parent, const QString &nom, const QString &texte);
+
+// A frame with a caption whose controls are laid out one under the other; an empty name
+// leaves it unnamed.
+QGroupBox *Cadre(QWidget *parent, const QString &nom, const QString &legende);
+
+// A check box captioned and tagged with its legend, laid out in its parent when the
+// parent has a layout.
+QCheckBox *Case_A_Cocher(QWidget *parent, const QString &nom, const QString &legende);
+
+// A date box tagged with its help text: Enter moves on to the next field, F4 opens the
+// date picker.
+QLineEdit *Champ_Date(QWidget *parent, const QString &nom, const QString &tag);
+
+// A control that a builder of several controls makes: where it goes, its name and tag.
+template <typename W>
+struct Controle {
+    W *&cible;
+    QString nom;
+    QString tag = {};
+};
+
+// A row that adds a date: a frame captioned with the title, holding the label, a date
+// box, its picker button ("...") and the add button ("Ajouter").
+QGroupBox *Ligne_Ajout(QWidget *parent, const QString &titre, const QString &libelle, Controle<QLineEdit> date,
+                       Controle<QPushButton> calendrier, Controle<QPushButton> ajouter);
+
+// A focus lost to another window (the composition window) or to a popup (a message box)
+// is no move within the window.
+bool Depart_Interne(QEvent *focusOut);
+
+// Enter sends "{TAB}" and is swallowed; other keys are free.
+void Champ_Entree_Tab(QLineEdit *champ);
+// Every key passes through the number filter with decimals allowed; Enter is swallowed,
+// and sends "{TAB}" when entreeTab is true.
+void Champ_Nombre(QLineEdit *champ, bool entreeTab);
+
+} // namespace forms

@@ -1,0 +1,27 @@
+#pragma once
+// The articles of the stock data base (TARTI): the look-up of one article and the query
+// of the article pick list.
+
+#include "platform/database.h"
+
+#include <QString>
+#include <optional>
+
+namespace stock {
+
+// The article's label and sub-type; nothing when unknown or when the stock data base is
+// not open. Throws db::Error.
+struct Article {
+    QString code; // as stored
+    QString libelle;
+    QString sousType;
+};
+std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code);
+
+// The articles of type F in code order, for a pick list: code, label, average price,
+// first sale price, available quantity, unit, type and sub-type.
+inline const QString Requete_Liste_Articles =
+    QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, TARTI_QTEDISP, TARTI_UNST_LIB, "
+                   "TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_TYPE = 'F' ORDER BY TARTI_CODART");
+
+} // namespace stock

@@ -1,0 +1,14 @@
+#include "techdata/section.h"
+
+namespace techdata {
+
+std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code)
+{
+    db::Query q = plan.query(
+        QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec, TSEC_CoutHRevient FROM TSEC WHERE TSEC_CodSec = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return Section{q.value(0).toString(), q.value(1).toString(), q.value(2)};
+}
+
+} // namespace techdata

@@ -1,0 +1,37 @@
+#pragma once
+// The sections (work centres) of the table TSEC of the planning data base: the look-up of
+// one section, the source of the sections grid, the query of the section pick list and
+// the rules of the grid's rows.
+
+#include "platform/database.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace techdata {
+
+// The section's label and hourly cost; nothing when the section is unknown. Throws
+// db::Error.
+struct Section {
+    QString code; // as stored
+    QString libelle;
+    db::Value coutHRevient;
+};
+std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code);
+
+// Every field of every section, in code order: the sections grid.
+inline const QString Requete_TSEC = QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec");
+
+// Code and label in code order: the section pick list.
+inline const QString Requete_Liste_Sections =
+    QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec FROM TSEC ORDER BY TSEC_CodSec");
+
+// The section that the Delete key never removes and whose code cannot be changed.
+inline const QString Section_Protegee = QStringLiteral("*");
+
+// The columns of the sections grid that a new code fills with "0" when they are empty:
+// cost and sale rates, capacity, largest share per order.
+inline const QList<int> Colonnes_Zero_TSEC = {3, 4, 5, 6};
+
+} // namespace techdata

@@ -1,0 +1,77 @@
+// The articles of TARTI: the look-up of one article and the article pick list.
+
+#include "stock/article.h"
+#include "support/fixturefamily.h"
+
+#include <QTest>
+
+using namespace stock;
+using fixture::Champs;
+
+class tst_article : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::FixtureFamily> m_family;
+    db::Database m_stock;
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::FixtureFamily>();
+        m_family->insert(m_family->family().stockPath, QStringLiteral("TARTI"),
+                         QList<Champs>{{{"TARTI_CODART", "ART2"}, {"TARTI_LIBART", "Bride"}, {"TARTI_TYPE", "F"}},
+                                       {{"TARTI_CODART", "ACHAT"}, {"TARTI_LIBART", "Vis"}, {"TARTI_TYPE", "A"}},
+                                       {{"TARTI_CODART", "ART1"}, {"TARTI_LIBART", "Arbre"}, {"TARTI_TYPE", "F"}},
+                                       {{"TARTI_CODART", "FORF"},
+                                        {"TARTI_LIBART", "Forfait"},
+                                        {"TARTI_TYPE", "F"},
+                                        {"TARTI_SOUS_TYPE", "FOR"}}});
+        m_stock = m_family->open(m_family->family().stockPath);
+    }
+    void cleanup()
+    {
+        m_stock = {};
+        m_family.reset();
+    }
+
+    void lookUp_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("subType");
+        QTest::newRow("known") << "ART1" << true << "ART1" << "Arbre" << "";
+        QTest::newRow("letter case aside, code as stored") << "art2" << true << "ART2" << "Bride" << "";
+        QTest::newRow("flat rate") << "FORF" << true << "FORF" << "Forfait" << "FOR";
+        QTest::newRow("any type") << "ACHAT" << true << "ACHAT" << "Vis" << "";
+        QTest::newRow("unknown") << "NEANT" << false << "" << "" << "";
+        QTest::newRow("bound") << "ART1' OR '1'='1" << false << "" << "" << "";
+    }
+    void lookUp()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, found);
+        const std::optional<Article> a = Cherche_Article_Stock(m_stock, code);
+        QCOMPARE(a.has_value(), found);
+        if (!a)
+            return;
+        QTEST(a->code, "stored");
+        QTEST(a->libelle, "label");
+        QTEST(a->sousType, "subType");
+    }
+
+    void closedBaseFindsNothing() { QVERIFY(!Cherche_Article_Stock(db::Database(), "ART1")); }
+
+    void listHoldsTypeFInCodeOrder()
+    {
+        QStringList codes;
+        db::Query q = m_stock.query(Requete_Liste_Articles);
+        while (q.next())
+            codes << q.value(0).toString() + '/' + q.value(1).toString();
+        QCOMPARE(codes, (QStringList{"ART1/Arbre", "ART2/Bride", "FORF/Forfait"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_article)
+#include "tst_article.moc"
