@@ -1,7 +1,7 @@
 #include "platform/filechoice.h"
 
 #include "platform/prompts.h"
-#include "platform/qtprompts.h"
+#include "platform/scriptedprompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +30,8 @@ std::optional<QString> chooseSaveFile(const QString &title, const QString &propo
     const QString path = QDir::current().absoluteFilePath(proposed);
     if (chooser())
         return chooser()(title, path, filter);
-    if (!dynamic_cast<QtPrompts *>(&prompts()))
+    // Scripted answers, or a run without windows: no dialog could be answered.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || dynamic_cast<ScriptedPrompts *>(&prompts()))
         return path;
     const QString chosen = QFileDialog::getSaveFileName(parent ? parent : QApplication::activeWindow(), title, path, filter);
     if (chosen.isEmpty())
