@@ -1,3 +1,4 @@
+#include "platform/frenchlocale.h"
 #include "shell/entreebouton.h"
 #include "shell/menuwindow.h"
 #include "shell/startup.h"
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ui::installFrench(app);
     shell::Installer_Entree_Boutons();
     techdata::Enregistrer_Fenetres();
     techdata::Enregistrer_Analyse_Gammes();

@@ -1,7 +1,8 @@
-// Opening a bound grid on a 100,000-row table and drawing its first screen, against
-// running the same query for the rows of that first screen alone. The grid reads one
-// window of rows and completes only the rows drawn, so the ratio stays small whatever
-// the table's size. A program always has a window open before a grid opens: one grid on
+// Opening a bound grid on a 100,000-row table and drawing its first screen (one window
+// of rows read; the list is counted right after), against Qt's own table view over a
+// query model doing the same in the same run; and the grid's own part, reading and
+// formatting the cells of that screen, against running the query for those rows alone.
+// A program always has a window open before a grid opens: one view of each kind on
 // another table is shown first, so that the one-off set-up of fonts and styles that the
 // first view of a process pays is not counted against every grid.
 #include "platform/database.h"
@@ -11,6 +12,9 @@
 #include <QEvent>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -71,8 +75,8 @@ public:
     }
 };
 
-// Shows the grid and runs the event loop until its cells are on screen.
-bool showFirstScreen(grid::GridView &g)
+// Shows the view and runs the event loop until its cells are on screen.
+bool showFirstScreen(QAbstractItemView &g)
 {
     PaintWatch watch;
     g.viewport()->installEventFilter(&watch);
@@ -109,8 +113,20 @@ int main(int argc, char **argv)
     open.bind(std::make_shared<grid::RecordSource>(base, QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec")));
     if (!showFirstScreen(open))
         return 1;
+    // Qt's own view reads the same file through its own connection.
+    QSqlDatabase peerBase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peer"));
+    peerBase.setDatabaseName(base.path());
+    if (!peerBase.open())
+        return 1;
+    QSqlQueryModel openPeerModel;
+    openPeerModel.setQuery(QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec"), peerBase);
+    QTableView openPeer;
+    openPeer.setModel(&openPeerModel);
+    openPeer.resize(400, 300);
+    if (!showFirstScreen(openPeer))
+        return 1;
 
-    QList<double> query, shown, data;
+    QList<double> query, shown, peer, data;
     int screenRows = 0;
     for (int k = 0; k < Repeats; ++k) {
         QElapsedTimer t;
@@ -127,7 +143,26 @@ int main(int argc, char **argv)
             screenRows = g.rowAt(g.viewport()->height() - 1) + 1;
             if (screenRows <= 0 || g.grid()->fetchedRows() >= TableRows)
                 return 1;
+            // The count of the list follows the first screen.
+            QElapsedTimer limit;
+            limit.start();
+            while (g.grid()->rowCount() != TableRows && limit.elapsed() < 5000)
+                QCoreApplication::processEvents();
+            if (g.grid()->rowCount() != TableRows)
+                return 1;
         }
+
+        t.restart();
+        {
+            QSqlQueryModel model;
+            model.setQuery(ListQuery, peerBase);
+            QTableView v;
+            v.setModel(&model);
+            v.resize(1000, 600);
+            if (!showFirstScreen(v) || model.rowCount() <= 0)
+                return 1;
+        }
+        peer << t.nsecsElapsed() / 1e6;
 
         t.restart();
         {
@@ -157,11 +192,11 @@ int main(int argc, char **argv)
         }
         data << t.nsecsElapsed() / 1e6;
     }
-    const double q = median(query), g = median(shown), d = median(data);
-    std::printf("first screen: %d rows; query %.3f ms, bound grid opened and painted %.3f ms, "
-                "its rows read and formatted %.3f ms (medians of %d)\n",
-                screenRows, q, g, d, Repeats);
-    std::printf("RATIO grid_open %.2f target<=3\n", g / q);
+    const double q = median(query), g = median(shown), p = median(peer), d = median(data);
+    std::printf("first screen: %d rows; query %.3f ms, bound grid opened and painted %.3f ms, table view over a "
+                "query model %.3f ms, grid's rows read and formatted %.3f ms (medians of %d)\n",
+                screenRows, q, g, p, d, Repeats);
+    std::printf("RATIO grid_open_vs_qtableview %.2f target<=0.8\n", g / p);
     std::printf("RATIO grid_open_without_drawing %.2f target<=3\n", d / q);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
+#include "demo/modeles.h"
 #include "platform/dberror.h"
 #include "users/demo_profiles.h"
 
@@ -76,6 +77,7 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
         famille = createFamily(dossier);
         const DemoResume resume = remplirFamille(famille, echelle);
         users::Ecrire_Profils_Demo(db::Database::open(famille.planPath));
+        Ecrire_Modeles(famille.programDir);
         sortie << "Famille de démonstration écrite dans " << dossier << " (échelle " << echelle << ") en "
                << QString::number(chrono.elapsed() / 1000.0, 'f', 1) << " s : " << resume.texte() << '\n';
         return 0;

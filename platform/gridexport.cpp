@@ -1,6 +1,8 @@
 #include "platform/gridexport.h"
 
+#include "platform/dberror.h"
 #include "platform/gridformat.h"
+#include "platform/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,12 +37,15 @@ QByteArray numberFormat(const Column &c)
 bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHeaders, const QString &fileName,
                    const QString &sheetName, const QString &logFileName)
 {
-    const int rows = model.maxRows(); // a bound list is read to its end
     const QFileInfo target(fileName);
     const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
     QFile::remove(temp);
 
-    lxw_workbook *book = workbook_new(QFile::encodeName(temp).constData());
+    // Each row goes to the file once the next one starts: rows are written in order, and
+    // texts are kept in their cells rather than in a table shared by the whole sheet.
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(temp).constData(), &options);
     if (!book) {
         writeLog(logFileName, QStringLiteral("Export impossible : ") + fileName);
         return false;
@@ -77,9 +82,10 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
                                    headerFormat);
         ++line;
     }
-    for (int r = 1; r <= rows; ++r) {
+    const auto writeRow = [&](int r) {
+        model.fillRows(r, r); // completed by the window as for display: it may hide the row
         if (model.rowHidden(r))
-            continue;
+            return true;
         for (int k = 0; k < shown.size(); ++k) {
             const int c = shown.at(k);
             const Column &col = model.column(c);
@@ -108,8 +114,23 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
             }
         }
         ++line;
+        return true;
+    };
+    QString failure;
+    try {
+        model.countRows(); // the total that the progress shows
+        ui::Progress progress(QStringLiteral("Exportation : ligne %1 sur %2"), model.rowCount(), true);
+        if (!model.forEachRow([&](int r) { return progress.step(r) && writeRow(r); }))
+            failure = QStringLiteral("Export interrompu : ") + fileName;
+    } catch (const db::Error &e) {
+        failure = QStringLiteral("Export impossible : ") + e.description();
     }
     const lxw_error result = workbook_close(book);
+    if (!failure.isEmpty()) {
+        QFile::remove(temp);
+        writeLog(logFileName, failure);
+        return false;
+    }
     if (result != LXW_NO_ERROR) {
         QFile::remove(temp);
         writeLog(logFileName, QStringLiteral("Export impossible : ") + QString::fromUtf8(lxw_strerror(result)));

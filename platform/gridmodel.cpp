@@ -13,14 +13,14 @@ GridModel::~GridModel() = default;
 
 bool GridModel::inRange(const QModelIndex &index) const
 {
-    return index.isValid() && index.model() == this && index.row() < m_rows.size() && index.column() < m_columns.size();
+    return index.isValid() && index.model() == this && index.row() < rowCount() && index.column() < m_columns.size();
 }
 
 // ---------------------------------------------------------------- item model
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows.size()) + m_tail;
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -35,7 +35,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const int r = index.row();
     const int c = index.column();
     ensureFilled(r);
-    const Row &row = m_rows.at(r);
+    const Row &row = rowAt(r + 1);
     const Column &col = m_columns.at(c);
     const QVariant &cell = row.cells.at(c);
     static const CellStyle plain;
@@ -127,9 +127,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         }
         return {};
     }
-    if (section < 0 || section >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (section < 0 || section >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const Row &row = m_rows.at(section);
+    // A row of the tail not read yet has the plain number: the header does not read it.
+    if (!known(section + 1))
+        return m_rowNumbers ? QString::number(section + 1) : QString();
+    const Row &row = rowAt(section + 1);
     const QString text = row.header ? *row.header : m_rowNumbers ? QString::number(section + 1) : QString();
     // A row holding edits not yet written shows the mark beside its header; the edit role
     // keeps the plain header, for print.
@@ -151,7 +154,7 @@ bool GridModel::setHeaderData(int section, Qt::Orientation orientation, const QV
         setHeaderText(section + 1, value.toString());
         return true;
     }
-    if (orientation == Qt::Vertical && section >= 0 && section < m_rows.size()) {
+    if (orientation == Qt::Vertical && section >= 0 && section < rowCount()) {
         setRowHeaderText(section + 1, value.toString());
         return true;
     }
@@ -160,12 +163,13 @@ bool GridModel::setHeaderData(int section, Qt::Orientation orientation, const QV
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_fetching && m_source && !m_source->atEnd();
+    // Rows beyond the count (added since by another program) are fetched as the view asks.
+    return !parent.isValid() && !m_fetching && m_source && !m_source->atEnd() && m_tail == 0;
 }
 
 void GridModel::fetchMore(const QModelIndex &parent)
 {
-    if (!parent.isValid())
+    if (canFetchMore(parent))
         fetch(m_rows.isEmpty() ? m_firstFetch : m_nextFetch);
 }
 
@@ -180,6 +184,7 @@ void GridModel::setColumns(const QList<Column> &columns)
         row.cells.resize(m_columns.size());
         row.changedCells.resize(m_columns.size());
     }
+    m_loose.clear(); // read again with the new columns when shown
     mapFields();
     endResetModel();
 }
@@ -200,6 +205,10 @@ void GridModel::setMaxCols(int count)
     m_headerItalic.resize(count);
     mapFields();
     for (Row &row : m_rows) {
+        row.cells.resize(count);
+        row.changedCells.resize(count);
+    }
+    for (auto &[position, row] : m_loose) {
         row.cells.resize(count);
         row.changedCells.resize(count);
     }
@@ -245,6 +254,9 @@ void GridModel::bind(std::shared_ptr<RecordSource> source)
     beginResetModel();
     m_source = std::move(source);
     m_rows.clear();
+    m_tail = 0;
+    m_counted = m_source->atEnd();
+    m_loose.clear();
     m_pendingDeletes.clear();
     if (m_columns.isEmpty()) {
         // A list without declared columns shows every field of the query as it is typed.
@@ -290,6 +302,9 @@ void GridModel::unbind()
     m_source.reset();
     m_fieldOf.clear();
     m_pendingDeletes.clear();
+    m_tail = 0; // rows not read go with the source
+    m_counted = false;
+    m_loose.clear();
     for (Row &row : m_rows) {
         row.rowid = -1;
         row.fromSource = false;
@@ -314,22 +329,43 @@ void GridModel::fetch(int count)
 {
     if (!m_source || m_source->atEnd() || m_fetching)
         return;
+    const qint64 start = m_source->position();
     const QList<SourceRow> read = m_source->fetch(count);
-    if (read.isEmpty())
-        return;
     // Views ask for more rows while being told of these: one window at a time.
     m_fetching = true;
-    const int first = int(m_rows.size());
-    beginInsertRows({}, first, first + int(read.size()) - 1);
-    for (const SourceRow &s : read)
-        m_rows << rowFrom(s);
-    endInsertRows();
+    // Rows of the tail keep their place; a row already shown comes as it was made
+    // (filled, coloured), so the view sees no change.
+    const int counted = int(qMin<qint64>(read.size(), m_tail));
+    for (int i = 0; i < counted; ++i) {
+        const auto shown = m_loose.find(start + i);
+        if (shown != m_loose.end()) {
+            m_rows << std::move(shown->second);
+            m_loose.erase(shown);
+        } else {
+            m_rows << rowFrom(read.at(i));
+        }
+        --m_tail;
+    }
+    if (read.size() > counted) { // added since the count
+        const int first = int(m_rows.size());
+        beginInsertRows({}, first, first + int(read.size()) - counted - 1);
+        for (int i = counted; i < read.size(); ++i)
+            m_rows << rowFrom(read.at(i));
+        endInsertRows();
+    }
+    if (m_source->atEnd() && m_tail > 0) { // deleted since the count
+        const int first = int(m_rows.size());
+        beginRemoveRows({}, first, first + m_tail - 1);
+        m_tail = 0;
+        m_loose.clear();
+        endRemoveRows();
+    }
     m_fetching = false;
 }
 
 void GridModel::fetchAll()
 {
-    while (m_source && !m_source->atEnd())
+    while (m_source && !m_source->atEnd() && !m_fetching)
         fetch(qMax(m_nextFetch, 1024));
 }
 
@@ -375,7 +411,7 @@ void GridModel::refreshFrom(Row &row, const SourceRow &source) const
 
 void GridModel::ensureFilled(int r) const
 {
-    Row &row = m_rows[r];
+    Row &row = rowAt(r + 1);
     if (row.filled || m_filling)
         return;
     row.filled = true;
@@ -394,8 +430,8 @@ void GridModel::ensureFilled(int r) const
 bool GridModel::fillRows(int first, int last)
 {
     bool any = false;
-    for (int r = qMax(first, 1); r <= qMin(last, int(m_rows.size())); ++r) {
-        if (m_rows.at(r - 1).filled)
+    for (int r = qMax(first, 1); r <= qMin(last, rowCount()); ++r) {
+        if (rowAt(r).filled)
             continue;
         ensureFilled(r - 1);
         any = true;
@@ -485,7 +521,7 @@ bool GridModel::rowIsEmpty(int row) const
 
 bool GridModel::hasCell(int col, int row) const
 {
-    return col >= 1 && col <= m_columns.size() && row >= 1 && row <= m_rows.size();
+    return col >= 1 && col <= m_columns.size() && row >= 1 && row <= rowCount();
 }
 
 QVariant GridModel::cell(int col, int row) const
@@ -537,6 +573,7 @@ bool GridModel::editText(int col, int row, const QString &text)
     const QVariant v = parseText(column(col), text, &ok);
     if (!ok)
         return false;
+    fetchTo(row); // an edited row is written from the rows read in order
     Row &r = at(row);
     const QVariant &old = r.cells.at(col - 1);
     const bool same = (!old.isValid() && !v.isValid()) || (old.isValid() && v.isValid() && old == v);
@@ -558,13 +595,15 @@ bool GridModel::editText(int col, int row, const QString &text)
 
 bool GridModel::rowChanged(int row) const
 {
-    return row >= 1 && row <= m_rows.size() && at(row).changed;
+    return row >= 1 && row <= rowCount() && known(row) && at(row).changed;
 }
 
 void GridModel::setRowChanged(int row, bool changed)
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > rowCount())
         return;
+    if (changed)
+        fetchTo(row);
     Row &r = at(row);
     r.changed = changed;
     r.changedCells.fill(changed);
@@ -586,12 +625,12 @@ void GridModel::setChangeMade(bool made)
 
 bool GridModel::rowHidden(int row) const
 {
-    return row >= 1 && row <= m_rows.size() && at(row).hidden;
+    return row >= 1 && row <= rowCount() && known(row) && at(row).hidden;
 }
 
 void GridModel::setRowHidden(int row, bool hidden)
 {
-    if (row < 1 || row > m_rows.size() || at(row).hidden == hidden)
+    if (row < 1 || row > rowCount() || at(row).hidden == hidden)
         return;
     at(row).hidden = hidden;
     emit rowHiddenChanged(row, hidden);
@@ -628,6 +667,11 @@ void GridModel::setLock(int col, int row, bool locked)
             for (CellStyle &s : r.styles)
                 s.locked.reset();
         }
+        for (auto &[position, r] : m_loose) {
+            r.locked.reset();
+            for (CellStyle &s : r.styles)
+                s.locked.reset();
+        }
         allUpdated();
     } else if (row == -1) {
         if (col < 1 || col > m_columns.size())
@@ -636,9 +680,12 @@ void GridModel::setLock(int col, int row, bool locked)
         for (Row &r : m_rows)
             if (r.styles.contains(col - 1))
                 r.styles[col - 1].locked.reset();
+        for (auto &[position, r] : m_loose)
+            if (r.styles.contains(col - 1))
+                r.styles[col - 1].locked.reset();
         allUpdated();
     } else if (col == -1) {
-        if (row < 1 || row > m_rows.size())
+        if (row < 1 || row > rowCount())
             return;
         Row &r = at(row);
         r.locked = locked;
@@ -660,7 +707,7 @@ bool GridModel::isLocked(int col, int row) const
 
 void GridModel::setBackColor(int col, int row, const QColor &color)
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > rowCount())
         return;
     Row &r = at(row);
     if (col == -1) {
@@ -676,7 +723,7 @@ void GridModel::setBackColor(int col, int row, const QColor &color)
 
 void GridModel::setForeColor(int col, int row, const QColor &color)
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > rowCount())
         return;
     Row &r = at(row);
     if (col == -1) {
@@ -718,7 +765,7 @@ void GridModel::setCellFont(int col, int row, const QFont &font)
 
 void GridModel::setRowHeaderText(int row, const QString &text)
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > rowCount())
         return;
     at(row).header = text;
     emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
@@ -727,8 +774,8 @@ void GridModel::setRowHeaderText(int row, const QString &text)
 void GridModel::setRowNumbers(bool on)
 {
     m_rowNumbers = on;
-    if (!m_rows.isEmpty())
-        emit headerDataChanged(Qt::Vertical, 0, int(m_rows.size()) - 1);
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 // ---------------------------------------------------------------- writing
@@ -880,12 +927,12 @@ void GridModel::clearChangeMadeWhenSaved()
 
 GridModel::Row &GridModel::at(int row)
 {
-    return m_rows[row - 1];
+    return rowAt(row);
 }
 
 const GridModel::Row &GridModel::at(int row) const
 {
-    return m_rows.at(row - 1);
+    return rowAt(row);
 }
 
 void GridModel::rowUpdated(int r)
@@ -905,8 +952,8 @@ void GridModel::cellUpdated(int r, int c)
 
 void GridModel::allUpdated()
 {
-    if (!m_rows.isEmpty() && !m_columns.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_columns.size()) - 1));
+    if (rowCount() > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(m_columns.size()) - 1));
 }
 
 } // namespace grid

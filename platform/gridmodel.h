@@ -1,9 +1,11 @@
 #pragma once
 // The rows and cells behind the grid widget. Outside the Qt item-model interface,
 // rows and columns are counted from 1 as the grid shows them (row 0 and column 0 are
-// the headers). In bound mode the rows come from a RecordSource a window at a time
-// (canFetchMore/fetchMore), and the row-fill handler runs for a row the first time
-// one of its cells is read, so that a long list costs only the rows looked at.
+// the headers). In bound mode the rows are read from a RecordSource a window at a time,
+// and counted once (countRows) so that the view knows the length of the list: the rows
+// in order from the first as the program needs them, any other row when it is shown. The
+// row-fill handler runs for a row the first time one of its cells is read, so that a
+// long list costs only the rows looked at.
 
 #include "platform/gridsource.h"
 #include "platform/gridtypes.h"
@@ -12,6 +14,7 @@
 #include <QBitArray>
 #include <QFont>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -55,7 +58,13 @@ public:
     bool bound() const { return bool(m_source); }
     void fetchAll();
     bool allFetched() const;
+    // The rows read in order from the first; once counted, the rest of the list is
+    // known to the view without being read.
     int fetchedRows() const { return int(m_rows.size()); }
+    // Counts the rows of a bound list not read yet, by one count query, once per binding:
+    // rowCount() then tells the whole list. Throws db::Error.
+    void countRows();
+    bool counted() const { return m_counted; }
     void setFetchSize(int first, int next);
     using RowFill = std::function<void(int row)>;
     void setRowFill(RowFill fill) { m_rowFill = std::move(fill); }
@@ -73,6 +82,11 @@ public:
     void deleteRow(int row, bool immediate);
     bool isNewRow(int row) const;
     bool rowIsEmpty(int row) const;
+    // Every row in order, for print and export: visit(row) reads it with the accessors
+    // below. Rows not read yet come from the source one at a time and are not kept, so
+    // memory does not grow with the list. visit returns false to stop; false then.
+    // Throws db::Error.
+    bool forEachRow(const std::function<bool(int row)> &visit);
 
     // --- cells ---
     bool hasCell(int col, int row) const;
@@ -157,6 +171,11 @@ private:
     void refreshFrom(Row &row, const SourceRow &source) const;
     void ensureFilled(int r) const; // r 0-based
     void fetch(int count);
+    void fetchTo(int row);              // reads in order up to the row (from 1)
+    Row &rowAt(int row) const;          // from 1; a row of the tail is read with its window
+    qint64 tailPosition(int row) const; // the source position of a row of the tail
+    bool known(int row) const;          // read in order, or kept from the tail
+    void readWindow(qint64 position) const;
     int fieldOf(int c) const;       // c 0-based; -1 when the column is not bound
     void mapFields();
     void clearChangeMadeWhenSaved();
@@ -172,7 +191,14 @@ private:
 
     QList<Column> m_columns;
     QList<bool> m_headerItalic;
-    mutable QList<Row> m_rows;
+    mutable QList<Row> m_rows; // read in order from the first
+    // Rows counted but not read in order yet, after m_rows; those shown or visited are
+    // kept by their position in the source until the reading in order reaches them.
+    int m_tail = 0;
+    bool m_counted = false;
+    mutable std::map<qint64, Row> m_loose;
+    mutable std::optional<std::pair<qint64, Row>> m_streamed; // the row forEachRow visits
+    mutable Row m_missing; // a counted row the source no longer has
     std::shared_ptr<RecordSource> m_source;
     RowFill m_rowFill;
     mutable bool m_filling = false;

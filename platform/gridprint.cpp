@@ -1,5 +1,7 @@
 #include "platform/gridprint.h"
 
+#include "platform/progress.h"
+
 #include <QPainter>
 #include <QPrinter>
 
@@ -14,6 +16,7 @@ struct Sheet {
     QList<double> widths; // in page units
     double rowHeight = 0;
     double headerWidth = 0; // row-header column, 0 when not printed
+    double padding = 0;     // between a cell's text and its sides
 };
 
 void drawCell(QPainter &p, const Sheet &s, const QRectF &r, const QString &text, Qt::Alignment align,
@@ -28,7 +31,7 @@ void drawCell(QPainter &p, const Sheet &s, const QRectF &r, const QString &text,
         p.drawRect(r);
     }
     p.setPen(s.settings.PrintColor && fore.isValid() ? fore : QColor(Qt::black));
-    p.drawText(r.adjusted(3, 0, -3, 0), int(align | Qt::AlignVCenter), text);
+    p.drawText(r.adjusted(s.padding, 0, -s.padding, 0), int(align | Qt::AlignVCenter), text);
 }
 
 } // namespace
@@ -39,7 +42,6 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
         printer->setPageOrientation(QPageLayout::Portrait);
     else if (settings.PrintOrientation == 2)
         printer->setPageOrientation(QPageLayout::Landscape);
-    const int rows = model.maxRows();
     QPainter p;
     if (!p.begin(printer))
         return false;
@@ -69,6 +71,9 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
         w *= fit;
     s.headerWidth *= fit;
     total *= fit;
+    // As on screen: a few pixels each side, so that a right-aligned number and the text
+    // of the next cell never touch.
+    s.padding = 3 * scale * fit;
 
     const auto drawHeaderLine = [&](double y) {
         double x = 0;
@@ -99,9 +104,14 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
         }
     };
     startPage();
-    for (int r = 1; r <= rows; ++r) {
+    model.countRows(); // the total that the progress shows
+    ui::Progress progress(QStringLiteral("Impression : ligne %1 sur %2"), model.rowCount(), true);
+    const bool whole = model.forEachRow([&](int r) {
+        if (!progress.step(r))
+            return false;
+        model.fillRows(r, r); // completed by the window as for display: it may hide the row
         if (model.rowHidden(r))
-            continue;
+            return true;
         if (y + s.rowHeight > page.height()) {
             endPage();
             printer->newPage();
@@ -125,6 +135,11 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
             x += s.widths.at(k);
         }
         y += s.rowHeight;
+        return true;
+    });
+    if (!whole) {
+        printer->abort();
+        return false;
     }
     endPage();
     return p.end();

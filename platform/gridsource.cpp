@@ -122,6 +122,29 @@ db::FieldType RecordSource::fieldType(int index) const
     return index >= 0 && index < m_types.size() ? m_types.at(index) : db::FieldType::Text;
 }
 
+db::Query RecordSource::window(qint64 offset, qint64 count) const
+{
+    static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString sql = limit.match(m_readSql).hasMatch()
+        ? QStringLiteral("SELECT * FROM (") + m_readSql + QStringLiteral(") LIMIT ? OFFSET ?")
+        : m_readSql + QStringLiteral(" LIMIT ? OFFSET ?");
+    db::Values params = m_params;
+    params << db::Value(count) << db::Value(offset);
+    return m_base.query(sql, params);
+}
+
+SourceRow RecordSource::rowOf(const db::Query &q) const
+{
+    const int first = writable() ? 1 : 0;
+    SourceRow row;
+    if (writable())
+        row.rowid = q.value(0).toLong();
+    row.values.reserve(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        row.values << q.value(first + i);
+    return row;
+}
+
 QList<SourceRow> RecordSource::fetch(int count)
 {
     QList<SourceRow> rows;
@@ -129,17 +152,10 @@ QList<SourceRow> RecordSource::fetch(int count)
         open();
         return rows;
     }
-    static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QString sql = limit.match(m_readSql).hasMatch()
-        ? QStringLiteral("SELECT * FROM (") + m_readSql + QStringLiteral(") LIMIT ? OFFSET ?")
-        : m_readSql + QStringLiteral(" LIMIT ? OFFSET ?");
-    db::Values params = m_params;
-    params << db::Value(count) << db::Value(m_offset);
-    db::Query q = m_base.query(sql, params);
-    const int first = writable() ? 1 : 0;
+    db::Query q = window(m_offset, count);
     if (!m_opened) {
         // The first window names the fields, sparing a query of its own.
-        for (int i = first; i < q.columnCount(); ++i)
+        for (int i = writable() ? 1 : 0; i < q.columnCount(); ++i)
             m_fields << q.columnName(i);
         readTypes();
         m_opened = true;
@@ -147,23 +163,53 @@ QList<SourceRow> RecordSource::fetch(int count)
     int read = 0;
     while (q.next()) {
         ++read;
-        SourceRow row;
+        SourceRow row = rowOf(q);
         if (writable()) {
-            row.rowid = q.value(0).toLong();
             if (m_seen.contains(row.rowid))
                 continue;
             m_seen.insert(row.rowid);
             m_fetched.insert(row.rowid);
         }
-        row.values.reserve(m_fields.size());
-        for (int i = 0; i < m_fields.size(); ++i)
-            row.values << q.value(first + i);
         rows << row;
     }
     m_offset += read;
     if (read < count)
         m_atEnd = true;
     return rows;
+}
+
+qint64 RecordSource::count() const
+{
+    // The order of the rows does not change their number: a closing ORDER BY goes, so
+    // that the engine counts without sorting.
+    static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression order(QStringLiteral("\\s+order\\s+by\\s+[^()]*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString sql = m_sql;
+    if (!limit.match(sql).hasMatch())
+        sql.remove(order);
+    return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"), m_params).toLong();
+}
+
+QList<SourceRow> RecordSource::peek(qint64 offset, int count) const
+{
+    QList<SourceRow> rows;
+    if (!m_opened || count <= 0)
+        return rows;
+    db::Query q = window(offset, count);
+    while (q.next())
+        rows << rowOf(q);
+    return rows;
+}
+
+void RecordSource::scan(qint64 offset, qint64 count, const std::function<bool(const SourceRow &row)> &visit) const
+{
+    if (!m_opened || count == 0)
+        return;
+    db::Query q = window(offset, count);
+    while (q.next())
+        if (!visit(rowOf(q)))
+            return;
 }
 
 qint64 RecordSource::insert(const QHash<int, db::Value> &values)

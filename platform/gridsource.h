@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 namespace grid {
@@ -38,6 +39,16 @@ public:
     // are not returned twice.
     QList<SourceRow> fetch(int count);
     bool atEnd() const { return m_atEnd; }
+    // Rows of the query read by fetch so far, skipped ones included: where the next fetch starts.
+    qint64 position() const { return m_offset; }
+
+    // The query's rows now, by one count query. Throws db::Error.
+    qint64 count() const;
+    // Up to count rows from the offset, for display, without counting them as read.
+    QList<SourceRow> peek(qint64 offset, int count) const;
+    // The rows from the offset, at most count, one at a time through one statement and
+    // none kept; visit returns false to stop. Throws db::Error.
+    void scan(qint64 offset, qint64 count, const std::function<bool(const SourceRow &row)> &visit) const;
 
     // Each write is one transaction (a part of the caller's when one is open) and throws
     // db::Error; nothing is half-written.
@@ -51,6 +62,8 @@ public:
 
 private:
     QString selectList() const;
+    db::Query window(qint64 offset, qint64 count) const; // count -1: to the end
+    SourceRow rowOf(const db::Query &q) const;
     void readTypes();
 
     db::Database m_base;

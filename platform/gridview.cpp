@@ -88,7 +88,8 @@ GridView::GridView(QWidget *parent) : QTableView(parent), m_model(new GridModel(
             setColumnWidth(c - 1, columnPixels(m_model->column(c).width));
             setColumnHidden(c - 1, m_model->column(c).hidden);
         }
-        for (int r = 0; r < m_model->rowCount(); ++r)
+        // Rows counted but not read yet are never hidden.
+        for (int r = 0; r < m_model->fetchedRows(); ++r)
             QTableView::setRowHidden(r, m_model->rowHidden(r + 1));
         m_blockRow = m_blockRow2 = 0;
     });
@@ -107,6 +108,9 @@ void GridView::bind(std::shared_ptr<RecordSource> source)
     const int screenRows = qMax(16, height() / qMax(1, verticalHeader()->defaultSectionSize()) + 2);
     m_model->setFetchSize(screenRows, 256);
     m_model->bind(std::move(source));
+    m_countWaits = !m_model->counted();
+    if (m_countWaits && isVisible())
+        update();
 }
 
 int GridView::columnPixels(double characters) const
@@ -469,6 +473,18 @@ void GridView::forwardKey(QKeyEvent *event)
 
 void GridView::paintEvent(QPaintEvent *event)
 {
+    // The count of a long list waits until its first screen is on view: that screen
+    // needs no more than the rows it shows.
+    if (m_countWaits) {
+        m_countWaits = false;
+        QTimer::singleShot(0, this, [this] {
+            try {
+                m_model->countRows();
+            } catch (const db::Error &) {
+                // the list stays as long as the rows read, and grows as it scrolls
+            }
+        });
+    }
     // The rows about to be shown are completed by the window first (DataFill), and only
     // those; a fill may hide rows and bring others into view, hence the few rounds.
     for (int round = 0; round < 4 && m_model->rowCount() > 0; ++round) {

@@ -53,7 +53,9 @@ public:
     void setRowHidden(int row, bool hidden) { m_model->setRowHidden(row, hidden); }
     bool rowHidden(int row) const { return m_model->rowHidden(row); }
     // Binds the grid to a source (columns are declared first) and reads the rows of one
-    // screen at the grid's present height; the view asks for more as it scrolls. Throws db::Error.
+    // screen at the grid's present height. The rest of the list is counted once that
+    // screen is drawn, so that the scroll bar and Ctrl+End span the whole list while only
+    // the rows shown are read. Throws db::Error.
     void bind(std::shared_ptr<RecordSource> source);
 
     // --- active cell (-1 when none) ---
@@ -148,6 +150,7 @@ private:
 
     GridModel *m_model;
     PrintSettings m_print;
+    bool m_countWaits = false; // the bound list is counted after its first screen
     bool m_autoSave = true;
     bool m_editPermanent = false;
     bool m_moving = false;

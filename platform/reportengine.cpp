@@ -2,10 +2,11 @@
 
 #include "platform/reportengine.h"
 
+#include "platform/printtarget.h"
+#include "platform/progress.h"
+
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 
 namespace rpt {
@@ -21,25 +22,37 @@ int exportPdf(const Template &report, const QString &path)
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("VESTRAMO"));
-        pages = render(report, writer);
+        ui::Progress progress(QStringLiteral("Enregistrement en PDF : page %1"), 0, true);
+        pages = render(report, writer, &progress);
     } // the writer finishes the file when it goes
     if (!file.commit())
         throw Error(err::OutputFailed, QStringLiteral("Impossible d'écrire %1 : %2").arg(path, file.errorString()));
     return pages;
 }
 
-bool print(const Template &report, bool prompt, QWidget *parent)
+bool print(const Template &report, bool prompt, QWidget *parent, const QString &pdfName)
 {
     check(report);
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        throw Error(err::NoPrinter, QStringLiteral("Aucune imprimante n'est installée"));
     QPrinter printer(QPrinter::HighResolution);
-    if (prompt) {
-        QPrintDialog dialog(&printer, parent);
-        if (dialog.exec() != QDialog::Accepted)
+    const QString name = pdfName.isEmpty() ? QStringLiteral("ETAT.pdf") : pdfName;
+    try {
+        switch (ui::choosePrinter(printer, prompt, name, parent)) {
+        case ui::PrintTarget::Cancelled:
             return false;
+        case ui::PrintTarget::PdfFile:
+            exportPdf(report, printer.outputFileName()); // whole or not at all
+            return true;
+        case ui::PrintTarget::Printer:
+            break;
+        }
+        ui::Progress progress(QStringLiteral("Impression : page %1"), 0, true, parent);
+        render(report, printer, &progress);
+    } catch (const Error &e) {
+        if (e.number() != err::Cancelled)
+            throw;
+        printer.abort();
+        return false;
     }
-    render(report, printer);
     return true;
 }
 

@@ -9,11 +9,17 @@
 //   tableAt(position) / tables[i] with name == ...: location;
 //   selection = ...;  sortFields.append({tables[i].fieldFullName(f), true});
 // then shows it in a Viewer (preview) or calls print() / exportPdf().
+// Long work shows a busy pointer and a progress window with the pages done; the user may
+// stop it there (Error Cancelled), nothing being written then.
 
 #include "platform/reporttemplate.h"
 
 class QPagedPaintDevice;
 class QWidget;
+
+namespace ui {
+class Progress;
+}
 
 namespace rpt {
 
@@ -27,14 +33,17 @@ void check(const Template &report);
 // Renders the report onto a device whose pages are not started yet (the engine sets the
 // page layout), streaming its rows. Returns the number of pages. Throws Error or db::Error;
 // a failure may leave pages already drawn, so callers write to a temporary target.
-int render(const Template &report, QPagedPaintDevice &device);
+// progress, when given, counts the pages; Error Cancelled when the user stops it.
+int render(const Template &report, QPagedPaintDevice &device, ui::Progress *progress = nullptr);
 
-// Writes the report as a PDF file, replacing the file only when the whole report is done.
+// Writes the report as a PDF file, replacing the file only when the whole report is done
+// (not when the user stops it: Error Cancelled).
 int exportPdf(const Template &report, const QString &path);
 
 // Prints on the default printer, or on the one the user picks in the printer dialog
-// (prompt; parent is the dialog's parent). False when the user cancels the dialog.
-// Throws Error NoPrinter when no printer is installed.
-bool print(const Template &report, bool prompt, QWidget *parent = nullptr);
+// (prompt; parent is the dialog's parent); on a machine without a printer, into a PDF
+// file that the user names (pdfName proposed). False when the user cancels a dialog or
+// stops the print.
+bool print(const Template &report, bool prompt, QWidget *parent = nullptr, const QString &pdfName = {});
 
 } // namespace rpt

@@ -25,6 +25,7 @@ constexpr int NoSuchFormula = 20502;
 constexpr int NoLocation = 20503;
 constexpr int NoPrinter = 20504;
 constexpr int OutputFailed = 20505;
+constexpr int Cancelled = 20506; // the user stopped a long print: no message
 } // namespace err
 
 // Derived from db::Error so that a window shows engine and data errors with one handler.

@@ -2,6 +2,7 @@
 
 #include "platform/reportcompiled.h"
 #include "platform/reportengine.h"
+#include "platform/progress.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -12,8 +13,9 @@ namespace {
 
 class Renderer {
 public:
-    Renderer(const Template &report, QPagedPaintDevice &device)
-        : m_report(report), m_compiled(report), m_source(report), m_context(m_compiled, m_source), m_device(device)
+    Renderer(const Template &report, QPagedPaintDevice &device, ui::Progress *progress)
+        : m_report(report), m_compiled(report), m_source(report), m_context(m_compiled, m_source), m_device(device),
+          m_progress(progress)
     {
         m_device.setPageLayout(QPageLayout(QPageSize(report.page.size), report.page.orientation,
                                            QMarginsF(report.page.margin, report.page.margin, report.page.margin,
@@ -36,6 +38,8 @@ public:
         std::vector<Value> previous;
         bool first = true;
         for (; more; more = nextSelected()) {
+            if (m_progress && !m_progress->step(m_context.page))
+                throw Error(err::Cancelled, QStringLiteral("Impression interrompue"));
             const std::vector<Value> &row = m_source.row();
             // The outermost group whose value changed: its footers close, its headers open.
             int changed = first ? 1 : int(m_groupColumns.size()) + 1;
@@ -186,6 +190,7 @@ private:
     RowSource m_source;
     RowContext m_context;
     QPagedPaintDevice &m_device;
+    ui::Progress *m_progress;
     QPainter m_painter;
     std::vector<int> m_groupColumns;
     double m_dotsPerMm = 1;
@@ -201,9 +206,9 @@ void check(const Template &report)
     Compiled{report};
 }
 
-int render(const Template &report, QPagedPaintDevice &device)
+int render(const Template &report, QPagedPaintDevice &device, ui::Progress *progress)
 {
-    return Renderer(report, device).run();
+    return Renderer(report, device, progress).run();
 }
 
 } // namespace rpt

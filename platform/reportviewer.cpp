@@ -1,5 +1,8 @@
 #include "platform/reportviewer.h"
 
+#include "platform/filechoice.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
 #include "platform/reportengine.h"
 
 #include <QLabel>
@@ -31,6 +34,9 @@ Viewer::Viewer(QWidget *parent)
     bar->addAction(tr("Zoom +"), m_preview, [this] { m_preview->zoomIn(); });
     bar->addAction(tr("Zoom -"), m_preview, [this] { m_preview->zoomOut(); });
     bar->addAction(tr("Pleine largeur"), m_preview, &QPrintPreviewWidget::fitToWidth);
+    bar->addSeparator();
+    bar->addAction(tr("Imprimer"), this, &Viewer::print)->setObjectName(QStringLiteral("Imprimer"));
+    bar->addAction(tr("Enregistrer en PDF"), this, &Viewer::saveAsPdf)->setObjectName(QStringLiteral("EnregistrerPdf"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,9 +63,52 @@ void Viewer::viewReport()
     check(*m_report);
     m_error = nullptr;
     m_preview->updatePreview(); // paints at once, through paintReport
-    if (m_error)
-        std::rethrow_exception(std::exchange(m_error, nullptr));
+    if (m_error) {
+        try {
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        } catch (const Error &e) {
+            if (e.number() != err::Cancelled)
+                throw;
+            // Stopped by the user: the pages laid out so far are shown.
+        }
+    }
     m_preview->show();
+}
+
+void Viewer::showError(const QString &reason)
+{
+    ui::prompts().message(tr("Impression impossible\n") + reason, ui::Buttons::Ok, ui::Icon::Critical);
+}
+
+bool Viewer::print()
+{
+    if (!m_report)
+        return false;
+    try {
+        return rpt::print(*m_report, true, window(), m_pdfName);
+    } catch (const db::Error &e) { // the engine's errors too
+        showError(QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.description()));
+    }
+    return false;
+}
+
+bool Viewer::saveAsPdf()
+{
+    if (!m_report)
+        return false;
+    const std::optional<QString> file = ui::chooseSaveFile(tr("Enregistrer en PDF"),
+                                                           m_pdfName.isEmpty() ? QStringLiteral("ETAT.pdf") : m_pdfName,
+                                                           tr("Fichiers PDF (*.pdf)"), window());
+    if (!file)
+        return false;
+    try {
+        exportPdf(*m_report, *file);
+        return true;
+    } catch (const db::Error &e) {
+        if (e.number() != err::Cancelled)
+            showError(QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.description()));
+    }
+    return false;
 }
 
 int Viewer::pageCount() const
@@ -79,7 +128,8 @@ void Viewer::paintReport(QPrinter *printer)
     if (!m_report)
         return;
     try {
-        rpt::render(*m_report, *printer);
+        ui::Progress progress(tr("Aperçu : page %1"), 0, true, window());
+        rpt::render(*m_report, *printer, &progress);
     } catch (...) {
         m_error = std::current_exception();
     }

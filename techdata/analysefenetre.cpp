@@ -657,7 +657,8 @@ void FANAGAMM::imprimer()
                        QString(), QStringLiteral("0")});
     try {
         Imprime_Feuille_Travail(Lignes_Feuille_Travail(m_plan, CTX_CODART_PERE->text(), CTX_LIBART->text(),
-                                                       Indice_Analyse, lignes, QDate::currentDate()));
+                                                       Indice_Analyse, lignes, QDate::currentDate()),
+                                CTX_CODART_PERE->text());
     } catch (const std::exception &e) {
         ui::msg(QString::fromUtf8(e.what()));
     }

@@ -1,15 +1,16 @@
 #include "techdata/feuilletravail.h"
 
+#include "platform/printtarget.h"
 #include "techdata/gamme.h"
 #include "techdata/section.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
@@ -108,19 +109,26 @@ void Imprime_Lignes(const QList<LigneFeuille> &lignes, QPrinter &printer)
         throw std::runtime_error("Impression impossible : le document n'a pu être terminé.");
 }
 
-QString Imprime_Feuille_Travail(const QList<LigneFeuille> &lignes)
+QString Imprime_Feuille_Travail(const QList<LigneFeuille> &lignes, const QString &article)
 {
-    const QPrinterInfo defaut = QPrinterInfo::defaultPrinter();
-    if (!defaut.isNull()) {
-        QPrinter printer(defaut, QPrinter::HighResolution);
+    QString nom = QStringLiteral("FICHE_TRAVAUX");
+    if (!article.trimmed().isEmpty())
+        nom += u'_' + QString(article.trimmed()).replace(QRegularExpression(QStringLiteral("[^\\w-]")), QStringLiteral("_"));
+    QPrinter printer(QPrinter::HighResolution);
+    const ui::PrintTarget cible = ui::choosePrinter(printer, false, nom + QStringLiteral(".pdf"));
+    if (cible == ui::PrintTarget::Cancelled)
+        return {};
+    if (cible == ui::PrintTarget::Printer) {
         Imprime_Lignes(lignes, printer);
         return {};
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString fichier = QDir::current().absoluteFilePath(QStringLiteral("FICHE_TRAVAUX.PDF"));
-    printer.setOutputFileName(fichier);
-    Imprime_Lignes(lignes, printer);
+    const QString fichier = printer.outputFileName();
+    try {
+        Imprime_Lignes(lignes, printer);
+    } catch (...) {
+        QFile::remove(fichier);
+        throw;
+    }
     return fichier;
 }
 

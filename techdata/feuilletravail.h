@@ -1,7 +1,7 @@
 #pragma once
 // The routing work sheet: the operations of the routing shown in the editor as plain
 // text lines in fixed-width columns, printed in a fixed-pitch font, landscape, on the
-// default printer, or into a PDF file when the system has no printer.
+// default printer, or into a PDF file that the user names when the system has no printer.
 
 #include "platform/database.h"
 
@@ -41,9 +41,11 @@ QList<LigneFeuille> Lignes_Feuille_Travail(const db::Database &plan, const QStri
 // by the printer as they fill). Throws std::runtime_error when the printer fails.
 void Imprime_Lignes(const QList<LigneFeuille> &lignes, QPrinter &printer);
 
-// The default printer, or the PDF file "FICHE_TRAVAUX.PDF" of the current folder when the
-// system has none. Returns the PDF file written, empty when the sheet went to a printer.
-// Throws std::runtime_error when printing fails.
-QString Imprime_Feuille_Travail(const QList<LigneFeuille> &lignes);
+// The default printer or, when the system has none, a PDF file chosen by the user
+// ("FICHE_TRAVAUX_<article>.pdf" of the current folder proposed; the save dialog asks
+// before replacing a file). Returns the PDF file written, empty when the sheet went to a
+// printer or the user cancelled. Throws std::runtime_error when printing fails; no part
+// of a PDF file is left then.
+QString Imprime_Feuille_Travail(const QList<LigneFeuille> &lignes, const QString &article = {});
 
 } // namespace techdata

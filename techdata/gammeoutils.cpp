@@ -290,7 +290,7 @@ void FGAMM::Imprimer_Fiche()
             Lignes_Feuille_Travail(m_bases.plan, CTX_CODART_PERE->text(), CTX_LIBART->text(),
                                    CTX_TGAM_VarGam->text(), lignes, QDate::currentDate());
         DBG_SaisieGam->setFocus();
-        m_dernierPdf = Imprime_Feuille_Travail(feuille);
+        m_dernierPdf = Imprime_Feuille_Travail(feuille, CTX_CODART_PERE->text());
         if (!m_dernierPdf.isEmpty())
             ui::msg(TRAD(QStringLiteral("Aucune imprimante : la fiche de travaux est dans le fichier ")) + m_dernierPdf);
     } catch (const std::exception &e) {

@@ -63,13 +63,16 @@ F_CALENDAR::F_CALENDAR(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::Framele
 
     // A fixed frame of the window-text colour around the month calendar.
     const int frame = qMax(1, shell::Twips_Vers_Pixels(30));
-    setFixedSize(shell::Twips_Vers_Pixels(4035), shell::Twips_Vers_Pixels(3555));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
     setPalette(pal);
     setAutoFillBackground(true);
     CAL = new QCalendarWidget(this);
     CAL->setObjectName(QStringLiteral("CAL"));
+    // The window's size, or more when the calendar needs it to show its day names
+    // ("sam.") and dates whole in the program's language and font.
+    setFixedSize(QSize(shell::Twips_Vers_Pixels(4035), shell::Twips_Vers_Pixels(3555))
+                     .expandedTo(CAL->minimumSizeHint() + QSize(2 * frame, 2 * frame)));
     CAL->setGeometry(frame, frame, width() - 2 * frame, height() - 2 * frame);
     CAL->setAutoFillBackground(true);
     CAL->setPalette(QApplication::palette());

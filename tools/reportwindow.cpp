@@ -8,15 +8,28 @@
 #include "tools/reportparams.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QShowEvent>
 
 namespace tools {
 
 namespace {
 
+// The PDF file proposed when there is no printer, or for "Enregistrer en PDF": named
+// after the template.
+QString nomPdf()
+{
+    return QFileInfo(Param_Edition.NomRpt).completeBaseName() + QStringLiteral(".pdf");
+}
+
+bool imprime(const rpt::Template &report, bool prompt, QWidget *parent)
+{
+    return rpt::print(report, prompt, parent, nomPdf());
+}
+
 Impression &impression()
 {
-    static Impression print = rpt::print;
+    static Impression print = imprime;
     return print;
 }
 
@@ -24,7 +37,7 @@ Impression &impression()
 
 void Definir_Impression(Impression print)
 {
-    impression() = print ? std::move(print) : Impression(rpt::print);
+    impression() = print ? std::move(print) : Impression(imprime);
 }
 
 F_RPT::F_RPT(QWidget *parent)
@@ -104,6 +117,7 @@ void F_RPT::sortie()
     case 0:
         // The viewer keeps its own copy of the report: it gets it once the record applies.
         CRViewer91->setReportSource(*m_report);
+        CRViewer91->setPdfName(nomPdf());
         CRViewer91->viewReport();
         return; // the window stays as the preview
     case 1:

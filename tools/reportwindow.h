@@ -2,9 +2,11 @@
 // F_RPT, the report window: shown modal by a printing window once it has filled
 // Param_Edition. Each time it is shown it asks "Confirmation", opens the template,
 // translates it, applies the record and previews the report (mode 0, the window stays
-// as the preview until the user closes it) or prints it (modes 1 and 2, the window
-// closes). An error of the engine or of the data bases is shown with the template's name
-// and the window closes. However it closes, the record is emptied for the next print.
+// as the preview until the user closes it, with buttons to print or save as PDF) or
+// prints it (modes 1 and 2, the window closes; on a machine without a printer the user
+// names a PDF file instead). An error of the engine or of the data bases is shown with
+// the template's name and the window closes. However it closes, the record is emptied
+// for the next print.
 
 #include "platform/reporttemplate.h"
 
@@ -44,8 +46,9 @@ private:
     std::optional<rpt::Template> m_report;
 };
 
-// How modes 1 and 2 print: rpt::print in the program; a test puts a PDF writer in its
-// place. An empty function brings rpt::print back.
+// How modes 1 and 2 print: rpt::print in the program, a PDF file named after the template
+// proposed when there is no printer; a test puts a PDF writer in its place. An empty
+// function brings rpt::print back.
 using Impression = std::function<bool(const rpt::Template &report, bool prompt, QWidget *parent)>;
 void Definir_Impression(Impression print);
 

@@ -386,6 +386,53 @@ private slots:
         m.writeRow(2);
         QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 2);
     }
+
+    // Counted, a long list tells its length; a row far down is read with its window
+    // when shown, completed by the row fill and kept as made when the reading in order
+    // reaches it. Rows deleted since the count leave the list at its end.
+    void countedListShowsRowsNotRead()
+    {
+        db::Database base = sections(1000);
+        const auto code = [&base](int row) {
+            return base.scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC ORDER BY TSEC_CodSec LIMIT 1 OFFSET ?"),
+                               {row - 1}).toString();
+        };
+        GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setColumns(sectionColumns());
+        m.setFetchSize(40, 100);
+        QList<int> filled;
+        m.setRowFill([&](int row) {
+            filled << row;
+            m.setBackColor(-1, row, QColor(255, 0, 0));
+        });
+        m.bind(source(base));
+        QCOMPARE(m.rowCount(), 40);
+        m.countRows();
+        QCOMPARE(m.rowCount(), 1000);
+        QCOMPARE(m.fetchedRows(), 40);
+        QVERIFY(!m.canFetchMore({}));
+
+        QCOMPARE(m.data(m.index(899, 0)).toString(), code(900));
+        QCOMPARE(m.text(1, 950), code(950)); // in the same window
+        QCOMPARE(m.fetchedRows(), 40);
+        QCOMPARE(filled.count(900), 1);
+        QVERIFY(!filled.contains(899)); // rows read with it are completed only when shown
+        QCOMPARE(m.backColor(2, 900), QColor(255, 0, 0));
+
+        QVERIFY(m.editText(2, 900, QStringLiteral("Changée")));
+        QCOMPARE(m.fetchedRows(), 900); // an edited row is read in order
+        QCOMPARE(m.backColor(2, 900), QColor(255, 0, 0));
+        QCOMPARE(filled.count(900), 1); // kept as made, not completed again
+        m.writeRow(900);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = ?"), {code(900)}).toString(),
+                 QStringLiteral("Changée"));
+
+        base.execute(QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec IN (SELECT TSEC_CodSec FROM TSEC "
+                                    "ORDER BY TSEC_CodSec DESC LIMIT 10)"));
+        QCOMPARE(m.maxRows(), 990);
+        QCOMPARE(m.rowCount(), 990);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGridModel)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
@@ -489,13 +490,41 @@ private slots:
             return QString::fromUtf8(unzip.readAllStandardOutput());
         };
         QVERIFY(member(QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"Feuille1\"")));
-        const QString strings = member(QStringLiteral("xl/sharedStrings.xml"));
+        // Texts are written in their cells (the sheet is written row by row).
+        const QString strings = member(QStringLiteral("xl/sharedStrings.xml")) + member(QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(strings.contains(QStringLiteral("Tournage")));
         QVERIFY(strings.contains(QStringLiteral("Libellé")));
         QVERIFY(!strings.contains(QStringLiteral("CACHE"))); // hidden rows stay out
         const QString sheet = member(QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(sheet.contains(QStringLiteral("<v>7.5</v>")));
         QVERIFY(sheet.contains(QStringLiteral("<v>46188</v>"))); // 15/06/2026 as a date serial
+    }
+
+    // A long list is counted when bound: the scroll bar spans every row and Ctrl+End goes
+    // to the last one, whose cells show, while only the rows shown are read.
+    void longListKnowsItsLength()
+    {
+        db::Database base = sections(9000);
+        auto g = boundGrid(base);
+        QTRY_COMPARE(g->grid()->rowCount(), 9000); // counted once the first screen is drawn
+        QVERIFY(g->grid()->fetchedRows() < 100);
+        const int shown = g->rowAt(g->viewport()->height() - 1) + 1;
+        QVERIFY(shown > 0);
+        QCOMPARE(g->verticalScrollBar()->maximum(), 9000 - g->verticalScrollBar()->pageStep());
+        QVERIFY(g->setActiveCell(1, 1));
+        QTest::keyClick(g.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(g->activeRow(), 9000);
+        const QString last = base.scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC ORDER BY TSEC_CodSec DESC LIMIT 1")).toString();
+        QCOMPARE(g->grid()->data(g->grid()->index(8999, 0)).toString(), last);
+        QVERIFY(g->viewport()->rect().intersects(g->visualRect(g->grid()->index(8999, 0))));
+        QVERIFY(g->grid()->fetchedRows() < 100); // the end was read, not the rows before it
+        // A row of the end edited: the rows before it are read in order, then it is written.
+        g->setEditModePermanent(false);
+        QVERIFY(g->grid()->editText(2, 9000, QStringLiteral("Dernière")));
+        QCOMPARE(g->grid()->fetchedRows(), 9000);
+        QVERIFY(g->writeChanges());
+        QCOMPARE(base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = ?"), {last}).toString(),
+                 QStringLiteral("Dernière"));
     }
 };
 

@@ -1,10 +1,15 @@
 #include "platform/database.h"
+#include "platform/filechoice.h"
+#include "platform/printtarget.h"
+#include "platform/progress.h"
 #include "platform/reportengine.h"
 #include "platform/reportviewer.h"
 
-#include <QPrinterInfo>
+#include <QApplication>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 using rpt::Template;
 
@@ -249,17 +254,108 @@ private slots:
         QCOMPARE(viewer.pageCount(), 0);
     }
 
-    void noPrinter()
+    // Without a printer a print goes into a PDF file that the user names, with or without
+    // the printer dialog asked for; cancelling the name prints nothing and is no error.
+    void noPrinterWritesAPdf_data()
     {
-        if (!QPrinterInfo::availablePrinters().isEmpty())
+        QTest::addColumn<bool>("prompt");
+        QTest::newRow("default printer") << false;
+        QTest::newRow("printer dialog") << true;
+    }
+    void noPrinterWritesAPdf()
+    {
+        QFETCH(bool, prompt);
+        if (ui::hasPrinter())
             QSKIP("a printer is installed here");
         Fixture f;
-        try {
-            rpt::print(f.sample(), false);
-            QFAIL("no error");
-        } catch (const rpt::Error &e) {
-            QCOMPARE(e.number(), rpt::err::NoPrinter);
+        const QString pdf = f.dir.filePath(QStringLiteral("choisi.pdf"));
+        QString proposed;
+        std::optional<QString> answer = pdf;
+        ui::setSaveFileChooser([&](const QString &, const QString &path, const QString &) {
+            proposed = path;
+            return answer;
+        });
+        QVERIFY(rpt::print(f.sample(), prompt, nullptr, QStringLiteral("ESSAI.pdf")));
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("ESSAI.pdf"));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), QByteArray("%PDF"));
+        file.close();
+        QVERIFY(file.remove());
+
+        answer.reset();
+        QVERIFY(!rpt::print(f.sample(), prompt));
+        QVERIFY(!QFile::exists(pdf));
+        ui::setSaveFileChooser({});
+    }
+
+    // A long export shows its progress; stopped there, it leaves no file.
+    void stoppedExportLeavesNoFile()
+    {
+        Fixture f;
+        {
+            db::Database work = db::Database::open(f.local);
+            db::Transaction tx(work);
+            for (int i = 0; i < 3000; ++i)
+                work.execute(QStringLiteral("INSERT INTO R_ESSAI (NumOF, CodArt, Qte, DebPrev) VALUES (?, 'VIS', 1, ?)"),
+                             {QStringLiteral("OF%1").arg(i), QDate(2026, 3, 1)});
+            tx.commit();
         }
+        const int delay = ui::Progress::delay();
+        ui::Progress::setDelay(0);
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible()) {
+                    shown = d->labelText();
+                    d->cancel();
+                }
+        });
+        const QString pdf = f.dir.filePath(QStringLiteral("long.pdf"));
+        try {
+            rpt::exportPdf(f.sample(), pdf);
+            QFAIL("not stopped");
+        } catch (const rpt::Error &e) {
+            QCOMPARE(e.number(), rpt::err::Cancelled);
+        }
+        ui::Progress::setDelay(delay);
+        QVERIFY2(shown.startsWith(QStringLiteral("Enregistrement en PDF : page ")), qPrintable(shown));
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("long*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A long preview shows its progress; stopped there, it shows the pages laid out so far.
+    void stoppedPreviewShowsThePagesSoFar()
+    {
+        Fixture f;
+        {
+            db::Database work = db::Database::open(f.local);
+            db::Transaction tx(work);
+            for (int i = 0; i < 3000; ++i)
+                work.execute(QStringLiteral("INSERT INTO R_ESSAI (NumOF, CodArt, Qte, DebPrev) VALUES (?, 'VIS', 1, ?)"),
+                             {QStringLiteral("OF%1").arg(i, 4, 10, QLatin1Char('0')), QDate(2026, 3, 1)});
+            tx.commit();
+        }
+        int pages = 0;
+        f.pdfText(f.sample(), &pages);
+        const int delay = ui::Progress::delay();
+        ui::Progress::setDelay(0);
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible()) {
+                    shown = d->labelText();
+                    d->cancel();
+                }
+        });
+        rpt::Viewer viewer;
+        viewer.resize(600, 800);
+        viewer.setReportSource(f.sample());
+        viewer.viewReport(); // no error
+        ui::Progress::setDelay(delay);
+        QVERIFY2(shown.startsWith(QStringLiteral("Aperçu : page ")), qPrintable(shown));
+        QVERIFY(viewer.pageCount() >= 1);
+        QVERIFY2(viewer.pageCount() < pages, qPrintable(QStringLiteral("%1 of %2").arg(viewer.pageCount()).arg(pages)));
     }
 };
 

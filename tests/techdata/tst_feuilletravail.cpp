@@ -1,9 +1,12 @@
 // The work sheet's lines and their print in landscape to a PDF file.
 
 #include "gammefixture.h"
+#include "platform/filechoice.h"
+#include "platform/printtarget.h"
 #include "techdata/feuilletravail.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -109,6 +112,37 @@ private slots:
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.startsWith("%PDF"));
         QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 2);
+    }
+
+    // Without a printer the user names the PDF file, one per article proposed; a file
+    // is never written over without the user's say, and cancelling writes nothing.
+    void noPrinterAsksForThePdf_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("named") << "PF00001" << true << "FICHE_TRAVAUX_PF00001.pdf";
+        QTest::newRow("other article") << "PF 02/A" << true << "FICHE_TRAVAUX_PF_02_A.pdf";
+        QTest::newRow("cancelled") << "PF00001" << false << "FICHE_TRAVAUX_PF00001.pdf";
+    }
+    void noPrinterAsksForThePdf()
+    {
+        QFETCH(QString, article);
+        QFETCH(bool, named);
+        if (ui::hasPrinter())
+            QSKIP("a printer is installed here");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("choisi.pdf");
+        QString proposed;
+        ui::setSaveFileChooser([&](const QString &, const QString &path, const QString &) -> std::optional<QString> {
+            proposed = path;
+            return named ? std::optional<QString>(pdf) : std::nullopt;
+        });
+        const QString written = Imprime_Feuille_Travail({LigneFeuille{"ligne"}}, article);
+        ui::setSaveFileChooser({});
+        QTEST(QFileInfo(proposed).fileName(), "proposed");
+        QCOMPARE(written, named ? pdf : QString());
+        QCOMPARE(QFile::exists(pdf), named);
     }
 };
 

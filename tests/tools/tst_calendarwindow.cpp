@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 #include <QTest>
 
@@ -169,6 +170,33 @@ private slots:
         QTest::keyClick(&g, Qt::Key_F4);
         QCOMPARE(g.text(5, 1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(Calendrier_Ouvert, short(0));
+    }
+
+    // In French the day names ("sam.") and the dates show whole.
+    void frenchDayNamesShowWhole()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        F_CALENDAR picker;
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        const auto *view = picker.CAL->findChild<QTableView *>();
+        QVERIFY(view);
+        const QAbstractItemModel *model = view->model();
+        QStringList names;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex header = model->index(0, c);
+            const QString name = model->data(header).toString();
+            QFont font = view->font();
+            if (const QVariant f = model->data(header, Qt::FontRole); f.isValid())
+                font = f.value<QFont>();
+            names << name;
+            // The cell's text is drawn inside a margin of a few pixels each side.
+            QVERIFY2(view->visualRect(header).width() >= QFontMetrics(font).horizontalAdvance(name) + 6,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(name).arg(view->visualRect(header).width())));
+        }
+        QLocale::setDefault(before);
+        QVERIFY2(names.contains(QStringLiteral("sam.")), qPrintable(names.join(u' ')));
     }
 };
 

@@ -3,6 +3,8 @@
 // position, selection and sort fields, the question, the output by mode, and the errors
 // that close the window with a message.
 #include "platform/database.h"
+#include "platform/filechoice.h"
+#include "platform/printtarget.h"
 #include "platform/reportengine.h"
 #include "platform/reportviewer.h"
 #include "platform/scriptedprompts.h"
@@ -16,7 +18,7 @@
 #include "tools/reportparams.h"
 #include "tools/reportwindow.h"
 
-#include <QPrinterInfo>
+#include <QAction>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -511,18 +513,12 @@ private slots:
                                                     << rpt::err::NoLocation;
         QTest::newRow("missing file in preview") << QStringList{"NomTable(1)=TARTI", "LocTable(1)=/nowhere/A.MDB"} << 0
                                                  << rpt::err::NoLocation;
-        QTest::newRow("no printer") << QStringList{} << 2 << rpt::err::NoPrinter;
     }
     void failures()
     {
         QFETCH(QStringList, entries);
         QFETCH(int, mode);
         QFETCH(int, error);
-        if (error == rpt::err::NoPrinter) {
-            if (!QPrinterInfo::availablePrinters().isEmpty())
-                QSKIP("a printer is installed here");
-            Definir_Impression({}); // the engine's own print
-        }
         remplitEssai(short(mode));
         remplit(Param_Edition, entries);
         const QString name = Param_Edition.NomRpt;
@@ -539,7 +535,83 @@ private slots:
         QVERIFY(estVide(Param_Edition));
         QVERIFY(!w.report());
     }
+
+    // ---------------------------------------------------------------- no printer
+
+    // Modes 1 and 2 on a machine without a printer: the user names a PDF file (the
+    // template's name proposed) and the report goes there; no error. Cancelling the
+    // name prints nothing and says nothing.
+    void noPrinterGivesAPdf_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("named"); // false: the user cancels the file's name
+        QTest::newRow("mode 1") << 1 << true;
+        QTest::newRow("mode 2") << 2 << true;
+        QTest::newRow("mode 1, cancelled") << 1 << false;
+    }
+    void noPrinterGivesAPdf()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, named);
+        if (ui::hasPrinter())
+            QSKIP("a printer is installed here");
+        Definir_Impression({}); // the engine's own print
+        const QString pdf = dossier() + "choisi.pdf";
+        QFile::remove(pdf);
+        QString proposed;
+        ui::setSaveFileChooser([&](const QString &, const QString &path, const QString &) -> std::optional<QString> {
+            proposed = path;
+            return named ? std::optional<QString>(pdf) : std::nullopt;
+        });
+        remplitEssai(short(mode));
+        F_RPT w;
+        montre(w);
+        ui::setSaveFileChooser({});
+        QCOMPARE(m_prompts->texts(), QStringList{"Confirmation"}); // no error
+        QCOMPARE(QFileInfo(proposed).fileName(), QString("ESSAI.pdf"));
+        QVERIFY(!w.isVisible());
+        QVERIFY(estVide(Param_Edition));
+        QCOMPARE(QFile::exists(pdf), named);
+        if (named)
+            QVERIFY(pdfText(pdf).contains("Contrôle des ordres"));
+    }
+
+    // The preview's own buttons: print (a PDF file here, without a printer) and save as PDF.
+    void previewPrintsAndSavesAsPdf_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save as PDF") << "EnregistrerPdf";
+        QTest::newRow("print") << "Imprimer";
+    }
+    void previewPrintsAndSavesAsPdf()
+    {
+        QFETCH(QString, button);
+        if (button == u"Imprimer" && ui::hasPrinter())
+            QSKIP("a printer is installed here");
+        const QString pdf = dossier() + "apercu.pdf";
+        QFile::remove(pdf);
+        QString proposed;
+        ui::setSaveFileChooser([&](const QString &, const QString &path, const QString &) {
+            proposed = path;
+            return std::optional<QString>(pdf);
+        });
+        remplitEssai(0);
+        F_RPT w;
+        w.show();
+        QTRY_VERIFY(w.CRViewer91->pageCount() > 0);
+        auto *action = w.CRViewer91->findChild<QAction *>(button);
+        QVERIFY(action);
+        action->trigger();
+        ui::setSaveFileChooser({});
+        QCOMPARE(QFileInfo(proposed).fileName(), QString("ESSAI.pdf"));
+        QVERIFY(pdfText(pdf).contains("Liste des ordres - Toutes les lignes"));
+        QCOMPARE(m_prompts->texts(), QStringList{"Confirmation"});
+        QCOMPARE(m_sortie.appels, 0);
+        QVERIFY(w.isVisible()); // the preview stays
+        w.close();
+    }
 };
+
 
 QTEST_MAIN(TestReportWindow)
 #include "tst_reportwindow.moc"

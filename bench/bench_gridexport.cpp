@@ -1,0 +1,118 @@
+// Peak memory of exporting a bound list of 100,000 rows to a spreadsheet file, against
+// exporting 1,000 rows of the same table: the rows are read and written one at a time,
+// so the peak stays that of the program itself. Each export runs in a process of its
+// own, which reports its peak resident size (VmHWM) once done; the median of a few runs
+// is kept.
+#include "platform/database.h"
+#include "platform/gridview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int BigRows = 100000;
+constexpr int SmallRows = 1000;
+constexpr int Repeats = 3;
+const QString ListQuery = QStringLiteral("SELECT * FROM TOFA ORDER BY OFA_DatBes, OFA_NumOF");
+
+void fill(const QString &path, int rows)
+{
+    const db::Database base = db::Database::create(path);
+    base.createTable({QStringLiteral("TOFA"),
+                      {db::text(QStringLiteral("OFA_NumOF"), 10), db::text(QStringLiteral("OFA_CodArt"), 20),
+                       db::text(QStringLiteral("OFA_LibArt"), 40), db::dbl(QStringLiteral("OFA_Qte")),
+                       db::date(QStringLiteral("OFA_DatBes")), db::longField(QStringLiteral("OFA_Etat")),
+                       db::boolean(QStringLiteral("OFA_Lance")), db::text(QStringLiteral("OFA_Note"), 50)},
+                      {db::primaryKey({QStringLiteral("OFA_NumOF")}),
+                       db::index(QStringLiteral("NDX_DatBes"), {QStringLiteral("OFA_DatBes"), QStringLiteral("OFA_NumOF")})}});
+    db::Transaction tx(base);
+    const QDate first(2024, 1, 1);
+    for (int i = 0; i < rows; ++i)
+        base.execute(QStringLiteral("INSERT INTO TOFA VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QStringLiteral("OF%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ART%1").arg(i % 997),
+                      QStringLiteral("Article numéro %1").arg(i % 997), double(i % 50) + 0.5, first.addDays(i % 900),
+                      i % 4, i % 3 == 0, QStringLiteral("Remarque %1").arg(i)});
+    tx.commit();
+}
+
+QList<grid::Column> columns()
+{
+    using namespace grid;
+    return {textColumn(QStringLiteral("N° OF"), QStringLiteral("OFA_NumOF"), 10),
+            textColumn(QStringLiteral("Article"), QStringLiteral("OFA_CodArt"), 20),
+            textColumn(QStringLiteral("Libellé"), QStringLiteral("OFA_LibArt"), 40, 25),
+            numberColumn(QStringLiteral("Quantité"), QStringLiteral("OFA_Qte"), 3),
+            dateColumn(QStringLiteral("Besoin"), QStringLiteral("OFA_DatBes")),
+            integerColumn(QStringLiteral("État"), QStringLiteral("OFA_Etat")),
+            checkColumn(QStringLiteral("Lancé"), QStringLiteral("OFA_Lance")),
+            textColumn(QStringLiteral("Remarque"), QStringLiteral("OFA_Note"), 50, 20)};
+}
+
+// The peak resident size of this process, in kB.
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The child: exports the list of one data base, prints its peak memory.
+int exportOne(const QString &base, const QString &file, int expected)
+{
+    grid::GridView g;
+    g.setColumns(columns());
+    g.resize(1000, 600);
+    g.bind(std::make_shared<grid::RecordSource>(db::Database::open(base), ListQuery));
+    if (!g.exportToExcel(file, QStringLiteral("Feuille1")) || g.grid()->rowCount() != expected)
+        return 1;
+    std::printf("%ld\n", peakKb());
+    return 0;
+}
+
+// Median of the children's peaks for one data base; -1 on a failure.
+long medianPeak(const QString &program, const QString &base, const QString &file, int rows)
+{
+    QList<long> peaks;
+    for (int k = 0; k < Repeats; ++k) {
+        QProcess child;
+        child.start(program, {QStringLiteral("--export"), base, file, QString::number(rows)});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0)
+            return -1;
+        peaks << child.readAllStandardOutput().trimmed().toLong();
+    }
+    std::sort(peaks.begin(), peaks.end());
+    return peaks.at(peaks.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == QLatin1String("--export"))
+        return exportOne(args.at(2), args.at(3), args.at(4).toInt());
+
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.db")), big = dir.filePath(QStringLiteral("big.db"));
+    fill(small, SmallRows);
+    fill(big, BigRows);
+    const long smallPeak = medianPeak(app.applicationFilePath(), small, dir.filePath(QStringLiteral("small.xlsx")), SmallRows);
+    const long bigPeak = medianPeak(app.applicationFilePath(), big, dir.filePath(QStringLiteral("big.xlsx")), BigRows);
+    if (smallPeak <= 0 || bigPeak <= 0)
+        return 1;
+    std::printf("export peak memory: %d rows %ld kB, %d rows %ld kB (medians of %d processes)\n", SmallRows, smallPeak,
+                BigRows, bigPeak, Repeats);
+    std::printf("RATIO grid_export_100k_memory %.2f target<=1.5\n", double(bigPeak) / double(smallPeak));
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "platform/progress.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+namespace ui {
+
+namespace {
+
+int &showDelay()
+{
+    static int milliseconds = 500;
+    return milliseconds;
+}
+
+// Events are let through this often: often enough to repaint and to see a click on
+// "Annuler", rarely enough to cost nothing beside the work.
+constexpr qint64 TickMs = 40;
+
+bool hasWidgets()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+int Progress::delay()
+{
+    return showDelay();
+}
+
+void Progress::setDelay(int milliseconds)
+{
+    showDelay() = qMax(0, milliseconds);
+}
+
+Progress::Progress(const QString &label, qint64 total, bool cancellable, QWidget *parent)
+    : m_label(label), m_total(qMax<qint64>(0, total)), m_cancellable(cancellable), m_parent(parent)
+{
+    m_started.start();
+    m_lastTick = -TickMs;
+    if (hasWidgets()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_busy = true;
+    }
+}
+
+Progress::~Progress()
+{
+    delete m_dialog;
+    if (m_busy)
+        QApplication::restoreOverrideCursor();
+}
+
+QString Progress::text() const
+{
+    QString text = m_label;
+    if (text.contains(QLatin1String("%2")))
+        return text.arg(m_done).arg(m_total);
+    return text.contains(QLatin1String("%1")) ? text.arg(m_done) : text;
+}
+
+void Progress::show()
+{
+    auto *dialog = new QProgressDialog(m_parent);
+    dialog->setWindowTitle(QApplication::applicationDisplayName());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    if (m_cancellable)
+        dialog->setCancelButtonText(QStringLiteral("Annuler"));
+    else
+        dialog->setCancelButton(nullptr);
+    dialog->setRange(0, m_total > 0 ? 1000 : 0); // 0 to 0: a busy bar, the count in the text
+    m_dialog = dialog;
+    dialog->show();
+}
+
+bool Progress::step(qint64 done)
+{
+    m_done = done;
+    if (!m_busy)
+        return !m_cancelled;
+    const qint64 now = m_started.elapsed();
+    if (now - m_lastTick < TickMs)
+        return !m_cancelled;
+    m_lastTick = now;
+    if (!m_dialog && now >= showDelay())
+        show();
+    if (m_dialog) {
+        m_dialog->setLabelText(text());
+        if (m_total > 0)
+            m_dialog->setValue(int(qBound<qint64>(0, m_done * 1000 / m_total, qint64(1000))));
+    }
+    // The user's clicks and keys wait until the window is up: it keeps them from the
+    // window being worked on, and lets through the click on "Annuler".
+    QCoreApplication::processEvents(m_dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (m_dialog && m_dialog->wasCanceled())
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
+} // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+// Long work on the user-interface thread (a print, an export, a preview of many pages):
+// a busy pointer from the start and, once the work has lasted about half a second, a
+// progress window with the count done (and the total when it is known), whose "Annuler"
+// button stops the work where stopping is safe. The windows keep repainting meanwhile.
+// Without a QApplication (console runs) it only counts.
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+
+namespace ui {
+
+class Progress {
+public:
+    // label: what is being done, "%1" standing for the count done and "%2" for the total
+    // ("Exportation : %1 lignes sur %2"). total: 0 when not known beforehand.
+    Progress(const QString &label, qint64 total = 0, bool cancellable = false, QWidget *parent = nullptr);
+    ~Progress();
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
+
+    // The count done so far; cheap enough to call for every row. False once the user
+    // has cancelled.
+    bool step(qint64 done);
+    bool cancelled() const { return m_cancelled; }
+    // The progress window, once shown; null before and without a QApplication.
+    QProgressDialog *dialog() const { return m_dialog; }
+
+    // How long work runs before the window shows, in milliseconds (tests shorten it).
+    static int delay();
+    static void setDelay(int milliseconds);
+
+private:
+    void show();
+    QString text() const;
+
+    QString m_label;
+    qint64 m_total;
+    qint64 m_done = 0;
+    bool m_cancellable;
+    bool m_cancelled = false;
+    bool m_busy = false;
+    QPointer<QWidget> m_parent;
+    QPointer<QProgressDialog> m_dialog;
+    QElapsedTimer m_started;
+    qint64 m_lastTick = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,95 @@
+// Export of a long bound list: every row written, read one at a time and not kept by
+// the grid, rows hidden by the row fill left out; an export stopped by the user leaves
+// no file.
+#include "platform/gridfixture.h"
+#include "platform/gridview.h"
+#include "platform/progress.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace grid;
+
+namespace {
+
+QString sheetOf(const QString &file)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+} // namespace
+
+class tst_gridexport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    db::Database m_base;
+
+    std::unique_ptr<GridView> grid()
+    {
+        auto g = std::make_unique<GridView>();
+        g->setColumns(gridfixture::sectionColumns());
+        g->bind(std::make_shared<RecordSource>(m_base, QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec")));
+        g->resize(600, 250);
+        return g;
+    }
+
+private slots:
+    void initTestCase() { m_base = gridfixture::sections(m_dir, QStringLiteral("plan.db"), 3000); }
+
+    void longListIsReadOneRowAtATime()
+    {
+        auto g = grid();
+        connect(g.get(), &GridView::dataFill, g.get(), [&g](int row) {
+            if (g->text(1, row) == QLatin1String("S2500"))
+                g->setRowHidden(row, true);
+        });
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+        const QString file = m_dir.filePath(QStringLiteral("liste.xlsx"));
+        QVERIFY(g->exportToExcel(file, QStringLiteral("Feuille1")));
+        QVERIFY(g->grid()->fetchedRows() < 500); // the rows written were not kept
+        QCOMPARE(g->grid()->rowCount(), 3000);
+        const QString sheet = sheetOf(file);
+        QCOMPARE(sheet.count(QStringLiteral("<row ")), 1 + 3000 - 1); // headers, rows less the hidden one
+        QVERIFY(sheet.contains(QStringLiteral("S3000")));
+        QVERIFY(!sheet.contains(QStringLiteral("S2500")));
+        QVERIFY(sheet.contains(QStringLiteral("S2499")));
+    }
+
+    void stoppedExportLeavesNoFile()
+    {
+        auto g = grid();
+        const int delay = ui::Progress::delay();
+        ui::Progress::setDelay(0);
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible()) {
+                    shown = d->labelText();
+                    d->cancel();
+                }
+        });
+        const QString file = m_dir.filePath(QStringLiteral("arrete.xlsx"));
+        const QString log = m_dir.filePath(QStringLiteral("arrete.log"));
+        QVERIFY(!g->exportToExcel(file, QStringLiteral("Feuille1"), log));
+        ui::Progress::setDelay(delay);
+        QVERIFY2(shown.startsWith(QStringLiteral("Exportation : ligne ")), qPrintable(shown));
+        QVERIFY(shown.endsWith(QStringLiteral(" sur 3000")));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".arrete*")}, QDir::Files | QDir::Hidden), QStringList());
+        QFile lines(log);
+        QVERIFY(lines.open(QIODevice::ReadOnly));
+        QVERIFY(lines.readAll().startsWith("Export interrompu"));
+    }
+};
+
+QTEST_MAIN(tst_gridexport)
+#include "tst_gridexport.moc"

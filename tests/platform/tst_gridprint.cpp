@@ -1,0 +1,64 @@
+// Print of a grid: a long bound list read one row at a time and not kept, and cells
+// whose text keeps clear of its neighbours.
+#include "platform/gridfixture.h"
+#include "platform/gridview.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace grid;
+
+class tst_gridprint : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString printed(GridView &g, const QString &name)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = m_dir.filePath(name);
+        printer.setOutputFileName(pdf);
+        if (!g.printSheet(&printer))
+            return {};
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        tool.waitForFinished();
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void longListIsReadOneRowAtATime()
+    {
+        db::Database base = gridfixture::sections(m_dir, QStringLiteral("plan.db"), 3000);
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.bind(std::make_shared<RecordSource>(base, QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec")));
+        const QString text = printed(g, QStringLiteral("liste.pdf"));
+        QVERIFY(text.contains(QStringLiteral("S0001")) || text.contains(QStringLiteral("S01")));
+        QVERIFY(text.contains(QStringLiteral("S3000")));
+        QVERIFY(g.grid()->fetchedRows() < 500); // the rows printed were not kept
+    }
+
+    // A right-aligned number followed by a date: "0.00 01/01/2026", never "0.0001/01/2026".
+    void cellTextKeepsClearOfItsNeighbours()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setColHidden(4, true); // the capacity (right-aligned) next to the date
+        g.setMaxRows(1);
+        g.setText(1, 1, QStringLiteral("S01"));
+        g.setText(3, 1, QStringLiteral("0"));
+        g.setText(5, 1, QStringLiteral("01/01/2026"));
+        const QString text = printed(g, QStringLiteral("marges.pdf"));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("0\\.00\\s+01/01/2026"))), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(tst_gridprint)
+#include "tst_gridprint.moc"

@@ -1,0 +1,100 @@
+// Long work: the busy pointer from the start, the progress window with its count once
+// the work has lasted, "Annuler" where the work may stop, and the windows repainting
+// meanwhile.
+#include "platform/progress.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Counts its paints.
+class Painted : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+} // namespace
+
+class tst_progress : public QObject {
+    Q_OBJECT
+
+    int m_delay = 0;
+
+private slots:
+    void init() { m_delay = ui::Progress::delay(); }
+    void cleanup() { ui::Progress::setDelay(m_delay); }
+
+    void busyPointerThenWindowWithTheCount_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("count and total") << "Exportation : ligne %1 sur %2" << qint64(40) << "Exportation : ligne 30 sur 40";
+        QTest::newRow("count alone") << "Aperçu : page %1" << qint64(0) << "Aperçu : page 30";
+    }
+    void busyPointerThenWindowWithTheCount()
+    {
+        QFETCH(QString, label);
+        QFETCH(qint64, total);
+        ui::Progress::setDelay(60);
+        {
+            ui::Progress progress(label, total);
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            progress.step(1);
+            QVERIFY(!progress.dialog()); // short work shows no window
+            QTest::qWait(120);
+            progress.step(30);
+            QVERIFY(progress.dialog());
+            QVERIFY(progress.dialog()->isVisible());
+            QTEST(progress.dialog()->labelText(), "shown");
+            QCOMPARE(progress.dialog()->findChildren<QPushButton *>().size(), 0); // not to be stopped
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QProgressDialog *>(w));
+    }
+
+    void cancelStopsTheWork()
+    {
+        ui::Progress::setDelay(0);
+        ui::Progress progress(QStringLiteral("Impression : ligne %1 sur %2"), 1000, true);
+        QVERIFY(progress.step(1));
+        QVERIFY(progress.dialog());
+        auto *annuler = progress.dialog()->findChild<QPushButton *>();
+        QVERIFY(annuler);
+        QCOMPARE(annuler->text(), QStringLiteral("Annuler"));
+        QTimer::singleShot(0, annuler, &QPushButton::click);
+        QTest::qWait(50);
+        QVERIFY(!progress.step(2));
+        QVERIFY(progress.cancelled());
+    }
+
+    void windowsRepaintMeanwhile()
+    {
+        Painted window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int before = window.paints;
+        ui::Progress progress(QStringLiteral("Travail : %1"));
+        QElapsedTimer busy;
+        busy.start();
+        for (int i = 0; busy.elapsed() < 300; ++i) {
+            if (i % 1000 == 0)
+                window.update();
+            progress.step(i);
+        }
+        QVERIFY(window.paints > before);
+    }
+};
+
+QTEST_MAIN(tst_progress)
+#include "tst_progress.moc"
