@@ -1,14 +1,14 @@
 #include "platform/frenchlocale.h"
 #include "shell/entreebouton.h"
-#include "shell/menuwindow.h"
-#include "shell/startup.h"
+#include "shell/menupla.h"
+#include "shell/demarrage.h"
 #include "stock/ouvre_stock.h"
-#include "techdata/analysefenetre.h"
+#include "techdata/fanagamm.h"
 #include "techdata/fenetres.h"
-#include "techdata/gammewindow.h"
-#include "users/login.h"
-#include "users/loginwindow.h"
-#include "users/profileswindow.h"
+#include "techdata/fgamm.h"
+#include "users/connexion.h"
+#include "users/f_mdp.h"
+#include "users/f_inimdp.h"
 
 #include <QApplication>
 

@@ -8,10 +8,10 @@
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "platform/scriptedprompts.h"
-#include "shell/startstate.h"
-#include "shell/startup.h"
-#include "shell/translation.h"
-#include "shell/welcomewindow.h"
+#include "shell/etat.h"
+#include "shell/demarrage.h"
+#include "shell/traduction.h"
+#include "shell/facceuil.h"
 #include "stock/ouvre_stock.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "demo/familybuilder.h"
 #include "demo/modeles.h"
 #include "platform/dberror.h"
-#include "users/demo_profiles.h"
+#include "users/profils_demo.h"
 
 #include <QDir>
 #include <QElapsedTimer>

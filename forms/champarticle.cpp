@@ -4,7 +4,7 @@
 #include "forms/listechoix.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "shell/keyfilters.h"
+#include "shell/filtres.h"
 
 #include <QApplication>
 #include <QKeyEvent>

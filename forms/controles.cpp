@@ -1,9 +1,9 @@
 #include "forms/controles.h"
 
-#include "shell/keyfilters.h"
-#include "shell/sendkeys.h"
-#include "shell/translation.h"
-#include "tools/calendarwindow.h"
+#include "shell/filtres.h"
+#include "shell/envoi_touches.h"
+#include "shell/traduction.h"
+#include "tools/f_calendar.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

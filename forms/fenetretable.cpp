@@ -4,14 +4,14 @@
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
-#include "shell/startstate.h"
-#include "shell/translation.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
 #include "shell/twips.h"
-#include "shell/windowprocs.h"
-#include "shell/windowregistry.h"
-#include "tools/gridrows.h"
-#include "users/accesscontrols.h"
-#include "users/rights.h"
+#include "shell/procs_fenetres.h"
+#include "shell/registre_fenetres.h"
+#include "tools/lignes_grille.h"
+#include "users/init_acces_controles.h"
+#include "users/droits.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

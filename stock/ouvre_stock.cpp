@@ -1,9 +1,9 @@
 #include "stock/ouvre_stock.h"
 
 #include "platform/prompts.h"
-#include "shell/startstate.h"
-#include "shell/startup.h"
-#include "shell/translation.h"
+#include "shell/etat.h"
+#include "shell/demarrage.h"
+#include "shell/traduction.h"
 
 namespace stock {
 

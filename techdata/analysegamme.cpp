@@ -1,7 +1,7 @@
 #include "techdata/analysegamme.h"
 
 #include "platform/gridformat.h"
-#include "shell/values.h"
+#include "shell/valeurs.h"
 #include "techdata/section.h"
 
 #include <QHash>

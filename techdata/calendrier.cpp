@@ -4,9 +4,9 @@
 #include "platform/prompts.h"
 #include "platform/runerror.h"
 #include "platform/tablecursor.h"
-#include "shell/startstate.h"
-#include "shell/translation.h"
-#include "shell/values.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "shell/valeurs.h"
 
 #include <QLocale>
 

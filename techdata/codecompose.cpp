@@ -1,6 +1,6 @@
 #include "techdata/codecompose.h"
 
-#include "shell/translation.h"
+#include "shell/traduction.h"
 
 #include <utility>
 

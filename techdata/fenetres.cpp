@@ -1,11 +1,11 @@
 #include "techdata/fenetres.h"
 
 #include "platform/prompts.h"
-#include "shell/windowregistry.h"
-#include "techdata/calendrierwindow.h"
-#include "techdata/operateurswindow.h"
-#include "techdata/parametreswindow.h"
-#include "techdata/sectionswindow.h"
+#include "shell/registre_fenetres.h"
+#include "techdata/fcal.h"
+#include "techdata/fope.h"
+#include "techdata/fparplan.h"
+#include "techdata/fsec.h"
 
 namespace techdata {
 

@@ -2,8 +2,8 @@
 
 #include "platform/prompts.h"
 #include "purchase/fournisseur.h"
-#include "shell/startstate.h"
-#include "shell/translation.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
 #include "stock/article.h"
 #include "techdata/section.h"
 

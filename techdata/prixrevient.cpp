@@ -1,8 +1,8 @@
 #include "techdata/prixrevient.h"
 
 #include "platform/prompts.h"
-#include "shell/translation.h"
-#include "shell/values.h"
+#include "shell/traduction.h"
+#include "shell/valeurs.h"
 #include "techdata/section.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "techdata/renumerotation.h"
 
 #include "platform/prompts.h"
-#include "shell/translation.h"
+#include "shell/traduction.h"
 
 #include <QSet>
 

@@ -6,9 +6,9 @@
 #include "demo/familybuilder.h"
 #include "platform/database.h"
 #include "platform/scriptedprompts.h"
-#include "shell/menu_entries.h"
-#include "shell/startup.h"
-#include "shell/translation.h"
+#include "shell/entrees_menu.h"
+#include "shell/demarrage.h"
+#include "shell/traduction.h"
 #include "stock/famille.h"
 #include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
@@ -74,7 +74,7 @@ struct FamilleDemo {
 
 } // namespace
 
-class TestDemoData : public QObject {
+class tst_demodata : public QObject {
     Q_OBJECT
 
 private slots:
@@ -104,12 +104,12 @@ private:
     std::unique_ptr<FamilleDemo> m_demo;
 };
 
-void TestDemoData::initTestCase()
+void tst_demodata::initTestCase()
 {
     m_demo = std::make_unique<FamilleDemo>(1);
 }
 
-void TestDemoData::tablesRemplies_data()
+void tst_demodata::tablesRemplies_data()
 {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("table");
@@ -140,7 +140,7 @@ void TestDemoData::tablesRemplies_data()
     QTest::newRow("traductions") << "TRAD" << "TTRAD" << 50 << 200;
 }
 
-void TestDemoData::tablesRemplies()
+void tst_demodata::tablesRemplies()
 {
     QFETCH(QString, base);
     QFETCH(QString, table);
@@ -151,7 +151,7 @@ void TestDemoData::tablesRemplies()
     QCOMPARE(m_demo->resume.lignes.value(base + u'.' + table), n);
 }
 
-void TestDemoData::deterministe()
+void tst_demodata::deterministe()
 {
     const FamilleDemo autre(1);
     QCOMPARE(autre.resume.lignes, m_demo->resume.lignes);
@@ -162,7 +162,7 @@ void TestDemoData::deterministe()
         QVERIFY2(autre.empreinte(base, table) == m_demo->empreinte(base, table), qPrintable(table));
 }
 
-void TestDemoData::nomenclaturesDeTroisAQuatreNiveaux()
+void tst_demodata::nomenclaturesDeTroisAQuatreNiveaux()
 {
     QMap<QString, QStringList> fils;
     for (const QStringList &l : m_demo->lignes("STOCK", QStringLiteral("SELECT TLIEN_PERE, TLIEN_FILS FROM TLIEN")))
@@ -184,7 +184,7 @@ void TestDemoData::nomenclaturesDeTroisAQuatreNiveaux()
     QCOMPARE(plusProfond, 4);
 }
 
-void TestDemoData::codificationDesFamilles_data()
+void tst_demodata::codificationDesFamilles_data()
 {
     QTest::addColumn<QString>("famille");
     QTest::addColumn<QStringList>("saisie"); // what the user types in each segment
@@ -202,7 +202,7 @@ void TestDemoData::codificationDesFamilles_data()
 }
 
 // The article-code composition of a demo family leads to the demo's own articles.
-void TestDemoData::codificationDesFamilles()
+void tst_demodata::codificationDesFamilles()
 {
     QFETCH(QString, famille);
     QFETCH(QStringList, saisie);
@@ -222,7 +222,7 @@ void TestDemoData::codificationDesFamilles()
              qint64(1));
 }
 
-void TestDemoData::lignesProtegees_data()
+void tst_demodata::lignesProtegees_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("code");
@@ -231,14 +231,14 @@ void TestDemoData::lignesProtegees_data()
 }
 
 // The windows lock and keep these rows; the demo has them so that a user sees it.
-void TestDemoData::lignesProtegees()
+void tst_demodata::lignesProtegees()
 {
     QFETCH(QString, sql);
     QFETCH(QString, code);
     QCOMPARE(m_demo->nombre("PLAN", sql, {code}), 1);
 }
 
-void TestDemoData::gammesSurSectionsConnues()
+void tst_demodata::gammesSurSectionsConnues()
 {
     QSet<QString> sections, fournisseurs, avecGamme;
     for (const QStringList &l : m_demo->lignes("PLAN", QStringLiteral("SELECT TSEC_CodSec FROM TSEC")))
@@ -257,7 +257,7 @@ void TestDemoData::gammesSurSectionsConnues()
         QVERIFY2(avecGamme.contains(a.at(0)), qPrintable(a.at(0)));
 }
 
-void TestDemoData::calendrierDeDeuxAns()
+void tst_demodata::calendrierDeDeuxAns()
 {
     const auto jours = m_demo->lignes("PLAN", QStringLiteral("SELECT TCAL_DATE, TCAL_LIB, TCAL_TxACTIV FROM TCAL ORDER BY TCAL_DATE"));
     QCOMPARE(QDate::fromString(jours.first().at(0), Qt::ISODate), demo::dateReference());
@@ -281,7 +281,7 @@ void TestDemoData::calendrierDeDeuxAns()
 
 // The history lies before the changeover day and the open work from it on, so that an
 // analysis whose period ends on a later day shows the history.
-void TestDemoData::historiqueAvantLaBascule_data()
+void tst_demodata::historiqueAvantLaBascule_data()
 {
     const QDate debut = demo::dateReference();
     const QDate bascule = demo::dateBascule();
@@ -299,7 +299,7 @@ void TestDemoData::historiqueAvantLaBascule_data()
     QTest::newRow("affaires") << "COMMUNE" << "FROM TAFS WHERE 1" << "TAFS_DATCMDE < ?" << QList<QDate>{bascule};
 }
 
-void TestDemoData::historiqueAvantLaBascule()
+void tst_demodata::historiqueAvantLaBascule()
 {
     QFETCH(QString, base);
     QFETCH(QString, lignes);
@@ -314,7 +314,7 @@ void TestDemoData::historiqueAvantLaBascule()
 
 // A few machined parts have five to ten closed orders each, with hours recorded on every
 // section of their routing: the routing analysis has averages to show.
-void TestDemoData::gammesAvecHistorique()
+void tst_demodata::gammesAvecHistorique()
 {
     const auto articles = m_demo->lignes(
         "PLAN", QStringLiteral("SELECT TOFA_CodArt FROM TOFA WHERE TOFA_EtatCloture = 'T' GROUP BY TOFA_CodArt "
@@ -334,7 +334,7 @@ void TestDemoData::gammesAvecHistorique()
     QVERIFY2(complets >= 3, qPrintable(QString::number(complets)));
 }
 
-void TestDemoData::stockCoherentAvecLotsEtReservations()
+void tst_demodata::stockCoherentAvecLotsEtReservations()
 {
     QMap<QString, double> lots, reserves;
     for (const QStringList &l : m_demo->lignes("STOCK", QStringLiteral("SELECT TARTIS_CODART, TARTIS_QTE FROM TARTIS"))) {
@@ -358,7 +358,7 @@ void TestDemoData::stockCoherentAvecLotsEtReservations()
     QVERIFY(avecLots > 20);
 }
 
-void TestDemoData::menuTraduit()
+void tst_demodata::menuTraduit()
 {
     QMap<QString, QString> traductions;
     for (const QStringList &l : m_demo->lignes("TRAD", QStringLiteral("SELECT T_VALEUR, T_TRAD1 FROM TTRAD")))
@@ -370,7 +370,7 @@ void TestDemoData::menuTraduit()
     }
 }
 
-void TestDemoData::programmeDemarreSansMessage_data()
+void tst_demodata::programmeDemarreSansMessage_data()
 {
     QTest::addColumn<int>("langue");
     QTest::addColumn<QString>("menu");
@@ -378,7 +378,7 @@ void TestDemoData::programmeDemarreSansMessage_data()
     QTest::newRow("anglais") << 1 << "&Planning";
 }
 
-void TestDemoData::programmeDemarreSansMessage()
+void tst_demodata::programmeDemarreSansMessage()
 {
     QFETCH(int, langue);
     QFETCH(QString, menu);
@@ -401,7 +401,7 @@ void TestDemoData::programmeDemarreSansMessage()
     QCOMPARE(traduit, menu);
 }
 
-void TestDemoData::echelleMultiplieLesLignes()
+void tst_demodata::echelleMultiplieLesLignes()
 {
     const FamilleDemo grande(3);
     auto rapport = [&](const char *cle) {
@@ -415,7 +415,7 @@ void TestDemoData::echelleMultiplieLesLignes()
         QCOMPARE(rapport(cle), 1.0);
 }
 
-void TestDemoData::ligneDeCommande_data()
+void tst_demodata::ligneDeCommande_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("familleDejaLa");
@@ -428,7 +428,7 @@ void TestDemoData::ligneDeCommande_data()
     QTest::newRow("option inconnue") << QStringList{"--vite"} << false << 2 << "argument inattendu";
 }
 
-void TestDemoData::ligneDeCommande()
+void tst_demodata::ligneDeCommande()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, familleDejaLa);
@@ -452,5 +452,5 @@ void TestDemoData::ligneDeCommande()
     QVERIFY(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong() > 400);
 }
 
-QTEST_GUILESS_MAIN(TestDemoData)
+QTEST_GUILESS_MAIN(tst_demodata)
 #include "tst_demodata.moc"

@@ -6,7 +6,7 @@
 #include "demo/modeles.h"
 #include "platform/reporttemplate.h"
 #include "platform/scriptedprompts.h"
-#include "tools/choixrpt.h"
+#include "tools/choix_rpt.h"
 
 #include <QDir>
 #include <QTemporaryDir>

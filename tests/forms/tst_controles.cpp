@@ -2,7 +2,7 @@
 // number box lets only a number through.
 
 #include "forms/controles.h"
-#include "shell/translation.h"
+#include "shell/traduction.h"
 #include "support/promptsscope.h"
 
 #include <QCheckBox>

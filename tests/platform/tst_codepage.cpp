@@ -9,7 +9,7 @@ static QString stored(const char *bytes)
     return QString::fromLatin1(bytes);
 }
 
-class TestCodePage : public QObject {
+class tst_codepage : public QObject {
     Q_OBJECT
 
 private slots:
@@ -80,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCodePage)
+QTEST_GUILESS_MAIN(tst_codepage)
 #include "tst_codepage.moc"

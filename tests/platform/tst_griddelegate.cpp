@@ -12,7 +12,7 @@
 
 using namespace grid;
 
-class TestGridDelegate : public QObject {
+class tst_griddelegate : public QObject {
     Q_OBJECT
 
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridDelegate)
+QTEST_MAIN(tst_griddelegate)
 #include "tst_griddelegate.moc"

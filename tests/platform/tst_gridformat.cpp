@@ -8,7 +8,7 @@ using namespace grid;
 
 Q_DECLARE_METATYPE(grid::Column)
 
-class TestGridFormat : public QObject {
+class tst_gridformat : public QObject {
     Q_OBJECT
 
     static Column commaNumber()
@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGridFormat)
+QTEST_GUILESS_MAIN(tst_gridformat)
 #include "tst_gridformat.moc"

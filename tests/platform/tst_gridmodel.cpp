@@ -14,7 +14,7 @@ using namespace grid;
 
 using namespace gridfixture;
 
-class TestGridModel : public QObject {
+class tst_gridmodel : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -435,5 +435,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGridModel)
+QTEST_GUILESS_MAIN(tst_gridmodel)
 #include "tst_gridmodel.moc"

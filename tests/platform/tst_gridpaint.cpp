@@ -77,7 +77,7 @@ QImage picture(QWidget &w)
 
 } // namespace
 
-class TestGridPaint : public QObject {
+class tst_gridpaint : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -256,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridPaint)
+QTEST_MAIN(tst_gridpaint)
 #include "tst_gridpaint.moc"

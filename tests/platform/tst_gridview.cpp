@@ -17,7 +17,7 @@
 
 using namespace grid;
 
-class TestGridView : public QObject {
+class tst_gridview : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -528,5 +528,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridView)
+QTEST_MAIN(tst_gridview)
 #include "tst_gridview.moc"

@@ -7,7 +7,7 @@
 using keys::Stroke;
 using Strokes = QList<Stroke>;
 
-class TestKeystrokes : public QObject {
+class tst_keystrokes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -78,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeystrokes)
+QTEST_MAIN(tst_keystrokes)
 #include "tst_keystrokes.moc"

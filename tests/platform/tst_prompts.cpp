@@ -61,7 +61,7 @@ protected:
 
 } // namespace
 
-class TestPrompts : public QObject {
+class tst_prompts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -234,7 +234,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(BoxUnderTransactionVariable))
         return boxUnderTransaction(qEnvironmentVariable(BoxUnderTransactionVariable));
-    TestPrompts test;
+    tst_prompts test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }

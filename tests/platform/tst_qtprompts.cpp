@@ -29,7 +29,7 @@ void whenShown(Act act)
     QTimer::singleShot(0, *attempt);
 }
 
-class TestQtPrompts : public QObject {
+class tst_qtprompts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -188,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQtPrompts)
+QTEST_MAIN(tst_qtprompts)
 #include "tst_qtprompts.moc"

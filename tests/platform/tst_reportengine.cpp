@@ -82,7 +82,7 @@ QStringList linesWith(const QString &text, const QStringList &words)
 
 } // namespace
 
-class TestReportEngine : public QObject {
+class tst_reportengine : public QObject {
     Q_OBJECT
 
 private slots:
@@ -359,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportEngine)
+QTEST_MAIN(tst_reportengine)
 #include "tst_reportengine.moc"

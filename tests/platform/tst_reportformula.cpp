@@ -38,7 +38,7 @@ QString describe(const Value &v)
 
 } // namespace
 
-class TestReportFormula : public QObject {
+class tst_reportformula : public QObject {
     Q_OBJECT
 
 private slots:
@@ -175,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportFormula)
+QTEST_GUILESS_MAIN(tst_reportformula)
 #include "tst_reportformula.moc"

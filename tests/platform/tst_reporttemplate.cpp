@@ -13,7 +13,7 @@ QString samplePath()
 
 } // namespace
 
-class TestReportTemplate : public QObject {
+class tst_reporttemplate : public QObject {
     Q_OBJECT
 
 private slots:
@@ -144,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportTemplate)
+QTEST_GUILESS_MAIN(tst_reporttemplate)
 #include "tst_reporttemplate.moc"

@@ -38,7 +38,7 @@ struct Fenetre {
     }
 };
 
-class TestEntreeBouton : public QObject {
+class tst_entreebouton : public QObject {
     Q_OBJECT
 
 private slots:
@@ -114,5 +114,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestEntreeBouton)
+QTEST_MAIN(tst_entreebouton)
 #include "tst_entreebouton.moc"

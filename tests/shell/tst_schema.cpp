@@ -3,12 +3,12 @@
 
 #include "demo/familybuilder.h"
 #include "shell/schema.h"
-#include "shell/schema_common.h"
-#include "shell/schema_local.h"
-#include "shell/schema_path.h"
+#include "shell/schema_commune.h"
+#include "shell/schema_locale.h"
+#include "shell/schema_chemins.h"
 #include "shell/schema_plan.h"
-#include "shell/schema_purchase.h"
-#include "shell/schema_relnotes.h"
+#include "shell/schema_achat.h"
+#include "shell/schema_notes.h"
 #include "shell/schema_stock.h"
 #include "shell/schema_trad.h"
 
@@ -232,7 +232,7 @@ void tst_schema::workTableIndexes()
 {
     const QList<TableDef> plan = schema::planTables();
     QSet<QString> indexed;
-    for (const schema::WorkIndex &work : schema::workTableIndexes()) {
+    for (const schema::IndexTravail &work : schema::workTableIndexes()) {
         const TableDef *table = findTable(plan, work.table);
         QVERIFY2(table && isTemplate(*table), qPrintable(work.table));
         const QString fault = indexFault(*table, work.index);

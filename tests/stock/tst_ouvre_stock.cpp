@@ -3,8 +3,8 @@
 
 #include "support/startsession.h"
 #include "platform/scriptedprompts.h"
-#include "shell/startstate.h"
-#include "shell/startup.h"
+#include "shell/etat.h"
+#include "shell/demarrage.h"
 #include "stock/ouvre_stock.h"
 
 #include <QTest>

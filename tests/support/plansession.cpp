@@ -1,6 +1,6 @@
 #include "plansession.h"
 
-#include "shell/menu_marks.h"
+#include "shell/marquesmenu.h"
 
 namespace fixture {
 

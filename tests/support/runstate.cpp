@@ -1,8 +1,8 @@
 #include "runstate.h"
 
 #include "fixturefamily.h"
-#include "shell/startstate.h"
-#include "shell/startup.h"
+#include "shell/etat.h"
+#include "shell/demarrage.h"
 
 #include <QFileInfo>
 

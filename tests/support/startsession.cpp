@@ -1,6 +1,6 @@
 #include "startsession.h"
 
-#include "shell/startup.h"
+#include "shell/demarrage.h"
 
 namespace fixture {
 

@@ -111,7 +111,7 @@ double ou(const std::optional<double> &v)
 
 } // namespace
 
-class TestAnalyseGamme : public QObject {
+class tst_analysegamme : public QObject {
     Q_OBJECT
 
 private slots:
@@ -137,7 +137,7 @@ private:
     std::unique_ptr<Famille> m_famille;
 };
 
-void TestAnalyseGamme::periode_data()
+void tst_analysegamme::periode_data()
 {
     QTest::addColumn<QString>("debut");
     QTest::addColumn<QString>("fin");
@@ -163,7 +163,7 @@ void TestAnalyseGamme::periode_data()
                                            << QDate(2000, 1, 1) << QDate(2026, 3, 31) << true;
 }
 
-void TestAnalyseGamme::periode()
+void tst_analysegamme::periode()
 {
     QFETCH(QString, debut);
     QFETCH(QString, fin);
@@ -175,7 +175,7 @@ void TestAnalyseGamme::periode()
     QTEST(l.ok, "ok");
 }
 
-void TestAnalyseGamme::tempsParPiece_data()
+void tst_analysegamme::tempsParPiece_data()
 {
     QTest::addColumn<double>("heures");
     QTest::addColumn<double>("qte");
@@ -186,7 +186,7 @@ void TestAnalyseGamme::tempsParPiece_data()
     QTest::newRow("nothing at all: empty") << 0.0 << 0.0 << Aucun;
 }
 
-void TestAnalyseGamme::tempsParPiece()
+void tst_analysegamme::tempsParPiece()
 {
     QFETCH(double, heures);
     QFETCH(double, qte);
@@ -194,7 +194,7 @@ void TestAnalyseGamme::tempsParPiece()
     QCOMPARE(ou(Temps_Par_Piece(heures, qte)), attendu);
 }
 
-void TestAnalyseGamme::heuresParSection_data()
+void tst_analysegamme::heuresParSection_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("ordres");
@@ -211,7 +211,7 @@ void TestAnalyseGamme::heuresParSection_data()
     QTest::newRow("ZZZ: section unknown anywhere") << "ZZZ" << "000101:10:0.4" << 0.4 << 10.0;
 }
 
-void TestAnalyseGamme::heuresParSection()
+void tst_analysegamme::heuresParSection()
 {
     QFETCH(QString, section);
     const QList<HeuresSection> h = Heures_Relevees(m_famille->base, QStringLiteral("ART1"), Trimestre);
@@ -223,7 +223,7 @@ void TestAnalyseGamme::heuresParSection()
     QTEST(s->qte(), "qte");
 }
 
-void TestAnalyseGamme::sectionsEnOrdre()
+void tst_analysegamme::sectionsEnOrdre()
 {
     const QList<HeuresSection> h = Heures_Relevees(m_famille->base, QStringLiteral("art1"), Trimestre);
     QStringList codes;
@@ -233,7 +233,7 @@ void TestAnalyseGamme::sectionsEnOrdre()
     QCOMPARE(codes, QStringList({"CTL", "MON", "PEI", "SOU", "ZZZ"}));
 }
 
-void TestAnalyseGamme::lignesComparees_data()
+void tst_analysegamme::lignesComparees_data()
 {
     QTest::addColumn<int>("rang");
     QTest::addColumn<bool>("dansGamme");
@@ -251,7 +251,7 @@ void TestAnalyseGamme::lignesComparees_data()
     QTest::newRow("ZZZ appended, unknown") << 6 << false << "ZZZ" << "Section inconnue !!" << 0.04 << Aucun;
 }
 
-void TestAnalyseGamme::lignesComparees()
+void tst_analysegamme::lignesComparees()
 {
     const AnalyseGamme a = Analyse_Gamme(m_famille->base, QStringLiteral("ART1"), Trimestre);
     QCOMPARE(a.gamme.size(), 5);
@@ -267,7 +267,7 @@ void TestAnalyseGamme::lignesComparees()
     QVERIFY2(std::abs(ou(l.ecart) - ecart) < 1e-9, qPrintable(QString::number(ou(l.ecart))));
 }
 
-void TestAnalyseGamme::periodeSansOrdreClos_data()
+void tst_analysegamme::periodeSansOrdreClos_data()
 {
     QTest::addColumn<QDate>("debut");
     QTest::addColumn<QDate>("fin");
@@ -275,7 +275,7 @@ void TestAnalyseGamme::periodeSansOrdreClos_data()
     QTest::newRow("end before start") << QDate(2026, 3, 31) << QDate(2026, 1, 1);
 }
 
-void TestAnalyseGamme::periodeSansOrdreClos()
+void tst_analysegamme::periodeSansOrdreClos()
 {
     QFETCH(QDate, debut);
     QFETCH(QDate, fin);
@@ -287,7 +287,7 @@ void TestAnalyseGamme::periodeSansOrdreClos()
         QVERIFY(l.codSec.isEmpty() && !l.tempsMoyen && !l.ecart);
 }
 
-void TestAnalyseGamme::articleSansGamme()
+void tst_analysegamme::articleSansGamme()
 {
     // ART2 recorded hours on a closed order of the quarter but has no routing.
     QCOMPARE(Heures_Relevees(m_famille->base, QStringLiteral("ART2"), Trimestre).size(), 1);
@@ -297,7 +297,7 @@ void TestAnalyseGamme::articleSansGamme()
     QVERIFY(Analyse_Gamme(m_famille->base, QString(), Trimestre).lignes.isEmpty());
 }
 
-void TestAnalyseGamme::totauxDetail_data()
+void tst_analysegamme::totauxDetail_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("langue");
@@ -308,7 +308,7 @@ void TestAnalyseGamme::totauxDetail_data()
     QTest::newRow("PEI, nothing per piece") << "PEI" << "C" << "0" << "1.2";
 }
 
-void TestAnalyseGamme::totauxDetail()
+void tst_analysegamme::totauxDetail()
 {
     QFETCH(QString, section);
     QFETCH(QString, langue);
@@ -319,5 +319,5 @@ void TestAnalyseGamme::totauxDetail()
     QTEST(Texte_Nombre(t.heures), "temps");
 }
 
-QTEST_GUILESS_MAIN(TestAnalyseGamme)
+QTEST_GUILESS_MAIN(tst_analysegamme)
 #include "tst_analysegamme.moc"

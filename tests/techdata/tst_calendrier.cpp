@@ -28,7 +28,7 @@ const Taux Semaine = {0, 1, 1, 1, 1, 1, 0};
 
 } // namespace
 
-class TestCalendrier : public QObject {
+class tst_calendrier : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::FixtureFamily> m_famille;
@@ -248,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendrier)
+QTEST_GUILESS_MAIN(tst_calendrier)
 #include "tst_calendrier.moc"

@@ -8,7 +8,7 @@
 #include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
 #include "support/runstate.h"
-#include "techdata/gammewindow.h"
+#include "techdata/fgamm.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,0 +1,302 @@
+#include "shell/ajuste_ecran.h"
+
+#include "shell/etat.h"
+#include "shell/twips.h"
+#include "shell/registre_fenetres.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace shell {
+
+Ajustement Calcul_Ajustement(short etat, bool minimise, short etatFenetre, double fenLargeur,
+                             double fenHauteur, const MesuresEcran &m)
+{
+    Ajustement a;
+    if (m.ecranHauteur == 9000) {
+        a.resultat = 0;
+        return a;
+    }
+    if (minimise) {
+        a.resultat = Etat_Minimise;
+        return a;
+    }
+    if (etat == Etat_Minimise) {
+        a.resultat = etatFenetre;
+        return a;
+    }
+    if (etat == Etat_Placement) {
+        double r = fenLargeur > 0 ? m.menuLargeur / fenLargeur : 0;
+        if (r < 1 || m.ecranLargeur <= 0) {
+            a.resultat = Etat_Placement;
+            return a;
+        }
+        // Compared in single precision: a screen wider than 4:3 shrinks the factor.
+        if (float(m.ecranHauteur) / float(m.ecranLargeur) < 0.75f)
+            r = r * m.ecranHauteur * 4 / (m.ecranLargeur * 3);
+        a.placer = true;
+        a.top = m.menuHauteur + 1;
+        a.left = 0;
+        a.width = m.menuLargeur;
+        a.height = fenHauteur * r;
+        a.r = r;
+    } else if (m.ecranLargeur <= 0 || m.menuLargeur <= 0) {
+        a.resultat = etatFenetre;
+        return a;
+    } else if (etat == 2) {
+        a.r = m.menuLargeur / m.ecranLargeur; // coming back from maximised
+    } else {
+        a.r = m.ecranLargeur / m.menuLargeur; // being maximised
+    }
+    a.controles = true;
+    a.resultat = etatFenetre;
+    return a;
+}
+
+namespace {
+
+bool commencePar(const QString &nom, const char *prefixe)
+{
+    return nom.toUpper().startsWith(QLatin1String(prefixe));
+}
+
+bool horsLignesMenus(Genre g)
+{
+    return g != Genre::Ligne && g != Genre::Menu && g != Genre::ListeImages;
+}
+
+} // namespace
+
+void Ajuste_Controle(GeometrieControle &c, double r)
+{
+    if (c.nom.startsWith(QLatin1Char('Z')))
+        return;
+    const Genre g = c.genre;
+    const bool picBoutons = commencePar(c.nom, "PIC_BOUTONS");
+    const bool frmBoutons = commencePar(c.nom, "FRM_BOUTONS");
+
+    if (g == Genre::CaseACocher || g == Genre::Option)
+        c.police *= r;
+    if (horsLignesMenus(g) && g != Genre::BoutonImage) {
+        if (frmBoutons)
+            c.top = c.top * r + (r - 1) * c.height / 2;
+        else if (!picBoutons)
+            c.top *= r;
+    }
+    if (horsLignesMenus(g)) {
+        if (c.left <= -500)
+            c.left = (c.left + 75000) * r - 75000; // parked out of sight: stays out of sight
+        else if (g == Genre::BoutonImage)
+            c.left = c.left * r + (r - 1) * c.width / 2;
+        else
+            c.left *= r;
+    }
+    if (horsLignesMenus(g) && g != Genre::Combo && g != Genre::BoutonImage && !picBoutons && !frmBoutons
+        && (g != Genre::Texte || c.ascenseurs))
+        c.height *= r;
+    if (horsLignesMenus(g) && g != Genre::BoutonImage)
+        c.width *= r;
+    if (g == Genre::Texte || g == Genre::Etiquette || g == Genre::Bouton || g == Genre::Cadre
+        || g == Genre::Combo || g == Genre::ListeCombo)
+        c.police *= r;
+}
+
+double Facteur_Colonnes(double w0, double colonnes, double nouvelleLargeur, double r)
+{
+    if (colonnes <= 0)
+        return 1;
+    if ((w0 - 250) / colonnes >= 1.01)
+        return r;
+    return (nouvelleLargeur - 250) / colonnes;
+}
+
+namespace {
+
+Genre genreDe(const QWidget *w)
+{
+    if (qobject_cast<const QCheckBox *>(w))
+        return Genre::CaseACocher;
+    if (qobject_cast<const QRadioButton *>(w))
+        return Genre::Option;
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+        || qobject_cast<const QPlainTextEdit *>(w))
+        return Genre::Texte;
+    if (qobject_cast<const QLabel *>(w))
+        return Genre::Etiquette;
+    if (qobject_cast<const QPushButton *>(w))
+        return Genre::Bouton;
+    if (qobject_cast<const QToolButton *>(w))
+        return Genre::BoutonImage;
+    if (qobject_cast<const QGroupBox *>(w))
+        return Genre::Cadre;
+    if (qobject_cast<const QComboBox *>(w))
+        return Genre::Combo;
+    if (qobject_cast<const QMenuBar *>(w))
+        return Genre::Menu;
+    if (qobject_cast<const QTableView *>(w))
+        return Genre::Grille;
+    if (qobject_cast<const QTabWidget *>(w))
+        return Genre::Onglets;
+    if (const auto *frame = qobject_cast<const QFrame *>(w)) {
+        const QFrame::Shape shape = frame->frameShape();
+        if (shape == QFrame::HLine || shape == QFrame::VLine)
+            return Genre::Ligne;
+    }
+    return Genre::Autre;
+}
+
+// The controls of a window as the rescaling sees them: named widgets of our own, not the
+// inner parts of composite widgets.
+QList<QWidget *> controlesDe(QWidget *fenetre)
+{
+    QList<QWidget *> controles;
+    for (QWidget *w : fenetre->findChildren<QWidget *>()) {
+        const QString nom = w->objectName();
+        if (nom.isEmpty() || nom.startsWith(QLatin1String("qt_")) || w->isWindow())
+            continue;
+        controles.append(w);
+    }
+    return controles;
+}
+
+// A widget placed by a layout or a page stack keeps the place they give it.
+bool placeLibre(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    if (!parent || qobject_cast<const QStackedWidget *>(parent))
+        return false;
+    return !parent->layout() || parent->layout()->indexOf(const_cast<QWidget *>(w)) < 0;
+}
+
+double largeurColonnes(const QTableView *grille)
+{
+    double pixels = grille->verticalHeader()->isVisible() ? grille->verticalHeader()->width() : 0;
+    const QHeaderView *h = grille->horizontalHeader();
+    for (int i = 0; i < h->count(); ++i)
+        if (!h->isSectionHidden(i))
+            pixels += h->sectionSize(i);
+    return pixels * Twips_Par_Pixel();
+}
+
+void ajusteControles(QWidget *fenetre, double r)
+{
+    struct Avant {
+        QWidget *w;
+        GeometrieControle g;
+    };
+    const double tpp = Twips_Par_Pixel();
+    QList<Avant> avant;
+    for (QWidget *w : controlesDe(fenetre)) {
+        GeometrieControle g;
+        g.nom = w->objectName();
+        g.genre = genreDe(w);
+        g.ascenseurs = qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
+        g.top = w->y() * tpp;
+        g.left = w->x() * tpp;
+        g.width = w->width() * tpp;
+        g.height = w->height() * tpp;
+        g.police = w->font().pointSizeF() > 0 ? w->font().pointSizeF() : 0;
+        avant.append({w, g});
+    }
+    // Every font is set from its size before the change, so that a control never takes a
+    // second time the change of the frame it sits in.
+    for (const Avant &a : std::as_const(avant)) {
+        GeometrieControle g = a.g;
+        Ajuste_Controle(g, r);
+        QWidget *w = a.w;
+        if (g.police > 0) {
+            QFont font = w->font();
+            font.setPointSizeF(g.police);
+            w->setFont(font);
+        }
+        if (placeLibre(w))
+            w->setGeometry(int(std::lround(g.left / tpp)), int(std::lround(g.top / tpp)),
+                           int(std::lround(g.width / tpp)), int(std::lround(g.height / tpp)));
+        if (auto *grille = qobject_cast<QTableView *>(w); grille && !g.nom.startsWith(QLatin1Char('Z'))) {
+            const double r2 = Facteur_Colonnes(a.g.width, largeurColonnes(grille), g.width, r);
+            if (r2 > 1) {
+                QHeaderView *h = grille->horizontalHeader();
+                for (int i = 0; i < h->count(); ++i)
+                    if (!h->isSectionHidden(i))
+                        h->resizeSection(i, int(std::lround(h->sectionSize(i) * r2)));
+            }
+        }
+    }
+}
+
+short etatDe(const QWidget *fenetre)
+{
+    return fenetre->isMaximized() ? 2 : 0;
+}
+
+MesuresEcran mesures()
+{
+    MesuresEcran m;
+    m.ecranLargeur = Largeur_Ecran();
+    m.ecranHauteur = Hauteur_Ecran();
+    if (const QWidget *menu = Fenetre_Menu()) {
+        m.menuLargeur = Pixels_Vers_Twips(menu->frameGeometry().width());
+        m.menuHauteur = Pixels_Vers_Twips(menu->frameGeometry().height());
+    }
+    return m;
+}
+
+} // namespace
+
+short Ajuste_Ecran(QWidget *fenetre, short etat)
+{
+    if (!fenetre)
+        return etat;
+    const Ajustement a = Calcul_Ajustement(etat, fenetre->isMinimized(), etatDe(fenetre),
+                                           Pixels_Vers_Twips(fenetre->frameGeometry().width()),
+                                           Pixels_Vers_Twips(fenetre->frameGeometry().height()), mesures());
+    if (!a.controles)
+        return a.resultat;
+    if (a.placer) {
+        fenetre->move(Twips_Vers_Pixels(a.left), Twips_Vers_Pixels(a.top));
+        const QSize cadre = fenetre->frameGeometry().size() - fenetre->size();
+        fenetre->resize(Twips_Vers_Pixels(a.width) - cadre.width(), Twips_Vers_Pixels(a.height) - cadre.height());
+    }
+    if (a.r != 1)
+        ajusteControles(fenetre, a.r);
+    return etatDe(fenetre);
+}
+
+double Top_Sous_Menu(double topFenetres, double hauteurRef, double hauteur, double diviseur)
+{
+    return topFenetres + (hauteurRef - hauteur) / diviseur;
+}
+
+double Left_Sous_Menu(double menuLargeur, double largeur)
+{
+    return (menuLargeur - largeur) / 2;
+}
+
+void Place_Sous_Menu(QWidget *fenetre, double diviseur)
+{
+    if (!fenetre)
+        return;
+    const QWidget *menu = Fenetre_Menu();
+    const double menuLargeur = menu ? Pixels_Vers_Twips(menu->frameGeometry().width()) : Largeur_Ecran();
+    const double largeur = Pixels_Vers_Twips(fenetre->frameGeometry().width());
+    const double hauteur = Pixels_Vers_Twips(fenetre->frameGeometry().height());
+    fenetre->move(Twips_Vers_Pixels(Left_Sous_Menu(menuLargeur, largeur)),
+                  Twips_Vers_Pixels(Top_Sous_Menu(Reglages.Top_Fenetres, Reglages.Hauteur_Ref, hauteur, diviseur)));
+}
+
+} // namespace shell

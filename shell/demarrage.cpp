@@ -1,0 +1,158 @@
+#include "shell/demarrage.h"
+
+#include "platform/prompts.h"
+#include "shell/arret.h"
+#include "shell/fichier_ini.h"
+#include "shell/ouverture_bases.h"
+#include "shell/init_params_tpar.h"
+#include "shell/patch_structure.h"
+#include "shell/chemins.h"
+#include "shell/schema_locale.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "shell/version.h"
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+void showProcedureError(const QString &procedure, const db::Error &e)
+{
+    ui::msg(QStringLiteral("Procedure ") + procedure + QStringLiteral("  Err. ") + QString::number(e.number())
+            + QStringLiteral(" : ") + e.description());
+}
+
+// What the subsystems above hand in to be put back at the end of a run.
+QList<void (*)()> &remisesFin()
+{
+    static QList<void (*)()> remises;
+    return remises;
+}
+
+} // namespace
+
+bool Connexion_Par_Defaut(const db::Database &)
+{
+    Session.Profil_Courant = QStringLiteral("*");
+    Session.Connexion_OK = true;
+    return true;
+}
+
+QString Titre_Menu(const QString &caption, int major, int minor, int revision, const QString &dossier)
+{
+    const QString twoDigits = (QStringLiteral("0") + QString::number(revision)).right(2);
+    return caption + QStringLiteral("   V") + QString::number(major) + u'.' + QString::number(minor) + u'.' + twoDigits
+           + QString(26, u' ') + dossier;
+}
+
+QString Titre_Menu(const QString &caption)
+{
+    return Titre_Menu(caption, Version_Majeure, Version_Mineure, Version_Revision, Chemins.Nom_Dossier);
+}
+
+void Index_Tables_Travail()
+{
+    // In this order; the index of TMP_TRAD is the translation's business.
+    const QStringList order = {QStringLiteral("TMP_CAL"), QStringLiteral("TMP_CHA"), QStringLiteral("TMP_IMPOFT"),
+                               QStringLiteral("TMP_KIT")};
+    QList<schema::IndexTravail> indexes;
+    for (const schema::IndexTravail &w : schema::workTableIndexes())
+        if (order.contains(w.table))
+            indexes << w;
+    std::stable_sort(indexes.begin(), indexes.end(), [&](const schema::IndexTravail &a, const schema::IndexTravail &b) {
+        return order.indexOf(a.table) < order.indexOf(b.table);
+    });
+
+    // One write for all of them. A work table that cannot be indexed only slows the
+    // window that seeks it: say so and go on with the others.
+    db::Transaction work(Bases.Base_Locale);
+    for (const schema::IndexTravail &w : indexes) {
+        try {
+            Bases.Base_Locale.createIndex(w.table, w.index);
+        } catch (const db::Error &e) {
+            showProcedureError(QStringLiteral("Index_Tables_Travail (") + w.table + QStringLiteral(")"), e);
+        }
+    }
+    work.commit();
+}
+
+bool Demarrage(const Etapes_Demarrage &etapes)
+{
+    try {
+        Init_Params_Locaux();
+        if (etapes.geometrie)
+            etapes.geometrie();
+
+        Chemins.Code_Appli = 3;
+        Chemins.Liste_Applis = {3, 1, 2, 5};
+
+        Init_Path();
+        if (!Ouverture_Bases(etapes.modules ? *etapes.modules : Modules_Installes()))
+            return false;
+
+        // A stock row with an empty folder keeps its file name but is no stock data base
+        // either: without one the program cannot work.
+        if (Chemins.Chemin_Stock.isEmpty() || Chemins.Fichier_Stock.isEmpty()) {
+            ui::msg(TRAD("VESTRAMO ne peut pas fonctionner sans BRUNELDA"));
+            return false;
+        }
+        if (etapes.ouvreStock)
+            etapes.ouvreStock();
+
+        Index_Tables_Travail();
+
+        if (!etapes.controleMdp || !etapes.controleMdp(Bases.Base_Plan))
+            return false;
+
+        try {
+            Init_Params_TPAR();
+        } catch (const db::Error &e) {
+            // The version could not be checked: going on could damage the data.
+            showProcedureError(QStringLiteral("Init_Params_TPAR"), e);
+            return false;
+        }
+
+        if (etapes.traduireMenu)
+            etapes.traduireMenu();
+        if (etapes.titre)
+            etapes.titre();
+        if (etapes.accueil)
+            etapes.accueil();
+
+        try {
+            if (Patch_Structure())
+                return false;
+        } catch (const db::Error &e) {
+            // The template stays as it is; only the time history misses the columns.
+            showProcedureError(QStringLiteral("Patch_Structure"), e);
+        }
+        return true;
+    } catch (const ArretProgramme &) {
+        return false;
+    } catch (const db::Error &e) {
+        showProcedureError(QStringLiteral("Demarrage"), e); // a failure no step expected: stop
+        return false;
+    }
+}
+
+void Fin_Execution()
+{
+    for (void (*remise)() : remisesFin())
+        remise();
+    Liberer_Base_Locale();
+    Bases = EtatBases();
+    Chemins = EtatChemins();
+    Reglages = EtatReglages();
+    Session = EtatSession();
+    Parametres = EtatParametres();
+}
+
+void Inscrire_Fin_Execution(void (*remise)())
+{
+    if (!remisesFin().contains(remise))
+        remisesFin().append(remise);
+}
+
+} // namespace shell

@@ -1,0 +1,99 @@
+#include "shell/facceuil.h"
+
+#include "shell/geometrie_menu.h"
+#include "shell/ajuste_ecran.h"
+#include "shell/etat.h"
+#include "shell/twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+
+// The resources of a static library are only linked when something names them.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
+
+namespace shell {
+
+namespace {
+
+QPointer<FAcceuil> &instance()
+{
+    static QPointer<FAcceuil> w;
+    return w;
+}
+
+} // namespace
+
+QString Image_Accueil_Integree()
+{
+    initShellResources();
+    return QStringLiteral(":/shell/images/mire_vestramo.png");
+}
+
+FAcceuil::FAcceuil(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_image(new QLabel(this))
+{
+    setObjectName(QStringLiteral("FAcceuil"));
+    m_image->setObjectName(QStringLiteral("Img_Acceuil"));
+    m_image->setScaledContents(true);
+    resize(Twips_Vers_Pixels(11970), Twips_Vers_Pixels(9000));
+    m_image->setGeometry(0, 0, Twips_Vers_Pixels(12000), Twips_Vers_Pixels(9000));
+    m_image->setPixmap(QPixmap(Image_Accueil_Integree()));
+
+    if (Reglages.Mire_Active) {
+        // A family file that is missing or no picture leaves the built-in one.
+        if (!Reglages.Mire_Plan.isEmpty()) {
+            const QPixmap picture(Reglages.Mire_Plan);
+            if (!picture.isNull()) {
+                m_image->setPixmap(picture);
+                m_imageFamille = true;
+            }
+        }
+        m_image->show();
+    } else {
+        m_image->hide();
+    }
+
+    Ajuste_Ecran(this, Etat_Placement);
+    Reglages.Hauteur_Ref = Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
+}
+
+void FAcceuil::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_image->setGeometry(rect()); // the picture stretches to the window
+}
+
+FAcceuil *Afficher_Accueil(QWidget *menu)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != menu && w->isVisible() && w != instance())
+            return nullptr; // the log-in window, or another, is still there
+
+    if (!instance())
+        instance() = new FAcceuil;
+    FAcceuil *w = instance();
+    w->show();
+    if (menu) {
+        const QRect m = menu->frameGeometry();
+        const double menuHeight = Pixels_Vers_Twips(m.height());
+        const QPoint top(m.left(), Twips_Vers_Pixels(Pixels_Vers_Twips(m.top()) + menuHeight + 1));
+        w->move(top);
+        const QSize frame = w->frameGeometry().size() - w->size();
+        w->resize(m.width() - frame.width(),
+                  Twips_Vers_Pixels(Hauteur_Ecran() - menuHeight) - frame.height());
+    }
+    return w;
+}
+
+FAcceuil *Fenetre_Accueil()
+{
+    return instance();
+}
+
+} // namespace shell

@@ -1,0 +1,227 @@
+#include "shell/ouverture_bases.h"
+
+#include "platform/database.h"
+#include "platform/prompts.h"
+#include "shell/arret.h"
+#include "shell/chemins.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h> // the version the program was built against, for the module check
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace shell {
+
+namespace {
+
+const QString LocalFile = QStringLiteral("BDLOC.MDB");
+const QString LockFile = QStringLiteral("BDLOC.LCK");
+const QString LogFile = QStringLiteral("DAOCHECK.LOG");
+const QString Crlf = QStringLiteral("\r\n");
+
+int &lockHandle()
+{
+    static int fd = -1;
+    return fd;
+}
+
+// The file of a shared library loaded in this process whose name holds `stem`.
+QString loadedFile(const QString &stem, const QString &bareName)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QStringList lines = QString::fromLocal8Bit(maps.readAll()).split(u'\n');
+        for (const QString &line : lines) {
+            const qsizetype slash = line.indexOf(u'/');
+            if (slash < 0)
+                continue;
+            const QString path = line.mid(slash);
+            if (path.section(u'/', -1).startsWith(stem))
+                return path;
+        }
+    }
+    return bareName;
+}
+
+std::optional<QString> firstVersionIn(const QString &text)
+{
+    static const QRegularExpression version(QStringLiteral("\\d+(\\.\\d+)+"));
+    const QRegularExpressionMatch m = version.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(0);
+}
+
+QStringList versionNumbers(const QString &version)
+{
+    QStringList n = version.split(u'.');
+    while (n.size() < 4)
+        n << QStringLiteral("0");
+    return n;
+}
+
+// Takes the lock of the current directory's work data base for the whole run. False when
+// another running copy holds it; throws when it cannot be taken for another reason.
+bool lockWorkBase()
+{
+    if (lockHandle() >= 0)
+        return true; // already ours
+    const QByteArray path = QFile::encodeName(QDir::current().absoluteFilePath(LockFile));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw db::Error(db::err::CannotOpen, QString::fromLocal8Bit(strerror(errno)) + QStringLiteral(" : ") + LockFile);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return false;
+        throw db::Error(db::err::CannotOpen, QString::fromLocal8Bit(strerror(error)) + QStringLiteral(" : ") + LockFile);
+    }
+    lockHandle() = fd;
+    return true;
+}
+
+void writeLine(QFile &log, const QString &line)
+{
+    const QByteArray bytes = (line + Crlf).toUtf8();
+    if (log.write(bytes) != bytes.size())
+        throw db::Error(db::err::General, log.errorString());
+}
+
+// The module check and DAOCHECK.LOG. Stops the program on a major.minor difference.
+void checkModules(const QList<ModuleAcces> &modules)
+{
+    QFile log(QDir::current().absoluteFilePath(LogFile));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw db::Error(db::err::CannotOpen, log.errorString());
+    writeLine(log, Titre_Log);
+    writeLine(log, QString(66, u'-'));
+    writeLine(log, QStringLiteral(" "));
+    for (const ModuleAcces &m : modules) {
+        if (!m.trouve)
+            continue; // a module whose version cannot be read is not checked
+        const QString majMin = Version_MajMin(*m.trouve);
+        const QString buildRev = Version_BuildRev(*m.trouve);
+        if (majMin != m.attenduMajMin) {
+            log.close();
+            ui::msg(TRAD("Le module d'accès aux données ") + m.chemin + TRAD(" n'a pas la bonne version") + u'\r'
+                    + TRAD(" Version attendue ") + m.attenduMajMin + TRAD("     Version rencontrée ") + majMin + u'\r'
+                    + TRAD(" Le programme ne peut continuer sous peine d'endommager gravement vos données"));
+            Arreter_Programme();
+        }
+        if (buildRev != m.attenduBuildRev)
+            writeLine(log, m.chemin + QStringLiteral(" : version ") + majMin + u'.' + buildRev
+                               + QStringLiteral(" au lieu de ") + m.attenduMajMin + u'.' + m.attenduBuildRev);
+    }
+    writeLine(log, QString(81, u'-'));
+    log.close();
+}
+
+// Deletes BDLOC.MDB and creates it empty. False when another copy holds it.
+bool recreateWorkBase()
+{
+    if (!lockWorkBase())
+        return false;
+    const QString path = QDir::current().absoluteFilePath(LocalFile);
+    Bases.Base_Locale.close();
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw db::Error(db::err::CannotOpen, QStringLiteral("%1 : %2").arg(LocalFile, QFile(path).errorString()));
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix)); // what a copy that ended abruptly left
+    // Private and rebuilt at every start: nothing is gained by waiting for the disk.
+    Bases.Base_Locale = db::Database::create(path, db::Durability::Scratch);
+    return true;
+}
+
+} // namespace
+
+QString Version_MajMin(const QString &version)
+{
+    const QStringList n = versionNumbers(version);
+    return n.at(0) + u'.' + n.at(1);
+}
+
+QString Version_BuildRev(const QString &version)
+{
+    const QStringList n = versionNumbers(version);
+    return n.at(2) + u'.' + n.at(3);
+}
+
+QList<ModuleAcces> Modules_Installes()
+{
+    const QString sqliteBuilt = QStringLiteral(SQLITE_VERSION);
+    const QString qtBuilt = QStringLiteral(QT_VERSION_STR);
+    return {
+        {loadedFile(QStringLiteral("libsqlite3"), QStringLiteral("libsqlite3.so.0")), Version_MajMin(sqliteBuilt),
+         Version_BuildRev(sqliteBuilt), firstVersionIn(db::Database::engineVersion())},
+        {loadedFile(QStringLiteral("libQt6Sql"), QStringLiteral("libQt6Sql.so.6")), Version_MajMin(qtBuilt),
+         Version_BuildRev(qtBuilt), firstVersionIn(QString::fromLatin1(qVersion()))},
+    };
+}
+
+bool Ouverture_Bases(const QList<ModuleAcces> &modules)
+{
+    QString lastFolder;
+    QString lastFile;
+
+    try {
+        checkModules(modules);
+        for (short code : Chemins.Liste_Applis) {
+            const Produit p = Produit_De(code);
+            if (!p.chemin || p.chemin->isEmpty())
+                continue;
+            lastFolder = *p.chemin;
+            lastFile = *p.fichier;
+            *p.base = db::Database::open(*p.chemin + *p.fichier);
+        }
+    } catch (const db::Error &e) {
+        // A data base that the layer could not open says why: read-only, damaged, busy...
+        ui::msg(QStringLiteral("(Ouverture Bases): La base de données ") + lastFolder + lastFile
+                + QStringLiteral(" n'a pu être ouverte !") + (e.file().isEmpty() ? QString() : Crlf + e.userMessage()));
+        return false;
+    }
+
+    try {
+        if (!recreateWorkBase()) {
+            ui::msg(TRAD("Cette application est déjà ouverte !"));
+            return false;
+        }
+        if (!Bases.Base_Plan.isOpen()) {
+            ui::msg(QStringLiteral("(Ouverture Bases): La base de données ") + lastFolder + lastFile
+                    + QStringLiteral(" n'a pu être ouverte !"));
+            Arreter_Programme();
+        }
+        QStringList templates;
+        for (const QString &table : Bases.Base_Plan.tableNames())
+            if (table.startsWith(QStringLiteral("TMP_"))) // capitals: tmp_x is no template
+                templates << table;
+        Bases.Base_Plan.copyTablesTo(templates, Bases.Base_Locale);
+    } catch (const db::Error &e) {
+        // The usual message, then the real cause: here it is not another running copy.
+        ui::msg(TRAD("Cette application est déjà ouverte !") + Crlf + QStringLiteral("Err. ") + QString::number(e.number()) + QStringLiteral(" : ")
+                    + e.description());
+        return false;
+    }
+
+    Ouvre_Trad();
+    return true;
+}
+
+void Liberer_Base_Locale()
+{
+    Bases.Base_Locale.close();
+    if (lockHandle() >= 0) {
+        ::close(lockHandle()); // closing the file releases its lock
+        lockHandle() = -1;
+    }
+}
+
+} // namespace shell

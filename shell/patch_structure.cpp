@@ -1,0 +1,41 @@
+#include "shell/patch_structure.h"
+
+#include "platform/prompts.h"
+#include "shell/etat.h"
+
+namespace shell {
+
+bool Patch_Structure()
+{
+    const QString table = QStringLiteral("TMP_HTMPS");
+    const QList<db::FieldDef> wanted = {
+        db::withDefault(db::text(QStringLiteral("TMP_CODART"), 50), QStringLiteral("")),
+        db::dbl(QStringLiteral("TMP_QTEOF")),
+        db::dbl(QStringLiteral("TMP_NBRHGAMME")),
+        db::withDefault(db::text(QStringLiteral("TMP_NumAffOF"), 10), QStringLiteral("")),
+    };
+
+    QStringList present;
+    for (const db::FieldInfo &f : Bases.Base_Plan.fields(table))
+        present << f.name.toUpper();
+
+    QString report;
+    bool added = false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const db::FieldDef &field = wanted.at(i);
+        if (present.contains(field.name.toUpper()))
+            continue;
+        Bases.Base_Plan.addField(table, field);
+        if (i > 0)
+            report += QStringLiteral("\r\n");
+        report += QStringLiteral("- Ajout champ ") + field.name + QStringLiteral(" - Table : ") + table;
+        added = true;
+    }
+    if (!added)
+        return false;
+    ui::msg(QStringLiteral("Une mise à jour de structure des données a été effectuée.") + QStringLiteral("\r\n") + report
+            + QStringLiteral("\r\n") + QStringLiteral("L'application doit être redémarrée..."));
+    return true;
+}
+
+} // namespace shell

@@ -1,0 +1,376 @@
+#include "shell/traduction.h"
+
+#include "platform/codepage.h"
+#include "platform/prompts.h"
+#include "platform/runerror.h"
+#include "shell/arret.h"
+#include "shell/fichier_ini.h"
+#include "shell/schema_locale.h"
+#include "shell/schema_trad.h"
+#include "shell/etat.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <cmath>
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+const QString CodePage = QStringLiteral("windows-1250");
+
+struct Traduction {
+    QString stockee;
+    QString convertie;    // the stored text through the conversion, once asked for
+    QString jeuConverti;  // the character set of that conversion
+};
+
+QHash<QString, Traduction> &table()
+{
+    static QHash<QString, Traduction> t;
+    return t;
+}
+
+std::unique_ptr<codepage::Converter> &converter()
+{
+    static std::unique_ptr<codepage::Converter> c;
+    return c;
+}
+
+// The value of an ini line for a key of the translation: every "KEY=" and then every
+// "KEY =" taken out (capitals only, as written), the rest trimmed.
+QString plainValue(QString line, const QString &key)
+{
+    line.remove(key + u'=');
+    line.remove(key + QStringLiteral(" ="));
+    return Sans_Blancs(line);
+}
+
+bool keyOf(const QString &line, const QString &key)
+{
+    const QString upper = line.toUpper();
+    return upper.startsWith(key + u'=') || upper.startsWith(key + QStringLiteral(" ="));
+}
+
+// The integer part of a number written in the ini file; anything else is a type mismatch.
+short integerPart(const QString &value)
+{
+    QString v = Sans_Blancs(value);
+    v.replace(u',', u'.');
+    bool ok = false;
+    const double number = v.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        rt::typeMismatch();
+    const double whole = std::floor(number);
+    if (whole < -32768 || whole > 32767)
+        rt::overflow();
+    return short(whole);
+}
+
+// The rows of TTRAD that have a text in the language, in the order of their French text.
+QList<QPair<QString, QString>> readTranslations(const QString &tradPath)
+{
+    const QString column = schema::tradColumn(Reglages.Langue);
+    const QString alias = QStringLiteral("BDTRAD");
+    QList<QPair<QString, QString>> rows;
+    Bases.Base_Locale.attach(tradPath, alias);
+    try {
+        db::Query q = Bases.Base_Locale.query(QStringLiteral("SELECT T_VALEUR, %1 FROM %2.TTRAD "
+                                                             "WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY T_VALEUR")
+                                                  .arg(column, alias));
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toString()});
+    } catch (...) {
+        Bases.Base_Locale.detach(alias);
+        throw;
+    }
+    Bases.Base_Locale.detach(alias);
+    return rows;
+}
+
+void loadTranslations(const QString &tradPath)
+{
+    const QList<QPair<QString, QString>> rows = readTranslations(tradPath);
+    if (rows.isEmpty()) {
+        Reglages.Langue = 0; // no text of that language: nothing is in force
+        return;
+    }
+
+    // The work table keeps the copy for the windows that list it; TRAD itself reads the
+    // hash, where the first row of a text (letter case aside) wins.
+    QHash<QString, Traduction> loaded;
+    {
+        db::Transaction t(Bases.Base_Locale);
+        for (const auto &[valeur, traduction] : rows) {
+            Bases.Base_Locale.execute(
+                QStringLiteral("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)"),
+                {valeur.left(20), valeur, traduction});
+            const QString key = valeur.toUpper();
+            if (!loaded.contains(key))
+                loaded.insert(key, {traduction, {}, {}});
+        }
+        for (const schema::IndexTravail &w : schema::workTableIndexes())
+            if (w.table == QStringLiteral("TMP_TRAD"))
+                Bases.Base_Locale.createIndex(w.table, w.index);
+        t.commit();
+    }
+    table() = std::move(loaded);
+}
+
+} // namespace
+
+codepage::Converter &Conv_Texte()
+{
+    auto &c = converter();
+    if (!c)
+        c = std::make_unique<codepage::Converter>();
+    return *c;
+}
+
+bool Conv_Texte_Cree()
+{
+    return converter() != nullptr;
+}
+
+int Nombre_Traductions()
+{
+    return Reglages.Langue == 0 ? 0 : int(table().size());
+}
+
+void Ouvre_Trad()
+{
+    Reglages.Langue = 0;
+    Reglages.Charset = 0;
+    Reglages.Police.clear();
+    table().clear();
+
+    const QString ini = Fichier_Ini();
+    if (!QFileInfo::exists(ini))
+        return;
+
+    try {
+        const LignesIni lines = Lire_Ini(ini);
+        if (!lines.erreur.isEmpty())
+            throw db::Error(db::err::General, lines.erreur);
+
+        std::optional<QString> language;
+        std::optional<QString> charset;
+        QString font;
+        for (const QString &line : lines.lignes) {
+            if (keyOf(line, QStringLiteral("LANGUE")))
+                language = plainValue(line, QStringLiteral("LANGUE"));
+            else if (keyOf(line, QStringLiteral("CHARSET")))
+                charset = plainValue(line, QStringLiteral("CHARSET"));
+            else if (keyOf(line, QStringLiteral("FONT")))
+                font = plainValue(line, QStringLiteral("FONT"));
+        }
+
+        Reglages.Langue = language ? integerPart(*language) : short(0);
+        if (Reglages.Langue == 0)
+            return;
+        Reglages.Charset = charset ? integerPart(*charset) : short(0);
+        Reglages.Police = font;
+
+        const QString tradPath = Chemins.Chemin_Trad + Chemins.Fichier_Trad;
+        if (!QFileInfo::exists(tradPath)) {
+            ui::msg(QStringLiteral("Base de traduction non trouvée (Translation database not found)"));
+            Arreter_Programme();
+        }
+        loadTranslations(tradPath);
+    } catch (const db::Error &e) {
+        // Without its table a language in force would fail at every text: go on in French.
+        Reglages.Langue = 0;
+        table().clear();
+        ui::msg(QStringLiteral("Procedure Ouvre_Trad : ") + e.description());
+    }
+}
+
+namespace {
+
+// The row of the text without its outer blanks, and where those blanks end and begin.
+Traduction *find(const QString &text, qsizetype &start, qsizetype &end)
+{
+    start = 0;
+    end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    auto &t = table();
+    const QString key = (start == 0 && end == text.size()) ? text.toUpper() : text.mid(start, end - start).toUpper();
+    const auto it = t.find(key);
+    return it == t.end() ? nullptr : &it.value();
+}
+
+// The translation with the text's outer blanks around it; no copy when it has none.
+QString withBlanks(const QString &text, qsizetype start, qsizetype end, const QString &translation)
+{
+    if (start == 0 && end == text.size())
+        return translation;
+    return text.left(start) + translation + text.mid(end);
+}
+
+} // namespace
+
+QString TRAD(const QString &text)
+{
+    if (Reglages.Langue == 0)
+        return text;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    Traduction *entry = find(text, start, end);
+    if (!entry)
+        return text;
+    codepage::Converter &conv = Conv_Texte();
+    if (entry->jeuConverti.isNull() || entry->jeuConverti != conv.charset()) {
+        entry->convertie = conv.convert(entry->stockee, CodePage);
+        entry->jeuConverti = conv.charset().isNull() ? QStringLiteral("") : conv.charset();
+    }
+    return withBlanks(text, start, end, entry->convertie);
+}
+
+QString TRAD_Brut(const QString &text)
+{
+    if (Reglages.Langue == 0)
+        return text;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    const Traduction *entry = find(text, start, end);
+    return entry ? withBlanks(text, start, end, entry->stockee) : text;
+}
+
+// ---- Window translation ---------------------------------------------------------------
+
+namespace {
+
+void giveFont(QWidget *w)
+{
+    if (Reglages.Police.isEmpty())
+        return; // an empty font name is refused: the control keeps its font
+    QFont f = w->font();
+    f.setFamily(Reglages.Police);
+    w->setFont(f);
+}
+
+void translateToolTip(QWidget *w)
+{
+    if (!w->toolTip().isEmpty())
+        w->setToolTip(TRAD(w->toolTip()));
+}
+
+void translateProperty(QObject *o, const char *name)
+{
+    const QVariant v = o->property(name);
+    if (v.isValid() && !v.toString().isEmpty())
+        o->setProperty(name, TRAD(v.toString()));
+}
+
+void translateButtonText(QAbstractButton *b)
+{
+    if (!b->text().isEmpty())
+        b->setText(TRAD(b->text()));
+}
+
+void translateGrid(QTableView *grid)
+{
+    if (auto *table = qobject_cast<QTableWidget *>(grid)) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            QTableWidgetItem *header = table->horizontalHeaderItem(c);
+            if (!header)
+                continue;
+            if (!Reglages.Police.isEmpty()) {
+                QFont f = header->font();
+                f.setFamily(Reglages.Police);
+                header->setFont(f);
+            }
+            header->setText(TRAD(header->text()));
+        }
+    } else if (QAbstractItemModel *model = grid->model()) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString value = model->headerData(c, Qt::Horizontal).toString();
+            model->setHeaderData(c, Qt::Horizontal, TRAD(value)); // refused by read-only models
+        }
+    }
+    translateToolTip(grid);
+}
+
+void translateControl(QObject *o)
+{
+    if (auto *action = qobject_cast<QAction *>(o)) {
+        if (!action->isSeparator() && action->text() != QStringLiteral("-"))
+            action->setText(TRAD(action->text()));
+        return;
+    }
+    auto *w = qobject_cast<QWidget *>(o);
+    if (!w || qobject_cast<QMenu *>(w) || qobject_cast<QMenuBar *>(w))
+        return; // menus take no font; their entries are actions
+    giveFont(w);
+
+    if (auto *check = qobject_cast<QCheckBox *>(w)) {
+        translateButtonText(check);
+        translateProperty(check, Propriete_Tag);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        // command buttons, option buttons and picture buttons
+        translateButtonText(button);
+        translateToolTip(button);
+        translateProperty(button, Propriete_Tag);
+        if (!qobject_cast<QRadioButton *>(w))
+            translateProperty(button, "CellTag");
+    } else if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (!label->text().isEmpty())
+            label->setText(TRAD(label->text()));
+        translateToolTip(label);
+        translateProperty(label, Propriete_Tag);
+    } else if (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w)
+               || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)) {
+        translateToolTip(w);
+        translateProperty(w, Propriete_Tag);
+    } else if (auto *frame = qobject_cast<QGroupBox *>(w)) {
+        if (!frame->title().isEmpty())
+            frame->setTitle(TRAD(frame->title(), true)); // as stored, without the conversion
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (!tabs->tabText(i).isEmpty())
+                tabs->setTabText(i, TRAD(tabs->tabText(i)));
+        translateToolTip(tabs);
+    } else if (auto *grid = qobject_cast<QTableView *>(w)) {
+        translateGrid(grid);
+    }
+}
+
+} // namespace
+
+void Trad_Form(QWidget *window)
+{
+    if (Reglages.Langue == 0 || !window)
+        return;
+    Conv_Texte().setCharset(QStringLiteral("utf-8"));
+    window->setWindowTitle(TRAD(window->windowTitle()));
+
+    // One walk over the window's controls, menu entries included.
+    const QList<QObject *> controls = window->findChildren<QObject *>();
+    for (QObject *o : controls)
+        translateControl(o);
+}
+
+} // namespace shell

@@ -1,0 +1,66 @@
+#pragma once
+// FCOMPART, "Composition du code article": one entry field per segment of the family's
+// code layout, each checked on Enter; OK hands the composed code back through
+// Code_Compose, closing in any other way leaves the family code there.
+
+#include "forms/champarticle.h"
+#include "platform/database.h"
+#include "shell/etat.h"
+#include "techdata/codecompose.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace techdata {
+
+class FCOMPART : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loads the layout of the family held in Code_Compose from the stock data base (the
+    // run's by default).
+    explicit FCOMPART(const db::Database &stock = shell::Bases.Base_Stock, QWidget *parent = nullptr);
+
+    static constexpr int Segments = 10;
+    QLineEdit *CTX_CODFAM;
+    QLineEdit *CTX_SUITE_CODE;
+    QLineEdit *CTX_ARG[Segments];
+    QLabel *CTL_ARG[Segments];
+    QPushButton *Cmd_OK;
+    QPushButton *Cmd_Annuler;
+    QPushButton *Cmd_Fermer;
+
+    // Loads the family held in Code_Compose again (a second family typed meanwhile).
+    void charger();
+    // Rebuilds the suffix from the segment fields up to the first unused one.
+    void Compose_Suite_Code();
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void entree(int i);
+    db::Database m_stock;
+    int m_utilises = 0;
+    QList<stock::Segment> m_segments;
+    QStringList m_initial;
+};
+
+// Shows the composition window modeless for the family code just put into Code_Compose:
+// one window at a time, loaded again for a new family.
+FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent);
+
+// Enter in an article field: when the text is a family code, hands it over through
+// Code_Compose and shows the composition window; false otherwise, and the field goes on
+// with its own article look-up. Throws db::Error.
+bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent);
+
+// What the article fields of the routing windows look up: the articles of the stock data
+// base, and the family codes composed in the composition window shown over the window.
+forms::RechercheArticle Recherche_Article(const db::Database &baseStock, QWidget *fenetre);
+
+} // namespace techdata

@@ -1,0 +1,19 @@
+#pragma once
+// FSEC, "Table des sections": the sections of TSEC in one grid, in code order, written
+// row by row as the user leaves a row. Opened modeless from the entry M_SECTION.
+
+#include "forms/fenetretable.h"
+#include "shell/etat.h"
+
+namespace techdata {
+
+class FSEC : public forms::FenetreTable {
+    Q_OBJECT
+
+public:
+    // Loads the window on the data base (the planning data base of the run by default).
+    // Throws db::Error when the table or the field rights cannot be read.
+    explicit FSEC(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
+};
+
+} // namespace techdata

@@ -1,0 +1,209 @@
+// The sections window driven as a user would: rows typed and left are written to TSEC,
+// the protected row "*" keeps its code and survives Delete, bad input is refused with
+// the window's message and nothing written, and a read-only entry leaves the table as it is.
+#include "support/gridinput.h"
+#include "support/plansession.h"
+
+#include "platform/gridview.h"
+#include "platform/scriptedprompts.h"
+#include "shell/marquesmenu.h"
+#include "techdata/fsec.h"
+
+#include <QTest>
+
+using grid::GridView;
+using techdata::FSEC;
+
+using fixture::cliquerEnTete;
+using fixture::taper;
+
+namespace {
+
+// Appends a row below the last one with the Down key, as a user would.
+void nouvelleLigne(GridView *g)
+{
+    QVERIFY(g->setActiveCell(1, g->maxRows()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+}
+
+} // namespace
+
+class tst_fsec : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::FixtureFamily> m_famille;
+    std::optional<fixture::PlanSession> m_session;
+
+    qint64 nombre(const QString &sql, const db::Values &p = {}) const
+    {
+        return m_session->base().scalar(sql, p).toLong();
+    }
+    QString libelle(const QString &section) const
+    {
+        return m_session->base()
+            .scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec = ?"), {section})
+            .toString();
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale::c());
+        m_famille = std::make_unique<fixture::FixtureFamily>();
+        const auto sec = [](const char *code, const char *lib, double capa) {
+            return fixture::Champs{{QStringLiteral("TSEC_CodSec"), QString::fromLatin1(code)},
+                                   {QStringLiteral("TSEC_LibSec"), QString::fromUtf8(lib)},
+                                   {QStringLiteral("TSEC_CoutHRevient"), 50.0},
+                                   {QStringLiteral("TSEC_CoutHVente"), 60.0},
+                                   {QStringLiteral("TSEC_capa"), capa},
+                                   {QStringLiteral("TSEC_pcmax"), 100}};
+        };
+        m_famille->insert(m_famille->family().planPath, QStringLiteral("TSEC"),
+                          QList<fixture::Champs>{sec("TOU", "Tournage", 16), sec("*", "Divers", 0),
+                                                 sec("FRA", "Fraisage", 8)});
+        m_session.emplace(*m_famille);
+    }
+    void cleanup()
+    {
+        m_session.reset();
+        m_famille.reset();
+    }
+
+    void rowsInCodeOrderAndProtectedRow()
+    {
+        FSEC w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        QCOMPARE(w.Niveau_Acces, short(2));
+        QCOMPARE(g->maxRows(), 3);
+        QCOMPARE(g->text(1, 1), QStringLiteral("*"));
+        QCOMPARE(g->text(1, 2), QStringLiteral("FRA"));
+        QCOMPARE(g->text(1, 3), QStringLiteral("TOU"));
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("Table des sections")));
+        QTRY_VERIFY(g->grid()->isLocked(1, 1));
+        QVERIFY(!g->grid()->isLocked(2, 1));
+
+        // Delete on the row "*", even selected: no question, nothing deleted.
+        cliquerEnTete(g, 1);
+        QVERIFY(g->isBlockSelected());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = '*'")), 1);
+    }
+
+    void newSectionStartsWithZeros()
+    {
+        FSEC w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        nouvelleLigne(g);
+        QCOMPARE(g->maxRows(), 4);
+        taper(g, 1, 4, QStringLiteral("PEI"));
+        taper(g, 2, 4, QStringLiteral("Peinture"));
+        QVERIFY(g->grid()->cell(5, 4).isValid());
+        QCOMPARE(g->grid()->cell(5, 4).toDouble(), 0.0);
+        QVERIFY(g->setActiveCell(1, 1));
+        QCOMPARE(m_session->prompts->shown().size(), 0);
+        db::Query q = m_session->base().query(
+            QStringLiteral("SELECT TSEC_LibSec, TSEC_CoutHRevient, TSEC_CoutHVente, TSEC_capa, TSEC_pcmax FROM TSEC "
+                           "WHERE TSEC_CodSec = 'PEI'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Peinture"));
+        for (int c = 1; c <= 4; ++c) {
+            QVERIFY(!q.value(c).isNull());
+            QCOMPARE(q.value(c).toDouble(), 0.0);
+        }
+    }
+
+    void deleteAsksAndDeletesOnlyOnYes()
+    {
+        FSEC w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        QVERIFY(g->setActiveCell(2, 2));
+        m_session->prompts->answer(ui::Answer::No);
+        cliquerEnTete(g, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(m_session->prompts->texts(), QStringList{QStringLiteral("Confirmez-vous la suppression?")});
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 3);
+        m_session->prompts->answer(ui::Answer::Yes);
+        cliquerEnTete(g, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'FRA'")), 0);
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 2);
+    }
+
+    void badInputIsRefused_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("saisie"); // typed in col
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("lib"); // TSEC_LibSec of TOU afterwards
+        const QString refus = QStringLiteral("(104): Erreur de saisie, les données n'ont pas été enregistrées.");
+        QTest::newRow("duplicate code") << 2 << QStringLiteral("TOU") << QStringLiteral("Autre") << QStringList{refus}
+                                        << QStringLiteral("Tournage");
+        QTest::newRow("duplicate code, other case") << 2 << QStringLiteral("tou") << QStringLiteral("Autre")
+                                                    << QStringList{refus} << QStringLiteral("Tournage");
+        QTest::newRow("empty code: the row is dropped") << 2 << QString() << QStringLiteral("Sans code")
+                                                        << QStringList{} << QStringLiteral("Tournage");
+        QTest::newRow("letters in the capacity") << 5 << QStringLiteral("NEW") << QStringLiteral("abc")
+                                                 << QStringList{} << QStringLiteral("Tournage");
+    }
+    void badInputIsRefused()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, code);
+        QFETCH(QString, saisie);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, lib);
+        FSEC w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        nouvelleLigne(g);
+        if (!code.isEmpty())
+            taper(g, 1, 4, code);
+        taper(g, col, 4, saisie);
+        g->setActiveCell(1, 1);
+        QCOMPARE(m_session->prompts->texts(), messages);
+        const qint64 attendu = messages.isEmpty() && !code.isEmpty() ? 4 : 3;
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), attendu);
+        QCOMPARE(libelle(QStringLiteral("TOU")), lib);
+        if (attendu == 4) // letters never reach a number cell: the capacity stays 0
+            QCOMPARE(m_session->base()
+                         .scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec = 'NEW'"))
+                         .toDouble(),
+                     0.0);
+    }
+
+    void readOnlyEntryLeavesTheTable()
+    {
+        m_session->setProfile(QStringLiteral("LECTEUR"));
+        QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_SECTION"), 1));
+        FSEC w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        QCOMPARE(w.Niveau_Acces, short(1));
+        QVERIFY(w.windowTitle().contains(QStringLiteral(" (Lecture seule)")));
+        QVERIFY(!g->editModePermanent());
+        QVERIFY(g->grid()->isLocked(2, 3));
+        QVERIFY(g->setActiveCell(2, 3));
+        QTest::keyClicks(g, QStringLiteral("X"));
+        cliquerEnTete(g, 3);
+        QTest::keyClick(g, Qt::Key_Delete);
+        QTest::keyClick(g, Qt::Key_Down);
+        g->setActiveCell(1, 1);
+        QCOMPARE(m_session->prompts->shown().size(), 0);
+        QCOMPARE(g->maxRows(), 3);
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 3);
+        QCOMPARE(libelle(QStringLiteral("TOU")), QStringLiteral("Tournage"));
+    }
+};
+
+QTEST_MAIN(tst_fsec)
+#include "tst_fsec.moc"

@@ -1,0 +1,142 @@
+#include "tools/f_rpt.h"
+
+#include "platform/prompts.h"
+#include "platform/reportengine.h"
+#include "platform/reportviewer.h"
+#include "shell/traduction.h"
+#include "tools/choix_rpt.h"
+#include "tools/param_edition.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QShowEvent>
+
+namespace tools {
+
+namespace {
+
+// The PDF file proposed when there is no printer, or for "Enregistrer en PDF": named
+// after the template.
+QString nomPdf()
+{
+    return QFileInfo(Param_Edition.NomRpt).completeBaseName() + QStringLiteral(".pdf");
+}
+
+bool imprime(const rpt::Template &report, bool prompt, QWidget *parent)
+{
+    return rpt::print(report, prompt, parent, nomPdf());
+}
+
+Impression &impression()
+{
+    static Impression print = imprime;
+    return print;
+}
+
+} // namespace
+
+void Definir_Impression(Impression print)
+{
+    impression() = print ? std::move(print) : Impression(imprime);
+}
+
+F_RPT::F_RPT(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("F_RPT"));
+    setModal(true);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    CRViewer91 = new rpt::Viewer(this);
+    CRViewer91->setObjectName(QStringLiteral("CRViewer91"));
+    CRViewer91->move(0, 0);
+    setWindowState(Qt::WindowMaximized);
+}
+
+void F_RPT::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once the window is on screen, so that it can close itself from there.
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(this, &F_RPT::activation, Qt::QueuedConnection);
+}
+
+void F_RPT::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    ajusteViewer();
+}
+
+void F_RPT::ajusteViewer()
+{
+    CRViewer91->setGeometry(0, 0, width(), height());
+}
+
+void F_RPT::activation()
+{
+    if (!isVisible())
+        return;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+
+    if (Param_Edition.NomRpt.isEmpty()) {
+        reject();
+        return;
+    }
+    if (ui::prompts().message(shell::TRAD(QStringLiteral("Confirmation")), ui::Buttons::YesNo) != ui::Answer::Yes) {
+        reject();
+        return;
+    }
+    ajusteViewer();
+
+    const QString name = Param_Edition.NomRpt;
+    try {
+        m_report = rpt::Template::load(Fichier_Modele(Dossier_Programme(), name));
+        Traduit_Textes(*m_report);
+        Traduit_Formules(*m_report);
+        Applique_Edition(*m_report, Param_Edition);
+        sortie();
+    } catch (const db::Error &e) { // the engine's errors too
+        echec(name, QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.description()));
+    } catch (const std::exception &e) {
+        echec(name, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void F_RPT::echec(const QString &name, const QString &reason)
+{
+    ui::prompts().message(shell::TRAD(QStringLiteral("Impression impossible du modèle ")) + name + u'\n' + reason,
+                          ui::Buttons::Ok, ui::Icon::Critical);
+    reject();
+}
+
+void F_RPT::sortie()
+{
+    switch (Param_Edition.ModeImpression) {
+    case 0:
+        // The viewer keeps its own copy of the report: it gets it once the record applies.
+        CRViewer91->setReportSource(*m_report);
+        CRViewer91->setPdfName(nomPdf());
+        CRViewer91->viewReport();
+        return; // the window stays as the preview
+    case 1:
+        impression()(*m_report, false, this);
+        break;
+    case 2:
+        impression()(*m_report, true, this);
+        break;
+    default:
+        break; // no such mode: nothing to print
+    }
+    accept();
+}
+
+void F_RPT::done(int result)
+{
+    Vide_Edition(Param_Edition);
+    m_report.reset();
+    QDialog::done(result);
+}
+
+} // namespace tools

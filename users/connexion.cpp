@@ -1,0 +1,141 @@
+#include "users/connexion.h"
+
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "shell/marquesmenu.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "users/mot_de_passe.h"
+#include "users/profils.h"
+
+#include <QList>
+#include <QPair>
+
+namespace users {
+
+using shell::TRAD;
+
+QString Suffixe_Profils(short codeAppli)
+{
+    return codeAppli == 6 ? QStringLiteral("2") : QString();
+}
+
+Connexion::Connexion(const db::Database &base, const QString &suffixe)
+    : m_base(base), m_suffixe(suffixe)
+{
+}
+
+// Profile names compare as the profile administration compares them: by the text
+// order of the data base (its NOCASE columns), so that a name the administration calls
+// new or existing is the same one here.
+bool Connexion::profilExiste(const QString &profil) const
+{
+    try {
+        return Profil_Existe(m_base, profil, m_suffixe);
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+bool Connexion::motDePasseTrouve(const QString &profil, qint32 code) const
+{
+    try {
+        return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1 WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?")
+                                 .arg(m_suffixe),
+                             {profil, code})
+                   .toLong()
+            > 0;
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+// Reads the profile's restricted entries, then marks the menu. Nothing is marked when the
+// rights cannot all be read, and the log-in is then not granted.
+bool Connexion::appliquerDroitsMenu(const QString &profil) const
+{
+    QList<QPair<QString, qint64>> droits;
+    try {
+        db::Query q = m_base.query(QStringLiteral("SELECT TZMN_NOM, TZMN_ACCES FROM TZMN%1 "
+                                                  "WHERE TZMN_PROFIL = ? AND TZMN_ACCES < 2")
+                                       .arg(m_suffixe),
+                                   {profil});
+        while (q.next())
+            droits.append({q.value(0).toString(), q.value(1).toLong()});
+    } catch (const db::Error &) {
+        return false;
+    }
+    shell::MarquesMenu &marques = shell::Marques_Menu();
+    marques.effacer();
+    for (const auto &[nom, acces] : droits)
+        marques.appliquer(nom, int(acces));
+    return true;
+}
+
+Connexion::Resultat Connexion::essayer(const QString &profil, const QString &motDePasse)
+{
+    if (profil.trimmed().isEmpty())
+        return Resultat::ProfilVide;
+    if (motDePasse.trimmed().isEmpty())
+        return Resultat::MotDePasseVide;
+    const qint32 code = Code_MDP(motDePasse.toUpper());
+    if (code == -1) {
+        ui::prompts().message(TRAD(QStringLiteral("4 lettres majuscules pour le mot de passe !")));
+        return Resultat::PasQuatreLettres;
+    }
+    if (motDePasseTrouve(profil, code) && appliquerDroitsMenu(profil)) {
+        shell::Session.Profil_Courant = profil;
+        shell::Session.Connexion_OK = true;
+        m_acceptee = true;
+        return Resultat::Accepte;
+    }
+    if (m_essai > 2) {
+        ui::prompts().message(TRAD(QStringLiteral("Accès refusé")));
+        return Resultat::Refuse;
+    }
+    ui::prompts().message(TRAD(QStringLiteral("Identification incorrecte")));
+    ++m_essai;
+    return Resultat::Incorrect;
+}
+
+QString Connexion::libelleEssai() const
+{
+    if (m_essai < 2)
+        return {};
+    return QStringLiteral(" %1ème essai").arg(m_essai);
+}
+
+bool Controle_MDP(const db::Database &base, const FenetreConnexion &fenetre)
+{
+    shell::Session.Connexion_OK = false;
+    const QString impossible =
+        QStringLiteral("Controle du mot de passe impossible : Base de données inaccessible");
+    if (!base.isOpen()) {
+        ui::prompts().message(TRAD(impossible));
+        return false;
+    }
+    if (!shell::Session.Profil_Courant.isEmpty())
+        return shell::Session.Connexion_OK;
+
+    const QString suffixe = Suffixe_Profils(shell::Chemins.Code_Appli);
+    qint64 profils = 0;
+    try {
+        profils = base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1").arg(suffixe)).toLong();
+    } catch (const db::Error &) {
+        // Without a readable profile table nobody can be told to have every right.
+        ui::prompts().message(TRAD(impossible));
+        return false;
+    }
+    if (profils > 0) {
+        Connexion connexion(base, suffixe);
+        if (fenetre)
+            fenetre(connexion);
+    } else {
+        shell::Marques_Menu().effacer();
+        shell::Session.Profil_Courant = QStringLiteral("*");
+        shell::Session.Connexion_OK = true;
+    }
+    return shell::Session.Connexion_OK;
+}
+
+} // namespace users
