@@ -5,6 +5,7 @@
 // A program always has a window open before a grid opens: one view of each kind on
 // another table is shown first, so that the one-off set-up of fonts and styles that the
 // first view of a process pays is not counted against every grid.
+#include "bench/ordertable.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
 
@@ -23,39 +24,6 @@ namespace {
 
 constexpr int TableRows = 100000;
 constexpr int Repeats = 7;
-const QString ListQuery = QStringLiteral("SELECT * FROM TOFA ORDER BY OFA_DatBes, OFA_NumOF");
-
-void fill(const db::Database &base)
-{
-    base.createTable({QStringLiteral("TOFA"),
-                      {db::text(QStringLiteral("OFA_NumOF"), 10), db::text(QStringLiteral("OFA_CodArt"), 20),
-                       db::text(QStringLiteral("OFA_LibArt"), 40), db::dbl(QStringLiteral("OFA_Qte")),
-                       db::date(QStringLiteral("OFA_DatBes")), db::longField(QStringLiteral("OFA_Etat")),
-                       db::boolean(QStringLiteral("OFA_Lance")), db::text(QStringLiteral("OFA_Note"), 50)},
-                      {db::primaryKey({QStringLiteral("OFA_NumOF")}),
-                       db::index(QStringLiteral("NDX_DatBes"), {QStringLiteral("OFA_DatBes"), QStringLiteral("OFA_NumOF")})}});
-    db::Transaction tx(base);
-    const QDate first(2024, 1, 1);
-    for (int i = 0; i < TableRows; ++i)
-        base.execute(QStringLiteral("INSERT INTO TOFA VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {QStringLiteral("OF%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ART%1").arg(i % 997),
-                      QStringLiteral("Article numéro %1").arg(i % 997), double(i % 50) + 0.5, first.addDays(i % 900),
-                      i % 4, i % 3 == 0, QStringLiteral("Remarque %1").arg(i)});
-    tx.commit();
-}
-
-QList<grid::Column> columns()
-{
-    using namespace grid;
-    return {textColumn(QStringLiteral("N° OF"), QStringLiteral("OFA_NumOF"), 10),
-            textColumn(QStringLiteral("Article"), QStringLiteral("OFA_CodArt"), 20),
-            textColumn(QStringLiteral("Libellé"), QStringLiteral("OFA_LibArt"), 40, 25),
-            numberColumn(QStringLiteral("Quantité"), QStringLiteral("OFA_Qte"), 3),
-            dateColumn(QStringLiteral("Besoin"), QStringLiteral("OFA_DatBes")),
-            integerColumn(QStringLiteral("État"), QStringLiteral("OFA_Etat")),
-            checkColumn(QStringLiteral("Lancé"), QStringLiteral("OFA_Lance")),
-            textColumn(QStringLiteral("Remarque"), QStringLiteral("OFA_Note"), 50, 20)};
-}
 
 double median(QList<double> v)
 {
@@ -97,7 +65,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const db::Database base = db::Database::create(dir.filePath(QStringLiteral("plan.db")));
-    fill(base);
+    bench::fillOrders(base, TableRows);
 
     // The window already open: a grid over a small table of another kind.
     base.createTable({QStringLiteral("TSEC"),
@@ -133,9 +101,9 @@ int main(int argc, char **argv)
         t.start();
         {
             grid::GridView g;
-            g.setColumns(columns());
+            g.setColumns(bench::orderColumns());
             g.resize(1000, 600);
-            g.bind(std::make_shared<grid::RecordSource>(base, ListQuery));
+            g.bind(std::make_shared<grid::RecordSource>(base, bench::ListQuery));
             if (!showFirstScreen(g))
                 return 1;
             shown << t.nsecsElapsed() / 1e6;
@@ -155,7 +123,7 @@ int main(int argc, char **argv)
         t.restart();
         {
             QSqlQueryModel model;
-            model.setQuery(ListQuery, peerBase);
+            model.setQuery(bench::ListQuery, peerBase);
             QTableView v;
             v.setModel(&model);
             v.resize(1000, 600);
@@ -166,7 +134,7 @@ int main(int argc, char **argv)
 
         t.restart();
         {
-            db::Query q = base.query(ListQuery + QStringLiteral(" LIMIT ?"), {screenRows});
+            db::Query q = base.query(bench::ListQuery + QStringLiteral(" LIMIT ?"), {screenRows});
             int n = 0;
             while (q.next()) {
                 for (int c = 0; c < q.columnCount(); ++c)
@@ -183,9 +151,9 @@ int main(int argc, char **argv)
         t.restart();
         {
             grid::GridModel m;
-            m.setColumns(columns());
+            m.setColumns(bench::orderColumns());
             m.setFetchSize(screenRows, 256);
-            m.bind(std::make_shared<grid::RecordSource>(base, ListQuery));
+            m.bind(std::make_shared<grid::RecordSource>(base, bench::ListQuery));
             for (int r = 0; r < screenRows; ++r)
                 for (int c = 0; c < m.columnCount(); ++c)
                     m.data(m.index(r, c));

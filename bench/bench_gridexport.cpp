@@ -3,6 +3,7 @@
 // so the peak stays that of the program itself. Each export runs in a process of its
 // own, which reports its peak resident size (VmHWM) once done; the median of a few runs
 // is kept.
+#include "bench/ordertable.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
 
@@ -18,39 +19,10 @@ namespace {
 constexpr int BigRows = 100000;
 constexpr int SmallRows = 1000;
 constexpr int Repeats = 3;
-const QString ListQuery = QStringLiteral("SELECT * FROM TOFA ORDER BY OFA_DatBes, OFA_NumOF");
 
 void fill(const QString &path, int rows)
 {
-    const db::Database base = db::Database::create(path);
-    base.createTable({QStringLiteral("TOFA"),
-                      {db::text(QStringLiteral("OFA_NumOF"), 10), db::text(QStringLiteral("OFA_CodArt"), 20),
-                       db::text(QStringLiteral("OFA_LibArt"), 40), db::dbl(QStringLiteral("OFA_Qte")),
-                       db::date(QStringLiteral("OFA_DatBes")), db::longField(QStringLiteral("OFA_Etat")),
-                       db::boolean(QStringLiteral("OFA_Lance")), db::text(QStringLiteral("OFA_Note"), 50)},
-                      {db::primaryKey({QStringLiteral("OFA_NumOF")}),
-                       db::index(QStringLiteral("NDX_DatBes"), {QStringLiteral("OFA_DatBes"), QStringLiteral("OFA_NumOF")})}});
-    db::Transaction tx(base);
-    const QDate first(2024, 1, 1);
-    for (int i = 0; i < rows; ++i)
-        base.execute(QStringLiteral("INSERT INTO TOFA VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {QStringLiteral("OF%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("ART%1").arg(i % 997),
-                      QStringLiteral("Article numéro %1").arg(i % 997), double(i % 50) + 0.5, first.addDays(i % 900),
-                      i % 4, i % 3 == 0, QStringLiteral("Remarque %1").arg(i)});
-    tx.commit();
-}
-
-QList<grid::Column> columns()
-{
-    using namespace grid;
-    return {textColumn(QStringLiteral("N° OF"), QStringLiteral("OFA_NumOF"), 10),
-            textColumn(QStringLiteral("Article"), QStringLiteral("OFA_CodArt"), 20),
-            textColumn(QStringLiteral("Libellé"), QStringLiteral("OFA_LibArt"), 40, 25),
-            numberColumn(QStringLiteral("Quantité"), QStringLiteral("OFA_Qte"), 3),
-            dateColumn(QStringLiteral("Besoin"), QStringLiteral("OFA_DatBes")),
-            integerColumn(QStringLiteral("État"), QStringLiteral("OFA_Etat")),
-            checkColumn(QStringLiteral("Lancé"), QStringLiteral("OFA_Lance")),
-            textColumn(QStringLiteral("Remarque"), QStringLiteral("OFA_Note"), 50, 20)};
+    bench::fillOrders(db::Database::create(path), rows);
 }
 
 // The peak resident size of this process, in kB.
@@ -69,9 +41,9 @@ long peakKb()
 int exportOne(const QString &base, const QString &file, int expected)
 {
     grid::GridView g;
-    g.setColumns(columns());
+    g.setColumns(bench::orderColumns());
     g.resize(1000, 600);
-    g.bind(std::make_shared<grid::RecordSource>(db::Database::open(base), ListQuery));
+    g.bind(std::make_shared<grid::RecordSource>(db::Database::open(base), bench::ListQuery));
     if (!g.exportToExcel(file, QStringLiteral("Feuille1")) || g.grid()->rowCount() != expected)
         return 1;
     std::printf("%ld\n", peakKb());

@@ -67,22 +67,12 @@ private slots:
     void stoppedExportLeavesNoFile()
     {
         auto g = grid();
-        const int delay = ui::Progress::delay();
-        ui::Progress::setDelay(0);
-        QString shown;
-        QTimer::singleShot(0, this, [&shown] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible()) {
-                    shown = d->labelText();
-                    d->cancel();
-                }
-        });
+        fixture::ProgressStop stop;
         const QString file = m_dir.filePath(QStringLiteral("arrete.xlsx"));
         const QString log = m_dir.filePath(QStringLiteral("arrete.log"));
         QVERIFY(!g->exportToExcel(file, QStringLiteral("Feuille1"), log));
-        ui::Progress::setDelay(delay);
-        QVERIFY2(shown.startsWith(QStringLiteral("Exportation : ligne ")), qPrintable(shown));
-        QVERIFY(shown.endsWith(QStringLiteral(" sur 3000")));
+        QVERIFY2(stop.shown().startsWith(QStringLiteral("Exportation : ligne ")), qPrintable(stop.shown()));
+        QVERIFY(stop.shown().endsWith(QStringLiteral(" sur 3000")));
         QVERIFY(!QFile::exists(file));
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".arrete*")}, QDir::Files | QDir::Hidden), QStringList());
         QFile lines(log);
@@ -93,3 +83,4 @@ private slots:
 
 QTEST_MAIN(tst_gridexport)
 #include "tst_gridexport.moc"
+#include "support/progressstop.h"

@@ -4,6 +4,7 @@
 #include "platform/progress.h"
 #include "platform/reportengine.h"
 #include "platform/reportviewer.h"
+#include "support/progressstop.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -301,16 +302,7 @@ private slots:
                              {QStringLiteral("OF%1").arg(i), QDate(2026, 3, 1)});
             tx.commit();
         }
-        const int delay = ui::Progress::delay();
-        ui::Progress::setDelay(0);
-        QString shown;
-        QTimer::singleShot(0, this, [&shown] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible()) {
-                    shown = d->labelText();
-                    d->cancel();
-                }
-        });
+        fixture::ProgressStop stop;
         const QString pdf = f.dir.filePath(QStringLiteral("long.pdf"));
         try {
             rpt::exportPdf(f.sample(), pdf);
@@ -318,8 +310,7 @@ private slots:
         } catch (const rpt::Error &e) {
             QCOMPARE(e.number(), rpt::err::Cancelled);
         }
-        ui::Progress::setDelay(delay);
-        QVERIFY2(shown.startsWith(QStringLiteral("Enregistrement en PDF : page ")), qPrintable(shown));
+        QVERIFY2(stop.shown().startsWith(QStringLiteral("Enregistrement en PDF : page ")), qPrintable(stop.shown()));
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("long*")}, QDir::Files | QDir::Hidden), QStringList());
     }
@@ -338,22 +329,12 @@ private slots:
         }
         int pages = 0;
         f.pdfText(f.sample(), &pages);
-        const int delay = ui::Progress::delay();
-        ui::Progress::setDelay(0);
-        QString shown;
-        QTimer::singleShot(0, this, [&shown] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible()) {
-                    shown = d->labelText();
-                    d->cancel();
-                }
-        });
+        fixture::ProgressStop stop;
         rpt::Viewer viewer;
         viewer.resize(600, 800);
         viewer.setReportSource(f.sample());
         viewer.viewReport(); // no error
-        ui::Progress::setDelay(delay);
-        QVERIFY2(shown.startsWith(QStringLiteral("Aperçu : page ")), qPrintable(shown));
+        QVERIFY2(stop.shown().startsWith(QStringLiteral("Aperçu : page ")), qPrintable(stop.shown()));
         QVERIFY(viewer.pageCount() >= 1);
         QVERIFY2(viewer.pageCount() < pages, qPrintable(QStringLiteral("%1 of %2").arg(viewer.pageCount()).arg(pages)));
     }
