@@ -72,6 +72,9 @@ void MENUPLA::construireMenu()
         if (e.ouverture == Ouverture::SousMenu) {
             QMenu *menu = menuBar()->addMenu(e.legende);
             menu->setObjectName(e.nom + QStringLiteral("_menu"));
+            // The lines at the head and the end of a menu are part of its look: Qt would
+            // drop them as superfluous.
+            menu->setSeparatorsCollapsible(false);
             menus.insert(e.nom, menu);
             action = menu->menuAction();
         } else if (e.ouverture == Ouverture::Separateur) {

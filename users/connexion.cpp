@@ -28,48 +28,40 @@ Connexion::Connexion(const db::Database &base, const QString &suffixe)
 // Profile names compare as the profile administration compares them: by the text
 // order of the data base (its NOCASE columns), so that a name the administration calls
 // new or existing is the same one here.
-bool Connexion::profilExiste(const QString &profil) const
+std::optional<bool> Connexion::profilExiste(const QString &profil) const
 {
     try {
         return Profil_Existe(m_base, profil, m_suffixe);
-    } catch (const db::Error &) {
-        return false;
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage(), ui::Icon::Critical);
+        return std::nullopt;
     }
 }
 
 bool Connexion::motDePasseTrouve(const QString &profil, qint32 code) const
 {
-    try {
-        return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1 WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?")
-                                 .arg(m_suffixe),
-                             {profil, code})
-                   .toLong()
-            > 0;
-    } catch (const db::Error &) {
-        return false;
-    }
+    return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1 WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?")
+                             .arg(m_suffixe),
+                         {profil, code})
+               .toLong()
+        > 0;
 }
 
-// Reads the profile's restricted entries, then marks the menu. Nothing is marked when the
-// rights cannot all be read, and the log-in is then not granted.
-bool Connexion::appliquerDroitsMenu(const QString &profil) const
+// Reads the profile's restricted entries, then marks the menu: nothing is marked when the
+// rights cannot all be read (db::Error thrown).
+void Connexion::appliquerDroitsMenu(const QString &profil) const
 {
     QList<QPair<QString, qint64>> droits;
-    try {
-        db::Query q = m_base.query(QStringLiteral("SELECT TZMN_NOM, TZMN_ACCES FROM TZMN%1 "
-                                                  "WHERE TZMN_PROFIL = ? AND TZMN_ACCES < 2")
-                                       .arg(m_suffixe),
-                                   {profil});
-        while (q.next())
-            droits.append({q.value(0).toString(), q.value(1).toLong()});
-    } catch (const db::Error &) {
-        return false;
-    }
+    db::Query q = m_base.query(QStringLiteral("SELECT TZMN_NOM, TZMN_ACCES FROM TZMN%1 "
+                                              "WHERE TZMN_PROFIL = ? AND TZMN_ACCES < 2")
+                                   .arg(m_suffixe),
+                               {profil});
+    while (q.next())
+        droits.append({q.value(0).toString(), q.value(1).toLong()});
     shell::MarquesMenu &marques = shell::Marques_Menu();
     marques.effacer();
     for (const auto &[nom, acces] : droits)
         marques.appliquer(nom, int(acces));
-    return true;
 }
 
 Connexion::Resultat Connexion::essayer(const QString &profil, const QString &motDePasse)
@@ -83,11 +75,18 @@ Connexion::Resultat Connexion::essayer(const QString &profil, const QString &mot
         ui::prompts().message(TRAD(QStringLiteral("4 lettres majuscules pour le mot de passe !")));
         return Resultat::PasQuatreLettres;
     }
-    if (motDePasseTrouve(profil, code) && appliquerDroitsMenu(profil)) {
-        shell::Session.Profil_Courant = profil;
-        shell::Session.Connexion_OK = true;
-        m_acceptee = true;
-        return Resultat::Accepte;
+    try {
+        if (motDePasseTrouve(profil, code)) {
+            appliquerDroitsMenu(profil);
+            shell::Session.Profil_Courant = profil;
+            shell::Session.Connexion_OK = true;
+            m_acceptee = true;
+            return Resultat::Accepte;
+        }
+    } catch (const db::Error &e) {
+        // Told as it is: a busy or damaged table says nothing of the password typed.
+        ui::msg(e.userMessage(), ui::Icon::Critical);
+        return Resultat::DonneesIllisibles;
     }
     if (m_essai > 2) {
         ui::prompts().message(TRAD(QStringLiteral("Accès refusé")));

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace users {
 
@@ -24,17 +25,20 @@ public:
         Accepte,          // logged in: Profil_Courant, menu marks and Connexion_OK are set
         Incorrect,        // "Identification incorrecte", the next try begins
         Refuse,           // "Accès refusé" after the third wrong try: the log-in has failed
+        DonneesIllisibles, // the data error shown; not a try: the same Enter may be tried again
     };
 
     explicit Connexion(const db::Database &base, const QString &suffixe = {});
 
-    // Whether a profile of that name exists, letter case aside. A failed read counts as no.
-    bool profilExiste(const QString &profil) const;
+    // Whether a profile of that name exists, letter case aside; nothing when the profiles
+    // cannot be read, after the data error has been shown.
+    std::optional<bool> profilExiste(const QString &profil) const;
 
     // One try with the profile and the password as typed (the password is upper-cased
-    // here). Shows the messages of the result through the prompts. Any failure while
-    // checking counts as a wrong password: the log-in is granted only when the password
-    // was found and the profile's menu rights were read.
+    // here). Shows the messages of the result through the prompts. The log-in is granted
+    // only when the password was found and the profile's menu rights were read; a profile
+    // table that cannot be read is no wrong password: its data error is shown and the try
+    // is not counted.
     Resultat essayer(const QString &profil, const QString &motDePasse);
 
     int essai() const { return m_essai; }  // the current try, 1 to 3
@@ -43,8 +47,8 @@ public:
     bool acceptee() const { return m_acceptee; }
 
 private:
-    bool motDePasseTrouve(const QString &profil, qint32 code) const;
-    bool appliquerDroitsMenu(const QString &profil) const;
+    bool motDePasseTrouve(const QString &profil, qint32 code) const; // throws db::Error
+    void appliquerDroitsMenu(const QString &profil) const;           // throws db::Error
 
     db::Database m_base;
     QString m_suffixe;

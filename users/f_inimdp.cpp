@@ -244,8 +244,10 @@ bool F_INIMDP::ecrireMotDePasse(int row)
     const QString note = DBG_MDP->text(2, row);
     const bool nouveau = row > m_mots.size();
     const qint64 ancien = nouveau ? -1 : m_mots.at(row - 1).code;
-    if (!nouveau && ancien == code && m_mots.at(row - 1).note == note)
+    if (!nouveau && ancien == code && m_mots.at(row - 1).note == note) {
+        DBG_MDP->grid()->setRowChanged(row, false);
         return true;
+    }
     try {
         Ecrire_Mot_De_Passe(m_base, m_profil, ancien, code, note, m_suffixe);
     } catch (const db::Error &e) {
@@ -260,6 +262,7 @@ bool F_INIMDP::ecrireMotDePasse(int row)
     DBG_MDP->setText(3, row, QString::number(code));
     if (DBG_MDP->text(4, row).isEmpty())
         DBG_MDP->setText(4, row, m_profil);
+    DBG_MDP->grid()->setRowChanged(row, false);
     return true;
 }
 
@@ -382,14 +385,18 @@ void F_INIMDP::autChange(int col, int row)
     if (col != 2 || row < 1 || row > m_droits.size())
         return;
     const QString saisie = DBG_AUT->text(2, row).trimmed();
-    if (!Acces_Valide(saisie) || saisie.toInt() == m_droits.at(row - 1).affiche)
-        return; // a bad value is refused as the cell is left
-    try {
-        Changer_Droit_Menu(m_base, m_profil, m_droits.at(row - 1).nom, saisie.toInt(), m_suffixe);
-        remplirDroitsMenu();
-    } catch (const db::Error &e) {
-        ui::msg(e.userMessage(), ui::Icon::Critical);
+    if (!Acces_Valide(saisie))
+        return; // refused as the cell is left
+    if (saisie.toInt() != m_droits.at(row - 1).affiche) {
+        try {
+            Changer_Droit_Menu(m_base, m_profil, m_droits.at(row - 1).nom, saisie.toInt(), m_suffixe);
+            remplirDroitsMenu();
+        } catch (const db::Error &e) {
+            ui::msg(e.userMessage(), ui::Icon::Critical);
+            return;
+        }
     }
+    DBG_AUT->grid()->setRowChanged(row, false);
 }
 
 void F_INIMDP::autLeaveCell(int col, int row, int, int, bool *cancel)

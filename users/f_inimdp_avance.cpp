@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -116,6 +117,9 @@ DroitsChamps::DroitsChamps(const db::Database &base, const QString &suffixe, QWi
     for (int c = 2; c < 5; ++c)
         colonnes[c].hidden = true;
     DBG_CHP->setColumns(colonnes);
+    // The control's text takes what the access column leaves, so that the access shows
+    // whole beside the list of controls.
+    DBG_CHP->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     CMD_Voir_Avance = new QPushButton(QStringLiteral("Voir le résultat"), Frm_avance);
     CMD_Voir_Avance->setObjectName(QStringLiteral("CMD_Voir_Avance"));
     Cmd_close_avance = new QPushButton(QStringLiteral("Fermer"), Frm_avance);
@@ -155,7 +159,18 @@ DroitsChamps::DroitsChamps(const db::Database &base, const QString &suffixe, QWi
             Ajouter_Champ(DBG_ListeChp->activeRow());
         }
     });
-    connect(DBG_CHP, &GridView::leaveCell, this, &DroitsChamps::quitterCellule);
+    connect(DBG_CHP, &GridView::leaveCell, this, [this](int col, int row, int, int, bool *cancel) {
+        if (col == 2 && !ecrireDroit(row))
+            *cancel = true;
+    });
+    // Enter writes the access typed, also in the last row where it leaves no cell.
+    connect(DBG_CHP, &GridView::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {
+        if (*keyCode != keys::Enter || DBG_CHP->activeCol() != 2)
+            return;
+        DBG_CHP->commitEditor();
+        if (!ecrireDroit(DBG_CHP->activeRow()))
+            *keyCode = 0;
+    });
 }
 
 bool DroitsChamps::Avance(const QString &profil)
@@ -215,34 +230,40 @@ void DroitsChamps::Ajouter_Champ(int row)
     }
 }
 
-// The access typed is written as the cell is left: 2 removes the right, which needs no row.
-void DroitsChamps::quitterCellule(int col, int row, int, int, bool *cancel)
+// The access typed is written on Enter, as the cell is left and before the result is shown:
+// 2 removes the right, which needs no row.
+bool DroitsChamps::ecrireDroit(int row)
 {
-    if (col != 2 || row < 1 || row > DBG_CHP->maxRows())
-        return;
+    if (row < 1 || row > DBG_CHP->maxRows())
+        return true;
     const QString nom = DBG_CHP->text(5, row);
     try {
         const QList<DroitChamp> droits = Lire_Droits_Champs_Fenetre(m_base, m_profil, m_fenetre, m_suffixe);
         const auto stocke = std::find_if(droits.begin(), droits.end(),
                                          [&nom](const DroitChamp &d) { return d.nom.compare(nom, Qt::CaseInsensitive) == 0; });
         const QString saisie = DBG_CHP->text(2, row).trimmed();
-        if (stocke != droits.end() && saisie == QString::number(stocke->acces))
-            return;
-        if (!Changer_Droit_Champ(m_base, m_profil, m_fenetre, nom, saisie, m_suffixe)) {
-            *cancel = true;
-            return;
+        if (stocke != droits.end() && saisie == QString::number(stocke->acces)) {
+            DBG_CHP->grid()->setRowChanged(row, false);
+            return true;
         }
+        if (!Changer_Droit_Champ(m_base, m_profil, m_fenetre, nom, saisie, m_suffixe))
+            return false;
     } catch (const db::Error &e) {
         ui::msg(e.userMessage(), ui::Icon::Critical);
-        *cancel = true;
-        return;
+        return false;
     }
+    DBG_CHP->grid()->setRowChanged(row, false);
     // Rebuilt once the move is over: the row of a removed right leaves the grid.
     QMetaObject::invokeMethod(this, [this] { remplirDroits(); }, Qt::QueuedConnection);
+    return true;
 }
 
 void DroitsChamps::Voir_Resultat()
 {
+    // What is being typed counts: the window shows the rights as they stand on screen.
+    DBG_CHP->commitEditor();
+    if (DBG_CHP->activeCol() == 2 && !ecrireDroit(DBG_CHP->activeRow()))
+        return;
     QWidget *ouverte = nullptr;
     for (QWidget *w : Fenetres_Chargees())
         if (w->objectName() == m_fenetre)

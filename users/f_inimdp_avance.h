@@ -60,8 +60,9 @@ public:
     bool Avance(const QString &profil);
     // Adds the control of row `row` of DBG_ListeChp read-only; nothing when it has a row.
     void Ajouter_Champ(int row);
-    // Opens the protected window again; nothing when it was closed meanwhile or cannot be
-    // reopened from the menu.
+    // Writes the access being typed, then opens the protected window again; nothing when
+    // the access is refused, or the window was closed meanwhile or cannot be reopened from
+    // the menu.
     void Voir_Resultat();
     void Fermer();
 
@@ -73,7 +74,7 @@ signals:
 
 private:
     void remplirDroits();
-    void quitterCellule(int col, int row, int newCol, int newRow, bool *cancel);
+    bool ecrireDroit(int row); // false, after its message, when refused
 
     db::Database m_base;
     QString m_suffixe;

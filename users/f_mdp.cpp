@@ -111,7 +111,12 @@ bool F_MDP::eventFilter(QObject *watched, QEvent *event)
 void F_MDP::profilValide()
 {
     CTX_MDP_PROFIL->setText(CTX_MDP_PROFIL->text().toUpper());
-    const bool existe = m_connexion.profilExiste(CTX_MDP_PROFIL->text());
+    const std::optional<bool> lu = m_connexion.profilExiste(CTX_MDP_PROFIL->text());
+    if (!lu) {
+        CTX_MDP_PROFIL->setFocus(); // the data error was shown: the same Enter may be tried again
+        return;
+    }
+    const bool existe = *lu;
     CTX_MDP_PSWD->setReadOnly(!existe);
     CTX_MDP_PSWD->setEnabled(existe);
     if (existe) {
@@ -149,6 +154,9 @@ void F_MDP::motDePasseValide()
         break;
     case Connexion::Resultat::Refuse:
         reject();
+        break;
+    case Connexion::Resultat::DonneesIllisibles:
+        CTX_MDP_PSWD->setFocus();
         break;
     }
 }

@@ -71,6 +71,10 @@ void Creer_Profil(const db::Database &base, const QString &profil, const QString
     const QString refus = Refus_Nom_Profil(base, profil, suffixe);
     if (!refus.isEmpty())
         throw db::Error(refus == msgprofil::Existe ? db::err::DuplicateKey : db::err::General, refus);
+    // Rights left over under a name that has no password any more belong to no profile;
+    // kept, they would refuse the new profile's rights for ever.
+    base.execute(sql("DELETE FROM TZMN%1 WHERE TZMN_PROFIL = ?", suffixe), {profil});
+    base.execute(sql("DELETE FROM TZCH%1 WHERE TZCH_PROFIL = ?", suffixe), {profil});
     base.execute(sql("INSERT INTO TZPR%1 (TZPR_PROFIL, TZPR_MDP, TZPR_NOTE) VALUES (?, ?, ?)", suffixe),
                  {profil, Code_MDP(Mdp_Defaut), QStringLiteral(" ")});
     const QString insertion = sql("INSERT INTO TZMN%1 (TZMN_PROFIL, TZMN_NOM, TZMN_ACCES) VALUES (?, ?, 2)", suffixe);
@@ -81,25 +85,30 @@ void Creer_Profil(const db::Database &base, const QString &profil, const QString
 
 QString Nouveau_Profil(const db::Database &base, const QString &suffixe)
 {
-    const std::optional<QString> saisie = ui::prompts().input(TRAD(msgprofil::Nom));
-    if (!saisie)
-        return {};
-    // Blanks around a name could never be typed back in the log-in window.
-    const QString profil = saisie->trimmed();
-    if (profil.isEmpty())
-        return {};
-    try {
-        const QString refus = Refus_Nom_Profil(base, profil, suffixe);
-        if (!refus.isEmpty()) {
-            ui::msg(TRAD(refus), ui::Icon::Warning);
+    QString saisie;
+    for (;;) {
+        // A refused name comes back as typed, to be corrected rather than typed again.
+        const std::optional<QString> reponse = ui::prompts().input(TRAD(msgprofil::Nom), {}, saisie);
+        if (!reponse)
+            return {};
+        saisie = *reponse;
+        // Blanks around a name could never be typed back in the log-in window.
+        const QString profil = saisie.trimmed();
+        if (profil.isEmpty())
+            return {};
+        QString refus;
+        try {
+            refus = Refus_Nom_Profil(base, profil, suffixe);
+            if (refus.isEmpty()) {
+                Creer_Profil(base, profil, suffixe);
+                return profil;
+            }
+        } catch (const db::Error &e) {
+            ui::msg(msgprofil::Creation + e.userMessage(), ui::Icon::Critical);
             return {};
         }
-        Creer_Profil(base, profil, suffixe);
-    } catch (const db::Error &e) {
-        ui::msg(msgprofil::Creation + e.userMessage(), ui::Icon::Critical);
-        return {};
+        ui::msg(TRAD(refus), ui::Icon::Warning);
     }
-    return profil;
 }
 
 void Supprimer_Profil(const db::Database &base, const QString &profil, const QString &suffixe)

@@ -48,13 +48,15 @@ QString Refus_Nom_Profil(const db::Database &base, const QString &profil, const 
 QStringList Entrees_Avec_Droits();
 
 // Creates the profile whole or not at all: the default password (code of RUVO, note of one
-// blank) and a right of 2 on every entry of Entrees_Avec_Droits(). Throws db::Error, with
-// nothing written, when the name is refused or a write fails.
+// blank) and a right of 2 on every entry of Entrees_Avec_Droits(), in place of any menu or
+// field rights left over under that name. Throws db::Error, with nothing written, when the
+// name is refused or a write fails.
 void Creer_Profil(const db::Database &base, const QString &profil, const QString &suffixe = {});
 
-// The new-profile button: asks the name, refuses a bad one with its message, creates the
-// profile, and reports a failure with "Création d'un profil: " and the error. Returns the
-// profile created, or empty when nothing was created (also on Cancel or an empty answer).
+// The new-profile button: asks the name; a refused one is told with its message and asked
+// again, the box holding the text as typed. Creates the profile, and reports a failure with
+// "Création d'un profil: " and the error. Returns the profile created, or empty when
+// nothing was created (also on Cancel or an empty answer).
 QString Nouveau_Profil(const db::Database &base, const QString &suffixe = {});
 
 // Deletes the profile's passwords, menu rights and field rights, in one transaction.

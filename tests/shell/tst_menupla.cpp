@@ -42,6 +42,8 @@ private slots:
 
     void entriesWithCaptions();
     void barInOrder();
+    void separatorsShown_data();
+    void separatorsShown();
     void absentWindowsGreyed();
     void modelessOnce();
     void modalWaits();
@@ -89,6 +91,33 @@ void tst_menupla::barInOrder()
     for (QAction *a : menu.entree(QStringLiteral("M_TABLES"))->menu()->actions())
         tables << a->objectName();
     QCOMPARE(tables, (QStringList{"M_SECTION", "M_OPER", "M_CAL", "M_SEPTAB0", "M_GAMME", "M_SEPAR5", "M_PARAM"}));
+}
+
+// Every line of a menu is drawn, those at its head and its end included.
+void tst_menupla::separatorsShown_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::newRow("Planification") << "M_PLANN" << QStringList{"M_SEPAR2", "M_SEP9"};
+    QTest::newRow("Suivi de production") << "M_SUIVI" << QStringList{"M_SEPAR3", "M_SEPAR8", "M_SEPAR10", "M_SEP20"};
+    QTest::newRow("Tables") << "M_TABLES" << QStringList{"M_SEPTAB0", "M_SEPAR5"};
+    QTest::newRow("Utilitaires") << "M_UTIL" << QStringList{"M_SEPAR6", "M_SEPAR7"};
+}
+
+void tst_menupla::separatorsShown()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, lignes);
+    MENUPLA fenetre;
+    QMenu *sousMenu = fenetre.entree(menu)->menu();
+    sousMenu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(sousMenu));
+    for (const QString &ligne : lignes) {
+        QAction *separateur = fenetre.entree(ligne);
+        QVERIFY2(separateur->isVisible(), qPrintable(ligne));
+        QVERIFY2(sousMenu->actionGeometry(separateur).height() > 0, qPrintable(ligne));
+    }
+    sousMenu->close();
 }
 
 void tst_menupla::absentWindowsGreyed()

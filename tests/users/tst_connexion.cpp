@@ -1,5 +1,6 @@
 #include "profiletables.h"
 
+#include "platform/dberror.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
 #include "shell/etat.h"
@@ -74,7 +75,8 @@ private slots:
     void profileWithoutMenuRows();
     void apostropheInProfile();
     void damagedStoredCode();
-    void unreadableMenuRightsFailTheTry();
+    void unreadableTableShowsTheDataError_data();
+    void unreadableTableShowsTheDataError();
     void demoProfiles_data();
     void demoProfiles();
     void namesCompareAsTheAdministrationDoes_data();
@@ -223,8 +225,8 @@ void tst_connexion::apostropheInProfile()
     ProfileTables t;
     t.password(QStringLiteral("O'NEIL"), Code_MDP(QStringLiteral("BLEU")));
     Connexion connexion(t.base());
-    QVERIFY(connexion.profilExiste(QStringLiteral("o'neil")));
-    QVERIFY(!connexion.profilExiste(QStringLiteral("X' OR '1'='1")));
+    QCOMPARE(connexion.profilExiste(QStringLiteral("o'neil")), std::optional<bool>(true));
+    QCOMPARE(connexion.profilExiste(QStringLiteral("X' OR '1'='1")), std::optional<bool>(false));
     QCOMPARE(connexion.essayer(QStringLiteral("X' OR '1'='1"), QStringLiteral("BLEU")), Resultat::Incorrect);
     QCOMPARE(connexion.essayer(QStringLiteral("O'NEIL"), QStringLiteral("BLEU")), Resultat::Accepte);
     QCOMPARE(shell::Session.Profil_Courant, QStringLiteral("O'NEIL"));
@@ -238,22 +240,45 @@ void tst_connexion::damagedStoredCode()
     t.password(QStringLiteral("ABIME"), -1);
     QVERIFY(Decode_MDP(12).isEmpty());
     Connexion connexion(t.base());
-    QVERIFY(connexion.profilExiste(QStringLiteral("ABIME")));
+    QCOMPARE(connexion.profilExiste(QStringLiteral("ABIME")), std::optional<bool>(true));
     QCOMPARE(connexion.essayer(QStringLiteral("ABIME"), QStringLiteral("AAAA")), Resultat::Incorrect);
     QVERIFY(!connexion.acceptee());
 }
 
-// Any failure while checking counts as a wrong try, never as a success.
-void tst_connexion::unreadableMenuRightsFailTheTry()
+// A table that cannot be read says nothing of the password typed: its data error is shown,
+// the try is not counted and the log-in is not granted.
+void tst_connexion::unreadableTableShowsTheDataError_data()
 {
+    QTest::addColumn<QString>("table");
+    QTest::newRow("menu rights") << "TZMN";
+    QTest::newRow("passwords") << "TZPR";
+}
+
+void tst_connexion::unreadableTableShowsTheDataError()
+{
+    QFETCH(QString, table);
     ProfileTables t;
     t.password(QStringLiteral("ATELIER"), Code_MDP(QStringLiteral("BLEU")));
-    t.base().dropTable(QStringLiteral("TZMN"));
-    QList<Resultat> resultats;
-    QVERIFY(!Controle_MDP(t.base(), saisies({{QStringLiteral("ATELIER"), QStringLiteral("BLEU")}}, &resultats)));
-    QCOMPARE(resultats, QList<Resultat>{Resultat::Incorrect});
-    QCOMPARE(m_prompts->texts(), QStringList{Incorrecte});
+    Connexion connexion(t.base());
+    t.base().dropTable(table);
+    QString erreur;
+    try {
+        t.base().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    } catch (const db::Error &e) {
+        erreur = e.userMessage();
+    }
+    QVERIFY(!erreur.isEmpty());
+
+    for (int fois = 1; fois <= 3; ++fois) {
+        QCOMPARE(connexion.essayer(QStringLiteral("ATELIER"), QStringLiteral("BLEU")), Resultat::DonneesIllisibles);
+        QCOMPARE(m_prompts->texts(), QStringList(fois, erreur));
+        QCOMPARE(connexion.essai(), 1);
+        QVERIFY(connexion.libelleEssai().isEmpty());
+    }
+    QVERIFY(!connexion.acceptee());
     QVERIFY(shell::Session.Profil_Courant.isEmpty());
+    QVERIFY(!shell::Session.Connexion_OK);
+    QVERIFY(shell::Marques_Menu().visible(QStringLiteral("M_SECUR")));
 }
 
 void tst_connexion::demoProfiles_data()
@@ -308,7 +333,7 @@ void tst_connexion::namesCompareAsTheAdministrationDoes()
     QCOMPARE(Profil_Existe(t.base(), typed), same);
     QCOMPARE(Refus_Nom_Profil(t.base(), typed).isEmpty(), !same);
     Connexion connexion(t.base());
-    QCOMPARE(connexion.profilExiste(typed), same);
+    QCOMPARE(connexion.profilExiste(typed), std::optional<bool>(same));
     QCOMPARE(connexion.essayer(typed, QStringLiteral("BLEU")), same ? Resultat::Accepte : Resultat::Incorrect);
     QCOMPARE(shell::Marques_Menu().visible(QStringLiteral("M_UTIL")), !same);
 }

@@ -12,6 +12,7 @@
 #include "users/f_inimdp.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -293,8 +294,10 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("profils");
         QTest::newRow("new") << "chef" << QStringList{msgprofil::Nom} << 3;
-        QTest::newRow("existing") << "Lecteur" << QStringList{msgprofil::Nom, msgprofil::Existe} << 2;
-        QTest::newRow("too long") << "MAGASINIER" << QStringList{msgprofil::Nom, msgprofil::TropLong} << 2;
+        // A refused name is asked again (here cancelled).
+        QTest::newRow("existing") << "Lecteur" << QStringList{msgprofil::Nom, msgprofil::Existe, msgprofil::Nom} << 2;
+        QTest::newRow("too long") << "MAGASINIER"
+                                  << QStringList{msgprofil::Nom, msgprofil::TropLong, msgprofil::Nom} << 2;
     }
     void nouveauProfil()
     {
@@ -304,7 +307,7 @@ private slots:
         Profils t;
         F_INIMDP f(t.base(), {});
         const qint64 droits = t.base().scalar(QStringLiteral("SELECT COUNT(*) FROM TZMN")).toLong();
-        m_prompts->type(saisie);
+        m_prompts->type(saisie).type(std::nullopt);
         f.Cmd_ADD_Click();
         QCOMPARE(m_prompts->texts(), messages);
         QCOMPARE(f.DBG_PRF->maxRows(), profils);
@@ -454,6 +457,124 @@ private slots:
         QVERIFY(g->grid()->isLocked(1, 1));
         QVERIFY(!g->editModePermanent());
         delete apres;
+    }
+
+    // Once a row is written its changed mark goes; a refused row keeps it.
+    void marqueEffaceeUneFoisEcrite()
+    {
+        Profils t;
+        F_INIMDP f(t.base(), {});
+        QVERIFY(!saisir(f.DBG_MDP, 1, 1, QStringLiteral("ab1d"), 2, 1));
+        QVERIFY(f.DBG_MDP->grid()->rowChanged(1));
+        QVERIFY(saisir(f.DBG_MDP, 1, 1, QStringLiteral("lire"), 2, 1));
+        QVERIFY(!f.DBG_MDP->grid()->rowChanged(1));
+        QVERIFY(saisir(f.DBG_MDP, 2, 1, QStringLiteral("atelier"), 1, 1));
+        QVERIFY(!f.DBG_MDP->grid()->rowChanged(1));
+        QCOMPARE(Lire_Mots_De_Passe(t.base(), QStringLiteral("ADMIN")).first().note, QStringLiteral("atelier"));
+
+        const int plann = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_PLANN"));
+        QVERIFY(saisir(f.DBG_AUT, 2, plann, QStringLiteral("1"), 2, plann + 1));
+        QCOMPARE(t.acces(QStringLiteral("M_PLANN")), 1);
+        for (int r = 1; r <= f.DBG_AUT->maxRows(); ++r)
+            QVERIFY2(!f.DBG_AUT->grid()->rowChanged(r), qPrintable(QString::number(r)));
+    }
+
+    // The access typed is written on Enter, also in the last row, where Enter leaves no cell.
+    void accesEcritSurEntree()
+    {
+        Profils t;
+        std::unique_ptr<QWidget> fope(fenetreOperateurs());
+        fope->show();
+        F_INIMDP f(t.base(), {});
+        f.show();
+        f.Cmd_avance_Click();
+        DroitsChamps *a = f.avance();
+        a->Ajouter_Champ(1);
+        QCOMPARE(a->DBG_CHP->maxRows(), 1);
+        a->DBG_CHP->setActiveCell(2, 1);
+        a->DBG_CHP->grid()->editText(2, 1, QStringLiteral("0"));
+        QVERIFY(a->DBG_CHP->handleKey(13, {}));
+        QCOMPARE(Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("ADMIN"), QStringLiteral("FOPE")).at(0).acces, 0);
+        QVERIFY(!a->DBG_CHP->grid()->rowChanged(1));
+
+        // A refused access keeps the cursor in its cell and writes nothing.
+        a->DBG_CHP->grid()->editText(2, 1, QStringLiteral("5"));
+        QVERIFY(a->DBG_CHP->handleKey(13, {}));
+        QCOMPARE(m_prompts->texts(), QStringList{msgprofil::Niveaux});
+        QCOMPARE(a->DBG_CHP->activeCol(), 2);
+        QCOMPARE(Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("ADMIN"), QStringLiteral("FOPE")).at(0).acces, 0);
+    }
+
+    // "Voir le résultat" shows the access as typed, even when its cell was not left.
+    void voirResultatAvecLaSaisie_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<bool>("rouverte");
+        QTest::addColumn<bool>("nomVisible");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("invisible") << "0" << true << false << QStringList{};
+        QTest::newRow("full access") << "2" << true << true << QStringList{};
+        QTest::newRow("refused") << "9" << false << true << QStringList{msgprofil::Niveaux};
+    }
+    void voirResultatAvecLaSaisie()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(bool, rouverte);
+        QFETCH(bool, nomVisible);
+        Profils t;
+        m_etat->setProfile(QStringLiteral("ADMIN"));
+        const db::Database base = t.base();
+        shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [base] {
+            QWidget *w = fenetreOperateurs();
+            Init_Acces_Controles(base, w, QStringLiteral("M_OPER"));
+            return w;
+        });
+        QPointer<QWidget> avant = shell::Ouvrir_Fenetre(QStringLiteral("M_OPER"));
+        F_INIMDP f(t.base(), {});
+        f.show();
+        f.Cmd_avance_Click();
+        DroitsChamps *a = f.avance();
+        a->Ajouter_Champ(ligneDe(a->DBG_ListeChp, 2, QStringLiteral("CTX_NOM")));
+        QCoreApplication::processEvents();
+        a->DBG_CHP->setActiveCell(2, 1);
+        a->DBG_CHP->grid()->editText(2, 1, saisie);
+        a->Voir_Resultat();
+        QTEST(m_prompts->texts(), "messages");
+        QCOMPARE(avant.isNull(), rouverte);
+        QWidget *apres = shell::Instance_Fenetre(QStringLiteral("M_OPER"));
+        QVERIFY(apres);
+        QCOMPARE(!apres->findChild<QLineEdit *>(QStringLiteral("CTX_NOM"))->isHidden(), nomVisible);
+        delete apres;
+    }
+
+    // The access column shows whole beside the control's text, header included.
+    void colonneAccesVisible()
+    {
+        Profils t;
+        std::unique_ptr<QWidget> fope(fenetreOperateurs());
+        fope->show();
+        F_INIMDP f(t.base(), {});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Cmd_avance_Click();
+        DroitsChamps *a = f.avance();
+        a->Ajouter_Champ(1);
+        a->Ajouter_Champ(2);
+        QCoreApplication::processEvents();
+        grid::GridView *g = a->DBG_CHP;
+        const QRect cellule = g->visualRect(g->model()->index(0, 1));
+        QVERIFY(!cellule.isEmpty());
+        QVERIFY2(g->viewport()->rect().contains(cellule),
+                 qPrintable(QStringLiteral("%1 in %2").arg(cellule.right()).arg(g->viewport()->width())));
+        const int entete = g->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Accès"));
+        QVERIFY(g->columnWidth(1) > entete);
+        QVERIFY(g->columnWidth(0) > g->columnWidth(1));
+
+        // So does the access of the menu rights.
+        a->Fermer();
+        QCoreApplication::processEvents();
+        const QRect menu = f.DBG_AUT->visualRect(f.DBG_AUT->model()->index(0, 1));
+        QVERIFY(f.DBG_AUT->viewport()->rect().contains(menu));
     }
 
     // A user typing a password and pressing Enter.

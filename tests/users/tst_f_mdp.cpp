@@ -63,6 +63,8 @@ private slots:
     void logsIn();
     void unknownProfile();
     void wrongPasswordCountsTries();
+    void unreadableRightsAreNoTry();
+    void unreadableProfilesAreNoUnknownProfile();
     void abandon();
 };
 
@@ -124,6 +126,33 @@ void tst_f_mdp::wrongPasswordCountsTries()
     QVERIFY(!m_fenetre->isVisible());
     QVERIFY(!shell::Session.Connexion_OK);
     QVERIFY(shell::Session.Profil_Courant.isEmpty());
+}
+
+// The data error is shown, not "Identification incorrecte"; the try is not used and Enter
+// may be pressed again.
+void tst_f_mdp::unreadableRightsAreNoTry()
+{
+    m_tables->base().dropTable(QStringLiteral("TZMN"));
+    saisir("CTX_MDP_PROFIL", QStringLiteral("ATELIER"));
+    saisir("CTX_MDP_PSWD", QStringLiteral("BLEU"));
+    QCOMPARE(m_prompts->texts().size(), 1);
+    QVERIFY(m_prompts->texts().first().contains(QStringLiteral("TZMN")));
+    QVERIFY(etiquette("Label3")->text().isEmpty());
+    QVERIFY(m_fenetre->isVisible());
+    QVERIFY(champ("CTX_MDP_PSWD")->hasFocus());
+    QCOMPARE(champ("CTX_MDP_PSWD")->text(), QStringLiteral("BLEU"));
+    QVERIFY(!shell::Session.Connexion_OK);
+}
+
+void tst_f_mdp::unreadableProfilesAreNoUnknownProfile()
+{
+    m_tables->base().dropTable(QStringLiteral("TZPR"));
+    saisir("CTX_MDP_PROFIL", QStringLiteral("ATELIER"));
+    QCOMPARE(m_prompts->texts().size(), 1);
+    QVERIFY(m_prompts->texts().first().contains(QStringLiteral("TZPR")));
+    QVERIFY(etiquette("CTL_MSG")->text().isEmpty());
+    QVERIFY(champ("CTX_MDP_PSWD")->isEnabled());
+    QVERIFY(champ("CTX_MDP_PROFIL")->hasFocus());
 }
 
 void tst_f_mdp::abandon()

@@ -50,6 +50,19 @@ private:
     std::function<void()> m_poste2;
 };
 
+// Scripted prompts that also keep the text each input box opened with.
+class Saisies : public ui::ScriptedPrompts {
+public:
+    QStringList initiales;
+
+protected:
+    std::optional<QString> showInput(const QString &prompt, const QString &title, const QString &initial) override
+    {
+        initiales.append(initial);
+        return ScriptedPrompts::showInput(prompt, title, initial);
+    }
+};
+
 } // namespace
 
 class tst_profils : public QObject {
@@ -91,17 +104,18 @@ private slots:
         }
     }
 
+    // A refused name is told, then asked again with the text as typed; Cancel ends it.
     void nouveauProfilRefuse_data()
     {
         QTest::addColumn<std::optional<QString>>("saisie");
         QTest::addColumn<QStringList>("messages");
         const QStringList nom{msgprofil::Nom};
         QTest::newRow("existing, other case") << std::optional<QString>(QStringLiteral("admin"))
-                                              << (nom + QStringList{msgprofil::Existe});
+                                              << (nom + QStringList{msgprofil::Existe} + nom);
         QTest::newRow("nine characters") << std::optional<QString>(QStringLiteral("MAGASINS1"))
-                                         << (nom + QStringList{msgprofil::TropLong});
+                                         << (nom + QStringList{msgprofil::TropLong} + nom);
         QTest::newRow("the all-rights name") << std::optional<QString>(QStringLiteral("*"))
-                                             << (nom + QStringList{msgprofil::Reserve});
+                                             << (nom + QStringList{msgprofil::Reserve} + nom);
         QTest::newRow("blanks only") << std::optional<QString>(QStringLiteral("   ")) << nom;
         QTest::newRow("empty") << std::optional<QString>(QString()) << nom;
         QTest::newRow("cancel") << std::optional<QString>() << nom;
@@ -113,11 +127,44 @@ private slots:
         ProfileTables t;
         t.password(QStringLiteral("ADMIN"), Code_MDP(QStringLiteral("ADMI")));
         t.menuRight(QStringLiteral("ADMIN"), QStringLiteral("M_PLANN"), 2);
-        m_scope->prompts->type(saisie);
+        auto saisies = std::make_shared<Saisies>();
+        ui::setPrompts(saisies);
+        saisies->type(saisie).type(std::nullopt);
         QCOMPARE(Nouveau_Profil(t.base()), QString());
-        QCOMPARE(m_scope->prompts->texts(), messages);
+        QCOMPARE(saisies->texts(), messages);
+        QCOMPARE(saisies->initiales.first(), QString());
+        if (saisies->initiales.size() > 1)
+            QCOMPARE(saisies->initiales.at(1), *saisie);
         QCOMPARE(compter(t.base(), QStringLiteral("TZPR")), 1);
         QCOMPARE(compter(t.base(), QStringLiteral("TZMN")), 1);
+    }
+
+    // The name corrected in the box that came back is created.
+    void nomCorrigeApresRefus()
+    {
+        ProfileTables t;
+        m_scope->prompts->type(QStringLiteral("MAGASINS1")).type(QStringLiteral("MAGASIN"));
+        QCOMPARE(Nouveau_Profil(t.base()), QStringLiteral("MAGASIN"));
+        QCOMPARE(m_scope->prompts->texts(), (QStringList{msgprofil::Nom, msgprofil::TropLong, msgprofil::Nom}));
+        QCOMPARE(Liste_Profils(t.base()), QStringList{QStringLiteral("MAGASIN")});
+    }
+
+    // Rights left under a name without a password do not stop a profile of that name: the
+    // new one gets its own rights in their place.
+    void droitsRestesSousLeNom()
+    {
+        ProfileTables t;
+        t.menuRight(QStringLiteral("chef"), QStringLiteral("M_PLANN"), 0);
+        t.menuRight(QStringLiteral("CHEF"), QStringLiteral("M_ANCIENNE"), 1);
+        t.fieldRight(QStringLiteral("Chef"), QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"), 0);
+        t.menuRight(QStringLiteral("AUTRE"), QStringLiteral("M_PLANN"), 0);
+        m_scope->prompts->type(QStringLiteral("CHEF"));
+        QCOMPARE(Nouveau_Profil(t.base()), QStringLiteral("CHEF"));
+        QCOMPARE(m_scope->prompts->texts(), QStringList{msgprofil::Nom});
+        QCOMPARE(compter(t.base(), QStringLiteral("TZMN"), QStringLiteral("CHEF")), Entrees_Avec_Droits().size());
+        QCOMPARE(acces(t.base(), QStringLiteral("CHEF"), QStringLiteral("M_PLANN")), 2);
+        QCOMPARE(compter(t.base(), QStringLiteral("TZCH")), 0);
+        QCOMPARE(acces(t.base(), QStringLiteral("AUTRE"), QStringLiteral("M_PLANN")), 0);
     }
 
     // A failure half-way leaves nothing: the password row goes with the rights that failed.
