@@ -58,6 +58,12 @@ QString Error::userMessage() const
         message = theBase(m_file)
                   + QStringLiteral(" est endommagée. Cessez d'y écrire et remplacez-la par sa dernière sauvegarde.");
         break;
+    case err::NoSuchTable:
+    case err::NoSuchField:
+        message = theBase(m_file)
+                  + QStringLiteral(" n'a pas la structure attendue : une table ou un champ y manque. Faites mettre la "
+                                   "base à jour, ou vérifiez les chemins d'accès des bases de données.");
+        break;
     case err::DuplicateKey:
         message = QStringLiteral("Cette valeur existe déjà%1 (doublon) : rien n'a été enregistré. Saisissez-en une "
                                  "autre.")

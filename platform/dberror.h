@@ -55,8 +55,8 @@ public:
     int width() const { return m_width; }
 
     // What the user is told: for the engine's conditions (busy or locked, disk full,
-    // read-only, damaged or foreign file, duplicate key, text too long, changed since
-    // read, missing or refused file) a French message that says what happened and what
+    // read-only, damaged or foreign file, missing table or field, duplicate key, text too
+    // long, changed since read, missing or refused file) a French message that says what happened and what
     // to do, followed by the engine's text as a detail line; the description alone for
     // any other error, which the program words itself.
     QString userMessage() const;

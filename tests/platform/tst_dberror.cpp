@@ -71,6 +71,9 @@ class tst_dberror : public QObject {
             base.execute("INSERT INTO TART (TART_CODE) VALUES ('a')");
         } else if (condition == "text too long") {
             base.execute("UPDATE TART SET TART_CODE = 'ABCDEF'");
+        } else if (condition == "missing table") {
+            base.execute("DROP TABLE TART");
+            base.query("SELECT TART_CODE FROM TART");
         } else if (condition == "changed since read") {
             Query q = base.versionedQuery("SELECT TART_CODE FROM TART ORDER BY TART_CODE");
             while (q.next()) {
@@ -116,6 +119,10 @@ private slots:
         QTest::newRow("damaged") << "damaged file" << err::Corrupt
                                  << "La base de données <file> est endommagée. Cessez d'y écrire et remplacez-la "
                                     "par sa dernière sauvegarde.";
+        QTest::newRow("missing table")
+            << "missing table" << err::NoSuchTable
+            << "La base de données <file> n'a pas la structure attendue : une table ou un champ y manque. Faites "
+               "mettre la base à jour, ou vérifiez les chemins d'accès des bases de données.";
         QTest::newRow("changed since read")
             << "changed since read" << err::RecordChanged
             << "Les données ont été modifiées par un autre poste depuis leur lecture : rien n'a été enregistré. "

@@ -4,6 +4,7 @@
 #include "platform/gridfixture.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
+#include "support/progressstop.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -83,4 +84,3 @@ private slots:
 
 QTEST_MAIN(tst_gridexport)
 #include "tst_gridexport.moc"
-#include "support/progressstop.h"
