@@ -1,7 +1,3 @@
-# Files per compilation batch of a library; 0 puts a whole folder in one batch, which
-# shows every clash of file-local names at once.
-set(VESTRAMO_UNITY_BATCH 8 CACHE STRING "Source files per unity batch of a library")
-
 # vestramo_module(NAME [PUBLIC deps...] [PRIVATE deps...]): the folder NAME becomes the
 # library vestramo_NAME; a dependency is a folder's name or any other link item. A folder
 # links each folder it includes, PUBLIC when its headers include it, PRIVATE otherwise
@@ -31,9 +27,10 @@ function(vestramo_module name)
     add_library(vestramo_${name} STATIC ${sources})
     target_include_directories(vestramo_${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(vestramo_${name} PUBLIC ${PUBLIC} PRIVATE ${PRIVATE})
-    # The folder compiles in batches of files, each parsing the Qt headers once: names
-    # in a file's anonymous namespace must therefore be unique within the folder.
-    set_target_properties(vestramo_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VESTRAMO_UNITY_BATCH})
+    # The whole folder is one compilation: the Qt headers are parsed once per folder, and
+    # two files that give a file-local helper the same name fail to build as soon as the
+    # second one appears, on every machine alike.
+    set_target_properties(vestramo_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   else()
     add_library(vestramo_${name} INTERFACE)
     target_include_directories(vestramo_${name} INTERFACE ${CMAKE_SOURCE_DIR})
