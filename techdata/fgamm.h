@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace forms {
 class ChampArticle;
+class ListeChoix;
 }
 
 namespace grid {
@@ -142,6 +143,10 @@ private:
     bool gammeEnregistree();
     forms::ChampArticle *champArticle(QLineEdit *code, QPushButton *bouton, QLineEdit *libelle);
     void ouvreListeSections();
+    // The section or subcontractor list showing over the grid, if any.
+    forms::ListeChoix *listeGrille() const;
+    // A grid list closed without a pick: the cursor back in its cell, with an editor of its own.
+    void retourListe(int colonne);
 
     BasesGamme m_bases;
     forms::ChampArticle *m_champArticle = nullptr; // the header's; the insertion has one too

@@ -23,6 +23,11 @@ using shell::TRAD;
 void FGAMM::connecterGrille()
 {
     connect(DBG_SaisieGam, &GridView::click, this, [this](int c, int r) {
+        // The cursor cannot leave its cell while a list shows: the keys stay with the list.
+        if (forms::ListeChoix *liste = listeGrille()) {
+            liste->grille()->setFocus();
+            return;
+        }
         if (c == 0) {
             DBG_SaisieGam->setEditModePermanent(false);
             DBG_SaisieGam->selectBlock(0, r, DBG_SaisieGam->maxCols(), r);
@@ -38,6 +43,24 @@ void FGAMM::connecterGrille()
             [this](int *key, Qt::KeyboardModifiers shift) { toucheGrille(key, shift); });
     connect(DBG_SaisieGam, &GridView::leaveCell, this,
             [this](int c, int r, int c2, int r2, bool *cancel) { quitteCellule(c, r, c2, r2, cancel); });
+}
+
+forms::ListeChoix *FGAMM::listeGrille() const
+{
+    for (forms::ListeChoix *liste : std::initializer_list<forms::ListeChoix *>{FRM1_ListeSec, Frm_Fou})
+        if (liste->isVisible())
+            return liste;
+    return nullptr;
+}
+
+void FGAMM::retourListe(int colonne)
+{
+    // An editor left open behind the list would take the next keys for its own cell,
+    // wherever the user clicks next: it closes, and the cell gets a new one.
+    DBG_SaisieGam->setEditMode(false);
+    DBG_SaisieGam->setFocus();
+    if (DBG_SaisieGam->activeRow() > 0)
+        DBG_SaisieGam->setActiveCell(colonne, DBG_SaisieGam->activeRow());
 }
 
 void FGAMM::ouvreListeSections()
@@ -123,6 +146,9 @@ void FGAMM::toucheGrille(int *key, Qt::KeyboardModifiers shift)
     switch (*key) {
     case keys::F4:
         *key = 0;
+        // The list opens for the cell being typed, whose text is taken first: no editor
+        // stays open behind the list.
+        DBG_SaisieGam->setEditMode(false);
         if (c == col::CodSec) {
             ouvreListeSections();
         } else if (c == col::CodFourn && m_bases.achat.isOpen()) {
@@ -274,12 +300,7 @@ void FGAMM::connecterListes()
         }
         DBG_SaisieGam->setFocus();
     });
-    connect(FRM1_ListeSec, &forms::ListeChoix::ferme, this, [this] {
-        FRM1_ListeSec->hide();
-        DBG_SaisieGam->setFocus();
-        if (DBG_SaisieGam->activeRow() > 0)
-            DBG_SaisieGam->setActiveCell(col::CodSec, DBG_SaisieGam->activeRow());
-    });
+    connect(FRM1_ListeSec, &forms::ListeChoix::ferme, this, [this] { retourListe(col::CodSec); });
 
     connect(Frm_Fou, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
@@ -293,11 +314,7 @@ void FGAMM::connecterListes()
         if (r > 0)
             DBG_SaisieGam->setActiveCell(col::CodFourn, r);
     });
-    connect(Frm_Fou, &forms::ListeChoix::ferme, this, [this] {
-        DBG_SaisieGam->setFocus();
-        if (DBG_SaisieGam->activeRow() > 0)
-            DBG_SaisieGam->setActiveCell(col::CodFourn, DBG_SaisieGam->activeRow());
-    });
+    connect(Frm_Fou, &forms::ListeChoix::ferme, this, [this] { retourListe(col::CodFourn); });
 }
 
 } // namespace techdata

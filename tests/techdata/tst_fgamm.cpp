@@ -262,6 +262,71 @@ private slots:
         QTRY_VERIFY(g->editModePermanent());
     }
 
+    void listClosedThenOtherCellClicked_data()
+    {
+        QTest::addColumn<bool>("bouton");  // closed by its X rather than Escape
+        QTest::addColumn<bool>("clicAvant"); // the other cell clicked while the list shows
+        QTest::newRow("Escape") << false << false;
+        QTest::newRow("close button") << true << false;
+        QTest::newRow("clicked first, Escape") << false << true;
+        QTest::newRow("clicked first, close button") << true << true;
+    }
+
+    void listClosedThenOtherCellClicked()
+    {
+        // F4 on a section, the list closed, another row's subcontractor clicked and typed:
+        // the text goes to the cell clicked, the section keeps its code. A click in the
+        // grid while the list shows leaves the cursor, and the keys, where they were.
+        QFETCH(bool, bouton);
+        QFETCH(bool, clicAvant);
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        const auto clic = [g](int c, int r) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r - 1, c - 1)).center());
+        };
+        clic(col::CodSec, 1);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()) && g->editMode());
+        QTest::keyClick(clavier(), Qt::Key_F4);
+        QTRY_VERIFY(w->FRM1_ListeSec->isAncestorOf(QApplication::focusWidget()));
+        if (clicAvant) {
+            clic(col::CodFourn, 2);
+            QCOMPARE(g->activeRow(), 1);
+            QCOMPARE(g->activeCol(), int(col::CodSec));
+            QTRY_VERIFY(w->FRM1_ListeSec->isAncestorOf(clavier()));
+            QVERIFY(!g->editMode());
+        }
+        if (bouton)
+            QTest::mouseClick(w->FRM1_ListeSec->boutonFermer(), Qt::LeftButton);
+        else
+            QTest::keyClick(clavier(), Qt::Key_Escape);
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
+        QCOMPARE(g->activeCol(), int(col::CodSec));
+        clic(col::CodFourn, 2);
+        QTRY_COMPARE(g->activeRow(), 2);
+        QCOMPARE(g->activeCol(), int(col::CodFourn));
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClicks(clavier(), "TRAITEUR");
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QCOMPARE(g->text(col::CodSec, 1), QString("A"));
+        QCOMPARE(g->text(col::CodFourn, 2), QString("TRAITEUR"));
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        // F4 there opens the subcontractors, the list of the cell being typed.
+        g->setActiveCell(col::CodFourn, 2);
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClick(clavier(), Qt::Key_F4);
+        QTRY_VERIFY(w->Frm_Fou->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QTest::keyClick(clavier(), Qt::Key_Escape);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
+        m_prompts->clear();
+        QTest::keyClick(clavier(), Qt::Key_F10);
+        QCOMPARE(m_prompts->texts(), QStringList());
+        const Gamme stockee = Charge_Gamme(m_family->bases.plan, "ART2", "00");
+        QCOMPARE(stockee.at(0).codSec, QString("A"));
+        QCOMPARE(stockee.at(1).codFourn, QString("TRAITEUR"));
+    }
+
     // The widget the user's keys go to, once the events of the last action have run.
     QWidget *clavier()
     {
