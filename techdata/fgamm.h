@@ -10,6 +10,7 @@
 // cancel, blanking, quit), fgamm_grille.cpp (grid rules and pick lists), fgamm_outils.cpp
 // (the bars' tools).
 
+#include "techdata/feuilletravail.h"
 #include "techdata/gamme.h"
 
 #include <QWidget>
@@ -105,6 +106,9 @@ public:
 
     // The operations of the grid as the save writes them: empty rows left out.
     Gamme Gamme_Grille() const;
+    // The work sheet of the routing in the grid, under its article's code and label as
+    // stored. Throws db::Error.
+    QList<LigneFeuille> Feuille_Travail() const;
     // The PDF file of the last work sheet printed without a printer.
     QString dernierPdf() const { return m_dernierPdf; }
 

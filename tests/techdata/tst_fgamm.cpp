@@ -10,6 +10,7 @@
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 #include "techdata/fcompart.h"
+#include "techdata/feuilletravail.h"
 #include "techdata/fgamm.h"
 #include "techdata/listes.h"
 
@@ -801,6 +802,40 @@ private slots:
         w->Cmd_Imprimer->click();
         QVERIFY(m_prompts->texts().isEmpty());
         QVERIFY(w->dernierPdf().isEmpty());
+    }
+
+    void otherArticleLoadedShowsItsLabel_data()
+    {
+        QTest::addColumn<int>("touche"); // what loads the article typed over the one shown
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QList<int>>("numeros");
+        QTest::newRow("F10") << int(Qt::Key_F10) << "ART1" << "Arbre" << QList<int>{30};
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "ART1" << "Arbre" << QList<int>{30};
+        QTest::newRow("Tab, no article") << int(Qt::Key_Tab) << "ART9" << "" << QList<int>{};
+    }
+
+    void otherArticleLoadedShowsItsLabel()
+    {
+        // The routing of the article typed comes under that article's label, and the work
+        // sheet names the article of the routing it prints.
+        QFETCH(int, touche);
+        QFETCH(QString, code);
+        QFETCH(QList<int>, numeros);
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {GammeFamily::ope(30)}));
+        ouvre("ART2");
+        QCOMPARE(w->CTX_LIBART->text(), QString("Bride"));
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_CODART_PERE->selectAll();
+        QTest::keyClicks(w->CTX_CODART_PERE, code);
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key(touche));
+        QTRY_COMPARE(grille(), numeros);
+        QTEST(w->CTX_LIBART->text(), "libelle");
+        if (grille().isEmpty())
+            return;
+        const QList<LigneFeuille> feuille = w->Feuille_Travail();
+        QVERIFY(feuille.size() > 7);
+        QCOMPARE(feuille.at(6).texte, QString("ARTICLE : ART1 - Arbre"));
     }
 
     void unknownArticleOpensList()
