@@ -39,6 +39,14 @@ void FGAMM::connecterGrille()
         marqueur(r);
     });
     connect(DBG_SaisieGam, &GridView::change, this, [this](int c, int r) { changeCellule(c, r); });
+    // The labour cost shown is the one of the rows shown: any change of them (a cell typed,
+    // rows inserted, deleted, renumbered or loaded) clears it.
+    GridModel *g = DBG_SaisieGam->grid();
+    const auto efface = [this] { CTX_VALMO->clear(); };
+    connect(g, &QAbstractItemModel::dataChanged, this, efface);
+    connect(g, &QAbstractItemModel::rowsInserted, this, efface);
+    connect(g, &QAbstractItemModel::rowsRemoved, this, efface);
+    connect(g, &QAbstractItemModel::modelReset, this, efface);
     connect(DBG_SaisieGam, &GridView::keyDown, this,
             [this](int *key, Qt::KeyboardModifiers shift) { toucheGrille(key, shift); });
     connect(DBG_SaisieGam, &GridView::leaveCell, this,
@@ -99,7 +107,6 @@ bool FGAMM::Controle_NumOpe(int row)
 
 void FGAMM::changeCellule(int c, int r)
 {
-    CTX_VALMO->clear();
     if (Niveau_Acces != 2)
         return;
     GridModel *g = DBG_SaisieGam->grid();

@@ -4,6 +4,7 @@
 
 #include "gammefixture.h"
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
 #include "stock/ouvre_stock.h"
@@ -770,14 +771,51 @@ private slots:
         QVERIFY(grille().isEmpty());
     }
 
+    void costPrice_data()
+    {
+        QTest::addColumn<QString>("changement"); // what changes the rows after the calculation
+        QTest::newRow("cell typed") << "cellule";
+        QTest::newRow("routing inserted and saved") << "insertion";
+        QTest::newRow("row inserted") << "ligne";
+        QTest::newRow("row deleted") << "suppression";
+        QTest::newRow("other routing loaded") << "chargement";
+    }
+
     void costPrice()
     {
+        // The total shown is the one of the rows shown: any change of the rows clears it.
+        QFETCH(QString, changement);
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {GammeFamily::ope(10, "B")}));
         ouvre("ART2");
         m_prompts->type(QString("2,5"));
         w->Cmd_Calcul_PDR->click();
         // A: 30 x (0.1 x 2.5 + 0.5) twice, B: 40 x (0.1 x 2.5 + 0.5)
         QCOMPARE(w->CTX_VALMO->text(), QString("75") + QLocale().decimalPoint() + "00");
-        tape(col::LibOpe, 1, "x");
+        GridView *g = w->DBG_SaisieGam;
+        if (changement == "cellule") {
+            tape(col::LibOpe, 1, "x");
+        } else if (changement == "insertion") {
+            g->setActiveCell(col::NumOpe, 1);
+            w->Cmd_Inserer->click();
+            w->CTX_CodartINS->setText("ART1");
+            QTest::keyClick(w->CTX_CodartINS, Qt::Key_Return);
+            m_prompts->answer(ui::Answer::Ok);
+            w->Cmd_OKInserer->click();
+            QVERIFY(w->Enregistrer());
+            QCOMPARE(m_family->numeros("ART2"), (QList<int>{4, 5, 6, 7}));
+        } else if (changement == "ligne") {
+            g->setActiveCell(col::LibOpe, 2);
+            g->handleKey(keys::Insert, Qt::ShiftModifier);
+            QCOMPARE(grille(), (QList<int>{5, 0, 6, 7}));
+        } else if (changement == "suppression") {
+            g->setActiveCell(col::LibOpe, 2);
+            m_prompts->answer(ui::Answer::Yes);
+            g->handleKey(keys::Delete, Qt::ShiftModifier);
+            QCOMPARE(grille(), (QList<int>{5, 7}));
+        } else {
+            w->CTX_CODART_PERE->setText("ART1");
+            w->Affiche_Detail();
+        }
         QCOMPARE(w->CTX_VALMO->text(), QString());
     }
 
