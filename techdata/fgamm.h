@@ -158,6 +158,7 @@ private:
     QString m_indiceCharge;
     LectureGamme m_lecture;  // ... whose stored rows the save writes over
     QString m_sectionCourante; // the section last found or picked
+    int m_numeroRefuse = 0;    // the row whose number was just told as used: its cell keeps the cursor once
     QString m_dernierPdf;
     QWidget *m_page;       // holds the controls; resizing the window never lays it out again
     QSize m_tailleNormale; // the window's fixed size when it is not maximised

@@ -98,6 +98,8 @@ bool FGAMM::Controle_NumOpe(int row)
         if (i != row && std::nearbyint(valeur(col::NumOpe, i)) == n) {
             ui::prompts().beep();
             ui::msg(TRAD(QStringLiteral("Attention !! Ce n° d'opération est déjà utilisé.")));
+            // Told while the cursor leaves the cell: the move that follows is refused.
+            m_numeroRefuse = row;
             DBG_SaisieGam->setActiveCell(col::NumOpe, row);
             return false;
         }
@@ -243,6 +245,11 @@ void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
         Fourn_Signale = false;
     GridModel *g = DBG_SaisieGam->grid();
     if (FRM1_ListeSec->isVisible() || Frm_Fou->isVisible()) {
+        *cancel = true;
+        return;
+    }
+    if (c == col::NumOpe && r == m_numeroRefuse) {
+        m_numeroRefuse = 0;
         *cancel = true;
         return;
     }

@@ -336,8 +336,9 @@ private slots:
         return QApplication::focusWidget();
     }
     bool dansGrille(QWidget *f) const { return f && (f == w->DBG_SaisieGam || w->DBG_SaisieGam->isAncestorOf(f)); }
-    // Opens ART2 from the keyboard and types an operation number in a new last row.
-    void nouvelleOperation(const QString &numero)
+    // Opens ART2 from the keyboard and types an operation number in a new last row; a
+    // number not yet used takes the cursor on to the section.
+    void nouvelleOperation(const QString &numero, bool libre = true)
     {
         ouvre("ART2");
         GridView *g = w->DBG_SaisieGam;
@@ -348,7 +349,39 @@ private slots:
         QTRY_VERIFY(g->editMode());
         QTest::keyClicks(clavier(), numero);
         QTest::keyClick(clavier(), Qt::Key_Tab);
-        QTRY_COMPARE(g->activeCol(), int(col::CodSec));
+        QTRY_COMPARE(g->activeCol(), int(libre ? col::CodSec : col::NumOpe));
+    }
+
+    void duplicateNumberKeepsCursor_data()
+    {
+        QTest::addColumn<int>("touche"); // the key that leaves the number cell
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void duplicateNumberKeepsCursor()
+    {
+        // A number already used is told, and the keys stay in its cell to correct it.
+        QFETCH(int, touche);
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        g->setActiveCell(col::NumOpe, 3);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()) && g->editMode());
+        QTest::keyClick(clavier(), Qt::Key_Down);
+        QTRY_COMPARE(g->activeRow(), 4);
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClicks(clavier(), "6");
+        QTest::keyClick(clavier(), Qt::Key(touche));
+        QCOMPARE(m_prompts->texts(), QStringList{"Attention !! Ce n° d'opération est déjà utilisé."});
+        QCOMPARE(g->activeRow(), 4);
+        QCOMPARE(g->activeCol(), int(col::NumOpe));
+        QTRY_VERIFY(g->editMode() && dansGrille(clavier()));
+        QTest::keyClick(clavier(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(clavier(), "8");
+        QTest::keyClick(clavier(), Qt::Key(touche));
+        QCOMPARE(g->text(col::NumOpe, 4), QString("8"));
+        QCOMPARE(g->activeCol(), int(col::CodSec));
+        QCOMPARE(m_prompts->texts().size(), 1);
     }
 
     void f10WithPickListOpen_data()
@@ -443,14 +476,10 @@ private slots:
         // A number typed twice is reported as typed, and F10 then refuses with a message,
         // never in silence.
         QFETCH(QString, numero);
-        nouvelleOperation(numero);
+        nouvelleOperation(numero, false);
         QCOMPARE(m_prompts->texts(), QStringList{"Attention !! Ce n° d'opération est déjà utilisé."});
         GridView *g = w->DBG_SaisieGam;
         QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
-        if (g->activeCol() == col::CodSec) {
-            QTest::keyClicks(clavier(), "B");
-            QTest::keyClick(clavier(), Qt::Key_Tab);
-        }
         m_prompts->clear();
         QTest::keyClick(clavier(), Qt::Key_F10);
         QTEST(m_prompts->texts().value(0), "message");
