@@ -10,6 +10,7 @@
 // cancel, blanking, quit), fgamm_grille.cpp (grid rules and pick lists), fgamm_outils.cpp
 // (the bars' tools).
 
+#include "techdata/feuilletravail.h"
 #include "techdata/gamme.h"
 
 #include <QWidget>
@@ -22,6 +23,7 @@ class QToolButton;
 
 namespace forms {
 class ChampArticle;
+class ListeChoix;
 }
 
 namespace grid {
@@ -104,6 +106,9 @@ public:
 
     // The operations of the grid as the save writes them: empty rows left out.
     Gamme Gamme_Grille() const;
+    // The work sheet of the routing in the grid, under its article's code and label as
+    // stored. Throws db::Error.
+    QList<LigneFeuille> Feuille_Travail() const;
     // The PDF file of the last work sheet printed without a printer.
     QString dernierPdf() const { return m_dernierPdf; }
 
@@ -142,6 +147,10 @@ private:
     bool gammeEnregistree();
     forms::ChampArticle *champArticle(QLineEdit *code, QPushButton *bouton, QLineEdit *libelle);
     void ouvreListeSections();
+    // The section or subcontractor list showing over the grid, if any.
+    forms::ListeChoix *listeGrille() const;
+    // A grid list closed without a pick: the cursor back in its cell, with an editor of its own.
+    void retourListe(int colonne);
 
     BasesGamme m_bases;
     forms::ChampArticle *m_champArticle = nullptr; // the header's; the insertion has one too
@@ -149,6 +158,7 @@ private:
     QString m_indiceCharge;
     LectureGamme m_lecture;  // ... whose stored rows the save writes over
     QString m_sectionCourante; // the section last found or picked
+    int m_numeroRefuse = 0;    // the row whose number was just told as used: its cell keeps the cursor once
     QString m_dernierPdf;
     QWidget *m_page;       // holds the controls; resizing the window never lays it out again
     QSize m_tailleNormale; // the window's fixed size when it is not maximised

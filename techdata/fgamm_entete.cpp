@@ -4,6 +4,7 @@
 
 #include "forms/champarticle.h"
 #include "forms/controles.h"
+#include "forms/listechoix.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/filtres.h"
@@ -74,6 +75,11 @@ bool FGAMM::filtreEntete(QObject *objet, QEvent *event)
 
 bool FGAMM::entreeGrille()
 {
+    // While a list shows over the grid, the keys go to the list, and no editor opens.
+    if (forms::ListeChoix *liste = listeGrille()) {
+        liste->grille()->setFocus();
+        return true;
+    }
     if (CTX_CODART_PERE->text().isEmpty()) {
         CTX_LIBART->clear();
         CTX_CODART_PERE->setFocus();
@@ -92,8 +98,7 @@ bool FGAMM::entreeGrille()
     if (DBG_SaisieGam->activeRow() < 1)
         DBG_SaisieGam->setActiveCell(col::NumOpe, 1);
     marqueur(DBG_SaisieGam->activeRow());
-    // While a pick list shows, the cursor stays in its cell without an editor.
-    if (Niveau_Acces == 2 && !FRM1_ListeSec->isVisible() && !Frm_Fou->isVisible())
+    if (Niveau_Acces == 2)
         DBG_SaisieGam->setEditModePermanent(true);
     return false;
 }

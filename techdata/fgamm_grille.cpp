@@ -23,6 +23,11 @@ using shell::TRAD;
 void FGAMM::connecterGrille()
 {
     connect(DBG_SaisieGam, &GridView::click, this, [this](int c, int r) {
+        // The cursor cannot leave its cell while a list shows: the keys stay with the list.
+        if (forms::ListeChoix *liste = listeGrille()) {
+            liste->grille()->setFocus();
+            return;
+        }
         if (c == 0) {
             DBG_SaisieGam->setEditModePermanent(false);
             DBG_SaisieGam->selectBlock(0, r, DBG_SaisieGam->maxCols(), r);
@@ -34,10 +39,36 @@ void FGAMM::connecterGrille()
         marqueur(r);
     });
     connect(DBG_SaisieGam, &GridView::change, this, [this](int c, int r) { changeCellule(c, r); });
+    // The labour cost shown is the one of the rows shown: any change of them (a cell typed,
+    // rows inserted, deleted, renumbered or loaded) clears it.
+    GridModel *g = DBG_SaisieGam->grid();
+    const auto efface = [this] { CTX_VALMO->clear(); };
+    connect(g, &QAbstractItemModel::dataChanged, this, efface);
+    connect(g, &QAbstractItemModel::rowsInserted, this, efface);
+    connect(g, &QAbstractItemModel::rowsRemoved, this, efface);
+    connect(g, &QAbstractItemModel::modelReset, this, efface);
     connect(DBG_SaisieGam, &GridView::keyDown, this,
             [this](int *key, Qt::KeyboardModifiers shift) { toucheGrille(key, shift); });
     connect(DBG_SaisieGam, &GridView::leaveCell, this,
             [this](int c, int r, int c2, int r2, bool *cancel) { quitteCellule(c, r, c2, r2, cancel); });
+}
+
+forms::ListeChoix *FGAMM::listeGrille() const
+{
+    for (forms::ListeChoix *liste : std::initializer_list<forms::ListeChoix *>{FRM1_ListeSec, Frm_Fou})
+        if (liste->isVisible())
+            return liste;
+    return nullptr;
+}
+
+void FGAMM::retourListe(int colonne)
+{
+    // An editor left open behind the list would take the next keys for its own cell,
+    // wherever the user clicks next: it closes, and the cell gets a new one.
+    DBG_SaisieGam->setEditMode(false);
+    DBG_SaisieGam->setFocus();
+    if (DBG_SaisieGam->activeRow() > 0)
+        DBG_SaisieGam->setActiveCell(colonne, DBG_SaisieGam->activeRow());
 }
 
 void FGAMM::ouvreListeSections()
@@ -67,6 +98,8 @@ bool FGAMM::Controle_NumOpe(int row)
         if (i != row && std::nearbyint(valeur(col::NumOpe, i)) == n) {
             ui::prompts().beep();
             ui::msg(TRAD(QStringLiteral("Attention !! Ce n° d'opération est déjà utilisé.")));
+            // Told while the cursor leaves the cell: the move that follows is refused.
+            m_numeroRefuse = row;
             DBG_SaisieGam->setActiveCell(col::NumOpe, row);
             return false;
         }
@@ -76,7 +109,6 @@ bool FGAMM::Controle_NumOpe(int row)
 
 void FGAMM::changeCellule(int c, int r)
 {
-    CTX_VALMO->clear();
     if (Niveau_Acces != 2)
         return;
     GridModel *g = DBG_SaisieGam->grid();
@@ -123,6 +155,9 @@ void FGAMM::toucheGrille(int *key, Qt::KeyboardModifiers shift)
     switch (*key) {
     case keys::F4:
         *key = 0;
+        // The list opens for the cell being typed, whose text is taken first: no editor
+        // stays open behind the list.
+        DBG_SaisieGam->setEditMode(false);
         if (c == col::CodSec) {
             ouvreListeSections();
         } else if (c == col::CodFourn && m_bases.achat.isOpen()) {
@@ -213,6 +248,11 @@ void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
         *cancel = true;
         return;
     }
+    if (c == col::NumOpe && r == m_numeroRefuse) {
+        m_numeroRefuse = 0;
+        *cancel = true;
+        return;
+    }
     if (r != r2 && r2 > 0)
         marqueur(r2);
     if (r <= 0 || c <= 0 || r > g->fetchedRows())
@@ -274,12 +314,7 @@ void FGAMM::connecterListes()
         }
         DBG_SaisieGam->setFocus();
     });
-    connect(FRM1_ListeSec, &forms::ListeChoix::ferme, this, [this] {
-        FRM1_ListeSec->hide();
-        DBG_SaisieGam->setFocus();
-        if (DBG_SaisieGam->activeRow() > 0)
-            DBG_SaisieGam->setActiveCell(col::CodSec, DBG_SaisieGam->activeRow());
-    });
+    connect(FRM1_ListeSec, &forms::ListeChoix::ferme, this, [this] { retourListe(col::CodSec); });
 
     connect(Frm_Fou, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
         const int r = DBG_SaisieGam->activeRow();
@@ -293,11 +328,7 @@ void FGAMM::connecterListes()
         if (r > 0)
             DBG_SaisieGam->setActiveCell(col::CodFourn, r);
     });
-    connect(Frm_Fou, &forms::ListeChoix::ferme, this, [this] {
-        DBG_SaisieGam->setFocus();
-        if (DBG_SaisieGam->activeRow() > 0)
-            DBG_SaisieGam->setActiveCell(col::CodFourn, DBG_SaisieGam->activeRow());
-    });
+    connect(Frm_Fou, &forms::ListeChoix::ferme, this, [this] { retourListe(col::CodFourn); });
 }
 
 } // namespace techdata

@@ -7,6 +7,7 @@
 #include "shell/filtres.h"
 #include "shell/traduction.h"
 #include "shell/procs_fenetres.h"
+#include "stock/article.h"
 #include "techdata/feuilletravail.h"
 #include "techdata/fgamm.h"
 #include "techdata/listes.h"
@@ -270,6 +271,20 @@ void FGAMM::Calcul_PDR_MO()
         CTX_VALMO->clear();
 }
 
+QList<LigneFeuille> FGAMM::Feuille_Travail() const
+{
+    QList<LigneOperation> lignes;
+    const GridModel *g = DBG_SaisieGam->grid();
+    for (int r = 1; r <= g->fetchedRows(); ++r)
+        lignes.append({g->value(col::NumOpe, r), g->text(col::CodSec, r), g->text(col::LibOpe, r),
+                       g->value(col::TmpPrep, r), g->value(col::TmpPie, r), g->text(col::Note, r),
+                       g->value(col::DureeCycle, r)});
+    // The grid holds the routing of the article loaded, whatever the header shows now.
+    const std::optional<stock::Article> article = stock::Cherche_Article_Stock(m_bases.stock, m_articleCharge);
+    return Lignes_Feuille_Travail(m_bases.plan, m_articleCharge, article ? article->libelle : QString(),
+                                  m_indiceCharge, lignes, QDate::currentDate());
+}
+
 void FGAMM::Imprimer_Fiche()
 {
     m_dernierPdf.clear();
@@ -280,17 +295,9 @@ void FGAMM::Imprimer_Fiche()
             CTX_CODART_PERE->setFocus();
             return;
         }
-        QList<LigneOperation> lignes;
-        GridModel *g = DBG_SaisieGam->grid();
-        for (int r = 1; r <= g->fetchedRows(); ++r)
-            lignes.append({g->value(col::NumOpe, r), g->text(col::CodSec, r), g->text(col::LibOpe, r),
-                           g->value(col::TmpPrep, r), g->value(col::TmpPie, r), g->text(col::Note, r),
-                           g->value(col::DureeCycle, r)});
-        const QList<LigneFeuille> feuille =
-            Lignes_Feuille_Travail(m_bases.plan, CTX_CODART_PERE->text(), CTX_LIBART->text(),
-                                   CTX_TGAM_VarGam->text(), lignes, QDate::currentDate());
+        const QList<LigneFeuille> feuille = Feuille_Travail();
         DBG_SaisieGam->setFocus();
-        m_dernierPdf = Imprime_Feuille_Travail(feuille, CTX_CODART_PERE->text());
+        m_dernierPdf = Imprime_Feuille_Travail(feuille, m_articleCharge);
         if (!m_dernierPdf.isEmpty())
             ui::msg(TRAD(QStringLiteral("Aucune imprimante : la fiche de travaux est dans le fichier ")) + m_dernierPdf);
     } catch (const std::exception &e) {

@@ -49,10 +49,16 @@ void FGAMM::Affiche_Detail()
     m_indiceCharge = CTX_TGAM_VarGam->text();
     m_lecture = {};
     Section_Saisie = false; // nothing typed is pending in the routing shown
+    m_numeroRefuse = 0;
     Gamme gamme;
+    // The label is the loaded article's, however the code came into the header (typed and
+    // left, F10, composed): an unknown code leaves it empty.
+    CTX_LIBART->clear();
     if (!m_articleCharge.isEmpty()) {
         try {
             gamme = Charge_Gamme(m_bases.plan, m_articleCharge, m_indiceCharge, &m_lecture);
+            if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(m_bases.stock, m_articleCharge))
+                CTX_LIBART->setText(a->libelle);
         } catch (const db::Error &e) {
             ui::msg(QStringLiteral("Proc. Affiche_Détail,  Erreur ") + QString::number(e.number()) +
                     QStringLiteral(" : ") + e.userMessage());

@@ -6,7 +6,7 @@
 
 namespace users {
 
-QString Entree_Des_Droits(const QString &cle)
+QString Entree_Des_Droits(const QString &cle, const QString &fenetre)
 {
     static const QHash<QString, QString> alias = {
         {QStringLiteral("M_TECHN_SEC"), QStringLiteral("M_SECTION")},
@@ -14,14 +14,16 @@ QString Entree_Des_Droits(const QString &cle)
         {QStringLiteral("M_TECHN_GAMM"), QStringLiteral("M_GAMME")},
     };
     const QString upper = cle.toUpper();
+    if (upper == QLatin1String("M_TECHN_GAMM") && fenetre.compare(QLatin1String("FANAGAMM"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("M_ANAGAMMES");
     return alias.value(upper, upper);
 }
 
-short Niveau_Fenetre(const QString &cle)
+short Niveau_Fenetre(const QString &cle, const QString &fenetre)
 {
     if (shell::Session.Profil_Courant == QLatin1String("*"))
         return Niveau_Complet;
-    return shell::Marques_Menu().lectureSeule(Entree_Des_Droits(cle)) ? Niveau_Lecture : Niveau_Complet;
+    return shell::Marques_Menu().lectureSeule(Entree_Des_Droits(cle, fenetre)) ? Niveau_Lecture : Niveau_Complet;
 }
 
 QHash<QString, qint64> Lire_Droits_Champs(const db::Database &base, const QString &profil,

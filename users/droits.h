@@ -16,14 +16,16 @@ enum : short {
     Niveau_Complet = 2, // read and write
 };
 
-// The menu entry whose mark gives a window's level, for a rights key. The sections,
-// calendar and routing windows pass keys of their own that name no entry; they follow the
-// entries that open them, so that a read-only profile cannot change them either.
-QString Entree_Des_Droits(const QString &cle);
+// The menu entry whose mark gives a window's level, for a rights key and the window's name.
+// The sections, calendar and routing windows pass keys of their own that name no entry;
+// they follow the entries that open them, so that a read-only profile cannot change them
+// either. The routing editor and the routing analysis share one key: each follows its own
+// entry.
+QString Entree_Des_Droits(const QString &cle, const QString &fenetre = {});
 
 // The window's level: 1 when the key's entry (compared in capitals) is marked read-only,
 // else 2, also for a key that names no entry. Always 2 for the profile "*".
-short Niveau_Fenetre(const QString &cle);
+short Niveau_Fenetre(const QString &cle, const QString &fenetre = {});
 
 // The field rights of a profile on a window: TZCH_ACCES by control name in capitals; the
 // first row of a name counts. Throws db::Error when the table cannot be read.

@@ -80,7 +80,7 @@ short Init_Acces_Controles(const db::Database &base, QWidget *fenetre, const QSt
     if (shell::Session.Profil_Courant == QLatin1String("*"))
         return Niveau_Complet;
     const QString nomProfil = profil.value_or(shell::Session.Profil_Courant);
-    const short niveau = Niveau_Fenetre(cle);
+    const short niveau = Niveau_Fenetre(cle, fenetre->objectName());
     if (niveau == Niveau_Lecture)
         fenetre->setWindowTitle(fenetre->windowTitle() + QStringLiteral(" (Lecture seule)"));
 

@@ -549,19 +549,23 @@ void tst_fanagamm::dateEtAutreFenetre()
 // the save is refused at the read-only level.
 void tst_fanagamm::niveauAcces_data()
 {
+    // The analysis follows its own menu entry, whatever the routing editor's says.
     QTest::addColumn<QString>("profil");
-    QTest::addColumn<bool>("lectureSeule"); // the routings' menu entry marked read-only
-    QTest::newRow("read-only") << "LECTEUR" << true;
-    QTest::newRow("full") << "ADMIN" << false;
+    QTest::addColumn<QString>("marquee"); // the menu entry marked read-only
+    QTest::addColumn<bool>("lectureSeule");
+    QTest::newRow("analysis read-only") << "LECTEUR" << "M_ANAGAMMES" << true;
+    QTest::newRow("editor read-only") << "LECTEUR" << "M_GAMME" << false;
+    QTest::newRow("full") << "ADMIN" << QString() << false;
 }
 
 void tst_fanagamm::niveauAcces()
 {
     QFETCH(QString, profil);
+    QFETCH(QString, marquee);
     QFETCH(bool, lectureSeule);
     m_etat->setProfile(profil);
-    if (lectureSeule)
-        QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_GAMME"), 1));
+    if (!marquee.isEmpty())
+        QVERIFY(shell::Marques_Menu().appliquer(marquee, 1));
     ouvrir();
     QCOMPARE(m_fenetre->windowTitle().contains(QStringLiteral(" (Lecture seule)")), lectureSeule);
     QLineEdit *article = m_fenetre->CTX_CODART_PERE;

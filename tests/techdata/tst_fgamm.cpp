@@ -4,12 +4,14 @@
 
 #include "gammefixture.h"
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
 #include "stock/ouvre_stock.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 #include "techdata/fcompart.h"
+#include "techdata/feuilletravail.h"
 #include "techdata/fgamm.h"
 #include "techdata/listes.h"
 
@@ -262,6 +264,71 @@ private slots:
         QTRY_VERIFY(g->editModePermanent());
     }
 
+    void listClosedThenOtherCellClicked_data()
+    {
+        QTest::addColumn<bool>("bouton");  // closed by its X rather than Escape
+        QTest::addColumn<bool>("clicAvant"); // the other cell clicked while the list shows
+        QTest::newRow("Escape") << false << false;
+        QTest::newRow("close button") << true << false;
+        QTest::newRow("clicked first, Escape") << false << true;
+        QTest::newRow("clicked first, close button") << true << true;
+    }
+
+    void listClosedThenOtherCellClicked()
+    {
+        // F4 on a section, the list closed, another row's subcontractor clicked and typed:
+        // the text goes to the cell clicked, the section keeps its code. A click in the
+        // grid while the list shows leaves the cursor, and the keys, where they were.
+        QFETCH(bool, bouton);
+        QFETCH(bool, clicAvant);
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        const auto clic = [g](int c, int r) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r - 1, c - 1)).center());
+        };
+        clic(col::CodSec, 1);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()) && g->editMode());
+        QTest::keyClick(clavier(), Qt::Key_F4);
+        QTRY_VERIFY(w->FRM1_ListeSec->isAncestorOf(QApplication::focusWidget()));
+        if (clicAvant) {
+            clic(col::CodFourn, 2);
+            QCOMPARE(g->activeRow(), 1);
+            QCOMPARE(g->activeCol(), int(col::CodSec));
+            QTRY_VERIFY(w->FRM1_ListeSec->isAncestorOf(clavier()));
+            QVERIFY(!g->editMode());
+        }
+        if (bouton)
+            QTest::mouseClick(w->FRM1_ListeSec->boutonFermer(), Qt::LeftButton);
+        else
+            QTest::keyClick(clavier(), Qt::Key_Escape);
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
+        QCOMPARE(g->activeCol(), int(col::CodSec));
+        clic(col::CodFourn, 2);
+        QTRY_COMPARE(g->activeRow(), 2);
+        QCOMPARE(g->activeCol(), int(col::CodFourn));
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClicks(clavier(), "TRAITEUR");
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QCOMPARE(g->text(col::CodSec, 1), QString("A"));
+        QCOMPARE(g->text(col::CodFourn, 2), QString("TRAITEUR"));
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        // F4 there opens the subcontractors, the list of the cell being typed.
+        g->setActiveCell(col::CodFourn, 2);
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClick(clavier(), Qt::Key_F4);
+        QTRY_VERIFY(w->Frm_Fou->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!w->FRM1_ListeSec->isVisible());
+        QTest::keyClick(clavier(), Qt::Key_Escape);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
+        m_prompts->clear();
+        QTest::keyClick(clavier(), Qt::Key_F10);
+        QCOMPARE(m_prompts->texts(), QStringList());
+        const Gamme stockee = Charge_Gamme(m_family->bases.plan, "ART2", "00");
+        QCOMPARE(stockee.at(0).codSec, QString("A"));
+        QCOMPARE(stockee.at(1).codFourn, QString("TRAITEUR"));
+    }
+
     // The widget the user's keys go to, once the events of the last action have run.
     QWidget *clavier()
     {
@@ -269,8 +336,9 @@ private slots:
         return QApplication::focusWidget();
     }
     bool dansGrille(QWidget *f) const { return f && (f == w->DBG_SaisieGam || w->DBG_SaisieGam->isAncestorOf(f)); }
-    // Opens ART2 from the keyboard and types an operation number in a new last row.
-    void nouvelleOperation(const QString &numero)
+    // Opens ART2 from the keyboard and types an operation number in a new last row; a
+    // number not yet used takes the cursor on to the section.
+    void nouvelleOperation(const QString &numero, bool libre = true)
     {
         ouvre("ART2");
         GridView *g = w->DBG_SaisieGam;
@@ -281,7 +349,39 @@ private slots:
         QTRY_VERIFY(g->editMode());
         QTest::keyClicks(clavier(), numero);
         QTest::keyClick(clavier(), Qt::Key_Tab);
-        QTRY_COMPARE(g->activeCol(), int(col::CodSec));
+        QTRY_COMPARE(g->activeCol(), int(libre ? col::CodSec : col::NumOpe));
+    }
+
+    void duplicateNumberKeepsCursor_data()
+    {
+        QTest::addColumn<int>("touche"); // the key that leaves the number cell
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void duplicateNumberKeepsCursor()
+    {
+        // A number already used is told, and the keys stay in its cell to correct it.
+        QFETCH(int, touche);
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        g->setActiveCell(col::NumOpe, 3);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()) && g->editMode());
+        QTest::keyClick(clavier(), Qt::Key_Down);
+        QTRY_COMPARE(g->activeRow(), 4);
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClicks(clavier(), "6");
+        QTest::keyClick(clavier(), Qt::Key(touche));
+        QCOMPARE(m_prompts->texts(), QStringList{"Attention !! Ce n° d'opération est déjà utilisé."});
+        QCOMPARE(g->activeRow(), 4);
+        QCOMPARE(g->activeCol(), int(col::NumOpe));
+        QTRY_VERIFY(g->editMode() && dansGrille(clavier()));
+        QTest::keyClick(clavier(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(clavier(), "8");
+        QTest::keyClick(clavier(), Qt::Key(touche));
+        QCOMPARE(g->text(col::NumOpe, 4), QString("8"));
+        QCOMPARE(g->activeCol(), int(col::CodSec));
+        QCOMPARE(m_prompts->texts().size(), 1);
     }
 
     void f10WithPickListOpen_data()
@@ -376,14 +476,10 @@ private slots:
         // A number typed twice is reported as typed, and F10 then refuses with a message,
         // never in silence.
         QFETCH(QString, numero);
-        nouvelleOperation(numero);
+        nouvelleOperation(numero, false);
         QCOMPARE(m_prompts->texts(), QStringList{"Attention !! Ce n° d'opération est déjà utilisé."});
         GridView *g = w->DBG_SaisieGam;
         QTRY_VERIFY(dansGrille(QApplication::focusWidget()));
-        if (g->activeCol() == col::CodSec) {
-            QTest::keyClicks(clavier(), "B");
-            QTest::keyClick(clavier(), Qt::Key_Tab);
-        }
         m_prompts->clear();
         QTest::keyClick(clavier(), Qt::Key_F10);
         QTEST(m_prompts->texts().value(0), "message");
@@ -704,14 +800,51 @@ private slots:
         QVERIFY(grille().isEmpty());
     }
 
+    void costPrice_data()
+    {
+        QTest::addColumn<QString>("changement"); // what changes the rows after the calculation
+        QTest::newRow("cell typed") << "cellule";
+        QTest::newRow("routing inserted and saved") << "insertion";
+        QTest::newRow("row inserted") << "ligne";
+        QTest::newRow("row deleted") << "suppression";
+        QTest::newRow("other routing loaded") << "chargement";
+    }
+
     void costPrice()
     {
+        // The total shown is the one of the rows shown: any change of the rows clears it.
+        QFETCH(QString, changement);
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {GammeFamily::ope(10, "B")}));
         ouvre("ART2");
         m_prompts->type(QString("2,5"));
         w->Cmd_Calcul_PDR->click();
         // A: 30 x (0.1 x 2.5 + 0.5) twice, B: 40 x (0.1 x 2.5 + 0.5)
         QCOMPARE(w->CTX_VALMO->text(), QString("75") + QLocale().decimalPoint() + "00");
-        tape(col::LibOpe, 1, "x");
+        GridView *g = w->DBG_SaisieGam;
+        if (changement == "cellule") {
+            tape(col::LibOpe, 1, "x");
+        } else if (changement == "insertion") {
+            g->setActiveCell(col::NumOpe, 1);
+            w->Cmd_Inserer->click();
+            w->CTX_CodartINS->setText("ART1");
+            QTest::keyClick(w->CTX_CodartINS, Qt::Key_Return);
+            m_prompts->answer(ui::Answer::Ok);
+            w->Cmd_OKInserer->click();
+            QVERIFY(w->Enregistrer());
+            QCOMPARE(m_family->numeros("ART2"), (QList<int>{4, 5, 6, 7}));
+        } else if (changement == "ligne") {
+            g->setActiveCell(col::LibOpe, 2);
+            g->handleKey(keys::Insert, Qt::ShiftModifier);
+            QCOMPARE(grille(), (QList<int>{5, 0, 6, 7}));
+        } else if (changement == "suppression") {
+            g->setActiveCell(col::LibOpe, 2);
+            m_prompts->answer(ui::Answer::Yes);
+            g->handleKey(keys::Delete, Qt::ShiftModifier);
+            QCOMPARE(grille(), (QList<int>{5, 7}));
+        } else {
+            w->CTX_CODART_PERE->setText("ART1");
+            w->Affiche_Detail();
+        }
         QCOMPARE(w->CTX_VALMO->text(), QString());
     }
 
@@ -736,6 +869,40 @@ private slots:
         w->Cmd_Imprimer->click();
         QVERIFY(m_prompts->texts().isEmpty());
         QVERIFY(w->dernierPdf().isEmpty());
+    }
+
+    void otherArticleLoadedShowsItsLabel_data()
+    {
+        QTest::addColumn<int>("touche"); // what loads the article typed over the one shown
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QList<int>>("numeros");
+        QTest::newRow("F10") << int(Qt::Key_F10) << "ART1" << "Arbre" << QList<int>{30};
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "ART1" << "Arbre" << QList<int>{30};
+        QTest::newRow("Tab, no article") << int(Qt::Key_Tab) << "ART9" << "" << QList<int>{};
+    }
+
+    void otherArticleLoadedShowsItsLabel()
+    {
+        // The routing of the article typed comes under that article's label, and the work
+        // sheet names the article of the routing it prints.
+        QFETCH(int, touche);
+        QFETCH(QString, code);
+        QFETCH(QList<int>, numeros);
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "00", {GammeFamily::ope(30)}));
+        ouvre("ART2");
+        QCOMPARE(w->CTX_LIBART->text(), QString("Bride"));
+        w->CTX_CODART_PERE->setFocus();
+        w->CTX_CODART_PERE->selectAll();
+        QTest::keyClicks(w->CTX_CODART_PERE, code);
+        QTest::keyClick(w->CTX_CODART_PERE, Qt::Key(touche));
+        QTRY_COMPARE(grille(), numeros);
+        QTEST(w->CTX_LIBART->text(), "libelle");
+        if (grille().isEmpty())
+            return;
+        const QList<LigneFeuille> feuille = w->Feuille_Travail();
+        QVERIFY(feuille.size() > 7);
+        QCOMPARE(feuille.at(6).texte, QString("ARTICLE : ART1 - Arbre"));
     }
 
     void unknownArticleOpensList()

@@ -84,15 +84,22 @@ void tst_droits::windowLevel_data()
     QTest::addColumn<QString>("profil");
     QTest::addColumn<QString>("marquee");
     QTest::addColumn<QString>("cle");
+    QTest::addColumn<QString>("fenetre");
     QTest::addColumn<short>("niveau");
-    QTest::newRow("marked entry") << "LECTEUR" << "M_OPER" << "M_OPER" << short(1);
-    QTest::newRow("key in small letters") << "LECTEUR" << "M_OPER" << "m_oper" << short(1);
-    QTest::newRow("other entry") << "LECTEUR" << "M_OPER" << "M_PARAM" << short(2);
-    QTest::newRow("key naming no entry") << "LECTEUR" << "M_OPER" << "M_RIEN" << short(2);
-    QTest::newRow("sections follow their entry") << "LECTEUR" << "M_SECTION" << "M_TECHN_SEC" << short(1);
-    QTest::newRow("calendar follows its entry") << "LECTEUR" << "M_CAL" << "M_TECHN_CAL" << short(1);
-    QTest::newRow("routings follow their entry") << "LECTEUR" << "M_GAMME" << "M_TECHN_GAMM" << short(1);
-    QTest::newRow("profile * has every right") << "*" << "M_OPER" << "M_OPER" << short(2);
+    QTest::newRow("marked entry") << "LECTEUR" << "M_OPER" << "M_OPER" << QString() << short(1);
+    QTest::newRow("key in small letters") << "LECTEUR" << "M_OPER" << "m_oper" << QString() << short(1);
+    QTest::newRow("other entry") << "LECTEUR" << "M_OPER" << "M_PARAM" << QString() << short(2);
+    QTest::newRow("key naming no entry") << "LECTEUR" << "M_OPER" << "M_RIEN" << QString() << short(2);
+    QTest::newRow("sections follow their entry") << "LECTEUR" << "M_SECTION" << "M_TECHN_SEC" << "FSEC" << short(1);
+    QTest::newRow("calendar follows its entry") << "LECTEUR" << "M_CAL" << "M_TECHN_CAL" << "FCAL" << short(1);
+    QTest::newRow("routings follow their entry") << "LECTEUR" << "M_GAMME" << "M_TECHN_GAMM" << "FGAMM" << short(1);
+    QTest::newRow("analysis not the editor's")
+        << "LECTEUR" << "M_GAMME" << "M_TECHN_GAMM" << "FANAGAMM" << short(2);
+    QTest::newRow("analysis follows its entry")
+        << "LECTEUR" << "M_ANAGAMMES" << "M_TECHN_GAMM" << "FANAGAMM" << short(1);
+    QTest::newRow("editor not the analysis's")
+        << "LECTEUR" << "M_ANAGAMMES" << "M_TECHN_GAMM" << "FGAMM" << short(2);
+    QTest::newRow("profile * has every right") << "*" << "M_OPER" << "M_OPER" << QString() << short(2);
 }
 
 void tst_droits::windowLevel()
@@ -100,9 +107,10 @@ void tst_droits::windowLevel()
     QFETCH(QString, profil);
     QFETCH(QString, marquee);
     QFETCH(QString, cle);
+    QFETCH(QString, fenetre);
     shell::Session.Profil_Courant = profil;
     QVERIFY(shell::Marques_Menu().appliquer(marquee, 1));
-    QTEST(Niveau_Fenetre(cle), "niveau");
+    QTEST(Niveau_Fenetre(cle, fenetre), "niveau");
 }
 
 // A read-only window refuses whatever asks it to write: a button, a key or a macro.
