@@ -50,6 +50,14 @@ public:
     void setColWidth(int col, double characters);
     double colWidth(int col) const;
     void setColHidden(int col, bool hidden);
+    // A grid of a window of fixed design size: when its columns, measured in the present
+    // font, are wider than the grid, the font and then the columns shrink together so
+    // that every visible column shows without scrolling sideways; with room enough they
+    // keep their own widths and font. Applied again whenever the grid is resized.
+    void setFitColumns(bool on);
+    // The width the grid needs to show every visible column, its row headers, frame and
+    // vertical scroll bar included, in the present font.
+    int columnsWidth() const;
     void setRowHidden(int row, bool hidden) { m_model->setRowHidden(row, hidden); }
     bool rowHidden(int row) const { return m_model->rowHidden(row); }
     // Binds the grid to a source (columns are declared first) and reads the rows of one
@@ -130,6 +138,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -146,6 +155,9 @@ private:
     void openEditorSoon();
     void moveNext();
     int columnPixels(double characters) const; // a width in characters, in pixels
+    void applyColumnWidths();
+    void fitColumns();
+    void setGridFont(double pointSize);
     void paintCells(const QRegion &region, const QStyleOptionViewItem &base, const QColor &line);
 
     GridModel *m_model;
@@ -154,6 +166,9 @@ private:
     bool m_autoSave = true;
     bool m_editPermanent = false;
     bool m_moving = false;
+    bool m_fitColumns = false;
+    bool m_fitting = false;
+    double m_designPointSize = 0; // the font size the columns were designed for
     bool m_editorWaits = false; // the permanent editor waits for the grid to get the focus back
     int m_blockRow = 0, m_blockRow2 = 0;
     QPointer<QWidget> m_editor;

@@ -2,6 +2,7 @@
 // adding one day, deleting selected days or the whole calendar, the weekday rates
 // written on quitting; bad dates and rates are refused with their message before any
 // day is written, and a read-only entry writes nothing.
+#include "support/gridinput.h"
 #include "support/plansession.h"
 
 #include "platform/gridview.h"
@@ -71,6 +72,15 @@ private slots:
                      .toString(),
                  QStringLiteral("Lun"));
         QCOMPARE(w.DBG_CAL->maxRows(), 7);
+    }
+
+    // Every column of the days shows without scrolling sideways.
+    void everyColumnShows()
+    {
+        FCAL w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(fixture::colonnesDebordent(w.DBG_CAL) <= 0, qPrintable(QString::number(fixture::colonnesDebordent(w.DBG_CAL))));
     }
 
     void emptyCalendarAsksItsFirstDay()

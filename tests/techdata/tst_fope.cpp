@@ -7,6 +7,7 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
+#include "shell/twips.h"
 #include "techdata/fope.h"
 
 #include <QTest>
@@ -164,6 +165,17 @@ private slots:
         QTRY_VERIFY(w.isMaximized());
         QTest::keyClick(&w, Qt::Key_F12);
         QTRY_VERIFY(!w.isMaximized());
+    }
+
+    // At the window's own size every column shows without scrolling sideways.
+    void everyColumnShows()
+    {
+        FOPE w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(shell::Twips_Vers_Pixels(w.description().largeur),
+                                 shell::Twips_Vers_Pixels(w.description().hauteur)));
+        QVERIFY2(fixture::colonnesDebordent(w.grille) <= 0, qPrintable(QString::number(fixture::colonnesDebordent(w.grille))));
     }
 
     void readOnlyEntry()

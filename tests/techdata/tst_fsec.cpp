@@ -7,6 +7,7 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
+#include "shell/twips.h"
 #include "techdata/fsec.h"
 
 #include <QTest>
@@ -178,6 +179,17 @@ private slots:
                          .scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec = 'NEW'"))
                          .toDouble(),
                      0.0);
+    }
+
+    // At the window's own size every column shows without scrolling sideways.
+    void everyColumnShows()
+    {
+        FSEC w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(shell::Twips_Vers_Pixels(w.description().largeur),
+                                 shell::Twips_Vers_Pixels(w.description().hauteur)));
+        QVERIFY2(fixture::colonnesDebordent(w.grille) <= 0, qPrintable(QString::number(fixture::colonnesDebordent(w.grille))));
     }
 
     void readOnlyEntryLeavesTheTable()
