@@ -31,6 +31,8 @@ public:
     {
         const QModelIndex from = currentIndex();
         const int row = index.row(), col = index.column();
+        if (m_view->m_writingLeft)
+            m_view->m_redirected = true; // an EditError handler puts the cursor itself
         if (from.isValid() && index.isValid() && index != from && !m_view->mayLeave(from, index))
             return;
         // A LeaveCell handler may have removed rows: go to the same place if it still exists.
@@ -274,8 +276,14 @@ bool GridView::mayLeave(const QModelIndex &from, const QModelIndex &to)
         return false;
     }
     clearBlock();
-    if (left.isValid() && left.row() != to.row())
+    if (left.isValid() && left.row() != to.row()) {
+        m_writingLeft = true;
+        m_redirected = false;
         writeLeftRow(left.row() + 1);
+        m_writingLeft = false;
+        if (m_redirected)
+            return false; // the place the handler chose wins over the move under way
+    }
     return true;
 }
 

@@ -9,7 +9,8 @@
 // reported as EditError, any other failure shown as a message), then, when the row
 // changes and the grid saves by itself (autoSave), the row left is written; a write the
 // data base refuses raises EditError with a code above 100 and the row keeps its changed
-// mark for a retry. A refused move opens no editor on the cell it was heading for, and
+// mark for a retry; when the EditError handler moves the cursor itself, the move under
+// way stops there. A refused move opens no editor on the cell it was heading for, and
 // when the handler gave the focus to a widget of its own (a pick list), the widget keeps
 // it: in permanent edit mode the kept cell's editor opens when the grid has it back.
 
@@ -166,6 +167,8 @@ private:
     bool m_autoSave = true;
     bool m_editPermanent = false;
     bool m_moving = false;
+    bool m_writingLeft = false; // the row left is being written
+    bool m_redirected = false;  // meanwhile an EditError handler moved the cursor
     bool m_fitColumns = false;
     bool m_fitting = false;
     double m_designPointSize = 0; // the font size the columns were designed for

@@ -171,6 +171,10 @@ private slots:
         taper(g, col, 4, saisie);
         g->setActiveCell(1, 1);
         QCOMPARE(m_session->prompts->texts(), messages);
+        if (!messages.isEmpty()) { // the cursor waits in the code of the refused row
+            QCOMPARE(g->activeRow(), 4);
+            QCOMPARE(g->activeCol(), 1);
+        }
         const qint64 attendu = messages.isEmpty() && !code.isEmpty() ? 4 : 3;
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), attendu);
         QCOMPARE(libelle(QStringLiteral("TOU")), lib);
