@@ -677,7 +677,9 @@ void GridView::paintCells(const QRegion &region, const QStyleOptionViewItem &bas
 void GridView::mousePressEvent(QMouseEvent *event)
 {
     clearBlock();
+    m_mousePress = true;
     QTableView::mousePressEvent(event);
+    m_mousePress = false;
 }
 
 void GridView::resizeEvent(QResizeEvent *event)

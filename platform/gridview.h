@@ -73,6 +73,9 @@ public:
     // Makes the cell active, as the user moving there would (LeaveCell fires first).
     // Column 0 stands for the first column. False when a LeaveCell handler cancelled.
     bool setActiveCell(int col, int row);
+    // True while a mouse press is moving the cursor: a LeaveCell handler tells a click
+    // from a key.
+    bool movingByMouse() const { return m_mousePress; }
 
     // --- block (whole rows from the row header) ---
     bool isBlockSelected() const { return m_blockRow > 0; }
@@ -169,6 +172,7 @@ private:
     bool m_moving = false;
     bool m_writingLeft = false; // the row left is being written
     bool m_redirected = false;  // meanwhile an EditError handler moved the cursor
+    bool m_mousePress = false;
     bool m_fitColumns = false;
     bool m_fitting = false;
     double m_designPointSize = 0; // the font size the columns were designed for
