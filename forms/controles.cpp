@@ -40,9 +40,12 @@ public:
         const QString texte = static_cast<QKeyEvent *>(event)->text();
         if (!m_nombre || texte.isEmpty())
             return false;
-        short code = short(texte.at(0).unicode());
+        const short tape = short(texte.at(0).unicode());
+        short code = tape;
         shell::Filtre_Num(code, shell::entryBoxOf(*m_champ), 1);
-        return code == 0;
+        if (code != 0 && code != tape) // the other decimal separator: the box takes the system's
+            m_champ->insert(QString(QChar(char16_t(code))));
+        return code != tape;
     }
 
 private:

@@ -58,8 +58,9 @@ bool Depart_Interne(QEvent *focusOut);
 
 // Enter sends "{TAB}" and is swallowed; other keys are free.
 void Champ_Entree_Tab(QLineEdit *champ);
-// Every key passes through the number filter with decimals allowed; Enter is swallowed,
-// and sends "{TAB}" when entreeTab is true.
+// Every key passes through the number filter with decimals allowed, so "," and "." both
+// type the system's decimal separator; Enter is swallowed, and sends "{TAB}" when
+// entreeTab is true.
 void Champ_Nombre(QLineEdit *champ, bool entreeTab);
 
 } // namespace forms

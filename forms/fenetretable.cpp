@@ -36,6 +36,7 @@ FenetreTable::FenetreTable(const DescriptionTable &description, const db::Databa
     grille->setObjectName(m_desc.grille);
     grille->setProperty(shell::Propriete_Tag, QStringLiteral("Grille de saisie"));
     grille->setColumns(m_desc.colonnes);
+    grille->setFitColumns(true); // every column shows at the window's design size
     Cmd_Quitter = Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     connect(Cmd_Quitter, &QPushButton::clicked, this, [this] {
         shell::Libere_Listes(this);

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -30,6 +31,8 @@ public:
     {
         const QModelIndex from = currentIndex();
         const int row = index.row(), col = index.column();
+        if (m_view->m_writingLeft)
+            m_view->m_redirected = true; // an EditError handler puts the cursor itself
         if (from.isValid() && index.isValid() && index != from && !m_view->mayLeave(from, index))
             return;
         // A LeaveCell handler may have removed rows: go to the same place if it still exists.
@@ -84,16 +87,18 @@ GridView::GridView(QWidget *parent) : QTableView(parent), m_model(new GridModel(
     connect(m_model, &GridModel::rowHiddenChanged, this,
             [this](int row, bool hidden) { QTableView::setRowHidden(row - 1, hidden); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        for (int c = 1; c <= maxCols(); ++c) {
-            setColumnWidth(c - 1, columnPixels(m_model->column(c).width));
+        for (int c = 1; c <= maxCols(); ++c)
             setColumnHidden(c - 1, m_model->column(c).hidden);
-        }
+        applyColumnWidths();
         // Rows counted but not read yet are never hidden.
         for (int r = 0; r < m_model->fetchedRows(); ++r)
             QTableView::setRowHidden(r, m_model->rowHidden(r + 1));
         m_blockRow = m_blockRow2 = 0;
     });
     m_model->setRowFill([this](int row) { emit dataFill(row); });
+    // Row headers grow with the row numbers: the columns fitted to the rest of the grid
+    // are fitted again.
+    connect(verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { fitColumns(); });
 }
 
 GridView::~GridView() = default;
@@ -125,7 +130,85 @@ void GridView::setColWidth(int col, double characters)
     if (col < 1 || col > maxCols())
         return;
     m_model->columnRef(col).width = characters;
-    setColumnWidth(col - 1, columnPixels(characters));
+    if (m_fitColumns)
+        fitColumns();
+    else
+        setColumnWidth(col - 1, columnPixels(characters));
+}
+
+void GridView::applyColumnWidths()
+{
+    if (m_fitColumns) {
+        fitColumns();
+        return;
+    }
+    for (int c = 1; c <= maxCols(); ++c)
+        setColumnWidth(c - 1, columnPixels(m_model->column(c).width));
+}
+
+void GridView::setFitColumns(bool on)
+{
+    if (on && !m_fitColumns)
+        m_designPointSize = font().pointSizeF();
+    m_fitColumns = on;
+    fitColumns();
+}
+
+int GridView::columnsWidth() const
+{
+    int total = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden()) // also before the grid is shown
+        total += qMax(verticalHeader()->width(), verticalHeader()->sizeHint().width());
+    for (int c = 0; c < horizontalHeader()->count(); ++c)
+        if (!isColumnHidden(c))
+            total += columnWidth(c);
+    return total;
+}
+
+void GridView::setGridFont(double pointSize)
+{
+    if (qFuzzyCompare(font().pointSizeF(), pointSize))
+        return;
+    QFont f = font();
+    f.setPointSizeF(pointSize);
+    setFont(f);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void GridView::fitColumns()
+{
+    if (!m_fitColumns || m_fitting || m_designPointSize <= 0)
+        return;
+    m_fitting = true;
+    const auto widths = [this] {
+        for (int c = 1; c <= maxCols(); ++c)
+            setColumnWidth(c - 1, columnPixels(m_model->column(c).width));
+    };
+    // Measured from the design font every time, so that a grid made larger again gets
+    // its own widths back.
+    setGridFont(m_designPointSize);
+    widths();
+    const int room = width();
+    int needed = columnsWidth();
+    if (needed > room && room > 0) {
+        // The font first, down to three quarters of its size: the text keeps its room in
+        // the columns; then the columns alone for what is left.
+        setGridFont(qMax(m_designPointSize * 0.75, m_designPointSize * room / needed));
+        widths();
+        needed = columnsWidth();
+        int columns = 0;
+        for (int c = 0; c < horizontalHeader()->count(); ++c)
+            if (!isColumnHidden(c))
+                columns += columnWidth(c);
+        if (needed > room && columns > 0) {
+            const double factor = double(columns - (needed - room)) / columns;
+            for (int c = 0; c < horizontalHeader()->count(); ++c)
+                if (!isColumnHidden(c))
+                    setColumnWidth(c, int(columnWidth(c) * factor));
+        }
+
+    }
+    m_fitting = false;
 }
 
 double GridView::colWidth(int col) const
@@ -193,8 +276,14 @@ bool GridView::mayLeave(const QModelIndex &from, const QModelIndex &to)
         return false;
     }
     clearBlock();
-    if (left.isValid() && left.row() != to.row())
+    if (left.isValid() && left.row() != to.row()) {
+        m_writingLeft = true;
+        m_redirected = false;
         writeLeftRow(left.row() + 1);
+        m_writingLeft = false;
+        if (m_redirected)
+            return false; // the place the handler chose wins over the move under way
+    }
     return true;
 }
 
@@ -588,7 +677,15 @@ void GridView::paintCells(const QRegion &region, const QStyleOptionViewItem &bas
 void GridView::mousePressEvent(QMouseEvent *event)
 {
     clearBlock();
+    m_mousePress = true;
     QTableView::mousePressEvent(event);
+    m_mousePress = false;
+}
+
+void GridView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 // ---------------------------------------------------------------- print and export

@@ -9,7 +9,8 @@
 // reported as EditError, any other failure shown as a message), then, when the row
 // changes and the grid saves by itself (autoSave), the row left is written; a write the
 // data base refuses raises EditError with a code above 100 and the row keeps its changed
-// mark for a retry. A refused move opens no editor on the cell it was heading for, and
+// mark for a retry; when the EditError handler moves the cursor itself, the move under
+// way stops there. A refused move opens no editor on the cell it was heading for, and
 // when the handler gave the focus to a widget of its own (a pick list), the widget keeps
 // it: in permanent edit mode the kept cell's editor opens when the grid has it back.
 
@@ -50,6 +51,14 @@ public:
     void setColWidth(int col, double characters);
     double colWidth(int col) const;
     void setColHidden(int col, bool hidden);
+    // A grid of a window of fixed design size: when its columns, measured in the present
+    // font, are wider than the grid, the font and then the columns shrink together so
+    // that every visible column shows without scrolling sideways; with room enough they
+    // keep their own widths and font. Applied again whenever the grid is resized.
+    void setFitColumns(bool on);
+    // The width the grid needs to show every visible column, its row headers, frame and
+    // vertical scroll bar included, in the present font.
+    int columnsWidth() const;
     void setRowHidden(int row, bool hidden) { m_model->setRowHidden(row, hidden); }
     bool rowHidden(int row) const { return m_model->rowHidden(row); }
     // Binds the grid to a source (columns are declared first) and reads the rows of one
@@ -64,6 +73,9 @@ public:
     // Makes the cell active, as the user moving there would (LeaveCell fires first).
     // Column 0 stands for the first column. False when a LeaveCell handler cancelled.
     bool setActiveCell(int col, int row);
+    // True while a mouse press is moving the cursor: a LeaveCell handler tells a click
+    // from a key.
+    bool movingByMouse() const { return m_mousePress; }
 
     // --- block (whole rows from the row header) ---
     bool isBlockSelected() const { return m_blockRow > 0; }
@@ -130,6 +142,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -146,6 +159,9 @@ private:
     void openEditorSoon();
     void moveNext();
     int columnPixels(double characters) const; // a width in characters, in pixels
+    void applyColumnWidths();
+    void fitColumns();
+    void setGridFont(double pointSize);
     void paintCells(const QRegion &region, const QStyleOptionViewItem &base, const QColor &line);
 
     GridModel *m_model;
@@ -154,6 +170,12 @@ private:
     bool m_autoSave = true;
     bool m_editPermanent = false;
     bool m_moving = false;
+    bool m_writingLeft = false; // the row left is being written
+    bool m_redirected = false;  // meanwhile an EditError handler moved the cursor
+    bool m_mousePress = false;
+    bool m_fitColumns = false;
+    bool m_fitting = false;
+    double m_designPointSize = 0; // the font size the columns were designed for
     bool m_editorWaits = false; // the permanent editor waits for the grid to get the focus back
     int m_blockRow = 0, m_blockRow2 = 0;
     QPointer<QWidget> m_editor;

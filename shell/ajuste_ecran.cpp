@@ -5,6 +5,7 @@
 #include "shell/registre_fenetres.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -43,7 +44,13 @@ Ajustement Calcul_Ajustement(short etat, bool minimise, short etatFenetre, doubl
     if (etat == Etat_Placement) {
         double r = fenLargeur > 0 ? m.menuLargeur / fenLargeur : 0;
         if (r < 1 || m.ecranLargeur <= 0) {
+            // Too wide to be stretched to the bar: neither scaled, but put under the bar all
+            // the same, so that the bar stays within reach; no taller than the screen leaves.
             a.resultat = Etat_Placement;
+            a.placer = true;
+            a.top = m.menuHauteur + 1;
+            a.width = fenLargeur;
+            a.height = m.ecranHauteur > a.top ? qMin(fenHauteur, m.ecranHauteur - a.top) : fenHauteur;
             return a;
         }
         // Compared in single precision: a screen wider than 4:3 shrinks the factor.
@@ -162,16 +169,52 @@ Genre genreDe(const QWidget *w)
 
 // The controls of a window as the rescaling sees them: named widgets of our own, not the
 // inner parts of composite widgets.
+// A label need not be named to be a control of the window; one inside a composite widget
+// (a grid, a list) is part of it.
+bool etiquetteDeFenetre(const QWidget *w, const QWidget *fenetre)
+{
+    if (!qobject_cast<const QLabel *>(w))
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && p != fenetre; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QComboBox *>(p))
+            return false;
+    return true;
+}
+
 QList<QWidget *> controlesDe(QWidget *fenetre)
 {
     QList<QWidget *> controles;
     for (QWidget *w : fenetre->findChildren<QWidget *>()) {
         const QString nom = w->objectName();
-        if (nom.isEmpty() || nom.startsWith(QLatin1String("qt_")) || w->isWindow())
+        if ((nom.isEmpty() && !etiquetteDeFenetre(w, fenetre)) || nom.startsWith(QLatin1String("qt_")) || w->isWindow())
             continue;
         controles.append(w);
     }
     return controles;
+}
+
+// The pages of a window that lays out nothing itself: children that filled it before the
+// change and fill it again after.
+QList<QWidget *> pagesDe(QWidget *fenetre, const QSize &avant)
+{
+    QList<QWidget *> pages;
+    if (fenetre->layout())
+        return pages;
+    for (QWidget *w : fenetre->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->geometry() == QRect(QPoint(0, 0), avant))
+            pages.append(w);
+    return pages;
+}
+
+// Lays out at once what the changes of size and font call for, parents first, so that
+// the grids have their new widths before their columns are set.
+void disposer(QWidget *fenetre)
+{
+    if (fenetre->layout())
+        fenetre->layout()->activate();
+    for (QWidget *w : fenetre->findChildren<QWidget *>())
+        if (w->layout() && !w->isWindow())
+            w->layout()->activate();
 }
 
 // A widget placed by a layout or a page stack keeps the place they give it.
@@ -193,7 +236,7 @@ double largeurColonnes(const QTableView *grille)
     return pixels * Twips_Par_Pixel();
 }
 
-void ajusteControles(QWidget *fenetre, double r)
+void ajusteControles(QWidget *fenetre, double r, const QSize &tailleAvant)
 {
     struct Avant {
         QWidget *w;
@@ -227,14 +270,24 @@ void ajusteControles(QWidget *fenetre, double r)
         if (placeLibre(w))
             w->setGeometry(int(std::lround(g.left / tpp)), int(std::lround(g.top / tpp)),
                            int(std::lround(g.width / tpp)), int(std::lround(g.height / tpp)));
-        if (auto *grille = qobject_cast<QTableView *>(w); grille && !g.nom.startsWith(QLatin1Char('Z'))) {
-            const double r2 = Facteur_Colonnes(a.g.width, largeurColonnes(grille), g.width, r);
-            if (r2 > 1) {
-                QHeaderView *h = grille->horizontalHeader();
-                for (int i = 0; i < h->count(); ++i)
-                    if (!h->isSectionHidden(i))
-                        h->resizeSection(i, int(std::lround(h->sectionSize(i) * r2)));
-            }
+    }
+    for (QWidget *page : pagesDe(fenetre, tailleAvant))
+        page->setGeometry(fenetre->rect());
+    disposer(fenetre);
+    // The columns of a grid follow the grid. One that a layout widens grows by the layout's
+    // factor, not r: its columns keep their share of it.
+    for (const Avant &a : std::as_const(avant)) {
+        auto *grille = qobject_cast<QTableView *>(a.w);
+        if (!grille || a.g.nom.startsWith(QLatin1Char('Z')) || a.g.width <= 0)
+            continue;
+        const double largeur = grille->width() * tpp;
+        const double rGrille = placeLibre(grille) ? r : largeur / a.g.width;
+        const double r2 = Facteur_Colonnes(a.g.width, largeurColonnes(grille), largeur, rGrille);
+        if (r2 > 1) {
+            QHeaderView *h = grille->horizontalHeader();
+            for (int i = 0; i < h->count(); ++i)
+                if (!h->isSectionHidden(i))
+                    h->resizeSection(i, int(std::lround(h->sectionSize(i) * r2)));
         }
     }
 }
@@ -260,20 +313,35 @@ MesuresEcran mesures()
 
 short Ajuste_Ecran(QWidget *fenetre, short etat)
 {
+    return Ajuste_Ecran(fenetre, etat, mesures());
+}
+
+short Ajuste_Ecran(QWidget *fenetre, short etat, const MesuresEcran &m)
+{
     if (!fenetre)
         return etat;
     const Ajustement a = Calcul_Ajustement(etat, fenetre->isMinimized(), etatDe(fenetre),
                                            Pixels_Vers_Twips(fenetre->frameGeometry().width()),
-                                           Pixels_Vers_Twips(fenetre->frameGeometry().height()), mesures());
-    if (!a.controles)
-        return a.resultat;
+                                           Pixels_Vers_Twips(fenetre->frameGeometry().height()), m);
+    const QSize avant = fenetre->size();
     if (a.placer) {
         fenetre->move(Twips_Vers_Pixels(a.left), Twips_Vers_Pixels(a.top));
         const QSize cadre = fenetre->frameGeometry().size() - fenetre->size();
-        fenetre->resize(Twips_Vers_Pixels(a.width) - cadre.width(), Twips_Vers_Pixels(a.height) - cadre.height());
+        const QSize taille(Twips_Vers_Pixels(a.width) - cadre.width(), Twips_Vers_Pixels(a.height) - cadre.height());
+        // A window of fixed size keeps a fixed size, the new one.
+        if (fenetre->minimumSize() == fenetre->maximumSize())
+            fenetre->setFixedSize(taille);
+        else
+            fenetre->resize(taille);
+    }
+    if (!a.controles) {
+        if (a.placer)
+            for (QWidget *page : pagesDe(fenetre, avant))
+                page->setGeometry(fenetre->rect());
+        return a.resultat;
     }
     if (a.r != 1)
-        ajusteControles(fenetre, a.r);
+        ajusteControles(fenetre, a.r, avant);
     return etatDe(fenetre);
 }
 

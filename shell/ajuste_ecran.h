@@ -25,7 +25,7 @@ struct MesuresEcran {
 struct Ajustement {
     bool controles = false;  // false: return resultat and change nothing more
     short resultat = 0;      // the state to return when controles is false
-    bool placer = false;     // put the window under the bar, at the bar's width
+    bool placer = false;     // put the window under the bar, at the bar's width (too wide: its own)
     double r = 1;            // factor applied to the controls
     // Placement when placer: top, left, width and height of the window (twips).
     double top = 0, left = 0, width = 0, height = 0;
@@ -60,8 +60,13 @@ void Ajuste_Controle(GeometrieControle &c, double r);
 double Facteur_Colonnes(double w0, double colonnes, double nouvelleLargeur, double r);
 
 // Rescales a window and its controls; returns the new adjustment state. Never fails and
-// never shows a message: a step that a control does not support is left undone.
+// never shows a message: a step that a control does not support is left undone. A window
+// too wide to be stretched to the menu bar is not scaled but still put under the bar.
+// Labels are scaled whether named or not; a grid's columns follow the grid's new width.
+// A child that filled a window without a layout of its own fills it again.
 short Ajuste_Ecran(QWidget *fenetre, short etat);
+// The same on given screen and menu-bar measures.
+short Ajuste_Ecran(QWidget *fenetre, short etat, const MesuresEcran &m);
 
 // The placing of the other windows, centred in the band under the menu bar:
 // top = Top_Fenetres + (Hauteur_Ref - height) / diviseur, left = (menu width - width) / 2.

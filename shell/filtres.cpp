@@ -56,10 +56,15 @@ short Filtre_Num(short &keyCode, const ChampSaisie &box, short decimals)
         && (box.selectionLength != 0 || box.text.isEmpty()
             || (box.text.at(0) != QLatin1Char('+') && box.text.at(0) != QLatin1Char('-')));
     QString allowed = signs ? QStringLiteral("0123456789+- ") : QStringLiteral("0123456789 ");
-    if (decimals != 0 && !box.text.contains(separator))
-        allowed += separator;
+    // Either separator is the decimal one, once: "0,5" and "0.5" are both a half on
+    // every system, never a silent 5. The box receives the system's.
+    const bool decimalKey = keyCode == ',' || keyCode == '.';
+    if (decimals != 0 && !box.text.contains(QLatin1Char(',')) && !box.text.contains(QLatin1Char('.')))
+        allowed += QStringLiteral(",.");
     allowed += ControlKeys;
-    return accept(keyCode, allowed);
+    if (accept(keyCode, allowed) != 0 && decimalKey)
+        keyCode = short(separator.unicode());
+    return keyCode;
 }
 
 } // namespace shell

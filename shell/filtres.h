@@ -26,8 +26,9 @@ struct ChampSaisie {
 ChampSaisie entryBoxOf(const QLineEdit &box);
 
 // Digits and blank; "+" and "-" only at the start of the text (caret at 0 and the text
-// empty, or selected, or not yet signed); the system's decimal separator once when
-// decimals are allowed, the other separator never. Enter (13) gives 0 without a beep.
+// empty, or selected, or not yet signed); one decimal separator when decimals are
+// allowed, typed as "," or ".": the code becomes the system's separator, which the box
+// is to receive instead. Enter (13) gives 0 without a beep.
 short Filtre_Num(short &keyCode, const ChampSaisie &box, short decimals = 1);
 
 } // namespace shell

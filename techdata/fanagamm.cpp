@@ -230,6 +230,7 @@ void FANAGAMM::construire()
         "QGroupBox#FRM_DetailOF::title { subcontrol-origin: padding; subcontrol-position: top left;"
         " left: 6px; top: 0.4em; }"));
     DBG_TMPSOF_SECTION = grille(FRM_DetailOF, "DBG_TMPSOF_SECTION", colonnesDetail());
+    DBG_TMPSOF_SECTION->setFitColumns(true);
     CTL_TotQte = new QLabel(FRM_DetailOF);
     CTL_TotQte->setObjectName(QStringLiteral("CTL_TotQte"));
     CTL_TotNbrh = new QLabel(FRM_DetailOF);

@@ -135,6 +135,9 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    // Wide enough for every column of the days, whatever the font.
+    DBG_CAL->setMinimumWidth(DBG_CAL->columnsWidth());
+    DBG_CAL->setFitColumns(true);
     adjustSize();
     resize(width(), qMax(height(), shell::Twips_Vers_Pixels(6000)));
     shell::Place_Sous_Menu(this);

@@ -65,8 +65,11 @@ void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
     if (newCol != Colonne_Bouton_TOPE)
         return;
     // The button column is never the active cell: moving right from the last rate goes
-    // on to the next operator, or appends one after the last.
+    // on to the next operator, or appends one after the last. A click on a row's button
+    // only starts the documents; the cursor stays where it was.
     *cancel = true;
+    if (grille->movingByMouse())
+        return;
     QTimer::singleShot(0, this, [this, row] {
         if (row >= grille->maxRows()) {
             int bas = keys::Down;

@@ -100,6 +100,7 @@ private slots:
     void numberBoxTakesANumber()
     {
         QFETCH(QString, typed);
+        QLocale::setDefault(QLocale::c());
         fixture::PromptsScope scope;
         QWidget w;
         QLineEdit *c = Champ(&w, "CTX_N");
@@ -108,6 +109,34 @@ private slots:
         QTest::keyClick(c, Qt::Key_Return); // swallowed: no Tab sent, nothing typed
         QTEST(c->text(), "text");
         QTEST(int(scope.prompts->beeps()), "beeps");
+    }
+
+    // Either separator types the system's decimal separator, once; never a silent x10.
+    void numberBoxTakesEitherSeparator_data()
+    {
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("comma system, comma") << true << "0,5" << "0,5" << 0;
+        QTest::newRow("comma system, point") << true << "0.5" << "0,5" << 0;
+        QTest::newRow("point system, point") << false << "0.5" << "0.5" << 0;
+        QTest::newRow("point system, comma") << false << "0,5" << "0.5" << 0;
+        QTest::newRow("second separator refused") << false << "1,2.5" << "1.25" << 1;
+    }
+    void numberBoxTakesEitherSeparator()
+    {
+        QFETCH(bool, comma);
+        QFETCH(QString, typed);
+        QLocale::setDefault(comma ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
+        fixture::PromptsScope scope;
+        QWidget w;
+        QLineEdit *c = Champ(&w, "CTX_N");
+        Champ_Nombre(c, false);
+        QTest::keyClicks(c, typed);
+        QTEST(c->text(), "text");
+        QTEST(int(scope.prompts->beeps()), "beeps");
+        QLocale::setDefault(QLocale::c());
     }
 };
 

@@ -127,11 +127,13 @@ void tst_ajuste_ecran::adjustment()
     QTEST(a.controles, "controles");
     QTEST(a.resultat, "resultat");
     QCOMPARE(a.r, r);
-    QCOMPARE(a.placer, etat == -1 && a.controles);
+    // Placed under the bar whenever the placement runs on a screen other than the
+    // reference: stretched to the bar, or at its own size when too wide for it.
+    QCOMPARE(a.placer, etat == -1 && ecranHauteur != 9000);
     if (a.placer) {
         QCOMPARE(a.top, m.menuHauteur + 1);
         QCOMPARE(a.left, 0.0);
-        QCOMPARE(a.width, m.menuLargeur);
+        QCOMPARE(a.width, a.controles ? m.menuLargeur : fenLargeur);
         QCOMPARE(a.height, 6000 * r);
     }
 }

@@ -85,32 +85,35 @@ private slots:
         QTest::addColumn<int>("selection");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("passes");
+        QTest::addColumn<int>("result"); // the code the box receives, 0 when refused
         QTest::addColumn<int>("beeps");
         const QString empty, m12 = QStringLiteral("-12");
-        QTest::newRow("empty box: minus") << true << empty << 0 << 0 << 1 << int('-') << true << 0;
-        QTest::newRow("empty box: plus") << true << empty << 0 << 0 << 1 << int('+') << true << 0;
-        QTest::newRow("-12 caret 0: plus") << true << m12 << 0 << 0 << 1 << int('+') << false << 1;
-        QTest::newRow("-12 caret 0: minus") << true << m12 << 0 << 0 << 1 << int('-') << false << 1;
-        QTest::newRow("-12 all selected: minus") << true << m12 << 0 << 3 << 1 << int('-') << true << 0;
-        QTest::newRow("-12 caret 2: minus") << true << m12 << 2 << 0 << 1 << int('-') << false << 1;
-        QTest::newRow("12 caret 0: minus") << true << QStringLiteral("12") << 0 << 0 << 1 << int('-') << true << 0;
-        QTest::newRow("12 caret 1: minus") << true << QStringLiteral("12") << 1 << 0 << 1 << int('-') << false << 1;
-        QTest::newRow("digit") << true << m12 << 3 << 0 << 1 << int('7') << true << 0;
-        QTest::newRow("blank") << true << m12 << 3 << 0 << 1 << int(' ') << true << 0;
-        QTest::newRow("letter") << true << m12 << 3 << 0 << 1 << int('x') << false << 1;
-        QTest::newRow("comma system: first comma") << true << m12 << 3 << 0 << 1 << int(',') << true << 0;
-        QTest::newRow("comma system: second comma") << true << QStringLiteral("1,5") << 3 << 0 << 1 << int(',') << false << 1;
-        QTest::newRow("comma system: point") << true << m12 << 3 << 0 << 1 << int('.') << false << 1;
-        QTest::newRow("point system: point") << false << m12 << 3 << 0 << 1 << int('.') << true << 0;
-        QTest::newRow("point system: second point") << false << QStringLiteral("1.5") << 3 << 0 << 1 << int('.') << false << 1;
-        QTest::newRow("point system: comma") << false << m12 << 3 << 0 << 1 << int(',') << false << 1;
-        QTest::newRow("no decimals: separator") << true << QStringLiteral("10") << 2 << 0 << 0 << int(',') << false << 1;
-        QTest::newRow("no decimals: digit") << true << QStringLiteral("10") << 2 << 0 << 0 << int('5') << true << 0;
-        QTest::newRow("enter: silent") << true << m12 << 3 << 0 << 1 << 13 << false << 0;
-        QTest::newRow("backspace") << true << m12 << 3 << 0 << 1 << 8 << true << 0;
-        QTest::newRow("paste") << true << m12 << 3 << 0 << 1 << 22 << true << 0;
-        QTest::newRow("copy") << true << m12 << 3 << 0 << 1 << 3 << false << 1;
+        QTest::newRow("empty box: minus") << true << empty << 0 << 0 << 1 << int('-') << int('-') << 0;
+        QTest::newRow("empty box: plus") << true << empty << 0 << 0 << 1 << int('+') << int('+') << 0;
+        QTest::newRow("-12 caret 0: plus") << true << m12 << 0 << 0 << 1 << int('+') << 0 << 1;
+        QTest::newRow("-12 caret 0: minus") << true << m12 << 0 << 0 << 1 << int('-') << 0 << 1;
+        QTest::newRow("-12 all selected: minus") << true << m12 << 0 << 3 << 1 << int('-') << int('-') << 0;
+        QTest::newRow("-12 caret 2: minus") << true << m12 << 2 << 0 << 1 << int('-') << 0 << 1;
+        QTest::newRow("12 caret 0: minus") << true << QStringLiteral("12") << 0 << 0 << 1 << int('-') << int('-') << 0;
+        QTest::newRow("12 caret 1: minus") << true << QStringLiteral("12") << 1 << 0 << 1 << int('-') << 0 << 1;
+        QTest::newRow("digit") << true << m12 << 3 << 0 << 1 << int('7') << int('7') << 0;
+        QTest::newRow("blank") << true << m12 << 3 << 0 << 1 << int(' ') << int(' ') << 0;
+        QTest::newRow("letter") << true << m12 << 3 << 0 << 1 << int('x') << 0 << 1;
+        QTest::newRow("comma system: first comma") << true << m12 << 3 << 0 << 1 << int(',') << int(',') << 0;
+        QTest::newRow("comma system: second comma") << true << QStringLiteral("1,5") << 3 << 0 << 1 << int(',') << 0 << 1;
+        QTest::newRow("comma system: point is the comma") << true << m12 << 3 << 0 << 1 << int('.') << int(',') << 0;
+        QTest::newRow("comma system: point after a comma") << true << QStringLiteral("1,5") << 3 << 0 << 1 << int('.') << 0 << 1;
+        QTest::newRow("point system: point") << false << m12 << 3 << 0 << 1 << int('.') << int('.') << 0;
+        QTest::newRow("point system: second point") << false << QStringLiteral("1.5") << 3 << 0 << 1 << int('.') << 0 << 1;
+        QTest::newRow("point system: comma is the point") << false << m12 << 3 << 0 << 1 << int(',') << int('.') << 0;
+        QTest::newRow("point system: comma after a point") << false << QStringLiteral("1.5") << 3 << 0 << 1 << int(',') << 0 << 1;
+        QTest::newRow("no decimals: point") << false << QStringLiteral("10") << 2 << 0 << 0 << int('.') << 0 << 1;
+        QTest::newRow("no decimals: separator") << true << QStringLiteral("10") << 2 << 0 << 0 << int(',') << 0 << 1;
+        QTest::newRow("no decimals: digit") << true << QStringLiteral("10") << 2 << 0 << 0 << int('5') << int('5') << 0;
+        QTest::newRow("enter: silent") << true << m12 << 3 << 0 << 1 << 13 << 0 << 0;
+        QTest::newRow("backspace") << true << m12 << 3 << 0 << 1 << 8 << 8 << 0;
+        QTest::newRow("paste") << true << m12 << 3 << 0 << 1 << 22 << 22 << 0;
+        QTest::newRow("copy") << true << m12 << 3 << 0 << 1 << 3 << 0 << 1;
     }
     void filtreNum()
     {
@@ -120,13 +123,13 @@ private slots:
         QFETCH(int, selection);
         QFETCH(int, decimals);
         QFETCH(int, key);
-        QFETCH(bool, passes);
+        QFETCH(int, result);
         QFETCH(int, beeps);
         QLocale::setDefault(comma ? QLocale(QLocale::French, QLocale::France) : QLocale(QLocale::C));
         short code = short(key);
-        const short result = Filtre_Num(code, ChampSaisie{text, caret, selection}, short(decimals));
-        QCOMPARE(int(result), passes ? key : 0);
-        QCOMPARE(code, result);
+        const short gives = Filtre_Num(code, ChampSaisie{text, caret, selection}, short(decimals));
+        QCOMPARE(int(gives), result);
+        QCOMPARE(int(code), result);
         QCOMPARE(m_scope->prompts->beeps(), beeps);
     }
 

@@ -8,6 +8,7 @@
 #include "shell/registre_fenetres.h"
 #include "stock/ouvre_stock.h"
 #include "demo/demodata.h"
+#include "support/gridinput.h"
 #include "support/fixturefamily.h"
 #include "support/runstate.h"
 #include "techdata/fanagamm.h"
@@ -318,6 +319,7 @@ void tst_fanagamm::detailSection()
     QTEST(m_fenetre->CTL_TotQte->text(), "totQte");
     QTEST(m_fenetre->CTL_TotNbrh->text(), "totNbrh");
     QVERIFY(m_prompts->texts().isEmpty());
+    QVERIFY2(fixture::colonnesDebordent(s) <= 0, "the detail's columns need scrolling sideways");
 
     // A routing operation without hours has no section in the right grid: nothing opens.
     m_fenetre->FRM_DetailOF->hide();

@@ -2,6 +2,7 @@
 // adding one day, deleting selected days or the whole calendar, the weekday rates
 // written on quitting; bad dates and rates are refused with their message before any
 // day is written, and a read-only entry writes nothing.
+#include "support/gridinput.h"
 #include "support/plansession.h"
 
 #include "platform/gridview.h"
@@ -71,6 +72,47 @@ private slots:
                      .toString(),
                  QStringLiteral("Lun"));
         QCOMPARE(w.DBG_CAL->maxRows(), 7);
+    }
+
+    // A rate typed with either separator is read as typed, on either system: 0,5 on a
+    // point system is a half, not 5.
+    void rateTypedWithEitherSeparator_data()
+    {
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("point system, comma") << false << QStringLiteral("0,5");
+        QTest::newRow("point system, point") << false << QStringLiteral("0.5");
+        QTest::newRow("comma system, point") << true << QStringLiteral("0.5");
+        QTest::newRow("comma system, comma") << true << QStringLiteral("0,5");
+    }
+    void rateTypedWithEitherSeparator()
+    {
+        QFETCH(bool, comma);
+        QFETCH(QString, typed);
+        QLocale::setDefault(comma ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
+        FCAL w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        saisir(w.CTX_JOUR[7], typed); // Saturday
+        QCOMPARE(m_session->prompts->beeps(), 0);
+        saisir(w.CTX_DATFIN, QStringLiteral("08/02/2026"));
+        m_session->prompts->answer(ui::Answer::Yes);
+        QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
+        QCOMPARE(m_session->base()
+                     .scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = '2026-02-07'"))
+                     .toDouble(),
+                 0.5);
+        QVERIFY(w.Quitter());
+        QCOMPARE(m_session->base().scalar(QStringLiteral("SELECT TPAR_TxActiv_SAM FROM TPAR")).toDouble(), 0.5);
+    }
+
+    // Every column of the days shows without scrolling sideways.
+    void everyColumnShows()
+    {
+        FCAL w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(fixture::colonnesDebordent(w.DBG_CAL) <= 0, qPrintable(QString::number(fixture::colonnesDebordent(w.DBG_CAL))));
     }
 
     void emptyCalendarAsksItsFirstDay()

@@ -6,7 +6,10 @@
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/scriptedprompts.h"
+#include "shell/ajuste_ecran.h"
+#include "shell/geometrie_menu.h"
 #include "shell/marquesmenu.h"
+#include "shell/twips.h"
 #include "stock/ouvre_stock.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -1209,6 +1213,54 @@ private slots:
         QCOMPARE(m_family->numeros("ART2"), (QList<int>{6, 10, 30}));
         QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART2", "00").first().codSec, QString());
         QVERIFY(!w->DBG_SaisieGam->changeMade());
+    }
+
+    // Fitted to the screen as the window opens: under the menu bar always; stretched to
+    // the bar's width with its labels' fonts and its grid's columns scaled with the rest
+    // when it is narrower than the bar.
+    void fittedToTheScreen_data()
+    {
+        QTest::addColumn<QSize>("ecran"); // pixels
+        QTest::addColumn<bool>("agrandie");
+        QTest::newRow("1024 x 768: too wide to stretch") << QSize(1024, 768) << false;
+        QTest::newRow("1280 x 1024") << QSize(1280, 1024) << true;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << true;
+    }
+    void fittedToTheScreen()
+    {
+        QFETCH(QSize, ecran);
+        QFETCH(bool, agrandie);
+        const double tpp = shell::Twips_Par_Pixel();
+        shell::MesuresEcran m;
+        m.ecranLargeur = ecran.width() * tpp;
+        m.ecranHauteur = ecran.height() * tpp;
+        m.menuLargeur = shell::Largeur_Menu(m.ecranLargeur);
+        m.menuHauteur = 40 * tpp;
+        auto *etiquette = w->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively);
+        QVERIFY(etiquette);
+        const double police = etiquette->font().pointSizeF();
+        const QSize avant = w->size();
+        GridView *g = w->DBG_SaisieGam;
+
+        const short etat = shell::Ajuste_Ecran(w, shell::Etat_Placement, m);
+        QVERIFY(w->frameGeometry().top() * tpp >= m.menuHauteur); // the bar stays within reach
+        QCOMPARE(w->frameGeometry().left(), 0);
+        if (!agrandie) {
+            QCOMPARE(etat, shell::Etat_Placement);
+            QCOMPARE(w->size(), avant);
+            return;
+        }
+        QCOMPARE(etat, short(0));
+        QCOMPARE(w->frameGeometry().width(), shell::Twips_Vers_Pixels(m.menuLargeur));
+        QVERIFY(etiquette->font().pointSizeF() > police);
+        // The columns keep their share of the grid: they end where they ended, in
+        // proportion, and never past its edge.
+        int fin = 0;
+        for (int c = 0; c < g->horizontalHeader()->count(); ++c)
+            if (!g->isColumnHidden(c))
+                fin += g->columnWidth(c);
+        QVERIFY2(fin >= 0.85 * g->viewport()->width() && fin <= g->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(fin).arg(g->viewport()->width())));
     }
 };
 

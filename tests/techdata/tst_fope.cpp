@@ -7,6 +7,7 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
+#include "shell/twips.h"
 #include "techdata/fope.h"
 
 #include <QTest>
@@ -155,6 +156,36 @@ private slots:
                      "Cette fonction nécessite le module de gestion des liens documentaire (contacter QUENTARIS)")});
     }
 
+    // Clicking a row's button starts the documents and leaves the active cell where it
+    // was, on that row or another, the last one included.
+    void rowButtonKeepsTheActiveCell_data()
+    {
+        QTest::addColumn<int>("activeRow");
+        QTest::addColumn<int>("buttonRow");
+        QTest::newRow("other row") << 4 << 2;
+        QTest::newRow("same row") << 2 << 2;
+        QTest::newRow("last row") << 5 << 5;
+    }
+    void rowButtonKeepsTheActiveCell()
+    {
+        QFETCH(int, activeRow);
+        QFETCH(int, buttonRow);
+        FOPE w(m_session->base());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(!w.chargement());
+        GridView *g = w.grille;
+        QVERIFY(g->setActiveCell(2, activeRow));
+        const QRect bouton = g->visualRect(g->model()->index(buttonRow - 1, 8));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, bouton.center());
+        QTest::qWait(50);
+        QCOMPARE(m_session->prompts->shown().size(), 1); // the documents were asked for
+        QCOMPARE(g->activeRow(), activeRow);
+        QCOMPARE(g->activeCol(), 2);
+        QCOMPARE(g->maxRows(), 5);
+    }
+
     void f12MaximisesAndRestores()
     {
         FOPE w(m_session->base());
@@ -164,6 +195,17 @@ private slots:
         QTRY_VERIFY(w.isMaximized());
         QTest::keyClick(&w, Qt::Key_F12);
         QTRY_VERIFY(!w.isMaximized());
+    }
+
+    // At the window's own size every column shows without scrolling sideways.
+    void everyColumnShows()
+    {
+        FOPE w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(shell::Twips_Vers_Pixels(w.description().largeur),
+                                 shell::Twips_Vers_Pixels(w.description().hauteur)));
+        QVERIFY2(fixture::colonnesDebordent(w.grille) <= 0, qPrintable(QString::number(fixture::colonnesDebordent(w.grille))));
     }
 
     void readOnlyEntry()

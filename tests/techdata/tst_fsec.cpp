@@ -7,6 +7,7 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
+#include "shell/twips.h"
 #include "techdata/fsec.h"
 
 #include <QTest>
@@ -170,6 +171,10 @@ private slots:
         taper(g, col, 4, saisie);
         g->setActiveCell(1, 1);
         QCOMPARE(m_session->prompts->texts(), messages);
+        if (!messages.isEmpty()) { // the cursor waits in the code of the refused row
+            QCOMPARE(g->activeRow(), 4);
+            QCOMPARE(g->activeCol(), 1);
+        }
         const qint64 attendu = messages.isEmpty() && !code.isEmpty() ? 4 : 3;
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), attendu);
         QCOMPARE(libelle(QStringLiteral("TOU")), lib);
@@ -178,6 +183,17 @@ private slots:
                          .scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec = 'NEW'"))
                          .toDouble(),
                      0.0);
+    }
+
+    // At the window's own size every column shows without scrolling sideways.
+    void everyColumnShows()
+    {
+        FSEC w(m_session->base());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(shell::Twips_Vers_Pixels(w.description().largeur),
+                                 shell::Twips_Vers_Pixels(w.description().hauteur)));
+        QVERIFY2(fixture::colonnesDebordent(w.grille) <= 0, qPrintable(QString::number(fixture::colonnesDebordent(w.grille))));
     }
 
     void readOnlyEntryLeavesTheTable()
