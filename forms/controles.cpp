@@ -3,7 +3,7 @@
 #include "shell/filtres.h"
 #include "shell/envoi_touches.h"
 #include "shell/traduction.h"
-#include "tools/f_calendar.h"
+#include "forms/f_calendar.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -119,7 +119,7 @@ QLineEdit *Champ_Date(QWidget *parent, const QString &nom, const QString &tag)
     QLineEdit *e = Champ(parent, nom);
     e->setProperty(shell::Propriete_Tag, tag);
     Champ_Entree_Tab(e);
-    tools::Calendrier_F4(e);
+    forms::Calendrier_F4(e);
     return e;
 }
 

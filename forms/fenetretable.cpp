@@ -9,7 +9,7 @@
 #include "shell/twips.h"
 #include "shell/procs_fenetres.h"
 #include "shell/registre_fenetres.h"
-#include "tools/lignes_grille.h"
+#include "forms/lignes_grille.h"
 #include "users/init_acces_controles.h"
 #include "users/droits.h"
 
@@ -58,7 +58,7 @@ FenetreTable::FenetreTable(const DescriptionTable &description, const db::Databa
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     relierGrille();
     grille->bind(std::make_shared<grid::RecordSource>(m_base, m_desc.source));
-    tools::Grille_Decimales(this);
+    forms::Grille_Decimales(this);
     Niveau_Acces = users::Init_Acces_Controles(m_base, this, m_desc.cleDroits);
     if (droitsComplets()) {
         grille->setEditModePermanent(true);
@@ -84,7 +84,7 @@ void FenetreTable::relierGrille()
     });
     connect(grille, &grid::GridView::click, this, [this](int col, int row) {
         if (droitsComplets())
-            tools::Grille_SelectLigne(grille, row, col);
+            forms::Grille_SelectLigne(grille, row, col);
     });
     connect(grille, &grid::GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         if (droitsComplets())
@@ -104,17 +104,17 @@ void FenetreTable::keyDownGrille(int *key)
         // The protected row is never removed: the key goes on to the grid, which only
         // clears a cell's text.
         if (grille->activeRow() > 0 && grille->text(1, grille->activeRow()) != m_desc.codeProtege) {
-            tools::Grille_SupprLignes(grille);
+            forms::Grille_SupprLignes(grille);
             *key = 0;
         }
         break;
     case keys::Insert:
-        tools::Grille_InsereLigne(grille);
+        forms::Grille_InsereLigne(grille);
         *key = 0;
         break;
     case keys::Down:
     case keys::Enter:
-        tools::Grille_AjoutLigne(grille, *key);
+        forms::Grille_AjoutLigne(grille, *key);
         break;
     default:
         break;
@@ -124,7 +124,7 @@ void FenetreTable::keyDownGrille(int *key)
 void FenetreTable::leaveCellGrille(int, int row, int, int newRow, bool *)
 {
     if (newRow != row)
-        tools::Grille_SupprLigneVide(grille);
+        forms::Grille_SupprLigneVide(grille);
 }
 
 void FenetreTable::signalerErreur(int row, int code)

@@ -21,8 +21,8 @@
 #include "techdata/listes.h"
 #include "techdata/prixrevient.h"
 #include "techdata/section.h"
-#include "tools/f_calendar.h"
-#include "tools/lignes_grille.h"
+#include "forms/f_calendar.h"
+#include "forms/lignes_grille.h"
 #include "users/init_acces_controles.h"
 #include "users/droits.h"
 
@@ -160,7 +160,7 @@ void FANAGAMM::construire()
     CTX_TGAM_VarGam->setVisible(false);
     for (int i = 0; i < 2; ++i) {
         CTX_DATE[i] = forms::Champ(this, i == 0 ? "CTX_DATE_0" : "CTX_DATE_1", 0, 90);
-        tools::Calendrier_F4(CTX_DATE[i]);
+        forms::Calendrier_F4(CTX_DATE[i]);
         CTX_DATE[i]->installEventFilter(this);
         connect(CTX_DATE[i], &QLineEdit::textChanged, this, [this, i] { m_dateModifiee[i] = true; });
     }
@@ -278,7 +278,7 @@ void FANAGAMM::charger()
     // A code composed for another window is not this window's to take.
     Code_Compose.clear();
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
-    tools::Grille_Decimales(this);
+    forms::Grille_Decimales(this);
     try {
         m_niveau = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_TECHN_GAMM"));
     } catch (const db::Error &e) {

@@ -13,7 +13,7 @@
 #include "shell/valeurs.h"
 #include "shell/procs_fenetres.h"
 #include "techdata/parametres.h"
-#include "tools/lignes_grille.h"
+#include "forms/lignes_grille.h"
 #include "users/init_acces_controles.h"
 #include "users/droits.h"
 
@@ -124,7 +124,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
     DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, Requete_TCAL));
 
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
-    tools::Grille_Decimales(this);
+    forms::Grille_Decimales(this);
     Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_CAL"));
     if (!ecriturePermise()) {
         // Read-only: the days and the rates are shown, nothing can change them.

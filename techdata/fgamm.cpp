@@ -13,7 +13,7 @@
 #include "shell/registre_fenetres.h"
 #include "stock/ouvre_stock.h"
 #include "techdata/listes.h"
-#include "tools/lignes_grille.h"
+#include "forms/lignes_grille.h"
 #include "users/init_acces_controles.h"
 
 #include <QApplication>
@@ -75,7 +75,7 @@ void FGAMM::construire()
     FRM1_ListeSec = new ListeSections(m_bases.plan, m_page);
     Frm_Fou = new ListeFournisseurs(m_bases.achat, m_page);
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
-    tools::Grille_Decimales(this);
+    forms::Grille_Decimales(this);
     appliquerDroits();
     setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier);
 

@@ -4,7 +4,7 @@
 #include "platform/keycodes.h"
 #include "shell/procs_fenetres.h"
 #include "techdata/operateurs.h"
-#include "tools/lignes_grille.h"
+#include "forms/lignes_grille.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -73,7 +73,7 @@ void FOPE::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
     QTimer::singleShot(0, this, [this, row] {
         if (row >= grille->maxRows()) {
             int bas = keys::Down;
-            tools::Grille_AjoutLigne(grille, bas);
+            forms::Grille_AjoutLigne(grille, bas);
         } else {
             grille->setActiveCell(1, row + 1);
         }

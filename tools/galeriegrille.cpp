@@ -3,8 +3,8 @@
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
-#include "tools/f_calendar.h"
-#include "tools/lignes_grille.h"
+#include "forms/f_calendar.h"
+#include "forms/lignes_grille.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -60,8 +60,8 @@ GalerieGrille::GalerieGrille(const db::Database &base, QWidget *parent) : QWidge
     if (bound->maxRows() == 0)
         bound->setMaxRows(1);
     bound->setEditModePermanent(true);
-    Calendrier_F4(bound);
-    Calendrier_F4(types);
+    forms::Calendrier_F4(bound);
+    forms::Calendrier_F4(types);
     wireRowRules();
     fillTypes();
 
@@ -80,7 +80,7 @@ GalerieGrille::GalerieGrille(const db::Database &base, QWidget *parent) : QWidge
     layout->addWidget(bound);
     layout->addLayout(buttons);
     resize(900, 600);
-    tools::Grille_Decimales(this);
+    forms::Grille_Decimales(this);
 }
 
 void GalerieGrille::fillTypes()
@@ -112,22 +112,22 @@ void GalerieGrille::fillTypes()
 
 void GalerieGrille::wireRowRules()
 {
-    connect(bound, &GridView::click, this, [this](int col, int row) { Grille_SelectLigne(bound, row, col); });
+    connect(bound, &GridView::click, this, [this](int col, int row) { forms::Grille_SelectLigne(bound, row, col); });
     connect(bound, &GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         switch (*key) {
         case keys::Delete:
             if (bound->activeRow() > 0 && bound->text(1, bound->activeRow()) != QLatin1String("*")) {
-                Grille_SupprLignes(bound);
+                forms::Grille_SupprLignes(bound);
                 *key = 0;
             }
             break;
         case keys::Insert:
-            Grille_InsereLigne(bound);
+            forms::Grille_InsereLigne(bound);
             *key = 0;
             break;
         case keys::Down:
         case keys::Enter:
-            Grille_AjoutLigne(bound, *key);
+            forms::Grille_AjoutLigne(bound, *key);
             break;
         default:
             break;
@@ -135,7 +135,7 @@ void GalerieGrille::wireRowRules()
     });
     connect(bound, &GridView::leaveCell, this, [this](int, int row, int, int newRow, bool *) {
         if (newRow != row)
-            Grille_SupprLigneVide(bound);
+            forms::Grille_SupprLigneVide(bound);
     });
     connect(bound, &GridView::editError, this, [this](int, int row, int code) {
         if (code <= 100)

@@ -2,7 +2,7 @@
 // active grid cell, Escape, and the shared open flag.
 #include "platform/gridfixture.h"
 #include "platform/gridview.h"
-#include "tools/f_calendar.h"
+#include "forms/f_calendar.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QTest>
 
-using namespace tools;
+using namespace forms;
 using grid::GridView;
 
 class tst_f_calendar : public QObject {

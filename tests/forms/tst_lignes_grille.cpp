@@ -4,7 +4,7 @@
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "support/promptsscope.h"
-#include "tools/lignes_grille.h"
+#include "forms/lignes_grille.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,8 +55,8 @@ private slots:
     void lastVisibleRow()
     {
         auto g = entryGrid(5, {}, {4, 5});
-        QCOMPARE(tools::Derniere_Ligne_Visible(g.get(), 1), 3);
-        QCOMPARE(tools::Derniere_Ligne_Visible(g.get(), 4), 0);
+        QCOMPARE(forms::Derniere_Ligne_Visible(g.get(), 1), 3);
+        QCOMPARE(forms::Derniere_Ligne_Visible(g.get(), 4), 0);
     }
 
     void ajoutLigne_data()
@@ -90,7 +90,7 @@ private slots:
         QFETCH(int, lastColumn);
         auto g = entryGrid(3 + int(hidden.size()), empty, hidden);
         QVERIFY(g->setActiveCell(activeCol, activeRow));
-        tools::Grille_AjoutLigne(g.get(), key, lastColumn);
+        forms::Grille_AjoutLigne(g.get(), key, lastColumn);
         QTEST(g->maxRows(), "rows");
         QTEST(key, "keyAfter");
         QTEST(g->activeRow(), "rowAfter");
@@ -121,14 +121,14 @@ private slots:
         auto g = entryGrid(3, empty, hidden);
         g->setAutoSave(autoSave);
         QVERIFY(g->setActiveCell(1, activeRow));
-        tools::Grille_SupprLigneVide(g.get());
+        forms::Grille_SupprLigneVide(g.get());
         QTEST(codes(g.get()), "after");
     }
 
     void supprLigneVideWithoutActiveRow()
     {
         auto g = entryGrid(2, {1, 2});
-        tools::Grille_SupprLigneVide(g.get());
+        forms::Grille_SupprLigneVide(g.get());
         QCOMPARE(g->maxRows(), 2);
     }
 
@@ -141,11 +141,11 @@ private slots:
         g.bind(std::make_shared<RecordSource>(base, QStringLiteral("TSEC")));
         connect(&g, &GridView::leaveCell, &g, [&g](int, int row, int, int newRow, bool *) {
             if (newRow != row)
-                tools::Grille_SupprLigneVide(&g);
+                forms::Grille_SupprLigneVide(&g);
         });
         QVERIFY(g.setActiveCell(1, 2));
         int down = 40;
-        tools::Grille_AjoutLigne(&g, down);
+        forms::Grille_AjoutLigne(&g, down);
         QCOMPARE(g.maxRows(), 3);
         QVERIFY(g.setActiveCell(1, 1)); // the new row is left empty
         QCOMPARE(g.maxRows(), 2);
@@ -171,8 +171,8 @@ private slots:
         connect(g.get(), &GridView::keyDown, g.get(), [&keys](int *key, Qt::KeyboardModifiers) { keys << *key; });
         QVERIFY(g->setActiveCell(1, 2));
         if (block)
-            tools::Grille_SelectLigne(g.get(), 2, 0);
-        tools::Grille_InsereLigne(g.get());
+            forms::Grille_SelectLigne(g.get(), 2, 0);
+        forms::Grille_InsereLigne(g.get());
         QTEST(codes(g.get()), "after");
         QVERIFY(!g->isBlockSelected());
         QCoreApplication::processEvents(); // the Delete key sent reaches the grid afterwards
@@ -191,7 +191,7 @@ private slots:
         QFETCH(int, col);
         auto g = entryGrid(3);
         g->selectBlock(0, 1, 6, 1);
-        tools::Grille_SelectLigne(g.get(), 2, col);
+        forms::Grille_SelectLigne(g.get(), 2, col);
         QTEST(g->isBlockSelected(), "selected");
         if (col == 0) {
             QCOMPARE(g->blockRow(), 2);
@@ -240,9 +240,9 @@ private slots:
             g->setLock(1, -1, true);
         QVERIFY(g->setActiveCell(1, activeRow));
         if (block)
-            tools::Grille_SelectLigne(g.get(), activeRow, 0);
+            forms::Grille_SelectLigne(g.get(), activeRow, 0);
         m_scope->prompts->answer(answer ? ui::Answer::Yes : ui::Answer::No);
-        QTEST(tools::Grille_SupprLignes(g.get()), "result");
+        QTEST(forms::Grille_SupprLignes(g.get()), "result");
         QTEST(codes(g.get()), "after");
         QTEST(int(m_scope->prompts->shown().size()), "questions");
         if (!m_scope->prompts->shown().isEmpty()) {
@@ -264,9 +264,9 @@ private slots:
         g.setColumns(gridfixture::sectionColumns());
         g.bind(std::make_shared<RecordSource>(base, QStringLiteral("TSEC")));
         QVERIFY(g.setActiveCell(1, 1));
-        tools::Grille_SelectLigne(&g, 1, 0);
+        forms::Grille_SelectLigne(&g, 1, 0);
         m_scope->prompts->answer(ui::Answer::Yes);
-        QVERIFY(!tools::Grille_SupprLignes(&g));
+        QVERIFY(!forms::Grille_SupprLignes(&g));
         QCOMPARE(m_scope->prompts->texts(), (QStringList{QStringLiteral("Confirmez-vous la suppression?"),
                                                  QStringLiteral("Cette fiche ne peut pas être supprimée")}));
         QCOMPARE(g.maxRows(), 2);
@@ -291,7 +291,7 @@ private slots:
         g->setColumns(columns);
         g->setMaxRows(1);
         g->setText(3, 1, QStringLiteral("1234.5"));
-        tools::Grille_Decimales(&window);
+        forms::Grille_Decimales(&window);
         QTEST(g->text(3, 1), "shown");
         QCOMPARE(g->grid()->column(7).decimalChar, g->grid()->column(3).decimalChar);
         QCOMPARE(g->grid()->column(1).decimalChar, QLatin1Char('.')); // other columns untouched

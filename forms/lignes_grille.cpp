@@ -1,4 +1,4 @@
-#include "tools/lignes_grille.h"
+#include "forms/lignes_grille.h"
 
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
@@ -7,7 +7,7 @@
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 
-namespace tools {
+namespace forms {
 
 namespace {
 } // namespace
@@ -134,4 +134,4 @@ void Grille_Decimales(QWidget *fenetre)
     }
 }
 
-} // namespace tools
+} // namespace forms

@@ -15,7 +15,7 @@ namespace grid {
 class GridView;
 }
 
-namespace tools {
+namespace forms {
 
 // -1 while the picker is shown: the date fields' checks on leaving stay silent then.
 inline short Calendrier_Ouvert = 0;
@@ -60,4 +60,4 @@ void Calendrier_F4(QLineEdit *champ);
 // down, the picker opened on key up.
 void Calendrier_F4(grid::GridView *grille);
 
-} // namespace tools
+} // namespace forms

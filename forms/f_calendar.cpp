@@ -1,4 +1,4 @@
-#include "tools/f_calendar.h"
+#include "forms/f_calendar.h"
 
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QScreen>
 
-namespace tools {
+namespace forms {
 
 namespace {
 
@@ -166,4 +166,4 @@ void Calendrier_F4(grid::GridView *grille)
     });
 }
 
-} // namespace tools
+} // namespace forms

@@ -11,7 +11,7 @@ namespace grid {
 class GridView;
 }
 
-namespace tools {
+namespace forms {
 
 // The highest row from `from` to the last that is not hidden; 0 when all are hidden.
 int Derniere_Ligne_Visible(grid::GridView *grille, int from);
@@ -40,4 +40,4 @@ bool Grille_SupprLignes(grid::GridView *grille);
 // "," when the system's decimal separator is a comma, else ".".
 void Grille_Decimales(QWidget *fenetre);
 
-} // namespace tools
+} // namespace forms
