@@ -163,4 +163,10 @@ bool ChampArticle::eventFilter(QObject *objet, QEvent *event)
     return false;
 }
 
+void Detache_Champs_Article(QWidget *fenetre)
+{
+    for (ChampArticle *champ : fenetre->findChildren<ChampArticle *>())
+        champ->disconnect(fenetre);
+}
+
 } // namespace forms

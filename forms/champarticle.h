@@ -21,6 +21,7 @@
 class QLineEdit;
 class QPushButton;
 class QRect;
+class QWidget;
 
 namespace forms {
 
@@ -86,5 +87,9 @@ private:
     bool m_modifie = false;
     bool m_suit = false;
 };
+
+// Called from a window's destructor: its article boxes die after its members, and the
+// focus they lose then must not reach the half-destroyed window.
+void Detache_Champs_Article(QWidget *fenetre);
 
 } // namespace forms

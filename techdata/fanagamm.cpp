@@ -132,6 +132,11 @@ void erreur(const db::Error &e)
 
 } // namespace
 
+FANAGAMM::~FANAGAMM()
+{
+    forms::Detache_Champs_Article(this);
+}
+
 FANAGAMM::FANAGAMM(const BasesGamme &bases, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(bases.plan),
       m_stock(bases.stock), m_achat(bases.achat)

@@ -38,6 +38,7 @@ class FANAGAMM : public QWidget {
 public:
     // On the data bases given, the run's by default.
     explicit FANAGAMM(const BasesGamme &bases = Bases_Courantes(), QWidget *parent = nullptr);
+    ~FANAGAMM() override;
 
     QLineEdit *CTX_CODART_PERE;
     QPushButton *Cmd_Lst_Codart;

@@ -3,6 +3,7 @@
 
 #include "techdata/fgamm.h"
 
+#include "forms/champarticle.h"
 #include "forms/controles.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
@@ -30,6 +31,11 @@
 namespace techdata {
 
 using namespace grid;
+
+FGAMM::~FGAMM()
+{
+    forms::Detache_Champs_Article(this);
+}
 
 FGAMM::FGAMM(const BasesGamme &bases, QWidget *parent) : QWidget(parent), m_bases(bases)
 {

@@ -60,6 +60,7 @@ public:
     // On the data bases given, the run's by default. Throws db::Error when the rights
     // cannot be read.
     explicit FGAMM(const BasesGamme &bases = Bases_Courantes(), QWidget *parent = nullptr);
+    ~FGAMM() override;
 
     // Header
     QLineEdit *CTX_CODART_PERE;

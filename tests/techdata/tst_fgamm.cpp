@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QPointer>
 #include <QTest>
 
 using namespace techdata;
@@ -1261,6 +1262,22 @@ private slots:
                 fin += g->columnWidth(c);
         QVERIFY2(fin >= 0.85 * g->viewport()->width() && fin <= g->viewport()->width(),
                  qPrintable(QStringLiteral("%1 of %2").arg(fin).arg(g->viewport()->width())));
+    }
+
+    void closingWithAnArticleTyped()
+    {
+        // The window is closed while its article box holds a code typed and the focus: the
+        // box loses the focus as the window dies, and nothing is loaded into it then.
+        ouvre("ART2");
+        w->CTX_CODART_PERE->setFocus();
+        QTest::keyClicks(w->CTX_CODART_PERE, "1");
+        QVERIFY(w->CTX_CODART_PERE->hasFocus());
+        QPointer<FGAMM> fenetre(w);
+        w->close();
+        w = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(fenetre.isNull());
+        QVERIFY(m_prompts->texts().isEmpty());
     }
 };
 
