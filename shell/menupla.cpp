@@ -75,6 +75,9 @@ void MENUPLA::construireMenu()
             // The lines at the head and the end of a menu are part of its look: Qt would
             // drop them as superfluous.
             menu->setSeparatorsCollapsible(false);
+            // A line at the very head or end would be drawn over the menu's frame: a small
+            // margin keeps it in sight.
+            menu->setContentsMargins(0, 3, 0, 3);
             menus.insert(e.nom, menu);
             action = menu->menuAction();
         } else if (e.ouverture == Ouverture::Separateur) {

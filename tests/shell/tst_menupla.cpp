@@ -115,7 +115,10 @@ void tst_menupla::separatorsShown()
     for (const QString &ligne : lignes) {
         QAction *separateur = fenetre.entree(ligne);
         QVERIFY2(separateur->isVisible(), qPrintable(ligne));
-        QVERIFY2(sousMenu->actionGeometry(separateur).height() > 0, qPrintable(ligne));
+        const QRect ligneMenu = sousMenu->actionGeometry(separateur);
+        QVERIFY2(ligneMenu.height() > 0, qPrintable(ligne));
+        // Drawn inside the menu, clear of its frame, so that a head or end line shows.
+        QVERIFY2(ligneMenu.top() > 1 && ligneMenu.bottom() < sousMenu->height() - 2, qPrintable(ligne));
     }
     sousMenu->close();
 }
