@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace shell {
 
 Ajustement Calcul_Ajustement(short etat, bool minimise, short etatFenetre, double fenLargeur,
@@ -363,8 +365,12 @@ void Place_Sous_Menu(QWidget *fenetre, double diviseur)
     const double menuLargeur = menu ? Pixels_Vers_Twips(menu->frameGeometry().width()) : Largeur_Ecran();
     const double largeur = Pixels_Vers_Twips(fenetre->frameGeometry().width());
     const double hauteur = Pixels_Vers_Twips(fenetre->frameGeometry().height());
-    fenetre->move(Twips_Vers_Pixels(Left_Sous_Menu(menuLargeur, largeur)),
-                  Twips_Vers_Pixels(Top_Sous_Menu(Reglages.Top_Fenetres, Reglages.Hauteur_Ref, hauteur, diviseur)));
+    // A window wider or taller than the room under the bar keeps its left edge on the
+    // screen and its top under the bar: its title and first controls stay within reach.
+    const double left = std::max(0.0, Left_Sous_Menu(menuLargeur, largeur));
+    const double top =
+        std::max(double(Reglages.Top_Fenetres), Top_Sous_Menu(Reglages.Top_Fenetres, Reglages.Hauteur_Ref, hauteur, diviseur));
+    fenetre->move(Twips_Vers_Pixels(left), Twips_Vers_Pixels(top));
 }
 
 } // namespace shell

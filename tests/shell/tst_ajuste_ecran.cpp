@@ -1,5 +1,6 @@
 #include "shell/geometrie_menu.h"
 #include "shell/ajuste_ecran.h"
+#include "shell/etat.h"
 #include "shell/twips.h"
 #include "shell/registre_fenetres.h"
 
@@ -43,6 +44,7 @@ private slots:
     void placementUnderTheBar_data();
     void placementUnderTheBar();
     void windowPlacedAndScaled();
+    void widerWindowStaysReachable();
 };
 
 void tst_ajuste_ecran::twipsPerPixel()
@@ -251,6 +253,25 @@ void tst_ajuste_ecran::windowPlacedAndScaled()
     QCOMPARE(label->geometry(), QRect(20, 20, 200, 40));
     QCOMPARE(label->font().pointSizeF(), 16.0);
     QCOMPARE(fixe->geometry(), QRect(10, 50, 100, 20));
+    Definir_Fenetre_Menu(nullptr);
+}
+
+// A window wider than the bar, and taller than the room under it, is placed from the
+// screen's left edge and under the bar, never beyond them.
+void tst_ajuste_ecran::widerWindowStaysReachable()
+{
+    QWidget menu;
+    menu.resize(800, 29);
+    Definir_Fenetre_Menu(&menu);
+    const EtatReglages avant = Reglages;
+    Reglages.Top_Fenetres = 600;
+    Reglages.Hauteur_Ref = 9000;
+    QWidget w;
+    w.resize(900, 700);
+    Place_Sous_Menu(&w, 2);
+    QCOMPARE(w.x(), 0);
+    QCOMPARE(w.y(), Twips_Vers_Pixels(600));
+    Reglages = avant;
     Definir_Fenetre_Menu(nullptr);
 }
 
