@@ -230,7 +230,9 @@ bool placeLibre(const QWidget *w)
 
 double largeurColonnes(const QTableView *grille)
 {
-    double pixels = grille->verticalHeader()->isVisible() ? grille->verticalHeader()->width() : 0;
+    // Before the window is first shown no control is visible yet: the row header counts
+    // unless it was hidden on purpose.
+    double pixels = grille->verticalHeader()->isHidden() ? 0 : grille->verticalHeader()->width();
     const QHeaderView *h = grille->horizontalHeader();
     for (int i = 0; i < h->count(); ++i)
         if (!h->isSectionHidden(i))

@@ -1237,25 +1237,29 @@ private slots:
         m.ecranHauteur = ecran.height() * tpp;
         m.menuLargeur = shell::Largeur_Menu(m.ecranLargeur);
         m.menuHauteur = 40 * tpp;
-        auto *etiquette = w->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively);
+        // As the program does it: fitted while the window is built, before it is first shown.
+        std::unique_ptr<FGAMM> f(new FGAMM(m_family->bases));
+        auto *etiquette = f->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively);
         QVERIFY(etiquette);
         const double police = etiquette->font().pointSizeF();
-        const QSize avant = w->size();
-        GridView *g = w->DBG_SaisieGam;
+        const QSize avant = f->size();
+        GridView *g = f->DBG_SaisieGam;
 
-        const short etat = shell::Ajuste_Ecran(w, shell::Etat_Placement, m);
-        QVERIFY(w->frameGeometry().top() * tpp >= m.menuHauteur); // the bar stays within reach
-        QCOMPARE(w->frameGeometry().left(), 0);
+        const short etat = shell::Ajuste_Ecran(f.get(), shell::Etat_Placement, m);
+        QVERIFY(f->frameGeometry().top() * tpp >= m.menuHauteur); // the bar stays within reach
+        QCOMPARE(f->frameGeometry().left(), 0);
         if (!agrandie) {
             QCOMPARE(etat, shell::Etat_Placement);
-            QCOMPARE(w->size(), avant);
+            QCOMPARE(f->size(), avant);
             return;
         }
         QCOMPARE(etat, short(0));
-        QCOMPARE(w->frameGeometry().width(), shell::Twips_Vers_Pixels(m.menuLargeur));
+        QCOMPARE(f->frameGeometry().width(), shell::Twips_Vers_Pixels(m.menuLargeur));
         QVERIFY(etiquette->font().pointSizeF() > police);
         // The columns keep their share of the grid: they end where they ended, in
-        // proportion, and never past its edge.
+        // proportion, and never past its edge once the window shows.
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         int fin = 0;
         for (int c = 0; c < g->horizontalHeader()->count(); ++c)
             if (!g->isColumnHidden(c))
