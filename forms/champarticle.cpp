@@ -94,7 +94,7 @@ void ChampArticle::entree()
         if (Cherche_Article())
             emit trouve();
     } catch (const db::Error &e) {
-        ui::msg(e.description());
+        ui::msg(e.userMessage());
     }
 }
 

@@ -104,39 +104,46 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
         }
     };
     startPage();
-    model.countRows(); // the total that the progress shows
-    ui::Progress progress(QStringLiteral("Impression : ligne %1 sur %2"), model.rowCount(), true);
-    const bool whole = model.forEachRow([&](int r) {
-        if (!progress.step(r))
-            return false;
-        model.fillRows(r, r); // completed by the window as for display: it may hide the row
-        if (model.rowHidden(r))
+    // A failure while the rows are read drops the job: half a list is never sent.
+    bool whole = false;
+    try {
+        model.countRows(); // the total that the progress shows
+        ui::Progress progress(QStringLiteral("Impression : ligne %1 sur %2"), model.rowCount(), true);
+        whole = model.forEachRow([&](int r) {
+            if (!progress.step(r))
+                return false;
+            model.fillRows(r, r); // completed by the window as for display: it may hide the row
+            if (model.rowHidden(r))
+                return true;
+            if (y + s.rowHeight > page.height()) {
+                endPage();
+                printer->newPage();
+                startPage();
+            }
+            double x = 0;
+            if (s.headerWidth > 0) {
+                drawCell(p, s, QRectF(x, y, s.headerWidth, s.rowHeight),
+                         model.headerData(r - 1, Qt::Vertical, Qt::EditRole).toString(), Qt::AlignHCenter, {}, {}, true);
+                x += s.headerWidth;
+            }
+            for (int k = 0; k < s.cols.size(); ++k) {
+                const int c = s.cols.at(k);
+                const QModelIndex i = model.index(r - 1, c - 1);
+                QString text = model.text(c, r);
+                if (model.column(c).type == CellType::CheckBox)
+                    text = model.cell(c, r).toBool() ? QStringLiteral("X") : QString();
+                const auto align = Qt::Alignment(model.data(i, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+                drawCell(p, s, QRectF(x, y, s.widths.at(k), s.rowHeight), text, align, model.backColor(c, r),
+                         model.foreColor(c, r), false);
+                x += s.widths.at(k);
+            }
+            y += s.rowHeight;
             return true;
-        if (y + s.rowHeight > page.height()) {
-            endPage();
-            printer->newPage();
-            startPage();
-        }
-        double x = 0;
-        if (s.headerWidth > 0) {
-            drawCell(p, s, QRectF(x, y, s.headerWidth, s.rowHeight),
-                     model.headerData(r - 1, Qt::Vertical, Qt::EditRole).toString(), Qt::AlignHCenter, {}, {}, true);
-            x += s.headerWidth;
-        }
-        for (int k = 0; k < s.cols.size(); ++k) {
-            const int c = s.cols.at(k);
-            const QModelIndex i = model.index(r - 1, c - 1);
-            QString text = model.text(c, r);
-            if (model.column(c).type == CellType::CheckBox)
-                text = model.cell(c, r).toBool() ? QStringLiteral("X") : QString();
-            const auto align = Qt::Alignment(model.data(i, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
-            drawCell(p, s, QRectF(x, y, s.widths.at(k), s.rowHeight), text, align, model.backColor(c, r),
-                     model.foreColor(c, r), false);
-            x += s.widths.at(k);
-        }
-        y += s.rowHeight;
-        return true;
-    });
+        });
+    } catch (...) {
+        printer->abort();
+        throw;
+    }
     if (!whole) {
         printer->abort();
         return false;

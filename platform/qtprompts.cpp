@@ -89,12 +89,34 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// A box asked during long work (the busy pointer on) shows the ordinary pointer while it
+// waits for the user; the busy one comes back with the work.
+class PointerForTheUser {
+public:
+    PointerForTheUser() : m_busy(QGuiApplication::overrideCursor() != nullptr)
+    {
+        if (m_busy)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~PointerForTheUser()
+    {
+        if (m_busy)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    PointerForTheUser(const PointerForTheUser &) = delete;
+    PointerForTheUser &operator=(const PointerForTheUser &) = delete;
+
+private:
+    bool m_busy;
+};
+
 } // namespace
 
 Answer QtPrompts::showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
     const ButtonSet set = qtButtons(buttons);
     const ActivationKept owner;
+    const PointerForTheUser pointer;
     QMessageBox box(qtIcon(icon), titleOr(title), text, set.buttons, owner.window());
     for (QAbstractButton *b : box.buttons())
         b->setText(buttonText(box.standardButton(b)));
@@ -107,6 +129,7 @@ Answer QtPrompts::showMessage(const QString &text, Buttons buttons, Icon icon, c
 std::optional<QString> QtPrompts::showInput(const QString &prompt, const QString &title, const QString &initial)
 {
     const ActivationKept owner;
+    const PointerForTheUser pointer;
     QInputDialog box(owner.window());
     box.setWindowTitle(titleOr(title));
     box.setLabelText(prompt);

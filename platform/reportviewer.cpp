@@ -87,7 +87,7 @@ bool Viewer::print()
     try {
         return rpt::print(*m_report, true, window(), m_pdfName);
     } catch (const db::Error &e) { // the engine's errors too
-        showError(QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.description()));
+        showError(QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.userMessage()));
     }
     return false;
 }
@@ -106,7 +106,7 @@ bool Viewer::saveAsPdf()
         return true;
     } catch (const db::Error &e) {
         if (e.number() != err::Cancelled)
-            showError(QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.description()));
+            showError(QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.userMessage()));
     }
     return false;
 }

@@ -135,13 +135,15 @@ QDate Debut_Extension(const db::Database &base, const QDate &aujourdhui)
     return dernier.isValid() ? dernier.addDays(1) : QDate(aujourdhui.year() - 2, 1, 1);
 }
 
-int Etend_Calendrier(const db::Database &base, const QDate &fin, const TauxJours &taux, const QDate &debutSiVide,
-                     const LibellesJours &noms)
+int Etend_Calendrier(const db::Database &base, const std::optional<QDate> &fin, const TauxJours &taux,
+                     const QDate &debutSiVide, const LibellesJours &noms)
 {
+    // The last day is read once this station alone may write: another one extending at
+    // the same time has either not begun or finished, and this one follows it.
     db::Transaction travail(base);
     const QDate dernier = Dernier_Jour(base);
-    const int ecrits =
-        Ajoute_Jours(base, Jours_Periode(dernier.isValid() ? dernier.addDays(1) : debutSiVide, fin, taux, noms));
+    const QDate debut = dernier.isValid() ? dernier.addDays(1) : debutSiVide;
+    const int ecrits = Ajoute_Jours(base, Jours_Periode(debut, fin.value_or(debut.addYears(4)), taux, noms));
     travail.commit();
     return ecrits;
 }
@@ -149,14 +151,7 @@ int Etend_Calendrier(const db::Database &base, const QDate &fin, const TauxJours
 int Genere_Calendrier(const db::Database &base, const std::optional<QDate> &fin, const QDate &aujourdhui)
 {
     try {
-        const TauxJours taux = Lire_Taux_Jours(base);
-        // The last day is read once this station alone may write: another one extending
-        // at the same time has either not begun or finished, and this one follows it.
-        db::Transaction travail(base);
-        const QDate debut = Debut_Extension(base, aujourdhui);
-        const int ecrits = Ajoute_Jours(base, Jours_Periode(debut, fin.value_or(debut.addYears(4)), taux));
-        travail.commit();
-        return ecrits;
+        return Etend_Calendrier(base, fin, Lire_Taux_Jours(base), QDate(aujourdhui.year() - 2, 1, 1));
     } catch (const db::Error &e) {
         ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
         return 0;

@@ -60,11 +60,13 @@ int Ajoute_Jours(const db::Database &base, const QList<JourCalendrier> &jours);
 QDate Debut_Extension(const db::Database &base, const QDate &aujourdhui);
 
 // Extends the calendar in one transaction from the day after its last day, or from
-// debutSiVide when it is empty, up to fin. The last day is read inside the transaction:
+// debutSiVide when it is empty, up to fin (none: the first day plus four years). The last
+// day is read inside the transaction:
 // two stations extending at once never write the same day, the second one goes on from
 // where the first one stopped. Throws db::Error, with nothing written. Returns the rows
 // written.
-int Etend_Calendrier(const db::Database &base, const QDate &fin, const TauxJours &taux, const QDate &debutSiVide,
+int Etend_Calendrier(const db::Database &base, const std::optional<QDate> &fin, const TauxJours &taux,
+                     const QDate &debutSiVide,
                      const LibellesJours &noms = Noms_Jours());
 
 // Extends the calendar past its last day up to fin (default: the first day plus four

@@ -434,7 +434,7 @@ bool FANAGAMM::Enregistrer()
     }
     // The grid holds the routing of the article last shown; one typed since and not yet
     // shown is shown first, as leaving the field would do, and nothing is saved.
-    if (article != m_article) {
+    if (article.compare(m_article, Qt::CaseInsensitive) != 0) {
         articleQuitte();
         return false;
     }

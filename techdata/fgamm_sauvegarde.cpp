@@ -161,8 +161,12 @@ bool FGAMM::Enregistrer()
         CTX_CODART_PERE->setText(m_articleCharge);
         CTX_TGAM_VarGam->setText(m_indiceCharge);
         m_champArticle->setModifie(modifie);
-        const std::optional<stock::Article> a = stock::Cherche_Article_Stock(m_bases.stock, m_articleCharge);
-        CTX_LIBART->setText(a ? a->libelle : QString());
+        try {
+            const std::optional<stock::Article> a = stock::Cherche_Article_Stock(m_bases.stock, m_articleCharge);
+            CTX_LIBART->setText(a ? a->libelle : QString());
+        } catch (const db::Error &e) {
+            ui::msg(e.userMessage());
+        }
         DBG_SaisieGam->setFocus();
         return false;
     }

@@ -186,6 +186,35 @@ private slots:
         QCOMPARE(label, QStringLiteral("Numéro d'affaire :"));
         QCOMPARE(initial, QStringLiteral("A"));
     }
+
+    // Asked during long work, a box shows the ordinary pointer; the busy one comes back.
+    void boxShowsTheOrdinaryPointer_data()
+    {
+        QTest::addColumn<bool>("saisie");
+        QTest::newRow("message") << false;
+        QTest::newRow("input") << true;
+    }
+    void boxShowsTheOrdinaryPointer()
+    {
+        QFETCH(bool, saisie);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Qt::CursorShape pendant = Qt::WaitCursor;
+        const auto lire = [&pendant](QDialog *box) {
+            pendant = QGuiApplication::overrideCursor()->shape();
+            box->accept();
+        };
+        if (saisie) {
+            whenShown<QInputDialog>(lire);
+            QtPrompts().input(QStringLiteral("Numéro :"));
+        } else {
+            whenShown<QMessageBox>(lire);
+            QtPrompts().message(QStringLiteral("Bonjour"));
+        }
+        QCOMPARE(pendant, Qt::ArrowCursor);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
 };
 
 QTEST_MAIN(tst_qtprompts)
