@@ -38,7 +38,8 @@ public:
             return true;
         }
         const QString texte = static_cast<QKeyEvent *>(event)->text();
-        if (!m_nombre || texte.isEmpty())
+        // Editing keys (Delete, the Ctrl shortcuts of copy, cut and undo) are no typing.
+        if (!m_nombre || texte.isEmpty() || !texte.at(0).isPrint())
             return false;
         const short tape = short(texte.at(0).unicode());
         short code = tape;

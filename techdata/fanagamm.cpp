@@ -2,6 +2,7 @@
 
 #include "forms/champarticle.h"
 #include "forms/controles.h"
+#include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -297,7 +298,7 @@ void FANAGAMM::charger()
         date->setReadOnly(false);
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
-    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier);
+    setWindowTitle(forms::Legende_Dossier(windowTitle()));
     resize(1100, 620);
     setFixedSize(size());
     // Neither placed under the menu bar nor rescaled: centred at its design size.

@@ -5,6 +5,7 @@
 
 #include "forms/champarticle.h"
 #include "forms/controles.h"
+#include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
@@ -83,7 +84,7 @@ void FGAMM::construire()
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     forms::Grille_Decimales(this);
     appliquerDroits();
-    setWindowTitle(windowTitle() + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier);
+    setWindowTitle(forms::Legende_Dossier(windowTitle()));
 
     for (QLineEdit *c : {CTX_TGAM_VarGam, CTX_CodartINS, CTX_VarGamIns, CTX_Pas})
         c->installEventFilter(this);

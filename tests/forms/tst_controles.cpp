@@ -111,6 +111,23 @@ private slots:
         QTEST(int(scope.prompts->beeps()), "beeps");
     }
 
+    // Editing keys stay with the box: Delete, which the X server sends with the text DEL,
+    // neither beeps nor is lost.
+    void numberBoxKeepsEditingKeys()
+    {
+        QLocale::setDefault(QLocale::c());
+        fixture::PromptsScope scope;
+        QWidget w;
+        QLineEdit *c = Champ(&w, "CTX_N");
+        Champ_Nombre(c, false);
+        QTest::keyClicks(c, "123");
+        QTest::keyClick(c, Qt::Key_Home);
+        QKeyEvent suppr(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QApplication::sendEvent(c, &suppr);
+        QCOMPARE(c->text(), QString("23"));
+        QCOMPARE(scope.prompts->beeps(), 0);
+    }
+
     // Either separator types the system's decimal separator, once; never a silent x10.
     void numberBoxTakesEitherSeparator_data()
     {
