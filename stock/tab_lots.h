@@ -1,0 +1,35 @@
+#pragma once
+// The lot lists: the places an exit can take an article from, filled by Init_Liste_Lots,
+// given quantities by the lot choice window and booked line by line by the exit over
+// lots and places. Line i of every list describes one place; lines run from 1 to n and
+// Lot_Etat(n + 1) = -1 marks the end. Index 0 is never a line. With 100 as the last
+// index and the end mark needing its slot, a list holds 99 lines at most.
+
+#include "platform/dbvalue.h"
+
+#include <QString>
+#include <array>
+
+namespace stock {
+
+constexpr int Lots_Dernier_Indice = 100;
+constexpr int Lots_Max_Lignes = Lots_Dernier_Indice - 1;
+
+struct Tab_Lots {
+    template <typename T>
+    using Liste = std::array<T, Lots_Dernier_Indice + 1>;
+
+    Liste<qint16> Lot_Etat{};  // lot number; 0 for a line without lot; -1 after the last line
+    Liste<double> Lot_Qte{};   // stock of the line, then the quantity the exit takes from it
+    Liste<QString> Lot_Site;
+    Liste<QString> Lot_Allee;
+    Liste<QString> Lot_Poste;
+    Liste<QString> Lot_IMP1;   // references of the entry that created the lot, or empty
+    Liste<QString> Lot_IMP2;
+    Liste<db::Value> Lot_Date; // date of that entry; Null for a place line without lots
+};
+
+// The run's lists, rewritten by every Init_Liste_Lots.
+inline Tab_Lots Lots;
+
+} // namespace stock
