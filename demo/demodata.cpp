@@ -70,16 +70,18 @@ QString DemoResume::texte() const
              compte("PLAN.TOFA"), compte("PLAN.TCAL"), compte("TRAD.TTRAD"));
 }
 
-DemoResume remplirFamille(const Family &family, int scale)
+DemoResume remplirFamille(const Family &family, int scale, Sites sites)
 {
     using namespace donnees;
     Modele modele;
     modele.echelle = qMax(1, scale);
+    modele.sites = sites;
     Tirage tirage(20270104u);
     construireArticles(modele, tirage);
     construireAchats(modele, tirage);
     construireAffaires(modele, tirage);
     construireStock(modele, tirage);
+    construireMouvements(modele, tirage);
 
     DemoResume resume;
     auto remplir = [&resume](const QString &chemin, const QString &nom, auto &&ecrire) {
