@@ -167,17 +167,21 @@ void sortir(Contexte &c, const Article &a, const Sortie &s, int lot)
     }
 }
 
-Sortie livraison(Contexte &c, double qte, const QDate &date)
+// An exit made in the stock product itself: a delivery note for a finished product, an
+// issue slip to the workshop for anything else.
+Sortie livraison(Contexte &c, const Article &a, double qte, const QDate &date)
 {
+    const bool vente = a.genre == Genre::ProduitFini;
     Sortie s;
     s.qte = qte;
     s.date = date;
-    s.imp1 = QStringLiteral("BL%1").arg(++c.livraisons, 5, 10, QChar(u'0'));
-    s.imp2 = QStringLiteral("VENTE");
+    s.imp1 = (vente ? QStringLiteral("BL") : QStringLiteral("BS"))
+             + QString::number(++c.livraisons).rightJustified(5, u'0');
+    s.imp2 = vente ? QStringLiteral("VENTE") : QStringLiteral("ATELIER");
     return s;
 }
 
-void stockParLots(Contexte &c, Article &a, QList<Sortie> sorties)
+void stockParLots(Contexte &c, const Article &a, QList<Sortie> sorties)
 {
     Tirage &t = c.t;
     const bool entier = a.unite == u"U";
@@ -223,7 +227,7 @@ void stockParLots(Contexte &c, Article &a, QList<Sortie> sorties)
             const double ouverture = entier ? t.entre(1, 5) : t.reel(1, 10);
             // Delivered within the history, before the changeover day when there is room.
             const QDate jour = qMax(o.date.addDays(1), qMin(o.date.addDays(t.entre(10, 30)), dateBascule().addDays(-1)));
-            Sortie l = livraison(c, r3(ouverture - entre), jour);
+            Sortie l = livraison(c, a, r3(ouverture - entre), jour);
             l.lot = rang;
             sorties.append(l);
             entre = ouverture;
@@ -242,7 +246,7 @@ void stockParLots(Contexte &c, Article &a, QList<Sortie> sorties)
         placer(c, a, lieux, numero, -correction);
         const Origine o = inventaire();
         c.m.mouvements.append({a.code, QStringLiteral("E"), a.pmp, dateBascule().addDays(-t.entre(5, 15)), -correction,
-                               o.imp1, o.imp2, numero, QString(), db::Value(), db::Value()});
+                               o.imp1, o.imp2, numero, o.nature, db::Value(), db::Value()});
     }
 }
 
@@ -282,7 +286,7 @@ void construireMouvements(Modele &m, Tirage &t)
         if (o.etat == u"T")
             c.closes[o.article].append(&o);
     const QMap<QString, QList<Sortie>> sorties = sortiesDesOrdres(m, t);
-    for (Article &a : m.articles) {
+    for (const Article &a : m.articles) {
         if (a.lots && (a.stock != 0 || sorties.contains(a.code)))
             stockParLots(c, a, sorties.value(a.code));
         else if (!a.lots)

@@ -128,6 +128,8 @@ void tst_demodata::tablesRemplies_data()
     QTest::newRow("nomenclatures") << "STOCK" << "TLIEN" << 400 << 1500;
     QTest::newRow("lots") << "STOCK" << "TARTIS" << 50 << 400;
     QTest::newRow("mouvements") << "STOCK" << "TMVTS" << 100 << 800;
+    QTest::newRow("emplacements") << "STOCK" << "TARTI_LOC" << 60 << 400;
+    QTest::newRow("sites") << "STOCK" << "TSITE" << 0 << 0;
     QTest::newRow("clients") << "COMMUNE" << "TCLI" << 10 << 20;
     QTest::newRow("affaires") << "COMMUNE" << "TAFS" << 40 << 40;
     QTest::newRow("lignes d'affaires") << "COMMUNE" << "TAFS_DETAIL" << 60 << 160;

@@ -227,7 +227,7 @@ void tst_demodata_stock::sortiesDesOrdres()
 {
     const FamilleStock &f = famille();
     const auto sorties = f.sommes(QStringLiteral("SELECT TMVTS_CODART, TMVTS_IMP1, TMVTS_QTE FROM TMVTS "
-                                                 "WHERE TMVTS_CODMVT = 'S' AND TMVTS_IMP1 NOT LIKE 'BL%'"));
+                                                 "WHERE TMVTS_CODMVT = 'S' AND TMVTS_IMP1 LIKE '______-%'"));
     int lignesSorties = 0;
     for (const Ligne &l : f.lignes(QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_MAT_NUMOF || '-' || TOFA_MAT_POSTE, "
                                                   "TOFA_MAT_QTEOUT FROM TOFA_MAT WHERE TOFA_MAT_QTEOUT > 0"),
@@ -285,7 +285,8 @@ void tst_demodata_stock::reglesDesArticles()
     // An article marked "no order" has neither routing nor order.
     if (champ == u"TARTI_PasdOF") {
         QSet<QString> fabriques;
-        for (const Ligne &l : f.lignes(QStringLiteral("SELECT TGAM_CodArt FROM TGAM UNION SELECT TOFA_CodArt FROM TOFA"), true))
+        const QString sql = QStringLiteral("SELECT TGAM_CodArt FROM TGAM UNION SELECT TOFA_CodArt FROM TOFA");
+        for (const Ligne &l : f.lignes(sql, true))
             fabriques.insert(l.first().toString());
         for (const Ligne &l : f.lignes(QStringLiteral("SELECT TARTI_CODART FROM TARTI WHERE TARTI_PasdOF <> 0")))
             QVERIFY2(!fabriques.contains(l.first().toString()), qPrintable(l.first().toString()));
@@ -329,7 +330,8 @@ void tst_demodata_stock::clesDeMagasin()
                  .first().first().toLong(),
              0);
     QSet<QString> vues;
-    for (const Ligne &l : f.lignes(QStringLiteral("SELECT TMVTS_CODMVT, TMVTS_MAG1 FROM TMVTS WHERE TMVTS_MAG1 LIKE 'N  %'")))
+    const QString sql = QStringLiteral("SELECT TMVTS_CODMVT, TMVTS_MAG1 FROM TMVTS WHERE TMVTS_MAG1 LIKE 'N  %'");
+    for (const Ligne &l : f.lignes(sql))
         vues.insert(l.at(0).toString() + (l.at(1).toString().trimmed() == u"N" ? QStringLiteral(" N")
                                                                                : QStringLiteral(" N-poste")));
     QCOMPARE(vues, (QSet<QString>{"E N", "E N-poste", "S N", "S N-poste"}));
