@@ -357,7 +357,7 @@ void ecrireArticles(Ecrivain &stock, const Modele &m)
                      std::round((a.stock - a.reserve) * 1000) / 1000, a.reserve, db::Value::currency(a.pmp),
                      taux(a.coefFRG), taux(a.coefU1), taux(a.coefU2), a.pvu1, a.pvu2,
                      a.stkneg ? db::Value(*a.stkneg) : db::Value(), a.lotsNonDit ? db::Value() : db::Value(a.lots),
-                     a.site.isEmpty() ? db::Value() : db::Value(a.site), a.allee, a.poste, dateBascule().addDays(-4),
+                     a.site.isEmpty() ? db::Value() : db::Value(a.site), a.allee, a.poste, dateInventaire(),
                      0.0, a.destockManu, a.pasdOF, false, a.numPlan, a.user1, a.user2, QString(), QString(), a.unite,
                      a.uniteAchat, a.coefAchat, double(a.delai), a.fournisseur, a.qteEco, a.stkMin, a.unite == u"U",
                      QStringLiteral("MDU")});

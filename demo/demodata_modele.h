@@ -15,6 +15,9 @@
 
 namespace demo::donnees {
 
+// The stock's opening inventory, the last one taken: the year's movements follow it.
+inline QDate dateInventaire() { return dateReference().addDays(-4); }
+
 // Draws from a fixed seed: the same calls give the same values on every machine.
 class Tirage {
 public:

@@ -3,10 +3,10 @@
 // do its places when it has some, and each lot begins with the entry that opened it.
 //
 // The exits are the component issues of the orders (their issued quantities are what the
-// exits add up to), a few of them partly given back, and deliveries; the entries are the
-// opening inventory, receipts from suppliers and the closings of orders. A few lots are
-// left empty or below zero by the exits, and one per scale was opened by a negative entry
-// (a closing corrected) and so has no entry of origin.
+// exits add up to), some taken from two lots, a few partly given back, and exits made in the
+// stock product; the entries are the opening inventory, receipts from suppliers and the
+// closings of orders. A few lots are left empty or below zero by the exits, and one per
+// scale was opened by a negative entry (stock found short) and so has no entry of origin.
 
 #include "demo/demodata_modele.h"
 
@@ -90,11 +90,10 @@ QList<double> decouper(double total, int n, bool entier, Tirage &t)
     return parts;
 }
 
-// The opening inventory of the year; an inventory correction is booked under it too.
 Origine inventaire()
 {
-    return {QStringLiteral("INV%1").arg(dateReference().year()), QStringLiteral("INVENTAIRE"), QStringLiteral("INV"),
-            dateReference().addDays(-4)};
+    return {QStringLiteral("INV%1").arg(dateInventaire().year()), QStringLiteral("INVENTAIRE"), QStringLiteral("INV"),
+            dateInventaire()};
 }
 
 // Where the rank-th entry of an article comes from: the closing of one of its orders, a
@@ -187,7 +186,7 @@ void stockParLots(Contexte &c, const Article &a, QList<Sortie> sorties)
     const bool entier = a.unite == u"U";
     const int rangArticle = c.articlesLots++;
     const bool negatifPermis = a.stkneg != false;
-    const double negatif = negatifPermis && rangArticle % 3 == 1 ? (entier ? t.entre(1, 3) : t.reel(0.5, 3)) : 0;
+    const double negatif = negatifPermis && t.chance(35) ? (entier ? t.entre(1, 3) : t.reel(0.5, 3)) : 0;
     const bool sansOrigine = negatifPermis && c.sansOrigine < c.m.echelle && rangArticle % 5 == 2;
     const double correction = sansOrigine ? (entier ? t.entre(1, 2) : t.reel(0.2, 2)) : 0;
     c.sansOrigine += sansOrigine;
@@ -195,7 +194,7 @@ void stockParLots(Contexte &c, const Article &a, QList<Sortie> sorties)
     // The final quantity of each lot: the stock shared into lots, beside an emptied lot,
     // a lot taken below zero and the lot of the negative entry.
     const double positif = r3(a.stock + negatif + correction);
-    int nombre = positif > 0 ? t.entre(1, 3) : 0;
+    int nombre = positif > 0 ? t.entre(2, 3) : 0;
     if (entier)
         nombre = qMin(nombre, int(positif));
     QList<double> quantites = decouper(positif, nombre, entier, t);
@@ -209,6 +208,21 @@ void stockParLots(Contexte &c, const Article &a, QList<Sortie> sorties)
     // so that every lot with an origin was opened by a positive entry.
     for (Sortie &s : sorties)
         s.lot = t.entre(0, avecOrigine - 1);
+    // Some issues were taken from two lots, one exit row each; the return goes to the first.
+    QList<Sortie> secondes;
+    for (Sortie &s : sorties) {
+        if (avecOrigine < 2 || !t.chance(20))
+            continue;
+        Sortie autre = s;
+        autre.retour = 0;
+        autre.qte = qMin(entier ? std::floor(s.qte / 2) : r3(s.qte * t.reel(0.3, 0.7)), r3(s.qte - s.retour));
+        autre.lot = (s.lot + t.entre(1, avecOrigine - 1)) % avecOrigine;
+        if (autre.qte <= 0)
+            continue;
+        s.qte = r3(s.qte - autre.qte);
+        secondes.append(autre);
+    }
+    sorties += secondes;
     const QList<Place> lieux = places(c, a);
     for (int rang = 0; rang < avecOrigine; ++rang) {
         double sorti = 0;
@@ -244,9 +258,10 @@ void stockParLots(Contexte &c, const Article &a, QList<Sortie> sorties)
         const int numero = avecOrigine + 1;
         c.m.lots.append({a.code, numero, -correction});
         placer(c, a, lieux, numero, -correction);
-        const Origine o = inventaire();
+        // A correction of stock found short, booked as a negative entry: it opens a lot of its own.
         c.m.mouvements.append({a.code, QStringLiteral("E"), a.pmp, dateBascule().addDays(-t.entre(5, 15)), -correction,
-                               o.imp1, o.imp2, numero, o.nature, db::Value(), db::Value()});
+                               QStringLiteral("REGUL%1").arg(dateBascule().year()), QStringLiteral("CORRECTION"),
+                               numero, QString(), db::Value(), db::Value()});
     }
 }
 

@@ -106,7 +106,7 @@ void ecrireStock(Ecrivain &stock, const Modele &m)
         stock.ligne(QStringLiteral("TARTI_LOC"),
                     {"TARTI_LOC_Codart", "TARTI_LOC_Site", "TARTI_LOC_Allee", "TARTI_LOC_Poste", "TARTI_LOC_lot",
                      "TARTI_LOC_QTE", "TARTI_LOC_DatDernInv"},
-                    {e.article, e.site, e.allee, e.poste, e.lot, e.qte, dateBascule().addDays(-4)});
+                    {e.article, e.site, e.allee, e.poste, e.lot, e.qte, dateInventaire()});
     const QStringList mouvement = {"TMVTS_CODART", "TMVTS_CODMVT", "TMVTS_PU", "TMVTS_DATE", "TMVTS_QTE",
                                    "TMVTS_IMP1", "TMVTS_IMP2", "TMVTS_LOT", "TMVTS_Nature", "TMVTS_site1",
                                    "TMVTS_MAG1", "TMVTS_Site2", "TMVTS_MAG2"};

@@ -222,7 +222,8 @@ void tst_demodata_stock::lotsVidesEtNegatifs()
 }
 
 // The exits of an order line (its reference: order number, "-", position) add up to its
-// issued quantity; a return is an exit below zero at the price of the issue before it.
+// issued quantity, from one lot or two; a return is an exit below zero at the price of the
+// issue before it.
 void tst_demodata_stock::sortiesDesOrdres()
 {
     const FamilleStock &f = famille();
@@ -243,8 +244,13 @@ void tst_demodata_stock::sortiesDesOrdres()
         "s.TMVTS_IMP2 = r.TMVTS_IMP2 AND s.TMVTS_PU = r.TMVTS_PU AND s.TMVTS_DATE < r.TMVTS_DATE) "
         "FROM TMVTS r WHERE r.TMVTS_CODMVT = 'S' AND r.TMVTS_QTE < 0"));
     QVERIFY(retours.size() >= 5 * f.echelle);
+    // Issues of one line taken from two lots.
+    const auto deuxLots = f.lignes(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT 1 FROM TMVTS WHERE TMVTS_CODMVT = 'S' AND TMVTS_QTE > 0 AND TMVTS_LOT > 0 "
+        "GROUP BY TMVTS_CODART, TMVTS_IMP1 HAVING COUNT(DISTINCT TMVTS_LOT) > 1)"));
+    QVERIFY(deuxLots.first().first().toLong() >= 3 * f.echelle);
     for (const Ligne &r : retours)
-        QVERIFY2(r.at(2).toLong() == 1, qPrintable(r.at(0).toString() + u' ' + r.at(1).toString()));
+        QVERIFY2(r.at(2).toLong() >= 1, qPrintable(r.at(0).toString() + u' ' + r.at(1).toString()));
 }
 
 void tst_demodata_stock::reglesDesArticles_data()
