@@ -4,6 +4,7 @@
 #include "shell/etat.h"
 #include "shell/demarrage.h"
 #include "shell/schema_stock.h"
+#include "stock/st_param.h"
 #include "shell/traduction.h"
 
 namespace stock {
@@ -153,6 +154,7 @@ bool Ouvre_Stock()
 void Ferme_Stock()
 {
     Stock = EtatStock();
+    ST_Param = Bloc_Stock(); // its cursors would keep the stock file open
 }
 
 } // namespace stock

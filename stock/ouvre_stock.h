@@ -42,8 +42,8 @@ inline EtatStock Stock;
 // through Ferme_Stock.
 bool Ouvre_Stock();
 
-// Closes the shared cursors and puts the stock parameters back to their defaults; the
-// next Ouvre_Stock prepares the stock afresh.
+// Closes the shared cursors, empties the stock call record and puts the stock parameters
+// back to their defaults; the next Ouvre_Stock prepares the stock afresh.
 void Ferme_Stock();
 
 } // namespace stock
