@@ -350,6 +350,27 @@ void dateInventaire(Bloc_Stock &p)
     art.update();
 }
 
+// One entry call: each try starts from the caller's price; after a failure the record
+// holds that price again and the free quantity before the entry.
+bool appelEntree(Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail)
+{
+    const Fixed4 prix = p.PU;
+    libreAvantEntree.reset();
+    bool fait = false;
+    const auto remise = qScopeGuard([&] {
+        if (fait)
+            return;
+        p.PU = prix;
+        if (libreAvantEntree)
+            p.QteDisp = *libreAvantEntree;
+    });
+    fait = Appel_Stock(EssaisEntree, message, [&] {
+        p.PU = prix;
+        travail();
+    });
+    return fait;
+}
+
 } // namespace
 
 Fixed4 Arrondi_PMP(Fixed4 cout, short decPrix)
@@ -361,17 +382,17 @@ Fixed4 Arrondi_PMP(Fixed4 cout, short decPrix)
 
 bool ST_MAJIN_TARTI(Bloc_Stock &p)
 {
-    return Appel_Stock(EssaisEntree, messageMajArticle, [&] { majArticle(p); });
+    return appelEntree(p, messageMajArticle, [&] { majArticle(p); });
 }
 
 bool ST_IN0(Bloc_Stock &p)
 {
-    return Appel_Stock(EssaisEntree, messageEntreeLots, [&] { entreeParLots(p); });
+    return appelEntree(p, messageEntreeLots, [&] { entreeParLots(p); });
 }
 
 bool ST_IN0_SIMPLE(Bloc_Stock &p)
 {
-    return Appel_Stock(EssaisEntree, messageEntreeSimple, [&] { entreeSimple(p); });
+    return appelEntree(p, messageEntreeSimple, [&] { entreeSimple(p); });
 }
 
 bool ST_IN(Bloc_Stock &p)
@@ -381,19 +402,7 @@ bool ST_IN(Bloc_Stock &p)
         return false;
     }
     const bool parLots = Stock.Par_GestLots && p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
-    const Fixed4 prix = p.PU;
-    libreAvantEntree.reset();
-    bool fait = false;
-    // Nothing was written: the record says so too.
-    const auto remise = qScopeGuard([&] {
-        if (fait)
-            return;
-        p.PU = prix;
-        if (libreAvantEntree)
-            p.QteDisp = *libreAvantEntree;
-    });
-    fait = Appel_Stock(EssaisEntree, parLots ? messageEntreeLots : messageEntreeSimple, [&] {
-        p.PU = prix; // a try again starts from the caller's price
+    return appelEntree(p, parLots ? messageEntreeLots : messageEntreeSimple, [&] {
         if (parLots)
             ST_IN0(p);
         else
@@ -401,7 +410,6 @@ bool ST_IN(Bloc_Stock &p)
         if (p.Inventaire)
             dateInventaire(p);
     });
-    return fait;
 }
 
 } // namespace stock

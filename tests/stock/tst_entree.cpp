@@ -427,6 +427,32 @@ private slots:
         QCOMPARE(m_family->toutLeStock(), before);
     }
 
+    // The article update alone, as its own stock call.
+    void articleUpdateAlone_data()
+    {
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<bool>("fait");
+        QTest::addColumn<QString>("pu");
+        QTest::addColumn<double>("qteDisp");
+        QTest::newRow("booked") << 5.0 << true << "2.5" << 15.0;
+        QTest::newRow("refused") << -20.0 << false << "3.5" << 10.0;
+    }
+    void articleUpdateAlone()
+    {
+        QFETCH(double, qte);
+        QFETCH(bool, fait);
+        QFETCH(QString, pu);
+        QFETCH(double, qteDisp);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 0, 2, {{"TARTI_stkneg", false}});
+        Bloc_Stock &p = bloc(qte, 3.5);
+        QCOMPARE(ST_MAJIN_TARTI(p), fait);
+        QCOMPARE(p.PU.toString(), pu);
+        QCOMPARE(p.QteDisp, qteDisp);
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{db::Value(qteDisp).toString()});
+        QCOMPARE(mouvements(), QStringList());
+    }
+
     void inventory()
     {
         QVERIFY(m_family->ouvre());

@@ -230,6 +230,17 @@ private slots:
         QCOMPARE(Stock.Par_NbrDec, short(1));
     }
 
+    void stockFileMissing()
+    {
+        m_family->open(stockPath()).close();
+        QVERIFY(QFile::remove(stockPath()));
+        useStock();
+        Bases.Base_Stock = {};
+        QVERIFY(!stock::Ouvre_Stock());
+        QCOMPARE(texts(), (QStringList{"err", "L'ouverture de la base BRUNELDA n'a pu se faire normalement"}));
+        QVERIFY(!Stock.Ouverture_Complete);
+    }
+
     void stockFileThatIsNoDataBase()
     {
         QFile f(stockPath());
