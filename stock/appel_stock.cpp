@@ -3,6 +3,8 @@
 #include "platform/database.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/ouvre_stock.h"
 
 #include <QThread>
 
@@ -54,6 +56,13 @@ bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<
         return dansAppel(message, travail);
 
     const bool dansUnite = db::Transaction::heldOnSharedBase();
+    if (!Stock.Ouverture_Complete) {
+        // No box may be shown inside the caller's unit: the caller tells the user.
+        if (dansUnite)
+            throw Echec_Stock(db::err::General, shell::TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
+        if (!Ouvre_Stock())
+            return false;
+    }
     for (int essai = 1;; ++essai) {
         AppelEnCours appel{essai, {}};
         std::optional<Refus_Stock> refus;
@@ -98,6 +107,12 @@ void Avis_Stock(const QString &texte)
         appelEnCours->avis.append(texte);
     else
         ui::msg(texte);
+}
+
+void Exige_Curseur(const db::TableCursor &curseur)
+{
+    if (!curseur.isOpen())
+        throw db::Error(db::err::General, QStringLiteral("Une table du stock n'est pas ouverte."));
 }
 
 QString Message_Err(const QString &procedure, const db::Error &e, const QString &contexte)

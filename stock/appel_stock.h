@@ -11,6 +11,7 @@
 // own unit when the error is a conflict).
 
 #include "platform/dberror.h"
+#include "platform/tablecursor.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,8 @@ using Message_Erreur = std::function<QString(const db::Error &)>;
 // at most `essais` times on a conflict; inside another stock call's work it simply runs
 // as part of it (an error becomes that call's refusal, worded by `message`). Returns true
 // once committed; false after showing the notices and the refusal or error message.
+// A stock whose opening failed half-way is opened again first (Ouvre_Stock, with its
+// messages); the call returns false when it still cannot be.
 bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<void()> &travail);
 
 // The try in progress of the outermost stock call: 1, then 2... (0 outside a call).
@@ -57,6 +60,10 @@ int Essai_Stock();
 // A message of the stock procedures: kept during a call and shown after it, in order,
 // before the call's own refusal; shown at once outside a call.
 void Avis_Stock(const QString &texte);
+
+// Throws db::Error when the cursor a stock procedure is given is not open (a stock
+// table that could not be opened).
+void Exige_Curseur(const db::TableCursor &curseur);
 
 // "<procedure>, Err. n° <number><context>\r\n<what the user is told of the error>": the
 // form of the stock handlers' messages (the context is translated by the caller).

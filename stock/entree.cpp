@@ -193,6 +193,7 @@ void entreeParLots(Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU; // the movements carry the entry's price, not the new cost
     db::TableCursor &lots = p.Rs_Lots;
+    Exige_Curseur(lots);
     const std::optional<qint16> anterieur = Lot_Entree_Anterieure(shell::Bases.Base_Stock, p.CodArt, p.IMP1, p.IMP2);
     bool trouve = false;
     if (anterieur) {
@@ -366,6 +367,8 @@ bool appelEntree(Bloc_Stock &p, const Message_Erreur &message, const std::functi
     });
     fait = Appel_Stock(EssaisEntree, message, [&] {
         p.PU = prix;
+        for (const db::TableCursor *curseur : {&p.Rs_Articles, &p.Rs_Mvts})
+            Exige_Curseur(*curseur);
         travail();
     });
     return fait;
@@ -401,6 +404,7 @@ bool ST_IN(Bloc_Stock &p)
         Avis_Stock(TRAD("La gestion par lots doit être initialisée !"));
         return false;
     }
+    Exige_Curseur(p.Rs_Articles);
     const bool parLots = Stock.Par_GestLots && p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
     return appelEntree(p, parLots ? messageEntreeLots : messageEntreeSimple, [&] {
         if (parLots)

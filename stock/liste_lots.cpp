@@ -50,6 +50,7 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset &emplaceme
     RemplissageLots liste;
     try {
         const db::TableCursor &art = p.Rs_Articles;
+        Exige_Curseur(art);
         const bool parLots = Stock.Par_GestLots && art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
         const auto ajouteAvecOrigine = [&](qint16 lot, double qte, const QString &site, const QString &allee,
                                            const QString &poste) {
@@ -84,6 +85,7 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset &emplaceme
             const QString poste = art.field(QStringLiteral("TARTI_Poste")).toString();
             if (parLots) {
                 db::TableCursor &lots = Stock.Table_TARTIS;
+                Exige_Curseur(lots);
                 for (lots.seek(QStringLiteral(">="), {codArt});
                      !lots.noMatch() && !lots.eof() && memeTexte(lots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
                      lots.moveNext())
@@ -113,6 +115,7 @@ void Origine_Lot(const QString &codArt, qint16 lot, QString &imp1, QString &imp2
     if (lot == 0)
         return;
     db::TableCursor &mvts = p.Rs_Mvts;
+    Exige_Curseur(mvts);
     if (mvts.index().compare(QLatin1String("NTX_LOT"), Qt::CaseInsensitive) != 0)
         mvts.setIndex(QStringLiteral("NTX_LOT"));
     mvts.seek(QStringLiteral("="), {codArt, int(lot)});

@@ -31,6 +31,7 @@ qint16 Numero_Lot(const db::Value &valeur)
 
 qint16 Dernier_Lot(const QString &codArt, db::TableCursor &lots)
 {
+    Exige_Curseur(lots);
     lots.moveFirst();
     if (lots.eof())
         return 0;
@@ -56,6 +57,7 @@ void DELETE_LOT0(const QString &codArt)
     };
     Appel_Stock(1, message, [&] {
         db::TableCursor &lots = Stock.Table_TARTIS;
+        Exige_Curseur(lots);
         // On the article's last lot, which stays whatever it holds.
         lots.seek(QStringLiteral(">"), {codArt, int(Lot_Plafond)});
         if (lots.noMatch())

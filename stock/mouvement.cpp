@@ -46,6 +46,7 @@ void CREA_MVT(db::TableCursor &mvts, const QString &codArt, const QString &codMv
              + QStringLiteral("\r\n") + shell::TRAD("Vous devrez refaire ce mouvement manuellement");
     };
     Appel_Stock(1, message, [&] {
+        Exige_Curseur(mvts);
         Ecrit_Mouvement(mvts, {codArt, codMvt, qte, pu, date, imp1, imp2, lot, nature, {}, {}, {}, {}});
     });
 }

@@ -29,6 +29,7 @@ bool ST_res0(db::TableCursor &articles, const QString &codArt, db::Value &quanti
     };
     double q = 0, nouveauLibre = 0, nouveauReserve = 0;
     const bool fait = Appel_Stock(EssaisReservation, message, [&] {
+        Exige_Curseur(articles);
         articles.seek(QStringLiteral("="), {codArt});
         if (articles.noMatch()) {
             // Found on the first try, gone on the next: another station deleted it meanwhile.

@@ -2,6 +2,7 @@
 // the caller's unit of work inside one, its messages shown after the transaction.
 
 #include "support/stocksession.h"
+#include "shell/schema_stock.h"
 #include "stock/appel_stock.h"
 
 #include <QTest>
@@ -132,6 +133,39 @@ private slots:
         unit.commit();
         QCOMPARE(articles(), QStringList{"AVANT"});
         QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    // A stock whose opening failed half-way is opened again by the next call, which
+    // runs only once every table is there.
+    void stockOpenedAgainFirst()
+    {
+        m_family.reset();
+        m_family = std::make_unique<fixture::StockSession>();
+        const db::TableDef families = schema::stockTables().at(5);
+        QCOMPARE(families.name, QString("TFAM"));
+        m_family->open(m_family->stockPath()).dropTable("TFAM");
+        QVERIFY(!m_family->ouvre());
+        m_family->prompts->clear();
+        int runs = 0;
+        QVERIFY(!Appel_Stock(2, messageTest, [&] { ++runs; }));
+        QCOMPARE(runs, 0);
+        const QStringList texts = m_family->prompts->texts();
+        QCOMPARE(texts.size(), 2); // the engine's box and the opening's message, again
+        QCOMPARE(texts[1], QString("L'ouverture du fichier des familles d'articles n'a pu se faire normalement"));
+        {
+            db::Transaction unit(shell::Bases.Base_Stock);
+            QVERIFY_THROWS_EXCEPTION(Echec_Stock, Appel_Stock(2, messageTest, [&] { ++runs; }));
+        }
+        m_family->open(m_family->stockPath()).createTable(families);
+        QVERIFY(Appel_Stock(2, messageTest, [&] { ++runs; }));
+        QCOMPARE(runs, 1);
+    }
+
+    void closedCursor()
+    {
+        QVERIFY(!Appel_Stock(2, messageTest, [&] { Exige_Curseur(db::TableCursor()); }));
+        QCOMPARE(m_family->prompts->texts(),
+                 QStringList{"TEST, Err. n° 3000 lors du test\r\nUne table du stock n'est pas ouverte."});
     }
 
     void notAloneOutsideACall()
