@@ -5,7 +5,11 @@
 #include "shell/schema_stock.h"
 #include "stock/appel_stock.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace stock;
 
@@ -166,6 +170,34 @@ private slots:
         QVERIFY(!Appel_Stock(2, messageTest, [&] { Exige_Curseur(db::TableCursor()); }));
         QCOMPARE(m_family->prompts->texts(),
                  QStringList{"TEST, Err. n° 3000 lors du test\r\nUne table du stock n'est pas ouverte."});
+    }
+
+    // Another station writing: the call waits for it (busy timeout) instead of failing.
+    void waitsForAnotherStation()
+    {
+        const QString path = m_family->stockPath();
+        std::atomic<bool> held = false;
+        std::thread other([&] {
+            db::Database station = db::Database::open(path);
+            {
+                db::Transaction writing(station);
+                station.execute("INSERT INTO TARTI (TARTI_CODART) VALUES ('AUTRE')");
+                held = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                writing.commit();
+            }
+            station.close();
+        });
+        while (!held)
+            std::this_thread::yield();
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = Appel_Stock(1, messageTest, [&] { ecritArticle("A"); });
+        const qint64 waited = timer.elapsed();
+        other.join();
+        QVERIFY(ok);
+        QVERIFY2(waited >= 200, qPrintable(QString::number(waited)));
+        QCOMPARE(articles(), (QStringList{"A", "AUTRE"}));
     }
 
     void notAloneOutsideACall()
