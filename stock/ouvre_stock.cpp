@@ -86,8 +86,9 @@ void addMissingIndexes()
         QStringList present;
         for (const db::IndexDef &index : Bases.Base_Stock.indexes(table.name))
             present.append(index.name.toUpper());
+        // Keys are the stock product's own: only the indexes added for reading are made.
         for (const db::IndexDef &index : table.indexes)
-            if (!present.contains(index.name.toUpper()))
+            if (!index.primary && !present.contains(index.name.toUpper()))
                 Bases.Base_Stock.createIndex(table.name, index);
     }
 }
