@@ -111,7 +111,7 @@ double ourReservations(int n)
     for (int i = 0; i < n; ++i) {
         db::Value quantite(1.5);
         double libre = 0, reserve = 0;
-        if (!stock::ST_res0(stock::Stock.Table_TARTI, code(i), quantite, libre, reserve)) {
+        if (!stock::ST_res0(code(i), quantite, libre, reserve)) {
             std::fprintf(stderr, "ST_res0 failed\n");
             std::exit(1);
         }
