@@ -9,6 +9,7 @@
 // scale was opened by a negative entry (stock found short) and so has no entry of origin.
 
 #include "demo/demodata_modele.h"
+#include "stock/mouvement.h"
 
 #include <cmath>
 
@@ -18,12 +19,6 @@ namespace {
 
 double r3(double x) { return std::round(x * 1000) / 1000; }
 double r4(double x) { return std::round(x * 10000) / 10000; }
-
-// The store key of a movement: the aisle then the post, each padded or cut to 3 characters.
-QString cleMagasin(const QString &allee, const QString &poste)
-{
-    return (allee + QStringLiteral("   ")).left(3) + (poste + QStringLiteral("   ")).left(3);
-}
 
 struct Place {
     QString site, allee, poste;
@@ -157,7 +152,7 @@ void sortir(Contexte &c, const Article &a, const Sortie &s, int lot)
     const Place lieu = lieuDe(c, a, lot);
     const double prix = r4(a.pmp * (1 + a.coefFRG.value_or(0) / 100.0));
     Mouvement v{a.code, QStringLiteral("S"), prix, s.date, s.qte, s.imp1, s.imp2, lot, QString(),
-                lieu.site, cleMagasin(lieu.allee, lieu.poste)};
+                lieu.site, stock::Code_Site_Mag(lieu.allee, lieu.poste)};
     c.m.mouvements.append(v);
     if (s.retour > 0) {
         v.date = s.date.addDays(c.t.entre(1, 5));
@@ -282,7 +277,7 @@ void stockSansLots(Contexte &c, const Article &a, const QList<Sortie> &sorties)
         const Origine o = rang == 0 ? inventaire() : origine(c, a, 0);
         const Place lieu = lieuDe(c, a, 0);
         c.m.mouvements.append({a.code, QStringLiteral("E"), r4(a.pmp * c.t.reel(0.9, 1.1, 3)), o.date, parts.at(rang),
-                               o.imp1, o.imp2, 0, o.nature, lieu.site, cleMagasin(lieu.allee, lieu.poste)});
+                               o.imp1, o.imp2, 0, o.nature, lieu.site, stock::Code_Site_Mag(lieu.allee, lieu.poste)});
     }
     for (const Sortie &s : sorties)
         sortir(c, a, s, 0);
