@@ -64,22 +64,26 @@ QString DemoResume::texte() const
 {
     auto compte = [this](const char *cle) { return QString::number(lignes.value(QString::fromLatin1(cle))); };
     return QStringLiteral("%1 lignes : %2 articles, %3 liens de nomenclature, %4 opérations de gamme, "
-                          "%5 affaires, %6 OF, %7 jours de calendrier, %8 traductions")
+                          "%5 affaires, %6 OF, %7 jours de calendrier, %8 traductions, %9 lots, "
+                          "%10 mouvements de stock")
         .arg(total())
         .arg(compte("STOCK.TARTI"), compte("STOCK.TLIEN"), compte("PLAN.TGAM"), compte("COMMUNE.TAFS"),
-             compte("PLAN.TOFA"), compte("PLAN.TCAL"), compte("TRAD.TTRAD"));
+             compte("PLAN.TOFA"), compte("PLAN.TCAL"), compte("TRAD.TTRAD"), compte("STOCK.TARTIS"))
+        .arg(compte("STOCK.TMVTS"));
 }
 
-DemoResume remplirFamille(const Family &family, int scale)
+DemoResume remplirFamille(const Family &family, int scale, Sites sites)
 {
     using namespace donnees;
     Modele modele;
     modele.echelle = qMax(1, scale);
+    modele.sites = sites;
     Tirage tirage(20270104u);
     construireArticles(modele, tirage);
     construireAchats(modele, tirage);
     construireAffaires(modele, tirage);
     construireStock(modele, tirage);
+    construireMouvements(modele, tirage);
 
     DemoResume resume;
     auto remplir = [&resume](const QString &chemin, const QString &nom, auto &&ecrire) {

@@ -2,7 +2,8 @@
 // Fills a family folder written by createFamily with the data of a small machine shop:
 // sections, operators, a two-year working calendar, articles with their families, bills
 // of materials and routings, customers and jobs, manufacturing orders, stock with lots,
-// suppliers with tariffs and the translations of the menu and common messages.
+// places and the movements behind them, suppliers with tariffs and the translations of
+// the menu and common messages.
 // The same scale always gives the same rows: the generator draws from a fixed seed and
 // dates from a fixed reference day, never from the clock.
 
@@ -20,6 +21,9 @@ inline QDate dateReference() { return QDate(2026, 1, 5); }
 // jobs are taken on and the open orders issued from it on.
 inline QDate dateBascule() { return QDate(2026, 12, 1); }
 
+// Most families keep their stock on one site (TSITE empty); a few on several.
+enum class Sites { Un, Plusieurs };
+
 struct DemoResume {
     QMap<QString, int> lignes; // rows written per table, keyed "BASE.TABLE"
     int total() const;
@@ -28,7 +32,8 @@ struct DemoResume {
 
 // Writes the demo rows into the family's data bases, one transaction per data base, so a
 // failure leaves that data base as createFamily wrote it. scale (>= 1) multiplies the
-// articles, bills of materials, routings, jobs, orders and stock. Throws db::Error.
-DemoResume remplirFamille(const Family &family, int scale = 1);
+// articles, bills of materials, routings, jobs, orders and stock. Sites::Plusieurs adds two
+// active sites and a closed one, and spreads the stock over the active ones. Throws db::Error.
+DemoResume remplirFamille(const Family &family, int scale = 1, Sites sites = Sites::Un);
 
 } // namespace demo

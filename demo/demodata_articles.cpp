@@ -8,6 +8,7 @@
 #include "demo/demodata_modele.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace demo::donnees {
 
@@ -342,6 +343,7 @@ void ecrireArticles(Ecrivain &stock, const Modele &m)
         stock.ligne(QStringLiteral("TFAM_DETAIL"), champs,
                     {QString::fromLatin1(f.code), rang++, "N", f.chiffres, 0, QStringLiteral("Numéro")});
     }
+    auto taux = [](const std::optional<int> &t) { return t ? db::Value(double(*t)) : db::Value(); };
     for (const Article &a : m.articles)
         stock.ligne(QStringLiteral("TARTI"),
                     {"TARTI_CODART", "TARTI_LIBART", "TARTI_DESCR", "TARTI_TYPE", "TARTI_SOUS_TYPE",
@@ -351,11 +353,13 @@ void ecrireArticles(Ecrivain &stock, const Modele &m)
                      "TARTI_NonEditOF", "TARTI_NumPlan", "TARTI_User1", "TARTI_User2", "TARTI_User3",
                      "TARTI_User4", "TARTI_UNST_LIB", "TARTI_UNACH_LIB", "TARTI_UNACH_COEF", "TARTI_DL",
                      "TARTI_FOURN", "TARTI_QTEECO", "TARTI_STKMIN", "TARTI_QteENT", "TARTI_InitOper"},
-                    {a.code, a.libelle, a.description, a.type, a.sousType, a.stock - a.reserve, a.reserve,
-                     db::Value::currency(a.pmp), 8.0, 30.0, 20.0, a.pmp * 1.3, a.pmp * 1.2, false, a.lots,
-                     QString(), a.allee, a.poste, dateBascule().addDays(-4), 0.0, a.destockManu, false, false,
-                     a.numPlan, a.user1, a.user2, QString(), QString(), a.unite, a.uniteAchat, a.coefAchat,
-                     double(a.delai), a.fournisseur, a.qteEco, a.stkMin, a.unite == u"U",
+                    {a.code, a.libelle, a.description, a.type, a.sousType,
+                     std::round((a.stock - a.reserve) * 1000) / 1000, a.reserve, db::Value::currency(a.pmp),
+                     taux(a.coefFRG), taux(a.coefU1), taux(a.coefU2), a.pvu1, a.pvu2,
+                     a.stkneg ? db::Value(*a.stkneg) : db::Value(), a.lotsNonDit ? db::Value() : db::Value(a.lots),
+                     a.site.isEmpty() ? db::Value() : db::Value(a.site), a.allee, a.poste, dateInventaire(),
+                     0.0, a.destockManu, a.pasdOF, false, a.numPlan, a.user1, a.user2, QString(), QString(), a.unite,
+                     a.uniteAchat, a.coefAchat, double(a.delai), a.fournisseur, a.qteEco, a.stkMin, a.unite == u"U",
                      QStringLiteral("MDU")});
     for (const Lien &l : m.liens)
         stock.ligne(QStringLiteral("TLIEN"),
@@ -365,7 +369,7 @@ void ecrireArticles(Ecrivain &stock, const Modele &m)
     stock.parametres(QStringLiteral("TPARA"),
                      {"TPARA_NBRDEC", "TPARA_GestLots", "TPARA_MultiEmpl", "TPARA_LABIMP1", "TPARA_LABIMP2",
                       "TPARA_LABART1", "TPARA_LABART2", "TPARA_LabArt3", "TPARA_LabArt4"},
-                     {2, true, false, QStringLiteral("N° OF"), QStringLiteral("Imputation"),
+                     {3, true, true, QStringLiteral("N° OF"), QStringLiteral("Imputation"),
                       QStringLiteral("Matière"), QStringLiteral("Traitement"), QStringLiteral("Client"),
                       QStringLiteral("Réf. client")});
 }

@@ -15,7 +15,7 @@ namespace demo {
 
 namespace {
 
-const char usage[] = "Usage : vestramo-demo DOSSIER [--scale N]";
+const char usage[] = "Usage : vestramo-demo DOSSIER [--scale N] [--sites]";
 
 // The files that mark a family root: writing over them would mix two families.
 QString familleExistante(const QString &dossier)
@@ -44,6 +44,7 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
 {
     QString dossier;
     int echelle = 1;
+    Sites sites = Sites::Un;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == u"--scale") {
@@ -53,6 +54,8 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
                 erreurs << "vestramo-demo : --scale attend un nombre entier supérieur ou égal à 1\n" << usage << '\n';
                 return 2;
             }
+        } else if (argument == u"--sites") {
+            sites = Sites::Plusieurs;
         } else if (dossier.isEmpty() && !argument.startsWith(u'-')) {
             dossier = argument;
         } else {
@@ -75,7 +78,7 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
     Family famille;
     try {
         famille = createFamily(dossier);
-        const DemoResume resume = remplirFamille(famille, echelle);
+        const DemoResume resume = remplirFamille(famille, echelle, sites);
         users::Ecrire_Profils_Demo(db::Database::open(famille.planPath));
         Ecrire_Modeles(famille.programDir);
         sortie << "Famille de démonstration écrite dans " << dossier << " (échelle " << echelle << ") en "

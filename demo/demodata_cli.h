@@ -1,5 +1,5 @@
 #pragma once
-// The command line of vestramo-demo: FOLDER [--scale N].
+// The command line of vestramo-demo: FOLDER [--scale N] [--sites] (stock on two sites).
 
 #include <QStringList>
 #include <QTextStream>

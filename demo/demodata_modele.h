@@ -11,8 +11,12 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <optional>
 
 namespace demo::donnees {
+
+// The stock's opening inventory, the last one taken: the year's movements follow it.
+inline QDate dateInventaire() { return dateReference().addDays(-4); }
 
 // Draws from a fixed seed: the same calls give the same values on every machine.
 class Tirage {
@@ -45,7 +49,13 @@ struct Article {
     double qteEco = 0;
     double stkMin = 0;
     bool lots = false;
+    bool lotsNonDit = false;        // TARTI_GESTLOTS left Null: read as no lots
+    std::optional<bool> stkneg;     // negative physical stock allowed; Null counts as allowed
     bool destockManu = false;
+    bool pasdOF = false;            // never made through an order: bought, or made outside
+    std::optional<int> coefFRG, coefU1, coefU2; // rates in whole percent
+    double pvu1 = 0, pvu2 = 0;
+    QString site;                   // usual site, empty when the family keeps one site
     QString allee, poste, numPlan;
     QString user1, user2; // material and treatment, shown under the TPARA captions
     QString fournisseur;  // usual supplier, from the first tariff
@@ -137,11 +147,34 @@ struct Lot {
     QString article;
     int numero = 0;
     double qte = 0;
-    QDate entree;
+};
+
+struct Site {
+    QString code, libelle;
+    bool inactif = false;
+};
+
+// Stock by place: a site, an aisle and a post, per lot (0 without lots).
+struct Emplacement {
+    QString article, site, allee, poste;
+    int lot = 0;
+    double qte = 0;
+};
+
+struct Mouvement {
+    QString article, code; // "E" entry, "S" exit
+    double pu = 0;
+    QDate date;
+    double qte = 0;
+    QString imp1, imp2;
+    int lot = 0;
+    QString nature;
+    db::Value site1, mag1; // Null on the entries by lot, as the entry leaves them
 };
 
 struct Modele {
     int echelle = 1;
+    Sites sites = Sites::Un;
     QList<Article> articles;
     QMap<QString, int> indexArticles; // code -> position in articles
     QList<Lien> liens;
@@ -156,6 +189,9 @@ struct Modele {
     QList<LigneMatiere> lignesMatiere;
     QList<Heures> heures;
     QList<Lot> lots;
+    QList<Site> sitesStock;  // TSITE: empty when the family keeps one site
+    QList<Emplacement> emplacements;
+    QList<Mouvement> mouvements;
 
     Article &article(const QString &code) { return articles[indexArticles.value(code)]; }
 };
@@ -168,7 +204,8 @@ QStringList codesOperateurs();
 void construireArticles(Modele &m, Tirage &t); // articles, bills of materials, routings
 void construireAchats(Modele &m, Tirage &t);   // suppliers, tariffs, usual supplier, purchase orders
 void construireAffaires(Modele &m, Tirage &t); // customers, jobs, orders, their components and hours
-void construireStock(Modele &m, Tirage &t);    // physical stock, lots, reservations
+void construireStock(Modele &m, Tirage &t);    // stock rules and prices, physical stock, reservations
+void construireMouvements(Modele &m, Tirage &t); // lots, places and the movements that led to them
 
 // Appends rows to the tables of one data base and counts them in the summary.
 class Ecrivain {
@@ -192,7 +229,7 @@ void ecrireGammes(Ecrivain &plan, const Modele &m);     // TGAM
 void ecrireArticles(Ecrivain &stock, const Modele &m);  // TFAM TFAM_DETAIL TARTI TLIEN TPARA
 void ecrireOrdres(Ecrivain &plan, const Modele &m);     // TOFA TOFA_MAT THEU
 void ecrireCommune(Ecrivain &commune, const Modele &m); // TCLI TAFS TAFS_DETAIL
-void ecrireStock(Ecrivain &stock, const Modele &m);     // TARTIS TMVTS
+void ecrireStock(Ecrivain &stock, const Modele &m);     // TARTIS TARTI_LOC TMVTS TSITE
 void ecrireAchats(Ecrivain &achat, const Modele &m);    // TPAR TFOU TTRF TARTI_IMPUT TCMD* TSEQ
 void ecrireTraductions(Ecrivain &trad);                 // TTRAD
 

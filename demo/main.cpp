@@ -1,4 +1,4 @@
-// vestramo-demo FOLDER [--scale N]: writes a demo family that the program can start in.
+// vestramo-demo FOLDER [--scale N] [--sites]: writes a demo family that the program can start in.
 
 #include "demo/demodata_cli.h"
 

@@ -1,0 +1,66 @@
+#include "stock/reservation.h"
+
+#include "platform/runerror.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/article.h"
+#include "stock/ouvre_stock.h"
+#include "stock/quantites.h"
+
+namespace stock {
+
+namespace {
+
+constexpr int EssaisReservation = 2; // redone once after a conflict
+constexpr int DecimalesIntermediaires = 6;
+
+double quantiteReservation(const db::Value &v)
+{
+    if (v.isNull())
+        rt::invalidUseOfNull();
+    return v.toDouble();
+}
+
+} // namespace
+
+bool ST_res0(const QString &codArt, db::Value &quantite, double &libre, double &reserve)
+{
+    const auto message = [](const db::Error &e) {
+        return Message_Err(QStringLiteral("ST_res0"), e, shell::TRAD(" lors de la mise à jour de l'article"));
+    };
+    double q = 0, nouveauLibre = 0, nouveauReserve = 0;
+    const bool fait = Appel_Stock(EssaisReservation, message, [&] {
+        const db::Database &base = shell::Bases.Base_Stock;
+        const std::optional<Quantites_Article> article = Lit_Quantites_Article(base, codArt);
+        if (!article) {
+            // Found on the first try, gone on the next: another station deleted it meanwhile.
+            if (Essai_Stock() > 1)
+                throw Refus_Stock(QStringLiteral("ST_res0, ") + shell::TRAD("L'article vient d'être supprimé par un autre utilisateur"));
+            throw Refus_Stock(shell::TRAD("Article ") + codArt + shell::TRAD(" inconnu !"));
+        }
+        if (article->libre.isNull() || article->reserve.isNull())
+            rt::invalidUseOfNull();
+        libre = article->libre.toDouble();
+        reserve = article->reserve.toDouble();
+        q = quantiteReservation(quantite);
+        nouveauReserve = Qte_Nette(reserve + q);
+        if (nouveauReserve <= 0) {
+            q = 0.0 - reserve;
+            nouveauReserve = 0;
+        }
+        nouveauLibre = Qte_Nette(libre - q);
+        nouveauReserve = Arrondi_Qte(nouveauReserve, Stock.Par_NbrDec);
+        nouveauLibre = Arrondi_Qte(Arrondi_Qte(nouveauLibre, DecimalesIntermediaires), Stock.Par_NbrDec);
+        // Read inside this transaction, the row cannot change before it is written.
+        Ecrit_Quantites_Article(base, article->id, nouveauLibre, nouveauReserve);
+    });
+    if (fait) {
+        quantite = db::Value(q);
+        libre = nouveauLibre;
+        reserve = nouveauReserve;
+    }
+    return fait;
+}
+
+} // namespace stock
