@@ -12,6 +12,8 @@
 // it. The copy holds the lock file BDLOC.LCK beside BDLOC.MDB for its whole run; a second
 // copy finds it held and stops without touching the first one's work data base.
 
+#include "platform/database.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -41,6 +43,13 @@ inline const QString Titre_Log = QStringLiteral("Contrôle des Version de module
 // translation table. Returns false (after its message) when the start must stop; throws
 // ArretProgramme where the program stops at once.
 bool Ouverture_Bases(const QList<ModuleAcces> &modules = Modules_Installes());
+
+// Opens the file of a product of Liste_Applis (1 stock, 2 common ...). The stock and common
+// files are attached to the planning file's connection when it is open, so that a unit of
+// work writing planning rows and stock rows is one transaction: all of it or nothing.
+// Purchasing keeps a connection of its own, since its TPAR has the name of the planning
+// file's. Throws db::Error.
+db::Database Ouvre_Base_Produit(short code, const QString &path);
 
 // Releases the lock on the current directory's work data base (the end of a run; tests).
 void Liberer_Base_Locale();

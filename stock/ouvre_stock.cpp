@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shell/etat.h"
+#include "shell/ouverture_bases.h"
 #include "shell/demarrage.h"
 #include "shell/schema_stock.h"
 #include "stock/st_param.h"
@@ -110,7 +111,7 @@ bool Ouvre_Stock()
         // The start-up has opened the stock data base already; open it only when it has not.
         const QString path = Chemins.Chemin_Stock + Chemins.Fichier_Stock;
         if (!Bases.Base_Stock.isOpen() || Bases.Base_Stock.path() != path) {
-            step([&] { Bases.Base_Stock = db::Database::open(path); });
+            step([&] { Bases.Base_Stock = Ouvre_Base_Produit(1, path); });
             if (!Bases.Base_Stock.isOpen()) {
                 ui::msg(TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
                 return false;
