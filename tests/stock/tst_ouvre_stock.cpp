@@ -2,6 +2,7 @@
 // cursors, once, with the messages of every table that cannot be opened.
 
 #include "support/startsession.h"
+#include "platform/database.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
 #include "shell/demarrage.h"
@@ -107,6 +108,23 @@ private slots:
         QCOMPARE(Stock.Table_TARTIS.isOpen(), lots);
         if (lots)
             QCOMPARE(Stock.Table_TARTIS.index(), QString("PrimaryKey"));
+    }
+
+    // Opened by itself while the planning data base is open, the stock joins its connection,
+    // so that a unit of work over the planning base holds the stock writes too.
+    void joinsThePlanningConnection()
+    {
+        Bases.Base_Plan = db::Database::open(m_family->family().planPath);
+        useStock();
+        QVERIFY(stock::Ouvre_Stock());
+        {
+            db::Transaction unite(Bases.Base_Plan);
+            db::Transaction appel(Bases.Base_Stock);
+            QVERIFY(appel.nested());
+            Bases.Base_Stock.execute("UPDATE TPARA SET TPARA_NBRDEC = ?", {5});
+            appel.commit();
+        } // the unit is not committed: the stock write goes with it
+        QCOMPARE(m_family->open(stockPath()).scalar("SELECT TPARA_NBRDEC FROM TPARA").toLong(), 3L);
     }
 
     void secondCallDoesNothing()
