@@ -7,6 +7,7 @@
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
+#include "shell/ajuste_ecran.h"
 #include "shell/filtres.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
@@ -36,7 +37,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace techdata {
@@ -186,6 +186,8 @@ void FANAGAMM::construire()
 
     DBG_SaisieGam = grille(this, "DBG_SaisieGam", colonnesGamme());
     DBG_TMPSOF = grille(this, "DBG_TMPSOF", colonnesReleves());
+    for (grid::GridView *g : {DBG_SaisieGam, DBG_TMPSOF})
+        g->setFitColumns(true);
     DBG_TMPSOF->setLock(8, -1, false); // the detail button is the one cell that answers a click
     DBG_TMPSOF->installEventFilter(this);
     connect(DBG_TMPSOF, &grid::GridView::buttonClicked, this, [this](int, int row) { DBG_TMPSOF_ButtonClicked(row); });
@@ -299,11 +301,9 @@ void FANAGAMM::charger()
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
-    resize(1100, 620);
-    setFixedSize(size());
-    // Neither placed under the menu bar nor rescaled: centred at its design size.
-    if (const QScreen *ecran = QGuiApplication::primaryScreen())
-        move(ecran->availableGeometry().center() - rect().center());
+    // Not rescaled: centred at its design size, or at what the screen leaves of it under
+    // the menu bar, the grids' columns fitted to their half.
+    shell::Centre_Ecran(this, QSize(1100, 620));
     // The list stands on its first article from the start: opening it fills nothing in.
     if (FRM1_ListeArti->grille()->maxRows() > 0)
         FRM1_ListeArti->grille()->setActiveCell(1, 1);

@@ -49,7 +49,7 @@ void FGAMM::Affiche_Detail()
     m_indiceCharge = CTX_TGAM_VarGam->text();
     m_lecture = {};
     Section_Saisie = false; // nothing typed is pending in the routing shown
-    m_numeroRefuse = 0;
+    m_celluleRefusee = {};
     Gamme gamme;
     // The label is the loaded article's, however the code came into the header (typed and
     // left, F10, composed): an unknown code leaves it empty.

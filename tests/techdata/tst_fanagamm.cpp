@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
@@ -163,6 +164,7 @@ private slots:
     void chargementVideCodeCompose();
     void listeArticles_data();
     void listeArticles();
+    void tientDansEcran();
 
 private:
     std::unique_ptr<fixture::FixtureFamily> m_famille;
@@ -912,6 +914,27 @@ void tst_fanagamm::listeArticles()
     QCOMPARE(m_fenetre->DBG_SaisieGam->maxRows(), 0);
     QVERIFY(m_prompts->texts().isEmpty());
     QCOMPARE(m_prompts->beeps(), 0);
+}
+
+// On a screen narrower than its design size the window keeps within the screen and under
+// the menu bar, every column of its two grids in view.
+void tst_fanagamm::tientDansEcran()
+{
+    QWidget barre;
+    barre.setGeometry(0, 0, 600, 40);
+    barre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&barre));
+    shell::Definir_Fenetre_Menu(&barre);
+    ouvrir();
+    shell::Definir_Fenetre_Menu(nullptr);
+    const QRect ecran = m_fenetre->screen()->availableGeometry();
+    QVERIFY2(ecran.width() < 1100, "needs a screen narrower than the window's design");
+    QVERIFY2(ecran.contains(m_fenetre->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(m_fenetre->frameGeometry().x()).arg(m_fenetre->frameGeometry().y())
+                            .arg(m_fenetre->frameGeometry().width()).arg(m_fenetre->frameGeometry().height())));
+    QVERIFY(m_fenetre->frameGeometry().top() > barre.frameGeometry().bottom());
+    for (grid::GridView *g : {m_fenetre->DBG_SaisieGam, m_fenetre->DBG_TMPSOF})
+        QVERIFY2(g->columnsWidth() <= g->width(), qPrintable(g->objectName()));
 }
 
 QTEST_MAIN(tst_fanagamm)
