@@ -656,18 +656,38 @@ void FANAGAMM::calculPDR()
 
 void FANAGAMM::imprimer()
 {
+    m_dernierPdf.clear();
+    if (CTX_CODART_PERE->text().isEmpty()) {
+        CTX_CODART_PERE->setFocus();
+        return;
+    }
+    if (shell::Saisie_Modifiee(this)) {
+        DBG_SaisieGam->setFocus();
+        ui::msg(shell::TRAD(QStringLiteral("Annulez ou enregistrez d'abord votre saisie")));
+        return;
+    }
+    // The grid holds the stored routing of the article last shown, if it has one.
+    if (m_analyse.gamme.isEmpty()) {
+        CTX_CODART_PERE->setFocus();
+        return;
+    }
     // The comment and cycle columns are not in this grid: the sheet shows them empty.
     QList<LigneOperation> lignes;
     for (int row = 1; row <= DBG_SaisieGam->maxRows(); ++row)
         lignes.append({DBG_SaisieGam->text(1, row), DBG_SaisieGam->text(2, row), DBG_SaisieGam->text(3, row),
                        nombrePoint(DBG_SaisieGam->text(4, row)), nombrePoint(DBG_SaisieGam->text(5, row)),
                        QString(), QStringLiteral("0")});
+    DBG_SaisieGam->setFocus();
     try {
-        Imprime_Feuille_Travail(Lignes_Feuille_Travail(m_plan, CTX_CODART_PERE->text(), CTX_LIBART->text(),
-                                                       Indice_Analyse, lignes, QDate::currentDate()),
-                                CTX_CODART_PERE->text());
+        const std::optional<stock::Article> article = stock::Cherche_Article_Stock(m_stock, m_article);
+        m_dernierPdf = Imprime_Feuille_Travail(Lignes_Feuille_Travail(m_plan, m_article, article ? article->libelle : QString(),
+                                                                      Indice_Analyse, lignes, QDate::currentDate()),
+                                               m_article);
+        if (!m_dernierPdf.isEmpty())
+            ui::msg(shell::TRAD(QStringLiteral("Aucune imprimante : la fiche de travaux est dans le fichier ")) + m_dernierPdf);
     } catch (const std::exception &e) {
-        ui::msg(QString::fromUtf8(e.what()));
+        const auto *d = dynamic_cast<const db::Error *>(&e);
+        ui::msg(d ? d->userMessage() : QString::fromUtf8(e.what()));
     }
 }
 

@@ -3,6 +3,7 @@
 // a section, the read-only routing grid with its section list, and the save by F10.
 
 #include "platform/gridview.h"
+#include "platform/printtarget.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
 #include "shell/registre_fenetres.h"
@@ -165,6 +166,7 @@ private slots:
     void listeArticles_data();
     void listeArticles();
     void tientDansEcran();
+    void feuilleTravail();
 
 private:
     std::unique_ptr<fixture::FixtureFamily> m_famille;
@@ -935,6 +937,40 @@ void tst_fanagamm::tientDansEcran()
     QVERIFY(m_fenetre->frameGeometry().top() > barre.frameGeometry().bottom());
     for (grid::GridView *g : {m_fenetre->DBG_SaisieGam, m_fenetre->DBG_TMPSOF})
         QVERIFY2(g->columnsWidth() <= g->width(), qPrintable(g->objectName()));
+}
+
+// The work sheet goes as every print: without a printer into a PDF file, which is told.
+// Nothing prints without an article, while a picked section is unsaved, nor for an
+// article without a routing.
+void tst_fanagamm::feuilleTravail()
+{
+    if (ui::hasPrinter())
+        QSKIP("a printer is installed here");
+    QTemporaryDir dossier;
+    fixture::DossierCourant courant(dossier.path());
+    m_fenetre->Cmd_Imprimer->click();
+    QVERIFY(m_prompts->texts().isEmpty());
+    QVERIFY(m_fenetre->CTX_CODART_PERE->hasFocus());
+
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
+    m_fenetre->Cmd_Imprimer->click();
+    const QString pdf = m_fenetre->dernierPdf();
+    QCOMPARE(QFileInfo(pdf).fileName(), QStringLiteral("FICHE_TRAVAUX_ART1.pdf"));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(m_prompts->texts(),
+             QStringList{QStringLiteral("Aucune imprimante : la fiche de travaux est dans le fichier ") + pdf});
+
+    m_prompts->clear();
+    choisirSection(m_fenetre, 2, QStringLiteral("SOU"));
+    m_fenetre->Cmd_Imprimer->click();
+    QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Annulez ou enregistrez d'abord votre saisie")});
+    QVERIFY(m_fenetre->dernierPdf().isEmpty());
+
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART9"));
+    m_prompts->clear();
+    m_fenetre->Cmd_Imprimer->click();
+    QVERIFY(m_prompts->texts().isEmpty());
+    QVERIFY(m_fenetre->dernierPdf().isEmpty());
 }
 
 QTEST_MAIN(tst_fanagamm)
