@@ -1250,6 +1250,35 @@ private slots:
         QCOMPARE(stockee.at(1).libOpe, QString("Poste 2"));
     }
 
+    void blankingChangedRoutingIsRefused()
+    {
+        // Another station saves ART2/00 after it was loaded here: blanking it removes
+        // nothing, tells why and shows the routing as stored; blanked again, it goes.
+        ouvre("ART2");
+        BasesGamme poste2 = m_family->bases;
+        poste2.plan = db::Database::open(m_family->family().planPath);
+        LectureGamme lecture2;
+        Gamme autre = Charge_Gamme(poste2.plan, "ART2", "00", &lecture2);
+        autre[1].libOpe = "Poste 2";
+        QVERIFY(Enregistre_Gamme(poste2, "ART2", "00", autre, &lecture2));
+
+        m_prompts->clear();
+        m_prompts->answer(ui::Answer::Yes);
+        w->Remise_A_Blanc();
+        QCOMPARE(m_prompts->texts(),
+                 (QStringList{"Confirmez la remise à blanc de la gamme",
+                              "La gamme de l'article ART2, indice 00 a été modifiée par un autre poste depuis que vous "
+                              "l'avez lue : elle n'a pas été remise à blanc."}));
+        QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART2", "00"), autre);
+        QCOMPARE(w->DBG_SaisieGam->text(col::LibOpe, 2), QString("Poste 2"));
+
+        m_prompts->clear();
+        m_prompts->answer(ui::Answer::Yes);
+        w->Remise_A_Blanc();
+        QCOMPARE(m_prompts->texts(), QStringList{"Confirmez la remise à blanc de la gamme"});
+        QVERIFY(Charge_Gamme(m_family->bases.plan, "ART2", "00").isEmpty());
+    }
+
     void storedRowWithoutSectionSaves()
     {
         // A routing stored with an operation that has no section saves again, the row kept.
