@@ -15,7 +15,7 @@ namespace {
 
 Error notOpen()
 {
-    return Error(err::General, QStringLiteral("The data base is not open."));
+    return Error(err::General, QStringLiteral("La base de données n'est pas ouverte."));
 }
 
 // Throws what opening the file would meet: FileNotFound, CannotOpen, ReadOnly.
@@ -23,13 +23,13 @@ void checkOpenable(const QString &path, bool readOnly)
 {
     const QFileInfo file(path);
     if (!file.exists())
-        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path)).setFile(path);
+        throw Error(err::FileNotFound, QStringLiteral("Fichier « %1 » introuvable.").arg(path)).setFile(path);
     if (!file.isFile())
-        throw Error(err::CannotOpen, QStringLiteral("'%1' is not a file.").arg(path)).setFile(path);
+        throw Error(err::CannotOpen, QStringLiteral("« %1 » n'est pas un fichier.").arg(path)).setFile(path);
     // The engine would quietly open such a file for reading only; a write would then fail
     // half-way through a procedure, so it is refused now.
     if (!readOnly && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()))
-        throw Error(err::ReadOnly, QStringLiteral("The file '%1' or its folder is read-only.").arg(path)).setFile(path);
+        throw Error(err::ReadOnly, QStringLiteral("Le fichier « %1 » ou son dossier est en lecture seule.").arg(path)).setFile(path);
 }
 
 // Runs work; an Error it throws leaves naming the file, for the user's message.
@@ -211,15 +211,15 @@ bool Query::next()
 RowVersion Query::version() const
 {
     if (!m_version || m_version->m_digest.isEmpty())
-        throw Error(err::General, QStringLiteral("The version of rows is known once every row of a versioned "
-                                                 "query has been read."));
+        throw Error(err::General, QStringLiteral("Erreur interne : la version des lignes n'est connue qu'une fois "
+                                                 "toutes les lignes de la requête lues."));
     return *m_version;
 }
 
 Value Query::value(int column) const
 {
     if (column < 0 || column >= columnCount())
-        throw Error(err::NoSuchField, QStringLiteral("Item not found in this collection: %1").arg(column));
+        throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : %1").arg(column));
     return sqlite::fromColumn(m_query.value(column), m_declared.value(column));
 }
 
@@ -227,7 +227,7 @@ Value Query::value(const QString &field) const
 {
     const int column = m_query.record().indexOf(field);
     if (column < 0)
-        throw Error(err::NoSuchField, QStringLiteral("Item not found in this collection: ") + field);
+        throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : ") + field);
     return value(column);
 }
 
@@ -259,10 +259,10 @@ Database Database::create(const QString &path, Durability durability)
 {
     const QFileInfo file(path);
     if (file.exists())
-        throw Error(err::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
+        throw Error(err::DatabaseExists, QStringLiteral("La base de données « %1 » existe déjà.").arg(path));
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir() || !folder.isWritable())
-        throw Error(err::CannotOpen, QStringLiteral("Cannot create '%1': the folder is missing or read-only.").arg(path));
+        throw Error(err::CannotOpen, QStringLiteral("Impossible de créer « %1 » : le dossier manque ou est en lecture seule.").arg(path));
     return connect(path, false, durability);
 }
 
@@ -571,7 +571,7 @@ void Database::dropTable(const QString &table) const
 void Database::attach(const QString &path, const QString &alias) const
 {
     if (!QFileInfo::exists(path))
-        throw Error(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        throw Error(err::FileNotFound, QStringLiteral("Fichier « %1 » introuvable.").arg(path));
     execute(QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias), {path});
 }
 
@@ -655,7 +655,7 @@ void RowVersion::check(const Database &base) const
     if (isNull())
         return;
     if (of(base, m_sql, m_params).m_digest != m_digest)
-        throw Error(err::RecordChanged, QStringLiteral("The rows were changed by another user since they were read."))
+        throw Error(err::RecordChanged, QStringLiteral("Les lignes ont été modifiées par un autre utilisateur depuis leur lecture."))
             .setFile(base.path());
 }
 

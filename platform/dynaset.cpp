@@ -51,7 +51,7 @@ QString withRowId(const QString &sql)
 
 Error noCurrentRecord()
 {
-    return Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+    return Error(err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
 }
 
 } // namespace
@@ -230,14 +230,14 @@ struct Dynaset::Impl {
     {
         const int i = columnIndex.value(name.toUpper(), -1);
         if (i < 0)
-            throw Error(err::NoSuchField, QStringLiteral("Item not found in this collection: ") + name);
+            throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : ") + name);
         return i;
     }
 
     void requireUpdatable() const
     {
         if (baseTable.isEmpty())
-            throw Error(err::NotUpdatable, QStringLiteral("Operation must use an updatable query."));
+            throw Error(err::NotUpdatable, QStringLiteral("L'opération doit utiliser une requête qui peut être mise à jour."));
     }
 
     // Copies the base table's row into the temporary table at row id tempId (new when 0).
@@ -371,7 +371,7 @@ void Dynaset::setField(const QString &name, const Value &value)
 {
     const int i = d->column(name);
     if (d->mode == Impl::Mode::None)
-        throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw Error(err::NotEditing, QStringLiteral("Mise à jour ou annulation sans ajout ni modification en cours."));
     if (d->origins[i].isEmpty())
         throw Error(err::NotUpdatable, QStringLiteral("Field '%1' is based on an expression and can't be edited.").arg(name));
     int size = 0;
@@ -400,7 +400,7 @@ void Dynaset::edit()
 void Dynaset::update()
 {
     if (d->mode == Impl::Mode::None)
-        throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw Error(err::NotEditing, QStringLiteral("Mise à jour ou annulation sans ajout ni modification en cours."));
     const QString table = sqlite::quoteId(d->baseTable);
     QStringList set, columns;
     QVariantList values;
@@ -445,7 +445,7 @@ void Dynaset::update()
         q.finish();
         if (written == 0)
             throw Error(err::RecordChanged,
-                        QStringLiteral("The record has been changed or deleted by another user since it was read."));
+                        QStringLiteral("L'enregistrement a été modifié ou supprimé par un autre utilisateur depuis sa lecture."));
         d->refreshCopy(d->row.value(0).toLongLong(), d->ids[d->pos]);
     }
     d->goTo(d->pos);
@@ -470,7 +470,7 @@ void Dynaset::remove()
     d->changes.clear();
     d->mode = Impl::Mode::None;
     if (deleted == 0)
-        throw Error(err::RecordChanged, QStringLiteral("The record has been deleted by another user."));
+        throw Error(err::RecordChanged, QStringLiteral("L'enregistrement a été supprimé par un autre utilisateur."));
 }
 
 } // namespace db

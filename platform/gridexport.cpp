@@ -123,7 +123,7 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
         if (!model.forEachRow([&](int r) { return progress.step(r) && writeRow(r); }))
             failure = QStringLiteral("Export interrompu : ") + fileName;
     } catch (const db::Error &e) {
-        failure = QStringLiteral("Export impossible : ") + e.description();
+        failure = QStringLiteral("Export impossible : ") + e.userMessage();
     }
     const lxw_error result = workbook_close(book);
     if (!failure.isEmpty()) {
@@ -133,7 +133,10 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
     }
     if (result != LXW_NO_ERROR) {
         QFile::remove(temp);
-        writeLog(logFileName, QStringLiteral("Export impossible : ") + QString::fromUtf8(lxw_strerror(result)));
+        // The library's own text, in English, only as a detail.
+        writeLog(logFileName, QStringLiteral("Export impossible : le fichier %1 n'a pu être écrit (disque plein ou "
+                                             "dossier protégé ?).\nDétail : %2")
+                                  .arg(fileName, QString::fromUtf8(lxw_strerror(result))));
         return false;
     }
     QFile::remove(fileName);

@@ -257,6 +257,7 @@ void GridModel::bind(std::shared_ptr<RecordSource> source)
     m_tail = 0;
     m_counted = m_source->atEnd();
     m_loose.clear();
+    m_sourceEnd = -1;
     m_pendingDeletes.clear();
     if (m_columns.isEmpty()) {
         // A list without declared columns shows every field of the query as it is typed.
@@ -305,6 +306,7 @@ void GridModel::unbind()
     m_tail = 0; // rows not read go with the source
     m_counted = false;
     m_loose.clear();
+    m_sourceEnd = -1;
     for (Row &row : m_rows) {
         row.rowid = -1;
         row.fromSource = false;

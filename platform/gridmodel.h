@@ -199,6 +199,9 @@ private:
     mutable std::map<qint64, Row> m_loose;
     mutable std::optional<std::pair<qint64, Row>> m_streamed; // the row forEachRow visits
     mutable Row m_missing; // a counted row the source no longer has
+    // Where a window read found the source ending, before the count said: the rows counted
+    // beyond it are gone, and shown empty without asking the source again. -1: not met.
+    mutable qint64 m_sourceEnd = -1;
     std::shared_ptr<RecordSource> m_source;
     RowFill m_rowFill;
     mutable bool m_filling = false;

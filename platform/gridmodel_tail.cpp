@@ -33,6 +33,8 @@ void GridModel::readWindow(qint64 position) const
     for (int i = 0; i < rows.size(); ++i)
         if (!m_loose.count(first + i))
             m_loose.emplace(first + i, rowFrom(rows.at(i)));
+    if (rows.size() < m_nextFetch)
+        m_sourceEnd = first + rows.size();
 }
 
 GridModel::Row &GridModel::rowAt(int row) const
@@ -43,7 +45,7 @@ GridModel::Row &GridModel::rowAt(int row) const
     if (m_streamed && m_streamed->first == position)
         return m_streamed->second;
     auto found = m_loose.find(position);
-    if (found == m_loose.end()) {
+    if (found == m_loose.end() && (m_sourceEnd < 0 || position < m_sourceEnd)) {
         readWindow(position);
         found = m_loose.find(position);
     }

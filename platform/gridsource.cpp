@@ -122,13 +122,28 @@ db::FieldType RecordSource::fieldType(int index) const
     return index >= 0 && index < m_types.size() ? m_types.at(index) : db::FieldType::Text;
 }
 
+QString RecordSource::readSql(db::Values *params) const
+{
+    *params = m_params;
+    if (m_added.isEmpty())
+        return m_readSql;
+    QStringList marks;
+    for (const qint64 rowid : m_added) {
+        marks << QStringLiteral("?");
+        *params << db::Value(rowid);
+    }
+    return QStringLiteral("SELECT * FROM (") + m_readSql + QStringLiteral(") WHERE ") + rowidName
+           + QStringLiteral(" NOT IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 db::Query RecordSource::window(qint64 offset, qint64 count) const
 {
     static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QString sql = limit.match(m_readSql).hasMatch()
-        ? QStringLiteral("SELECT * FROM (") + m_readSql + QStringLiteral(") LIMIT ? OFFSET ?")
-        : m_readSql + QStringLiteral(" LIMIT ? OFFSET ?");
-    db::Values params = m_params;
+    db::Values params;
+    const QString read = readSql(&params);
+    const QString sql = limit.match(read).hasMatch()
+        ? QStringLiteral("SELECT * FROM (") + read + QStringLiteral(") LIMIT ? OFFSET ?")
+        : read + QStringLiteral(" LIMIT ? OFFSET ?");
     params << db::Value(count) << db::Value(offset);
     return m_base.query(sql, params);
 }
@@ -188,7 +203,11 @@ qint64 RecordSource::count() const
     QString sql = m_sql;
     if (!limit.match(sql).hasMatch())
         sql.remove(order);
-    return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"), m_params).toLong();
+    if (m_added.isEmpty())
+        return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"), m_params).toLong();
+    db::Values params;
+    const QString read = readSql(&params);
+    return m_base.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + read + QStringLiteral(")"), params).toLong();
 }
 
 QList<SourceRow> RecordSource::peek(qint64 offset, int count) const
@@ -235,7 +254,7 @@ qint64 RecordSource::insert(const QHash<int, db::Value> &values)
                        params);
     const qint64 rowid = m_base.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
     tx.commit();
-    m_seen.insert(rowid);
+    m_added.insert(rowid);
     return rowid;
 }
 
@@ -286,8 +305,9 @@ void RecordSource::remove(qint64 rowid)
     const int n = m_base.execute(QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"),
                                  {db::Value(rowid)});
     tx.commit();
-    // A row read before the next window is no longer counted by the offset.
-    if (n > 0 && m_fetched.remove(rowid) && m_offset > 0)
+    // A row read before the next window is no longer counted by the offset; one this
+    // source added never was.
+    if (n > 0 && !m_added.remove(rowid) && m_fetched.remove(rowid) && m_offset > 0)
         --m_offset;
 }
 

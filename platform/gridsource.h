@@ -35,8 +35,9 @@ public:
     int fieldIndex(const QString &name) const; // ignoring case; -1 when absent
     db::FieldType fieldType(int index) const;
 
-    // The next rows in the query's order, at most count; rows this source added itself
-    // are not returned twice.
+    // The next rows in the query's order, at most count. Rows this source added itself
+    // are in the grid already: fetch, count, peek and scan all leave them out, so that
+    // they are neither shown nor counted twice.
     QList<SourceRow> fetch(int count);
     bool atEnd() const { return m_atEnd; }
     // Rows of the query read by fetch so far, skipped ones included: where the next fetch starts.
@@ -63,6 +64,8 @@ public:
 private:
     QString selectList() const;
     db::Query window(qint64 offset, qint64 count) const; // count -1: to the end
+    // The read statement without the rows this source added, and its values.
+    QString readSql(db::Values *params) const;
     SourceRow rowOf(const db::Query &q) const;
     void readTypes();
 
@@ -78,8 +81,9 @@ private:
     bool m_opened = false;
     bool m_atEnd = false;
     qint64 m_offset = 0;
-    QSet<qint64> m_seen;    // every row in the grid: read, or added by this source
+    QSet<qint64> m_seen;    // rows read
     QSet<qint64> m_fetched; // rows that the offset counts
+    QSet<qint64> m_added;   // rows this source added, left out of every reading
 };
 
 } // namespace grid

@@ -22,6 +22,39 @@ bool hasWidgets()
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+// Takes the user's clicks and keys from every window but the progress windows while the
+// work runs: refused, not kept for later, so that none of them acts once the work is over.
+class InputRefusal : public QObject {
+public:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            break;
+        case QEvent::Close:
+            if (event->spontaneous())
+                break;
+            return false;
+        default:
+            return false;
+        }
+        // Input reaches the widgets through their window handles: the widget decides.
+        const auto *widget = qobject_cast<const QWidget *>(receiver);
+        return widget && !qobject_cast<const QProgressDialog *>(widget->window());
+    }
+};
+
 } // namespace
 
 int Progress::delay()
@@ -42,11 +75,14 @@ Progress::Progress(const QString &label, qint64 total, bool cancellable, QWidget
     if (hasWidgets()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_busy = true;
+        m_inputRefusal = new InputRefusal;
+        qApp->installEventFilter(m_inputRefusal);
     }
 }
 
 Progress::~Progress()
 {
+    delete m_inputRefusal;
     delete m_dialog;
     if (m_busy)
         QApplication::restoreOverrideCursor();
@@ -93,9 +129,7 @@ bool Progress::step(qint64 done)
         if (m_total > 0)
             m_dialog->setValue(int(qBound<qint64>(0, m_done * 1000 / m_total, qint64(1000))));
     }
-    // The user's clicks and keys wait until the window is up: it keeps them from the
-    // window being worked on, and lets through the click on "Annuler".
-    QCoreApplication::processEvents(m_dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
     if (m_dialog && m_dialog->wasCanceled())
         m_cancelled = true;
     return !m_cancelled;

@@ -2,8 +2,9 @@
 // Long work on the user-interface thread (a print, an export, a preview of many pages):
 // a busy pointer from the start and, once the work has lasted about half a second, a
 // progress window with the count done (and the total when it is known), whose "Annuler"
-// button stops the work where stopping is safe. The windows keep repainting meanwhile.
-// Without a QApplication (console runs) it only counts.
+// button stops the work where stopping is safe. The windows keep repainting meanwhile,
+// but refuse the user's clicks and keys until the work is over: no window's action
+// starts again inside the work. Without a QApplication (console runs) it only counts.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -44,6 +45,7 @@ private:
     bool m_busy = false;
     QPointer<QWidget> m_parent;
     QPointer<QProgressDialog> m_dialog;
+    QObject *m_inputRefusal = nullptr;
     QElapsedTimer m_started;
     qint64 m_lastTick = 0;
 };

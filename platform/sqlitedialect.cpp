@@ -645,7 +645,7 @@ QString withNumberedMarks(const QString &sql)
             bool ok = false;
             number = QStringView(sql).mid(i + 1, j - i - 1).toInt(&ok);
             if (!ok || number < 1 || number > HighestMark)
-                throw Error(err::Syntax, QStringLiteral("Numbered parameters go from ?1 to ?%1: %2")
+                throw Error(err::Syntax, QStringLiteral("Les paramètres numérotés vont de ?1 à ?%1 : %2")
                                              .arg(HighestMark)
                                              .arg(sql.mid(i, j - i)));
             numbered = true;
@@ -668,9 +668,9 @@ sqlite3_stmt *statementOf(const QSqlQuery &query)
 Error parameterCount(qsizetype expected, qsizetype given)
 {
     if (given < expected)
-        return Error(err::ParameterCount, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+        return Error(err::ParameterCount, QStringLiteral("Trop peu de paramètres. %1 attendu(s).").arg(expected));
     return Error(err::ParameterCount,
-                 QStringLiteral("Too many parameters: the statement takes %1, %2 were given.").arg(expected).arg(given));
+                 QStringLiteral("Trop de paramètres : l'instruction en prend %1, %2 ont été donnés.").arg(expected).arg(given));
 }
 
 // Binds the values to the statement's marks: by number for numbered marks, else in order.
@@ -728,7 +728,7 @@ void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values
 {
     const QVariant handle = base.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw Error(err::General, QStringLiteral("The data base is not open."));
+        throw Error(err::General, QStringLiteral("La base de données n'est pas ouverte."));
     sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
     const auto failure = [connection](int rc) {
         return errorFrom(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(connection)), QSqlError::StatementError,
@@ -839,7 +839,7 @@ QVariant toStored(const Value &value, FieldType type)
             return value.toVariant();
         const QDateTime moment = value.toDateTime();
         if (!moment.isValid())
-            throw Error(err::ConversionError, QStringLiteral("Data type conversion error: ") + value.toString());
+            throw Error(err::ConversionError, QStringLiteral("Erreur de conversion de type de données : ") + value.toString());
         return Value(moment).toVariant();
     }
     }

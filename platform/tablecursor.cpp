@@ -184,20 +184,20 @@ struct TableCursor::Impl {
     {
         const int i = fieldIndex.value(name.toUpper(), -1);
         if (i < 0)
-            throw Error(err::NoSuchField, QStringLiteral("Item not found in this collection: ") + name);
+            throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : ") + name);
         return i;
     }
 
     void requireRecord() const
     {
         if (!hasRecord)
-            throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+            throw Error(err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
     }
 
     void requireWritable() const
     {
         if (readOnly)
-            throw Error(err::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+            throw Error(err::ReadOnly, QStringLiteral("Mise à jour impossible : la base ou l'objet est en lecture seule."));
     }
 };
 
@@ -257,7 +257,7 @@ void TableCursor::seek(const QString &op, const Values &keys)
 {
     const int count = int(keys.size());
     if (count == 0 || count >= d->keys.size())
-        throw Error(err::General, QStringLiteral("Seek needs one to %1 key values.").arg(d->keys.size() - 1));
+        throw Error(err::General, QStringLiteral("La recherche demande de une à %1 valeurs de clé.").arg(d->keys.size() - 1));
     d->clearRecord();
     QVariantList values;
     values.reserve(count);
@@ -319,7 +319,7 @@ void TableCursor::moveLast()
 void TableCursor::moveNext()
 {
     if (d->atEof || (!d->hasPosition && !d->atBof))
-        throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+        throw Error(err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
     if (d->atBof) {
         moveFirst();
         return;
@@ -335,7 +335,7 @@ void TableCursor::moveNext()
 void TableCursor::movePrevious()
 {
     if (d->atBof || (!d->hasPosition && !d->atEof))
-        throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+        throw Error(err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
     if (d->atEof) {
         moveLast();
         return;
@@ -383,7 +383,7 @@ void TableCursor::setField(const QString &name, const Value &value)
 {
     const int i = d->column(name);
     if (d->mode == EditMode::None)
-        throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw Error(err::NotEditing, QStringLiteral("Mise à jour ou annulation sans ajout ni modification en cours."));
     const FieldInfo &field = d->fields[i];
     QVariant stored = sqlite::toStored(value, field.type);
     sqlite::checkWidth(field.name, field.type, field.size, stored); // refused at once, as the family's engine did
@@ -410,7 +410,7 @@ void TableCursor::edit()
 void TableCursor::update()
 {
     if (d->mode == EditMode::None)
-        throw Error(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw Error(err::NotEditing, QStringLiteral("Mise à jour ou annulation sans ajout ni modification en cours."));
     // One statement per set of written fields, kept for the next record written the same way.
     QString key;
     QVariantList params;
@@ -464,7 +464,7 @@ void TableCursor::update()
         q.finish();
         if (written == 0)
             throw Error(err::RecordChanged,
-                        QStringLiteral("The record has been changed or deleted by another user since it was read."));
+                        QStringLiteral("L'enregistrement a été modifié ou supprimé par un autre utilisateur depuis sa lecture."));
     }
     const qint64 id = d->rowid;
     d->lastModified = id;
@@ -490,7 +490,7 @@ void TableCursor::remove()
     q.finish();
     d->clearRecord(); // the position stays, so that a move goes on from the deleted record
     if (deleted == 0)
-        throw Error(err::RecordChanged, QStringLiteral("The record has been deleted by another user."));
+        throw Error(err::RecordChanged, QStringLiteral("L'enregistrement a été supprimé par un autre utilisateur."));
 }
 
 TableCursor::EditMode TableCursor::editMode() const
@@ -509,7 +509,7 @@ void TableCursor::setBookmark(const QVariant &mark)
     d->clearRecord();
     if (!mark.isValid() || !d->readRow(mark.toLongLong())) {
         d->hasPosition = false;
-        throw Error(err::NoCurrentRecord, QStringLiteral("Not a valid bookmark."));
+        throw Error(err::NoCurrentRecord, QStringLiteral("Signet non valide."));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -373,6 +375,75 @@ void Place_Sous_Menu(QWidget *fenetre, double diviseur)
     const double top =
         std::max(double(Reglages.Top_Fenetres), Top_Sous_Menu(Reglages.Top_Fenetres, Reglages.Hauteur_Ref, hauteur, diviseur));
     fenetre->move(Twips_Vers_Pixels(left), Twips_Vers_Pixels(top));
+}
+
+QRect Cadre_Centre_Ecran(const QSize &cadre, const QRect &ecran, int basMenu)
+{
+    QRect libre = ecran;
+    libre.setTop(std::clamp(basMenu + 1, ecran.top(), ecran.bottom()));
+    QRect r(QPoint(0, 0), cadre.boundedTo(libre.size()));
+    r.moveCenter(ecran.center());
+    // Back within the room: under the bar first, then above the screen's bottom edge.
+    if (r.top() < libre.top())
+        r.moveTop(libre.top());
+    if (r.bottom() > libre.bottom())
+        r.moveBottom(libre.bottom());
+    return r;
+}
+
+namespace {
+
+void centrer(QWidget *fenetre, const QSize &taille)
+{
+    const QScreen *ecran = fenetre->screen();
+    if (!ecran) {
+        fenetre->setFixedSize(taille);
+        return;
+    }
+    const QWidget *menu = Fenetre_Menu();
+    const QRect libre = ecran->availableGeometry();
+    const int basMenu = menu && menu->isVisible() ? menu->frameGeometry().bottom() : libre.top() - 1;
+    // The frame the window system adds, known once the window has been shown.
+    const QSize bords = fenetre->frameGeometry().size() - fenetre->size();
+    const QRect cadre = Cadre_Centre_Ecran(taille + bords, libre, basMenu);
+    fenetre->setFixedSize(cadre.size() - bords);
+    fenetre->move(cadre.topLeft());
+}
+
+// Places a window again once it has been shown, with the frame it has then.
+class CentrerApresAffichage : public QObject {
+public:
+    CentrerApresAffichage(QWidget *fenetre, const QSize &taille) : QObject(fenetre), m_fenetre(fenetre), m_taille(taille)
+    {
+        fenetre->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *evenement) override
+    {
+        if (evenement->type() == QEvent::Show) {
+            m_fenetre->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, [this] {
+                centrer(m_fenetre, m_taille);
+                deleteLater();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_fenetre;
+    QSize m_taille;
+};
+
+} // namespace
+
+void Centre_Ecran(QWidget *fenetre, const QSize &taille)
+{
+    if (!fenetre)
+        return;
+    centrer(fenetre, taille);
+    if (!fenetre->isVisible())
+        new CentrerApresAffichage(fenetre, taille);
 }
 
 } // namespace shell

@@ -4,6 +4,7 @@
 // and their controls rescaled (Ajuste_Ecran), the others centre themselves in the band
 // under the bar. The computations are apart from the widgets, in twips.
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -74,5 +75,14 @@ double Top_Sous_Menu(double topFenetres, double hauteurRef, double hauteur, doub
 double Left_Sous_Menu(double menuLargeur, double largeur);
 // Moves a window to that place; the pick-list window passes 4 as diviseur.
 void Place_Sous_Menu(QWidget *fenetre, double diviseur = 2);
+
+// A window that opens centred on the screen at its design size, not rescaled: its frame
+// (pixels) on a screen whose free room is `ecran`, under a menu bar whose bottom edge is
+// at basMenu. Centred when it fits; otherwise shrunk to the room and moved within it,
+// so that the window never runs off the screen nor covers the bar.
+QRect Cadre_Centre_Ecran(const QSize &cadre, const QRect &ecran, int basMenu);
+// Gives a window of fixed size its design size (frame excluded) and that place on its
+// screen, under the program's menu bar; again once it is first shown, with its frame.
+void Centre_Ecran(QWidget *fenetre, const QSize &taille);
 
 } // namespace shell

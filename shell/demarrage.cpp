@@ -66,16 +66,21 @@ void Index_Tables_Travail()
     });
 
     // One write for all of them. A work table that cannot be indexed only slows the
-    // window that seeks it: say so and go on with the others.
-    db::Transaction work(Bases.Base_Locale);
-    for (const schema::IndexTravail &w : indexes) {
-        try {
-            Bases.Base_Locale.createIndex(w.table, w.index);
-        } catch (const db::Error &e) {
-            showProcedureError(QStringLiteral("Index_Tables_Travail (") + w.table + QStringLiteral(")"), e);
+    // window that seeks it: say so once the write is over, and go on with the others.
+    QList<std::pair<QString, db::Error>> echecs;
+    {
+        db::Transaction work(Bases.Base_Locale);
+        for (const schema::IndexTravail &w : indexes) {
+            try {
+                Bases.Base_Locale.createIndex(w.table, w.index);
+            } catch (const db::Error &e) {
+                echecs.append({w.table, e});
+            }
         }
+        work.commit();
     }
-    work.commit();
+    for (const auto &[table, e] : std::as_const(echecs))
+        showProcedureError(QStringLiteral("Index_Tables_Travail (") + table + QStringLiteral(")"), e);
 }
 
 bool Demarrage(const Etapes_Demarrage &etapes)

@@ -7,6 +7,7 @@
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
+#include "shell/ajuste_ecran.h"
 #include "shell/filtres.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
@@ -36,7 +37,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace techdata {
@@ -186,6 +186,8 @@ void FANAGAMM::construire()
 
     DBG_SaisieGam = grille(this, "DBG_SaisieGam", colonnesGamme());
     DBG_TMPSOF = grille(this, "DBG_TMPSOF", colonnesReleves());
+    for (grid::GridView *g : {DBG_SaisieGam, DBG_TMPSOF})
+        g->setFitColumns(true);
     DBG_TMPSOF->setLock(8, -1, false); // the detail button is the one cell that answers a click
     DBG_TMPSOF->installEventFilter(this);
     connect(DBG_TMPSOF, &grid::GridView::buttonClicked, this, [this](int, int row) { DBG_TMPSOF_ButtonClicked(row); });
@@ -299,11 +301,9 @@ void FANAGAMM::charger()
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
-    resize(1100, 620);
-    setFixedSize(size());
-    // Neither placed under the menu bar nor rescaled: centred at its design size.
-    if (const QScreen *ecran = QGuiApplication::primaryScreen())
-        move(ecran->availableGeometry().center() - rect().center());
+    // Not rescaled: centred at its design size, or at what the screen leaves of it under
+    // the menu bar, the grids' columns fitted to their half.
+    shell::Centre_Ecran(this, QSize(1100, 620));
     // The list stands on its first article from the start: opening it fills nothing in.
     if (FRM1_ListeArti->grille()->maxRows() > 0)
         FRM1_ListeArti->grille()->setActiveCell(1, 1);
@@ -656,18 +656,38 @@ void FANAGAMM::calculPDR()
 
 void FANAGAMM::imprimer()
 {
+    m_dernierPdf.clear();
+    if (CTX_CODART_PERE->text().isEmpty()) {
+        CTX_CODART_PERE->setFocus();
+        return;
+    }
+    if (shell::Saisie_Modifiee(this)) {
+        DBG_SaisieGam->setFocus();
+        ui::msg(shell::TRAD(QStringLiteral("Annulez ou enregistrez d'abord votre saisie")));
+        return;
+    }
+    // The grid holds the stored routing of the article last shown, if it has one.
+    if (m_analyse.gamme.isEmpty()) {
+        CTX_CODART_PERE->setFocus();
+        return;
+    }
     // The comment and cycle columns are not in this grid: the sheet shows them empty.
     QList<LigneOperation> lignes;
     for (int row = 1; row <= DBG_SaisieGam->maxRows(); ++row)
         lignes.append({DBG_SaisieGam->text(1, row), DBG_SaisieGam->text(2, row), DBG_SaisieGam->text(3, row),
                        nombrePoint(DBG_SaisieGam->text(4, row)), nombrePoint(DBG_SaisieGam->text(5, row)),
                        QString(), QStringLiteral("0")});
+    DBG_SaisieGam->setFocus();
     try {
-        Imprime_Feuille_Travail(Lignes_Feuille_Travail(m_plan, CTX_CODART_PERE->text(), CTX_LIBART->text(),
-                                                       Indice_Analyse, lignes, QDate::currentDate()),
-                                CTX_CODART_PERE->text());
+        const std::optional<stock::Article> article = stock::Cherche_Article_Stock(m_stock, m_article);
+        m_dernierPdf = Imprime_Feuille_Travail(Lignes_Feuille_Travail(m_plan, m_article, article ? article->libelle : QString(),
+                                                                      Indice_Analyse, lignes, QDate::currentDate()),
+                                               m_article);
+        if (!m_dernierPdf.isEmpty())
+            ui::msg(shell::TRAD(QStringLiteral("Aucune imprimante : la fiche de travaux est dans le fichier ")) + m_dernierPdf);
     } catch (const std::exception &e) {
-        ui::msg(QString::fromUtf8(e.what()));
+        const auto *d = dynamic_cast<const db::Error *>(&e);
+        ui::msg(d ? d->userMessage() : QString::fromUtf8(e.what()));
     }
 }
 

@@ -77,6 +77,9 @@ public:
     void DBG_TMPSOF_ButtonClicked(int row);
 
     const AnalyseGamme &analyse() const { return m_analyse; }
+    // The PDF file that the last work sheet went into, on a machine without a printer;
+    // empty when it went to a printer or nothing was printed.
+    QString dernierPdf() const { return m_dernierPdf; }
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
@@ -104,6 +107,7 @@ private:
     short m_niveau = 2;
     bool m_dateModifiee[2] = {false, false};
     bool m_cadrePlace = false;
+    QString m_dernierPdf;
 };
 
 // Registers the window under its menu entry M_ANAGAMMES, which it makes available.

@@ -13,6 +13,7 @@
 #include "techdata/feuilletravail.h"
 #include "techdata/gamme.h"
 
+#include <QPoint>
 #include <QWidget>
 
 class QFrame;
@@ -140,6 +141,7 @@ private:
     void changeCellule(int column, int row);
     void toucheGrille(int *keyCode, Qt::KeyboardModifiers shift);
     void quitteCellule(int column, int row, int newColumn, int newRow, bool *cancel);
+    void saisieRefusee(int column, int row);
     void supprimeLignes(Qt::KeyboardModifiers shift);
     void insereLigne();
     void fermeInsertion();
@@ -159,7 +161,9 @@ private:
     QString m_indiceCharge;
     LectureGamme m_lecture;  // ... whose stored rows the save writes over
     QString m_sectionCourante; // the section last found or picked
-    int m_numeroRefuse = 0;    // the row whose number was just told as used: its cell keeps the cursor once
+    // A cell whose entry was just refused with a message (a number already used, a value
+    // beyond the cell's range): it keeps the cursor once, for the user to correct it.
+    QPoint m_celluleRefusee;
     QString m_dernierPdf;
     QWidget *m_page;       // holds the controls; resizing the window never lays it out again
     QSize m_tailleNormale; // the window's fixed size when it is not maximised

@@ -51,6 +51,25 @@ void FGAMM::connecterGrille()
             [this](int *key, Qt::KeyboardModifiers shift) { toucheGrille(key, shift); });
     connect(DBG_SaisieGam, &GridView::leaveCell, this,
             [this](int c, int r, int c2, int r2, bool *cancel) { quitteCellule(c, r, c2, r2, cancel); });
+    connect(DBG_SaisieGam, &GridView::editError, this, [this](int c, int r, int code) {
+        if (code == editerr::InvalidValue)
+            saisieRefusee(c, r);
+    });
+    // The marker is where the cursor is, wherever a move ends: a move that a check refused
+    // (with a message or a beep) leaves it on the row the cursor stayed in.
+    connect(DBG_SaisieGam->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &courant) {
+                if (courant.isValid())
+                    marqueur(courant.row() + 1);
+            });
+}
+
+// A typed value that the cell does not take (beyond its range, not a number) is told as
+// the other refused entries of the grid are; the cell keeps its value and the cursor.
+void FGAMM::saisieRefusee(int c, int r)
+{
+    ui::msg(c == col::NumOpe ? Message_NumOpe_Hors_Limites() : TRAD(QStringLiteral("Saisie incorrecte.")));
+    m_celluleRefusee = QPoint(c, r);
 }
 
 forms::ListeChoix *FGAMM::listeGrille() const
@@ -99,7 +118,7 @@ bool FGAMM::Controle_NumOpe(int row)
             ui::prompts().beep();
             ui::msg(TRAD(QStringLiteral("Attention !! Ce n° d'opération est déjà utilisé.")));
             // Told while the cursor leaves the cell: the move that follows is refused.
-            m_numeroRefuse = row;
+            m_celluleRefusee = QPoint(col::NumOpe, row);
             DBG_SaisieGam->setActiveCell(col::NumOpe, row);
             return false;
         }
@@ -109,6 +128,8 @@ bool FGAMM::Controle_NumOpe(int row)
 
 void FGAMM::changeCellule(int c, int r)
 {
+    if (m_celluleRefusee == QPoint(c, r))
+        m_celluleRefusee = {}; // corrected
     if (Niveau_Acces != 2)
         return;
     GridModel *g = DBG_SaisieGam->grid();
@@ -238,7 +259,7 @@ void FGAMM::insereLigne()
     marqueur(r);
 }
 
-void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
+void FGAMM::quitteCellule(int c, int r, int c2, int, bool *cancel)
 {
     // The unknown-subcontractor message shows once per entry into the column.
     if (c2 == col::CodFourn)
@@ -248,13 +269,11 @@ void FGAMM::quitteCellule(int c, int r, int c2, int r2, bool *cancel)
         *cancel = true;
         return;
     }
-    if (c == col::NumOpe && r == m_numeroRefuse) {
-        m_numeroRefuse = 0;
+    if (m_celluleRefusee == QPoint(c, r)) {
+        m_celluleRefusee = {};
         *cancel = true;
         return;
     }
-    if (r != r2 && r2 > 0)
-        marqueur(r2);
     if (r <= 0 || c <= 0 || r > g->fetchedRows())
         return;
     const QString n = g->text(col::NumOpe, r).trimmed();

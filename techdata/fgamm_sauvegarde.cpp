@@ -49,7 +49,7 @@ void FGAMM::Affiche_Detail()
     m_indiceCharge = CTX_TGAM_VarGam->text();
     m_lecture = {};
     Section_Saisie = false; // nothing typed is pending in the routing shown
-    m_numeroRefuse = 0;
+    m_celluleRefusee = {};
     Gamme gamme;
     // The label is the loaded article's, however the code came into the header (typed and
     // left, F10, composed): an unknown code leaves it empty.
@@ -209,16 +209,29 @@ void FGAMM::Remise_A_Blanc()
     }
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez la remise à blanc de la gamme"))))
         return;
+    const QString article = CTX_CODART_PERE->text();
+    const QString indice = CTX_TGAM_VarGam->text();
+    // The routing shown is blanked as it was read: one that another station changed since
+    // stays, and is shown as it is now.
+    const bool affichee = article.compare(m_articleCharge, Qt::CaseInsensitive) == 0
+                          && indice.compare(m_indiceCharge, Qt::CaseInsensitive) == 0;
     try {
-        Efface_Gamme(m_bases.plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text());
+        Efface_Gamme(m_bases.plan, article, indice, affichee ? &m_lecture : nullptr);
         // The next save writes over the routing as blanked.
-        Charge_Gamme(m_bases.plan, CTX_CODART_PERE->text(), CTX_TGAM_VarGam->text(), &m_lecture);
+        Charge_Gamme(m_bases.plan, article, indice, &m_lecture);
     } catch (const db::Error &e) {
-        ui::msg(e.userMessage());
+        if (e.number() != db::err::RecordChanged) {
+            ui::msg(e.userMessage());
+            return;
+        }
+        ui::msg(TRAD(QStringLiteral("La gamme de l'article ")) + article + TRAD(QStringLiteral(", indice ")) + indice
+                + TRAD(QStringLiteral(" a été modifiée par un autre poste depuis que vous l'avez lue : elle n'a pas été "
+                                      "remise à blanc.")));
+        Affiche_Detail();
         return;
     }
-    m_articleCharge = CTX_CODART_PERE->text();
-    m_indiceCharge = CTX_TGAM_VarGam->text();
+    m_articleCharge = article;
+    m_indiceCharge = indice;
     DBG_SaisieGam->setMaxRows(0);
 }
 

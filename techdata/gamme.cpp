@@ -172,10 +172,16 @@ bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QSt
     }
 }
 
-int Efface_Gamme(const db::Database &plan, const QString &article, const QString &indice)
+int Efface_Gamme(const db::Database &plan, const QString &article, const QString &indice,
+                 const LectureGamme *lecture)
 {
-    return plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
-                        {article, indice});
+    db::Transaction t(plan);
+    if (lecture)
+        lecture->version.check(plan);
+    const int n = plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
+                               {article, indice});
+    t.commit();
+    return n;
 }
 
 QSet<QString> Articles_Avec_Gamme(const db::Database &plan)

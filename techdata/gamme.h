@@ -87,8 +87,10 @@ bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QSt
                       const Gamme &gamme, LectureGamme *lecture = nullptr);
 
 // Removes the routing of the article and index; the article's other indexes stay.
-// Returns the rows removed. Throws db::Error.
-int Efface_Gamme(const db::Database &plan, const QString &article, const QString &indice);
+// Returns the rows removed. Throws db::Error; RecordChanged, and nothing removed, when
+// lecture is given and another station changed the rows since they were read.
+int Efface_Gamme(const db::Database &plan, const QString &article, const QString &indice,
+                 const LectureGamme *lecture = nullptr);
 
 // The articles that have a routing under any index, their codes in capitals. Throws
 // db::Error.

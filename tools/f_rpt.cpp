@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace tools {
@@ -51,6 +52,13 @@ F_RPT::F_RPT(QWidget *parent)
     CRViewer91 = new rpt::Viewer(this);
     CRViewer91->setObjectName(QStringLiteral("CRViewer91"));
     CRViewer91->move(0, 0);
+    // Maximised by the window manager; without one the state is not applied and the
+    // window would open at the viewer's small size: it takes most of the screen itself.
+    if (const QScreen *ecran = screen()) {
+        QRect cadre(QPoint(0, 0), ecran->availableGeometry().size() * 0.9);
+        cadre.moveCenter(ecran->availableGeometry().center());
+        setGeometry(cadre);
+    }
     setWindowState(Qt::WindowMaximized);
 }
 

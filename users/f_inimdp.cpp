@@ -73,6 +73,8 @@ void F_INIMDP::construire()
                          textColumn(QStringLiteral("Note"), QStringLiteral("TZPR_NOTE"), 50, 40),
                          colonneCachee(QStringLiteral("TZPR_MDP")), colonneCachee(QStringLiteral("TZPR_PROFIL"))});
     DBG_MDP->setEditModePermanent(true);
+    // Narrowed when the field rights come in beside it: its columns shrink with it.
+    DBG_MDP->setFitColumns(true);
 
     Frm_menus = new QGroupBox(QStringLiteral("Autorisations générales sur les menus"), this);
     Frm_menus->setObjectName(QStringLiteral("Frm_menus"));
@@ -313,6 +315,8 @@ void F_INIMDP::mdpClick(int col, int row)
     } else {
         DBG_MDP->clearBlock();
         DBG_MDP->setEditModePermanent(true);
+    // Narrowed when the field rights come in beside it: its columns shrink with it.
+    DBG_MDP->setFitColumns(true);
     }
 }
 
@@ -331,6 +335,8 @@ void F_INIMDP::mdpKeyDown(int *keyCode)
     *keyCode = 0;
     DBG_MDP->clearBlock();
     DBG_MDP->setEditModePermanent(true);
+    // Narrowed when the field rights come in beside it: its columns shrink with it.
+    DBG_MDP->setFitColumns(true);
     if (DBG_MDP->maxRows() == 1) {
         ui::msg(TRAD(msgprofil::DernierMdp), ui::Icon::Warning);
         return;

@@ -144,6 +144,7 @@ DroitsChamps::DroitsChamps(const db::Database &base, const QString &suffixe, QWi
     nom.hidden = true;
     nom.locked = true;
     DBG_ListeChp->setColumns({texte, nom});
+    DBG_ListeChp->setFitColumns(true); // the frame's width is fixed
     auto *liste = new QVBoxLayout(FRM_ChoixChp);
     liste->addWidget(DBG_ListeChp);
     Frm_avance->hide();

@@ -80,6 +80,20 @@ private slots:
         QVERIFY(lines.open(QIODevice::ReadOnly));
         QVERIFY(lines.readAll().startsWith("Export interrompu"));
     }
+
+    // A file that cannot be written is logged in French, the library's text as a detail.
+    void unwritableFileLoggedInFrench()
+    {
+        auto g = grid();
+        const QString file = m_dir.filePath(QStringLiteral("absent/liste.xlsx"));
+        const QString log = m_dir.filePath(QStringLiteral("absent.log"));
+        QVERIFY(!g->exportToExcel(file, QStringLiteral("Feuille1"), log));
+        QFile lines(log);
+        QVERIFY(lines.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(lines.readAll());
+        QVERIFY2(text.startsWith(QStringLiteral("Export impossible : le fichier ") + file + QStringLiteral(" n'a pu être écrit")),
+                 qPrintable(text));
+    }
 };
 
 QTEST_MAIN(tst_gridexport)

@@ -7,12 +7,47 @@
 #include "platform/gridmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using namespace grid;
 
 using namespace gridfixture;
+
+namespace {
+
+// Counts the statements run on a data base's connection while it lives.
+class StatementCount {
+public:
+    explicit StatementCount(const db::Database &base)
+        : m_handle(*static_cast<sqlite3 *const *>(base.connection().driver()->handle().data()))
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &StatementCount::traced, this);
+    }
+    ~StatementCount() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    int count = 0;
+
+private:
+    static int traced(unsigned, void *self, void *, void *)
+    {
+        ++static_cast<StatementCount *>(self)->count;
+        return 0;
+    }
+    sqlite3 *m_handle;
+};
+
+QStringList codes(const QList<SourceRow> &rows)
+{
+    QStringList c;
+    for (const SourceRow &r : rows)
+        c << r.values.value(0).toString();
+    return c;
+}
+
+} // namespace
 
 class tst_gridmodel : public QObject {
     Q_OBJECT
@@ -432,6 +467,51 @@ private slots:
                                     "ORDER BY TSEC_CodSec DESC LIMIT 10)"));
         QCOMPARE(m.maxRows(), 990);
         QCOMPARE(m.rowCount(), 990);
+    }
+
+    // Rows a source added itself are in the grid already: its count, its windows for
+    // display, its scans and its reading in order all leave them out, wherever they sort.
+    void rowsAddedAreReadOnce()
+    {
+        db::Database base = sections(5); // S01 .. S05
+        RecordSource s(base, QStringLiteral("SELECT TSEC_CodSec FROM TSEC ORDER BY TSEC_CodSec"));
+        QCOMPARE(codes(s.fetch(2)), (QStringList{"S01", "S02"}));
+        s.insert({{0, db::Value(QStringLiteral("S00"))}}); // before the rows read
+        s.insert({{0, db::Value(QStringLiteral("S04A"))}}); // among those still to read
+        QCOMPARE(s.count(), 5);
+        QCOMPARE(codes(s.peek(s.position(), 10)), (QStringList{"S03", "S04", "S05"}));
+        QStringList scanned;
+        s.scan(s.position(), 10, [&scanned](const SourceRow &r) {
+            scanned << r.values.value(0).toString();
+            return true;
+        });
+        QCOMPARE(scanned, (QStringList{"S03", "S04", "S05"}));
+        QCOMPARE(codes(s.fetch(10)), (QStringList{"S03", "S04", "S05"}));
+        QVERIFY(s.atEnd());
+    }
+
+    // Counted rows that another station deleted before they were read show empty, and
+    // asking for them again reads nothing more.
+    void vanishedRowsAreNotSoughtAgain()
+    {
+        db::Database base = sections(300);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.setFetchSize(40, 100);
+        m.bind(source(base));
+        m.countRows();
+        QCOMPARE(m.rowCount(), 300);
+        base.execute(QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec IN (SELECT TSEC_CodSec FROM TSEC "
+                                    "ORDER BY TSEC_CodSec DESC LIMIT 100)"));
+        const auto lireTout = [&m] {
+            for (int row = 201; row <= 300; ++row)
+                for (int col = 1; col <= 2; ++col)
+                    QVERIFY(m.text(col, row).isEmpty());
+        };
+        lireTout();
+        StatementCount statements(base);
+        lireTout();
+        QCOMPARE(statements.count, 0);
     }
 };
 

@@ -94,6 +94,40 @@ private slots:
         }
         QVERIFY(window.paints > before);
     }
+
+    // A click or a key meant for a window while the work runs acts neither then nor once
+    // the work is over; afterwards the window answers again.
+    void userInputRefusedMeanwhile_data()
+    {
+        QTest::addColumn<int>("delay"); // before the progress window shows
+        QTest::newRow("before the progress window") << 100000;
+        QTest::newRow("with the progress window") << 0;
+    }
+    void userInputRefusedMeanwhile()
+    {
+        QFETCH(int, delay);
+        ui::Progress::setDelay(delay);
+        QPushButton button(QStringLiteral("Enregistrer"));
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        int clicks = 0;
+        connect(&button, &QPushButton::clicked, &button, [&clicks] { ++clicks; });
+        {
+            ui::Progress progress(QStringLiteral("Travail : %1"));
+            QTimer::singleShot(0, &button, [&button] {
+                QTest::mouseClick(&button, Qt::LeftButton);
+                QTest::keyClick(&button, Qt::Key_Space);
+            });
+            QElapsedTimer busy;
+            busy.start();
+            for (int i = 0; busy.elapsed() < 200; ++i)
+                progress.step(i);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(clicks, 0);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
 };
 
 QTEST_MAIN(tst_progress)

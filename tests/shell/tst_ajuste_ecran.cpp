@@ -45,6 +45,8 @@ private slots:
     void placementUnderTheBar();
     void windowPlacedAndScaled();
     void widerWindowStaysReachable();
+    void centredWindowFitsTheScreen_data();
+    void centredWindowFitsTheScreen();
 };
 
 void tst_ajuste_ecran::twipsPerPixel()
@@ -273,6 +275,28 @@ void tst_ajuste_ecran::widerWindowStaysReachable()
     QCOMPARE(w.y(), Twips_Vers_Pixels(600));
     Reglages = avant;
     Definir_Fenetre_Menu(nullptr);
+}
+
+// A window of 1108 x 650 pixels with its frame, centred at its design size, on the screens
+// the program meets: never wider than the screen, never over the bar (bottom edge 59).
+void tst_ajuste_ecran::centredWindowFitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("ecran");
+    QTest::addColumn<int>("basMenu");
+    QTest::addColumn<QRect>("cadre");
+    QTest::newRow("1024x768: narrowed, under the bar") << QRect(0, 0, 1024, 768) << 59 << QRect(0, 60, 1024, 650);
+    QTest::newRow("1280x1024: centred") << QRect(0, 0, 1280, 1024) << 59 << QRect(86, 187, 1108, 650);
+    QTest::newRow("1920x1080: centred") << QRect(0, 0, 1920, 1080) << 59 << QRect(406, 215, 1108, 650);
+    QTest::newRow("800x600: shortened too") << QRect(0, 0, 800, 600) << 59 << QRect(0, 60, 800, 540);
+    QTest::newRow("no bar") << QRect(0, 0, 1024, 768) << -1 << QRect(0, 59, 1024, 650);
+    QTest::newRow("panel at the top") << QRect(0, 30, 1280, 994) << 20 << QRect(86, 202, 1108, 650);
+}
+
+void tst_ajuste_ecran::centredWindowFitsTheScreen()
+{
+    QFETCH(QRect, ecran);
+    QFETCH(int, basMenu);
+    QTEST(Cadre_Centre_Ecran(QSize(1108, 650), ecran, basMenu), "cadre");
 }
 
 QTEST_MAIN(tst_ajuste_ecran)

@@ -388,6 +388,37 @@ private slots:
                                      "TMP_IMPOFT.PrimaryKey*", "TMP_KIT.NTX_CODFILS"}));
     }
 
+    // A work table that cannot be indexed is told once the indexes' write is over: no box
+    // waits while the work data base holds its transaction.
+    void workTableIndexErrorToldAfterTheWrite()
+    {
+        QVERIFY(open());
+        Bases.Base_Locale.dropTable("TMP_KIT");
+        // Records, as each box shows, whether a transaction is still open on the work base.
+        struct Temoin : ui::ScriptedPrompts {
+            QList<bool> enTransaction;
+            ui::Answer showMessage(const QString &text, ui::Buttons buttons, ui::Icon icon, const QString &title) override
+            {
+                bool ouverte = false;
+                try {
+                    Bases.Base_Locale.execute("BEGIN");
+                    Bases.Base_Locale.execute("ROLLBACK");
+                } catch (const db::Error &) {
+                    ouverte = true; // a transaction cannot begin within another
+                }
+                enTransaction << ouverte;
+                return ScriptedPrompts::showMessage(text, buttons, icon, title);
+            }
+        };
+        const auto temoin = std::make_shared<Temoin>();
+        ui::setPrompts(temoin);
+        Index_Tables_Travail();
+        ui::setPrompts(m_family->prompts);
+        QCOMPARE(temoin->enTransaction, QList<bool>{false});
+        QVERIFY(temoin->texts().value(0).startsWith("Procedure Index_Tables_Travail (TMP_KIT)  Err. "));
+        QCOMPARE(Bases.Base_Locale.indexes("TMP_CAL").size(), 2); // the others are made all the same
+    }
+
     void secondCopyIsRefusedAndLeavesTheFirstOneAlone()
     {
         QVERIFY(open());

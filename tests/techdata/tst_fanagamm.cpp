@@ -3,6 +3,7 @@
 // a section, the read-only routing grid with its section list, and the save by F10.
 
 #include "platform/gridview.h"
+#include "platform/printtarget.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
 #include "shell/registre_fenetres.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
@@ -163,6 +165,8 @@ private slots:
     void chargementVideCodeCompose();
     void listeArticles_data();
     void listeArticles();
+    void tientDansEcran();
+    void feuilleTravail();
 
 private:
     std::unique_ptr<fixture::FixtureFamily> m_famille;
@@ -912,6 +916,61 @@ void tst_fanagamm::listeArticles()
     QCOMPARE(m_fenetre->DBG_SaisieGam->maxRows(), 0);
     QVERIFY(m_prompts->texts().isEmpty());
     QCOMPARE(m_prompts->beeps(), 0);
+}
+
+// On a screen narrower than its design size the window keeps within the screen and under
+// the menu bar, every column of its two grids in view.
+void tst_fanagamm::tientDansEcran()
+{
+    QWidget barre;
+    barre.setGeometry(0, 0, 600, 40);
+    barre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&barre));
+    shell::Definir_Fenetre_Menu(&barre);
+    ouvrir();
+    shell::Definir_Fenetre_Menu(nullptr);
+    const QRect ecran = m_fenetre->screen()->availableGeometry();
+    QVERIFY2(ecran.width() < 1100, "needs a screen narrower than the window's design");
+    QVERIFY2(ecran.contains(m_fenetre->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(m_fenetre->frameGeometry().x()).arg(m_fenetre->frameGeometry().y())
+                            .arg(m_fenetre->frameGeometry().width()).arg(m_fenetre->frameGeometry().height())));
+    QVERIFY(m_fenetre->frameGeometry().top() > barre.frameGeometry().bottom());
+    for (grid::GridView *g : {m_fenetre->DBG_SaisieGam, m_fenetre->DBG_TMPSOF})
+        QVERIFY2(g->columnsWidth() <= g->width(), qPrintable(g->objectName()));
+}
+
+// The work sheet goes as every print: without a printer into a PDF file, which is told.
+// Nothing prints without an article, while a picked section is unsaved, nor for an
+// article without a routing.
+void tst_fanagamm::feuilleTravail()
+{
+    if (ui::hasPrinter())
+        QSKIP("a printer is installed here");
+    QTemporaryDir dossier;
+    fixture::DossierCourant courant(dossier.path());
+    m_fenetre->Cmd_Imprimer->click();
+    QVERIFY(m_prompts->texts().isEmpty());
+    QVERIFY(m_fenetre->CTX_CODART_PERE->hasFocus());
+
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART1"));
+    m_fenetre->Cmd_Imprimer->click();
+    const QString pdf = m_fenetre->dernierPdf();
+    QCOMPARE(QFileInfo(pdf).fileName(), QStringLiteral("FICHE_TRAVAUX_ART1.pdf"));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(m_prompts->texts(),
+             QStringList{QStringLiteral("Aucune imprimante : la fiche de travaux est dans le fichier ") + pdf});
+
+    m_prompts->clear();
+    choisirSection(m_fenetre, 2, QStringLiteral("SOU"));
+    m_fenetre->Cmd_Imprimer->click();
+    QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Annulez ou enregistrez d'abord votre saisie")});
+    QVERIFY(m_fenetre->dernierPdf().isEmpty());
+
+    taper(m_fenetre->CTX_CODART_PERE, QStringLiteral("ART9"));
+    m_prompts->clear();
+    m_fenetre->Cmd_Imprimer->click();
+    QVERIFY(m_prompts->texts().isEmpty());
+    QVERIFY(m_fenetre->dernierPdf().isEmpty());
 }
 
 QTEST_MAIN(tst_fanagamm)

@@ -389,6 +389,71 @@ private slots:
         QCOMPARE(m_prompts->texts().size(), 1);
     }
 
+    // A value beyond its cell's range is told as the grid's other refused entries are; the
+    // cell keeps its value and the cursor, for the user to type another.
+    void outOfRangeValueIsTold_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("set-up time") << int(col::TmpPrep) << "999999999" << "Saisie incorrecte.";
+        QTest::newRow("time per piece") << int(col::TmpPie) << "123456789,5" << "Saisie incorrecte.";
+        QTest::newRow("cycle") << int(col::DureeCycle) << "1000000000" << "Saisie incorrecte.";
+        QTest::newRow("operation number") << int(col::NumOpe) << "123456789"
+                                          << "Le n° d'opération doit être compris entre 1 et 32767.";
+    }
+    void outOfRangeValueIsTold()
+    {
+        QFETCH(int, colonne);
+        QFETCH(QString, saisie);
+        QFETCH(QString, message);
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        const QString avant = g->text(colonne, 1);
+        g->setActiveCell(colonne, 1);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()) && g->editMode());
+        QTest::keyClicks(clavier(), saisie);
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QCOMPARE(m_prompts->texts(), QStringList{message});
+        QCOMPARE(g->text(colonne, 1), avant);
+        QCOMPARE(g->activeCol(), colonne);
+        QCOMPARE(g->activeRow(), 1);
+        // Corrected, the value goes in and the cursor on.
+        QTRY_VERIFY(g->editMode() && dansGrille(clavier()));
+        QTest::keyClick(clavier(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(clavier(), colonne == col::NumOpe ? "9" : "2");
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QCOMPARE(g->grid()->cell(colonne, 1).toDouble(), colonne == col::NumOpe ? 9.0 : 2.0);
+        QVERIFY(g->activeCol() != colonne);
+        QCOMPARE(m_prompts->texts().size(), 1);
+    }
+
+    // The ">>" marker is on the cursor's row once a move is over, whether a check of the
+    // cell left let the cursor go or kept it there with a message or a beep.
+    void markerFollowsTheCursor_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("ligne"); // where the cursor ends
+        QTest::newRow("unknown subcontractor told") << int(col::CodFourn) << "NEANT" << 1;
+        QTest::newRow("empty section refused") << int(col::CodSec) << "" << 1;
+        QTest::newRow("known subcontractor") << int(col::CodFourn) << "TRAITEUR" << 2;
+    }
+    void markerFollowsTheCursor()
+    {
+        QFETCH(int, colonne);
+        QFETCH(QString, texte);
+        QFETCH(int, ligne);
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        QVERIFY(g->setActiveCell(colonne, 1));
+        g->grid()->setCell(colonne, 1, texte);
+        g->setActiveCell(colonne, 2); // the down arrow
+        QCOMPARE(g->activeRow(), ligne);
+        for (int r = 1; r <= g->grid()->fetchedRows(); ++r)
+            QCOMPARE(g->grid()->headerData(r - 1, Qt::Vertical).toString(), QString(r == ligne ? ">>" : ""));
+    }
+
     void f10WithPickListOpen_data()
     {
         QTest::addColumn<int>("fermeture"); // 0: the list stays as the save leaves it
@@ -1183,6 +1248,35 @@ private slots:
         const Gamme stockee = Charge_Gamme(m_family->bases.plan, "ART2", "00");
         QCOMPARE(stockee.at(0).libOpe, QString("Poste 1"));
         QCOMPARE(stockee.at(1).libOpe, QString("Poste 2"));
+    }
+
+    void blankingChangedRoutingIsRefused()
+    {
+        // Another station saves ART2/00 after it was loaded here: blanking it removes
+        // nothing, tells why and shows the routing as stored; blanked again, it goes.
+        ouvre("ART2");
+        BasesGamme poste2 = m_family->bases;
+        poste2.plan = db::Database::open(m_family->family().planPath);
+        LectureGamme lecture2;
+        Gamme autre = Charge_Gamme(poste2.plan, "ART2", "00", &lecture2);
+        autre[1].libOpe = "Poste 2";
+        QVERIFY(Enregistre_Gamme(poste2, "ART2", "00", autre, &lecture2));
+
+        m_prompts->clear();
+        m_prompts->answer(ui::Answer::Yes);
+        w->Remise_A_Blanc();
+        QCOMPARE(m_prompts->texts(),
+                 (QStringList{"Confirmez la remise à blanc de la gamme",
+                              "La gamme de l'article ART2, indice 00 a été modifiée par un autre poste depuis que vous "
+                              "l'avez lue : elle n'a pas été remise à blanc."}));
+        QCOMPARE(Charge_Gamme(m_family->bases.plan, "ART2", "00"), autre);
+        QCOMPARE(w->DBG_SaisieGam->text(col::LibOpe, 2), QString("Poste 2"));
+
+        m_prompts->clear();
+        m_prompts->answer(ui::Answer::Yes);
+        w->Remise_A_Blanc();
+        QCOMPARE(m_prompts->texts(), QStringList{"Confirmez la remise à blanc de la gamme"});
+        QVERIFY(Charge_Gamme(m_family->bases.plan, "ART2", "00").isEmpty());
     }
 
     void storedRowWithoutSectionSaves()

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QTest>
 
@@ -479,6 +480,19 @@ private slots:
         QVERIFY2(text.contains("Order check"), qPrintable(text)); // a text object
         QVERIFY(text.contains("Item"));
         QVERIFY(text.contains("Order list - Toutes les lignes")); // a formula literal
+    }
+
+    // Maximised where a window manager does it; where none does, the window still opens
+    // over most of the screen's room, not at the viewer's small size.
+    void opensOverMostOfTheScreen()
+    {
+        F_RPT w;
+        const QRect room = w.screen()->availableGeometry();
+        const QRect normal = w.normalGeometry();
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QVERIFY(room.contains(normal));
+        QVERIFY(normal.width() >= room.width() * 0.85);
+        QVERIFY(normal.height() >= room.height() * 0.85);
     }
 
     void preview()

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace users;
@@ -575,6 +576,24 @@ private slots:
         QCoreApplication::processEvents();
         const QRect menu = f.DBG_AUT->visualRect(f.DBG_AUT->model()->index(0, 1));
         QVERIFY(f.DBG_AUT->viewport()->rect().contains(menu));
+    }
+
+    // With the field rights shown beside them, the grids of the window show every column
+    // without scrolling sideways.
+    void avanceSansDefilement()
+    {
+        Profils t;
+        std::unique_ptr<QWidget> fope(fenetreOperateurs());
+        fope->show();
+        F_INIMDP f(t.base(), {});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Cmd_avance_Click();
+        DroitsChamps *a = f.avance();
+        a->Ajouter_Champ(1);
+        QCoreApplication::processEvents();
+        for (grid::GridView *g : {f.DBG_MDP, a->DBG_CHP, a->DBG_ListeChp})
+            QVERIFY2(g->horizontalScrollBar()->maximum() == 0, qPrintable(g->objectName()));
     }
 
     // A user typing a password and pressing Enter.
