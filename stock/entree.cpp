@@ -82,14 +82,16 @@ void majArticle(Bloc_Stock &p)
         throw Refus_Stock(TRAD("Stock physique négatif non autorisé pour l'article ") + p.CodArt);
     }
 
+    // The weighted cost is one quotient, made a currency value once: products rounded to
+    // four decimals on their own would lose the price of small quantities.
     Fixed4 cout;
     if (physiqueAvant <= 0)
         cout = p.PU;
     else if (physiqueApres <= 0)
         cout = ancienCout;
     else
-        cout = (ancienCout * Fixed4::fromDouble(physiqueAvant) + p.PU * Fixed4::fromDouble(p.Qte))
-             / Fixed4::fromDouble(physiqueApres);
+        cout = Fixed4::fromDouble(
+            Qte_Nette((ancienCout.toDouble() * physiqueAvant + p.PU.toDouble() * p.Qte) / physiqueApres));
     cout = Arrondi_PMP(cout, Stock.Dec_Prix);
     art.setField(QStringLiteral("TARTI_PMP"), db::Value::currency(cout.toDouble()));
     art.setField(QStringLiteral("TARTI_QTEDISP"), libre);

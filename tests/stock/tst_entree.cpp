@@ -87,6 +87,10 @@ private slots:
         QTest::newRow("negative refused") << 3 << 2.0 << 1.0 << 2.0 << non << -4.0 << 3.5 << "" << 2.0;
         QTest::newRow("negative, Null allows") << 3 << 2.0 << 1.0 << 2.0 << null << -4.0 << 3.5 << "2" << -2.0;
         QTest::newRow("cost to four decimals") << 3 << 10.0 << 0.0 << 2.0 << null << 5.0 << 3.3333 << "2.4444" << 15.0;
+        QTest::newRow("grams at the same cost") << 3 << 0.001 << 0.0 << 1.2345 << null << 0.001 << 1.2345 << "1.2345"
+                                                << 0.002;
+        QTest::newRow("a small entry weighs its price")
+            << 3 << 0.003 << 0.0 << 1.0 << null << 0.001 << 1.0003 << "1.0001" << 0.004;
         QTest::newRow("free to 3 decimals") << 3 << 12.0 << 0.0 << 2.0 << null << 0.34567 << 2.0 << "2" << 12.346;
         QTest::newRow("free to whole units") << 0 << 12.0 << 0.0 << 2.0 << null << 0.34567 << 2.0 << "2" << 12.0;
         QTest::newRow("1.0025 at 2") << 2 << 1.0 << 0.0 << 2.0 << null << 0.0025 << 2.0 << "2" << 1.0;
