@@ -17,6 +17,14 @@ bool memeTexte(const QString &a, const QString &b)
     return db::Database::compareText(a, b) == 0;
 }
 
+// A quantity a line takes: Null is an error, not an empty stock.
+double quantite(const db::Value &valeur)
+{
+    if (valeur.isNull())
+        rt::invalidUseOfNull();
+    return valeur.toDouble();
+}
+
 // Fills the lists from line 1; each line after the 99th throws "subscript out of range".
 class RemplissageLots {
 public:
@@ -90,12 +98,12 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset &emplaceme
                      !lots.noMatch() && !lots.eof() && memeTexte(lots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
                      lots.moveNext())
                     ajouteAvecOrigine(Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT"))),
-                                      lots.field(QStringLiteral("TARTIS_QTE")).toDouble(), p.Site, allee, poste);
+                                      quantite(lots.field(QStringLiteral("TARTIS_QTE"))), p.Site, allee, poste);
             }
             if (liste.lignes() == 0)
                 liste.ajoute(0,
-                             art.field(QStringLiteral("TARTI_QTEDISP")).toDouble()
-                                 + art.field(QStringLiteral("TARTI_QTERES")).toDouble(),
+                             quantite(art.field(QStringLiteral("TARTI_QTEDISP")))
+                                 + quantite(art.field(QStringLiteral("TARTI_QTERES"))),
                              p.Site, allee, poste, {}, {}, Lot_Date_Zero);
         }
     } catch (const db::Error &e) {
