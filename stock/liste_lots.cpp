@@ -131,15 +131,18 @@ void Origine_Lot(const QString &codArt, qint16 lot, QString &imp1, QString &imp2
         return;
     for (; !mvts.eof() && memeTexte(mvts.field(QStringLiteral("TMVTS_CODART")).toString(), codArt)
            && mvts.field(QStringLiteral("TMVTS_LOT")).toLong() == lot;
-         mvts.moveNext())
-        if (mvts.field(QStringLiteral("TMVTS_CODMVT")).toString() == QLatin1String("E")
-            && mvts.field(QStringLiteral("TMVTS_QTE")).toDouble() >= 0) {
+         mvts.moveNext()) {
+        // An entry without quantity is not one of 0 or more.
+        const db::Value qte = mvts.field(QStringLiteral("TMVTS_QTE"));
+        if (mvts.field(QStringLiteral("TMVTS_CODMVT")).toString() == QLatin1String("E") && !qte.isNull()
+            && qte.toDouble() >= 0) {
             imp1 = mvts.field(QStringLiteral("TMVTS_IMP1")).toString();
             imp2 = mvts.field(QStringLiteral("TMVTS_IMP2")).toString();
             const db::Value d = mvts.field(QStringLiteral("TMVTS_DATE"));
             date = d.isNull() ? db::Value(Lot_Date_Zero) : d;
             return;
         }
+    }
 }
 
 } // namespace stock

@@ -200,6 +200,7 @@ private slots:
         QTest::newRow("first entry of 0 or more") << 12 << "OF12||2024-04-02";
         QTest::newRow("no entry") << 5 << "||1899-12-30";
         QTest::newRow("no date") << 8 << "OF8|X|1899-12-30";
+        QTest::newRow("an entry without quantity is passed over") << 9 << "OF9||2024-04-05";
     }
     void origin()
     {
@@ -212,6 +213,10 @@ private slots:
         m_family->insert(m_family->stockPath(), "TMVTS",
                          fixture::Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "E"}, {"TMVTS_QTE", 1.0},
                                          {"TMVTS_IMP1", "OF8"}, {"TMVTS_IMP2", "X"}, {"TMVTS_LOT", 8}});
+        m_family->insert(m_family->stockPath(), "TMVTS",
+                         fixture::Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "E"}, {"TMVTS_IMP1", "SANS"},
+                                         {"TMVTS_LOT", 9}, {"TMVTS_DATE", QDate(2024, 4, 4)}});
+        m_family->entree("P", 9, 2, "OF9", "", QDate(2024, 4, 5));
         bloc("");
         QString imp1 = "x", imp2 = "y";
         db::Value date;
