@@ -1,5 +1,6 @@
 #include "stock/entree.h"
 
+#include "platform/database.h"
 #include "platform/runerror.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
@@ -297,7 +298,11 @@ bool ST_IN0_SIMPLE(Bloc_Stock &p)
 bool ST_IN(Bloc_Stock &p)
 {
     if (Stock.Par_GestLots && !p.Rs_Lots.isOpen()) {
-        Avis_Stock(TRAD("La gestion par lots doit être initialisée !"));
+        const QString texte = TRAD("La gestion par lots doit être initialisée !");
+        // No box may wait inside the caller's unit of work: the caller tells the user.
+        if (db::Transaction::heldOnSharedBase())
+            throw Echec_Stock(db::err::General, texte);
+        Avis_Stock(texte);
         return false;
     }
     Exige_Curseur(p.Rs_Articles);

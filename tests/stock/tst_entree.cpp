@@ -393,6 +393,24 @@ private slots:
         QCOMPARE(m_family->toutLeStock(), before);
         QCOMPARE(m_family->prompts->texts(), QStringList());
     }
+
+    // Without the lots cursor, inside a caller's unit of work: no box while the unit is
+    // open, the refusal goes to the caller.
+    void lotsNotReadyInsideAUnitOfWork()
+    {
+        QVERIFY(m_family->ouvre(3, true));
+        m_family->article("P", 2, 1, 2, {{"TARTI_GESTLOTS", true}});
+        db::Transaction unit(shell::Bases.Base_Stock);
+        Bloc_Stock &p = bloc(5, 2);
+        p.Rs_Lots = db::TableCursor();
+        try {
+            ST_IN(p);
+            QFAIL("no failure thrown");
+        } catch (const Echec_Stock &e) {
+            QCOMPARE(e.description(), QString("La gestion par lots doit être initialisée !"));
+        }
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_entree)
