@@ -210,6 +210,8 @@ private slots:
                                                   << QStringList{"2|-2"};
         QTest::newRow("-2 on an empty table") << QStringList() << 0 << -2.0 << QStringList{"1:-2"} << QStringList{"1|-2"};
         QTest::newRow("0 on a lot holding") << QStringList{"4:3"} << 4 << 0.0 << QStringList{"4:3"} << QStringList{"4|0"};
+        QTest::newRow("0 on an empty earlier lot") << QStringList{"4:0", "9:1"} << 4 << 0.0 << QStringList{"4:0", "9:1"}
+                                                   << QStringList();
         QTest::newRow("0 without earlier entry") << QStringList{"4:3"} << 0 << 0.0 << QStringList{"4:3"} << QStringList();
         QTest::newRow("lots from 32000 are never last")
             << QStringList{"31998:1", "32000:4"} << 0 << 5.0 << QStringList{"31998:1", "31999:5", "32000:4"}
@@ -410,6 +412,28 @@ private slots:
             QCOMPARE(e.description(), QString("La gestion par lots doit être initialisée !"));
         }
         QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    // Found on the first try, gone on the next: another station deleted the article
+    // between the two (the conflict of the first try is simulated by the outer call).
+    void deletedMeanwhile()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 0, 2);
+        m_family->article("Q", 10, 0, 2);
+        const QStringList before = m_family->toutLeStock();
+        Bloc_Stock &p = bloc(5, 2);
+        QVERIFY(!Appel_Stock(2, [](const db::Error &e) { return e.description(); }, [&] {
+            if (Essai_Stock() == 1) {
+                QVERIFY(ST_IN(p));
+                throw db::Error(db::err::RecordChanged, "changé");
+            }
+            shell::Bases.Base_Stock.execute("DELETE FROM TARTI WHERE TARTI_CODART = 'P'");
+            ST_IN(p);
+        }));
+        QCOMPARE(m_family->prompts->texts(),
+                 QStringList{"ST_MAJIN_TARTI, L'article vient d'être supprimé par un autre utilisateur"});
+        QCOMPARE(m_family->toutLeStock(), before);
     }
 };
 
