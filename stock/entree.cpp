@@ -1,5 +1,6 @@
 #include "stock/entree.h"
 
+#include "platform/database.h"
 #include "platform/runerror.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
@@ -82,14 +83,16 @@ void majArticle(Bloc_Stock &p)
         throw Refus_Stock(TRAD("Stock physique négatif non autorisé pour l'article ") + p.CodArt);
     }
 
+    // The weighted cost is one quotient, made a currency value once: products rounded to
+    // four decimals on their own would lose the price of small quantities.
     Fixed4 cout;
     if (physiqueAvant <= 0)
         cout = p.PU;
     else if (physiqueApres <= 0)
         cout = ancienCout;
     else
-        cout = (ancienCout * Fixed4::fromDouble(physiqueAvant) + p.PU * Fixed4::fromDouble(p.Qte))
-             / Fixed4::fromDouble(physiqueApres);
+        cout = Fixed4::fromDouble(
+            Qte_Nette((ancienCout.toDouble() * physiqueAvant + p.PU.toDouble() * p.Qte) / physiqueApres));
     cout = Arrondi_PMP(cout, Stock.Dec_Prix);
     art.setField(QStringLiteral("TARTI_PMP"), db::Value::currency(cout.toDouble()));
     art.setField(QStringLiteral("TARTI_QTEDISP"), libre);
@@ -295,7 +298,11 @@ bool ST_IN0_SIMPLE(Bloc_Stock &p)
 bool ST_IN(Bloc_Stock &p)
 {
     if (Stock.Par_GestLots && !p.Rs_Lots.isOpen()) {
-        Avis_Stock(TRAD("La gestion par lots doit être initialisée !"));
+        const QString texte = TRAD("La gestion par lots doit être initialisée !");
+        // No box may wait inside the caller's unit of work: the caller tells the user.
+        if (db::Transaction::heldOnSharedBase())
+            throw Echec_Stock(db::err::General, texte);
+        Avis_Stock(texte);
         return false;
     }
     Exige_Curseur(p.Rs_Articles);

@@ -17,6 +17,14 @@ bool memeTexte(const QString &a, const QString &b)
     return db::Database::compareText(a, b) == 0;
 }
 
+// A quantity a line takes: Null is an error, not an empty stock.
+double quantite(const db::Value &valeur)
+{
+    if (valeur.isNull())
+        rt::invalidUseOfNull();
+    return valeur.toDouble();
+}
+
 // Fills the lists from line 1; each line after the 99th throws "subscript out of range".
 class RemplissageLots {
 public:
@@ -90,12 +98,12 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset &emplaceme
                      !lots.noMatch() && !lots.eof() && memeTexte(lots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
                      lots.moveNext())
                     ajouteAvecOrigine(Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT"))),
-                                      lots.field(QStringLiteral("TARTIS_QTE")).toDouble(), p.Site, allee, poste);
+                                      quantite(lots.field(QStringLiteral("TARTIS_QTE"))), p.Site, allee, poste);
             }
             if (liste.lignes() == 0)
                 liste.ajoute(0,
-                             art.field(QStringLiteral("TARTI_QTEDISP")).toDouble()
-                                 + art.field(QStringLiteral("TARTI_QTERES")).toDouble(),
+                             quantite(art.field(QStringLiteral("TARTI_QTEDISP")))
+                                 + quantite(art.field(QStringLiteral("TARTI_QTERES"))),
                              p.Site, allee, poste, {}, {}, Lot_Date_Zero);
         }
     } catch (const db::Error &e) {
@@ -123,15 +131,18 @@ void Origine_Lot(const QString &codArt, qint16 lot, QString &imp1, QString &imp2
         return;
     for (; !mvts.eof() && memeTexte(mvts.field(QStringLiteral("TMVTS_CODART")).toString(), codArt)
            && mvts.field(QStringLiteral("TMVTS_LOT")).toLong() == lot;
-         mvts.moveNext())
-        if (mvts.field(QStringLiteral("TMVTS_CODMVT")).toString() == QLatin1String("E")
-            && mvts.field(QStringLiteral("TMVTS_QTE")).toDouble() >= 0) {
+         mvts.moveNext()) {
+        // An entry without quantity is not one of 0 or more.
+        const db::Value qte = mvts.field(QStringLiteral("TMVTS_QTE"));
+        if (mvts.field(QStringLiteral("TMVTS_CODMVT")).toString() == QLatin1String("E") && !qte.isNull()
+            && qte.toDouble() >= 0) {
             imp1 = mvts.field(QStringLiteral("TMVTS_IMP1")).toString();
             imp2 = mvts.field(QStringLiteral("TMVTS_IMP2")).toString();
             const db::Value d = mvts.field(QStringLiteral("TMVTS_DATE"));
             date = d.isNull() ? db::Value(Lot_Date_Zero) : d;
             return;
         }
+    }
 }
 
 } // namespace stock

@@ -87,6 +87,10 @@ private slots:
         QTest::newRow("negative refused") << 3 << 2.0 << 1.0 << 2.0 << non << -4.0 << 3.5 << "" << 2.0;
         QTest::newRow("negative, Null allows") << 3 << 2.0 << 1.0 << 2.0 << null << -4.0 << 3.5 << "2" << -2.0;
         QTest::newRow("cost to four decimals") << 3 << 10.0 << 0.0 << 2.0 << null << 5.0 << 3.3333 << "2.4444" << 15.0;
+        QTest::newRow("grams at the same cost") << 3 << 0.001 << 0.0 << 1.2345 << null << 0.001 << 1.2345 << "1.2345"
+                                                << 0.002;
+        QTest::newRow("a small entry weighs its price")
+            << 3 << 0.003 << 0.0 << 1.0 << null << 0.001 << 1.0003 << "1.0001" << 0.004;
         QTest::newRow("free to 3 decimals") << 3 << 12.0 << 0.0 << 2.0 << null << 0.34567 << 2.0 << "2" << 12.346;
         QTest::newRow("free to whole units") << 0 << 12.0 << 0.0 << 2.0 << null << 0.34567 << 2.0 << "2" << 12.0;
         QTest::newRow("1.0025 at 2") << 2 << 1.0 << 0.0 << 2.0 << null << 0.0025 << 2.0 << "2" << 1.0;
@@ -206,6 +210,8 @@ private slots:
                                                   << QStringList{"2|-2"};
         QTest::newRow("-2 on an empty table") << QStringList() << 0 << -2.0 << QStringList{"1:-2"} << QStringList{"1|-2"};
         QTest::newRow("0 on a lot holding") << QStringList{"4:3"} << 4 << 0.0 << QStringList{"4:3"} << QStringList{"4|0"};
+        QTest::newRow("0 on an empty earlier lot") << QStringList{"4:0", "9:1"} << 4 << 0.0 << QStringList{"4:0", "9:1"}
+                                                   << QStringList();
         QTest::newRow("0 without earlier entry") << QStringList{"4:3"} << 0 << 0.0 << QStringList{"4:3"} << QStringList();
         QTest::newRow("lots from 32000 are never last")
             << QStringList{"31998:1", "32000:4"} << 0 << 5.0 << QStringList{"31998:1", "31999:5", "32000:4"}
@@ -388,6 +394,46 @@ private slots:
         }
         QCOMPARE(m_family->toutLeStock(), before);
         QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    // Without the lots cursor, inside a caller's unit of work: no box while the unit is
+    // open, the refusal goes to the caller.
+    void lotsNotReadyInsideAUnitOfWork()
+    {
+        QVERIFY(m_family->ouvre(3, true));
+        m_family->article("P", 2, 1, 2, {{"TARTI_GESTLOTS", true}});
+        db::Transaction unit(shell::Bases.Base_Stock);
+        Bloc_Stock &p = bloc(5, 2);
+        p.Rs_Lots = db::TableCursor();
+        try {
+            ST_IN(p);
+            QFAIL("no failure thrown");
+        } catch (const Echec_Stock &e) {
+            QCOMPARE(e.description(), QString("La gestion par lots doit être initialisée !"));
+        }
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    // Found on the first try, gone on the next: another station deleted the article
+    // between the two (the conflict of the first try is simulated by the outer call).
+    void deletedMeanwhile()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 0, 2);
+        m_family->article("Q", 10, 0, 2);
+        const QStringList before = m_family->toutLeStock();
+        Bloc_Stock &p = bloc(5, 2);
+        QVERIFY(!Appel_Stock(2, [](const db::Error &e) { return e.description(); }, [&] {
+            if (Essai_Stock() == 1) {
+                QVERIFY(ST_IN(p));
+                throw db::Error(db::err::RecordChanged, "changé");
+            }
+            shell::Bases.Base_Stock.execute("DELETE FROM TARTI WHERE TARTI_CODART = 'P'");
+            ST_IN(p);
+        }));
+        QCOMPARE(m_family->prompts->texts(),
+                 QStringList{"ST_MAJIN_TARTI, L'article vient d'être supprimé par un autre utilisateur"});
+        QCOMPARE(m_family->toutLeStock(), before);
     }
 };
 

@@ -67,6 +67,7 @@ private slots:
             << QStringList{"S1|A|2|2|1", "S1|U|1|1|3"} << -1.0 << QStringList{"S1|U|1|1|3"};
         QTest::newRow("no row of that place and lot")
             << QStringList{"S1|U|1|2|4"} << -1.0 << QStringList{"S1|U|1|2|4", "S1|A|2|2|-1"};
+        QTest::newRow("no place and no stock after: nothing") << QStringList() << -7.0 << QStringList();
     }
     void placesByLots()
     {
@@ -137,6 +138,40 @@ private slots:
         QVERIFY(ST_IN(bloc(5, 1.5)));
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(places(), apres);
+    }
+
+    // An inventory entry dates the place it goes to, and no other.
+    void inventoryDatesThePlace_data()
+    {
+        QTest::addColumn<bool>("parLots");
+        QTest::addColumn<QStringList>("avant");
+        QTest::addColumn<QStringList>("dates"); // of the place rows in order of addition
+        QTest::newRow("by lots, its own row") << true << QStringList{"S1|U|1|1|3"} << QStringList{"-", "2024-06-10"};
+        QTest::newRow("by lots, every lot placed") << true << QStringList() << QStringList{"-", "-", "2024-06-10"};
+        QTest::newRow("without lots, the row that receives")
+            << false << QStringList{"S1|A|2|0|3", "S2|A|2|0|1"} << QStringList{"2024-06-10", "-"};
+        QTest::newRow("without lots, the usual place and the entry") << false << QStringList()
+                                                                     << QStringList{"-", "2024-06-10"};
+    }
+    void inventoryDatesThePlace()
+    {
+        QFETCH(bool, parLots);
+        QFETCH(QStringList, avant);
+        QFETCH(QStringList, dates);
+        QVERIFY(m_family->ouvre(3, parLots, false, 2));
+        m_family->article("P", 7, 0, 2,
+                          {{"TARTI_GESTLOTS", parLots}, {"TARTI_Site", "S1"}, {"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
+        m_family->lot("P", 1, 3);
+        m_family->lot("P", 2, 4);
+        for (const QString &l : avant) {
+            const QStringList f = l.split('|');
+            m_family->emplacement("P", f[0], f[1], f[2], f[3].toInt(), f[4].toDouble());
+        }
+        Bloc_Stock &p = bloc(5, 1.5);
+        p.Inventaire = true;
+        QVERIFY(ST_IN(p));
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+        QCOMPARE(m_family->lignes("SELECT TARTI_LOC_DatDernInv FROM TARTI_LOC ORDER BY rowid"), dates);
     }
 };
 

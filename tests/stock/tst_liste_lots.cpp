@@ -166,6 +166,32 @@ private slots:
         QVERIFY2(texts[0].startsWith("Procedure Init_Liste_Lots    err. 3078    "), qPrintable(texts[0]));
     }
 
+    // A quantity without value is an error, not an empty stock: the exit must not go on.
+    void nullQuantity_data()
+    {
+        QTest::addColumn<bool>("parLots");
+        QTest::addColumn<int>("sites");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("free quantity") << false << 0 << "UPDATE TARTI SET TARTI_QTEDISP = NULL";
+        QTest::newRow("reserved quantity") << false << 0 << "UPDATE TARTI SET TARTI_QTERES = NULL";
+        QTest::newRow("lot quantity") << true << 0 << "UPDATE TARTIS SET TARTIS_QTE = NULL";
+    }
+    void nullQuantity()
+    {
+        QFETCH(bool, parLots);
+        QFETCH(int, sites);
+        QFETCH(QString, sql);
+        QVERIFY(m_family->ouvre(3, parLots, false, sites));
+        m_family->article("P", 7, 3, 2, {{"TARTI_GESTLOTS", parLots}});
+        m_family->lot("P", 3, 5);
+        m_family->emplacement("P", "S1", "A", "1", 0, 4);
+        m_family->execute(m_family->stockPath(), sql);
+        db::Dynaset emplacements;
+        QVERIFY(!Init_Liste_Lots("P", emplacements, bloc("S1")));
+        QCOMPARE(m_family->prompts->texts(),
+                 QStringList{"Procedure Init_Liste_Lots    err. 94    Utilisation incorrecte de Null"});
+    }
+
     void origin_data()
     {
         QTest::addColumn<int>("lot");
@@ -174,6 +200,7 @@ private slots:
         QTest::newRow("first entry of 0 or more") << 12 << "OF12||2024-04-02";
         QTest::newRow("no entry") << 5 << "||1899-12-30";
         QTest::newRow("no date") << 8 << "OF8|X|1899-12-30";
+        QTest::newRow("an entry without quantity is passed over") << 9 << "OF9||2024-04-05";
     }
     void origin()
     {
@@ -186,6 +213,10 @@ private slots:
         m_family->insert(m_family->stockPath(), "TMVTS",
                          fixture::Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "E"}, {"TMVTS_QTE", 1.0},
                                          {"TMVTS_IMP1", "OF8"}, {"TMVTS_IMP2", "X"}, {"TMVTS_LOT", 8}});
+        m_family->insert(m_family->stockPath(), "TMVTS",
+                         fixture::Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "E"}, {"TMVTS_IMP1", "SANS"},
+                                         {"TMVTS_LOT", 9}, {"TMVTS_DATE", QDate(2024, 4, 4)}});
+        m_family->entree("P", 9, 2, "OF9", "", QDate(2024, 4, 5));
         bloc("");
         QString imp1 = "x", imp2 = "y";
         db::Value date;

@@ -98,6 +98,7 @@ private slots:
         QCOMPARE(texts(), QStringList());
         QCOMPARE(int(Stock.Par_NbrDec), nbrDec);
         QCOMPARE(Stock.Par_LabImp1, labImp1);
+        QCOMPARE(Stock.Par_LabImp2, QString(setup == "set" ? "Affaire" : ""));
         QCOMPARE(Stock.Par_GestLots, lots);
         QCOMPARE(Stock.Multi_Empl, locations);
         QCOMPARE(Stock.Multi_Site, sites);

@@ -87,6 +87,29 @@ private slots:
         QCOMPARE(quantite.toDouble(), 2.0);
     }
 
+    // Found on the first try, gone on the next: another station deleted the article
+    // between the two (the conflict of the first try is simulated by the outer call).
+    void deletedMeanwhile()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 4, 2);
+        m_family->article("Q", 10, 4, 2);
+        const QStringList before = m_family->toutLeStock();
+        db::Value quantite(2.0);
+        double libre = 0, reserve = 0;
+        QVERIFY(!Appel_Stock(2, [](const db::Error &e) { return e.description(); }, [&] {
+            if (Essai_Stock() == 1) {
+                QVERIFY(ST_res0("P", quantite, libre, reserve));
+                throw db::Error(db::err::RecordChanged, "changé");
+            }
+            shell::Bases.Base_Stock.execute("DELETE FROM TARTI WHERE TARTI_CODART = 'P'");
+            ST_res0("P", quantite, libre, reserve);
+        }));
+        QCOMPARE(m_family->prompts->texts(),
+                 QStringList{"ST_res0, L'article vient d'être supprimé par un autre utilisateur"});
+        QCOMPARE(m_family->toutLeStock(), before);
+    }
+
     // An update that fails leaves the article as it was; the out arguments hold what
     // it held before the call.
     void failures_data()
