@@ -2,6 +2,7 @@
 #include "shell/entreebouton.h"
 #include "shell/menupla.h"
 #include "shell/demarrage.h"
+#include "stock/fchxlots.h"
 #include "stock/ouvre_stock.h"
 #include "techdata/fanagamm.h"
 #include "techdata/fenetres.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     techdata::Enregistrer_Analyse_Gammes();
     techdata::Enregistrer_Fenetres_Gamme();
     users::Enregistrer_Fenetres();
+    stock::Enregistrer_Choix_Lots();
 
     int code = 1;
     {

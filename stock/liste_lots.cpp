@@ -53,7 +53,7 @@ private:
 
 } // namespace
 
-std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset &emplacements, Bloc_Stock &p)
+std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplacements, Bloc_Stock &p)
 {
     RemplissageLots liste;
     try {
@@ -70,22 +70,19 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset &emplaceme
 
         bool parPlaces = false;
         if (Stock.Multi_Site || Stock.Multi_Empl) {
-            emplacements = Curseur_Emplacements(shell::Bases.Base_Stock, codArt);
-            parPlaces = emplacements.recordCount() > 0;
-            if (parPlaces)
-                emplacements.moveFirst();
-            for (; parPlaces && !emplacements.eof(); emplacements.moveNext()) {
-                const QString site = emplacements.field(QStringLiteral("TARTI_LOC_Site")).toString();
-                if (!p.Site.isEmpty() && !memeTexte(p.Site, site))
+            // The lines are read by a plain query: a cursor is made only for a caller that
+            // asks for one, as it costs a copy of the rows.
+            if (emplacements)
+                *emplacements = Curseur_Emplacements(shell::Bases.Base_Stock, codArt);
+            const QList<Ligne_Emplacement> places = Emplacements_Article(shell::Bases.Base_Stock, codArt, true);
+            parPlaces = !places.isEmpty();
+            for (const Ligne_Emplacement &place : places) {
+                if (!p.Site.isEmpty() && !memeTexte(p.Site, place.Site))
                     continue;
-                const qint16 lot = Numero_Lot(emplacements.field(QStringLiteral("TARTI_LOC_lot")));
-                const double qte = emplacements.field(QStringLiteral("TARTI_LOC_QTE")).toDouble();
-                const QString allee = emplacements.field(QStringLiteral("TARTI_LOC_Allee")).toString();
-                const QString poste = emplacements.field(QStringLiteral("TARTI_LOC_Poste")).toString();
                 if (parLots)
-                    ajouteAvecOrigine(lot, qte, site, allee, poste);
+                    ajouteAvecOrigine(place.Lot, place.Qte, place.Site, place.Allee, place.Poste);
                 else
-                    liste.ajoute(lot, qte, site, allee, poste, {}, {}, {});
+                    liste.ajoute(place.Lot, place.Qte, place.Site, place.Allee, place.Poste, {}, {}, {});
             }
         }
         if (!parPlaces) {

@@ -14,9 +14,9 @@ namespace stock {
 // locations are kept and the article has place rows, else one line per lot of the
 // article, else one line without lot holding its physical stock; the end mark after the
 // last line. The place cursor receives the article's place rows when sites or locations
-// are kept. p.Rs_Articles stands on the article. Nothing after its message when a read
+// are kept and the caller asks for it (not null). p.Rs_Articles stands on the article. Nothing after its message when a read
 // fails or the lines would be more than 99: the exit must not go on.
-std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset &emplacements, Bloc_Stock &p = ST_Param);
+std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplacements, Bloc_Stock &p = ST_Param);
 
 // The references and date of the first entry (an "E" movement of 0 or more) of the lot,
 // through p.Rs_Mvts on its index NTX_LOT; empty references and the zero date when the

@@ -116,7 +116,7 @@ private slots:
         m_family->entree("P", 12, 0, "OF12", "", QDate(2024, 4, 2));
         m_family->entree("P", 12, 4, "APRES", "", QDate(2024, 4, 3));
         db::Dynaset emplacements;
-        const std::optional<int> n = Init_Liste_Lots("P", emplacements, bloc(site));
+        const std::optional<int> n = Init_Liste_Lots("P", &emplacements, bloc(site));
         QVERIFY(n);
         QCOMPARE(*n, int(lignes.size()));
         QCOMPARE(lignesListe(*n), lignes);
@@ -141,7 +141,7 @@ private slots:
             rows.append({{"TARTIS_CODART", "P"}, {"TARTIS_LOT", i}, {"TARTIS_QTE", 1.0}});
         m_family->insert(m_family->stockPath(), "TARTIS", rows);
         db::Dynaset emplacements;
-        const std::optional<int> n = Init_Liste_Lots("P", emplacements, bloc(""));
+        const std::optional<int> n = Init_Liste_Lots("P", &emplacements, bloc(""));
         if (lots == 99) {
             QCOMPARE(n.value_or(-1), 99);
             QCOMPARE(int(Lots.Lot_Etat[100]), -1);
@@ -160,7 +160,7 @@ private slots:
         m_family->article("P", 1, 0, 2);
         m_family->open(m_family->stockPath()).dropTable("TARTI_LOC");
         db::Dynaset emplacements;
-        QVERIFY(!Init_Liste_Lots("P", emplacements, bloc("S1")));
+        QVERIFY(!Init_Liste_Lots("P", &emplacements, bloc("S1")));
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].startsWith("Procedure Init_Liste_Lots    err. 3078    "), qPrintable(texts[0]));

@@ -1,0 +1,243 @@
+#include "stock/fchxlots.h"
+
+#include "forms/lignes_grille.h"
+#include "platform/gridview.h"
+#include "platform/keycodes.h"
+#include "shell/ajuste_ecran.h"
+#include "shell/traduction.h"
+#include "shell/valeurs.h"
+#include "stock/ouvre_stock.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace stock {
+
+namespace {
+
+QLineEdit *champVerrouille(const QString &nom, QWidget *parent)
+{
+    auto *champ = new QLineEdit(parent);
+    champ->setObjectName(nom);
+    champ->setReadOnly(true);
+    champ->setFocusPolicy(Qt::NoFocus);
+    return champ;
+}
+
+// A number as the system writes it, every decimal kept.
+QString texteNombre(double v)
+{
+    QString texte = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (shell::Virgule_Decimale())
+        texte.replace(u'.', u',');
+    return texte;
+}
+
+QList<grid::Column> colonnes()
+{
+    using namespace grid;
+    const short dec = Stock.Par_NbrDec;
+    auto entete = [](const QString &libelle, const QString &parDefaut) {
+        return libelle.isEmpty() ? parDefaut : libelle;
+    };
+    QList<Column> c{textColumn(QStringLiteral("Site"), {}, 0, 8),
+                    textColumn(QStringLiteral("Allée"), {}, 0, 6),
+                    textColumn(QStringLiteral("Poste"), {}, 0, 6),
+                    integerColumn(QStringLiteral("Lot"), {}, 6),
+                    numberColumn(QStringLiteral("Stock"), {}, dec, 10),
+                    numberColumn(QStringLiteral("Qté à sortir"), {}, dec, 10),
+                    textColumn(entete(Stock.Par_LabImp1, QStringLiteral("Référence 1")), {}, 0, 12),
+                    textColumn(entete(Stock.Par_LabImp2, QStringLiteral("Référence 2")), {}, 0, 12),
+                    dateColumn(QStringLiteral("Date"))};
+    for (int col = 1; col <= c.size(); ++col)
+        c[col - 1].locked = col != FCHXLOTS::Col_Qte;
+    return c;
+}
+
+} // namespace
+
+FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_lots(lots), m_sortie(sortie), m_saisie(lots, sortie.Qte, Stock.Par_NbrDec)
+{
+    setObjectName(QStringLiteral("FCHXLOTS"));
+    setWindowTitle(QStringLiteral("Choix des lots"));
+    setModal(true);
+
+    CTX_Codart = champVerrouille(QStringLiteral("CTX_Codart"), this);
+    CTX_QteOut = champVerrouille(QStringLiteral("CTX_QteOut"), this);
+    CTX_Site = champVerrouille(QStringLiteral("CTX_Site"), this);
+    auto *entete = new QFormLayout;
+    entete->addRow(QStringLiteral("Article"), CTX_Codart);
+    entete->addRow(QStringLiteral("Qté totale à sortir"), CTX_QteOut);
+    entete->addRow(QStringLiteral("Site"), CTX_Site);
+
+    DBG_ChoixLot = new grid::GridView(this);
+    DBG_ChoixLot->setObjectName(QStringLiteral("DBG_ChoixLot"));
+    DBG_ChoixLot->setColumns(colonnes());
+    DBG_ChoixLot->setFixedSize(760, 300);
+    DBG_ChoixLot->setFitColumns(true);
+
+    Cmd_Terminer = new QPushButton(QStringLiteral("&Terminer (F10)"), this);
+    Cmd_Terminer->setObjectName(QStringLiteral("Cmd_Terminer"));
+    Cmd_Terminer->setProperty(shell::Propriete_Tag, QStringLiteral("Exécuter le déstockage dans les lots"));
+    Cmd_Annuler = new QPushButton(QStringLiteral("&Annuler"), this);
+    Cmd_Annuler->setObjectName(QStringLiteral("Cmd_Annuler"));
+    Cmd_Annuler->setProperty(shell::Propriete_Tag, QStringLiteral("Abandon"));
+    // Enter belongs to the grid, where it moves to the next cell.
+    Cmd_Terminer->setAutoDefault(false);
+    Cmd_Annuler->setAutoDefault(false);
+    auto *barre = new QHBoxLayout;
+    barre->addWidget(Cmd_Terminer);
+    barre->addStretch(1);
+    barre->addWidget(Cmd_Annuler);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(entete);
+    layout->addWidget(DBG_ChoixLot);
+    layout->addLayout(barre);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Cmd_Terminer, &QPushButton::clicked, this, &FCHXLOTS::Terminer);
+    connect(Cmd_Annuler, &QPushButton::clicked, this, &FCHXLOTS::reject);
+    connect(DBG_ChoixLot, &grid::GridView::change, this, &FCHXLOTS::changement);
+    connect(DBG_ChoixLot, &grid::GridView::editError, this, [this](int col, int, int) {
+        if (col == Col_Qte)
+            m_refus = true; // a text that is no number: the cursor stays for a correction
+    });
+    connect(DBG_ChoixLot, &grid::GridView::leaveCell, this, [this](int, int, int, int, bool *cancel) {
+        if (m_refus) {
+            *cancel = true;
+            m_refus = false;
+        }
+    });
+    connect(DBG_ChoixLot, &grid::GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
+        if (*key == keys::Escape) {
+            *key = 0;
+            reject();
+        }
+    });
+
+    adjustSize();
+    shell::Place_Sous_Menu(this);
+    forms::Grille_Decimales(this);
+    shell::Trad_Form(this);
+}
+
+FCHXLOTS::~FCHXLOTS() = default;
+
+void FCHXLOTS::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    qApp->installEventFilter(this);
+    activation();
+}
+
+void FCHXLOTS::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool FCHXLOTS::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees its keys before its controls: F10 confirms from anywhere in it.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F10) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == this || isAncestorOf(w))) {
+            Terminer();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FCHXLOTS::activation()
+{
+    QApplication::restoreOverrideCursor();
+    CTX_Codart->setText(m_sortie.CodArt);
+    CTX_QteOut->setText(texteNombre(m_sortie.Qte));
+    CTX_Site->setText(m_sortie.Site);
+
+    grid::GridView *g = DBG_ChoixLot;
+    g->setEditModePermanent(false);
+    g->setMaxRows(0);
+    g->setMaxRows(Lignes_Grille);
+    for (int i = 1; i <= m_saisie.lignes(); ++i) {
+        g->setText(Col_Site, i, m_lots.Lot_Site[i]);
+        g->setText(Col_Allee, i, m_lots.Lot_Allee[i]);
+        g->setText(Col_Poste, i, m_lots.Lot_Poste[i]);
+        g->grid()->setCell(Col_Lot, i, qlonglong(m_lots.Lot_Etat[i]));
+        g->grid()->setCell(Col_Stock, i, m_saisie.stock(i));
+        g->grid()->setCell(Col_Qte, i, 0.0);
+        g->setText(Col_IMP1, i, m_lots.Lot_IMP1[i]);
+        g->setText(Col_IMP2, i, m_lots.Lot_IMP2[i]);
+        // A lot whose entry is not known carries the zero date: shown empty, as no date.
+        const db::Value &date = m_lots.Lot_Date[i];
+        if (!date.isNull() && date.toDate().isValid() && date.toDate() != Lot_Date_Zero)
+            g->grid()->setCell(Col_Date, i, date.toDate());
+    }
+    // The rows past the listed lines take no quantity: it could not be booked.
+    for (int i = m_saisie.lignes() + 1; i <= Lignes_Grille; ++i)
+        g->setLock(-1, i, true);
+    m_refus = false;
+    g->setActiveCell(Col_Qte, 1);
+    g->setEditModePermanent(true);
+    g->setFocus();
+}
+
+QString FCHXLOTS::saisie(int row) const
+{
+    const QVariant v = DBG_ChoixLot->grid()->cell(Col_Qte, row);
+    return v.isValid() && !v.isNull() ? QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest) : QString();
+}
+
+void FCHXLOTS::changement(int col, int row)
+{
+    if (col != Col_Qte || row > m_saisie.lignes() || m_saisie.accepte(row, saisie(row)))
+        return;
+    DBG_ChoixLot->grid()->setCell(Col_Qte, row, 0.0);
+    m_refus = true;
+}
+
+void FCHXLOTS::Terminer()
+{
+    DBG_ChoixLot->commitEditor();
+    m_refus = false;
+    QStringList saisies;
+    for (int i = 1; i <= m_saisie.lignes(); ++i)
+        saisies << saisie(i);
+    if (m_saisie.terminer(saisies)) {
+        accept();
+        return;
+    }
+    DBG_ChoixLot->setFocus();
+}
+
+void FCHXLOTS::reject()
+{
+    m_saisie.annuler();
+    QDialog::reject();
+}
+
+void FenetreChoixLots::choisir(Tab_Lots &lots, const Sortie_A_Repartir &sortie)
+{
+    FCHXLOTS fenetre(lots, sortie, QApplication::activeWindow());
+    fenetre.exec();
+}
+
+void Enregistrer_Choix_Lots()
+{
+    Installer_Choix_Lots(std::make_shared<FenetreChoixLots>());
+}
+
+} // namespace stock

@@ -1,0 +1,45 @@
+#include "stock/mouvement_sortie.h"
+
+#include "platform/runerror.h"
+#include "stock/lots.h"
+
+namespace stock {
+
+namespace {
+
+double nombreSortie(const db::Value &v)
+{
+    if (v.isNull())
+        rt::invalidUseOfNull();
+    return v.toDouble();
+}
+
+} // namespace
+
+std::optional<num::Fixed4> Prix_Derniere_Sortie(const db::Database &stock, const QString &codArt, const QString &imp1,
+                                                const QString &imp2)
+{
+    // Through the references' index: an order line has few movements, an article many.
+    db::Query q = stock.query(QStringLiteral("SELECT TMVTS_PU FROM TMVTS WHERE +TMVTS_CODART = ? AND TMVTS_IMP1 = ? "
+                                             "AND TMVTS_IMP2 = ? AND +TMVTS_CODMVT = 'S' AND TMVTS_QTE > 0 "
+                                             "ORDER BY TMVTS_DATE DESC, rowid DESC LIMIT 1"),
+                              {codArt, imp1, imp2});
+    if (!q.next())
+        return std::nullopt;
+    return num::Fixed4::fromDouble(nombreSortie(q.value(0)));
+}
+
+QList<Sortie_Anterieure> Sorties_Reference(const db::Database &stock, const QString &codArt, const QString &imp1)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_site1, TMVTS_MAG1 FROM TMVTS "
+                                             "WHERE +TMVTS_CODART = ? AND +TMVTS_CODMVT = 'S' AND TMVTS_IMP1 = ? "
+                                             "ORDER BY TMVTS_LOT DESC, TMVTS_DATE DESC, rowid DESC"),
+                              {codArt, imp1});
+    QList<Sortie_Anterieure> sorties;
+    while (q.next())
+        sorties.append({Numero_Lot(q.value(0)), nombreSortie(q.value(1)), num::Fixed4::fromDouble(nombreSortie(q.value(2))),
+                        q.value(3).toString(), q.value(4).toString()});
+    return sorties;
+}
+
+} // namespace stock

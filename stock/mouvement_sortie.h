@@ -1,0 +1,33 @@
+#pragma once
+// The earlier exits that an exit of a reference reads back (TMVTS): the price of the
+// latest issue of the same references, and the exits of an order line by lot, which a
+// return gives back.
+
+#include "platform/database.h"
+#include "platform/fixed4.h"
+
+#include <QList>
+#include <optional>
+
+namespace stock {
+
+// The price of the latest issue (an "S" movement of a positive quantity) of the article
+// under both references; nothing when there is none. Throws db::Error.
+std::optional<num::Fixed4> Prix_Derniere_Sortie(const db::Database &stock, const QString &codArt, const QString &imp1,
+                                                const QString &imp2);
+
+// One earlier exit (or return) of the article under a first reference.
+struct Sortie_Anterieure {
+    qint16 lot = 0;
+    double qte = 0; // negative for a return
+    num::Fixed4 pu;
+    QString site; // "" when Null
+    QString mag;  // store key, "" when Null
+};
+
+// The exits of the article under the first reference, by lot from the highest, and
+// within a lot from the latest. Throws db::Error (a lot number beyond 16 bits, a Null
+// quantity or price: invalid use of Null).
+QList<Sortie_Anterieure> Sorties_Reference(const db::Database &stock, const QString &codArt, const QString &imp1);
+
+} // namespace stock

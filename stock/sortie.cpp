@@ -1,0 +1,217 @@
+#include "stock/sortie.h"
+
+#include "platform/prompts.h"
+#include "platform/runerror.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/mouvement.h"
+#include "stock/mouvement_sortie.h"
+#include "stock/ouvre_stock.h"
+#include "stock/quantites.h"
+#include "stock/sortie_lots.h"
+
+#include <limits>
+
+namespace stock {
+
+using num::Fixed4;
+using shell::TRAD;
+
+namespace {
+
+double champSortie(const db::TableCursor &art, const QString &champ)
+{
+    const db::Value v = art.field(champ);
+    if (v.isNull())
+        rt::invalidUseOfNull();
+    return v.toDouble();
+}
+
+// An empty flag allows negative stock.
+bool negatifInterdit(const db::TableCursor &art)
+{
+    const db::Value v = art.field(QStringLiteral("TARTI_stkneg"));
+    return !v.isNull() && !v.toBool();
+}
+
+bool gereParLots(const db::TableCursor &art)
+{
+    return art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+}
+
+bool sortieParLignes(const db::TableCursor &art)
+{
+    return Stock.Multi_Empl || Stock.Multi_Site || (Stock.Par_GestLots && gereParLots(art));
+}
+
+QString messageSortie(const db::Error &e)
+{
+    return QStringLiteral("ST_OUTO, Err. ") + QString::number(e.number()) + u' ' + e.userMessage();
+}
+
+QString refusNegatif(const QString &codArt)
+{
+    return TRAD("Stock physique negatif non autorisé pour l'article ") + codArt;
+}
+
+// The physical stock left would be negative, to the stock's decimals.
+bool negatifApres(const db::TableCursor &art, double qte)
+{
+    return negatifInterdit(art)
+        && Arrondi_Montant(champSortie(art, QStringLiteral("TARTI_QTERES")) + champSortie(art, QStringLiteral("TARTI_QTEDISP")) - qte,
+                           Stock.Par_NbrDec)
+               < 0;
+}
+
+// PMP x (1 + CoefFRG / 100) to the ten-thousandth, halves away from zero; an empty rate is 0.
+Fixed4 coutSortie(const db::TableCursor &art)
+{
+    const Fixed4 pmp = Fixed4::fromDouble(champSortie(art, QStringLiteral("TARTI_PMP")));
+    const Fixed4 taux = Fixed4::fromDouble(art.field(QStringLiteral("TARTI_CoefFRG")).toDouble()) + Fixed4(100);
+    // Both at four decimals: their product is exact at eight, divided once by 10^6.
+    const __int128 produit = __int128(pmp.units()) * taux.units();
+    constexpr qint64 diviseur = 1000000;
+    __int128 unites = produit / diviseur;
+    const __int128 reste = produit % diviseur;
+    if (2 * (reste < 0 ? -reste : reste) >= diviseur)
+        unites += produit < 0 ? -1 : 1;
+    if (unites > std::numeric_limits<qint64>::max() || unites < std::numeric_limits<qint64>::min())
+        rt::overflow();
+    return Fixed4::fromUnits(qint64(unites));
+}
+
+// The checks before anything is asked or written: the refusal's message ("" for an
+// unknown article, which has none), or nothing when the exit may go on. The warning of a
+// short stock, which refuses nothing, goes to `avertissement`. The article row is left
+// current.
+std::optional<QString> controlesSortie(Bloc_Stock &p, QString &avertissement)
+{
+    db::TableCursor &art = p.Rs_Articles;
+    art.seek(QStringLiteral("="), {p.CodArt});
+    if (art.noMatch())
+        return QString();
+    if (p.Qte == 0)
+        return std::nullopt;
+    if (negatifInterdit(art)
+        && Qte_Nette(champSortie(art, QStringLiteral("TARTI_QTEDISP")) + champSortie(art, QStringLiteral("TARTI_QTERES"))) < p.Qte)
+        avertissement = TRAD("Quantité insuffisante pour l'article ") + p.CodArt;
+    if (Stock.Par_GestLots) {
+        if (!p.Rs_Lots.isOpen())
+            return TRAD("La gestion par lots doit être initialisée !");
+        if (gereParLots(art)) {
+            p.Rs_Lots.seek(QStringLiteral(">="), {p.CodArt, 0});
+            if (p.Rs_Lots.noMatch() || p.Rs_Lots.eof()
+                || db::Database::compareText(p.Rs_Lots.field(QStringLiteral("TARTIS_CODART")).toString(), p.CodArt) != 0)
+                return TRAD("Aucun lot trouvé pour l'article ") + p.CodArt + QStringLiteral(" !, déstockage impossible");
+        }
+    }
+    if (Stock.Multi_Site && p.Site.isEmpty())
+        return TRAD("En multiSites, le site de sortie est obligatoire");
+    // Refused before the user spreads an exit that could not be booked; checked again on
+    // the row read inside the transaction.
+    if (negatifApres(art, p.Qte))
+        return refusNegatif(p.CodArt);
+    return std::nullopt;
+}
+
+// The exit's writes, inside its transaction, on the article read afresh.
+void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes)
+{
+    db::TableCursor &art = p.Rs_Articles;
+    art.seek(QStringLiteral("="), {p.CodArt});
+    if (art.noMatch())
+        throw Refus_Stock(QStringLiteral("ST_OUTO, ") + TRAD("L'article vient d'être supprimé par un autre utilisateur"));
+    art.edit();
+    const Fixed4 cout = coutSortie(art);
+    const double libre = champSortie(art, QStringLiteral("TARTI_QTEDISP"));
+    p.PU = cout;
+    p.QteDisp = libre;
+    if (negatifApres(art, p.Qte)) {
+        art.cancelUpdate();
+        throw Refus_Stock(refusNegatif(p.CodArt));
+    }
+    const double nouveauLibre = Arrondi_Qte(libre - p.Qte, Stock.Par_NbrDec);
+    art.setField(QStringLiteral("TARTI_QTEDISP"), nouveauLibre);
+    if (p.Qte > 0) {
+        const double tampon = Arrondi_Montant(champSortie(art, QStringLiteral("TARTI_STKTAMP")) - p.Qte, Stock.Par_NbrDec);
+        art.setField(QStringLiteral("TARTI_STKTAMP"), std::max(tampon, 0.0));
+    }
+    Fixed4 prix = cout;
+    if (p.Qte < 0)
+        prix = Prix_Derniere_Sortie(shell::Bases.Base_Stock, p.CodArt, p.IMP1, p.IMP2).value_or(cout);
+
+    if (sortieParLignes(art)) {
+        const Article_Sortie article{gereParLots(art),
+                                     Qte_Nette(nouveauLibre + champSortie(art, QStringLiteral("TARTI_QTERES"))),
+                                     art.field(QStringLiteral("TARTI_Site")).toString(),
+                                     art.field(QStringLiteral("TARTI_Allee")).toString(),
+                                     art.field(QStringLiteral("TARTI_Poste")).toString()};
+        if (!ST_OUT0_MvtLots(prix, lignes.value_or(Tab_Lots()), article, p)) {
+            art.cancelUpdate();
+            throw Refus_Stock(QString());
+        }
+    } else {
+        // Lot, second site and store stay at the table's defaults.
+        Ecrit_Mouvement(p.Rs_Mvts, {p.CodArt, QStringLiteral("S"), p.Qte, prix, p.DateMvt, p.IMP1, p.IMP2, 0, p.Nature,
+                                    p.Site, Code_Site_Mag(p.Allee, p.Poste), std::nullopt, std::nullopt});
+    }
+    art.update();
+    if (p.Inventaire) {
+        art.seek(QStringLiteral("="), {p.CodArt});
+        art.edit();
+        art.setField(QStringLiteral("TARTI_DatDernInv"), p.DateMvt);
+        art.update();
+    }
+    p.PU = prix;
+    p.QteDisp = nouveauLibre;
+}
+
+} // namespace
+
+bool ST_OUTO(Bloc_Stock &p)
+{
+    // Inside a caller's unit of work no box may wait for the user: a refusal is thrown to
+    // the caller with the warning, as a stock call's failure is there.
+    const bool dansUnite = db::Transaction::heldOnSharedBase();
+    QString avertissement;
+    const auto refuse = [&](const QString &texte) {
+        QStringList textes;
+        for (const QString &t : {avertissement, texte})
+            if (!t.isEmpty())
+                textes << t;
+        if (dansUnite && !texte.isEmpty())
+            throw Echec_Stock(db::err::General, textes.join(QStringLiteral("\r\n")));
+        if (!dansUnite)
+            for (const QString &t : textes)
+                ui::msg(t);
+        return false;
+    };
+    std::optional<Tab_Lots> lignes;
+    try {
+        if (const std::optional<QString> refus = controlesSortie(p, avertissement))
+            return refuse(*refus);
+        if (p.Qte == 0)
+            return true;
+        if (!dansUnite && !avertissement.isEmpty()) {
+            ui::msg(avertissement); // before the lot choice, as the exit goes on
+            avertissement.clear();
+        }
+        if (p.Qte > 0 && sortieParLignes(p.Rs_Articles)) {
+            lignes = Lignes_Sortie(p);
+            if (!lignes)
+                return false;
+        }
+    } catch (const Echec_Stock &) {
+        throw;
+    } catch (const db::Error &e) {
+        return refuse(messageSortie(e));
+    }
+    return Appel_Stock(Essais_Sortie, messageSortie, [&] {
+        if (!avertissement.isEmpty())
+            Avis_Stock(avertissement);
+        ecritSortie(p, lignes);
+    });
+}
+
+} // namespace stock

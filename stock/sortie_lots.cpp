@@ -1,0 +1,255 @@
+#include "stock/sortie_lots.h"
+
+#include "platform/runerror.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/choix_lots.h"
+#include "stock/emplacement.h"
+#include "stock/liste_lots.h"
+#include "stock/lots.h"
+#include "stock/mouvement.h"
+#include "stock/mouvement_sortie.h"
+#include "stock/ouvre_stock.h"
+#include "stock/quantites.h"
+#include "stock/sortie_places.h"
+
+#include <limits>
+
+namespace stock {
+
+using num::Fixed4;
+
+namespace {
+
+bool lotsDeLaSortie(const Article_Sortie &article)
+{
+    return Stock.Par_GestLots && article.gestLots;
+}
+
+bool placesDeLaSortie()
+{
+    return Stock.Multi_Site || Stock.Multi_Empl;
+}
+
+qint16 lotSuivant(qint16 lot)
+{
+    if (lot == std::numeric_limits<qint16>::max())
+        rt::overflow();
+    return qint16(lot + 1);
+}
+
+double qteDuLot(const db::TableCursor &lots)
+{
+    const db::Value v = lots.field(QStringLiteral("TARTIS_QTE"));
+    if (v.isNull())
+        rt::invalidUseOfNull();
+    return v.toDouble();
+}
+
+void ecritLotSortie(db::TableCursor &lots, double qte)
+{
+    lots.edit();
+    lots.setField(QStringLiteral("TARTIS_QTE"), qte);
+    lots.update();
+}
+
+void ajouteLotSortie(db::TableCursor &lots, const QString &codArt, qint16 lot, double qte)
+{
+    lots.addNew();
+    lots.setField(QStringLiteral("TARTIS_CODART"), codArt);
+    lots.setField(QStringLiteral("TARTIS_LOT"), int(lot));
+    lots.setField(QStringLiteral("TARTIS_QTE"), qte);
+    lots.update();
+}
+
+// The article's highest lot, whatever its number; 0 when it has none.
+qint16 plusHautLot(db::TableCursor &lots, const QString &codArt)
+{
+    qint16 plusHaut = 0;
+    for (lots.seek(QStringLiteral(">="), {codArt});
+         !lots.noMatch() && !lots.eof()
+         && db::Database::compareText(lots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt) == 0;
+         lots.moveNext())
+        plusHaut = std::max(plusHaut, Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT"))));
+    return plusHaut;
+}
+
+Mouvement mouvementSortie(const Bloc_Stock &p, double qte, Fixed4 pu, qint16 lot, const QString &site, const QString &allee,
+                          const QString &poste)
+{
+    return {p.CodArt, QStringLiteral("S"), qte,      pu,       p.DateMvt, p.IMP1, p.IMP2, lot, p.Nature,
+            site,     Code_Site_Mag(allee, poste), QString(), QString()};
+}
+
+// ---- issue
+
+void sortieDesLignes(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
+{
+    Places_Sortie places(p, article);
+    bool lotVide = false;
+    for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
+        const double q = lignes.Lot_Qte[i];
+        if (q == 0)
+            continue;
+        qint16 lot = lignes.Lot_Etat[i];
+        Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, q, prix, lot, lignes.Lot_Site[i], lignes.Lot_Allee[i], lignes.Lot_Poste[i]));
+        if (lotsDeLaSortie(article)) {
+            db::TableCursor &lots = p.Rs_Lots;
+            lots.seek(QStringLiteral("="), {p.CodArt, int(lot)});
+            if (!lots.noMatch()) {
+                const double reste = Arrondi_Montant(qteDuLot(lots) - q, Stock.Par_NbrDec);
+                ecritLotSortie(lots, reste);
+                lotVide = lotVide || reste == 0;
+            } else {
+                // The listed lot is gone: a new one holds what was taken, and the places follow it.
+                lot = lotSuivant(plusHautLot(lots, p.CodArt));
+                ajouteLotSortie(lots, p.CodArt, lot, -q);
+            }
+        }
+        if (placesDeLaSortie())
+            places.sortie({lignes.Lot_Site[i], lignes.Lot_Allee[i], lignes.Lot_Poste[i]}, lot, q);
+    }
+    // The lots this exit emptied go, as an entry's do; one emptied before stays until then.
+    if (lotVide)
+        DELETE_LOT0(p.CodArt);
+}
+
+// ---- return
+
+// The earlier exits of one lot, with the latest one's price and place.
+struct Groupe_Retour {
+    Sortie_Anterieure premiere;
+    double somme = 0;
+};
+
+QList<Groupe_Retour> groupesRetour(const QList<Sortie_Anterieure> &sorties)
+{
+    QList<Groupe_Retour> groupes;
+    for (const Sortie_Anterieure &s : sorties) {
+        if (groupes.isEmpty() || groupes.last().premiere.lot != s.lot)
+            groupes.append({s, 0});
+        groupes.last().somme = Qte_Nette(groupes.last().somme + s.qte);
+    }
+    return groupes;
+}
+
+bool retourDesGroupes(const QList<Groupe_Retour> &groupes, double reste, const Article_Sortie &article, Bloc_Stock &p)
+{
+    // Every group the return reaches is checked before anything is written.
+    QList<std::pair<const Groupe_Retour *, double>> parts;
+    for (const Groupe_Retour &g : groupes) {
+        if (reste == 0)
+            break;
+        if (g.somme < 0)
+            return false;
+        if (g.somme == 0)
+            continue;
+        const double t = std::min(g.somme, reste);
+        reste = Qte_Nette(reste - t);
+        parts.append({&g, t});
+    }
+    Places_Sortie places(p, article);
+    for (const auto &[g, t] : parts) {
+        const Sortie_Anterieure &s = g->premiere;
+        Place place{s.site, {}, {}};
+        Decode_Site_Mag(s.mag, place.allee, place.poste);
+        Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, -t, s.pu, s.lot, place.site, place.allee, place.poste));
+        if (Stock.Par_GestLots) {
+            db::TableCursor &lots = Stock.Table_TARTIS;
+            lots.seek(QStringLiteral("="), {p.CodArt, int(s.lot)});
+            if (!lots.noMatch())
+                ecritLotSortie(lots, Qte_Nette(qteDuLot(lots) + t));
+            else
+                ajouteLotSortie(lots, p.CodArt, s.lot, t);
+        }
+        if (placesDeLaSortie())
+            places.retour(t, s.lot, place);
+    }
+    return true;
+}
+
+void retourAuDela(double r, const Article_Sortie &article, Bloc_Stock &p)
+{
+    qint16 lot = 0;
+    if (lotsDeLaSortie(article)) {
+        const qint16 dernier = Dernier_Lot(p.CodArt, p.Rs_Lots);
+        if (dernier == -1)
+            throw Refus_Stock(QString()); // said by Dernier_Lot; a lot 0 would be made up
+        lot = lotSuivant(dernier);
+        ajouteLotSortie(Stock.Table_TARTIS, p.CodArt, lot, r);
+    }
+    Place place{p.Site, {}, {}};
+    if (placesDeLaSortie())
+        place = Places_Sortie(p, article).retour(r, lot, std::nullopt);
+    Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, -r, p.PU, lot, p.Site, place.allee, place.poste));
+}
+
+bool retour(const Article_Sortie &article, Bloc_Stock &p)
+{
+    const double r = Qte_Nette(-p.Qte);
+    const QList<Sortie_Anterieure> sorties = Sorties_Reference(shell::Bases.Base_Stock, p.CodArt, p.IMP1);
+    double emis = 0;
+    for (const Sortie_Anterieure &s : sorties)
+        emis = Qte_Nette(emis + s.qte);
+    if (emis >= r)
+        return retourDesGroupes(groupesRetour(sorties), r, article, p);
+    retourAuDela(r, article, p);
+    return true;
+}
+
+} // namespace
+
+std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p)
+{
+    // The places are read again inside the transaction: no cursor is kept from here.
+    const std::optional<int> n = Init_Liste_Lots(p.CodArt, nullptr, p);
+    if (!n)
+        return std::nullopt;
+    Tab_Lots &l = Lots;
+    if (*n == 0) {
+        l.Lot_Etat[1] = 0;
+        l.Lot_Qte[1] = p.Qte;
+        l.Lot_Site[1] = p.Site;
+        l.Lot_Allee[1].clear();
+        l.Lot_Poste[1].clear();
+        l.Lot_IMP1[1] = p.IMP1;
+        l.Lot_IMP2[1] = p.IMP2;
+        l.Lot_Date[1] = p.DateMvt;
+        l.Lot_Etat[2] = -1;
+    } else if (*n == 1) {
+        l.Lot_Qte[1] = p.Qte;
+        l.Lot_Etat[2] = -1;
+    } else {
+        // No window may wait while a caller's unit of work holds the stock for writing.
+        if (db::Transaction::heldOnSharedBase())
+            throw Echec_Stock(db::err::General, shell::TRAD("Le choix des lots de l'article ") + p.CodArt
+                                                    + shell::TRAD(" ne peut se faire pendant un enregistrement : la sortie n'est pas faite."));
+        Choix_Lots(l, {p.CodArt, p.Qte, p.Site});
+    }
+    Fixed4 total;
+    for (int i = 1; i <= Lots_Max_Lignes && l.Lot_Etat[i] != -1; ++i)
+        total += Fixed4::fromDouble(l.Lot_Qte[i]);
+    if (total == Fixed4())
+        return std::nullopt;
+    return l;
+}
+
+bool ST_OUT0_MvtLots(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
+{
+    try {
+        if (p.Qte > 0) {
+            sortieDesLignes(prix, lignes, article, p);
+            return true;
+        }
+        return retour(article, p);
+    } catch (const db::Error &e) {
+        if (e.isConflict())
+            throw; // the whole exit runs again
+        throw Refus_Stock(QStringLiteral("Procedure ST_OUT0_MvtLots : err. ") + QString::number(e.number())
+                              + QStringLiteral("     ") + e.userMessage(),
+                          e.number());
+    }
+}
+
+} // namespace stock

@@ -1,0 +1,40 @@
+#pragma once
+// The exit over lots and places, used by ST_OUTO when the stock has sites or locations or
+// the article is managed by lots. An issue takes its quantity from lines, one lot at one
+// place each, settled before the exit's transaction; a return gives the quantity back to
+// the lots and places the same first reference was issued from, highest lots first, and
+// what goes beyond the earlier issues into a new lot.
+
+#include "platform/fixed4.h"
+#include "stock/st_param.h"
+#include "stock/tab_lots.h"
+
+#include <optional>
+
+namespace stock {
+
+// What the exit read on the article row, as it stands after the exit.
+struct Article_Sortie {
+    bool gestLots = false; // TARTI_GESTLOTS
+    double physique = 0;   // free + reserved, the exit made
+    QString site;          // the article's own place
+    QString allee;
+    QString poste;
+};
+
+// The lines of an issue: Init_Liste_Lots, then one made-up line at the exit's site when
+// it lists none, the whole quantity on the only line, or the lot choice (Choix_Lots) when
+// there are several. Nothing when the issue must stop: the lines could not be listed (its
+// message is shown) or their quantities add up to zero (a cancelled choice). Reads only.
+// Several lines while a caller's unit of work holds the stock throw Echec_Stock: the
+// user cannot be asked then.
+std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p = ST_Param);
+
+// Books the exit inside ST_OUTO's transaction: for an issue (p.Qte above 0) the lines
+// given, for a return the earlier exits of p.IMP1. `prix` is the exit price of the issue
+// lines, p.PU the exit cost of a return beyond the earlier issues. False, with nothing to
+// keep, when a group of earlier exits sums below zero; a data base error throws
+// Refus_Stock with the procedure's message, a conflict throws db::Error for a retry.
+bool ST_OUT0_MvtLots(num::Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p = ST_Param);
+
+} // namespace stock

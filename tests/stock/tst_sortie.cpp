@@ -1,0 +1,239 @@
+// The stock exit without lots nor places: the checks and their messages in order, the
+// exit cost and price, the free quantity, the buffer, the return price, the inventory
+// date; nothing written by a refusal.
+
+#include "support/stocksession.h"
+#include "stock/sortie.h"
+
+#include <QTest>
+
+using namespace stock;
+using fixture::Champs;
+using num::Fixed4;
+
+Q_DECLARE_METATYPE(db::Value)
+
+namespace {
+
+const QString Insuffisant = QStringLiteral("Quantité insuffisante pour l'article P");
+const QString Negatif = QStringLiteral("Stock physique negatif non autorisé pour l'article P");
+
+} // namespace
+
+class tst_sortie : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::StockSession> m_family;
+
+    Bloc_Stock &bloc(double qte, const QString &code = "P")
+    {
+        Bloc_Stock &p = ST_Param;
+        p = Bloc_Stock();
+        p.Rs_Articles = Stock.Table_TARTI;
+        p.Rs_Mvts = Stock.Table_TMVTS;
+        p.Rs_Lots = Stock.Table_TARTIS;
+        p.CodArt = code;
+        p.Qte = qte;
+        p.DateMvt = QDate(2024, 6, 10);
+        p.IMP1 = "OF7-10";
+        p.IMP2 = "AFF1";
+        p.Site = "S1";
+        p.Allee = "A";
+        p.Poste = "2";
+        return p;
+    }
+    QStringList mouvements() const
+    {
+        return m_family->lignes("SELECT TMVTS_CODMVT, TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1, TMVTS_IMP2, TMVTS_site1, "
+                                "TMVTS_MAG1 FROM TMVTS WHERE TMVTS_DATE = '2024-06-10' ORDER BY rowid");
+    }
+    void sortieAnterieure(const QString &imp2, double qte, double pu, const QDate &date) const
+    {
+        m_family->insert(m_family->stockPath(), "TMVTS",
+                         Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", qte}, {"TMVTS_PU", pu},
+                                {"TMVTS_IMP1", "OF7-10"}, {"TMVTS_IMP2", imp2}, {"TMVTS_DATE", date}, {"TMVTS_LOT", 0}});
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::StockSession>();
+    }
+    void cleanup()
+    {
+        ST_Param = Bloc_Stock();
+        m_family.reset();
+    }
+
+    void exit_data()
+    {
+        QTest::addColumn<int>("nbrDec");
+        QTest::addColumn<double>("libre");
+        QTest::addColumn<double>("reserve");
+        QTest::addColumn<double>("pmp");
+        QTest::addColumn<db::Value>("coefFRG");
+        QTest::addColumn<db::Value>("stkneg");
+        QTest::addColumn<double>("tampon");
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("prix");        // empty: refused
+        QTest::addColumn<double>("libreApres");
+        QTest::addColumn<double>("tamponApres");
+        const db::Value null, non(false), oui(true), dix(10.0);
+        const QStringList aucun;
+        QTest::newRow("cost 1.2346 + 10 %") << 3 << 20.0 << 0.0 << 1.2346 << dix << null << 0.0 << 1.0 << aucun << "1.3581" << 19.0 << 0.0;
+        QTest::newRow("Null rate reads as 0") << 3 << 20.0 << 0.0 << 2.0 << null << null << 0.0 << 1.0 << aucun << "2" << 19.0 << 0.0;
+        QTest::newRow("negative allowed") << 3 << 2.0 << 0.0 << 2.0 << null << oui << 0.0 << 5.0 << aucun << "2" << -3.0 << 0.0;
+        QTest::newRow("Null flag allows") << 3 << 2.0 << 0.0 << 2.0 << null << null << 0.0 << 5.0 << aucun << "2" << -3.0 << 0.0;
+        QTest::newRow("negative refused") << 3 << 2.0 << 0.0 << 2.0 << null << non << 0.0 << 5.0
+                                          << QStringList{Insuffisant, Negatif} << "" << 2.0 << 0.0;
+        QTest::newRow("reserved counts in the stock") << 3 << 2.0 << 3.0 << 2.0 << null << non << 0.0 << 5.0 << aucun << "2" << -3.0 << 0.0;
+        QTest::newRow("9.9996 less 10 rounds to 0") << 3 << 9.9996 << 0.0 << 2.0 << null << non << 0.0 << 10.0
+                                                   << QStringList{Insuffisant} << "2" << 0.0 << 0.0;
+        QTest::newRow("return that stays negative") << 3 << -5.0 << 0.0 << 2.0 << null << non << 4.0 << -2.0
+                                                   << QStringList{Insuffisant, Negatif} << "" << -5.0 << 4.0;
+        QTest::newRow("0 decimals: 7.5 gives 8") << 0 << 10.0 << 0.0 << 2.0 << null << null << 0.0 << 2.5 << aucun << "2" << 8.0 << 0.0;
+        QTest::newRow("buffer 3, issue 5") << 3 << 20.0 << 0.0 << 2.0 << null << null << 3.0 << 5.0 << aucun << "2" << 15.0 << 0.0;
+        QTest::newRow("buffer 10, issue 4") << 3 << 20.0 << 0.0 << 2.0 << null << null << 10.0 << 4.0 << aucun << "2" << 16.0 << 6.0;
+        QTest::newRow("a return leaves the buffer") << 3 << 20.0 << 0.0 << 2.0 << null << null << 3.0 << -2.0 << aucun << "2" << 22.0 << 3.0;
+    }
+    void exit()
+    {
+        QFETCH(int, nbrDec);
+        QFETCH(double, libre);
+        QFETCH(double, reserve);
+        QFETCH(double, pmp);
+        QFETCH(db::Value, coefFRG);
+        QFETCH(db::Value, stkneg);
+        QFETCH(double, tampon);
+        QFETCH(double, qte);
+        QFETCH(QString, prix);
+        QFETCH(double, libreApres);
+        QFETCH(double, tamponApres);
+        QVERIFY(m_family->ouvre(nbrDec));
+        m_family->article("P", libre, reserve, pmp,
+                          {{"TARTI_CoefFRG", coefFRG}, {"TARTI_stkneg", stkneg}, {"TARTI_STKTAMP", tampon}});
+        const QStringList avant = m_family->toutLeStock();
+        Bloc_Stock &p = bloc(qte);
+        const bool booked = ST_OUTO(p);
+        QTEST(m_family->prompts->texts(), "messages");
+        QCOMPARE(booked, !prix.isEmpty());
+        if (!booked) {
+            QCOMPARE(m_family->toutLeStock(), avant);
+            return;
+        }
+        QCOMPARE(p.PU.toString(), prix);
+        QCOMPARE(p.QteDisp, libreApres);
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_STKTAMP, TARTI_DatDernInv FROM TARTI"),
+                 QStringList{db::Value(libreApres).toString() + '|' + db::Value(reserve).toString() + '|'
+                             + db::Value(tamponApres).toString() + "|-"});
+        // One movement: the price to four decimals, the exit's site and store key, lot 0.
+        QCOMPARE(mouvements(), QStringList{"S|0|" + db::Value(qte).toString() + '|' + prix + "|OF7-10|AFF1|S1|A  2  "});
+    }
+
+    // A return is priced as the latest issue of the same two references, else at cost.
+    void returnPrice_data()
+    {
+        QTest::addColumn<bool>("issues");
+        QTest::addColumn<QString>("prix");
+        QTest::newRow("latest issue of both references") << true << "3.5";
+        QTest::newRow("no issue: the exit cost") << false << "2.2";
+    }
+    void returnPrice()
+    {
+        QFETCH(bool, issues);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 0, 2.0, {{"TARTI_CoefFRG", 10.0}, {"TARTI_STKTAMP", 0.0}});
+        if (issues) {
+            sortieAnterieure("AFF1", 2, 3.2, QDate(2024, 5, 1));
+            sortieAnterieure("AFF1", 2, 3.5, QDate(2024, 5, 20));
+            sortieAnterieure("AFF1", -1, 9.0, QDate(2024, 5, 25)); // a return
+            sortieAnterieure("AFF2", 2, 4.0, QDate(2024, 5, 30)); // another imputation
+        }
+        Bloc_Stock &p = bloc(-2);
+        QVERIFY(ST_OUTO(p));
+        QTEST(p.PU.toString(), "prix");
+        QCOMPARE(mouvements().value(0).section('|', 3, 3), p.PU.toString());
+    }
+
+    void inventoryDate()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}});
+        Bloc_Stock &p = bloc(1);
+        p.Inventaire = true;
+        QVERIFY(ST_OUTO(p));
+        QCOMPARE(m_family->lignes("SELECT TARTI_DatDernInv FROM TARTI"), QStringList{"2024-06-10"});
+    }
+
+    // Refusals before anything is asked or written, with their messages (none for an
+    // unknown article).
+    void badInput_data()
+    {
+        QTest::addColumn<bool>("lots");
+        QTest::addColumn<int>("sites");
+        QTest::addColumn<bool>("sansCurseur");
+        QTest::addColumn<bool>("articleLots");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("unknown article") << false << 0 << false << false << "X" << "S1" << QStringList();
+        QTest::newRow("lots without cursor") << true << 0 << true << false << "P" << "S1"
+                                             << QStringList{"La gestion par lots doit être initialisée !"};
+        QTest::newRow("lot article without lot") << true << 0 << false << true << "P" << "S1"
+                                                 << QStringList{"Aucun lot trouvé pour l'article P !, déstockage impossible"};
+        QTest::newRow("several sites, no site") << false << 2 << false << false << "P" << ""
+                                                << QStringList{"En multiSites, le site de sortie est obligatoire"};
+    }
+    void badInput()
+    {
+        QFETCH(bool, lots);
+        QFETCH(int, sites);
+        QFETCH(bool, sansCurseur);
+        QFETCH(bool, articleLots);
+        QFETCH(QString, code);
+        QFETCH(QString, site);
+        QVERIFY(m_family->ouvre(3, lots, false, sites));
+        m_family->article("P", 10, 0, 2.0, {{"TARTI_GESTLOTS", articleLots}, {"TARTI_STKTAMP", 0.0}});
+        m_family->lot("Q", 1, 5); // another article's lot
+        const QStringList avant = m_family->toutLeStock();
+        Bloc_Stock &p = bloc(1, code);
+        p.Site = site;
+        if (sansCurseur)
+            p.Rs_Lots = db::TableCursor();
+        p.PU = Fixed4::fromDouble(7);
+        p.QteDisp = 7;
+        QVERIFY(!ST_OUTO(p));
+        QTEST(m_family->prompts->texts(), "messages");
+        QCOMPARE(m_family->toutLeStock(), avant);
+        // Ended before the article was edited: the record keeps the caller's values.
+        QCOMPARE(p.PU, Fixed4::fromDouble(7));
+        QCOMPARE(p.QteDisp, 7.0);
+    }
+
+    void zeroBooksNothing()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}});
+        const QStringList avant = m_family->toutLeStock();
+        QVERIFY(ST_OUTO(bloc(0)));
+        QCOMPARE(m_family->toutLeStock(), avant);
+        QVERIFY(m_family->prompts->texts().isEmpty());
+    }
+
+    // A numeric field left empty that the exit reads: the handler's message, nothing written.
+    void emptyBufferIsAnError()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 0, 2.0);
+        const QStringList avant = m_family->toutLeStock();
+        QVERIFY(!ST_OUTO(bloc(1)));
+        const QStringList texts = m_family->prompts->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith("ST_OUTO, Err. 94 "), qPrintable(texts[0]));
+        QCOMPARE(m_family->toutLeStock(), avant);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_sortie)
+#include "tst_sortie.moc"

@@ -1,0 +1,382 @@
+// The exit over lots and places: the lines of an issue (none, one, the lot choice), one
+// movement per line, the lots and places decreased, a lot made up for a line whose lot is
+// gone, the purge of empty lots; the return to the lots of earlier issues by group, or
+// into a new lot beyond them; everything or nothing written.
+
+#include "support/choixlotsscripte.h"
+#include "support/stocksession.h"
+#include "stock/appel_stock.h"
+#include "stock/sortie.h"
+
+#include <QTest>
+
+using namespace stock;
+using fixture::Champs;
+using num::Fixed4;
+
+class tst_sortie_lots : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::StockSession> m_family;
+    std::shared_ptr<fixture::ChoixLotsScripte> m_choix;
+
+    Bloc_Stock &bloc(double qte, const QString &site = "S1")
+    {
+        Bloc_Stock &p = ST_Param;
+        p = Bloc_Stock();
+        p.Rs_Articles = Stock.Table_TARTI;
+        p.Rs_Mvts = Stock.Table_TMVTS;
+        p.Rs_Lots = Stock.Table_TARTIS;
+        p.CodArt = "P";
+        p.Qte = qte;
+        p.DateMvt = QDate(2024, 6, 10);
+        p.IMP1 = "OF7-10";
+        p.IMP2 = "AFF1";
+        p.Site = site;
+        return p;
+    }
+    // An article by lots, negative stock allowed, its place U/1 at site S1.
+    void articleLots(double libre, const Champs &autres = {}) const
+    {
+        Champs champs{{"TARTI_GESTLOTS", true}, {"TARTI_stkneg", true}, {"TARTI_STKTAMP", 0.0}, {"TARTI_CoefFRG", 10.0},
+                      {"TARTI_Site", "S1"},    {"TARTI_Allee", "U"},   {"TARTI_Poste", "1"}};
+        champs += autres;
+        m_family->article("P", libre, 0, 2.0, champs);
+    }
+    QStringList mouvements() const
+    {
+        return m_family->lignes("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_site1, TMVTS_MAG1, TMVTS_Site2, TMVTS_MAG2 "
+                                "FROM TMVTS WHERE TMVTS_DATE = '2024-06-10' ORDER BY rowid");
+    }
+    QStringList lots() const
+    {
+        QStringList out;
+        for (const QString &l : m_family->lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'P' ORDER BY 1"))
+            out << QString(l).replace('|', ':');
+        return out;
+    }
+    QStringList places() const
+    {
+        return m_family->lignes("SELECT TARTI_LOC_Site, TARTI_LOC_Allee, TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE, "
+                                "TARTI_LOC_DatDernInv FROM TARTI_LOC ORDER BY rowid");
+    }
+    // An earlier exit of the order line.
+    void sortieAnterieure(int lot, double qte, double pu, const QString &site = "S1", const QString &mag = "A  1  ",
+                          const QDate &date = QDate(2024, 5, 1)) const
+    {
+        m_family->insert(m_family->stockPath(), "TMVTS",
+                         Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", qte}, {"TMVTS_PU", pu},
+                                {"TMVTS_IMP1", "OF7-10"}, {"TMVTS_IMP2", "AFF1"}, {"TMVTS_DATE", date}, {"TMVTS_LOT", lot},
+                                {"TMVTS_site1", site}, {"TMVTS_MAG1", mag}});
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::StockSession>();
+        m_choix = std::make_shared<fixture::ChoixLotsScripte>();
+        Installer_Choix_Lots(m_choix);
+    }
+    void cleanup()
+    {
+        Installer_Choix_Lots(nullptr);
+        ST_Param = Bloc_Stock();
+        Lots = Tab_Lots();
+        m_family.reset();
+    }
+
+    // One line takes the whole quantity, without the window.
+    void oneLine()
+    {
+        QVERIFY(m_family->ouvre(3, true));
+        articleLots(3);
+        m_family->lot("P", 12, 3);
+        QVERIFY(ST_OUTO(bloc(5)));
+        QCOMPARE(m_choix->demandes(), 0);
+        QCOMPARE(mouvements(), QStringList{"12|5|2.2|S1|U  1  ||"});
+        QCOMPARE(lots(), QStringList{"12:-2"});
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{"-2"});
+    }
+
+    // Three lots: the choice shows them, the lines typed are booked each with its lot.
+    void choiceOverThreeLots_data()
+    {
+        QTest::addColumn<QStringList>("tape");     // empty: cancel
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("mvts");
+        QTest::addColumn<QStringList>("lotsApres");
+        const QStringList avant{"3:3", "7:4", "12:0"};
+        QTest::newRow("2 from the first, 1 from the last")
+            << QStringList{"2", "", "1"} << QStringList() << QStringList{"3|2|2.2|S1|U  1  ||", "12|1|2.2|S1|U  1  ||"}
+            << QStringList{"3:1", "7:4", "12:-1"};
+        QTest::newRow("the whole first lot: purged")
+            << QStringList{"3", "0", "0"} << QStringList() << QStringList{"3|3|2.2|S1|U  1  ||"}
+            << QStringList{"7:4", "12:0"};
+        QTest::newRow("cancel") << QStringList() << QStringList() << QStringList() << avant;
+        QTest::newRow("sum short, then cancel")
+            << QStringList{"1", "1", ""}
+            << QStringList{"La somme des qtés saisies ne correspond pas à la qté globale de la sortie."} << QStringList()
+            << avant;
+        QTest::newRow("above a line's stock goes back to 0")
+            << QStringList{"4", "1", ""}
+            << QStringList{"La somme des qtés saisies ne correspond pas à la qté globale de la sortie."} << QStringList()
+            << avant;
+    }
+    void choiceOverThreeLots()
+    {
+        QFETCH(QStringList, tape);
+        QFETCH(QStringList, mvts);
+        QVERIFY(m_family->ouvre(3, true));
+        articleLots(7);
+        m_family->lot("P", 3, 3);
+        m_family->lot("P", 7, 4);
+        m_family->lot("P", 12, 0);
+        m_family->entree("P", 3, 3, "BL1", "F1");
+        if (tape.isEmpty())
+            m_choix->annule();
+        else
+            m_choix->tape(tape);
+        const QStringList avant = m_family->toutLeStock();
+        const bool booked = ST_OUTO(bloc(3));
+        QCOMPARE(booked, !mvts.isEmpty());
+        QCOMPARE(m_choix->demandes(), 1);
+        QCOMPARE(m_choix->sorties().first().Qte, 3.0);
+        QCOMPARE(m_choix->lignes().first().size(), 3);
+        QCOMPARE(m_choix->lignes().first()[1].lot, qint16(7));
+        QCOMPARE(m_choix->lignes().first()[1].stock, 4.0);
+        QTEST(m_family->prompts->texts(), "messages");
+        QCOMPARE(mouvements(), mvts);
+        QTEST(lots(), "lotsApres");
+        if (!booked)
+            QCOMPARE(m_family->toutLeStock(), avant);
+    }
+
+    // With several sites and place rows elsewhere only: a line made up at the exit's site.
+    void noLineMakesOneUp()
+    {
+        QVERIFY(m_family->ouvre(3, false, false, 2));
+        m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}, {"TARTI_Site", "S2"}});
+        m_family->emplacement("P", "S2", "B", "1", 0, 10);
+        QVERIFY(ST_OUTO(bloc(4)));
+        QCOMPARE(mouvements(), QStringList{"0|4|2|S1|      ||"});
+        QCOMPARE(places(), (QStringList{"S2|B|1|0|10|-", "S1|||0|-4|-"}));
+    }
+
+    // The line's own place row, else the site's row without place, else a new one; dated
+    // for an inventory.
+    void issuePlaces_data()
+    {
+        QTest::addColumn<QStringList>("avant");
+        QTest::addColumn<bool>("inventaire");
+        QTest::addColumn<QStringList>("apres");
+        QTest::newRow("its own row")
+            << QStringList{"S1|A|1|0|5", "S1|A|2|0|5"} << false << QStringList{"S1|A|1|0|5|-", "S1|A|2|0|2|-"};
+        QTest::newRow("its own row, dated")
+            << QStringList{"S1|A|1|0|5", "S1|A|2|0|5"} << true
+            << QStringList{"S1|A|1|0|5|-", "S1|A|2|0|2|2024-06-10"};
+    }
+    void issuePlaces()
+    {
+        QFETCH(QStringList, avant);
+        QFETCH(bool, inventaire);
+        QVERIFY(m_family->ouvre(3, false, true, 1));
+        m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}});
+        for (const QString &row : avant) {
+            const QStringList f = row.split('|');
+            m_family->emplacement("P", f[0], f[1], f[2], f[3].toInt(), f[4].toDouble());
+        }
+        m_choix->tape({"", "3"});
+        Bloc_Stock &p = bloc(3);
+        p.Inventaire = inventaire;
+        QVERIFY(ST_OUTO(p));
+        QCOMPARE(mouvements(), QStringList{"0|3|2|S1|A  2  ||"});
+        QTEST(places(), "apres");
+    }
+
+    // Without place rows: the article's own place keeps what it held before, the exit's
+    // site shows what went; nothing when the exit is at the article's own site.
+    void issueFromTheArticlesPlace_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("apres");
+        QTest::newRow("exit at another site") << "S2" << QStringList{"S1|U|1|0|10|-", "S2|||0|-4|-"};
+        QTest::newRow("exit at its own site") << "S1" << QStringList();
+    }
+    void issueFromTheArticlesPlace()
+    {
+        QFETCH(QString, site);
+        QVERIFY(m_family->ouvre(3, false, false, 2));
+        m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}, {"TARTI_Site", "S1"}, {"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
+        QVERIFY(ST_OUTO(bloc(4, site)));
+        QTEST(places(), "apres");
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{"6"});
+    }
+
+    // A listed lot gone from the lots: the movement keeps its number, a lot after the
+    // highest holds minus the quantity, and the places follow the new lot.
+    void listedLotGone()
+    {
+        QVERIFY(m_family->ouvre(3, true, true, 1));
+        articleLots(10);
+        m_family->lot("P", 2, 4);
+        m_family->lot("P", 8, 6);
+        m_family->emplacement("P", "S1", "A", "1", 5, 10);
+        QVERIFY(ST_OUTO(bloc(3)));
+        QCOMPARE(mouvements(), QStringList{"5|3|2.2|S1|A  1  ||"});
+        QCOMPARE(lots(), (QStringList{"2:4", "8:6", "9:-3"}));
+        QCOMPARE(places(), (QStringList{"S1|A|1|5|10|-", "S1|||9|-3|-"}));
+    }
+
+    // A return of 5 for a line issued 3 from lot 7 and 4 from lot 5: lot 7 gets 3 back at
+    // its price, lot 5 gets 2 at its own; the places of the issues get them back.
+    void returnToEarlierIssues()
+    {
+        QVERIFY(m_family->ouvre(3, true, true, 1));
+        articleLots(10);
+        m_family->lot("P", 5, 1);
+        m_family->lot("P", 7, 0);
+        m_family->emplacement("P", "S1", "A", "1", 7, 0);
+        m_family->emplacement("P", "S1", "B", "2", 5, 1);
+        sortieAnterieure(7, 3, 2.5, "S1", "A  1  ");
+        sortieAnterieure(5, 4, 2.25, "S1", "B  2  ", QDate(2024, 4, 1));
+        sortieAnterieure(5, -1, 2.0, "S1", "X  9  ", QDate(2024, 3, 1)); // an older return
+        sortieAnterieure(5, 1, 2.75, "S1", "B  2  ", QDate(2024, 5, 2));  // the latest gives price and place
+        QVERIFY(ST_OUTO(bloc(-5)));
+        QCOMPARE(m_choix->demandes(), 0);
+        QCOMPARE(mouvements(), (QStringList{"7|-3|2.5|S1|A  1  ||", "5|-2|2.75|S1|B  2  ||"}));
+        QCOMPARE(lots(), (QStringList{"5:3", "7:3"}));
+        QCOMPARE(places(), (QStringList{"S1|A|1|7|3|-", "S1|B|2|5|3|-"}));
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{"15"});
+    }
+
+    // More returned than issued: a new lot after the last holds it all, at the exit cost.
+    void returnBeyondIssues()
+    {
+        QVERIFY(m_family->ouvre(3, true));
+        articleLots(10);
+        m_family->lot("P", 4, 10);
+        sortieAnterieure(4, 2, 2.5);
+        QVERIFY(ST_OUTO(bloc(-5)));
+        QCOMPARE(mouvements(), QStringList{"5|-5|2.2|S1|      ||"});
+        QCOMPARE(lots(), (QStringList{"4:10", "5:5"}));
+    }
+
+    // The return to a place of an article without place rows, away from its own site: the
+    // returning site gets what comes back, its own place the rest of the stock.
+    void returnToAnotherSite()
+    {
+        QVERIFY(m_family->ouvre(3, false, false, 2));
+        m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}, {"TARTI_Site", "S1"}, {"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
+        QVERIFY(ST_OUTO(bloc(-4, "S2")));
+        QCOMPARE(places(), (QStringList{"S1|U|1|0|10|-", "S2|||0|4|-"}));
+        QCOMPARE(mouvements(), QStringList{"0|-4|2|S2|      ||"});
+    }
+
+    // Refusals of the return road: nothing is written.
+    void returnRefused_data()
+    {
+        QTest::addColumn<QStringList>("sorties"); // "lot:qty"
+        QTest::addColumn<QStringList>("lotsArticle");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("latest lot over-returned") << QStringList{"7:2", "7:-3", "5:6"} << QStringList{"5:0", "7:0"}
+                                                  << QStringList();
+        QTest::newRow("second group over-returned, checked first") << QStringList{"7:2", "5:1", "5:-2", "3:9"}
+                                                                   << QStringList{"3:0", "5:0", "7:0"} << QStringList();
+        QTest::newRow("no last lot below 32000") << QStringList() << QStringList{"32001:1"}
+                                                 << QStringList{"ERREUR INTERNE : L'article P n'a pas de lot"};
+    }
+    void returnRefused()
+    {
+        QFETCH(QStringList, sorties);
+        QFETCH(QStringList, lotsArticle);
+        QVERIFY(m_family->ouvre(3, true));
+        articleLots(10);
+        m_family->lot("A", 1, 1);
+        for (const QString &l : lotsArticle)
+            m_family->lot("P", l.section(':', 0, 0).toInt(), l.section(':', 1).toDouble());
+        for (const QString &s : sorties)
+            sortieAnterieure(s.section(':', 0, 0).toInt(), s.section(':', 1).toDouble(), 2.0);
+        const QStringList avant = m_family->toutLeStock();
+        QVERIFY(!ST_OUTO(bloc(-4)));
+        QTEST(m_family->prompts->texts(), "messages");
+        QCOMPARE(m_family->toutLeStock(), avant);
+    }
+
+    // Lines that cannot be listed (a place row without lot number): the listing's message,
+    // and the exit stops; it is never booked on a line made up without lot.
+    void listingFailureStopsTheExit()
+    {
+        QVERIFY(m_family->ouvre(3, true, true, 1));
+        articleLots(7);
+        m_family->lot("P", 3, 7);
+        m_family->insert(m_family->stockPath(), "TARTI_LOC",
+                         Champs{{"TARTI_LOC_Codart", "P"}, {"TARTI_LOC_Site", "S1"}, {"TARTI_LOC_QTE", 7.0}});
+        const QStringList avant = m_family->toutLeStock();
+        QVERIFY(!ST_OUTO(bloc(2)));
+        const QStringList texts = m_family->prompts->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith("Procedure Init_Liste_Lots    err. 94"), qPrintable(texts[0]));
+        QCOMPARE(m_choix->demandes(), 0);
+        QCOMPARE(m_family->toutLeStock(), avant);
+    }
+
+    // Inside a caller's unit of work nobody may be asked anything: an exit that needs the
+    // lot choice, or that a check refuses, throws to the caller, which rolls back; one
+    // line is booked as part of the unit.
+    void insideAUnitOfWork_data()
+    {
+        QTest::addColumn<QStringList>("lotsArticle");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("echec"); // empty: booked
+        QTest::newRow("the lot choice") << QStringList{"3:3", "7:4"} << "S1"
+                                        << "Le choix des lots de l'article P ne peut se faire pendant un enregistrement : "
+                                           "la sortie n'est pas faite.";
+        QTest::newRow("a check") << QStringList{"3:3"} << "" << "En multiSites, le site de sortie est obligatoire";
+        QTest::newRow("one line") << QStringList{"3:3"} << "S1" << "";
+    }
+    void insideAUnitOfWork()
+    {
+        QFETCH(QStringList, lotsArticle);
+        QFETCH(QString, site);
+        QFETCH(QString, echec);
+        QVERIFY(m_family->ouvre(3, true, false, 1));
+        articleLots(7);
+        for (const QString &l : lotsArticle)
+            m_family->lot("P", l.section(':', 0, 0).toInt(), l.section(':', 1).toDouble());
+        db::Transaction unit(shell::Bases.Base_Stock);
+        try {
+            QVERIFY(ST_OUTO(bloc(2, site)));
+            QVERIFY(echec.isEmpty());
+            // Seen inside the unit only, on its connection.
+            QCOMPARE(shell::Bases.Base_Stock.scalar("SELECT TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'P'").toDouble(), 1.0);
+        } catch (const Echec_Stock &e) {
+            QCOMPARE(e.description(), echec);
+        }
+        QCOMPARE(m_choix->demandes(), 0);
+        QVERIFY(m_family->prompts->texts().isEmpty());
+    }
+
+    // A write refused half-way (the places, after the movements and lots): the whole exit
+    // is undone, with the procedure's message.
+    void failureLeavesTheStockAsItWas()
+    {
+        QVERIFY(m_family->ouvre(3, true, true, 1));
+        articleLots(7);
+        m_family->lot("P", 3, 3);
+        m_family->lot("P", 7, 4);
+        m_family->emplacement("P", "S1", "A", "1", 3, 3);
+        m_family->emplacement("P", "S1", "A", "2", 7, 4);
+        m_family->execute(m_family->stockPath(), "CREATE TRIGGER refus AFTER UPDATE ON TARTI_LOC WHEN NEW.TARTI_LOC_lot = 7 "
+                                                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
+        m_choix->tape({"1", "2"});
+        const QStringList avant = m_family->toutLeStock();
+        QVERIFY(!ST_OUTO(bloc(3)));
+        const QStringList texts = m_family->prompts->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith("Procedure ST_OUT0_MvtLots : err. "), qPrintable(texts[0]));
+        QCOMPARE(m_family->toutLeStock(), avant);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_sortie_lots)
+#include "tst_sortie_lots.moc"
