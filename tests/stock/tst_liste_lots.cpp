@@ -187,7 +187,7 @@ private slots:
         m_family->emplacement("P", "S1", "A", "1", 0, 4);
         m_family->execute(m_family->stockPath(), sql);
         db::Dynaset emplacements;
-        QVERIFY(!Init_Liste_Lots("P", emplacements, bloc("S1")));
+        QVERIFY(!Init_Liste_Lots("P", &emplacements, bloc("S1")));
         QCOMPARE(m_family->prompts->texts(),
                  QStringList{"Procedure Init_Liste_Lots    err. 94    Utilisation incorrecte de Null"});
     }
