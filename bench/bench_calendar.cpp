@@ -90,7 +90,7 @@ int main(int argc, char **argv)
 
     sqlite3 *raw = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw, "open");
-    check(sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr), raw,
+    check(sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr), raw,
           "pragmas");
     sqlite3_busy_timeout(raw, 10000);
 

@@ -98,7 +98,9 @@ struct Database::Impl {
     QString name;
     QString path;
     Durability durability = Durability::Durable;
+    bool readOnly = false;
     int transactionDepth = 0;
+    QStringList sharedSchemas; // aliases of the files attached through attachedFile
 
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
 
@@ -129,6 +131,26 @@ struct Database::Impl {
         name.clear();
     }
     ~Impl() { close(); }
+};
+
+// A file attached through attachedFile, detached when its last handle goes (unless the
+// connection has gone first, or a transaction is open: it then stays until the end).
+struct Database::Attachment {
+    std::shared_ptr<Impl> connection;
+    QString alias;
+    QString path;
+
+    ~Attachment()
+    {
+        connection->sharedSchemas.removeAll(alias);
+        if (connection->name.isEmpty() || connection->transactionDepth > 0)
+            return;
+        try {
+            runStatement(connection->base(), QStringLiteral("DETACH DATABASE ") + sqlite::quoteId(alias));
+        } catch (const Error &) {
+            // A statement still reads it: the file stays attached until the connection ends.
+        }
+    }
 };
 
 // ---------------------------------------------------------------- Query
@@ -250,6 +272,7 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
 {
     auto impl = std::make_shared<Database::Impl>();
     impl->durability = durability;
+    impl->readOnly = readOnly;
     impl->name = QStringLiteral("vestramo-db-%1").arg(++connectionCount);
     impl->path = QFileInfo(path).absoluteFilePath();
     {
@@ -290,14 +313,86 @@ bool Database::isOpen() const
 
 QString Database::path() const
 {
+    if (m_attachment)
+        return m_attachment->path;
     return d ? d->path : QString();
 }
 
 void Database::close()
 {
-    if (d)
+    if (d && !m_attachment)
         d->close();
+    m_attachment.reset();
     d.reset();
+}
+
+Database Database::attachedFile(const QString &path, const QString &alias) const
+{
+    if (!isOpen())
+        throw notOpen();
+    {
+        Database own = d->readOnly ? open(path, true) : open(path, d->durability);
+        own.close();
+    }
+    const QString file = QFileInfo(path).absoluteFilePath();
+    return onFile(file, [&] {
+        QSqlQuery attach = sqlite::prepare(connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias));
+        sqlite::exec(attach, {file});
+        attach.finish();
+        Database shared;
+        shared.d = d;
+        auto attachment = std::make_shared<Attachment>();
+        attachment->connection = d;
+        attachment->alias = alias;
+        attachment->path = file;
+        shared.m_attachment = std::move(attachment);
+        refuseTakenNames(shared.tableNames(), alias); // on failure, shared goes and detaches
+        if (!d->readOnly)
+            for (const QString &pragma : d->durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
+                                                                               : sqlite::openingPragmas(alias))
+                runStatement(connection(), pragma);
+        d->sharedSchemas.append(alias);
+        return shared;
+    });
+}
+
+QString Database::schema() const
+{
+    return m_attachment ? m_attachment->alias : QStringLiteral("main");
+}
+
+QString Database::qualified(const QString &table) const
+{
+    return sqlite::quoteId(schema()) + u'.' + sqlite::quoteId(table);
+}
+
+QStringList Database::tablesOfSchema(const QString &schema) const
+{
+    QStringList names;
+    Query q = query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")
+                        .arg(sqlite::quoteId(schema)));
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+// Throws TableNameTaken when one of the tables, which belong to ownSchema, has the name of
+// a table of another file that statements on the connection reach unqualified.
+void Database::refuseTakenNames(const QStringList &tables, const QString &ownSchema) const
+{
+    for (const QString &other : QStringList{QStringLiteral("main")} + d->sharedSchemas) {
+        if (other == ownSchema)
+            continue;
+        for (const QString &name : tablesOfSchema(other))
+            if (tables.contains(name, Qt::CaseInsensitive)) {
+                const QString otherFile =
+                    scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"), {other}).toString();
+                throw Error(err::TableNameTaken, QStringLiteral("The table '%1' is also in '%2': the files cannot "
+                                                                "share a connection.")
+                                                     .arg(name, otherFile));
+            }
+    }
 }
 
 QSqlDatabase Database::connection() const
@@ -359,7 +454,7 @@ void Database::insertRows(const QString &table, const QStringList &fields, const
     onFile(path(), [&] {
         sqlite::insertMany(connection(),
                            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(sqlite::quoteId(table), columns.join(QStringLiteral(", ")),
+                               .arg(qualified(table), columns.join(QStringLiteral(", ")),
                                     marks.join(QStringLiteral(", "))),
                            rows);
     });
@@ -368,29 +463,32 @@ void Database::insertRows(const QString &table, const QStringList &fields, const
 
 QStringList Database::tableNames() const
 {
-    QStringList names;
-    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
-    while (q.next())
-        names.append(q.value(0).toString());
-    return names;
+    return tablesOfSchema(schema());
+}
+
+QString Database::tableName(const QString &table) const
+{
+    return scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                      .arg(sqlite::quoteId(schema())),
+                  {table})
+        .toString();
 }
 
 bool Database::hasTable(const QString &table) const
 {
-    return !scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                   {table})
-                .isNull();
+    return !tableName(table).isEmpty();
 }
 
 QList<FieldInfo> Database::fields(const QString &table) const
 {
     QList<FieldInfo> list;
-    Query q = query(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table});
+    Query q = query(QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?, ?) ORDER BY cid"),
+                    {table, schema()});
     while (q.next()) {
         FieldInfo info;
         info.name = q.value(0).toString();
         info.type = sqlite::typeOf(q.value(1).toString(), &info.size);
+        info.defaultLiteral = q.value(2).toString();
         list.append(info);
     }
     if (list.isEmpty())
@@ -403,13 +501,14 @@ QList<IndexDef> Database::indexes(const QString &table) const
     if (!hasTable(table))
         throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
     QHash<QString, bool> unique;
-    Query list = query(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?)"), {table});
+    Query list = query(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?)"), {table, schema()});
     while (list.next())
         unique.insert(list.value(0).toString(), list.value(1).toLong() != 0);
 
     QList<IndexDef> result;
-    Query names = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
-                                       "AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid"),
+    Query names = query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' "
+                                       "AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid")
+                            .arg(sqlite::quoteId(schema())),
                         {table});
     while (names.next()) {
         const QString stored = names.value(0).toString();
@@ -419,8 +518,9 @@ QList<IndexDef> Database::indexes(const QString &table) const
             continue;
         index.unique = unique.value(stored);
         index.primary = index.name == QLatin1String("PrimaryKey");
-        Query keys = query(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
-                           {stored});
+        Query keys = query(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 "
+                                          "ORDER BY seqno"),
+                           {stored, schema()});
         while (keys.next())
             index.fields.append(keys.value(0).toString() + (keys.value(1).toLong() ? QStringLiteral(" DESC") : QString()));
         result.append(index);
@@ -433,8 +533,10 @@ void Database::createTable(const TableDef &table) const
     QStringList columns;
     for (const FieldDef &field : table.fields)
         columns.append(sqlite::columnDef(field));
+    if (!d->sharedSchemas.isEmpty())
+        onFile(path(), [&] { refuseTakenNames({table.name}, schema()); });
     Transaction work(*this);
-    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::quoteId(table.name), columns.join(QStringLiteral(", "))));
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(table.name), columns.join(QStringLiteral(", "))));
     for (const IndexDef &index : table.indexes)
         createIndex(table.name, index);
     work.commit();
@@ -442,7 +544,7 @@ void Database::createTable(const TableDef &table) const
 
 void Database::addField(const QString &table, const FieldDef &field) const
 {
-    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(sqlite::quoteId(table), sqlite::columnDef(field)));
+    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualified(table), sqlite::columnDef(field)));
 }
 
 void Database::createIndex(const QString &table, const IndexDef &index) const
@@ -457,13 +559,13 @@ void Database::createIndex(const QString &table, const IndexDef &index) const
     }
     execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                 .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(),
-                     sqlite::quoteId(sqlite::storedIndexName(table, index.name)), sqlite::quoteId(table),
+                     qualified(sqlite::storedIndexName(table, index.name)), sqlite::quoteId(table),
                      keys.join(QStringLiteral(", "))));
 }
 
 void Database::dropTable(const QString &table) const
 {
-    execute(QStringLiteral("DROP TABLE ") + sqlite::quoteId(table));
+    execute(QStringLiteral("DROP TABLE ") + qualified(table));
 }
 
 void Database::attach(const QString &path, const QString &alias) const
@@ -502,9 +604,9 @@ void Database::copyTables(const QStringList &tables, const QString &destPath, Du
         Transaction work(*this);
         for (const QString &table : tables) {
             QStringList columns;
-            Query info = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) "
+            Query info = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?) "
                                               "ORDER BY cid"),
-                               {table});
+                               {table, schema()});
             while (info.next()) {
                 FieldDef field;
                 field.name = info.value(0).toString();
@@ -518,7 +620,7 @@ void Database::copyTables(const QStringList &tables, const QString &destPath, Du
                 throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
             const QString target = sqlite::quoteId(alias) + u'.' + sqlite::quoteId(table);
             execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.join(QStringLiteral(", "))));
-            execute(QStringLiteral("INSERT INTO %1 SELECT * FROM main.%2").arg(target, sqlite::quoteId(table)));
+            execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, qualified(table)));
         }
         work.commit();
     } catch (...) {
@@ -564,7 +666,7 @@ Transaction::Transaction(const Database &base) : m_base(base)
 {
     if (!m_base.isOpen())
         throw notOpen();
-    const int depth = m_base.d->transactionDepth;
+    const int depth = m_depth = m_base.d->transactionDepth;
     m_base.execute(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(depth));
     if (depth == 0)
         m_base.d->transactionOpened();

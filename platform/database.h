@@ -19,12 +19,14 @@ struct FieldInfo {
     QString name;
     FieldType type;
     int size = 0;
+    QString defaultLiteral; // the SQL literal a new row gets when given nothing; empty: none
 };
 
-// How a file is written. Durable: a family data base, shared and kept (write-ahead
-// journal, synchronised at checkpoints). Scratch: a private work file rebuilt at every
-// start, whose loss in a crash costs nothing: its journal stays in memory (transactions
-// still roll back) and nothing waits for the disk.
+// How a file is written. Durable: a family data base, shared and kept (roll-back journal,
+// synchronised at every commit; the files attached to one connection commit as a set).
+// Scratch: a private work file rebuilt at every start, whose loss in a crash costs
+// nothing: its journal stays in memory (transactions still roll back) and nothing waits
+// for the disk.
 enum class Durability { Durable, Scratch };
 
 class Database;
@@ -95,7 +97,19 @@ public:
 
     bool isOpen() const;
     QString path() const;
+    // Closes the connection for every handle on it; a handle on an attached file only lets
+    // go of it (the file is detached once no handle holds it).
     void close();
+
+    // A handle on another file attached to this handle's connection under alias, so that
+    // one Transaction covers writes to both (all of them or none). Statements run on the
+    // shared connection, where an unqualified table is found in whichever file holds it;
+    // path() and the schema calls (tableNames ... createTable) are the attached file's.
+    // The file is opened once on its own first, so it meets the same checks and upkeep as
+    // open() gives (FileNotFound, NotADatabase, text order ...). Throws TableNameTaken when
+    // a table of the file has the name of one in a file already on the connection: an
+    // unqualified statement could then reach the wrong file.
+    Database attachedFile(const QString &path, const QString &alias) const;
 
     // Runs a statement with values bound to its "?" marks in order ("?2" is the second
     // value), returns the rows affected. Throws ParameterCount when the values given are
@@ -114,6 +128,7 @@ public:
 
     QStringList tableNames() const; // in creation order
     bool hasTable(const QString &table) const;             // ignoring case
+    QString tableName(const QString &table) const;         // as the file spells it; empty: none
     QList<FieldInfo> fields(const QString &table) const;   // in declared order
     QList<IndexDef> indexes(const QString &table) const;
 
@@ -144,18 +159,30 @@ public:
 private:
     static Database connect(const QString &path, bool readOnly, Durability durability);
     void copyTables(const QStringList &tables, const QString &destPath, Durability durability) const;
+    QString schema() const;                          // "main", or the attached file's alias
+    QString qualified(const QString &table) const;   // the table in this handle's file
+    QStringList tablesOfSchema(const QString &schema) const;
+    void refuseTakenNames(const QStringList &tables, const QString &ownSchema) const;
     struct Impl;
+    struct Attachment;
     std::shared_ptr<Impl> d;
+    std::shared_ptr<const Attachment> m_attachment; // set on a handle on an attached file
     friend class Transaction;
 };
 
 // Rolled back unless committed. Writing transactions begin at once, so that a writer
-// waits for a busy sibling instead of failing half-way.
+// waits for a busy sibling instead of failing half-way. One opened while its connection
+// already has one (through any handle on it) is nested: a save point of the outer one,
+// whose commit keeps its writes for the outer one to commit and whose roll-back undoes
+// only them. The outer one alone ever waits for other stations.
 class Transaction {
 public:
     explicit Transaction(const Database &base);
     ~Transaction();
     void commit();
+    // Inside somebody else's transaction: a busy base must not be retried here, since the
+    // outer transaction holds what the retry would wait for; the error goes up to it.
+    bool nested() const { return m_depth > 0; }
     // Whether this thread holds a write transaction open on a shared data base (not a
     // scratch file): no one may then be asked anything, since every other station's
     // writes wait for as long as the question does.
@@ -165,6 +192,7 @@ public:
 
 private:
     Database m_base;
+    int m_depth = 0; // transactions already open on the connection when this one began
     bool m_done = false;
 };
 

@@ -77,6 +77,12 @@ QString Error::userMessage() const
                             .arg(m_field)
                             .arg(m_width);
         break;
+    case err::TableNameTaken:
+        message = theBase(m_file)
+                  + QStringLiteral(" a une table du même nom qu'une autre base de données de la famille : elles ne "
+                                   "peuvent pas être enregistrées ensemble. Vérifiez les chemins d'accès des bases "
+                                   "de données.");
+        break;
     default:
         return m_description;
     }

@@ -31,6 +31,7 @@ constexpr int DatabaseExists = 3204;
 constexpr int ConversionError = 3421; // a value that the field's type cannot hold
 constexpr int FieldTooSmall = 3163;   // a text longer than its field's declared width
 constexpr int ParameterCount = 3061;  // a statement's marks and the values given disagree
+constexpr int TableNameTaken = 3012;  // two files sharing a connection have a table of one name
 constexpr int General = 3000;
 } // namespace err
 

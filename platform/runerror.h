@@ -8,7 +8,9 @@
 namespace rt {
 
 namespace err {
+constexpr int SubscriptOutOfRange = 9;
 constexpr int Overflow = 6;
+constexpr int DivisionByZero = 11;
 constexpr int TypeMismatch = 13;
 constexpr int InvalidUseOfNull = 94;
 } // namespace err
@@ -21,6 +23,14 @@ public:
 [[noreturn]] inline void overflow()
 {
     throw Error(err::Overflow, QStringLiteral("Dépassement de capacité"));
+}
+[[noreturn]] inline void subscriptOutOfRange()
+{
+    throw Error(err::SubscriptOutOfRange, QStringLiteral("L'indice n'appartient pas à la sélection"));
+}
+[[noreturn]] inline void divisionByZero()
+{
+    throw Error(err::DivisionByZero, QStringLiteral("Division par zéro"));
 }
 [[noreturn]] inline void typeMismatch()
 {

@@ -525,10 +525,11 @@ void registerTextRules(const QSqlDatabase &base)
     sqlite3_create_function_v2(connection, "lower", 1, flags, nullptr, changeCase<false>, nullptr, nullptr, nullptr);
 }
 
-QStringList openingPragmas()
+QStringList openingPragmas(const QString &schema)
 {
-    return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
-            QStringLiteral("PRAGMA journal_size_limit=%1").arg(JournalSizeLimit)};
+    const QString prefix = schema.isEmpty() ? QString() : quoteId(schema) + u'.';
+    return {QStringLiteral("PRAGMA %1journal_mode=DELETE").arg(prefix),
+            QStringLiteral("PRAGMA %1synchronous=FULL").arg(prefix)};
 }
 
 QStringList scratchPragmas(const QString &schema)

@@ -70,12 +70,15 @@ QString userVersionQuery();
 int textOrderOf(qint64 userVersion);
 QString recordTextOrder(qint64 userVersion);
 QString reindexText();
-// Statements run once at opening: WAL journal, normal synchronisation, and a limit to
-// what the journal keeps of its size once its pages are written back into the file (a
-// large write would otherwise leave it at its largest for good).
-constexpr qint64 JournalSizeLimit = 4 * 1024 * 1024;
-QStringList openingPragmas();
-// The same for a private scratch file (of the attached schema when given): the journal in
+// Statements run once at opening (of the attached schema when given): a roll-back journal,
+// deleted at the end of each transaction, and full synchronisation. Not the write-ahead
+// log: with it, a transaction over attached files commits file by file, and a writer
+// killed between two of them leaves one file written and the other not; a roll-back
+// journal commits them as a set (through a journal that names the others). It also works
+// on a folder shared by several stations, which the write-ahead log's shared memory
+// cannot.
+QStringList openingPragmas(const QString &schema = {});
+// The same for a private scratch file: the journal in
 // memory, so that a transaction still rolls back, and no forced write to the disk.
 QStringList scratchPragmas(const QString &schema = {});
 

@@ -206,9 +206,7 @@ TableCursor::TableCursor(const Database &base, const QString &table, bool readOn
     d->base = base;
     d->readOnly = readOnly;
     d->fields = base.fields(table); // throws NoSuchTable
-    d->table = base.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                           {table})
-                   .toString();
+    d->table = base.tableName(table);
     QStringList columns{QStringLiteral("rowid")};
     for (int i = 0; i < d->fields.size(); ++i) {
         d->fieldIndex.insert(d->fields[i].name.toUpper(), i);
@@ -216,11 +214,9 @@ TableCursor::TableCursor(const Database &base, const QString &table, bool readOn
     }
     d->columns = columns.join(QStringLiteral(", "));
     d->defaults.resize(d->fields.size());
-    Query defaults = base.query(QStringLiteral("SELECT cid, dflt_value FROM pragma_table_info(?) WHERE dflt_value IS NOT NULL"),
-                                {d->table});
-    while (defaults.next()) // literals of the table's definition, read by the engine itself
-        d->defaults[defaults.value(0).toLong()] =
-            base.scalar(QStringLiteral("SELECT ") + defaults.value(1).toString()).toVariant();
+    for (int i = 0; i < d->fields.size(); ++i) // literals of the table's definition, read by the engine itself
+        if (!d->fields[i].defaultLiteral.isEmpty())
+            d->defaults[i] = base.scalar(QStringLiteral("SELECT ") + d->fields[i].defaultLiteral).toVariant();
     d->setOrder(nullptr);
     moveFirst();
 }

@@ -125,6 +125,17 @@ void checkModules(const QList<ModuleAcces> &modules)
     log.close();
 }
 
+// The stock and common files are attached to the planning file's connection, so that a
+// unit of work writing planning rows and stock rows is one transaction: all of it or
+// nothing. Purchasing keeps a connection of its own, since its TPAR has the name of the
+// planning file's.
+db::Database openProduct(short code, const QString &path)
+{
+    if (Bases.Base_Plan.isOpen() && (code == 1 || code == 2))
+        return Bases.Base_Plan.attachedFile(path, code == 1 ? QStringLiteral("stock") : QStringLiteral("commune"));
+    return db::Database::open(path);
+}
+
 // Deletes BDLOC.MDB and creates it empty. False when another copy holds it.
 bool recreateWorkBase()
 {
@@ -180,7 +191,7 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
                 continue;
             lastFolder = *p.chemin;
             lastFile = *p.fichier;
-            *p.base = db::Database::open(*p.chemin + *p.fichier);
+            *p.base = openProduct(code, *p.chemin + *p.fichier);
         }
     } catch (const db::Error &e) {
         // A data base that the layer could not open says why: read-only, damaged, busy...

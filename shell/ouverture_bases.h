@@ -35,10 +35,11 @@ QString Version_BuildRev(const QString &version);
 // The title, the hyphens and the lines of DAOCHECK.LOG, written with CR LF.
 inline const QString Titre_Log = QStringLiteral("Contrôle des Version de modules pour l'accès aux bases de données");
 
-// Checks the modules, opens the data bases of Liste_Applis, re-creates BDLOC.MDB from
-// the planning data base's TMP_ templates and loads the translation table. Returns false
-// (after its message) when the start must stop; throws ArretProgramme where the program
-// stops at once.
+// Checks the modules, opens the data bases of Liste_Applis (the stock and common ones
+// attached to the planning one's connection, so that one transaction covers all three),
+// re-creates BDLOC.MDB from the planning data base's TMP_ templates and loads the
+// translation table. Returns false (after its message) when the start must stop; throws
+// ArretProgramme where the program stops at once.
 bool Ouverture_Bases(const QList<ModuleAcces> &modules = Modules_Installes());
 
 // Releases the lock on the current directory's work data base (the end of a run; tests).

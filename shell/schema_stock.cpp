@@ -71,7 +71,10 @@ TableDef tmvts()
                 text("TMVTS_MAG2", 6),
             },
             {db::index("NTX_IMP1", {"TMVTS_IMP1"}),
-             db::index("NTX_LOT", {"TMVTS_CODART", "TMVTS_LOT"})}};
+             db::index("NTX_LOT", {"TMVTS_CODART", "TMVTS_LOT"}),
+             // Index chosen: an article's entries or exits (earlier entries of the same
+             // references, the exits of an order line).
+             db::index("NTX_CODART_CODMVT", {"TMVTS_CODART", "TMVTS_CODMVT"})}};
 }
 
 // Lots of an article.

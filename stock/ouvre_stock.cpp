@@ -3,6 +3,8 @@
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/demarrage.h"
+#include "shell/schema_stock.h"
+#include "stock/st_param.h"
 #include "shell/traduction.h"
 
 namespace stock {
@@ -33,6 +35,8 @@ bool step(F &&f)
 // be opened.
 bool openCursor(db::TableCursor &cursor, const QString &table, const QString &index, const char *failure)
 {
+    if (cursor.isOpen())
+        return true;
     step([&] { cursor = db::TableCursor(Bases.Base_Stock, table); });
     if (!cursor.isOpen()) {
         ui::msg(TRAD(failure));
@@ -72,6 +76,23 @@ void readParameters()
     tpara.close();
 }
 
+// The indexes declared for the stock tables that the file lacks (a file made before they
+// were declared, or by the stock product without them).
+void addMissingIndexes()
+{
+    for (const db::TableDef &table : schema::stockTables()) {
+        if (table.indexes.isEmpty() || !Bases.Base_Stock.hasTable(table.name))
+            continue;
+        QStringList present;
+        for (const db::IndexDef &index : Bases.Base_Stock.indexes(table.name))
+            present.append(index.name.toUpper());
+        // Keys are the stock product's own: only the indexes added for reading are made.
+        for (const db::IndexDef &index : table.indexes)
+            if (!index.primary && !present.contains(index.name.toUpper()))
+                Bases.Base_Stock.createIndex(table.name, index);
+    }
+}
+
 } // namespace
 
 bool Ouvre_Stock()
@@ -81,20 +102,23 @@ bool Ouvre_Stock()
         ui::msg(TRAD("Cette fonction ne peut pas fonctionner sans BRUNELDA"));
         return false;
     }
-    if (Stock.Table_TARTI.isOpen())
+    if (Stock.Ouverture_Complete)
         return true;
 
-    // The start-up has opened the stock data base already; open it only when it has not.
-    const QString path = Chemins.Chemin_Stock + Chemins.Fichier_Stock;
-    if (!Bases.Base_Stock.isOpen() || Bases.Base_Stock.path() != path) {
-        step([&] { Bases.Base_Stock = db::Database::open(path); });
-        if (!Bases.Base_Stock.isOpen()) {
-            ui::msg(TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
-            return false;
+    // A first opening; a later one only opens again the cursors that failed.
+    if (!Stock.Table_TARTI.isOpen()) {
+        // The start-up has opened the stock data base already; open it only when it has not.
+        const QString path = Chemins.Chemin_Stock + Chemins.Fichier_Stock;
+        if (!Bases.Base_Stock.isOpen() || Bases.Base_Stock.path() != path) {
+            step([&] { Bases.Base_Stock = db::Database::open(path); });
+            if (!Bases.Base_Stock.isOpen()) {
+                ui::msg(TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
+                return false;
+            }
         }
+        readParameters();
+        step(addMissingIndexes);
     }
-
-    readParameters();
 
     const char *families = "L'ouverture du fichier des familles d'articles n'a pu se faire normalement";
     if (!openCursor(Stock.Table_TARTI, QStringLiteral("TARTI"), QStringLiteral("PrimaryKey"),
@@ -108,7 +132,7 @@ bool Ouvre_Stock()
                     "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"))
         return false;
 
-    if (Stock.Par_GestLots) {
+    if (Stock.Par_GestLots && !Stock.Table_TARTIS.isOpen()) {
         step([&] { Stock.Table_TARTIS = db::TableCursor(Bases.Base_Stock, QStringLiteral("TARTIS")); });
         if (!Stock.Table_TARTIS.isOpen()) {
             ui::msg(TRAD("La gestion du stock par lots est demandée,") + u'\r'
@@ -116,7 +140,7 @@ bool Ouvre_Stock()
             return false;
         }
         step([&] { Stock.Table_TARTIS.setIndex(QStringLiteral("PrimaryKey")); });
-    } else {
+    } else if (!Stock.Par_GestLots) {
         Stock.Table_TARTIS.close();
     }
 
@@ -124,12 +148,14 @@ bool Ouvre_Stock()
         db::TableCursor sites(Bases.Base_Stock, QStringLiteral("TSite"), true);
         Stock.Multi_Site = sites.recordCount() > 0;
     });
+    Stock.Ouverture_Complete = true;
     return true;
 }
 
 void Ferme_Stock()
 {
     Stock = EtatStock();
+    ST_Param = Bloc_Stock(); // its cursors would keep the stock file open
 }
 
 } // namespace stock

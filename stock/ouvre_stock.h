@@ -17,24 +17,33 @@ struct EtatStock {
     QString Par_LabImp2;
     bool Multi_Site = false;
     bool Multi_Empl = false;
+    // Decimals of the weighted average cost. No stored parameter holds them (TPARA_NBRDEC
+    // counts quantity decimals, often 0, which would give whole-unit costs): the cost
+    // keeps the four decimals of a currency value.
+    static constexpr short Dec_Prix = 4;
 
     db::TableCursor Table_TARTI;
     db::TableCursor Table_TFAM;
     db::TableCursor Table_TFAM_DETAIL;
     db::TableCursor Table_TMVTS;
     db::TableCursor Table_TARTIS; // open only when lots are managed
+
+    // Every cursor the stock procedures need is open. Until then each Ouvre_Stock opens
+    // again what is missing, with its message when it still fails.
+    bool Ouverture_Complete = false;
 };
 inline EtatStock Stock;
 
 // Prepares the stock data base once; later calls return true at once. Returns false
 // after its message when the stock folder is not set or a data base or table needed
-// cannot be opened. Any other error shows its description and number, and the opening
-// goes on with its next step. The end of the run (shell::Fin_Execution) closes it again
+// cannot be opened; the next call opens what is still missing. Any other error shows
+// its description and number, and the opening goes on with its next step. Indexes that
+// the stock procedures read through and that an older file lacks are added. The end of the run (shell::Fin_Execution) closes it again
 // through Ferme_Stock.
 bool Ouvre_Stock();
 
-// Closes the shared cursors and puts the stock parameters back to their defaults; the
-// next Ouvre_Stock prepares the stock afresh.
+// Closes the shared cursors, empties the stock call record and puts the stock parameters
+// back to their defaults; the next Ouvre_Stock prepares the stock afresh.
 void Ferme_Stock();
 
 } // namespace stock

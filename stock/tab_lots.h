@@ -7,6 +7,7 @@
 
 #include "platform/dbvalue.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 
@@ -28,6 +29,9 @@ struct Tab_Lots {
     Liste<QString> Lot_IMP2;
     Liste<db::Value> Lot_Date; // date of that entry; Null for a place line without lots
 };
+
+// The date of a line whose lot has no known entry: the zero date of the family's programs.
+inline const QDate Lot_Date_Zero{1899, 12, 30};
 
 // The run's lists, rewritten by every Init_Liste_Lots.
 inline Tab_Lots Lots;

@@ -2,7 +2,6 @@
 // table copies and transactions.
 
 #include "platform/database.h"
-#include "platform/sqlitedialect.h"
 #include "support/tempfolder.h"
 
 #include <QFile>
@@ -87,7 +86,7 @@ private slots:
     void rowVersionSeesOtherStations();
     void rowVersionNeedsEveryRowRead();
     void sharedWriteTransactionsAreKnown();
-    void journalShrinksAfterALargeWrite();
+    void noJournalStaysAfterALargeWrite();
 
 private:
     fixture::TempFolder m_folder;
@@ -670,8 +669,8 @@ void tst_database::scratchDurability()
     QFETCH(bool, reopened);
     Database base = created();
     base.execute("INSERT INTO TART (TART_CODE) VALUES ('a')");
-    QCOMPARE(base.scalar("PRAGMA journal_mode").toString(), QString("wal"));
-    QCOMPARE(base.scalar("PRAGMA synchronous").toLong(), 1); // NORMAL
+    QCOMPARE(base.scalar("PRAGMA journal_mode").toString(), QString("delete"));
+    QCOMPARE(base.scalar("PRAGMA synchronous").toLong(), 2); // FULL
 
     Database scratch = Database::create(path("scratch.db"), Durability::Scratch);
     if (reopened) {
@@ -684,15 +683,15 @@ void tst_database::scratchDurability()
 
     base.copyTablesTo({"TART"}, scratch);
     QCOMPARE(scratch.scalar("SELECT COUNT(*) FROM TART").toLong(), 1);
-    QVERIFY(!QFile::exists(path("scratch.db-wal")));
+    QVERIFY(!QFile::exists(path("scratch.db-journal")));
     {
         Transaction work(scratch);
         scratch.execute("INSERT INTO TART (TART_CODE) VALUES ('b')");
     }
     QCOMPARE(scratch.scalar("SELECT COUNT(*) FROM TART").toLong(), 1);
     // The source keeps its own journal and synchronisation after the copy.
-    QCOMPARE(base.scalar("PRAGMA journal_mode").toString(), QString("wal"));
-    QCOMPARE(base.scalar("PRAGMA synchronous").toLong(), 1);
+    QCOMPARE(base.scalar("PRAGMA journal_mode").toString(), QString("delete"));
+    QCOMPARE(base.scalar("PRAGMA synchronous").toLong(), 2);
     QCOMPARE(errorOf([&] { Database::open(path("none.db"), Durability::Scratch); }), err::FileNotFound);
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, Database()); }), err::General);
 }
@@ -728,14 +727,25 @@ void tst_database::nestedTransaction()
     Database base = created();
     {
         Transaction outer(base);
+        QVERIFY(!outer.nested());
         base.execute("INSERT INTO TART (TART_CODE) VALUES ('A')");
         {
             Transaction inner(base);
+            QVERIFY(inner.nested());
             base.execute("INSERT INTO TART (TART_CODE) VALUES ('B')");
+        }
+        {
+            Transaction kept(base);
+            base.execute("INSERT INTO TART (TART_CODE) VALUES ('C')");
+            kept.commit();
         }
         outer.commit();
     }
-    QCOMPARE(base.scalar("SELECT group_concat(TART_CODE) FROM TART").toString(), QString("A"));
+    QCOMPARE(base.scalar("SELECT group_concat(TART_CODE) FROM (SELECT TART_CODE FROM TART ORDER BY 1)").toString(),
+             QString("A,C"));
+    // A new transaction after them is an outer one again.
+    Transaction next(base);
+    QVERIFY(!next.nested());
 }
 
 void tst_database::engineVersion()
@@ -836,20 +846,20 @@ void tst_database::sharedWriteTransactionsAreKnown()
     QVERIFY(!Transaction::heldOnSharedBase());
 }
 
-void tst_database::journalShrinksAfterALargeWrite()
+void tst_database::noJournalStaysAfterALargeWrite()
 {
     Database base = created();
     const QString big(256 * 1024, 'n');
     {
         Transaction work(base);
-        for (int i = 0; i < 48; ++i) // 12 MB, three times the limit
+        for (int i = 0; i < 48; ++i) // 12 MB
             base.execute("INSERT INTO TART (TART_CODE, TART_NOTE) VALUES (?, ?)", {QString::number(i), big});
+        QVERIFY(QFileInfo(path("base.db-journal")).exists());
         work.commit();
     }
-    base.execute("PRAGMA wal_checkpoint(PASSIVE)");
-    base.execute("DELETE FROM TART WHERE TART_CODE = '0'"); // the journal starts over here
-    const qint64 journal = QFileInfo(path("base.db-wal")).size();
-    QVERIFY2(journal > 0 && journal <= sqlite::JournalSizeLimit, qPrintable(QString::number(journal)));
+    base.execute("UPDATE TART SET TART_NOTE = 'x'");
+    QVERIFY(!QFileInfo::exists(path("base.db-journal")));
+    QVERIFY(!QFileInfo::exists(path("base.db-wal")));
 }
 
 QTEST_GUILESS_MAIN(tst_database)

@@ -245,6 +245,36 @@ private slots:
             QVERIFY(b->isOpen());
     }
 
+    // Planning, stock and common rows written in one transaction on the planning data base
+    // are stored together or not at all; purchasing keeps a connection of its own.
+    void oneTransactionCoversPlanStockAndCommon()
+    {
+        const demo::Family &f = m_family->family();
+        QVERIFY(open());
+        QCOMPARE(Bases.Base_Stock.path(), f.stockPath);
+        QCOMPARE(Bases.Base_Commune.path(), f.communePath);
+        QVERIFY(Bases.Base_Stock.hasTable("TFAM") && !Bases.Base_Plan.hasTable("TFAM"));
+        const auto unit = [&](bool commit) {
+            db::Transaction work(Bases.Base_Plan);
+            Bases.Base_Plan.execute("INSERT INTO TSEC (TSEC_CodSec) VALUES ('S1')");
+            Bases.Base_Stock.execute("INSERT INTO TFAM (TFAM_CODE) VALUES ('F1')");
+            Bases.Base_Commune.execute("INSERT INTO TCLI (TCLI_CODCLI) VALUES ('C1')");
+            db::Transaction purchase(Bases.Base_Achat);
+            QVERIFY(!purchase.nested());
+            if (commit)
+                work.commit();
+        };
+        const auto stored = [&] {
+            return db::Database::open(f.planPath).scalar("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'S1'").toLong()
+                   + db::Database::open(f.stockPath).scalar("SELECT COUNT(*) FROM TFAM WHERE TFAM_CODE = 'F1'").toLong()
+                   + db::Database::open(f.communePath).scalar("SELECT COUNT(*) FROM TCLI WHERE TCLI_CODCLI = 'C1'").toLong();
+        };
+        unit(false);
+        QCOMPARE(stored(), 0);
+        unit(true);
+        QCOMPARE(stored(), 3);
+    }
+
     void absentProductGetsNoHandle()
     {
         m_family->setPath(5, "", "SYLDANTE.MDB");
@@ -265,6 +295,10 @@ private slots:
         QTest::newRow("damaged data base") << "damaged"
                                            << "La base de données <file> est endommagée. Cessez d'y écrire et "
                                               "remplacez-la par sa dernière sauvegarde.";
+        QTest::newRow("table of the planning data base")
+            << "clash"
+            << "La base de données <file> a une table du même nom qu'une autre base de données de la famille : elles "
+               "ne peuvent pas être enregistrées ensemble. Vérifiez les chemins d'accès des bases de données.";
         QTest::newRow("read-only file") << "read-only"
                                         << "La base de données <file> est en lecture seule (fichier ou dossier "
                                            "protégé en écriture) : rien ne peut y être enregistré. Faites autoriser "
@@ -285,6 +319,8 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.seek(100));
             f.write(QByteArray(60, '\xff'));
+        } else if (damage == "clash") {
+            db::Database::open(file).createTable({"TSEC", {db::text("X", 5)}, {}});
         } else {
             readOnly = std::make_unique<ReadOnlyFile>(file);
             if (!readOnly->done())

@@ -5,6 +5,7 @@
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
 #include "shell/demarrage.h"
+#include "shell/schema_stock.h"
 #include "stock/ouvre_stock.h"
 
 #include <QTest>
@@ -174,9 +175,40 @@ private slots:
             QCOMPARE(Stock.Par_NbrDec, short(3));
             QVERIFY(!Stock.Multi_Site);
         }
-        // Whether the tables are open is told by the articles cursor alone.
+        // An opening that failed is not taken for a complete one: the next call opens
+        // again what is still missing, with the same messages.
         m_family->prompts->clear();
-        QCOMPARE(stock::Ouvre_Stock(), Stock.Table_TARTI.isOpen());
+        QCOMPARE(stock::Ouvre_Stock(), result);
+        QCOMPARE(texts(), result ? QStringList() : messages);
+    }
+
+    // Once the missing table is there, the next call opens it and the stock is ready.
+    void missingPieceOpenedLater()
+    {
+        const db::TableDef movements = schema::stockTables().at(1);
+        QCOMPARE(movements.name, QString("TMVTS"));
+        m_family->open(stockPath()).dropTable("TMVTS");
+        useStock();
+        QVERIFY(!stock::Ouvre_Stock());
+        m_family->open(stockPath()).createTable(movements);
+        m_family->prompts->clear();
+        QVERIFY(stock::Ouvre_Stock());
+        QCOMPARE(texts(), QStringList());
+        QVERIFY(Stock.Table_TMVTS.isOpen() && Stock.Table_TARTI.isOpen());
+        QVERIFY(Stock.Ouverture_Complete);
+    }
+
+    // A stock file made before the index of the article's movements was declared gets it.
+    void missingIndexAdded()
+    {
+        m_family->execute(stockPath(), "DROP INDEX TMVTS__NTX_CODART_CODMVT");
+        useStock();
+        QVERIFY(stock::Ouvre_Stock());
+        QStringList names;
+        for (const db::IndexDef &index : Bases.Base_Stock.indexes("TMVTS"))
+            names << index.name;
+        QVERIFY2(names.contains("NTX_CODART_CODMVT"), qPrintable(names.join(',')));
+        QCOMPARE(texts(), QStringList());
     }
 
     // The end of the run closes the stock with the rest: the next opening reads the
@@ -196,6 +228,17 @@ private slots:
         useStock();
         QVERIFY(stock::Ouvre_Stock());
         QCOMPARE(Stock.Par_NbrDec, short(1));
+    }
+
+    void stockFileMissing()
+    {
+        m_family->open(stockPath()).close();
+        QVERIFY(QFile::remove(stockPath()));
+        useStock();
+        Bases.Base_Stock = {};
+        QVERIFY(!stock::Ouvre_Stock());
+        QCOMPARE(texts(), (QStringList{"err", "L'ouverture de la base BRUNELDA n'a pu se faire normalement"}));
+        QVERIFY(!Stock.Ouverture_Complete);
     }
 
     void stockFileThatIsNoDataBase()

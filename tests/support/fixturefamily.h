@@ -27,9 +27,9 @@ public:
     QString programDir() const { return m_family.programDir; }
 
     // A handle on one of the family's files for a few reads or writes. The fixture keeps
-    // one open per file until it is dropped: opening and closing a file for each row
-    // costs a checkpoint with its disk syncs every time. The program under test opens
-    // its own handles beside it; the write-ahead journal lets both see each other's rows.
+    // one open per file until it is dropped: opening a file for each row would cost its
+    // opening checks every time. The program under test opens its own handles beside it;
+    // each sees what the other has committed.
     db::Database open(const QString &path) const;
 
     // Adds one row; the fields are given by name, in any order.

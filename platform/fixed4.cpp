@@ -1,0 +1,167 @@
+#include "platform/fixed4.h"
+
+#include "platform/runerror.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace num {
+
+namespace {
+
+using Wide = __int128;
+
+// a / b rounded to the nearest whole number, halves away from zero (b > 0).
+Wide divideRounded(Wide a, Wide b)
+{
+    const Wide q = a / b;
+    const Wide r = a % b;
+    if ((r < 0 ? -r : r) * 2 >= b)
+        return a < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+qint64 narrow(Wide v)
+{
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        rt::overflow();
+    return qint64(v);
+}
+
+} // namespace
+
+double roundDecimal(double value, int decimals, Rounding rounding)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return value;
+    // Shortest text that reads back as the value: "d.ddde±x".
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    const std::string s(text, written.ptr);
+    const bool negative = s[0] == '-';
+    const size_t e = s.find('e');
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (s[i] != '.')
+            digits += s[i];
+    // value = 0.digits x 10^point
+    const long point = std::strtol(s.c_str() + e + 1, nullptr, 10) + 1;
+    const long keep = point + decimals; // digits that stay
+    if (keep >= long(digits.size()))
+        return value;
+    bool up = false;
+    if (keep >= 0) {
+        const char next = digits[size_t(keep)];
+        const bool moreAfter = size_t(keep) + 1 < digits.size(); // the text has no trailing zeros
+        if (rounding == Rounding::HalfAwayFromZero || !negative)
+            up = next >= '5';
+        else
+            up = next > '5' || (next == '5' && moreAfter);
+    }
+    std::string kept = keep > 0 ? digits.substr(0, size_t(keep)) : std::string("0");
+    if (up) {
+        int i = int(kept.size()) - 1;
+        while (i >= 0 && kept[size_t(i)] == '9')
+            kept[size_t(i--)] = '0';
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[size_t(i)];
+    }
+    const std::string result = (negative ? "-" : "") + kept + "e" + std::to_string(-decimals);
+    double out = 0;
+    std::from_chars(result.data(), result.data() + result.size(), out);
+    return out == 0.0 ? 0.0 : out; // no negative zero
+}
+
+Fixed4 Fixed4::fromDouble(double value)
+{
+    const double rounded = roundDecimal(value, 4, Rounding::HalfAwayFromZero);
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.0e14)
+        rt::overflow();
+    return fromUnits(std::llround(rounded * double(Scale)));
+}
+
+double Fixed4::toDouble() const
+{
+    // The quotient of two exact values, rounded once: the double nearest the decimal.
+    return double(m_units) / double(Scale);
+}
+
+QString Fixed4::toString() const
+{
+    const qint64 magnitude = m_units < 0 ? -m_units : m_units;
+    QString text = QString::number(magnitude / Scale);
+    if (const qint64 fraction = magnitude % Scale) {
+        QString decimals = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        text += QLatin1Char('.') + decimals;
+    }
+    return m_units < 0 ? QLatin1Char('-') + text : text;
+}
+
+Fixed4 Fixed4::rounded(int decimals, Rounding rounding) const
+{
+    if (decimals >= 4)
+        return *this;
+    qint64 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    Wide whole;
+    if (rounding == Rounding::HalfAwayFromZero) {
+        whole = divideRounded(m_units, step);
+    } else {
+        const Wide shifted = Wide(m_units) + step / 2;
+        whole = shifted / step;
+        if (shifted % step != 0 && shifted < 0)
+            --whole;
+    }
+    return fromUnits(narrow(whole * step));
+}
+
+Fixed4 Fixed4::floor() const
+{
+    qint64 whole = m_units / Scale;
+    if (m_units % Scale != 0 && m_units < 0)
+        --whole;
+    return fromUnits(narrow(Wide(whole) * Scale));
+}
+
+Fixed4 Fixed4::operator-() const
+{
+    return fromUnits(narrow(-Wide(m_units)));
+}
+
+Fixed4 Fixed4::operator+(Fixed4 other) const
+{
+    return fromUnits(narrow(Wide(m_units) + other.m_units));
+}
+
+Fixed4 Fixed4::operator-(Fixed4 other) const
+{
+    return fromUnits(narrow(Wide(m_units) - other.m_units));
+}
+
+Fixed4 Fixed4::operator*(Fixed4 other) const
+{
+    return fromUnits(narrow(divideRounded(Wide(m_units) * other.m_units, Scale)));
+}
+
+Fixed4 Fixed4::operator/(Fixed4 other) const
+{
+    if (other.m_units == 0)
+        rt::divisionByZero();
+    Wide numerator = Wide(m_units) * Scale;
+    Wide denominator = other.m_units;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    return fromUnits(narrow(divideRounded(numerator, denominator)));
+}
+
+} // namespace num

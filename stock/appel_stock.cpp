@@ -1,0 +1,124 @@
+#include "stock/appel_stock.h"
+
+#include "platform/database.h"
+#include "platform/prompts.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/ouvre_stock.h"
+
+#include <QThread>
+
+#include <optional>
+
+namespace stock {
+
+namespace {
+
+// The outermost call in progress on this thread.
+struct AppelEnCours {
+    int essai = 0;
+    QStringList avis;
+};
+thread_local AppelEnCours *appelEnCours = nullptr;
+
+// Marks the call in progress for as long as its work runs, whatever leaves it.
+class MarqueAppel {
+public:
+    explicit MarqueAppel(AppelEnCours &appel) { appelEnCours = &appel; }
+    ~MarqueAppel() { appelEnCours = nullptr; }
+    MarqueAppel(const MarqueAppel &) = delete;
+    MarqueAppel &operator=(const MarqueAppel &) = delete;
+};
+
+constexpr int PauseEntreEssaisMs = 100;
+
+Refus_Stock refusDe(const db::Error &e, const Message_Erreur &message)
+{
+    return Refus_Stock(message(e), e.number(), e.isConflict());
+}
+
+// The nested road: the work joins the outer call, its errors become that call's refusal.
+bool dansAppel(const Message_Erreur &message, const std::function<void()> &travail)
+{
+    try {
+        travail();
+    } catch (const db::Error &e) {
+        throw refusDe(e, message);
+    }
+    return true;
+}
+
+} // namespace
+
+bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<void()> &travail)
+{
+    if (appelEnCours)
+        return dansAppel(message, travail);
+
+    const bool dansUnite = db::Transaction::heldOnSharedBase();
+    if (!Stock.Ouverture_Complete) {
+        // No box may be shown inside the caller's unit: the caller tells the user.
+        if (dansUnite)
+            throw Echec_Stock(db::err::General, shell::TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
+        if (!Ouvre_Stock())
+            return false;
+    }
+    for (int essai = 1;; ++essai) {
+        AppelEnCours appel{essai, {}};
+        std::optional<Refus_Stock> refus;
+        try {
+            MarqueAppel marque(appel);
+            db::Transaction transaction(shell::Bases.Base_Stock);
+            travail();
+            transaction.commit();
+        } catch (const Refus_Stock &r) {
+            refus = r;
+        } catch (const db::Error &e) {
+            refus = refusDe(e, message);
+        }
+        if (!refus) {
+            for (const QString &texte : appel.avis)
+                ui::msg(texte);
+            return true;
+        }
+        if (refus->conflit() && !dansUnite && essai < essais) {
+            QThread::msleep(PauseEntreEssaisMs * essai);
+            continue;
+        }
+        QStringList textes = appel.avis;
+        if (!refus->message().isEmpty())
+            textes.append(refus->message());
+        if (dansUnite)
+            throw Echec_Stock(refus->numero(), textes.join(QStringLiteral("\r\n")));
+        for (const QString &texte : textes)
+            ui::msg(texte);
+        return false;
+    }
+}
+
+int Essai_Stock()
+{
+    return appelEnCours ? appelEnCours->essai : 0;
+}
+
+void Avis_Stock(const QString &texte)
+{
+    if (appelEnCours)
+        appelEnCours->avis.append(texte);
+    else
+        ui::msg(texte);
+}
+
+void Exige_Curseur(const db::TableCursor &curseur)
+{
+    if (!curseur.isOpen())
+        throw db::Error(db::err::General, QStringLiteral("Une table du stock n'est pas ouverte."));
+}
+
+QString Message_Err(const QString &procedure, const db::Error &e, const QString &contexte)
+{
+    return procedure + QStringLiteral(", Err. n° ") + QString::number(e.number()) + contexte + QStringLiteral("\r\n")
+         + e.userMessage();
+}
+
+} // namespace stock

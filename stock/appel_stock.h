@@ -1,0 +1,72 @@
+#pragma once
+// One stock call (an entry, an exit, a reservation) is one transaction on the stock data
+// base: all its writes or none. The call's messages are shown once the transaction has
+// ended, as no box may wait for the user while the stock file is held for writing.
+//
+// Alone, a call whose article another station changed or locks (busy after the busy
+// timeout) is run again as a whole, a bounded number of times, after a short pause.
+// Inside a caller's unit of work (a transaction already open on this thread) it becomes
+// part of that unit: it never retries, and a failure throws Echec_Stock so that the
+// caller's unit rolls back as a whole and the caller shows the message (and retries its
+// own unit when the error is a conflict).
+
+#include "platform/dberror.h"
+#include "platform/tablecursor.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace stock {
+
+// A call refused by a rule of the stock (its message) or failed on an error (its handler's
+// message and the error's number). Thrown inside a call's work; the call catches it.
+class Refus_Stock {
+public:
+    explicit Refus_Stock(QString message, int numero = db::err::General, bool conflit = false)
+        : m_message(std::move(message)), m_numero(numero), m_conflit(conflit) {}
+    const QString &message() const { return m_message; } // empty: the notices already said it
+    int numero() const { return m_numero; }
+    bool conflit() const { return m_conflit; }
+
+private:
+    QString m_message;
+    int m_numero;
+    bool m_conflit;
+};
+
+// A stock call failed inside a caller's unit of work. The description holds the messages
+// the call would have shown, one per line; the number is the engine's when an engine
+// error caused it (a conflict: the caller may retry its whole unit), else General.
+class Echec_Stock : public db::Error {
+public:
+    using db::Error::Error;
+};
+
+// Builds the message of a call's error handler from the error.
+using Message_Erreur = std::function<QString(const db::Error &)>;
+
+// Runs `travail` as one stock call: in its own transaction on the stock data base, tried
+// at most `essais` times on a conflict; inside another stock call's work it simply runs
+// as part of it (an error becomes that call's refusal, worded by `message`). Returns true
+// once committed; false after showing the notices and the refusal or error message.
+// A stock whose opening failed half-way is opened again first (Ouvre_Stock, with its
+// messages); the call returns false when it still cannot be.
+bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<void()> &travail);
+
+// The try in progress of the outermost stock call: 1, then 2... (0 outside a call).
+int Essai_Stock();
+
+// A message of the stock procedures: kept during a call and shown after it, in order,
+// before the call's own refusal; shown at once outside a call.
+void Avis_Stock(const QString &texte);
+
+// Throws db::Error when the cursor a stock procedure is given is not open (a stock
+// table that could not be opened).
+void Exige_Curseur(const db::TableCursor &curseur);
+
+// "<procedure>, Err. n° <number><context>\r\n<what the user is told of the error>": the
+// form of the stock handlers' messages (the context is translated by the caller).
+QString Message_Err(const QString &procedure, const db::Error &e, const QString &contexte);
+
+} // namespace stock

@@ -1,0 +1,65 @@
+#include "stock/emplacement.h"
+
+#include "stock/lots.h"
+
+namespace stock {
+
+namespace {
+
+// The places are written as texts: a place left empty is "", never Null.
+db::Value texteEmplacement(const QString &texte)
+{
+    return texte.isNull() ? db::Value(QStringLiteral("")) : db::Value(texte);
+}
+
+} // namespace
+
+QList<Ligne_Emplacement> Emplacements_Article(const db::Database &stock, const QString &codArt, bool parSite)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT rowid, TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, "
+                                             "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_DatDernInv "
+                                             "FROM TARTI_LOC WHERE TARTI_LOC_CODART = ? ORDER BY ")
+                                  + (parSite ? QStringLiteral("TARTI_LOC_Site, rowid") : QStringLiteral("rowid")),
+                              {codArt});
+    QList<Ligne_Emplacement> lignes;
+    while (q.next())
+        lignes.append({q.value(0).toLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toString(), Numero_Lot(q.value(5)), q.value(6).toDouble(), q.value(7)});
+    return lignes;
+}
+
+db::Dynaset Curseur_Emplacements(const db::Database &stock, const QString &codArt)
+{
+    return db::Dynaset(stock, QStringLiteral("SELECT * FROM TARTI_LOC WHERE TARTI_LOC_CODART = ? ORDER BY TARTI_LOC_Site"),
+                       {codArt});
+}
+
+void Ajoute_Emplacement(const db::Database &stock, Ligne_Emplacement &ligne)
+{
+    stock.execute(QStringLiteral("INSERT INTO TARTI_LOC (TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, "
+                                 "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_DatDernInv) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {ligne.CodArt, texteEmplacement(ligne.Site), texteEmplacement(ligne.Allee),
+                   texteEmplacement(ligne.Poste), int(ligne.Lot), ligne.Qte, ligne.DatDernInv});
+    ligne.id = stock.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+}
+
+void Ecrit_Emplacement(const db::Database &stock, const Ligne_Emplacement &ligne)
+{
+    stock.execute(QStringLiteral("UPDATE TARTI_LOC SET TARTI_LOC_Allee = ?, TARTI_LOC_Poste = ?, TARTI_LOC_QTE = ?, "
+                                 "TARTI_LOC_DatDernInv = ? WHERE rowid = ?"),
+                  {texteEmplacement(ligne.Allee), texteEmplacement(ligne.Poste), ligne.Qte, ligne.DatDernInv, ligne.id});
+}
+
+void Supprime_Emplacement(const db::Database &stock, qint64 id)
+{
+    stock.execute(QStringLiteral("DELETE FROM TARTI_LOC WHERE rowid = ?"), {id});
+}
+
+bool Meme_Place(const Ligne_Emplacement &ligne, const QString &site, const QString &allee, const QString &poste)
+{
+    return db::Database::compareText(ligne.Site, site) == 0 && db::Database::compareText(ligne.Allee, allee) == 0
+        && db::Database::compareText(ligne.Poste, poste) == 0;
+}
+
+} // namespace stock

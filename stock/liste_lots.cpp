@@ -1,0 +1,137 @@
+#include "stock/liste_lots.h"
+
+#include "platform/runerror.h"
+#include "shell/etat.h"
+#include "stock/appel_stock.h"
+#include "stock/emplacement.h"
+#include "stock/lots.h"
+#include "stock/ouvre_stock.h"
+#include "stock/tab_lots.h"
+
+namespace stock {
+
+namespace {
+
+bool memeTexte(const QString &a, const QString &b)
+{
+    return db::Database::compareText(a, b) == 0;
+}
+
+// Fills the lists from line 1; each line after the 99th throws "subscript out of range".
+class RemplissageLots {
+public:
+    int lignes() const { return m_n; }
+
+    void ajoute(qint16 lot, double qte, const QString &site, const QString &allee, const QString &poste,
+                const QString &imp1, const QString &imp2, const db::Value &date)
+    {
+        if (m_n >= Lots_Max_Lignes)
+            rt::subscriptOutOfRange();
+        const int i = ++m_n;
+        Lots.Lot_Etat[i] = lot;
+        Lots.Lot_Qte[i] = qte;
+        Lots.Lot_Site[i] = site;
+        Lots.Lot_Allee[i] = allee;
+        Lots.Lot_Poste[i] = poste;
+        Lots.Lot_IMP1[i] = imp1;
+        Lots.Lot_IMP2[i] = imp2;
+        Lots.Lot_Date[i] = date;
+    }
+    void termine() { Lots.Lot_Etat[m_n + 1] = -1; }
+
+private:
+    int m_n = 0;
+};
+
+} // namespace
+
+std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset &emplacements, Bloc_Stock &p)
+{
+    RemplissageLots liste;
+    try {
+        const db::TableCursor &art = p.Rs_Articles;
+        Exige_Curseur(art);
+        const bool parLots = Stock.Par_GestLots && art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+        const auto ajouteAvecOrigine = [&](qint16 lot, double qte, const QString &site, const QString &allee,
+                                           const QString &poste) {
+            QString imp1, imp2;
+            db::Value date;
+            Origine_Lot(codArt, lot, imp1, imp2, date, p);
+            liste.ajoute(lot, qte, site, allee, poste, imp1, imp2, date);
+        };
+
+        bool parPlaces = false;
+        if (Stock.Multi_Site || Stock.Multi_Empl) {
+            emplacements = Curseur_Emplacements(shell::Bases.Base_Stock, codArt);
+            parPlaces = emplacements.recordCount() > 0;
+            if (parPlaces)
+                emplacements.moveFirst();
+            for (; parPlaces && !emplacements.eof(); emplacements.moveNext()) {
+                const QString site = emplacements.field(QStringLiteral("TARTI_LOC_Site")).toString();
+                if (!p.Site.isEmpty() && !memeTexte(p.Site, site))
+                    continue;
+                const qint16 lot = Numero_Lot(emplacements.field(QStringLiteral("TARTI_LOC_lot")));
+                const double qte = emplacements.field(QStringLiteral("TARTI_LOC_QTE")).toDouble();
+                const QString allee = emplacements.field(QStringLiteral("TARTI_LOC_Allee")).toString();
+                const QString poste = emplacements.field(QStringLiteral("TARTI_LOC_Poste")).toString();
+                if (parLots)
+                    ajouteAvecOrigine(lot, qte, site, allee, poste);
+                else
+                    liste.ajoute(lot, qte, site, allee, poste, {}, {}, {});
+            }
+        }
+        if (!parPlaces) {
+            const QString allee = art.field(QStringLiteral("TARTI_Allee")).toString();
+            const QString poste = art.field(QStringLiteral("TARTI_Poste")).toString();
+            if (parLots) {
+                db::TableCursor &lots = Stock.Table_TARTIS;
+                Exige_Curseur(lots);
+                for (lots.seek(QStringLiteral(">="), {codArt});
+                     !lots.noMatch() && !lots.eof() && memeTexte(lots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
+                     lots.moveNext())
+                    ajouteAvecOrigine(Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT"))),
+                                      lots.field(QStringLiteral("TARTIS_QTE")).toDouble(), p.Site, allee, poste);
+            }
+            if (liste.lignes() == 0)
+                liste.ajoute(0,
+                             art.field(QStringLiteral("TARTI_QTEDISP")).toDouble()
+                                 + art.field(QStringLiteral("TARTI_QTERES")).toDouble(),
+                             p.Site, allee, poste, {}, {}, Lot_Date_Zero);
+        }
+    } catch (const db::Error &e) {
+        Avis_Stock(QStringLiteral("Procedure Init_Liste_Lots    err. ") + QString::number(e.number())
+                   + QStringLiteral("    ") + e.userMessage());
+        return std::nullopt;
+    }
+    liste.termine();
+    return liste.lignes();
+}
+
+void Origine_Lot(const QString &codArt, qint16 lot, QString &imp1, QString &imp2, db::Value &date, Bloc_Stock &p)
+{
+    imp1.clear();
+    imp2.clear();
+    date = Lot_Date_Zero;
+    if (lot == 0)
+        return;
+    db::TableCursor &mvts = p.Rs_Mvts;
+    Exige_Curseur(mvts);
+    if (mvts.index().compare(QLatin1String("NTX_LOT"), Qt::CaseInsensitive) != 0)
+        mvts.setIndex(QStringLiteral("NTX_LOT"));
+    mvts.seek(QStringLiteral("="), {codArt, int(lot)});
+    if (mvts.noMatch())
+        return;
+    for (; !mvts.eof() && memeTexte(mvts.field(QStringLiteral("TMVTS_CODART")).toString(), codArt)
+           && mvts.field(QStringLiteral("TMVTS_LOT")).toLong() == lot;
+         mvts.moveNext())
+        if (mvts.field(QStringLiteral("TMVTS_CODMVT")).toString() == QLatin1String("E")
+            && mvts.field(QStringLiteral("TMVTS_QTE")).toDouble() >= 0) {
+            imp1 = mvts.field(QStringLiteral("TMVTS_IMP1")).toString();
+            imp2 = mvts.field(QStringLiteral("TMVTS_IMP2")).toString();
+            const db::Value d = mvts.field(QStringLiteral("TMVTS_DATE"));
+            date = d.isNull() ? db::Value(Lot_Date_Zero) : d;
+            return;
+        }
+}
+
+} // namespace stock

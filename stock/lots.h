@@ -1,0 +1,26 @@
+#pragma once
+// The lots of the articles (TARTIS, key article and lot): the last lot of an article and
+// the purge of its empty lots. Lot numbers are 16-bit: 32767 is the largest, and a lot
+// numbered 32000 or more is never an article's last lot.
+
+#include "platform/dbvalue.h"
+#include "platform/tablecursor.h"
+
+namespace stock {
+
+constexpr qint16 Lot_Plafond = 32000;
+
+// A lot number read from a field; a Null or a number beyond 16 bits throws rt::Error.
+qint16 Numero_Lot(const db::Value &valeur);
+
+// The article's last lot, below 32000, with the lots cursor left on it; 0 when the lots
+// table is empty; -1 after its message when the article has no lot. Errors of the cursor
+// go to the caller.
+qint16 Dernier_Lot(const QString &codArt, db::TableCursor &lots);
+
+// Deletes the article's empty lots, except its last one, through Table_TARTIS. Inside a
+// stock call a failure fails the call; alone it is its own transaction and shows
+// "Procedure DELETE_LOT0    Err. ..." on failure.
+void DELETE_LOT0(const QString &codArt);
+
+} // namespace stock

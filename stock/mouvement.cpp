@@ -1,0 +1,80 @@
+#include "stock/mouvement.h"
+
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/lots.h"
+
+namespace stock {
+
+namespace {
+
+// Texts of a movement are never Null: an empty reference is "", as the search for an
+// earlier entry compares them.
+db::Value texteMvt(const QString &texte)
+{
+    return texte.isNull() ? db::Value(QStringLiteral("")) : db::Value(texte);
+}
+
+} // namespace
+
+void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt)
+{
+    mvts.addNew();
+    mvts.setField(QStringLiteral("TMVTS_CODART"), mvt.CodArt);
+    mvts.setField(QStringLiteral("TMVTS_CODMVT"), mvt.CodMvt);
+    mvts.setField(QStringLiteral("TMVTS_PU"), mvt.PU.toDouble());
+    mvts.setField(QStringLiteral("TMVTS_DATE"), mvt.Date);
+    mvts.setField(QStringLiteral("TMVTS_QTE"), mvt.Qte);
+    mvts.setField(QStringLiteral("TMVTS_IMP1"), texteMvt(mvt.IMP1));
+    mvts.setField(QStringLiteral("TMVTS_IMP2"), texteMvt(mvt.IMP2));
+    mvts.setField(QStringLiteral("TMVTS_LOT"), int(mvt.Lot));
+    mvts.setField(QStringLiteral("TMVTS_Nature"), texteMvt(mvt.Nature));
+    for (const auto &[champ, valeur] : {std::pair{QStringLiteral("TMVTS_site1"), &mvt.Site1},
+                                        {QStringLiteral("TMVTS_MAG1"), &mvt.Mag1},
+                                        {QStringLiteral("TMVTS_Site2"), &mvt.Site2},
+                                        {QStringLiteral("TMVTS_MAG2"), &mvt.Mag2}})
+        if (*valeur)
+            mvts.setField(champ, texteMvt(**valeur));
+    mvts.update();
+}
+
+void CREA_MVT(db::TableCursor &mvts, const QString &codArt, const QString &codMvt, double qte, num::Fixed4 pu,
+              const QDate &date, const QString &imp1, const QString &imp2, qint16 lot, const QString &nature)
+{
+    const auto message = [](const db::Error &e) {
+        return Message_Err(QStringLiteral("CREA_MVT"), e, shell::TRAD(" lors de la création du mouvement"))
+             + QStringLiteral("\r\n") + shell::TRAD("Vous devrez refaire ce mouvement manuellement");
+    };
+    Appel_Stock(1, message, [&] {
+        Exige_Curseur(mvts);
+        Ecrit_Mouvement(mvts, {codArt, codMvt, qte, pu, date, imp1, imp2, lot, nature, {}, {}, {}, {}});
+    });
+}
+
+QString Code_Site_Mag(const QString &allee, const QString &poste)
+{
+    const QString blancs(3, QLatin1Char(' '));
+    return (allee + blancs).left(3) + (poste + blancs).left(3);
+}
+
+void Decode_Site_Mag(const QString &cle, QString &allee, QString &poste)
+{
+    allee = cle.left(3).trimmed();
+    poste = cle.right(3).trimmed();
+}
+
+std::optional<qint16> Lot_Entree_Anterieure(const db::Database &stock, const QString &codArt, const QString &imp1,
+                                            const QString &imp2)
+{
+    // The first such entry in the order of addition.
+    db::Query q = stock.query(
+        QStringLiteral("SELECT TMVTS_LOT FROM TMVTS WHERE TMVTS_CODART = ? AND TMVTS_CODMVT = 'E' AND TMVTS_QTE > 0 "
+                       "AND trim(coalesce(TMVTS_IMP1, '') || coalesce(TMVTS_IMP2, '')) <> '' "
+                       "AND TMVTS_IMP1 = ? AND TMVTS_IMP2 = ? ORDER BY rowid LIMIT 1"),
+        {codArt, texteMvt(imp1), texteMvt(imp2)});
+    if (!q.next())
+        return std::nullopt;
+    return Numero_Lot(q.value(0));
+}
+
+} // namespace stock

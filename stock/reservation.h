@@ -1,0 +1,20 @@
+#pragma once
+// Reservations: a quantity of an article moved from its free quantity to its reserved
+// quantity, or back; the physical stock does not change and no movement is written.
+
+#include "platform/dbvalue.h"
+#include "platform/tablecursor.h"
+
+namespace stock {
+
+// Reserves `quantite` of the article (negative: releases; a release never takes more
+// than what is reserved). One stock call: the article is read and written in its own
+// transaction, tried again once after a conflict. On success `quantite` becomes the
+// quantity moved and `libre` and `reserve` the new free and reserved quantities, both
+// rounded to Par_NbrDec (halves away from zero). False after the message when the
+// article is unknown (the out arguments untouched) or the update failed (they hold the
+// quantities before the call). Inside a caller's unit of work a failure throws
+// Echec_Stock. The cursor is left on the article.
+bool ST_res0(db::TableCursor &articles, const QString &codArt, db::Value &quantite, double &libre, double &reserve);
+
+} // namespace stock

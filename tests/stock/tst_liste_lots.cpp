@@ -1,0 +1,200 @@
+// The lot lists of an exit: place lines, lot lines or one line without lot, with the
+// entry that created each lot.
+
+#include "support/stocksession.h"
+#include "stock/liste_lots.h"
+#include "stock/tab_lots.h"
+
+#include <QTest>
+
+using namespace stock;
+
+namespace {
+
+// Lines 1..n as "lot|qty|site|aisle|post|imp1|imp2|date" (Null date: "-").
+QStringList lignesListe(int n)
+{
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QStringList{QString::number(Lots.Lot_Etat[i]),   db::Value(Lots.Lot_Qte[i]).toString(),
+                           Lots.Lot_Site[i],                    Lots.Lot_Allee[i],
+                           Lots.Lot_Poste[i],                   Lots.Lot_IMP1[i],
+                           Lots.Lot_IMP2[i],                    Lots.Lot_Date[i].isNull() ? "-" : Lots.Lot_Date[i].toString()}
+                   .join('|');
+    return out;
+}
+
+} // namespace
+
+class tst_liste_lots : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::StockSession> m_family;
+
+    Bloc_Stock &bloc(const QString &site)
+    {
+        Bloc_Stock &p = ST_Param;
+        p = Bloc_Stock();
+        p.Rs_Articles = Stock.Table_TARTI;
+        p.Rs_Mvts = Stock.Table_TMVTS;
+        p.Rs_Lots = Stock.Table_TARTIS;
+        p.Rs_Articles.seek("=", {"P"});
+        p.CodArt = "P";
+        p.Site = site;
+        return p;
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::StockSession>();
+        Lots = Tab_Lots();
+    }
+    void cleanup()
+    {
+        ST_Param = Bloc_Stock();
+        m_family.reset();
+    }
+
+    // Lots of P as "lot:qty"; places as "site|aisle|post|lot|qty".
+    void lines_data()
+    {
+        QTest::addColumn<bool>("parLots");
+        QTest::addColumn<int>("sites");
+        QTest::addColumn<QStringList>("lots");
+        QTest::addColumn<QStringList>("places");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("lignes");
+        const QString zero = "1899-12-30";
+        QTest::newRow("without lots, single site")
+            << false << 0 << QStringList() << QStringList() << "S1" << QStringList{"0|10|S1|U|1|||" + zero};
+        QTest::newRow("lots 3, 7 and 12")
+            << true << 0 << QStringList{"3:1", "7:2", "12:-1"} << QStringList() << ""
+            << QStringList{"3|1||U|1|OF3|P1|2024-03-01", "7|2||U|1|||" + zero, "12|-1||U|1|OF12||2024-04-02"};
+        QTest::newRow("managed by lots, no lot yet")
+            << true << 0 << QStringList() << QStringList() << "S1" << QStringList{"0|10|S1|U|1|||" + zero};
+        QTest::newRow("sites: the exit's site only")
+            << false << 2 << QStringList() << QStringList{"S2|B|1|0|4", "S1|A|1|0|3", "S2|C|2|0|-1"} << "S2"
+            << QStringList{"0|4|S2|B|1|||-", "0|-1|S2|C|2|||-"};
+        QTest::newRow("sites: every site, by site")
+            << false << 2 << QStringList() << QStringList{"S2|B|1|0|4", "S1|A|1|0|0"} << ""
+            << QStringList{"0|0|S1|A|1|||-", "0|4|S2|B|1|||-"};
+        QTest::newRow("sites with lots: the lot's origin")
+            << true << 2 << QStringList{"3:5"} << QStringList{"S1|A|1|3|5"} << "S1"
+            << QStringList{"3|5|S1|A|1|OF3|P1|2024-03-01"};
+        QTest::newRow("sites, no place row: the lots")
+            << true << 2 << QStringList{"3:5"} << QStringList() << "S1" << QStringList{"3|5|S1|U|1|OF3|P1|2024-03-01"};
+        QTest::newRow("sites, none at the exit's site")
+            << false << 2 << QStringList() << QStringList{"S2|B|1|0|4"} << "S1" << QStringList();
+    }
+    void lines()
+    {
+        QFETCH(bool, parLots);
+        QFETCH(int, sites);
+        QFETCH(QStringList, lots);
+        QFETCH(QStringList, places);
+        QFETCH(QString, site);
+        QFETCH(QStringList, lignes);
+        QVERIFY(m_family->ouvre(3, parLots, false, sites));
+        m_family->article("P", 7, 3, 2,
+                          {{"TARTI_GESTLOTS", parLots}, {"TARTI_Site", "S9"}, {"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
+        m_family->lot("O", 3, 1);
+        for (const QString &l : lots)
+            m_family->lot("P", l.section(':', 0, 0).toInt(), l.section(':', 1).toDouble());
+        for (const QString &l : places) {
+            const QStringList f = l.split('|');
+            m_family->emplacement("P", f[0], f[1], f[2], f[3].toInt(), f[4].toDouble());
+        }
+        // Lot 3 came from OF3; lot 7 only went out or came back; lot 12's first entry of 0 or more.
+        m_family->entree("O", 3, 1, "AUTRE", "");
+        m_family->entree("P", 3, 5, "OF3", "P1");
+        m_family->entree("P", 7, -2, "OF7", "");
+        m_family->insert(m_family->stockPath(), "TMVTS",
+                         fixture::Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", 1.0},
+                                         {"TMVTS_IMP1", "OF7"}, {"TMVTS_LOT", 7}});
+        m_family->entree("P", 12, -1, "AVANT", "", QDate(2024, 4, 1));
+        m_family->entree("P", 12, 0, "OF12", "", QDate(2024, 4, 2));
+        m_family->entree("P", 12, 4, "APRES", "", QDate(2024, 4, 3));
+        db::Dynaset emplacements;
+        const std::optional<int> n = Init_Liste_Lots("P", emplacements, bloc(site));
+        QVERIFY(n);
+        QCOMPARE(*n, int(lignes.size()));
+        QCOMPARE(lignesListe(*n), lignes);
+        QCOMPARE(int(Lots.Lot_Etat[*n + 1]), -1);
+        QCOMPARE(emplacements.isOpen(), sites > 0);
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    void ninetyNineLines_data()
+    {
+        QTest::addColumn<int>("lots");
+        QTest::newRow("99 lines") << 99;
+        QTest::newRow("100 lines") << 100;
+    }
+    void ninetyNineLines()
+    {
+        QFETCH(int, lots);
+        QVERIFY(m_family->ouvre(3, true));
+        m_family->article("P", 0, 0, 2, {{"TARTI_GESTLOTS", true}});
+        QList<fixture::Champs> rows;
+        for (int i = 1; i <= lots; ++i)
+            rows.append({{"TARTIS_CODART", "P"}, {"TARTIS_LOT", i}, {"TARTIS_QTE", 1.0}});
+        m_family->insert(m_family->stockPath(), "TARTIS", rows);
+        db::Dynaset emplacements;
+        const std::optional<int> n = Init_Liste_Lots("P", emplacements, bloc(""));
+        if (lots == 99) {
+            QCOMPARE(n.value_or(-1), 99);
+            QCOMPARE(int(Lots.Lot_Etat[100]), -1);
+            QCOMPARE(m_family->prompts->texts(), QStringList());
+        } else {
+            QVERIFY(!n);
+            QCOMPARE(m_family->prompts->texts(),
+                     QStringList{"Procedure Init_Liste_Lots    err. 9    L'indice n'appartient pas à la sélection"});
+        }
+    }
+
+    // A read that fails is the caller's to know: the exit must not go on.
+    void failure()
+    {
+        QVERIFY(m_family->ouvre(3, false, false, 1));
+        m_family->article("P", 1, 0, 2);
+        m_family->open(m_family->stockPath()).dropTable("TARTI_LOC");
+        db::Dynaset emplacements;
+        QVERIFY(!Init_Liste_Lots("P", emplacements, bloc("S1")));
+        const QStringList texts = m_family->prompts->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith("Procedure Init_Liste_Lots    err. 3078    "), qPrintable(texts[0]));
+    }
+
+    void origin_data()
+    {
+        QTest::addColumn<int>("lot");
+        QTest::addColumn<QString>("origine");
+        QTest::newRow("lot 0") << 0 << "||1899-12-30";
+        QTest::newRow("first entry of 0 or more") << 12 << "OF12||2024-04-02";
+        QTest::newRow("no entry") << 5 << "||1899-12-30";
+        QTest::newRow("no date") << 8 << "OF8|X|1899-12-30";
+    }
+    void origin()
+    {
+        QFETCH(int, lot);
+        QFETCH(QString, origine);
+        QVERIFY(m_family->ouvre(3, true));
+        m_family->article("P", 0, 0, 2);
+        m_family->entree("P", 12, -1, "AVANT", "", QDate(2024, 4, 1));
+        m_family->entree("P", 12, 0, "OF12", "", QDate(2024, 4, 2));
+        m_family->insert(m_family->stockPath(), "TMVTS",
+                         fixture::Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "E"}, {"TMVTS_QTE", 1.0},
+                                         {"TMVTS_IMP1", "OF8"}, {"TMVTS_IMP2", "X"}, {"TMVTS_LOT", 8}});
+        bloc("");
+        QString imp1 = "x", imp2 = "y";
+        db::Value date;
+        Origine_Lot("P", qint16(lot), imp1, imp2, date);
+        QCOMPARE(imp1 + '|' + imp2 + '|' + date.toString(), origine);
+        if (lot)
+            QCOMPARE(Stock.Table_TMVTS.index(), QString("NTX_LOT"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_liste_lots)
+#include "tst_liste_lots.moc"

@@ -1,0 +1,152 @@
+// Reservations: the free quantity moved to the reserved quantity and back, rounded to
+// the stock's decimals, in one transaction.
+
+#include "support/stocksession.h"
+#include "stock/appel_stock.h"
+#include "stock/reservation.h"
+
+#include <QTest>
+
+using namespace stock;
+
+Q_DECLARE_METATYPE(db::Value)
+
+class tst_reservation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::StockSession> m_family;
+
+    QStringList article() const
+    {
+        return m_family->lignes("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'P'");
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::StockSession>();
+    }
+    void cleanup()
+    {
+        m_family.reset();
+    }
+
+    void reservation_data()
+    {
+        QTest::addColumn<int>("nbrDec");
+        QTest::addColumn<double>("libre");
+        QTest::addColumn<double>("reserve");
+        QTest::addColumn<db::Value>("quantite");
+        QTest::addColumn<double>("libreApres");
+        QTest::addColumn<double>("reserveApres");
+        QTest::addColumn<double>("deplace");
+        QTest::newRow("reserve 2.5") << 3 << 10.0 << 4.0 << db::Value(2.5) << 7.5 << 6.5 << 2.5;
+        QTest::newRow("release 6 of 4") << 3 << 10.0 << 4.0 << db::Value(-6.0) << 14.0 << 0.0 << -4.0;
+        QTest::newRow("reserve 12") << 3 << 10.0 << 4.0 << db::Value(12.0) << -2.0 << 16.0 << 12.0;
+        QTest::newRow("release 10 of 4") << 3 << 10.0 << 4.0 << db::Value(-10.0) << 14.0 << 0.0 << -4.0;
+        QTest::newRow("release exactly") << 3 << 10.0 << 4.0 << db::Value(-4.0) << 14.0 << 0.0 << -4.0;
+        QTest::newRow("more than free") << 3 << 1.0 << 0.0 << db::Value(5.0) << -4.0 << 5.0 << 5.0;
+        QTest::newRow("0 on negative reserved") << 3 << 10.0 << -2.0 << db::Value(0.0) << 8.0 << 0.0 << 2.0;
+        QTest::newRow("0 rewrites rounded") << 3 << 10.0005 << 4.0005 << db::Value(0.0) << 10.001 << 4.001 << 0.0;
+        QTest::newRow("whole numbers") << 0 << 10.0 << 4.0 << db::Value(2.5) << 8.0 << 7.0 << 2.5;
+        QTest::newRow("halves away from zero") << 0 << 0.0 << 0.0 << db::Value(7.5) << -8.0 << 8.0 << 7.5;
+        QTest::newRow("decimal value 1.005") << 2 << 2.0 << 0.0 << db::Value(0.995) << 1.01 << 1.0 << 0.995;
+        QTest::newRow("decimal value 1.0025") << 2 << 2.0 << 0.0 << db::Value(0.9975) << 1.0 << 1.0 << 0.9975;
+        QTest::newRow("quantity as text") << 3 << 10.0 << 4.0 << db::Value("1.5") << 8.5 << 5.5 << 1.5;
+    }
+    void reservation()
+    {
+        QFETCH(int, nbrDec);
+        QFETCH(double, libre);
+        QFETCH(double, reserve);
+        QFETCH(db::Value, quantite);
+        QFETCH(double, libreApres);
+        QFETCH(double, reserveApres);
+        QFETCH(double, deplace);
+        QVERIFY(m_family->ouvre(nbrDec));
+        m_family->article("P", libre, reserve, 2);
+        double outLibre = -99, outReserve = -99;
+        QVERIFY(ST_res0(Stock.Table_TARTI, "P", quantite, outLibre, outReserve));
+        QCOMPARE(outLibre, libreApres);
+        QCOMPARE(outReserve, reserveApres);
+        QCOMPARE(quantite.toDouble(), deplace);
+        QCOMPARE(article(), QStringList{db::Value(libreApres).toString() + '|' + db::Value(reserveApres).toString()});
+        QCOMPARE(Stock.Table_TARTI.field("TARTI_CODART").toString(), QString("P"));
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    void unknownArticle()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 4, 2);
+        db::Value quantite(2.0);
+        double libre = -1, reserve = -2;
+        QVERIFY(!ST_res0(Stock.Table_TARTI, "INCONNU", quantite, libre, reserve));
+        QCOMPARE(m_family->prompts->texts(), QStringList{"Article INCONNU inconnu !"});
+        QCOMPARE(libre, -1.0);
+        QCOMPARE(reserve, -2.0);
+        QCOMPARE(quantite.toDouble(), 2.0);
+    }
+
+    // An update that fails leaves the article as it was; the out arguments hold what
+    // it held before the call.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("debut");
+        QTest::newRow("Null quantity") << "quantity" << "ST_res0, Err. n° 94 lors de la mise à jour de l'article\r\n";
+        QTest::newRow("Null reserved field") << "field" << "ST_res0, Err. n° 94 lors de la mise à jour de l'article\r\n";
+        QTest::newRow("write refused") << "trigger" << "ST_res0, Err. n° 3000 lors de la mise à jour de l'article\r\n";
+    }
+    void failures()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, debut);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 4, 2);
+        db::Value quantite(2.0);
+        if (setup == "quantity")
+            quantite = db::Value();
+        else if (setup == "field")
+            m_family->execute(m_family->stockPath(), "UPDATE TARTI SET TARTI_QTERES = NULL");
+        else
+            m_family->execute(m_family->stockPath(), "CREATE TRIGGER refus BEFORE UPDATE ON TARTI "
+                                                     "BEGIN SELECT RAISE(ABORT, 'refusé'); END");
+        const QStringList before = m_family->toutLeStock();
+        double libre = -1, reserve = -2;
+        QVERIFY(!ST_res0(Stock.Table_TARTI, "P", quantite, libre, reserve));
+        QCOMPARE(m_family->toutLeStock(), before);
+        const QStringList texts = m_family->prompts->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(debut), qPrintable(texts[0]));
+        if (setup != "field") {
+            QCOMPARE(libre, 10.0);
+            QCOMPARE(reserve, 4.0);
+        }
+    }
+
+    // Inside a caller's unit of work a failure is the caller's: thrown, nothing shown,
+    // and the caller's unit decides what stays.
+    void insideAUnitOfWork()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 4, 2);
+        db::Value quantite(2.0);
+        double libre = 0, reserve = 0;
+        {
+            db::Transaction unit(shell::Bases.Base_Stock);
+            QVERIFY(ST_res0(Stock.Table_TARTI, "P", quantite, libre, reserve));
+            try {
+                ST_res0(Stock.Table_TARTI, "INCONNU", quantite, libre, reserve);
+                QFAIL("no failure thrown");
+            } catch (const Echec_Stock &e) {
+                QCOMPARE(e.description(), QString("Article INCONNU inconnu !"));
+            }
+        } // rolled back
+        QCOMPARE(article(), QStringList{"10|4"});
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_reservation)
+#include "tst_reservation.moc"

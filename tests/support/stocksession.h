@@ -1,0 +1,88 @@
+#pragma once
+// A family whose stock is opened as the program opens it (Ouvre_Stock), with shorthands
+// for stock rows: articles, lots, places, and the rows of a table read back as text for
+// table-driven comparisons.
+
+#include "startsession.h"
+#include "shell/etat.h"
+#include "stock/ouvre_stock.h"
+
+#include <QStringList>
+
+namespace fixture {
+
+class StockSession : public StartSession {
+public:
+    QString stockPath() const { return family().stockPath; }
+
+    // Sets the stock parameters, then opens the stock. Sites: that many rows in TSITE.
+    bool ouvre(int nbrDec = 3, bool lots = false, bool emplacements = false, int sites = 0)
+    {
+        execute(stockPath(), QStringLiteral("UPDATE TPARA SET TPARA_NBRDEC = ?, TPARA_GestLots = ?, TPARA_MultiEmpl = ?"),
+                {nbrDec, lots, emplacements});
+        for (int i = 1; i <= sites; ++i)
+            insert(stockPath(), QStringLiteral("TSITE"),
+                   Champs{{"TSITE_Code", QStringLiteral("S%1").arg(i)}, {"TSITE_LIBELLE", "Usine"}});
+        shell::Chemins.Chemin_Stock = root() + QStringLiteral("DONNEES/");
+        shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
+        return stock::Ouvre_Stock();
+    }
+
+    // An article with its free and reserved quantities and average cost, and more fields.
+    void article(const QString &code, double libre, double reserve, double pmp, const Champs &autres = {}) const
+    {
+        Champs champs{{"TARTI_CODART", code},           {"TARTI_LIBART", code},
+                      {"TARTI_TYPE", "F"},              {"TARTI_QTEDISP", libre},
+                      {"TARTI_QTERES", reserve},        {"TARTI_PMP", db::Value::currency(pmp)},
+                      {"TARTI_PVU1", 0.0},              {"TARTI_PVU2", 0.0}};
+        for (const auto &champ : autres) {
+            champs.removeIf([&](const auto &c) { return c.first.compare(champ.first, Qt::CaseInsensitive) == 0; });
+            champs.append(champ);
+        }
+        insert(stockPath(), QStringLiteral("TARTI"), champs);
+    }
+    void lot(const QString &code, int lot, double qte) const
+    {
+        insert(stockPath(), QStringLiteral("TARTIS"), Champs{{"TARTIS_CODART", code}, {"TARTIS_LOT", lot}, {"TARTIS_QTE", qte}});
+    }
+    void emplacement(const QString &code, const QString &site, const QString &allee, const QString &poste, int lot,
+                     double qte) const
+    {
+        insert(stockPath(), QStringLiteral("TARTI_LOC"),
+               Champs{{"TARTI_LOC_Codart", code}, {"TARTI_LOC_Site", site}, {"TARTI_LOC_Allee", allee},
+                      {"TARTI_LOC_Poste", poste}, {"TARTI_LOC_lot", lot}, {"TARTI_LOC_QTE", qte}});
+    }
+    // An entry movement that created a lot.
+    void entree(const QString &code, int lot, double qte, const QString &imp1, const QString &imp2,
+                const QDate &date = QDate(2024, 3, 1)) const
+    {
+        insert(stockPath(), QStringLiteral("TMVTS"),
+               Champs{{"TMVTS_CODART", code}, {"TMVTS_CODMVT", "E"}, {"TMVTS_QTE", qte}, {"TMVTS_IMP1", imp1},
+                      {"TMVTS_IMP2", imp2}, {"TMVTS_LOT", lot}, {"TMVTS_DATE", date}, {"TMVTS_PU", 1.0}});
+    }
+
+    // The rows of a statement, each as its values joined by "|" (Null as "-").
+    QStringList lignes(const QString &sql, const db::Values &params = {}) const
+    {
+        QStringList out;
+        db::Query q = open(stockPath()).query(sql, params);
+        while (q.next()) {
+            QStringList valeurs;
+            for (int i = 0; i < q.columnCount(); ++i)
+                valeurs << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+            out << valeurs.join(u'|');
+        }
+        return out;
+    }
+    // Every stock row an entry, exit or reservation may write, to check that a failed
+    // call left them as they were.
+    QStringList toutLeStock() const
+    {
+        QStringList out;
+        for (const char *table : {"TARTI", "TARTIS", "TARTI_LOC", "TMVTS"})
+            out << lignes(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+        return out;
+    }
+};
+
+} // namespace fixture
