@@ -9,6 +9,9 @@
 
 #include "demo/demodata_modele.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,11 +37,60 @@ const Client clients[] = {
 const char *const objets[] = {"Commande série", "Commande de renouvellement", "Prototype", "Pièces de rechange",
                               "Commande cadencée", "Affaire spéciale"};
 
+// The component lines an order's explosion gives: (component, position) -> quantity, in
+// the order met, through the kits and the made articles without routing.
+struct Besoin {
+    QString article, poste;
+    double qte = 0;
+};
+// The links of each parent and index ("parent\nindex"), in the order of the bill's key.
+using Nomenclatures = QHash<QString, QList<Lien>>;
+
+// The bills the demo orders use hold no loop.
+void exploserSous(const Modele &m, const Nomenclatures &nomenclature, const QSet<QString> &avecGamme, const Ordre &o,
+                  const QString &pere, double qtePere, QList<Besoin> &besoins)
+{
+    for (const Lien &l : nomenclature.value(pere + u'\n' + o.varnom)) {
+        if ((l.debut.isValid() && l.debut > o.debPrev) || (l.fin.isValid() && l.fin < o.debPrev))
+            continue;
+        const double qte = l.qteUni * qtePere;
+        const Article &a = m.articles.at(m.indexArticles.value(l.fils));
+        if (a.type == u"F" && (a.pasdOF || !avecGamme.contains(a.code)) && nomenclature.contains(l.fils + u'\n' + o.varnom)) {
+            exploserSous(m, nomenclature, avecGamme, o, l.fils, qte, besoins);
+            continue;
+        }
+        const auto meme = std::find_if(besoins.begin(), besoins.end(),
+                                       [&](const Besoin &b) { return b.article == l.fils && b.poste == l.poste; });
+        if (meme != besoins.end())
+            meme->qte += qte;
+        else
+            besoins.append({l.fils, l.poste, qte});
+    }
+}
+
+Nomenclatures nomenclatures(const Modele &m)
+{
+    Nomenclatures parPere;
+    for (const Lien &l : m.liens)
+        parPere[l.pere + u'\n' + l.varPere].append(l);
+    for (QList<Lien> &liens : parPere)
+        std::sort(liens.begin(), liens.end(),
+                  [](const Lien &a, const Lien &b) { return std::pair(a.fils, a.poste) < std::pair(b.fils, b.poste); });
+    return parPere;
+}
+
+QList<Besoin> exploser(const Modele &m, const Nomenclatures &liens, const QSet<QString> &avecGamme, const Ordre &o)
+{
+    QList<Besoin> besoins;
+    exploserSous(m, liens, avecGamme, o, o.article, o.qte, besoins);
+    return besoins;
+}
+
 // Component lines of an order, as its explosion gives them; the stock figures of each line
 // follow the order's state.
-void lignesDeMatiere(Modele &m, const Ordre &o, const QSet<QString> &avecGamme)
+void lignesDeMatiere(Modele &m, const Ordre &o, const Nomenclatures &liens, const QSet<QString> &avecGamme)
 {
-    for (const Besoin &b : exploser(m, avecGamme, o)) {
+    for (const Besoin &b : exploser(m, liens, avecGamme, o)) {
         LigneMatiere ligne;
         ligne.numOF = o.numOF;
         ligne.article = b.article;
@@ -98,48 +150,9 @@ QStringList articlesRepetitifs(Tirage &t, const QStringList &fabriques, const QM
     return choisis;
 }
 
-void exploserSous(const Modele &m, const QSet<QString> &avecGamme, const Ordre &o, const QString &pere, double qtePere,
-                  QList<Besoin> &besoins)
-{
-    QList<Lien> liens;
-    for (const Lien &l : m.liens)
-        if (l.pere == pere && l.varPere == o.varnom)
-            liens.append(l);
-    // In the order of the bill's key: component, then position.
-    std::sort(liens.begin(), liens.end(),
-              [](const Lien &a, const Lien &b) { return std::pair(a.fils, a.poste) < std::pair(b.fils, b.poste); });
-    for (const Lien &l : liens) {
-        if ((l.debut.isValid() && l.debut > o.debPrev) || (l.fin.isValid() && l.fin < o.debPrev))
-            continue;
-        const double qte = l.qteUni * qtePere;
-        const Article &a = m.articles.at(m.indexArticles.value(l.fils));
-        const bool aSesLiens = std::any_of(m.liens.cbegin(), m.liens.cend(), [&](const Lien &x) {
-            return x.pere == l.fils && x.varPere == o.varnom;
-        });
-        if (a.type == u"F" && (a.pasdOF || !avecGamme.contains(a.code)) && aSesLiens) {
-            exploserSous(m, avecGamme, o, l.fils, qte, besoins);
-            continue;
-        }
-        const auto meme = std::find_if(besoins.begin(), besoins.end(),
-                                       [&](const Besoin &b) { return b.article == l.fils && b.poste == l.poste; });
-        if (meme != besoins.end())
-            meme->qte += qte;
-        else
-            besoins.append({l.fils, l.poste, qte});
-    }
-}
-
-} // namespace
-
-QList<Besoin> exploser(const Modele &m, const QSet<QString> &avecGamme, const Ordre &o)
-{
-    QList<Besoin> besoins;
-    exploserSous(m, avecGamme, o, o.article, o.qte, besoins);
-    return besoins;
-}
-
 void construireAffaires(Modele &m, Tirage &t)
 {
+    const Nomenclatures liens = nomenclatures(m);
     QMap<QString, QList<Operation>> gammes;
     QSet<QString> avecGamme;
     for (const Operation &o : m.operations) {
@@ -188,7 +201,7 @@ void construireAffaires(Modele &m, Tirage &t)
             o.qteReel = std::floor(qte / 2);
             o.cloture = o.date;
         }
-        lignesDeMatiere(m, o, avecGamme);
+        lignesDeMatiere(m, o, liens, avecGamme);
         heuresDeOrdre(m, t, o, gammes.value(article), operateurs);
         m.ordres.append(o);
     };

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QMap>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QStringList>
 #include <optional>
 
@@ -212,14 +211,6 @@ void construireAffaires(Modele &m, Tirage &t); // customers, jobs, orders, their
 void construireStock(Modele &m, Tirage &t);    // stock rules and prices, physical stock, reservations
 void construireMouvements(Modele &m, Tirage &t); // lots, places and the movements that led to them
 void ajouterBoucle(Modele &m);                   // a looping bill under an article no order uses
-
-// The component lines an order's explosion gives: (component, position) -> quantity, in
-// the order met, through the kits and the made articles without routing (demodata_jobs.cpp).
-struct Besoin {
-    QString article, poste;
-    double qte = 0;
-};
-QList<Besoin> exploser(const Modele &m, const QSet<QString> &avecGamme, const Ordre &o);
 
 // Appends rows to the tables of one data base and counts them in the summary.
 class Ecrivain {

@@ -61,7 +61,8 @@ class Lecture {
 public:
     explicit Lecture(const Ordre &ordre) : m_ordre(ordre) {}
 
-    const QList<stock::Lien> &liens(const QString &pere)
+    // A copy (shared, not duplicated): reading another parent may move the cache's entries.
+    QList<stock::Lien> liens(const QString &pere)
     {
         const QString cle = pere.toUpper();
         auto it = m_liens.find(cle);
