@@ -4,6 +4,8 @@
 // Entry: an article managed by lots with place rows, no earlier entry of the same
 // references: earlier-entry search, article read and update, last lot, new lot and its
 // quantity, movement, places read and a place row added.
+// The calls run in rounds, each side in turn on its own articles; the best round of
+// each side counts, so that a busy machine does not weigh on one side only.
 // Usage: bench_stock [calls]   (default 2000)
 
 #include "platform/fixed4.h"
@@ -17,10 +19,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,12 +80,12 @@ void createStock(const QString &path, int n)
                     places);
 }
 
-double ourEntries(int n)
+double ourEntries(int from, int to)
 {
     using namespace stock;
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < to; ++i) {
         Bloc_Stock &p = ST_Param;
         p.Rs_Articles = Stock.Table_TARTI;
         p.Rs_Mvts = Stock.Table_TMVTS;
@@ -104,14 +108,14 @@ double ourEntries(int n)
     return double(timer.nsecsElapsed());
 }
 
-double ourReservations(int n)
+double ourReservations(int from, int to)
 {
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < to; ++i) {
         db::Value quantite(1.5);
         double libre = 0, reserve = 0;
-        if (!stock::ST_res0(stock::Stock.Table_TARTI, code(i), quantite, libre, reserve)) {
+        if (!stock::ST_res0(code(i), quantite, libre, reserve)) {
             std::fprintf(stderr, "ST_res0 failed\n");
             std::exit(1);
         }
@@ -170,17 +174,17 @@ struct Raw {
     void text(sqlite3_stmt *s, int i, const QByteArray &t) { sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_STATIC); }
 };
 
-double rawEntries(Raw &raw, int n)
+double rawEntries(Raw &raw, int from, int to)
 {
-    QList<QByteArray> codes, refs;
-    for (int i = 0; i < n; ++i) {
-        codes.append(code(i).toUtf8());
-        refs.append(QStringLiteral("OF%1").arg(i).toUtf8());
+    QHash<int, QByteArray> codes, refs;
+    for (int i = from; i < to; ++i) {
+        codes.insert(i, code(i).toUtf8());
+        refs.insert(i, QStringLiteral("OF%1").arg(i).toUtf8());
     }
     const QByteArray date = QByteArrayLiteral("2024-06-10"), empty;
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < to; ++i) {
         raw.run(raw.begin, "begin");
         raw.text(raw.earlier, 1, codes[i]);
         raw.text(raw.earlier, 2, refs[i]);
@@ -233,14 +237,14 @@ double rawEntries(Raw &raw, int n)
     return double(timer.nsecsElapsed());
 }
 
-double rawReservations(Raw &raw, int n)
+double rawReservations(Raw &raw, int from, int to)
 {
-    QList<QByteArray> codes;
-    for (int i = 0; i < n; ++i)
-        codes.append(code(i).toUtf8());
+    QHash<int, QByteArray> codes;
+    for (int i = from; i < to; ++i)
+        codes.insert(i, code(i).toUtf8());
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < to; ++i) {
         raw.run(raw.begin, "begin");
         raw.text(raw.article, 1, codes[i]);
         raw.row(raw.article);
@@ -263,7 +267,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
-    if (n <= 0)
+    if (n < 5)
         return 1;
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("ours"));
@@ -278,13 +282,19 @@ int main(int argc, char **argv)
         return 1;
     Raw raw(rawPath);
 
-    const double entries = ourEntries(n);
-    const double rawEntry = rawEntries(raw, n);
-    const double reservations = ourReservations(n);
-    const double rawReservation = rawReservations(raw, n);
+    constexpr int Rounds = 5;
+    const int perRound = n / Rounds;
+    double entries = 1e300, rawEntry = 1e300, reservations = 1e300, rawReservation = 1e300;
+    for (int r = 0; r < Rounds; ++r) {
+        const int from = r * perRound, to = from + perRound;
+        entries = std::min(entries, ourEntries(from, to) / perRound);
+        rawEntry = std::min(rawEntry, rawEntries(raw, from, to) / perRound);
+        reservations = std::min(reservations, ourReservations(from, to) / perRound);
+        rawReservation = std::min(rawReservation, rawReservations(raw, from, to) / perRound);
+    }
 
-    std::printf("# %d calls: ST_IN %.1f us, raw %.1f us; ST_res0 %.1f us, raw %.1f us\n", n, entries / n / 1000,
-                rawEntry / n / 1000, reservations / n / 1000, rawReservation / n / 1000);
+    std::printf("# %d calls in %d rounds, best round per call: ST_IN %.1f us, raw %.1f us; ST_res0 %.1f us, raw %.1f us\n",
+                n, Rounds, entries / 1000, rawEntry / 1000, reservations / 1000, rawReservation / 1000);
     std::printf("RATIO stock_entry %.2f target<=3\n", entries / rawEntry);
     std::printf("RATIO stock_reservation %.2f target<=3\n", reservations / rawReservation);
     stock::Ferme_Stock();

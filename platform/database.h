@@ -106,7 +106,8 @@ public:
     // shared connection, where an unqualified table is found in whichever file holds it;
     // path() and the schema calls (tableNames ... createTable) are the attached file's.
     // The file is opened once on its own first, so it meets the same checks and upkeep as
-    // open() gives (FileNotFound, NotADatabase, text order ...). Throws TableNameTaken when
+    // open() gives (FileNotFound, NotADatabase, text order ...), and is written as this
+    // handle's file is (read only, durable or scratch). Throws TableNameTaken when
     // a table of the file has the name of one in a file already on the connection: an
     // unqualified statement could then reach the wrong file.
     Database attachedFile(const QString &path, const QString &alias) const;

@@ -13,6 +13,21 @@ std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QS
     return Article{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }
 
+std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(
+        QStringLiteral("SELECT rowid, TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return Quantites_Article{q.value(0).toLong(), q.value(1), q.value(2)};
+}
+
+void Ecrit_Quantites_Article(const db::Database &stock, qint64 id, double libre, double reserve)
+{
+    stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = ?, TARTI_QTERES = ? WHERE rowid = ?"),
+                  {libre, reserve, id});
+}
+
 std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, const QString &code)
 {
     db::Query q = stock.query(

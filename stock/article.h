@@ -18,6 +18,17 @@ struct Article {
 };
 std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code);
 
+// The free and reserved quantities of an article (each may be Null), with its row id;
+// nothing when the article is unknown. Throws db::Error.
+struct Quantites_Article {
+    qint64 id = 0;
+    db::Value libre;
+    db::Value reserve;
+};
+std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code);
+// Writes them back by the row's id. Throws db::Error.
+void Ecrit_Quantites_Article(const db::Database &stock, qint64 id, double libre, double reserve);
+
 // What decides how an order's bill of materials treats the article. Throws db::Error.
 struct Regles_Article {
     QString type;             // "A" bought, "F" made

@@ -4,7 +4,7 @@
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
-#include "stock/emplacement.h"
+#include "stock/entree_emplacements.h"
 #include "stock/lots.h"
 #include "stock/mouvement.h"
 #include "stock/ouvre_stock.h"
@@ -138,57 +138,6 @@ qint16 lotApres(qint16 dernier)
     return qint16(dernier + 1);
 }
 
-// The places of an entry by lots.
-void emplacementsParLots(Bloc_Stock &p, qint16 lotEntree)
-{
-    const db::Database &base = shell::Bases.Base_Stock;
-    const db::Value dateInventaire = p.Inventaire ? db::Value(p.DateMvt) : db::Value();
-    const auto ajoute = [&](qint16 lot, double qte, const QString &site, const QString &allee, const QString &poste,
-                            const db::Value &date) {
-        Ligne_Emplacement ligne{0, p.CodArt, site, allee, poste, lot, qte, date};
-        Ajoute_Emplacement(base, ligne);
-    };
-    const QList<Ligne_Emplacement> lignes = Emplacements_Article(base, p.CodArt, false);
-    if (!lignes.isEmpty()) {
-        if (p.Qte > 0) {
-            // Always a row of its own, even beside a row of the same place and lot.
-            ajoute(lotEntree, p.Qte, p.Site, p.Allee, p.Poste, dateInventaire);
-            return;
-        }
-        for (Ligne_Emplacement ligne : lignes)
-            if (ligne.Lot == lotEntree && Meme_Place(ligne, p.Site, p.Allee, p.Poste)) {
-                ligne.Qte = Qte_Nette(ligne.Qte + p.Qte);
-                if (ligne.Qte == 0)
-                    Supprime_Emplacement(base, ligne.id);
-                else
-                    Ecrit_Emplacement(base, ligne);
-                return;
-            }
-        ajoute(lotEntree, p.Qte, p.Site, p.Allee, p.Poste, dateInventaire);
-        return;
-    }
-    // No place yet: every lot of the article gets one, the entry's at the entry's place,
-    // the others at the article's usual place.
-    db::TableCursor &art = p.Rs_Articles;
-    art.seek(QStringLiteral("="), {p.CodArt});
-    if (Qte_Nette(nombre(art, QStringLiteral("TARTI_QTEDISP")) + nombre(art, QStringLiteral("TARTI_QTERES"))) == 0)
-        return;
-    const QString site = art.field(QStringLiteral("TARTI_Site")).toString();
-    const QString allee = art.field(QStringLiteral("TARTI_Allee")).toString();
-    const QString poste = art.field(QStringLiteral("TARTI_Poste")).toString();
-    db::TableCursor &lots = p.Rs_Lots;
-    for (lots.seek(QStringLiteral(">="), {p.CodArt});
-         !lots.noMatch() && !lots.eof()
-         && db::Database::compareText(lots.field(QStringLiteral("TARTIS_CODART")).toString(), p.CodArt) == 0;
-         lots.moveNext()) {
-        const qint16 lot = Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT")));
-        if (lot == lotEntree)
-            ajoute(lot, qteLot(lots), p.Site, p.Allee, p.Poste, dateInventaire);
-        else
-            ajoute(lot, qteLot(lots), site, allee, poste, {});
-    }
-}
-
 void entreeParLots(Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU; // the movements carry the entry's price, not the new cost
@@ -258,72 +207,17 @@ void entreeParLots(Bloc_Stock &p)
     if (purge)
         DELETE_LOT0(p.CodArt);
     if (Stock.Multi_Empl || Stock.Multi_Site)
-        emplacementsParLots(p, lotEntree);
+        Emplacements_Entree_Lots(p, lotEntree);
 }
 
 // ---- entry without lots
-
-struct PlaceArticle {
-    double physique = 0; // before the entry
-    QString site;
-    QString allee;
-    QString poste;
-};
-
-void emplacementsSimples(const Bloc_Stock &p, const PlaceArticle &avant)
-{
-    const db::Database &base = shell::Bases.Base_Stock;
-    const auto nouvelle = [&](double qte, const QString &site, const QString &allee, const QString &poste,
-                              const db::Value &date) {
-        Ligne_Emplacement ligne{0, p.CodArt, site, allee, poste, 0, qte, date};
-        Ajoute_Emplacement(base, ligne);
-    };
-    const db::Value dateInventaire = p.Inventaire ? db::Value(p.DateMvt) : db::Value();
-    const auto ligneEntree = [&] { nouvelle(p.Qte, p.Site, p.Allee, p.Poste, dateInventaire); };
-    const auto recoit = [&](Ligne_Emplacement ligne) {
-        ligne.Qte = Qte_Nette(ligne.Qte + p.Qte);
-        if (ligne.Allee.isEmpty() && ligne.Poste.isEmpty()) {
-            ligne.Allee = p.Allee;
-            ligne.Poste = p.Poste;
-        }
-        if (p.Inventaire)
-            ligne.DatDernInv = p.DateMvt;
-        Ecrit_Emplacement(base, ligne);
-    };
-
-    const QList<Ligne_Emplacement> lignes = Emplacements_Article(base, p.CodArt, true);
-    if (lignes.isEmpty()) {
-        if (Meme_Place({0, {}, avant.site, avant.allee, avant.poste, 0, 0, {}}, p.Site, p.Allee, p.Poste))
-            return;
-        if (avant.physique != 0)
-            nouvelle(avant.physique, avant.site, avant.allee, avant.poste, {});
-        ligneEntree();
-        return;
-    }
-    QList<Ligne_Emplacement> duSite;
-    for (const Ligne_Emplacement &ligne : lignes)
-        if (db::Database::compareText(ligne.Site, p.Site) == 0)
-            duSite.append(ligne);
-    if (duSite.isEmpty())
-        return ligneEntree();
-    if (!Stock.Multi_Empl)
-        return recoit(duSite.first());
-    const Ligne_Emplacement &premiere = duSite.first();
-    if (duSite.size() == 1 && premiere.Allee.isEmpty() && premiere.Poste.isEmpty() && premiere.Qte == 0)
-        return recoit(premiere);
-    // The last row of the site at the entry's aisle and post, the first row included.
-    for (qsizetype i = duSite.size() - 1; i >= 0; --i)
-        if (Meme_Place(duSite[i], p.Site, p.Allee, p.Poste))
-            return recoit(duSite[i]);
-    ligneEntree();
-}
 
 void entreeSimple(Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU;
     // The article is checked and updated first; its place and stock before the entry
     // are read for the places.
-    PlaceArticle avant;
+    Place_Avant_Entree avant;
     db::TableCursor &art = p.Rs_Articles;
     art.seek(QStringLiteral("="), {p.CodArt});
     if (!art.noMatch()) {
@@ -335,7 +229,7 @@ void entreeSimple(Bloc_Stock &p)
     }
     ST_MAJIN_TARTI(p);
     if (Stock.Multi_Empl || Stock.Multi_Site)
-        emplacementsSimples(p, avant);
+        Emplacements_Entree_Simple(p, avant);
     Ecrit_Mouvement(p.Rs_Mvts, {p.CodArt, QStringLiteral("E"), p.Qte, prix, p.DateMvt, p.IMP1, p.IMP2, 0, p.Nature,
                                 p.Site, Code_Site_Mag(p.Allee, p.Poste), std::nullopt, std::nullopt});
 }

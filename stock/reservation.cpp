@@ -1,8 +1,10 @@
 #include "stock/reservation.h"
 
 #include "platform/runerror.h"
+#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
+#include "stock/article.h"
 #include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
@@ -22,28 +24,25 @@ double quantiteReservation(const db::Value &v)
 
 } // namespace
 
-bool ST_res0(db::TableCursor &articles, const QString &codArt, db::Value &quantite, double &libre, double &reserve)
+bool ST_res0(const QString &codArt, db::Value &quantite, double &libre, double &reserve)
 {
     const auto message = [](const db::Error &e) {
         return Message_Err(QStringLiteral("ST_res0"), e, shell::TRAD(" lors de la mise à jour de l'article"));
     };
     double q = 0, nouveauLibre = 0, nouveauReserve = 0;
     const bool fait = Appel_Stock(EssaisReservation, message, [&] {
-        Exige_Curseur(articles);
-        articles.seek(QStringLiteral("="), {codArt});
-        if (articles.noMatch()) {
+        const db::Database &base = shell::Bases.Base_Stock;
+        const std::optional<Quantites_Article> article = Lit_Quantites_Article(base, codArt);
+        if (!article) {
             // Found on the first try, gone on the next: another station deleted it meanwhile.
             if (Essai_Stock() > 1)
                 throw Refus_Stock(QStringLiteral("ST_res0, ") + shell::TRAD("L'article vient d'être supprimé par un autre utilisateur"));
             throw Refus_Stock(shell::TRAD("Article ") + codArt + shell::TRAD(" inconnu !"));
         }
-        const db::Value champLibre = articles.field(QStringLiteral("TARTI_QTEDISP"));
-        const db::Value champReserve = articles.field(QStringLiteral("TARTI_QTERES"));
-        if (champLibre.isNull() || champReserve.isNull())
+        if (article->libre.isNull() || article->reserve.isNull())
             rt::invalidUseOfNull();
-        libre = champLibre.toDouble();
-        reserve = champReserve.toDouble();
-        articles.edit();
+        libre = article->libre.toDouble();
+        reserve = article->reserve.toDouble();
         q = quantiteReservation(quantite);
         nouveauReserve = Qte_Nette(reserve + q);
         if (nouveauReserve <= 0) {
@@ -53,9 +52,8 @@ bool ST_res0(db::TableCursor &articles, const QString &codArt, db::Value &quanti
         nouveauLibre = Qte_Nette(libre - q);
         nouveauReserve = Arrondi_Qte(nouveauReserve, Stock.Par_NbrDec);
         nouveauLibre = Arrondi_Qte(Arrondi_Qte(nouveauLibre, DecimalesIntermediaires), Stock.Par_NbrDec);
-        articles.setField(QStringLiteral("TARTI_QTERES"), nouveauReserve);
-        articles.setField(QStringLiteral("TARTI_QTEDISP"), nouveauLibre);
-        articles.update();
+        // Read inside this transaction, the row cannot change before it is written.
+        Ecrit_Quantites_Article(base, article->id, nouveauLibre, nouveauReserve);
     });
     if (fait) {
         quantite = db::Value(q);

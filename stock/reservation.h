@@ -3,7 +3,8 @@
 // quantity, or back; the physical stock does not change and no movement is written.
 
 #include "platform/dbvalue.h"
-#include "platform/tablecursor.h"
+
+#include <QString>
 
 namespace stock {
 
@@ -14,7 +15,10 @@ namespace stock {
 // rounded to Par_NbrDec (halves away from zero). False after the message when the
 // article is unknown (the out arguments untouched) or the update failed (they hold the
 // quantities before the call). Inside a caller's unit of work a failure throws
-// Echec_Stock. The cursor is left on the article.
-bool ST_res0(db::TableCursor &articles, const QString &codArt, db::Value &quantite, double &libre, double &reserve);
+// Echec_Stock.
+// The article is read and written by two narrow statements, not through the shared
+// articles cursor: reservations are the most frequent stock call (every line of every
+// order), and reading the article's whole row twice would cost three times the work.
+bool ST_res0(const QString &codArt, db::Value &quantite, double &libre, double &reserve);
 
 } // namespace stock

@@ -8,12 +8,13 @@
 #include "support/tempfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 #include <cstdio>
 
 using namespace db;
@@ -41,15 +42,18 @@ qint64 count(const Database &base, const QString &table)
 
 // What the writer does until it is killed: the same counter into both files, one unit of
 // work at a time, with a note of random length so that some commits take long. Old rows
-// go in the same unit, to keep the files small. Says "ready" once a unit is stored.
+// go in the same unit, to keep the files small. Says "ready" once a unit is stored. A
+// writer whose test has gone stops by itself after a minute.
 int runWriter(const QString &planPath, const QString &stockPath)
 {
     Database plan = Database::open(planPath);
     const Database stock = plan.attachedFile(stockPath, "stock");
     qint64 n = plan.scalar("SELECT COALESCE(MAX(TORD_NUM), 0) FROM TORD").toLong();
-    for (bool first = true;; first = false) {
+    QElapsedTimer running;
+    running.start();
+    for (bool first = true; running.elapsed() < 60000; first = false) {
         ++n;
-        const QString note(QRandomGenerator::global()->bounded(16 * 1024, 768 * 1024), u'n');
+        const QString note(QRandomGenerator::global()->bounded(16 * 1024, 256 * 1024), u'n');
         Transaction work(plan);
         plan.execute("INSERT INTO TORD VALUES (?, 'A', ?)", {n, note});
         stock.execute("INSERT INTO TMVT VALUES (?, 'A', ?)", {n, note});
@@ -61,6 +65,7 @@ int runWriter(const QString &planPath, const QString &stockPath)
             std::fflush(stdout);
         }
     }
+    return 0;
 }
 
 } // namespace
@@ -297,7 +302,7 @@ void tst_unitofwork::killedWriterLeavesFilesAgreeing()
         QVERIFY(writer.waitForStarted());
         QVERIFY2(writer.waitForReadyRead(30000), qPrintable(writer.readAllStandardError()));
         QThread::usleep(QRandomGenerator::global()->bounded(0, 60000));
-        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.kill(); // SIGKILL: no clean-up of any kind
         QVERIFY(writer.waitForFinished());
         for (const QString &journal : folder.entryList(setJournals, QDir::Files))
             if (!leftBefore.contains(journal)) {

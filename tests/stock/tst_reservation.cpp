@@ -66,12 +66,11 @@ private slots:
         QVERIFY(m_family->ouvre(nbrDec));
         m_family->article("P", libre, reserve, 2);
         double outLibre = -99, outReserve = -99;
-        QVERIFY(ST_res0(Stock.Table_TARTI, "P", quantite, outLibre, outReserve));
+        QVERIFY(ST_res0("P", quantite, outLibre, outReserve));
         QCOMPARE(outLibre, libreApres);
         QCOMPARE(outReserve, reserveApres);
         QCOMPARE(quantite.toDouble(), deplace);
         QCOMPARE(article(), QStringList{db::Value(libreApres).toString() + '|' + db::Value(reserveApres).toString()});
-        QCOMPARE(Stock.Table_TARTI.field("TARTI_CODART").toString(), QString("P"));
         QCOMPARE(m_family->prompts->texts(), QStringList());
     }
 
@@ -81,7 +80,7 @@ private slots:
         m_family->article("P", 10, 4, 2);
         db::Value quantite(2.0);
         double libre = -1, reserve = -2;
-        QVERIFY(!ST_res0(Stock.Table_TARTI, "INCONNU", quantite, libre, reserve));
+        QVERIFY(!ST_res0("INCONNU", quantite, libre, reserve));
         QCOMPARE(m_family->prompts->texts(), QStringList{"Article INCONNU inconnu !"});
         QCOMPARE(libre, -1.0);
         QCOMPARE(reserve, -2.0);
@@ -114,7 +113,7 @@ private slots:
                                                      "BEGIN SELECT RAISE(ABORT, 'refusé'); END");
         const QStringList before = m_family->toutLeStock();
         double libre = -1, reserve = -2;
-        QVERIFY(!ST_res0(Stock.Table_TARTI, "P", quantite, libre, reserve));
+        QVERIFY(!ST_res0("P", quantite, libre, reserve));
         QCOMPARE(m_family->toutLeStock(), before);
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);
@@ -135,9 +134,9 @@ private slots:
         double libre = 0, reserve = 0;
         {
             db::Transaction unit(shell::Bases.Base_Stock);
-            QVERIFY(ST_res0(Stock.Table_TARTI, "P", quantite, libre, reserve));
+            QVERIFY(ST_res0("P", quantite, libre, reserve));
             try {
-                ST_res0(Stock.Table_TARTI, "INCONNU", quantite, libre, reserve);
+                ST_res0("INCONNU", quantite, libre, reserve);
                 QFAIL("no failure thrown");
             } catch (const Echec_Stock &e) {
                 QCOMPARE(e.description(), QString("Article INCONNU inconnu !"));

@@ -1,0 +1,29 @@
+#pragma once
+// Where an entry goes in the stock by place (TARTI_LOC), when sites or locations are
+// kept: the rules of the entry by lots and of the entry without lots.
+
+#include "stock/st_param.h"
+
+namespace stock {
+
+// The places of an entry by lots, once the article and lots are updated: with place rows,
+// a positive entry adds its own row and a negative one takes from the row of its place
+// and lot (gone at 0); without, every lot of the article gets a row, the entry's lot at
+// the entry's place and the others at the article's usual place. Throws db::Error.
+void Emplacements_Entree_Lots(Bloc_Stock &p, qint16 lotEntree);
+
+// The article as it stood before an entry without lots.
+struct Place_Avant_Entree {
+    double physique = 0; // free + reserved
+    QString site;        // the usual place, each "" when Null
+    QString allee;
+    QString poste;
+};
+
+// The places of an entry without lots: a row of the entry's site receives it (with
+// locations, the last one at the entry's aisle and post, or the site's single empty
+// row); else a new row, preceded, for an article without place rows, by one holding the
+// stock before the entry at its usual place. Throws db::Error.
+void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant);
+
+} // namespace stock
