@@ -150,6 +150,8 @@ QStringList articlesRepetitifs(Tirage &t, const QStringList &fabriques, const QM
     return choisis;
 }
 
+} // namespace
+
 void construireAffaires(Modele &m, Tirage &t)
 {
     const Nomenclatures liens = nomenclatures(m);

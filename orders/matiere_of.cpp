@@ -172,7 +172,7 @@ double Reserve(const LignePrevue &ligne, QStringList &refus)
     db::Value quantite(ligne.qte);
     double libre = 0, reserve = 0;
     try {
-        if (stock::ST_res0(stock::Stock.Table_TARTI, ligne.codArt, quantite, libre, reserve))
+        if (stock::ST_res0(ligne.codArt, quantite, libre, reserve))
             return quantite.toDouble();
     } catch (const stock::Echec_Stock &e) {
         if (!Refusee(e))
