@@ -218,6 +218,8 @@ void P_matiere_OF(const db::TableCursor &ordre)
             return;
         }
         o.qte = qte.toDouble();
+        if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+            return; // its message said why
         Lecture lecture(o);
         if (lecture.liens(o.codArt).isEmpty()) {
             ui::msg(o.codArt + shell::TRAD(" sans décomposition!"));
@@ -225,8 +227,6 @@ void P_matiere_OF(const db::TableCursor &ordre)
         }
         lecture.parcourt(o.codArt, 1, o.qte);
         if (lecture.lignes().liste().isEmpty())
-            return;
-        if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
             return;
         Ecrit(o, lecture.lignes().liste());
     } catch (const Arret &) {

@@ -80,9 +80,16 @@ private slots:
         QCOMPARE(refaites.size(), explose);
         for (auto it = demo.cbegin(); it != demo.cend(); ++it)
             QCOMPARE(refaites.value(it.key()), it.value());
-        // Through kits and subcontracted parts: some lines sit below the order's own bill.
-        QVERIFY(nombre("SELECT COUNT(*) FROM TOFA_MAT JOIN TOFA ON TOFA_NumOF = TOFA_MAT_NUMOF WHERE NOT EXISTS "
-                       "(SELECT 1 FROM TLIEN WHERE TLIEN_PERE = TOFA_CodArt AND TLIEN_FILS = TOFA_MAT_CODART)") > 0);
+        // Through kits and subcontracted parts some lines come from the second level of the
+        // bill, and some from the third or deeper.
+        const QString direct = QStringLiteral(
+            "EXISTS (SELECT 1 FROM TLIEN WHERE TLIEN_PERE = TOFA_CodArt AND TLIEN_FILS = TOFA_MAT_CODART)");
+        const QString second = QStringLiteral(
+            "EXISTS (SELECT 1 FROM TLIEN a JOIN TLIEN b ON b.TLIEN_PERE = a.TLIEN_FILS "
+            "WHERE a.TLIEN_PERE = TOFA_CodArt AND b.TLIEN_FILS = TOFA_MAT_CODART)");
+        const QString lignesOF = QStringLiteral("SELECT COUNT(*) FROM TOFA_MAT JOIN TOFA ON TOFA_NumOF = TOFA_MAT_NUMOF WHERE ");
+        QVERIFY(nombre(lignesOF + "NOT " + direct + " AND " + second) > 0);
+        QVERIFY(nombre(lignesOF + "NOT " + direct + " AND NOT " + second) > 0);
     }
 
     // The bill that loops is under an article no order uses; an order of it stops there.

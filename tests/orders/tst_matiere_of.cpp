@@ -176,6 +176,19 @@ private slots:
         QCOMPARE(f().reserves(), QStringList{"A|20|980"});
     }
 
+    // Whatever the parameter of manual reservations says, a new order's lines are reserved.
+    void reservationsManuelles()
+    {
+        shell::Parametres.Par_ReservManu = true;
+        f().articles({"P:F:g", "A:A"});
+        f().liens({"P>A*2@10"});
+        f().ordre("000001", "P", 10.0);
+        f().explose("000001");
+        shell::Parametres.Par_ReservManu = false;
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|20|20|0|0"});
+        QCOMPARE(f().reserves(), QStringList{"A|20|980"});
+    }
+
     void ordreIncomplet_data()
     {
         QTest::addColumn<db::Value>("qte");
