@@ -114,13 +114,22 @@ private:
         return *it;
     }
 
+    bool aUneGamme(const QString &code)
+    {
+        const QString cle = code.toUpper();
+        auto it = m_gammes.find(cle);
+        if (it == m_gammes.end())
+            it = m_gammes.insert(cle, techdata::A_Une_Gamme(shell::Bases.Base_Plan, code));
+        return *it;
+    }
+
     // A made article without an order of its own whose bill exists under the order's
     // index; every other one is a line, bought or not, with or without links.
     bool passeAuTravers(const QString &code, const stock::Regles_Article &regles)
     {
         if (regles.type != u"F") // bought, or of a type of its own: a line
             return false;
-        if (!regles.pasdOF && techdata::A_Une_Gamme(shell::Bases.Base_Plan, code))
+        if (!regles.pasdOF && aUneGamme(code))
             return false;
         return !liens(code).isEmpty();
     }
@@ -143,6 +152,7 @@ private:
     Lignes m_lignes;
     QHash<QString, QList<stock::Lien>> m_liens;
     QHash<QString, std::optional<stock::Regles_Article>> m_regles;
+    QHash<QString, bool> m_gammes;
 };
 
 // An order that lacks what the explosion needs: the message, else nothing.
