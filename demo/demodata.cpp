@@ -84,6 +84,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites)
     construireAffaires(modele, tirage);
     construireStock(modele, tirage);
     construireMouvements(modele, tirage);
+    ajouterBoucle(modele);
 
     DemoResume resume;
     auto remplir = [&resume](const QString &chemin, const QString &nom, auto &&ecrire) {

@@ -3,7 +3,8 @@
 // Bills of materials go down four kinds of made articles to what is bought:
 //   finished product -> upper assembly -> lower assembly -> machined or subcontracted part -> material
 // and every product holds at least one lower assembly, every other one an upper assembly,
-// so that a product's bill is three or four links deep.
+// so that a product's bill is three or four links deep. Some assemblies are kits, made on
+// their parent's line without an order of their own: an order's lines go through them.
 
 #include "demo/demodata_modele.h"
 
@@ -189,6 +190,19 @@ void creerArticles(Modele &m, Tirage &t)
     }
 }
 
+// Every fourth upper and every third lower assembly is a kit.
+void marquerKits(Modele &m)
+{
+    int haut = 0, bas = 0;
+    for (Article &a : m.articles) {
+        if (a.genre == Genre::EnsembleHaut)
+            a.kit = haut++ % 4 == 2;
+        else if (a.genre == Genre::EnsembleBas)
+            a.kit = bas++ % 3 == 1;
+        a.pasdOF = a.kit || a.genre == Genre::SousTraite;
+    }
+}
+
 QStringList codesDe(const Modele &m, Genre genre)
 {
     QStringList codes;
@@ -227,7 +241,8 @@ void creerNomenclatures(Modele &m, Tirage &t)
             lier(m, t, pf, hauts, 1, 1, 1, montage);
         lier(m, t, pf, bas, t.entre(1, 2), 1, 2, montage);
         lier(m, t, pf, usinees, t.entre(1, 3), 1, 4, montage);
-        lier(m, t, pf, quincaillerie, t.entre(2, 4), 2, 12, montage);
+        // Hardware is given a position on every other product's bill only.
+        lier(m, t, pf, quincaillerie, t.entre(2, 4), 2, 12, rang % 2 ? QString() : montage);
     }
     for (const QString &se : hauts) {
         lier(m, t, se, bas, t.entre(1, 2), 1, 2, montage);
@@ -241,6 +256,19 @@ void creerNomenclatures(Modele &m, Tirage &t)
     }
     for (const QString &piece : piecesEtSt)
         lier(m, t, piece, matieresListe, 1, 0.05, 0.8, QStringLiteral("DEB"));
+
+    // The first product: a link that expired last year, one that starts in two years, and a
+    // second bill (index "01", the reinforced model) with twice each quantity.
+    const QString premier = codesDe(m, Genre::ProduitFini).constFirst();
+    QList<Lien> secondIndice;
+    for (const Lien &l : m.liens)
+        if (l.pere == premier)
+            secondIndice.append({l.pere, l.fils, l.poste, 2 * l.qteUni, QStringLiteral("01")});
+    m.liens += secondIndice;
+    m.liens.append({premier, quincaillerie.at(0), QStringLiteral("ANC"), 4, QStringLiteral("00"), {},
+                    dateReference().addYears(-1)});
+    m.liens.append({premier, quincaillerie.at(1), QStringLiteral("NOU"), 6, QStringLiteral("00"),
+                    dateReference().addYears(2), {}});
 }
 
 void operation(Modele &m, Tirage &t, const QString &article, const QString &section, const QString &libelle,
@@ -268,6 +296,8 @@ void creerGammes(Modele &m, Tirage &t)
     // Each routing is built apart, so that numbering an operation counts only its own.
     for (const Article &a : m.articles) {
         Modele local;
+        if (a.kit)
+            continue; // made on its parent's line, within the parent's routing
         switch (a.genre) {
         case Genre::PieceUsinee:
             operation(local, t, a.code, "DEB", "Débit", 0.3, 0.05);
@@ -323,8 +353,43 @@ void creerGammes(Modele &m, Tirage &t)
 void construireArticles(Modele &m, Tirage &t)
 {
     creerArticles(m, t);
+    marquerKits(m);
     creerNomenclatures(m, t);
     creerGammes(m, t);
+}
+
+void ajouterBoucle(Modele &m)
+{
+    // Per scale, an upper assembly kept for a study, whose two kits each hold the other.
+    const Famille &se = familles[1];
+    for (int i = 0; i < m.echelle; ++i) {
+        const QString tete = code(se, 90001 + 3 * i), k1 = code(se, 90002 + 3 * i), k2 = code(se, 90003 + 3 * i);
+        for (const QString &c : {tete, k1, k2}) {
+            Article a = nouveau(Genre::EnsembleHaut, c, QStringLiteral("Étude ensemble %1").arg(c), QStringLiteral("F"),
+                                QStringLiteral("SF"), QStringLiteral("U"));
+            a.kit = a.pasdOF = c != tete;
+            a.pmp = 120;
+            a.pvu1 = 192;
+            a.pvu2 = 168;
+            if (m.sites == Sites::Plusieurs)
+                a.site = QStringLiteral("USINE");
+            m.indexArticles.insert(a.code, int(m.articles.size()));
+            m.articles.append(a);
+            if (a.kit)
+                continue;
+            Operation montage;
+            montage.article = c;
+            montage.numOpe = 10;
+            montage.section = QStringLiteral("ASS");
+            montage.libelle = QStringLiteral("Montage");
+            montage.tmpPrep = 0.5;
+            montage.tmpPie = 1;
+            m.operations.append(montage);
+        }
+        m.liens.append({tete, k1, QStringLiteral("ASS"), 1});
+        m.liens.append({k1, k2, QString(), 2});
+        m.liens.append({k2, k1, QString(), 1});
+    }
 }
 
 void ecrireArticles(Ecrivain &stock, const Modele &m)
@@ -365,7 +430,7 @@ void ecrireArticles(Ecrivain &stock, const Modele &m)
         stock.ligne(QStringLiteral("TLIEN"),
                     {"TLIEN_PERE", "TLIEN_VARPERE", "TLIEN_FILS", "TLIEN_VARFILS", "TLIEN_QteUni", "TLIEN_Poste",
                      "TLIEN_DebApplic", "TLIEN_finApplic"},
-                    {l.pere, "00", l.fils, "00", l.qteUni, l.poste, db::Value(), db::Value()});
+                    {l.pere, l.varPere, l.fils, "00", l.qteUni, l.poste, l.debut, l.fin});
     stock.parametres(QStringLiteral("TPARA"),
                      {"TPARA_NBRDEC", "TPARA_GestLots", "TPARA_MultiEmpl", "TPARA_LABIMP1", "TPARA_LABIMP2",
                       "TPARA_LABART1", "TPARA_LABART2", "TPARA_LabArt3", "TPARA_LabArt4"},

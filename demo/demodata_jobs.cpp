@@ -9,6 +9,9 @@
 
 #include "demo/demodata_modele.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,15 +37,65 @@ const Client clients[] = {
 const char *const objets[] = {"Commande série", "Commande de renouvellement", "Prototype", "Pièces de rechange",
                               "Commande cadencée", "Affaire spéciale"};
 
-// Component lines of an order: one per link of the article's bill, for the order's quantity.
-void lignesDeMatiere(Modele &m, const Ordre &o, const QList<Lien> &liens)
+// The component lines an order's explosion gives: (component, position) -> quantity, in
+// the order met, through the kits and the made articles without routing.
+struct Besoin {
+    QString article, poste;
+    double qte = 0;
+};
+// The links of each parent and index ("parent\nindex"), in the order of the bill's key.
+using Nomenclatures = QHash<QString, QList<Lien>>;
+
+// The bills the demo orders use hold no loop.
+void exploserSous(const Modele &m, const Nomenclatures &nomenclature, const QSet<QString> &avecGamme, const Ordre &o,
+                  const QString &pere, double qtePere, QList<Besoin> &besoins)
 {
-    for (const Lien &l : liens) {
+    for (const Lien &l : nomenclature.value(pere + u'\n' + o.varnom)) {
+        if ((l.debut.isValid() && l.debut > o.debPrev) || (l.fin.isValid() && l.fin < o.debPrev))
+            continue;
+        const double qte = l.qteUni * qtePere;
+        const Article &a = m.articles.at(m.indexArticles.value(l.fils));
+        if (a.type == u"F" && (a.pasdOF || !avecGamme.contains(a.code)) && nomenclature.contains(l.fils + u'\n' + o.varnom)) {
+            exploserSous(m, nomenclature, avecGamme, o, l.fils, qte, besoins);
+            continue;
+        }
+        const auto meme = std::find_if(besoins.begin(), besoins.end(),
+                                       [&](const Besoin &b) { return b.article == l.fils && b.poste == l.poste; });
+        if (meme != besoins.end())
+            meme->qte += qte;
+        else
+            besoins.append({l.fils, l.poste, qte});
+    }
+}
+
+Nomenclatures nomenclatures(const Modele &m)
+{
+    Nomenclatures parPere;
+    for (const Lien &l : m.liens)
+        parPere[l.pere + u'\n' + l.varPere].append(l);
+    for (QList<Lien> &liens : parPere)
+        std::sort(liens.begin(), liens.end(),
+                  [](const Lien &a, const Lien &b) { return std::pair(a.fils, a.poste) < std::pair(b.fils, b.poste); });
+    return parPere;
+}
+
+QList<Besoin> exploser(const Modele &m, const Nomenclatures &liens, const QSet<QString> &avecGamme, const Ordre &o)
+{
+    QList<Besoin> besoins;
+    exploserSous(m, liens, avecGamme, o, o.article, o.qte, besoins);
+    return besoins;
+}
+
+// Component lines of an order, as its explosion gives them; the stock figures of each line
+// follow the order's state.
+void lignesDeMatiere(Modele &m, const Ordre &o, const Nomenclatures &liens, const QSet<QString> &avecGamme)
+{
+    for (const Besoin &b : exploser(m, liens, avecGamme, o)) {
         LigneMatiere ligne;
         ligne.numOF = o.numOF;
-        ligne.article = l.fils;
-        ligne.poste = l.poste;
-        ligne.qte = std::round(o.qte * l.qteUni * 1000) / 1000;
+        ligne.article = b.article;
+        ligne.poste = b.poste;
+        ligne.qte = std::round(b.qte * 1000) / 1000;
         if (o.etat == u"T") {
             ligne.qteOut = ligne.qteCons = ligne.qte;
         } else if (o.etat == u"P") {
@@ -101,17 +154,18 @@ QStringList articlesRepetitifs(Tirage &t, const QStringList &fabriques, const QM
 
 void construireAffaires(Modele &m, Tirage &t)
 {
-    QMap<QString, QList<Lien>> nomenclatures;
-    for (const Lien &l : m.liens)
-        nomenclatures[l.pere].append(l);
+    const Nomenclatures liens = nomenclatures(m);
     QMap<QString, QList<Operation>> gammes;
-    for (const Operation &o : m.operations)
+    QSet<QString> avecGamme;
+    for (const Operation &o : m.operations) {
         gammes[o.article].append(o);
+        avecGamme.insert(o.article);
+    }
     QStringList vendus, fabriques, usinees;
     for (const Article &a : m.articles) {
         if (a.genre == Genre::ProduitFini)
             vendus.append(a.code);
-        if (a.genre == Genre::PieceUsinee || a.genre == Genre::EnsembleBas)
+        if ((a.genre == Genre::PieceUsinee || a.genre == Genre::EnsembleBas) && !a.kit)
             fabriques.append(a.code);
         if (a.genre == Genre::PieceUsinee)
             usinees.append(a.code);
@@ -124,8 +178,10 @@ void construireAffaires(Modele &m, Tirage &t)
     int numeroOF = 0;
     // The launch keeps the job line's number and the customer's order reference on the order.
     auto nouvelOrdre = [&](const QString &article, double qte, const QString &imput, const QDate &fin,
-                           const QString &etat, int affNumLig = 0, const QString &idProd = {}) {
+                           const QString &etat, int affNumLig = 0, const QString &idProd = {},
+                           const QString &varnom = QStringLiteral("00")) {
         Ordre o;
+        o.varnom = varnom;
         o.affNumLig = affNumLig;
         o.idProd = idProd;
         o.numOF = QString::number(++numeroOF).rightJustified(6, u'0');
@@ -147,7 +203,7 @@ void construireAffaires(Modele &m, Tirage &t)
             o.qteReel = std::floor(qte / 2);
             o.cloture = o.date;
         }
-        lignesDeMatiere(m, o, nomenclatures.value(article));
+        lignesDeMatiere(m, o, liens, avecGamme);
         heuresDeOrdre(m, t, o, gammes.value(article), operateurs);
         m.ordres.append(o);
     };
@@ -213,6 +269,10 @@ void construireAffaires(Modele &m, Tirage &t)
                 h->realisees = std::round(h->planifiees * allure.value(h->section) * t.reel(0.95, 1.05) * 100) / 100;
         }
     }
+    // The first product, whose bill holds an expired and a future link, ordered under
+    // each of its two bills.
+    for (const QString &indice : {QStringLiteral("00"), QStringLiteral("01")})
+        nouvelOrdre(vendus.constFirst(), 4, QStringLiteral("STOCK"), reference.addDays(45), QString(), 0, {}, indice);
 }
 
 void ecrireCommune(Ecrivain &commune, const Modele &m)
@@ -246,7 +306,7 @@ void ecrireOrdres(Ecrivain &plan, const Modele &m)
                     "TOFA_DatDispoMat", "TOFA_DebPrev", "TOFA_FinPrev", "TOFA_Sec_Destin", "TOFA_Instr",
                     "TOFA_USER1", "TOFA_USER2", "TOFA_USER3", "TOFA_Site", "TOFA_EDITE", "TOFA_PREDSTK",
                     "TOFA_QteReel", "TOFA_Cloture", "TOFA_EtatCloture", "TOFA_IDPROD", "TOFA_AFFNUMLIG", "TOFA_NIV"},
-                   {o.numOF, o.date, o.article, "00", "00", o.imput, o.qte, o.dispoMat, o.debPrev, o.finPrev,
+                   {o.numOF, o.date, o.article, "00", o.varnom, o.imput, o.qte, o.dispoMat, o.debPrev, o.finPrev,
                     o.secDestin, QString(), QString(), QString(), QString(), QString(), o.etat == u"T", false,
                     o.qteReel, o.cloture, o.etat, o.idProd, o.affNumLig, 0});
     for (const LigneMatiere &l : m.lignesMatiere)

@@ -53,6 +53,7 @@ struct Article {
     std::optional<bool> stkneg;     // negative physical stock allowed; Null counts as allowed
     bool destockManu = false;
     bool pasdOF = false;            // never made through an order: bought, or made outside
+    bool kit = false;               // made on the line of its parent: its bill is taken in its place
     std::optional<int> coefFRG, coefU1, coefU2; // rates in whole percent
     double pvu1 = 0, pvu2 = 0;
     QString site;                   // usual site, empty when the family keeps one site
@@ -67,6 +68,8 @@ struct Article {
 struct Lien {
     QString pere, fils, poste;
     double qteUni = 1;
+    QString varPere = QStringLiteral("00");
+    QDate debut{}, fin{}; // validity, open when invalid
 };
 
 struct Operation {
@@ -126,6 +129,7 @@ struct Affaire {
 
 struct Ordre {
     QString numOF, article, imput, secDestin, etat, idProd;
+    QString varnom = QStringLiteral("00");
     QDate date, dispoMat, debPrev, finPrev, cloture;
     double qte = 0, qteReel = 0;
     int affNumLig = 0;
@@ -206,6 +210,7 @@ void construireAchats(Modele &m, Tirage &t);   // suppliers, tariffs, usual supp
 void construireAffaires(Modele &m, Tirage &t); // customers, jobs, orders, their components and hours
 void construireStock(Modele &m, Tirage &t);    // stock rules and prices, physical stock, reservations
 void construireMouvements(Modele &m, Tirage &t); // lots, places and the movements that led to them
+void ajouterBoucle(Modele &m);                   // a looping bill under an article no order uses
 
 // Appends rows to the tables of one data base and counts them in the summary.
 class Ecrivain {

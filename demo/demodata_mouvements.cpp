@@ -58,7 +58,7 @@ QMap<QString, QList<Sortie>> sortiesDesOrdres(Modele &m, Tirage &t)
         const Ordre &o = *ordres.value(l.numOF);
         Sortie s;
         s.date = o.date;
-        s.imp1 = l.numOF + u'-' + l.poste;
+        s.imp1 = l.poste.isEmpty() ? l.numOF : l.numOF + u'-' + l.poste;
         s.imp2 = o.imput;
         s.qte = l.qteOut;
         if (t.chance(15)) { // more was issued than the line needed, and the rest came back
@@ -193,7 +193,9 @@ void stockParLots(Contexte &c, const Article &a, QList<Sortie> sorties)
     if (entier)
         nombre = qMin(nombre, int(positif));
     QList<double> quantites = decouper(positif, nombre, entier, t);
-    if (rangArticle % 4 == 0 || quantites.size() + (negatif > 0) < 2)
+    if (rangArticle % 4 == 0)
+        quantites.prepend(0);
+    while (quantites.size() + (negatif > 0) < 2) // stock below one unit still spreads over two lots
         quantites.prepend(0);
     if (negatif > 0)
         quantites.append(-negatif);

@@ -28,7 +28,7 @@ void valoriser(Modele &m)
     for (Genre genre : {Genre::SousTraite, Genre::PieceUsinee, Genre::EnsembleBas, Genre::EnsembleHaut,
                         Genre::ProduitFini}) {
         for (const Lien &l : m.liens)
-            if (m.article(l.pere).genre == genre)
+            if (m.article(l.pere).genre == genre && l.varPere == u"00" && !l.debut.isValid() && !l.fin.isValid())
                 matiere[l.pere] += l.qteUni * m.article(l.fils).pmp;
         for (Article &a : m.articles)
             if (a.genre == genre)
@@ -57,7 +57,7 @@ void regles(Modele &m, Tirage &t)
         a.stkneg = negatif[rang % 3];
         a.lotsNonDit = !a.lots && rang % 4 == 1;
         ++rang;
-        a.pasdOF = a.genre == Genre::SousTraite || (a.type == u"A" && t.chance(50));
+        a.pasdOF = a.pasdOF || (a.type == u"A" && t.chance(50)); // kits and subcontracted parts already are
         if (t.chance(60))
             a.coefFRG = t.entre(5, 15);
         if (t.chance(80))

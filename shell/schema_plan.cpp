@@ -153,7 +153,7 @@ TableDef tofaMat()
             {
                 text("TOFA_MAT_NUMOF", 6),
                 text("TOFA_MAT_CODART", 20),
-                text("TOFA_MAT_POSTE", 3),
+                text("TOFA_MAT_POSTE", 13), // the room a movement's first reference leaves after the number and "-"
                 dbl("TOFA_MAT_QTE"),
                 dbl("TOFA_MAT_QTERES"),
                 dbl("TOFA_MAT_QTEOUT"),

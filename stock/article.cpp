@@ -28,4 +28,13 @@ void Ecrit_Quantites_Article(const db::Database &stock, qint64 id, double libre,
                   {libre, reserve, id});
 }
 
+std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(
+        QStringLiteral("SELECT TARTI_TYPE, TARTI_PasdOF, TARTI_DestockManu FROM TARTI WHERE TARTI_CODART = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return Regles_Article{q.value(0).toString(), q.value(1).toBool(), q.value(2).toBool()};
+}
+
 } // namespace stock

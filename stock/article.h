@@ -29,6 +29,14 @@ std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock
 // Writes them back by the row's id. Throws db::Error.
 void Ecrit_Quantites_Article(const db::Database &stock, qint64 id, double libre, double reserve);
 
+// What decides how an order's bill of materials treats the article. Throws db::Error.
+struct Regles_Article {
+    QString type;             // "A" bought, "F" made
+    bool pasdOF = false;      // no order of its own: its components are taken in its place
+    bool destockManu = false; // issued by hand: never reserved for an order
+};
+std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, const QString &code);
+
 // The articles of type F in code order, for a pick list: code, label, average price,
 // first sale price, available quantity, unit, type and sub-type.
 inline const QString Requete_Liste_Articles =

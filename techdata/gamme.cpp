@@ -193,4 +193,9 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan)
     return articles;
 }
 
+bool A_Une_Gamme(const db::Database &plan, const QString &article)
+{
+    return !plan.scalar(QStringLiteral("SELECT 1 FROM TGAM WHERE TGAM_CodArt = ? LIMIT 1"), {article}).isNull();
+}
+
 } // namespace techdata

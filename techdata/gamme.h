@@ -96,4 +96,7 @@ int Efface_Gamme(const db::Database &plan, const QString &article, const QString
 // db::Error.
 QSet<QString> Articles_Avec_Gamme(const db::Database &plan);
 
+// Whether the article has a routing under any index. Throws db::Error.
+bool A_Une_Gamme(const db::Database &plan, const QString &article);
+
 } // namespace techdata

@@ -253,8 +253,10 @@ void tst_demodata::gammesSurSectionsConnues()
         QVERIFY2(l.at(2).isEmpty() || fournisseurs.contains(l.at(2)), qPrintable(l.join(u' ')));
         avecGamme.insert(l.at(0));
     }
+    // Every article made through orders of its own has a routing; subcontracted parts and
+    // kits have no order (their routing is another's).
     const auto fabriques = m_demo->lignes(
-        "STOCK", QStringLiteral("SELECT TARTI_CODART FROM TARTI WHERE TARTI_TYPE = 'F' AND TARTI_SOUS_TYPE <> 'STT'"));
+        "STOCK", QStringLiteral("SELECT TARTI_CODART FROM TARTI WHERE TARTI_TYPE = 'F' AND TARTI_PasdOF = 0"));
     QVERIFY(fabriques.size() > 100);
     for (const QStringList &a : fabriques)
         QVERIFY2(avecGamme.contains(a.at(0)), qPrintable(a.at(0)));

@@ -221,16 +221,18 @@ void tst_demodata_stock::lotsVidesEtNegatifs()
              0);
 }
 
-// The exits of an order line (its reference: order number, "-", position) add up to its
-// issued quantity, from one lot or two; a return is an exit below zero at the price of the
-// issue before it.
+// The exits of an order line (its reference: the order number alone for a line without
+// position, else the number, "-" and the position) add up to its issued quantity, from one
+// lot or two; a return is an exit below zero at the price of the issue before it.
 void tst_demodata_stock::sortiesDesOrdres()
 {
     const FamilleStock &f = famille();
     const auto sorties = f.sommes(QStringLiteral("SELECT TMVTS_CODART, TMVTS_IMP1, TMVTS_QTE FROM TMVTS "
-                                                 "WHERE TMVTS_CODMVT = 'S' AND TMVTS_IMP1 LIKE '______-%'"));
+                                                 "WHERE TMVTS_CODMVT = 'S' AND (TMVTS_IMP1 LIKE '______-%' "
+                                                 "OR TMVTS_IMP1 GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]')"));
     int lignesSorties = 0;
-    for (const Ligne &l : f.lignes(QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_MAT_NUMOF || '-' || TOFA_MAT_POSTE, "
+    for (const Ligne &l : f.lignes(QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_MAT_NUMOF || CASE WHEN COALESCE("
+                                                  "TOFA_MAT_POSTE, '') = '' THEN '' ELSE '-' || TOFA_MAT_POSTE END, "
                                                   "TOFA_MAT_QTEOUT FROM TOFA_MAT WHERE TOFA_MAT_QTEOUT > 0"),
                                    true)) {
         const QString cle = l.at(0).toString() + u'|' + l.at(1).toString();

@@ -1,0 +1,20 @@
+#pragma once
+// The component lines of the manufacturing orders (TOFA_MAT of the planning data base):
+// one line per order, component and position, with the quantity the order needs, what is
+// still reserved for it, what was issued and what was consumed.
+
+#include "platform/database.h"
+
+#include <QString>
+
+namespace orders {
+
+// Adds the quantities to the order's line of the component at the position, or adds the
+// line with its four quantities at 0 before the addition. An empty position is held as
+// Null or ""; the line looked up is then the first such one in index order (Null before
+// ""). The issued and consumed quantities of a line found stay as they were. Throws
+// db::Error.
+void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
+                          double qte, double qteRes);
+
+} // namespace orders

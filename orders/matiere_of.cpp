@@ -1,0 +1,249 @@
+#include "orders/matiere_of.h"
+
+#include "orders/ligne_matiere.h"
+#include "platform/prompts.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/article.h"
+#include "stock/lien.h"
+#include "stock/ouvre_stock.h"
+#include "stock/reservation.h"
+#include "techdata/gamme.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace orders {
+
+namespace {
+
+struct Ordre {
+    QString numOF, codArt, varnom;
+    double qte = 0;
+    QDate debPrev;
+};
+
+struct LignePrevue {
+    QString codArt, poste;
+    double qte = 0;
+    bool reserver = false;
+};
+
+// The lines of one explosion, met depth first; a component met again at the same
+// position adds to its line.
+class Lignes {
+public:
+    void ajoute(const QString &codArt, const QString &poste, double qte, bool reserver)
+    {
+        const QString cle = codArt.toUpper() + u'\n' + poste.toUpper();
+        if (const auto rang = m_rangs.constFind(cle); rang != m_rangs.cend()) {
+            m_lignes[*rang].qte += qte;
+            return;
+        }
+        m_rangs.insert(cle, int(m_lignes.size()));
+        m_lignes.append({codArt, poste, qte, reserver});
+    }
+    const QList<LignePrevue> &liste() const { return m_lignes; }
+
+private:
+    QList<LignePrevue> m_lignes;
+    QHash<QString, int> m_rangs;
+};
+
+// Ends the reading: its message has been shown, and nothing is to be written.
+struct Arret {};
+
+// The reading of one bill of materials. Each parent's links, each article's rules and
+// routing are read once per explosion, however often the bill meets them.
+class Lecture {
+public:
+    explicit Lecture(const Ordre &ordre) : m_ordre(ordre) {}
+
+    // A copy (shared, not duplicated): reading another parent may move the cache's entries.
+    QList<stock::Lien> liens(const QString &pere)
+    {
+        const QString cle = pere.toUpper();
+        auto it = m_liens.find(cle);
+        if (it == m_liens.end())
+            it = m_liens.insert(cle, stock::Liens_Nomenclature(shell::Bases.Base_Stock, pere, m_ordre.varnom));
+        return *it;
+    }
+
+    // Level 1 reads the links of the order's article, which has no entry in the chain.
+    void parcourt(const QString &pere, int niveau, double qtePere)
+    {
+        for (const stock::Lien &lien : liens(pere)) {
+            if (!stock::Lien_Valide(lien, m_ordre.debPrev))
+                continue;
+            const double qte = lien.qteUni * qtePere;
+            const std::optional<stock::Regles_Article> regles = reglesDe(lien.fils);
+            if (!regles) {
+                ui::msg(shell::TRAD(QStringLiteral("ATTENTION : Le composant ") + lien.fils
+                                    + QStringLiteral(" n'existe plus !!!")));
+                m_lignes.ajoute(lien.fils, lien.poste, qte, false);
+                continue;
+            }
+            if (passeAuTravers(lien.fils, *regles)) {
+                verifieBoucle(lien.fils, niveau);
+                if (niveau >= Niveau_Max_Nomenclature) {
+                    ui::msg(shell::TRAD("La nomenclature de ") + m_ordre.codArt + shell::TRAD(" dépasse ")
+                            + QString::number(Niveau_Max_Nomenclature) + shell::TRAD(" niveaux : aucun composant de l'OF ")
+                            + m_ordre.numOF + shell::TRAD(" n'a été écrit."));
+                    throw Arret{};
+                }
+                m_chaine.append(lien.fils);
+                parcourt(lien.fils, niveau + 1, qte);
+                m_chaine.removeLast();
+                continue;
+            }
+            m_lignes.ajoute(lien.fils, lien.poste, qte, !regles->destockManu);
+        }
+    }
+
+    const Lignes &lignes() const { return m_lignes; }
+
+private:
+    std::optional<stock::Regles_Article> reglesDe(const QString &code)
+    {
+        const QString cle = code.toUpper();
+        auto it = m_regles.find(cle);
+        if (it == m_regles.end())
+            it = m_regles.insert(cle, stock::Cherche_Regles_Article(shell::Bases.Base_Stock, code));
+        return *it;
+    }
+
+    bool aUneGamme(const QString &code)
+    {
+        const QString cle = code.toUpper();
+        auto it = m_gammes.find(cle);
+        if (it == m_gammes.end())
+            it = m_gammes.insert(cle, techdata::A_Une_Gamme(shell::Bases.Base_Plan, code));
+        return *it;
+    }
+
+    // A made article without an order of its own whose bill exists under the order's
+    // index; every other one is a line, bought or not, with or without links.
+    bool passeAuTravers(const QString &code, const stock::Regles_Article &regles)
+    {
+        if (regles.type != u"F") // bought, or of a type of its own: a line
+            return false;
+        if (!regles.pasdOF && aUneGamme(code))
+            return false;
+        return !liens(code).isEmpty();
+    }
+
+    // The chain holds the articles read at levels 2 and deeper; level 1 stands empty.
+    void verifieBoucle(const QString &code, int niveau)
+    {
+        for (int k = 0; k < niveau; ++k) {
+            if (m_chaine.at(k).compare(code, Qt::CaseInsensitive) != 0)
+                continue;
+            ui::prompts().beep();
+            ui::msg(shell::TRAD("Attention, nomenclature bouclante entre ") + m_chaine.at(k) + shell::TRAD(" et ")
+                    + (niveau >= 2 ? m_chaine.at(niveau - 2) : QString()));
+            throw Arret{};
+        }
+    }
+
+    const Ordre &m_ordre;
+    QStringList m_chaine{QString()};
+    Lignes m_lignes;
+    QHash<QString, QList<stock::Lien>> m_liens;
+    QHash<QString, std::optional<stock::Regles_Article>> m_regles;
+    QHash<QString, bool> m_gammes;
+};
+
+// An order that lacks what the explosion needs: the message, else nothing.
+QString Manque(const Ordre &ordre, const db::Value &qte)
+{
+    QString manque;
+    if (!ordre.debPrev.isValid())
+        manque = shell::TRAD(" n'a pas de date de début prévue");
+    else if (ordre.varnom.trimmed().isEmpty())
+        manque = shell::TRAD(" n'a pas d'indice de nomenclature");
+    else if (qte.isNull())
+        manque = shell::TRAD(" n'a pas de quantité prévue");
+    else
+        return {};
+    return shell::TRAD("L'OF ") + ordre.numOF + manque + shell::TRAD(" : ses composants n'ont pas été calculés.");
+}
+
+// A reservation refused by a rule of the stock (an unknown article, an empty quantity)
+// leaves its line unreserved; an engine failure undoes the whole explosion.
+bool Refusee(const stock::Echec_Stock &e)
+{
+    return e.number() == db::err::General || e.number() < db::err::General;
+}
+
+double Reserve(const LignePrevue &ligne, QStringList &refus)
+{
+    db::Value quantite(ligne.qte);
+    double libre = 0, reserve = 0;
+    try {
+        if (stock::ST_res0(ligne.codArt, quantite, libre, reserve))
+            return quantite.toDouble();
+    } catch (const stock::Echec_Stock &e) {
+        if (!Refusee(e))
+            throw;
+        refus.append(e.description());
+    }
+    return 0;
+}
+
+// The lines and their reservations, all of them or none.
+void Ecrit(const Ordre &ordre, const QList<LignePrevue> &lignes)
+{
+    QStringList refus;
+    try {
+        db::Transaction unite(shell::Bases.Base_Plan);
+        for (const LignePrevue &ligne : lignes) {
+            const double reserve = ligne.reserver ? Reserve(ligne, refus) : 0.0;
+            Ajoute_Ligne_Matiere(shell::Bases.Base_Plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
+        }
+        unite.commit();
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Proc. P_matiere_OF : ") + e.userMessage() + QStringLiteral("\r\n")
+                + shell::TRAD("Aucun composant de l'OF ") + ordre.numOF + shell::TRAD(" n'a été écrit."));
+        return;
+    }
+    for (const QString &texte : refus)
+        ui::msg(texte);
+}
+
+} // namespace
+
+void P_matiere_OF(const db::TableCursor &ordre)
+{
+    Ordre o;
+    try {
+        o.numOF = ordre.field(QStringLiteral("TOFA_NumOF")).toString();
+        o.codArt = ordre.field(QStringLiteral("TOFA_CodArt")).toString();
+        o.varnom = ordre.field(QStringLiteral("TOFA_Varnom")).toString();
+        o.debPrev = ordre.field(QStringLiteral("TOFA_DebPrev")).toDate();
+        const db::Value qte = ordre.field(QStringLiteral("TOFA_Qte"));
+        if (const QString manque = Manque(o, qte); !manque.isEmpty()) {
+            ui::msg(manque);
+            return;
+        }
+        o.qte = qte.toDouble();
+        if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+            return; // its message said why
+        Lecture lecture(o);
+        if (lecture.liens(o.codArt).isEmpty()) {
+            ui::msg(o.codArt + shell::TRAD(" sans décomposition!"));
+            return;
+        }
+        lecture.parcourt(o.codArt, 1, o.qte);
+        if (lecture.lignes().liste().isEmpty())
+            return;
+        Ecrit(o, lecture.lignes().liste());
+    } catch (const Arret &) {
+        // Its message has been shown; nothing was written.
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Proc. P_matiere_OF : ") + e.userMessage());
+    }
+}
+
+} // namespace orders

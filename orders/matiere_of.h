@@ -1,0 +1,29 @@
+#pragma once
+// The component lines of a new manufacturing order, exploded from the bill of materials of
+// its article, with a reservation in stock for each line.
+
+#include "platform/tablecursor.h"
+
+namespace orders {
+
+// Deepest level of a bill of materials: a component passed through at level 32 would be
+// read at level 33, which is refused.
+inline constexpr int Niveau_Max_Nomenclature = 32;
+
+// Explodes the bill of materials of the order on which the cursor on TOFA stands (its
+// article, under its bill index, with the links valid on its planned start) into its
+// lines of TOFA_MAT, and reserves each line's quantity unless the article is issued by
+// hand. A component made without an order of its own (marked so, or made without a
+// routing) is passed through: its components are taken in its place. Lines already held
+// by the order add up with the new quantities.
+//
+// The whole bill is read and checked first: without links, with a loop, deeper than 32
+// levels, or for an order without planned start, bill index or quantity, the message is
+// shown and nothing is written. A component missing from the article table is reported
+// and its line written without reservation. The lines and their reservations are then
+// written as one unit of work on the planning data base (the stock file attached to it):
+// a refused reservation leaves its line unreserved and is reported afterwards; an engine
+// failure writes nothing at all. The cursor does not move; nothing reaches the caller.
+void P_matiere_OF(const db::TableCursor &ordre);
+
+} // namespace orders

@@ -1,0 +1,31 @@
+#pragma once
+// The bills of materials of the stock data base (TLIEN), written by the stock product and
+// only read here: the links from a parent article, under one index, to its components.
+
+#include "platform/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace stock {
+
+struct Lien {
+    QString fils;   // the component
+    double qteUni = 0; // per unit of the parent; an empty quantity counts as 0
+    QString poste;  // position in the parent's list; empty when none
+    QDate debApplic; // first day of validity; invalid: no lower bound
+    QDate finApplic; // last day of validity; invalid: no upper bound
+};
+
+// The links of the parent under the index, in the order of the key (component, position),
+// whatever their validity. Throws db::Error.
+QList<Lien> Liens_Nomenclature(const db::Database &stock, const QString &pere, const QString &varPere);
+
+// A link is valid on a day inside its bounds, both included; an empty bound is open.
+inline bool Lien_Valide(const Lien &lien, const QDate &jour)
+{
+    return (!lien.debApplic.isValid() || lien.debApplic <= jour) && (!lien.finApplic.isValid() || lien.finApplic >= jour);
+}
+
+} // namespace stock
