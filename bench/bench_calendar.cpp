@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
+#include "bench/rawsqlite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +20,7 @@ namespace {
 
 const QDate Aujourdhui(2026, 6, 15);
 
-void check(int rc, sqlite3 *raw, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(raw));
-        std::exit(1);
-    }
-}
+using bench::check;
 
 struct Ligne {
     QByteArray date, lib;
@@ -88,11 +82,7 @@ int main(int argc, char **argv)
     for (const techdata::JourCalendrier &j : techdata::Jours_Periode(debut, fin, techdata::Lire_Taux_Jours(base)))
         lignes.append({j.date.toString(Qt::ISODate).toUtf8(), j.libelle.toUtf8(), j.taux});
 
-    sqlite3 *raw = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw, "open");
-    check(sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr), raw,
-          "pragmas");
-    sqlite3_busy_timeout(raw, 10000);
+    sqlite3 *raw = bench::openRaw(path);
 
     double meilleurGenere = 0, meilleurBrut = 0;
     int ecrites = 0;

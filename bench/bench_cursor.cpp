@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
+#include "bench/rawsqlite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,13 +46,7 @@ Keys makeKeys(int n)
     return keys;
 }
 
-void check(int rc, sqlite3 *raw, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(raw));
-        std::exit(1);
-    }
-}
+using bench::check;
 
 double cursorWrites(const db::Database &base, const Keys &keys, int n)
 {
@@ -145,11 +139,7 @@ int main(int argc, char **argv)
     base.createTable(table(QStringLiteral("TCUR")));
     base.createTable(table(QStringLiteral("TRAW")));
 
-    sqlite3 *raw = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw, "open");
-    check(sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr), raw,
-          "pragmas");
-    sqlite3_busy_timeout(raw, 10000);
+    sqlite3 *raw = bench::openRaw(path);
 
     const Keys keys = makeKeys(n);
     const double cursorWrite = cursorWrites(base, keys, n);

@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
+#include "bench/rawsqlite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,13 +19,7 @@ namespace {
 
 constexpr int Operations = 200;
 
-void check(int rc, sqlite3 *raw, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(raw));
-        std::exit(1);
-    }
-}
+using bench::check;
 
 techdata::Gamme routing()
 {
@@ -134,9 +128,7 @@ int main(int argc, char *argv[])
     if (!techdata::Enregistre_Gamme(bases, QStringLiteral("ART1"), QStringLiteral("00"), routing()))
         return 1;
 
-    sqlite3 *db = nullptr;
-    check(sqlite3_open(family.planPath.toUtf8().constData(), &db), db, "open");
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3 *db = bench::openRaw(family.planPath);
     // Warm both once, then time them in turn.
     procedures(bases, 1);
     raw(db, 1);

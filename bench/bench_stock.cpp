@@ -22,7 +22,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
+#include "bench/rawsqlite.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,13 +30,7 @@
 
 namespace {
 
-void check(int rc, sqlite3 *raw, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(raw));
-        std::exit(1);
-    }
-}
+using bench::check;
 
 QString code(int i)
 {
@@ -136,10 +130,7 @@ struct Raw {
     }
     explicit Raw(const QString &path)
     {
-        check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-        check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr), db,
-              "pragmas");
-        sqlite3_busy_timeout(db, 10000);
+        db = bench::openRaw(path);
         begin = prepare("BEGIN IMMEDIATE");
         commit = prepare("COMMIT");
         earlier = prepare("SELECT TMVTS_LOT FROM TMVTS WHERE TMVTS_CODART = ? AND TMVTS_CODMVT = 'E' AND TMVTS_QTE > 0 "

@@ -20,7 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
+#include "bench/rawsqlite.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -41,13 +41,7 @@ public:
     }
 };
 
-void check(int rc, sqlite3 *raw, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(raw));
-        std::exit(1);
-    }
-}
+using bench::check;
 
 // An article by lots with its lots, places and the entries that made them.
 void article(const db::Database &base, const QString &code)
@@ -98,12 +92,9 @@ struct Raw {
         check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db, sql);
         return s;
     }
-    // The file written as the data layer writes its own: same journal, same syncs.
-    Raw(const QString &path, const QByteArray &pragmas)
+    explicit Raw(const QString &path)
     {
-        check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-        check(sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr), db, "pragmas");
-        sqlite3_busy_timeout(db, 10000);
+        db = bench::openRaw(path);
         begin = prepare("BEGIN IMMEDIATE");
         commit = prepare("COMMIT");
         article = prepare("SELECT * FROM TARTI WHERE TARTI_CODART = ?");
@@ -244,13 +235,6 @@ int main(int argc, char **argv)
         article(base, QStringLiteral("R"));
     }
     const QString rawPath = dir.filePath(QStringLiteral("raw.db"));
-    QByteArray pragmas;
-    {
-        const db::Database base = db::Database::open(f.stockPath);
-        base.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        pragmas = "PRAGMA journal_mode=" + base.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toUtf8()
-                + "; PRAGMA synchronous=" + base.scalar(QStringLiteral("PRAGMA synchronous")).toString().toUtf8() + ";";
-    }
     QFile::copy(f.stockPath, rawPath);
     const QFileInfo stockFile(f.stockPath);
     shell::Chemins.Chemin_Stock = stockFile.absolutePath() + u'/';
@@ -261,7 +245,7 @@ int main(int argc, char **argv)
     }
     stock::Installer_Choix_Lots(std::make_shared<UnParLigne>());
 
-    Raw raw(rawPath, pragmas);
+    Raw raw(rawPath);
     // Rounds of issues and returns, each side in turn; the best round of each side counts.
     constexpr int Rounds = 5;
     const int perRound = std::max(1, n / Rounds);
