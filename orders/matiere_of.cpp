@@ -204,11 +204,12 @@ void Ecrit(const Ordre &ordre, const QList<LignePrevue> &lignes)
         }
         unite.commit();
     } catch (const db::Error &e) {
+        stock::Avis_Unite(); // notices of reservations undone with the rest
         ui::msg(QStringLiteral("Proc. P_matiere_OF : ") + e.userMessage() + QStringLiteral("\r\n")
                 + shell::TRAD("Aucun composant de l'OF ") + ordre.numOF + shell::TRAD(" n'a été écrit."));
         return;
     }
-    for (const QString &texte : refus)
+    for (const QString &texte : refus + stock::Avis_Unite())
         ui::msg(texte);
 }
 

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <optional>
+#include <utility>
 
 namespace stock {
 
@@ -20,6 +21,10 @@ struct AppelEnCours {
     QStringList avis;
 };
 thread_local AppelEnCours *appelEnCours = nullptr;
+
+// Notices of stock calls made inside a caller's unit of work, which no box may interrupt:
+// the caller shows them once its unit has ended (Avis_Unite).
+thread_local QStringList avisUnite;
 
 // Marks the call in progress for as long as its work runs, whatever leaves it.
 class MarqueAppel {
@@ -77,8 +82,11 @@ bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<
             refus = refusDe(e, message);
         }
         if (!refus) {
-            for (const QString &texte : appel.avis)
-                ui::msg(texte);
+            if (dansUnite)
+                avisUnite.append(appel.avis);
+            else
+                for (const QString &texte : appel.avis)
+                    ui::msg(texte);
             return true;
         }
         if (refus->conflit() && !dansUnite && essai < essais) {
@@ -105,8 +113,15 @@ void Avis_Stock(const QString &texte)
 {
     if (appelEnCours)
         appelEnCours->avis.append(texte);
+    else if (db::Transaction::heldOnSharedBase())
+        avisUnite.append(texte);
     else
         ui::msg(texte);
+}
+
+QStringList Avis_Unite()
+{
+    return std::exchange(avisUnite, {});
 }
 
 void Exige_Curseur(const db::TableCursor &curseur)

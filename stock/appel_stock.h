@@ -58,8 +58,13 @@ bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<
 int Essai_Stock();
 
 // A message of the stock procedures: kept during a call and shown after it, in order,
-// before the call's own refusal; shown at once outside a call.
+// before the call's own refusal; shown at once outside a call. Inside a caller's unit of
+// work it waits for the caller, as the notices of the calls booked there do.
 void Avis_Stock(const QString &texte);
+
+// Takes the notices of the stock calls made inside the caller's unit of work, for the
+// caller to show once its unit has ended (committed or not).
+QStringList Avis_Unite();
 
 // Throws db::Error when the cursor a stock procedure is given is not open (a stock
 // table that could not be opened).

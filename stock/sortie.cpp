@@ -199,8 +199,13 @@ bool ST_OUTO(Bloc_Stock &p)
         }
         if (p.Qte > 0 && sortieParLignes(p.Rs_Articles)) {
             lignes = Lignes_Sortie(p);
-            if (!lignes)
+            if (!lignes) {
+                // A lot list that failed has told why among the unit's notices.
+                const QStringList avis = dansUnite ? Avis_Unite() : QStringList();
+                if (!avis.isEmpty())
+                    throw Echec_Stock(db::err::General, avis.join(QStringLiteral("\r\n")));
                 return false;
+            }
         }
     } catch (const Echec_Stock &) {
         throw;

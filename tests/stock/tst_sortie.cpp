@@ -3,6 +3,7 @@
 // date; nothing written by a refusal.
 
 #include "support/stocksession.h"
+#include "stock/appel_stock.h"
 #include "stock/sortie.h"
 
 #include <QTest>
@@ -209,6 +210,23 @@ private slots:
         // Ended before the article was edited: the record keeps the caller's values.
         QCOMPARE(p.PU, Fixed4::fromDouble(7));
         QCOMPARE(p.QteDisp, 7.0);
+    }
+
+    // Inside a caller's unit of work no box is shown: the warning of an exit booked there
+    // waits for the caller, who shows it once the unit has ended.
+    void warningInsideAUnitWaitsForTheCaller()
+    {
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 9.9996, 0, 2.0, {{"TARTI_stkneg", false}, {"TARTI_STKTAMP", 0.0}});
+        {
+            db::Transaction unite(shell::Bases.Base_Stock);
+            QVERIFY(ST_OUTO(bloc(10)));
+            unite.commit();
+        }
+        QVERIFY(m_family->prompts->texts().isEmpty());
+        QCOMPARE(Avis_Unite(), QStringList{Insuffisant});
+        QVERIFY(Avis_Unite().isEmpty());
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{"0"});
     }
 
     void zeroBooksNothing()
