@@ -87,7 +87,6 @@ Mouvement mouvementSortie(const Bloc_Stock &p, double qte, Fixed4 pu, qint16 lot
 void sortieDesLignes(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
 {
     Places_Sortie places(p, article);
-    bool lotVide = false;
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
         const double q = lignes.Lot_Qte[i];
         if (q == 0)
@@ -100,7 +99,6 @@ void sortieDesLignes(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &
             if (!lots.noMatch()) {
                 const double reste = Arrondi_Montant(qteDuLot(lots) - q, Stock.Par_NbrDec);
                 ecritLotSortie(lots, reste);
-                lotVide = lotVide || reste == 0;
             } else {
                 // The listed lot is gone: a new one holds what was taken, and the places follow it.
                 lot = lotSuivant(plusHautLot(lots, p.CodArt));
@@ -110,8 +108,8 @@ void sortieDesLignes(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &
         if (placesDeLaSortie())
             places.sortie({lignes.Lot_Site[i], lignes.Lot_Allee[i], lignes.Lot_Poste[i]}, lot, q);
     }
-    // The lots this exit emptied go, as an entry's do; one emptied before stays until then.
-    if (lotVide)
+    // Every empty lot of the article goes but its last one, whichever exit emptied it.
+    if (Stock.Par_GestLots)
         DELETE_LOT0(p.CodArt);
 }
 

@@ -151,6 +151,20 @@ private slots:
             QCOMPARE(m_family->toutLeStock(), avant);
     }
 
+    // An issue purges every empty lot of the article but its last, emptied by it or before.
+    void issuePurgesLotsEmptiedBefore()
+    {
+        QVERIFY(m_family->ouvre(3, true));
+        articleLots(6);
+        m_family->lot("P", 3, 0);
+        m_family->lot("P", 7, 4);
+        m_family->lot("P", 12, 2);
+        m_choix->tape({"0", "1", "0"});
+        QVERIFY(ST_OUTO(bloc(1)));
+        QCOMPARE(mouvements(), QStringList{"7|1|2.2|S1|U  1  ||"});
+        QCOMPARE(lots(), (QStringList{"7:3", "12:2"}));
+    }
+
     // With several sites and place rows elsewhere only: a line made up at the exit's site.
     void noLineMakesOneUp()
     {
