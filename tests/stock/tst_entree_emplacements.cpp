@@ -17,21 +17,8 @@ class tst_entree_emplacements : public QObject {
     // The record filled as a closing fills it, the articles cursor left on the article.
     Bloc_Stock &bloc(double qte, double pu)
     {
-        Bloc_Stock &p = ST_Param;
-        p = Bloc_Stock();
-        p.Rs_Articles = Stock.Table_TARTI;
-        p.Rs_Mvts = Stock.Table_TMVTS;
-        p.Rs_Lots = Stock.Table_TARTIS;
-        p.Rs_Articles.seek("=", {"P"});
-        p.CodArt = "P";
-        p.Qte = qte;
+        Bloc_Stock &p = m_family->bloc("P", qte, "OF7", "P1");
         p.PU = num::Fixed4::fromDouble(pu);
-        p.DateMvt = QDate(2024, 6, 10);
-        p.IMP1 = "OF7";
-        p.IMP2 = "P1";
-        p.Site = "S1";
-        p.Allee = "A";
-        p.Poste = "2";
         return p;
     }
     QStringList places() const
@@ -47,7 +34,6 @@ private slots:
     }
     void cleanup()
     {
-        ST_Param = Bloc_Stock();
         m_family.reset();
     }
 

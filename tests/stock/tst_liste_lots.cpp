@@ -33,15 +33,7 @@ class tst_liste_lots : public QObject {
 
     Bloc_Stock &bloc(const QString &site)
     {
-        Bloc_Stock &p = ST_Param;
-        p = Bloc_Stock();
-        p.Rs_Articles = Stock.Table_TARTI;
-        p.Rs_Mvts = Stock.Table_TMVTS;
-        p.Rs_Lots = Stock.Table_TARTIS;
-        p.Rs_Articles.seek("=", {"P"});
-        p.CodArt = "P";
-        p.Site = site;
-        return p;
+        return m_family->bloc("P", 0, "", "", site, "", "");
     }
 
 private slots:
@@ -52,7 +44,6 @@ private slots:
     }
     void cleanup()
     {
-        ST_Param = Bloc_Stock();
         m_family.reset();
     }
 

@@ -28,20 +28,7 @@ class tst_sortie : public QObject {
 
     Bloc_Stock &bloc(double qte, const QString &code = "P")
     {
-        Bloc_Stock &p = ST_Param;
-        p = Bloc_Stock();
-        p.Rs_Articles = Stock.Table_TARTI;
-        p.Rs_Mvts = Stock.Table_TMVTS;
-        p.Rs_Lots = Stock.Table_TARTIS;
-        p.CodArt = code;
-        p.Qte = qte;
-        p.DateMvt = QDate(2024, 6, 10);
-        p.IMP1 = "OF7-10";
-        p.IMP2 = "AFF1";
-        p.Site = "S1";
-        p.Allee = "A";
-        p.Poste = "2";
-        return p;
+        return m_family->bloc(code, qte, "OF7-10", "AFF1");
     }
     QStringList mouvements() const
     {
@@ -62,7 +49,6 @@ private slots:
     }
     void cleanup()
     {
-        ST_Param = Bloc_Stock();
         m_family.reset();
     }
 

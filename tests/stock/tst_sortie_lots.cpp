@@ -22,18 +22,7 @@ class tst_sortie_lots : public QObject {
 
     Bloc_Stock &bloc(double qte, const QString &site = "S1")
     {
-        Bloc_Stock &p = ST_Param;
-        p = Bloc_Stock();
-        p.Rs_Articles = Stock.Table_TARTI;
-        p.Rs_Mvts = Stock.Table_TMVTS;
-        p.Rs_Lots = Stock.Table_TARTIS;
-        p.CodArt = "P";
-        p.Qte = qte;
-        p.DateMvt = QDate(2024, 6, 10);
-        p.IMP1 = "OF7-10";
-        p.IMP2 = "AFF1";
-        p.Site = site;
-        return p;
+        return m_family->bloc("P", qte, "OF7-10", "AFF1", site, "", "");
     }
     // An article by lots, negative stock allowed, its place U/1 at site S1.
     void articleLots(double libre, const Champs &autres = {}) const
@@ -80,7 +69,6 @@ private slots:
     void cleanup()
     {
         Installer_Choix_Lots(nullptr);
-        ST_Param = Bloc_Stock();
         Lots = Tab_Lots();
         m_family.reset();
     }

@@ -6,6 +6,7 @@
 #include "startsession.h"
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
+#include "stock/st_param.h"
 
 #include <QStringList>
 
@@ -13,7 +14,32 @@ namespace fixture {
 
 class StockSession : public StartSession {
 public:
+    ~StockSession() { stock::ST_Param = stock::Bloc_Stock(); } // its cursors hold the stock file
     QString stockPath() const { return family().stockPath; }
+
+    // The stock call record filled for a movement of 10/06/2024 on the shared cursors, the
+    // articles cursor on the article.
+    stock::Bloc_Stock &bloc(const QString &codArt, double qte, const QString &imp1, const QString &imp2,
+                            const QString &site = QStringLiteral("S1"), const QString &allee = QStringLiteral("A"),
+                            const QString &poste = QStringLiteral("2")) const
+    {
+        using stock::Stock;
+        stock::Bloc_Stock &p = stock::ST_Param;
+        p = stock::Bloc_Stock();
+        p.Rs_Articles = Stock.Table_TARTI;
+        p.Rs_Mvts = Stock.Table_TMVTS;
+        p.Rs_Lots = Stock.Table_TARTIS;
+        p.Rs_Articles.seek(QStringLiteral("="), {codArt});
+        p.CodArt = codArt;
+        p.Qte = qte;
+        p.DateMvt = QDate(2024, 6, 10);
+        p.IMP1 = imp1;
+        p.IMP2 = imp2;
+        p.Site = site;
+        p.Allee = allee;
+        p.Poste = poste;
+        return p;
+    }
 
     // Sets the stock parameters, then opens the stock. Sites: that many rows in TSITE.
     bool ouvre(int nbrDec = 3, bool lots = false, bool emplacements = false, int sites = 0)
