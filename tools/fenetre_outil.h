@@ -1,0 +1,17 @@
+#pragma once
+// What the small windows of the grid tools share: a fixed tool window without control
+// box, modal; a close button that is a picture alone; Enter on an option button moving to
+// the next control.
+
+class QDialog;
+class QPushButton;
+class QWidget;
+
+namespace tools {
+
+void Prepare_Fenetre_Outil(QDialog *fenetre);
+QPushButton *Bouton_Fermer_Outil(QWidget *parent, const char *nom);
+// Enter on the control is dropped and "{TAB}" is sent.
+void Entree_Tab(QWidget *controle);
+
+} // namespace tools
