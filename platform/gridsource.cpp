@@ -25,7 +25,7 @@ bool isKeyword(const QString &word)
 } // namespace
 
 RecordSource::RecordSource(const db::Database &base, const QString &sqlOrTable, const db::Values &params)
-    : m_base(base), m_params(params)
+    : m_base(base), m_statement(sqlOrTable), m_params(params)
 {
     QString sql = sqlOrTable.trimmed();
     while (sql.endsWith(QLatin1Char(';')))

@@ -25,7 +25,11 @@ public:
     RecordSource(const db::Database &base, const QString &sqlOrTable, const db::Values &params = {});
 
     const db::Database &base() const { return m_base; }
+    const db::Values &params() const { return m_params; }
     QString sql() const { return m_sql; }
+    // The query text as given, before the source completed it (a table name alone, a
+    // closing ";"): what the grid tools split and rebuild.
+    QString statement() const { return m_statement; }
     QString table() const { return m_table; } // the table written; empty when read-only
     bool writable() const { return !m_table.isEmpty(); }
 
@@ -67,6 +71,7 @@ private:
     void readTypes();
 
     db::Database m_base;
+    QString m_statement;
     QString m_sql;
     db::Values m_params;
     QString m_table;
