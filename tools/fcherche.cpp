@@ -24,16 +24,16 @@ namespace tools {
 
 namespace {
 
-const QString suivant = QStringLiteral("Suivant");
-const QString rechercher = QStringLiteral("Rechercher");
+const QString etatSuivant = QStringLiteral("Suivant");
+const QString etatRechercher = QStringLiteral("Rechercher");
 
 // The pointer shows the work until the launch is over, whichever way it ends.
-class Sablier {
+class SablierRecherche {
 public:
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-    Sablier(const Sablier &) = delete;
-    Sablier &operator=(const Sablier &) = delete;
+    SablierRecherche() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~SablierRecherche() { QApplication::restoreOverrideCursor(); }
+    SablierRecherche(const SablierRecherche &) = delete;
+    SablierRecherche &operator=(const SablierRecherche &) = delete;
 };
 
 } // namespace
@@ -69,8 +69,8 @@ FCHERCHE::FCHERCHE(QWidget *parent)
     connect(Cmd_FinCherche, &QPushButton::clicked, this, &QDialog::accept);
     // A changed value is sought from the first row again.
     connect(CTX3_CHERCHE, &QLineEdit::textEdited, this, [this] {
-        if (Cmd_GoCherche->text() != rechercher)
-            Cmd_GoCherche->setText(rechercher);
+        if (Cmd_GoCherche->text() != etatRechercher)
+            Cmd_GoCherche->setText(etatRechercher);
     });
     CTX3_CHERCHE->installEventFilter(this);
     Cmd_FinCherche->installEventFilter(this);
@@ -145,7 +145,7 @@ void FCHERCHE::rechercher()
         CTX3_CHERCHE->setFocus();
         return;
     }
-    Sablier sablier;
+    SablierRecherche sablier;
     if (m_type == int(grid::CellType::CheckBox))
         CTX3_CHERCHE->setText(CTX3_CHERCHE->text().toUpper());
     try {
@@ -153,18 +153,18 @@ void FCHERCHE::rechercher()
         const grid::RecordSource *source = m_grille->grid()->source();
         if (!critere || !source)
             return;
-        const qint64 apres = Cmd_GoCherche->text() == suivant ? qMax(m_grille->activeRow(), 0) : 0;
+        const qint64 apres = Cmd_GoCherche->text() == etatSuivant ? qMax(m_grille->activeRow(), 0) : 0;
         const qint64 ligne = Cherche_Ligne(*source, m_champ, *critere, apres);
         QApplication::processEvents();
         if (ligne == 0) {
             ui::msg(shell::TRAD(QStringLiteral("Elément non trouvé. Fin de la recherche.")));
-            Cmd_GoCherche->setText(rechercher);
+            Cmd_GoCherche->setText(etatRechercher);
             Cmd_FinCherche->setFocus();
             return;
         }
         m_grille->setActiveCell(qMax(m_grille->activeCol(), 1), int(ligne));
         m_grille->scrollTo(m_grille->currentIndex());
-        Cmd_GoCherche->setText(suivant);
+        Cmd_GoCherche->setText(etatSuivant);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Recherche (ERR. %1): ").arg(e.number()) + e.userMessage());
     }

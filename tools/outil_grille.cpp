@@ -4,6 +4,8 @@
 #include "platform/prompts.h"
 #include "shell/traduction.h"
 #include "tools/decoupe_sql.h"
+#include "tools/fcherche.h"
+#include "tools/fclasse.h"
 #include "tools/outil_grille_sortie.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,8 @@ void montre(QWidget *appelante)
 const QHash<short, void (*)(QWidget *)> &fenetresOutils()
 {
     static const QHash<short, void (*)(QWidget *)> fenetres = {
+        {outil::Recherche, &montre<FCHERCHE>},
+        {outil::Classement, &montre<FCLASSE>},
     };
     return fenetres;
 }

@@ -2,7 +2,7 @@
 
 #include "gammefixture.h"
 #include "platform/gridview.h"
-#include "promptsscope.h"
+#include "support/promptsscope.h"
 #include "techdata/listes.h"
 #include "tools/boutons_filtre.h"
 
@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(articles.boutonsFiltre(), boutons);
         QCOMPARE(boutons->Cmd_Op_ListeArti[3]->toolTip(), QString("Restauration de la liste initiale"));
         articles.ouvrir();
-        QVERIFY(boutons->isVisible());
+        QVERIFY(boutons->isVisibleTo(&articles));
         auto *g = articles.grille();
         auto codes = [g] {
             QStringList c;

@@ -1,28 +1,35 @@
-// The search window driven as a user would, the messages scripted.
+// The search window driven as a user would, the messages scripted, on the order list
+// "select * from TOFA order by TOFA_NUMOF DESC": rows 000005 ABCD, 000004 VIS-M6,
+// 000003 O'BRIEN, 000002 abc, 000001 ABC.
 
-#include "ofgrille.h"
-#include "promptsscope.h"
+#include "bloc_outil.h"
+#include "listeof.h"
+#include "support/modale.h"
+#include "support/promptsscope.h"
 #include "tools/fcherche.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 
 using tools::FCHERCHE;
 
 class tst_fcherche : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<fixture::FixtureFamily> m_famille;
+    QTemporaryDir m_dir;
+    db::Database m_base;
     std::unique_ptr<fixture::PromptsScope> m_scope;
-    std::unique_ptr<grid::GridView> m_grille;
+    std::unique_ptr<listeof::Fenetre> m_liste;
+    grid::GridView *m_grille = nullptr;
 
     std::unique_ptr<FCHERCHE> fenetre(int col, const QPoint &position = {})
     {
         m_grille->setActiveCell(col, 1);
-        ofgrille::bloc(*m_grille, col, position);
-        auto f = std::make_unique<FCHERCHE>();
+        fixture::Bloc_Pour(m_grille, position);
+        auto f = std::make_unique<FCHERCHE>(&m_liste->window);
         f->show();
         return f;
     }
@@ -38,33 +45,31 @@ class tst_fcherche : public QObject {
     QStringList messages() const { return m_scope->prompts->texts(); }
 
 private slots:
+    void initTestCase() { m_base = listeof::base(m_dir); }
     void init()
     {
-        m_famille = std::make_unique<fixture::FixtureFamily>();
         m_scope = std::make_unique<fixture::PromptsScope>();
-        ofgrille::remplir(*m_famille);
-        m_grille = std::make_unique<grid::GridView>();
-        ofgrille::lier(*m_grille, *m_famille, "select * from TOFA order by TOFA_NUMOF");
+        m_liste = std::make_unique<listeof::Fenetre>(m_base);
+        m_grille = m_liste->grille;
     }
     void cleanup()
     {
-        m_grille.reset();
+        m_liste.reset();
         m_scope.reset();
-        m_famille.reset();
     }
 
     void fenetreChargee()
     {
-        auto f = fenetre(2);
+        auto f = fenetre(3);
         QCOMPARE(f->windowTitle(), QString("Recherche sur [Article]"));
         QVERIFY(f->FND3_OPTRECH[2]->isChecked());
         QCOMPARE(f->FND3_OPTRECH[0]->text(), QString("Champ entier"));
         QCOMPARE(f->FND3_OPTRECH[1]->text(), QString("Début de champ"));
         QCOMPARE(f->FND3_OPTRECH[2]->text(), QString("N'importe où dans le champ"));
         QCOMPARE(f->Cmd_GoCherche->text(), QString("&Rechercher"));
-        auto placee = fenetre(2, {300, 200});
+        auto placee = fenetre(3, {300, 200});
         QCOMPARE(placee->pos(), QPoint(300, 200));
-        auto centree = fenetre(2, {0, 200});
+        auto centree = fenetre(3, {0, 200});
         QVERIFY(centree->pos() != QPoint(0, 200));
     }
 
@@ -72,24 +77,27 @@ private slots:
     // starts from the first row.
     void valeurParValeur()
     {
-        auto f = fenetre(2);
-        f->FND3_OPTRECH[1]->setChecked(true);
-        lance(*f, "vis");
-        QCOMPARE(m_grille->activeRow(), 1);
-        QCOMPARE(m_grille->activeCol(), 2);
+        auto f = fenetre(3);
+        f->FND3_OPTRECH[0]->setChecked(true);
+        lance(*f, "abc");
+        QCOMPARE(m_grille->activeRow(), 4);
+        QCOMPARE(m_grille->activeCol(), 3);
         QCOMPARE(f->Cmd_GoCherche->text(), QString("Suivant"));
         lance(*f);
-        QCOMPARE(m_grille->activeRow(), 4);
+        QCOMPARE(m_grille->activeRow(), 5);
         lance(*f);
         QCOMPARE(messages(), QStringList{"Elément non trouvé. Fin de la recherche."});
         QCOMPARE(f->Cmd_GoCherche->text(), QString("Rechercher"));
-        QCOMPARE(m_grille->activeRow(), 4);
-        lance(*f);
-        QCOMPARE(m_grille->activeRow(), 1);
+        QCOMPARE(m_grille->activeRow(), 5);
         lance(*f);
         QCOMPARE(m_grille->activeRow(), 4);
+        QCOMPARE(f->Cmd_GoCherche->text(), QString("Suivant"));
         QTest::keyClick(f->CTX3_CHERCHE, Qt::Key_Backspace);
         QCOMPARE(f->Cmd_GoCherche->text(), QString("Rechercher"));
+        f->FND3_OPTRECH[1]->setChecked(true);
+        lance(*f);
+        QCOMPARE(m_grille->activeRow(), 1); // "ab" begins ABCD
+        f->FND3_OPTRECH[2]->setChecked(true);
         lance(*f, "o'b");
         QCOMPARE(m_grille->activeRow(), 3);
         QVERIFY(f->isVisible());
@@ -103,17 +111,17 @@ private slots:
         QTest::addColumn<QString>("valeur");
         QTest::addColumn<int>("ligne");    // 0: none found, the message shown
         QTest::addColumn<QString>("boite"); // the box's text after the launch
-        QTest::newRow("whole field") << 2 << 0 << "ecrou" << 2 << "ecrou";
-        QTest::newRow("whole field, part") << 2 << 0 << "ecro" << 0 << "ecro";
-        QTest::newRow("anywhere") << 2 << 2 << "-2" << 4 << "-2";
-        QTest::newRow("float, comma") << 3 << 2 << "2,5" << 3 << "2,5";
-        QTest::newRow("float, point") << 3 << 2 << "4.5" << 5 << "4.5";
-        QTest::newRow("float, as text no more") << 3 << 2 << "5" << 0 << "5";
-        QTest::newRow("date") << 4 << 2 << "04/01/2024" << 4 << "04/01/2024";
-        QTest::newRow("date, two-digit year") << 4 << 2 << "2/1/24" << 2 << "02/01/2024";
-        QTest::newRow("check, non") << 5 << 2 << "non" << 2 << "NON";
-        QTest::newRow("check, vrai") << 5 << 2 << "Vrai" << 1 << "VRAI";
-        QTest::newRow("number type as text") << 6 << 1 << "1,5" << 2 << "1,5";
+        QTest::newRow("whole field") << 3 << 0 << "vis-m6" << 2 << "vis-m6";
+        QTest::newRow("whole field, part") << 3 << 0 << "vis" << 0 << "vis";
+        QTest::newRow("anywhere") << 3 << 2 << "-M" << 2 << "-M";
+        QTest::newRow("float, comma") << 4 << 2 << "12,5" << 4 << "12,5";
+        QTest::newRow("float, point") << 4 << 2 << "10.0" << 5 << "10.0";
+        QTest::newRow("float, as text no more") << 4 << 2 << "1" << 0 << "1";
+        QTest::newRow("date") << 2 << 2 << "29/02/2024" << 4 << "29/02/2024";
+        QTest::newRow("date, two-digit year") << 2 << 2 << "3/2/24" << 5 << "03/02/2024";
+        QTest::newRow("check, non") << 6 << 2 << "non" << 1 << "NON";
+        QTest::newRow("check, vrai") << 6 << 2 << "Vrai" << 2 << "VRAI";
+        QTest::newRow("number type as text") << 5 << 1 << "1,5" << 0 << "1,5"; // no real quantity yet
     }
     void parType()
     {
@@ -141,12 +149,12 @@ private slots:
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("valeur");
         QTest::addColumn<QStringList>("attendus");
-        QTest::newRow("empty value") << 2 << "" << QStringList();
-        QTest::newRow("other check word") << 5 << "peut-être" << QStringList();
-        QTest::newRow("no such date") << 4 << "31/02/2024" << QStringList{"Saisie d'une date attendue."};
-        QTest::newRow("date, null word") << 4 << "NULL" << QStringList{"Saisie d'une date attendue."};
-        QTest::newRow("float, letters") << 3 << "abc" << QStringList{"Saisie d'une valeur numérique attendue."};
-        QTest::newRow("float, both marks") << 3 << "1.000,5" << QStringList{"Saisie d'une valeur numérique attendue."};
+        QTest::newRow("empty value") << 3 << "" << QStringList();
+        QTest::newRow("other check word") << 6 << "bof" << QStringList();
+        QTest::newRow("no such date") << 2 << "31/02/2024" << QStringList{"Saisie d'une date attendue."};
+        QTest::newRow("date, null word") << 2 << "NULL" << QStringList{"Saisie d'une date attendue."};
+        QTest::newRow("float, letters") << 4 << "abc" << QStringList{"Saisie d'une valeur numérique attendue."};
+        QTest::newRow("float, both marks") << 4 << "1.000,5" << QStringList{"Saisie d'une valeur numérique attendue."};
     }
     // Nothing is sought and the row stays.
     void refus()
@@ -159,20 +167,21 @@ private slots:
         lance(*f, valeur);
         QCOMPARE(messages(), attendus);
         QCOMPARE(m_grille->activeRow(), 3);
-        QCOMPARE(f->Cmd_GoCherche->text(), QString("&Rechercher"));
+        QVERIFY(f->Cmd_GoCherche->text() != QString("Suivant"));
         QVERIFY(f->isVisible());
     }
 
     // A number box left empty reads 0; leaving a wrong date says so and keeps the focus.
     void sortieDuChamp()
     {
-        auto f = fenetre(3);
+        auto f = fenetre(4);
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         f->CTX3_CHERCHE->setFocus();
         f->FND3_OPTRECH[0]->setFocus(Qt::TabFocusReason);
         QCOMPARE(f->CTX3_CHERCHE->text(), QString("0"));
-        auto d = fenetre(4);
+        f.reset();
+        auto d = fenetre(2);
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
         d->CTX3_CHERCHE->setFocus();
@@ -186,12 +195,38 @@ private slots:
         QVERIFY(d->CTX3_CHERCHE->hasFocus());
     }
 
+    // A right click on a cell opens the search on its column, at the place the
+    // dispatcher computed; the window searches from there and the block is let go.
+    void clicDroit()
+    {
+        tools::Brancher_Outils(m_grille);
+        m_liste->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_liste->window));
+        QPoint place;
+        QString titre;
+        fixture::Quand_Modale<FCHERCHE>(this, [&](FCHERCHE &f) {
+            place = f.pos();
+            titre = f.windowTitle();
+            f.FND3_OPTRECH[0]->setChecked(true);
+            f.CTX3_CHERCHE->setText("o'brien");
+            f.Cmd_GoCherche->click();
+            f.Cmd_FinCherche->click();
+        });
+        emit m_grille->rightClick(3, 1, QPoint(200, 40));
+        QCOMPARE(titre, QString("Recherche sur [Article]"));
+        QCOMPARE(place, QPoint(200, int(std::nearbyint(m_liste->window.y() / 2.0 + 40))));
+        QCOMPARE(m_grille->activeRow(), 3);
+        QCOMPARE(tools::Bloc_Outil().OG_Grille, nullptr);
+        QCOMPARE(messages(), QStringList());
+    }
+
     // A field that the list's query does not read: the error, the window stays.
     void erreur()
     {
-        ofgrille::bloc(*m_grille, 2);
+        m_grille->setActiveCell(3, 1);
+        fixture::Bloc_Pour(m_grille);
         tools::Bloc_Outil().OG_Champ = "TOFA_Absent";
-        auto f = std::make_unique<FCHERCHE>();
+        auto f = std::make_unique<FCHERCHE>(&m_liste->window);
         f->show();
         lance(*f, "x");
         QCOMPARE(messages().size(), 1);

@@ -1,7 +1,11 @@
-// The sort window driven as a user would, the messages scripted.
+// The sort window driven as a user would, the messages scripted, on the order list
+// "select * from TOFA order by TOFA_NUMOF DESC" (quantities: 000001 10, 000002 12.5,
+// 000003 1.5, 000004 100, 000005 5).
 
-#include "ofgrille.h"
-#include "promptsscope.h"
+#include "bloc_outil.h"
+#include "listeof.h"
+#include "support/modale.h"
+#include "support/promptsscope.h"
 #include "tools/fclasse.h"
 
 #include <QCheckBox>
@@ -14,19 +18,22 @@ using tools::FCLASSE;
 class tst_fclasse : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<fixture::FixtureFamily> m_famille;
+    QTemporaryDir m_dir;
+    db::Database m_base;
     std::unique_ptr<fixture::PromptsScope> m_scope;
-    std::unique_ptr<grid::GridView> m_grille;
-    const QString m_initiale = "select * from TOFA order by TOFA_NUMOF DESC";
+    std::unique_ptr<listeof::Fenetre> m_liste;
+    grid::GridView *m_grille = nullptr;
+    const QString m_initiale = listeof::requete;
 
     // The window on a column, the block filled as the dispatcher does; champ: the
     // column's field when the grid spells it otherwise.
     std::unique_ptr<FCLASSE> fenetre(int col, const QString &champ = {})
     {
-        ofgrille::bloc(*m_grille, col);
+        m_grille->setActiveCell(col, 1);
+        fixture::Bloc_Pour(m_grille);
         if (!champ.isEmpty())
             tools::Bloc_Outil().OG_Champ = champ;
-        auto f = std::make_unique<FCLASSE>();
+        auto f = std::make_unique<FCLASSE>(&m_liste->window);
         f->show();
         return f;
     }
@@ -39,25 +46,23 @@ class tst_fclasse : public QObject {
     }
 
 private slots:
+    void initTestCase() { m_base = listeof::base(m_dir); }
     void init()
     {
-        m_famille = std::make_unique<fixture::FixtureFamily>();
         m_scope = std::make_unique<fixture::PromptsScope>();
-        ofgrille::remplir(*m_famille);
-        m_grille = std::make_unique<grid::GridView>();
-        ofgrille::lier(*m_grille, *m_famille, m_initiale);
+        m_liste = std::make_unique<listeof::Fenetre>(m_base);
+        m_grille = m_liste->grille;
     }
     void cleanup()
     {
-        m_grille.reset();
+        m_liste.reset();
         m_scope.reset();
-        m_famille.reset();
     }
 
     void fenetreChargee()
     {
-        auto f = fenetre(3);
-        QCOMPARE(f->windowTitle(), QString("Classer sur [Qté]"));
+        auto f = fenetre(4);
+        QCOMPARE(f->windowTitle(), QString("Classer sur [Quantité]"));
         QVERIFY(f->FND3_OPTClasser[0]->isChecked());
         QCOMPARE(f->FND3_OPTClasser[1]->text(), QString("décroissant"));
         QVERIFY(!f->CHK_TYPTRI->isChecked());
@@ -73,11 +78,12 @@ private slots:
         QTest::addColumn<bool>("affiner");
         QTest::addColumn<QString>("requete");
         QTest::addColumn<QString>("numeros");
-        QTest::newRow("croissant") << false << false << "SELECT * FROM TOFA Order by TOFA_Qte;" << "A1 A2 A3 A4 A5";
+        QTest::newRow("croissant") << false << false << "SELECT * FROM TOFA Order by TOFA_Qte;"
+                                   << "000003 000005 000001 000002 000004";
         QTest::newRow("décroissant") << true << false << "SELECT * FROM TOFA Order by TOFA_Qte DESC;"
-                                     << "A5 A4 A3 A2 A1";
+                                     << "000004 000002 000001 000005 000003";
         QTest::newRow("affiné") << false << true << "SELECT * FROM TOFA Order by TOFA_NUMOF DESC, TOFA_Qte;"
-                                << "A5 A4 A3 A2 A1";
+                                << "000005 000004 000003 000002 000001";
     }
     void classe()
     {
@@ -85,7 +91,7 @@ private slots:
         QFETCH(bool, affiner);
         QFETCH(QString, requete);
         QFETCH(QString, numeros);
-        auto f = fenetre(3);
+        auto f = fenetre(4);
         f->FND3_OPTClasser[decroissant ? 1 : 0]->setChecked(true);
         f->CHK_TYPTRI->setChecked(affiner);
         f->Cmd_GoClasser->click();
@@ -99,16 +105,16 @@ private slots:
     // A condition in force stays; a sort refined twice on one column names it twice.
     void conditionEtAffinage()
     {
-        m_grille->setRecordSource("SELECT * FROM TOFA Where TOFA_CodArt like 'v%'  Order by TOFA_NUMOF DESC;");
-        auto f = fenetre(3);
+        m_grille->setRecordSource("SELECT * FROM TOFA Where TOFA_CodArt like 'a%'  Order by TOFA_NUMOF DESC;");
+        auto f = fenetre(4);
         f->Cmd_GoClasser->click();
-        QCOMPARE(m_grille->recordSource(), "SELECT * FROM TOFA Where TOFA_CODART LIKE 'V%'  Order by TOFA_Qte;");
-        QCOMPARE(numeros(), QString("A1 A4"));
-        auto g = fenetre(3);
+        QCOMPARE(m_grille->recordSource(), "SELECT * FROM TOFA Where TOFA_CODART LIKE 'A%'  Order by TOFA_Qte;");
+        QCOMPARE(numeros(), QString("000005 000001 000002"));
+        auto g = fenetre(4);
         g->CHK_TYPTRI->setChecked(true);
         g->Cmd_GoClasser->click();
         QCOMPARE(m_grille->recordSource(),
-                 "SELECT * FROM TOFA Where TOFA_CODART LIKE 'V%'  Order by TOFA_QTE, TOFA_Qte;");
+                 "SELECT * FROM TOFA Where TOFA_CODART LIKE 'A%'  Order by TOFA_QTE, TOFA_Qte;");
     }
 
     // The new key equal to the order in force, letter case and all: the query stays.
@@ -125,14 +131,35 @@ private slots:
         QCOMPARE(m_grille->recordSource(), "SELECT * FROM TOFA Order by TOFA_NumOF DESC;");
     }
 
+    // Through the dispatcher: the sort rewrites the query, the next call splits it again.
+    void parLeDispatcher()
+    {
+        QVERIFY(m_grille->setActiveCell(4, 2));
+        fixture::Quand_Modale<FCLASSE>(this, [](FCLASSE &f) {
+            f.FND3_OPTClasser[1]->setChecked(true);
+            f.Cmd_GoClasser->click();
+        });
+        tools::Outil_Grille(tools::outil::Classement, m_grille);
+        QCOMPARE(m_grille->recordSource(), "SELECT * FROM TOFA Order by TOFA_Qte DESC;");
+        QVERIFY(m_grille->setActiveCell(1, 1));
+        fixture::Quand_Modale<FCLASSE>(this, [](FCLASSE &f) {
+            f.CHK_TYPTRI->setChecked(true);
+            f.Cmd_GoClasser->click();
+        });
+        tools::Outil_Grille(tools::outil::Classement, m_grille);
+        QCOMPARE(m_grille->recordSource(), "SELECT * FROM TOFA Order by TOFA_QTE DESC, TOFA_NumOF;");
+        QCOMPARE(numeros(), QString("000004 000002 000001 000005 000003"));
+        QCOMPARE(tools::Bloc_Outil().OG_Grille, nullptr);
+    }
+
     // A query the data base refuses: the message, the list as it was, the window closed.
     void refusee()
     {
-        auto f = fenetre(3, "TOFA_Absent");
+        auto f = fenetre(4, "TOFA_Absent");
         f->Cmd_GoClasser->click();
         QVERIFY(f->isHidden());
         QCOMPARE(m_grille->recordSource(), m_initiale);
-        QCOMPARE(numeros(), QString("A5 A4 A3 A2 A1"));
+        QCOMPARE(numeros(), QString("000005 000004 000003 000002 000001"));
         QCOMPARE(m_scope->prompts->shown().size(), 1);
         QVERIFY(m_scope->prompts->texts().first().startsWith("CLASSER (ERR. "));
     }

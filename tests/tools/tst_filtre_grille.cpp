@@ -1,9 +1,9 @@
 // The light filter of the article lists: its queries, then each action on a bound list
 // with the answers scripted.
 
-#include "fixturefamily.h"
+#include "support/fixturefamily.h"
 #include "platform/gridview.h"
-#include "promptsscope.h"
+#include "support/promptsscope.h"
 #include "tools/filtre_grille.h"
 
 #include <QTest>

@@ -7,11 +7,13 @@
 #include "support/modale.h"
 #include "support/promptsscope.h"
 #include "shell/traduction.h"
+#include "tools/fcherche.h"
 #include "tools/outil_grille.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace tools;
@@ -130,6 +132,7 @@ private slots:
         QCOMPARE(tag(f), QString());
 
         // A data cell: it becomes the active cell, its header is marked, the search runs on it.
+        fixture::Quand_Modale<FCHERCHE>(this, [](FCHERCHE &fenetre) { fenetre.Cmd_FinCherche->click(); });
         emit f.grille->rightClick(3, 2, QPoint(200, 40));
         QCOMPARE(f.grille->activeCol(), 3);
         QCOMPARE(f.grille->activeRow(), 2);

@@ -1,6 +1,6 @@
 // The search of the grid tools: criteria by cell type and the row found from a row on.
 
-#include "fixturefamily.h"
+#include "support/fixturefamily.h"
 #include "platform/dberror.h"
 #include "platform/gridsource.h"
 #include "tools/recherche.h"
