@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "shell/traduction.h"
 #include "tools/decoupe_sql.h"
+#include "tools/fselect.h"
 #include "tools/outil_grille_sortie.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ void montre(QWidget *appelante)
 const QHash<short, void (*)(QWidget *)> &fenetresOutils()
 {
     static const QHash<short, void (*)(QWidget *)> fenetres = {
+        {outil::Selection, montre<FSELECT>},
     };
     return fenetres;
 }
