@@ -6,6 +6,7 @@
 #include "tools/decoupe_sql.h"
 #include "tools/fcherche.h"
 #include "tools/fclasse.h"
+#include "tools/fselect.h"
 #include "tools/outil_grille_sortie.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,9 @@ void montre(QWidget *appelante)
 const QHash<short, void (*)(QWidget *)> &fenetresOutils()
 {
     static const QHash<short, void (*)(QWidget *)> fenetres = {
-        {outil::Recherche, &montre<FCHERCHE>},
-        {outil::Classement, &montre<FCLASSE>},
+        {outil::Selection, montre<FSELECT>},
+        {outil::Recherche, montre<FCHERCHE>},
+        {outil::Classement, montre<FCLASSE>},
     };
     return fenetres;
 }
