@@ -8,6 +8,7 @@
 #include "support/promptsscope.h"
 #include "shell/traduction.h"
 #include "tools/fcherche.h"
+#include "tools/fselect.h"
 #include "tools/outil_grille.h"
 
 #include <QApplication>
@@ -143,6 +144,7 @@ private slots:
         QCOMPARE(Bloc_Outil().OG_Y, 0);
 
         // A column header: that column, in the row already active.
+        fixture::Quand_Modale<FSELECT>(this, [](FSELECT &fenetre) { fenetre.reject(); });
         emit f.grille->rightClick(4, 0, QPoint(300, 5));
         QCOMPARE(f.grille->activeCol(), 4);
         QCOMPARE(f.grille->activeRow(), 2);
