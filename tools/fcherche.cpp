@@ -162,8 +162,7 @@ void FCHERCHE::rechercher()
             Cmd_FinCherche->setFocus();
             return;
         }
-        m_grille->setActiveCell(qMax(m_grille->activeCol(), 1), int(ligne));
-        m_grille->scrollTo(m_grille->currentIndex());
+        Montre_Ligne(m_grille, qMax(m_grille->activeCol(), 1), ligne);
         Cmd_GoCherche->setText(etatSuivant);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Recherche (ERR. %1): ").arg(e.number()) + e.userMessage());

@@ -1,5 +1,6 @@
 #include "tools/fenetre_outil.h"
 
+#include "platform/gridview.h"
 #include "shell/envoi_touches.h"
 
 #include <QDialog>
@@ -50,6 +51,18 @@ QPushButton *Bouton_Fermer_Outil(QWidget *parent, const char *nom)
 void Entree_Tab(QWidget *controle)
 {
     controle->installEventFilter(new FiltreEntree(controle));
+}
+
+} // namespace tools
+
+namespace tools {
+
+void Montre_Ligne(grid::GridView *liste, int col, qint64 ligne)
+{
+    if (!liste->grid()->counted())
+        liste->grid()->countRows();
+    if (liste->setActiveCell(col, int(ligne)))
+        liste->scrollTo(liste->currentIndex());
 }
 
 } // namespace tools

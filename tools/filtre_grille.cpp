@@ -6,6 +6,7 @@
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "tools/decoupe_sql.h"
+#include "tools/fenetre_outil.h"
 #include "tools/recherche.h"
 
 namespace tools {
@@ -52,7 +53,7 @@ void cherche(grid::GridView *liste, const QString &champ, int col, const QString
         return;
     try {
         if (const qint64 ligne = Cherche_Ligne(*source, champ, critere, 0))
-            liste->setActiveCell(col, int(ligne));
+            Montre_Ligne(liste, col, ligne);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage(), ui::Icon::Warning);
     }

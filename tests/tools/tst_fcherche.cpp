@@ -195,6 +195,26 @@ private slots:
         QVERIFY(d->CTX3_CHERCHE->hasFocus());
     }
 
+    // A row past what the list has read: it is counted, made active and shown.
+    void loinDansLaListe()
+    {
+        QTemporaryDir dir;
+        QList<listeof::Ordre> ordres;
+        for (int i = 1; i <= 3000; ++i)
+            ordres << listeof::Ordre{QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
+                                     i == 2 ? QStringLiteral("FIN") : QStringLiteral("X"), QDate(2024, 1, 1), 1};
+        listeof::Fenetre liste(listeof::base(dir, ordres));
+        m_grille = liste.grille;
+        QVERIFY(m_grille->grid()->fetchedRows() < 3000);
+        m_grille->setActiveCell(3, 1);
+        fixture::Bloc_Pour(m_grille);
+        FCHERCHE f(&liste.window);
+        f.show();
+        lance(f, "fin");
+        QCOMPARE(m_grille->activeRow(), 2999);
+        QCOMPARE(messages(), QStringList());
+    }
+
     // A right click on a cell opens the search on its column, at the place the
     // dispatcher computed; the window searches from there and the block is let go.
     void clicDroit()
