@@ -212,6 +212,17 @@ void RecordSource::scan(qint64 offset, qint64 count, const std::function<bool(co
             return;
 }
 
+void RecordSource::scanField(qint64 offset, int index, const std::function<bool(const db::Value &value)> &visit) const
+{
+    if (!m_opened || index < 0 || index >= m_fields.size())
+        return;
+    db::Query q = window(offset, -1);
+    const int column = (writable() ? 1 : 0) + index;
+    while (q.next())
+        if (!visit(q.value(column)))
+            return;
+}
+
 qint64 RecordSource::insert(const QHash<int, db::Value> &values)
 {
     if (!writable())

@@ -53,6 +53,9 @@ public:
     // The rows from the offset, at most count, one at a time through one statement and
     // none kept; visit returns false to stop. Throws db::Error.
     void scan(qint64 offset, qint64 count, const std::function<bool(const SourceRow &row)> &visit) const;
+    // The values of one field (by index) from the offset to the end, read the same way
+    // and converted alone, for a search over a long list. Throws db::Error.
+    void scanField(qint64 offset, int index, const std::function<bool(const db::Value &value)> &visit) const;
 
     // Each write is one transaction (a part of the caller's when one is open) and throws
     // db::Error; nothing is half-written.

@@ -131,9 +131,9 @@ qint64 Cherche_Ligne(const grid::RecordSource &source, const QString &champ, con
     const db::FieldType type = source.fieldType(index);
     qint64 ligne = apres;
     qint64 trouvee = 0;
-    source.scan(apres, -1, [&](const grid::SourceRow &row) {
+    source.scanField(apres, index, [&](const db::Value &valeur) {
         ++ligne;
-        if (Satisfait(critere, typee(row.values.at(index), type))) {
+        if (Satisfait(critere, typee(valeur, type))) {
             trouvee = ligne;
             return false;
         }

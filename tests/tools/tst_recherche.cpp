@@ -109,6 +109,12 @@ private slots:
         QCOMPARE(Cherche_Ligne(source, "TOFA_Date", *Critere_Recherche(0, M::ChampEntier, "05/01/24"), 0), 5);
         QCOMPARE(Cherche_Ligne(source, "TOFA_Date", *Critere_Recherche(1, M::NImporteOu, "/01/2024"), 2), 3);
         QVERIFY_THROWS_EXCEPTION(db::Error, Cherche_Ligne(source, "TOFA_Absent", vis, 0));
+
+        // A list that cannot be written has no row identity column before its fields.
+        grid::RecordSource lecture(f.open(plan), "select distinct TOFA_CodArt from TOFA order by TOFA_CodArt");
+        lecture.open();
+        QVERIFY(!lecture.writable());
+        QCOMPARE(Cherche_Ligne(lecture, "TOFA_CodArt", *Critere_Recherche(1, M::ChampEntier, "vis"), 0), 4);
     }
 };
 
