@@ -26,15 +26,14 @@ private:
     grid::GridView *m_liste;
 };
 
-// False when the data base refused the query: the list keeps its own, the user is told.
-bool recharge(grid::GridView *liste, const QString &source)
+// A query the data base refuses leaves the list with its own, drawn while the user is told.
+void recharge(grid::GridView *liste, const QString &source)
 {
     try {
         liste->setRecordSource(source);
-        return true;
     } catch (const db::Error &e) {
+        liste->setRedraw(true);
         ui::msg(e.userMessage(), ui::Icon::Warning);
-        return false;
     }
 }
 

@@ -155,6 +155,22 @@ private slots:
         QCOMPARE(scope.prompts->shown().size(), 1);
         QVERIFY(scope.prompts->shown().first().text.contains("TABSENTE"));
     }
+
+    // A column of the program's own has no field to work on: refused, as by the tools.
+    void colonneSansChamp()
+    {
+        fixture::FixtureFamily f;
+        fixture::PromptsScope scope;
+        f.insert(f.family().stockPath, "TARTI", fixture::Champs{{"TARTI_CODART", "A1"}, {"TARTI_TYPE", "F"}});
+        grid::GridView liste;
+        liste.setColumns({grid::textColumn("Code article", "TARTI_CODART"), grid::textColumn("Repère")});
+        liste.bind(std::make_shared<grid::RecordSource>(f.open(f.family().stockPath), initiale));
+        QVERIFY(liste.setActiveCell(2, 1));
+        Filtre_Grille(&liste, 2);
+        QCOMPARE(liste.recordSource(), initiale);
+        QCOMPARE(scope.prompts->beeps(), 1);
+        QCOMPARE(scope.prompts->texts(), QStringList{"Opération impossible sur cette colonne."});
+    }
 };
 
 QTEST_MAIN(tst_filtre_grille)
