@@ -102,7 +102,7 @@ GridView::GridView(QWidget *parent) : QTableView(parent), m_model(new GridModel(
         header->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint &pos) {
             const int section = header->logicalIndexAt(pos) + 1;
-            const QPoint at = header->mapTo(this, pos);
+            const QPoint at = header->viewport()->mapTo(this, pos); // pos is the viewport's
             if (header->orientation() == Qt::Horizontal)
                 emit rightClick(section, 0, at);
             else

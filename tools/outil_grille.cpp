@@ -74,6 +74,9 @@ void Outil_Grille(short action, grid::GridView *grille)
         ui::msg(shell::TRAD(QStringLiteral("Opération impossible sur cette colonne.")));
         return;
     }
+    // The tools read the list again from its query: rows typed and not yet written go first.
+    if (grille->changeMade() && !grille->writeChanges())
+        return;
     og.OG_TypeCellule = short(colonne.type);
     og.OG_Titre = colonne.header;
     og.OG_Grille = grille;

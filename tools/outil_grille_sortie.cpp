@@ -34,8 +34,6 @@ void Exporte_Liste(grid::GridView *grille)
     const int ligne = grille->activeRow();
     const int colonne = grille->activeCol();
     if (ui::askYesNo(shell::TRAD(QStringLiteral("Confirmez-vous la création du fichier Excel ?")))) {
-        const bool protege = grille->protect();
-        grille->setProtect(false);
         grille->printSettings().PrintColHeaders = true;
         const QString fichier = grille->toolTip() + QStringLiteral(".xlsx");
         // The export tells why it failed in a log line: the user reads it.
@@ -43,7 +41,6 @@ void Exporte_Liste(grid::GridView *grille)
         journal.open();
         journal.close();
         const bool fait = grille->exportToExcel(fichier, QStringLiteral("Feuille1"), journal.fileName());
-        grille->setProtect(protege);
         if (fait) {
             ui::msg(shell::TRAD(QStringLiteral("Votre fichier Excel a été créé dans ")) +
                     QDir::toNativeSeparators(QDir::currentPath()) + QStringLiteral("   sous le nom :  ") + fichier);

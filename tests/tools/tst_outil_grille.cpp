@@ -12,6 +12,7 @@
 #include "tools/outil_grille.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -143,14 +144,32 @@ private slots:
         QCOMPARE(Bloc_Outil().OG_X, 0);
         QCOMPARE(Bloc_Outil().OG_Y, 0);
 
-        // A column header: that column, in the row already active.
-        fixture::Quand_Modale<FSELECT>(this, [](FSELECT &fenetre) { fenetre.reject(); });
+        // A column header: the selection window on that column, in the row already active.
+        QString caption;
+        fixture::Quand_Modale<FSELECT>(this, [&](FSELECT &w) { caption = w.windowTitle(); });
         emit f.grille->rightClick(4, 0, QPoint(300, 5));
+        QCOMPARE(caption, QStringLiteral("Sélection sur [Quantité]"));
         QCOMPARE(f.grille->activeCol(), 4);
         QCOMPARE(f.grille->activeRow(), 2);
         QVERIFY(!f.grille->headerItalic(3));
         QVERIFY(f.grille->headerItalic(4));
         QCOMPARE(Bloc_Outil().OG_Champ, QStringLiteral("TOFA_Qte"));
+    }
+
+    void cellRightClickReachesTheTools()
+    {
+        listeof::Fenetre f(m_base);
+        Brancher_Outils(f.grille);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QWidget *cells = f.grille->viewport();
+        const QPoint at(f.grille->columnViewportPosition(2) + 5, f.grille->rowViewportPosition(3) + 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+        fixture::Quand_Modale<FCHERCHE>(this, [](FCHERCHE &fenetre) { fenetre.Cmd_FinCherche->click(); });
+        QApplication::sendEvent(cells, &event);
+        QCOMPARE(f.grille->activeCol(), 3);
+        QCOMPARE(f.grille->activeRow(), 4);
+        QCOMPARE(Bloc_Outil().OG_Champ, QStringLiteral("TOFA_CodArt"));
     }
 
     void exportAfterYes_data()
