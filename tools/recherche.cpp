@@ -47,7 +47,7 @@ bool texteSatisfait(const CritereRecherche &c, const db::Value &champ)
     case ModeRecherche::DebutChamp:
         return f.size() >= t.size() && db::Database::compareText(f.left(t.size()), t) == 0;
     case ModeRecherche::NImporteOu:
-        return f.contains(t, Qt::CaseInsensitive);
+        return !f.isEmpty() && f.contains(t, Qt::CaseInsensitive); // an empty field contains nothing
     }
     return false;
 }

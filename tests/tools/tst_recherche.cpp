@@ -33,6 +33,8 @@ private slots:
         QTest::newRow("apostrophe") << 1 << partout << "o'bri" << db::Value("O'Brien") << true;
         QTest::newRow("trailing blank kept") << 1 << partout << "Vis " << db::Value("Vis") << false;
         QTest::newRow("text, null") << 1 << partout << "a" << db::Value() << false;
+        QTest::newRow("anywhere, nothing typed") << 1 << partout << "" << db::Value("a") << true;
+        QTest::newRow("anywhere, nothing in an empty field") << 1 << partout << "" << db::Value("") << false;
         // The number type 13 is searched as text, a number field read with the comma.
         QTest::newRow("number type as text") << 13 << entier << "1,5" << db::Value(1.5) << true;
         QTest::newRow("number type, point") << 13 << debut << "1.2" << db::Value(1.25) << true;
