@@ -92,7 +92,8 @@ QSize ListeChoix::tailleUtile() const
     const int largeur = m_grille->verticalHeader()->width() + m_grille->horizontalHeader()->length()
                         + m_grille->verticalScrollBar()->sizeHint().width() + 2 * m_grille->frameWidth() + 12;
     const int hauteur = m_grille->horizontalHeader()->height() + 12 * m_grille->verticalHeader()->defaultSectionSize()
-                        + 2 * m_grille->frameWidth() + m_fermer->sizeHint().height() + 16;
+                        + 2 * m_grille->frameWidth() + m_fermer->sizeHint().height() + 16
+                        + (m_sousListe ? m_sousListe->sizeHint().height() + layout()->spacing() : 0);
     return {qMax(largeur, 300), hauteur};
 }
 
@@ -113,6 +114,12 @@ void ListeChoix::placer(QWidget *pres)
         r.moveTop(qBound(0, r.top(), fenetre->height() - r.height()));
     }
     setGeometry(r);
+}
+
+void ListeChoix::ajouterSousListe(QWidget *rangee)
+{
+    m_sousListe = rangee;
+    layout()->addWidget(rangee);
 }
 
 void ListeChoix::ouvrir(QWidget *pres)

@@ -57,6 +57,9 @@ public:
     // several fields share the list. None before the first.
     QWidget *appelant() const { return m_appelant; }
     void setAppelant(QWidget *champ) { m_appelant = champ; }
+    // A row of controls under the list (the filter buttons of an article list); the list
+    // opens tall enough for it.
+    void ajouterSousListe(QWidget *rangee);
 
 signals:
     void choisi(const QString &code, const QString &libelle);
@@ -79,6 +82,7 @@ private:
     grid::GridView *m_grille;
     QPushButton *m_fermer;
     QLabel *m_titre;
+    QWidget *m_sousListe = nullptr;
     db::Database m_base;
     QString m_sql;
     QPointer<QWidget> m_appelant;

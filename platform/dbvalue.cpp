@@ -167,6 +167,10 @@ bool Value::toBool() const
 
 QDate Value::toDate() const
 {
+    // A day needs no time zone: going through a local date and time costs a reading of
+    // the zone rules for every value.
+    if (m_kind == Kind::Date)
+        return m_data.toDate();
     return toDateTime().date();
 }
 

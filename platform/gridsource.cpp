@@ -25,7 +25,7 @@ bool isKeyword(const QString &word)
 } // namespace
 
 RecordSource::RecordSource(const db::Database &base, const QString &sqlOrTable, const db::Values &params)
-    : m_base(base), m_params(params)
+    : m_base(base), m_statement(sqlOrTable), m_params(params)
 {
     QString sql = sqlOrTable.trimmed();
     while (sql.endsWith(QLatin1Char(';')))
@@ -228,6 +228,17 @@ void RecordSource::scan(qint64 offset, qint64 count, const std::function<bool(co
     db::Query q = window(offset, count);
     while (q.next())
         if (!visit(rowOf(q)))
+            return;
+}
+
+void RecordSource::scanField(qint64 offset, int index, const std::function<bool(const db::Value &value)> &visit) const
+{
+    if (!m_opened || index < 0 || index >= m_fields.size())
+        return;
+    db::Query q = window(offset, -1);
+    const int column = (writable() ? 1 : 0) + index;
+    while (q.next())
+        if (!visit(q.value(column)))
             return;
 }
 

@@ -25,7 +25,11 @@ public:
     RecordSource(const db::Database &base, const QString &sqlOrTable, const db::Values &params = {});
 
     const db::Database &base() const { return m_base; }
+    const db::Values &params() const { return m_params; }
     QString sql() const { return m_sql; }
+    // The query text as given, before the source completed it (a table name alone, a
+    // closing ";"): what the grid tools split and rebuild.
+    QString statement() const { return m_statement; }
     QString table() const { return m_table; } // the table written; empty when read-only
     bool writable() const { return !m_table.isEmpty(); }
 
@@ -50,6 +54,9 @@ public:
     // The rows from the offset, at most count, one at a time through one statement and
     // none kept; visit returns false to stop. Throws db::Error.
     void scan(qint64 offset, qint64 count, const std::function<bool(const SourceRow &row)> &visit) const;
+    // The values of one field (by index) from the offset to the end, read the same way
+    // and converted alone, for a search over a long list. Throws db::Error.
+    void scanField(qint64 offset, int index, const std::function<bool(const db::Value &value)> &visit) const;
 
     // Each write is one transaction (a part of the caller's when one is open) and throws
     // db::Error; nothing is half-written.
@@ -70,6 +77,7 @@ private:
     void readTypes();
 
     db::Database m_base;
+    QString m_statement;
     QString m_sql;
     db::Values m_params;
     QString m_table;

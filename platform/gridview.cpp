@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -96,6 +97,18 @@ GridView::GridView(QWidget *parent) : QTableView(parent), m_model(new GridModel(
         m_blockRow = m_blockRow2 = 0;
     });
     m_model->setRowFill([this](int row) { emit dataFill(row); });
+    // The headers report their right clicks as the cells do.
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint &pos) {
+            const int section = header->logicalIndexAt(pos) + 1;
+            const QPoint at = header->viewport()->mapTo(this, pos); // pos is the viewport's
+            if (header->orientation() == Qt::Horizontal)
+                emit rightClick(section, 0, at);
+            else
+                emit rightClick(0, qMax(0, section), at);
+        });
+    }
     // Row headers grow with the row numbers: the columns fitted to the rest of the grid
     // are fitted again.
     connect(verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { fitColumns(); });
@@ -116,6 +129,19 @@ void GridView::bind(std::shared_ptr<RecordSource> source)
     m_countWaits = !m_model->counted();
     if (m_countWaits && isVisible())
         update();
+}
+
+QString GridView::recordSource() const
+{
+    return m_model->source() ? m_model->source()->statement() : QString();
+}
+
+void GridView::setRecordSource(const QString &sql)
+{
+    const RecordSource *present = m_model->source();
+    if (!present)
+        throw db::Error(db::err::General, QStringLiteral("La grille n'est liée à aucune source."));
+    bind(std::make_shared<RecordSource>(present->base(), sql, present->params()));
 }
 
 int GridView::columnPixels(double characters) const
@@ -680,6 +706,16 @@ void GridView::mousePressEvent(QMouseEvent *event)
     m_mousePress = true;
     QTableView::mousePressEvent(event);
     m_mousePress = false;
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = indexAt(viewport()->mapFrom(this, mapFromGlobal(event->globalPos())));
+    if (!index.isValid()) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    emit rightClick(index.column() + 1, index.row() + 1, mapFromGlobal(event->globalPos()));
 }
 
 void GridView::resizeEvent(QResizeEvent *event)

@@ -66,6 +66,17 @@ public:
     // screen is drawn, so that the scroll bar and Ctrl+End span the whole list while only
     // the rows shown are read. Throws db::Error.
     void bind(std::shared_ptr<RecordSource> source);
+    // The bound query as last given (RecordSource), empty when the grid is not bound.
+    QString recordSource() const;
+    // Binds the grid again to this query, on the same data base with the same values
+    // (RecordSource set, then Refresh), and reads its first screen. Throws db::Error when
+    // the data base refuses the query; the grid then keeps its query and rows.
+    void setRecordSource(const QString &sql);
+
+    // --- what the grid tools read of a column (from 1) ---
+    const Column &column(int col) const { return m_model->column(col); }
+    bool headerItalic(int col) const { return m_model->headerItalic(col); }
+    void setHeaderItalic(int col, bool italic) { m_model->setHeaderItalic(col, italic); }
 
     // --- active cell (-1 when none) ---
     int activeRow() const;
@@ -136,12 +147,16 @@ signals:
     void leaveCell(int col, int row, int newCol, int newRow, bool *cancel);
     void editError(int col, int row, int code);
     void dataFill(int row);                        // a bound row read for display, once
+    // A right click on a cell, a column header (row 0) or a row header (col 0, also
+    // the corner); pos in the grid's own coordinates.
+    void rightClick(int col, int row, const QPoint &pos);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

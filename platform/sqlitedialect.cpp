@@ -523,6 +523,7 @@ void registerTextRules(const QSqlDatabase &base)
     sqlite3_create_function_v2(connection, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(connection, "upper", 1, flags, nullptr, changeCase<true>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(connection, "lower", 1, flags, nullptr, changeCase<false>, nullptr, nullptr, nullptr);
+    registerQueryFunctions(connection);
 }
 
 QStringList openingPragmas(const QString &schema)
@@ -712,7 +713,7 @@ QSqlQuery prepare(const QSqlDatabase &base, const QString &sql)
 {
     QSqlQuery query(base);
     query.setForwardOnly(true);
-    if (!query.prepare(withNumberedMarks(sql)))
+    if (!query.prepare(withNumberedMarks(translateQuery(sql))))
         throw errorFrom(query.lastError());
     return query;
 }

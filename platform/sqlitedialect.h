@@ -28,6 +28,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+struct sqlite3;
+
 namespace db::sqlite {
 
 QString quoteId(const QString &name);
@@ -56,6 +58,16 @@ QString connectOptions(bool readOnly);
 // engine did: "É" equals "é", "Œ" equals "œ"; "é" sorts with "e" (compareText). A file
 // stays readable elsewhere: there the engine's own NOCASE and functions apply.
 void registerTextRules(const QSqlDatabase &base);
+// The family's query dialect, which the stored lists and the grid tools write, read by
+// this engine. translateQuery rewrites a statement: #mm/dd/yyyy# (or #m/d/yy#, two-digit
+// years in 1930-2029) becomes the ISO text of that day, "&" joins texts as "||" does, and
+// left(...) compares ignoring case as a text column does; literals and quoted names are
+// kept; Null joined with "&" counts as an empty text. registerQueryFunctions (part of
+// registerTextRules) gives the connection left(text, n) (under the name left_chars, LEFT
+// being a keyword of the engine) and InStr(start, text, sought), which ignores case;
+// iif(condition, a, b) and the two-argument instr are the engine's own.
+QString translateQuery(const QString &sql);
+void registerQueryFunctions(sqlite3 *connection);
 // The order of NOCASE text, as the collation gives it: letters without accents or case
 // first ("écrou" before "f"), then letters ignoring case ("ecrou" before "écrou"); equal
 // only when equal ignoring case.

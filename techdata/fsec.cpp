@@ -2,6 +2,7 @@
 
 #include "platform/gridview.h"
 #include "techdata/section.h"
+#include "tools/outil_grille.h"
 
 namespace techdata {
 
@@ -43,6 +44,7 @@ forms::DescriptionTable descriptionFSEC()
 FSEC::FSEC(const db::Database &base, QWidget *parent) : forms::FenetreTable(descriptionFSEC(), base, parent)
 {
     setFixedSize(size());
+    tools::Brancher_Outils(grille);
     // A new code starts with zero rates, capacity and share instead of empty values.
     connect(grille, &grid::GridView::change, this, [this](int col, int row) {
         if (col != 1)

@@ -6,6 +6,7 @@
 #include "stock/article.h"
 #include "techdata/gamme.h"
 #include "techdata/section.h"
+#include "tools/boutons_filtre.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -49,6 +50,15 @@ void ListeArticles::colorerCodeSeul()
 {
     m_codeSeul = true;
     relire(); // rows read so far were coloured whole
+}
+
+tools::BoutonsFiltre *ListeArticles::boutonsFiltre()
+{
+    if (!m_boutonsFiltre) {
+        m_boutonsFiltre = new tools::BoutonsFiltre(grille(), this);
+        ajouterSousListe(m_boutonsFiltre);
+    }
+    return m_boutonsFiltre;
 }
 
 bool ListeArticles::enBleu(int row) const

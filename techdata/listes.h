@@ -7,6 +7,10 @@
 
 #include <QSet>
 
+namespace tools {
+class BoutonsFiltre;
+}
+
 namespace techdata {
 
 // FRM1_ListeArti on the stock articles of type F.
@@ -18,6 +22,9 @@ public:
     bool enBleu(int row) const;
     // Colours only the code cell of such an article instead of its whole row.
     void colorerCodeSeul();
+    // The row of four filter buttons under the list (select rows, search, sort, restore),
+    // made at the first call; the windows whose article list carries them call it once.
+    tools::BoutonsFiltre *boutonsFiltre();
 
 protected:
     // The list is moved by dragging its frame.
@@ -29,6 +36,7 @@ private:
     QSet<QString> m_avecGamme; // read when the first row is filled, kept while the list lives
     bool m_gammesLues = false;
     bool m_codeSeul = false;
+    tools::BoutonsFiltre *m_boutonsFiltre = nullptr;
 };
 
 // FRM1_ListeSec on TSEC.

@@ -2,8 +2,11 @@
 
 #include "gammefixture.h"
 #include "platform/gridview.h"
+#include "support/promptsscope.h"
 #include "techdata/listes.h"
+#include "tools/boutons_filtre.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +49,44 @@ private slots:
         QCOMPARE(sans.grille()->maxRows(), 0);
         ListeFournisseurs fournisseurs(f.bases.achat, &parent);
         QCOMPARE(fournisseurs.grille()->maxRows(), 1);
+    }
+
+    // The four buttons under the article list: select, sort, search, restore.
+    void boutonsFiltre()
+    {
+        fixture::GammeFamily f;
+        fixture::PromptsScope scope;
+        QWidget parent;
+        ListeArticles articles(f.bases.stock, f.bases.plan, &parent);
+        tools::BoutonsFiltre *boutons = articles.boutonsFiltre();
+        QCOMPARE(articles.boutonsFiltre(), boutons);
+        QCOMPARE(boutons->Cmd_Op_ListeArti[3]->toolTip(), QString("Restauration de la liste initiale"));
+        articles.ouvrir();
+        QVERIFY(boutons->isVisibleTo(&articles));
+        auto *g = articles.grille();
+        auto codes = [g] {
+            QStringList c;
+            for (int r = 1; r <= g->maxRows(); ++r)
+                c << g->text(1, r);
+            return c.join(' ');
+        };
+        QVERIFY(g->setActiveCell(2, 1));
+        scope.prompts->type(QStringLiteral("fo "));
+        boutons->Cmd_Op_ListeArti[0]->click();
+        QCOMPARE(scope.prompts->shown().last().text, QString("Critère de sélection (Libellé) : "));
+        QCOMPARE(codes(), QString("FORF"));
+        boutons->Cmd_Op_ListeArti[3]->click();
+        QCOMPARE(codes(), QString("ART1 ART2 FORF"));
+        QVERIFY(g->setActiveCell(2, 1));
+        scope.prompts->type(QStringLiteral("ide"));
+        boutons->Cmd_Op_ListeArti[1]->click();
+        QCOMPARE(articles.codeCourant(), QString("ART2"));
+        QCOMPARE(g->activeCol(), 2);
+        QVERIFY(g->setActiveCell(2, 1));
+        boutons->Cmd_Op_ListeArti[2]->click();
+        QVERIFY(g->recordSource().endsWith(" Order by TARTI_LIBART"));
+        QCOMPARE(codes(), QString("ART1 ART2 FORF")); // Arbre, Bride, Forfait
+        QCOMPARE(scope.prompts->unscripted(), 0);
     }
 };
 

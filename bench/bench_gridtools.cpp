@@ -1,0 +1,132 @@
+// The grid tools on a long order list. Export of a 10,000-row list to a spreadsheet file
+// and its print to a PDF file, each against reading the same rows with a raw query; and
+// a launch of the selection window on a 100,000-row list until its first screen is read
+// (not drawn), against the raw query filtered by the same condition. Medians of a few runs.
+#include "bench/ordertable.h"
+#include "platform/database.h"
+#include "platform/gridview.h"
+#include "platform/scriptedprompts.h"
+#include "tests/support/modale.h"
+#include "tools/fselect.h"
+#include "tools/outil_grille.h"
+#include "tools/selection.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int ListRows = 10000;
+constexpr int LongRows = 100000;
+constexpr int Repeats = 5;
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// Every row and field of the query, as a raw reading does.
+double rawRead(const db::Database &base, const QString &sql)
+{
+    QElapsedTimer t;
+    t.start();
+    qint64 cells = 0;
+    db::Query q = base.query(sql);
+    while (q.next())
+        for (int c = 0; c < q.columnCount(); ++c)
+            cells += q.value(c).isNull() ? 0 : 1;
+    const double ms = t.nsecsElapsed() / 1e6;
+    return cells > 0 ? ms : -1;
+}
+
+std::unique_ptr<grid::GridView> list(QWidget *window, const db::Database &base)
+{
+    auto g = std::make_unique<grid::GridView>(window);
+    g->setColumns(bench::orderColumns());
+    g->setToolTip(QStringLiteral("Liste des OF"));
+    g->resize(1000, 600);
+    g->bind(std::make_shared<grid::RecordSource>(base, bench::ListQuery));
+    return g;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    auto prompts = std::make_shared<ui::ScriptedPrompts>();
+    ui::setPrompts(prompts);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const db::Database base = db::Database::create(dir.filePath(QStringLiteral("list.db")));
+    bench::fillOrders(base, ListRows);
+    const db::Database longBase = db::Database::create(dir.filePath(QStringLiteral("long.db")));
+    bench::fillOrders(longBase, LongRows);
+    QWidget window;
+
+    QList<double> raw, exported, printed;
+    for (int k = 0; k < Repeats; ++k) {
+        raw << rawRead(base, bench::ListQuery);
+
+        auto g = list(&window, base);
+        prompts->answer(ui::Answer::Yes);
+        QElapsedTimer t;
+        t.start();
+        tools::Outil_Grille(tools::outil::Export, g.get());
+        exported << t.nsecsElapsed() / 1e6;
+
+        g = list(&window, base);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("liste.pdf")));
+        t.start();
+        const bool whole = g->printSheet(&printer);
+        printed << (whole ? t.nsecsElapsed() / 1e6 : -1);
+    }
+    if (!QFileInfo::exists(dir.filePath(QStringLiteral("Liste des OF.xlsx"))) || median(printed) <= 0 || median(raw) <= 0)
+        return 1;
+
+    // A selection of the articles beginning with "ART12" (ART12, ART120 .. ART129).
+    const QString filtered = QStringLiteral("SELECT * FROM TOFA WHERE substr(OFA_CodArt, 1, 5) = 'ART12' "
+                                            "ORDER BY OFA_DatBes, OFA_NumOF");
+    QList<double> rawSelect, selected;
+    int rows = 0;
+    for (int k = 0; k < Repeats; ++k) {
+        rawSelect << rawRead(longBase, filtered);
+        auto g = list(&window, longBase);
+        g->setActiveCell(2, 1);
+        double ms = -1;
+        fixture::Quand_Modale<tools::FSELECT>(&app, [&](tools::FSELECT &w) {
+            w.DBC3_SELECTION->setCurrentIndex(tools::operateur::CommencantPar);
+            w.CTX3_SELECTION->setText(QStringLiteral("ART12"));
+            QElapsedTimer t;
+            t.start();
+            w.Cmd_GoSelection->click();
+            ms = t.nsecsElapsed() / 1e6;
+        });
+        tools::Outil_Grille(tools::outil::Selection, g.get());
+        selected << ms;
+        rows = g->grid()->rowCount();
+    }
+    if (rows == 0 || median(selected) <= 0 || median(rawSelect) <= 0 || prompts->texts().size() != 2 * Repeats)
+        return 1;
+
+    std::printf("export %d rows %.1f ms, print to PDF %.1f ms, raw reading %.1f ms (medians of %d)\n", ListRows,
+                median(exported), median(printed), median(raw), Repeats);
+    std::printf("selection on %d rows, first screen %.1f ms, raw filtered query %.1f ms\n", LongRows,
+                median(selected), median(rawSelect));
+    std::printf("RATIO grid_export_10k %.2f target<=3\n", median(exported) / median(raw));
+    std::printf("RATIO grid_print_10k %.2f target<=40\n", median(printed) / median(raw));
+    std::printf("RATIO grid_select_100k %.2f target<=3\n", median(selected) / median(rawSelect));
+    return 0;
+}
