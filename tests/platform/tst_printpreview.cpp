@@ -1,0 +1,107 @@
+// The print preview of any drawing: its pages on screen, then into a PDF file (also as
+// the printer of a machine without one), never a half file when the drawing stops or
+// fails.
+#include "platform/dberror.h"
+#include "platform/filechoice.h"
+#include "platform/printpreview.h"
+#include "platform/printtarget.h"
+#include "platform/scriptedprompts.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Two pages of text; stops (false) or fails (throws) when asked, dropping the job first.
+struct Document {
+    enum class End { Whole, Stopped, Failed };
+    std::shared_ptr<End> end = std::make_shared<End>(End::Whole);
+    bool operator()(QPrinter *printer) const
+    {
+        QPainter p;
+        if (!p.begin(printer))
+            return false;
+        p.drawText(100, 100, QStringLiteral("Page 1"));
+        printer->newPage();
+        p.drawText(100, 100, QStringLiteral("Page 2"));
+        if (*end == End::Failed) { // as the grid's print: the job dropped, then the error
+            printer->abort();
+            throw db::Error(db::err::General, QStringLiteral("Lecture impossible"));
+        }
+        if (*end == End::Stopped) {
+            printer->abort();
+            return false;
+        }
+        return p.end();
+    }
+};
+
+} // namespace
+
+class tst_printpreview : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    QString m_pdf;
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        ui::setPrompts(m_prompts);
+        m_pdf = m_dir.filePath(QStringLiteral("liste.pdf"));
+        QFile::remove(m_pdf);
+        ui::setSaveFileChooser([this](const QString &, const QString &, const QString &) {
+            return std::optional<QString>(m_pdf);
+        });
+    }
+    void cleanup()
+    {
+        ui::setSaveFileChooser({});
+        ui::setPrompts(nullptr);
+    }
+
+    void pagesShownThenSaved()
+    {
+        ui::PrintPreview preview(Document{}, QStringLiteral("liste.pdf"));
+        QCOMPARE(preview.pageCount(), 2);
+        QVERIFY(preview.saveAsPdf());
+        QVERIFY(QFileInfo(m_pdf).size() > 500);
+        QVERIFY(!QFileInfo::exists(m_pdf + QStringLiteral(".part")));
+    }
+
+    void printWithoutPrinterWritesAPdfFile()
+    {
+        if (ui::hasPrinter())
+            QSKIP("a printer is installed here");
+        ui::PrintPreview preview(Document{}, QStringLiteral("liste.pdf"));
+        QVERIFY(preview.print());
+        QVERIFY(QFileInfo(m_pdf).size() > 500);
+    }
+
+    void stoppedOrFailedLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("stopped") << int(Document::End::Stopped) << QStringList();
+        QTest::newRow("failed") << int(Document::End::Failed) << QStringList{"Impression impossible\nLecture impossible"};
+    }
+
+    void stoppedOrFailedLeavesNoFile()
+    {
+        QFETCH(int, end);
+        Document document;
+        ui::PrintPreview preview(document, QStringLiteral("liste.pdf"));
+        *document.end = Document::End(end); // once on screen: the file's drawing stops or fails
+        m_prompts->clear();
+        QVERIFY(!preview.saveAsPdf());
+        QVERIFY(!QFileInfo::exists(m_pdf));
+        QVERIFY(!QFileInfo::exists(m_pdf + QStringLiteral(".part")));
+        QTEST(m_prompts->texts(), "messages");
+    }
+};
+
+QTEST_MAIN(tst_printpreview)
+#include "tst_printpreview.moc"
