@@ -1,5 +1,6 @@
 #include "platform/gridprint.h"
 
+#include "platform/printtarget.h"
 #include "platform/progress.h"
 
 #include <QPainter>
@@ -141,11 +142,11 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
             return true;
         });
     } catch (...) {
-        printer->abort();
+        ui::dropPrint(printer, p);
         throw;
     }
     if (!whole) {
-        printer->abort();
+        ui::dropPrint(printer, p);
         return false;
     }
     endPage();

@@ -2,6 +2,8 @@
 
 #include "platform/filechoice.h"
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -11,6 +13,16 @@ namespace ui {
 bool hasPrinter()
 {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void dropPrint(QPrinter *printer, QPainter &painter)
+{
+    // The preview draws through a recording engine of the picture kind.
+    const QPaintEngine *engine = painter.isActive() ? painter.paintEngine() : nullptr;
+    if (engine && engine->type() == QPaintEngine::Picture)
+        painter.end();
+    else
+        printer->abort();
 }
 
 PrintTarget choosePrinter(QPrinter &printer, bool prompt, const QString &pdfName, QWidget *parent)

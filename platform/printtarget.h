@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -19,5 +20,10 @@ PrintTarget choosePrinter(QPrinter &printer, bool prompt, const QString &pdfName
 
 // True when the system has a printer.
 bool hasPrinter();
+
+// Drops a drawing that stopped or failed half-way: a printer's or a file's job is
+// aborted, so that nothing half-made comes out; a preview's pages are simply ended, as
+// aborting the preview's own engine brings the program down.
+void dropPrint(QPrinter *printer, QPainter &painter);
 
 } // namespace ui

@@ -26,11 +26,11 @@ struct Document {
         printer->newPage();
         p.drawText(100, 100, QStringLiteral("Page 2"));
         if (*end == End::Failed) { // as the grid's print: the job dropped, then the error
-            printer->abort();
+            ui::dropPrint(printer, p);
             throw db::Error(db::err::General, QStringLiteral("Lecture impossible"));
         }
         if (*end == End::Stopped) {
-            printer->abort();
+            ui::dropPrint(printer, p);
             return false;
         }
         return p.end();
@@ -81,12 +81,23 @@ private slots:
         QVERIFY(QFileInfo(m_pdf).size() > 500);
     }
 
+    void stoppedOrFailedOnScreen_data() { stoppedOrFailedLeavesNoFile_data(); }
     void stoppedOrFailedLeavesNoFile_data()
     {
         QTest::addColumn<int>("end");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("stopped") << int(Document::End::Stopped) << QStringList();
         QTest::newRow("failed") << int(Document::End::Failed) << QStringList{"Impression impossible\nLecture impossible"};
+    }
+
+    // Stopped or failed while the pages are drawn on screen: the preview stays up.
+    void stoppedOrFailedOnScreen()
+    {
+        QFETCH(int, end);
+        Document document;
+        *document.end = Document::End(end);
+        ui::PrintPreview preview(document, QStringLiteral("liste.pdf"));
+        QTEST(m_prompts->texts(), "messages");
     }
 
     void stoppedOrFailedLeavesNoFile()
