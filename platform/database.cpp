@@ -496,6 +496,19 @@ QList<FieldInfo> Database::fields(const QString &table) const
     return list;
 }
 
+QStringList Database::indexNames(const QString &table) const
+{
+    QStringList result;
+    Query names = query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' "
+                                       "AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid")
+                            .arg(sqlite::quoteId(schema())),
+                        {table});
+    while (names.next())
+        if (const QString name = sqlite::indexNameOf(table, names.value(0).toString()); !name.isEmpty())
+            result.append(name);
+    return result;
+}
+
 QList<IndexDef> Database::indexes(const QString &table) const
 {
     if (!hasTable(table))

@@ -81,12 +81,14 @@ void readParameters()
 // were declared, or by the stock product without them).
 void addMissingIndexes()
 {
+    // Read at every start: one statement per table, the names only.
+    const QStringList tables = Bases.Base_Stock.tableNames();
     for (const db::TableDef &table : schema::stockTables()) {
-        if (table.indexes.isEmpty() || !Bases.Base_Stock.hasTable(table.name))
+        if (table.indexes.isEmpty() || !tables.contains(table.name, Qt::CaseInsensitive))
             continue;
         QStringList present;
-        for (const db::IndexDef &index : Bases.Base_Stock.indexes(table.name))
-            present.append(index.name.toUpper());
+        for (const QString &name : Bases.Base_Stock.indexNames(table.name))
+            present.append(name.toUpper());
         // Keys are the stock product's own: only the indexes added for reading are made.
         for (const db::IndexDef &index : table.indexes)
             if (!index.primary && !present.contains(index.name.toUpper()))

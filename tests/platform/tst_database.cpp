@@ -183,10 +183,14 @@ void tst_database::createdSchemaReadsBack()
         QCOMPARE(indexes[i].fields, def.indexes[i].fields);
         QCOMPARE(indexes[i].unique, def.indexes[i].unique);
         QCOMPARE(indexes[i].primary, def.indexes[i].primary);
+        QCOMPARE(base.indexNames("tart").value(i), def.indexes[i].name); // the names alone, any case of table
     }
+    QCOMPARE(base.indexNames("TART").size(), 3);
     // The same index name on another table is that table's own.
     base.createTable({"TOTHER", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
     QCOMPARE(base.indexes("TOTHER").value(0).name, QString("PrimaryKey"));
+    QCOMPARE(base.indexNames("TOTHER"), QStringList{"PrimaryKey"});
+    QCOMPARE(base.indexNames("TNONE"), QStringList());
     QCOMPARE(errorOf([&] { base.fields("TNONE"); }), err::NoSuchTable);
 }
 
