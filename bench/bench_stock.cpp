@@ -117,22 +117,12 @@ double ourReservations(int from, int to)
     return double(timer.nsecsElapsed());
 }
 
-struct Raw {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *begin, *commit, *earlier, *article, *updateArticle, *lastLot, *insertLot, *updateLot, *insertMvt,
+struct Raw : bench::RawConnection {
+    sqlite3_stmt *earlier, *article, *updateArticle, *lastLot, *insertLot, *updateLot, *insertMvt,
         *places, *insertPlace, *updateReservation;
 
-    sqlite3_stmt *prepare(const char *sql)
+    explicit Raw(const QString &path) : RawConnection(path)
     {
-        sqlite3_stmt *s = nullptr;
-        check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db, sql);
-        return s;
-    }
-    explicit Raw(const QString &path)
-    {
-        db = bench::openRaw(path);
-        begin = prepare("BEGIN IMMEDIATE");
-        commit = prepare("COMMIT");
         earlier = prepare("SELECT TMVTS_LOT FROM TMVTS WHERE TMVTS_CODART = ? AND TMVTS_CODMVT = 'E' AND TMVTS_QTE > 0 "
                           "AND trim(coalesce(TMVTS_IMP1, '') || coalesce(TMVTS_IMP2, '')) <> '' "
                           "AND TMVTS_IMP1 = ? AND TMVTS_IMP2 = ? ORDER BY rowid LIMIT 1");
@@ -148,12 +138,6 @@ struct Raw {
         insertPlace = prepare("INSERT INTO TARTI_LOC (TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, TARTI_LOC_Poste, "
                               "TARTI_LOC_lot, TARTI_LOC_QTE) VALUES (?, 'S1', 'A', '2', ?, ?)");
         updateReservation = prepare("UPDATE TARTI SET TARTI_QTERES = ?, TARTI_QTEDISP = ? WHERE rowid = ?");
-    }
-    void run(sqlite3_stmt *s, const char *what)
-    {
-        const int rc = sqlite3_step(s);
-        check(rc, db, what);
-        sqlite3_reset(s);
     }
     // Steps a reading statement to its first row; the caller resets it.
     bool row(sqlite3_stmt *s)

@@ -81,22 +81,12 @@ stock::Bloc_Stock &bloc(double qte, int i)
 
 // ---- the same rows, raw
 
-struct Raw {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *begin, *commit, *article, *lotExists, *places, *origin, *updateArticle, *insertMvt, *lot, *updateLot,
+struct Raw : bench::RawConnection {
+    sqlite3_stmt *article, *lotExists, *places, *origin, *updateArticle, *insertMvt, *lot, *updateLot,
         *place, *updatePlace, *emptyLots, *issues;
 
-    sqlite3_stmt *prepare(const char *sql)
+    explicit Raw(const QString &path) : RawConnection(path)
     {
-        sqlite3_stmt *s = nullptr;
-        check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db, sql);
-        return s;
-    }
-    explicit Raw(const QString &path)
-    {
-        db = bench::openRaw(path);
-        begin = prepare("BEGIN IMMEDIATE");
-        commit = prepare("COMMIT");
         article = prepare("SELECT * FROM TARTI WHERE TARTI_CODART = ?");
         lotExists = prepare("SELECT * FROM TARTIS WHERE TARTIS_CODART = ? AND TARTIS_LOT >= 0 ORDER BY TARTIS_LOT LIMIT 1");
         places = prepare("SELECT rowid, * FROM TARTI_LOC WHERE TARTI_LOC_CODART = ? ORDER BY TARTI_LOC_Site");
@@ -115,24 +105,9 @@ struct Raw {
         issues = prepare("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_site1, TMVTS_MAG1 FROM TMVTS WHERE TMVTS_CODART = ? "
                          "AND TMVTS_CODMVT = 'S' AND TMVTS_IMP1 = ? ORDER BY TMVTS_LOT DESC");
     }
-    ~Raw()
-    {
-        for (sqlite3_stmt *s : {begin, commit, article, lotExists, places, origin, updateArticle, insertMvt, lot, updateLot,
-                                place, updatePlace, emptyLots, issues})
-            sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
 
     const QByteArray code = QByteArrayLiteral("R");
 
-    void run(sqlite3_stmt *s, const char *what)
-    {
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        }
-        check(rc, db, what);
-        sqlite3_reset(s);
-    }
     double readArticle()
     {
         sqlite3_bind_text(article, 1, code.constData(), int(code.size()), SQLITE_STATIC);

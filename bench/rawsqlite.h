@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace bench {
 
@@ -30,5 +31,46 @@ inline sqlite3 *openRaw(const QString &path)
     sqlite3_busy_timeout(raw, 10000);
     return raw;
 }
+
+// A raw connection with its statements prepared once, finalised with it.
+class RawConnection {
+public:
+    explicit RawConnection(const QString &path) : db(openRaw(path))
+    {
+        begin = prepare("BEGIN IMMEDIATE");
+        commit = prepare("COMMIT");
+    }
+    ~RawConnection()
+    {
+        for (sqlite3_stmt *s : m_statements)
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db, sql);
+        m_statements.push_back(s);
+        return s;
+    }
+    // Steps a statement through all its rows (a write has none), then resets it.
+    void run(sqlite3_stmt *s, const char *what)
+    {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        check(rc, db, what);
+        sqlite3_reset(s);
+    }
+
+    sqlite3 *db;
+    sqlite3_stmt *begin, *commit;
+
+private:
+    std::vector<sqlite3_stmt *> m_statements;
+};
 
 } // namespace bench
