@@ -1,4 +1,5 @@
 #include "stock/emplacement.h"
+#include "stock/quantites.h"
 
 #include "stock/lots.h"
 
@@ -6,11 +7,6 @@ namespace stock {
 
 namespace {
 
-// The places are written as texts: a place left empty is "", never Null.
-db::Value texteEmplacement(const QString &texte)
-{
-    return texte.isNull() ? db::Value(QStringLiteral("")) : db::Value(texte);
-}
 
 } // namespace
 
@@ -39,8 +35,8 @@ void Ajoute_Emplacement(const db::Database &stock, Ligne_Emplacement &ligne)
     stock.execute(QStringLiteral("INSERT INTO TARTI_LOC (TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, "
                                  "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_DatDernInv) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {ligne.CodArt, texteEmplacement(ligne.Site), texteEmplacement(ligne.Allee),
-                   texteEmplacement(ligne.Poste), int(ligne.Lot), ligne.Qte, ligne.DatDernInv});
+                  {ligne.CodArt, Texte_Ecrit(ligne.Site), Texte_Ecrit(ligne.Allee),
+                   Texte_Ecrit(ligne.Poste), int(ligne.Lot), ligne.Qte, ligne.DatDernInv});
     ligne.id = stock.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
 }
 
@@ -48,7 +44,7 @@ void Ecrit_Emplacement(const db::Database &stock, const Ligne_Emplacement &ligne
 {
     stock.execute(QStringLiteral("UPDATE TARTI_LOC SET TARTI_LOC_Allee = ?, TARTI_LOC_Poste = ?, TARTI_LOC_QTE = ?, "
                                  "TARTI_LOC_DatDernInv = ? WHERE rowid = ?"),
-                  {texteEmplacement(ligne.Allee), texteEmplacement(ligne.Poste), ligne.Qte, ligne.DatDernInv, ligne.id});
+                  {Texte_Ecrit(ligne.Allee), Texte_Ecrit(ligne.Poste), ligne.Qte, ligne.DatDernInv, ligne.id});
 }
 
 void Supprime_Emplacement(const db::Database &stock, qint64 id)

@@ -43,14 +43,6 @@ QString messageEntreeSimple(const db::Error &e)
     return Message_Err(QStringLiteral("ST_IN0_SIMPLE"), e, QStringLiteral(" lors de l'enregistrement du mouvement"));
 }
 
-// A number field that must hold a value.
-double nombre(const db::TableCursor &cursor, const QString &champ)
-{
-    const db::Value v = cursor.field(champ);
-    if (v.isNull())
-        rt::invalidUseOfNull();
-    return v.toDouble();
-}
 
 // A rate in percent; Null counts as 0.
 double taux(const db::TableCursor &cursor, const QString &champ)
@@ -69,10 +61,10 @@ void majArticle(Bloc_Stock &p)
         throw Refus_Stock(TRAD("L'article ") + p.CodArt + TRAD(" n'existe plus"));
     }
     art.edit();
-    p.QteDisp = nombre(art, QStringLiteral("TARTI_QTEDISP"));
+    p.QteDisp = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
     libreAvantEntree = p.QteDisp;
-    const Fixed4 ancienCout = Fixed4::fromDouble(nombre(art, QStringLiteral("TARTI_PMP")));
-    const double reserve = nombre(art, QStringLiteral("TARTI_QTERES"));
+    const Fixed4 ancienCout = Fixed4::fromDouble(Nombre_Exige(art, QStringLiteral("TARTI_PMP")));
+    const double reserve = Nombre_Exige(art, QStringLiteral("TARTI_QTERES"));
     const double physiqueAvant = Qte_Nette(p.QteDisp + reserve);
     const double physiqueApres = Qte_Nette(physiqueAvant + p.Qte);
     const double libre = Arrondi_Qte(p.QteDisp + p.Qte, Stock.Par_NbrDec);

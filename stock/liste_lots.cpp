@@ -1,4 +1,5 @@
 #include "stock/liste_lots.h"
+#include "stock/quantites.h"
 
 #include "platform/runerror.h"
 #include "shell/etat.h"
@@ -17,13 +18,6 @@ bool memeTexte(const QString &a, const QString &b)
     return db::Database::compareText(a, b) == 0;
 }
 
-// A quantity a line takes: Null is an error, not an empty stock.
-double quantite(const db::Value &valeur)
-{
-    if (valeur.isNull())
-        rt::invalidUseOfNull();
-    return valeur.toDouble();
-}
 
 // Fills the lists from line 1; each line after the 99th throws "subscript out of range".
 class RemplissageLots {
@@ -95,12 +89,12 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplaceme
                      !lots.noMatch() && !lots.eof() && memeTexte(lots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
                      lots.moveNext())
                     ajouteAvecOrigine(Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT"))),
-                                      quantite(lots.field(QStringLiteral("TARTIS_QTE"))), p.Site, allee, poste);
+                                      Nombre_Exige(lots.field(QStringLiteral("TARTIS_QTE"))), p.Site, allee, poste);
             }
             if (liste.lignes() == 0)
                 liste.ajoute(0,
-                             quantite(art.field(QStringLiteral("TARTI_QTEDISP")))
-                                 + quantite(art.field(QStringLiteral("TARTI_QTERES"))),
+                             Nombre_Exige(art.field(QStringLiteral("TARTI_QTEDISP")))
+                                 + Nombre_Exige(art.field(QStringLiteral("TARTI_QTERES"))),
                              p.Site, allee, poste, {}, {}, Lot_Date_Zero);
         }
     } catch (const db::Error &e) {

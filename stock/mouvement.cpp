@@ -1,4 +1,5 @@
 #include "stock/mouvement.h"
+#include "stock/quantites.h"
 
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
@@ -8,12 +9,6 @@ namespace stock {
 
 namespace {
 
-// Texts of a movement are never Null: an empty reference is "", as the search for an
-// earlier entry compares them.
-db::Value texteMvt(const QString &texte)
-{
-    return texte.isNull() ? db::Value(QStringLiteral("")) : db::Value(texte);
-}
 
 } // namespace
 
@@ -25,16 +20,16 @@ void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt)
     mvts.setField(QStringLiteral("TMVTS_PU"), mvt.PU.toDouble());
     mvts.setField(QStringLiteral("TMVTS_DATE"), mvt.Date);
     mvts.setField(QStringLiteral("TMVTS_QTE"), mvt.Qte);
-    mvts.setField(QStringLiteral("TMVTS_IMP1"), texteMvt(mvt.IMP1));
-    mvts.setField(QStringLiteral("TMVTS_IMP2"), texteMvt(mvt.IMP2));
+    mvts.setField(QStringLiteral("TMVTS_IMP1"), Texte_Ecrit(mvt.IMP1));
+    mvts.setField(QStringLiteral("TMVTS_IMP2"), Texte_Ecrit(mvt.IMP2));
     mvts.setField(QStringLiteral("TMVTS_LOT"), int(mvt.Lot));
-    mvts.setField(QStringLiteral("TMVTS_Nature"), texteMvt(mvt.Nature));
+    mvts.setField(QStringLiteral("TMVTS_Nature"), Texte_Ecrit(mvt.Nature));
     for (const auto &[champ, valeur] : {std::pair{QStringLiteral("TMVTS_site1"), &mvt.Site1},
                                         {QStringLiteral("TMVTS_MAG1"), &mvt.Mag1},
                                         {QStringLiteral("TMVTS_Site2"), &mvt.Site2},
                                         {QStringLiteral("TMVTS_MAG2"), &mvt.Mag2}})
         if (*valeur)
-            mvts.setField(champ, texteMvt(**valeur));
+            mvts.setField(champ, Texte_Ecrit(**valeur));
     mvts.update();
 }
 
@@ -71,7 +66,7 @@ std::optional<qint16> Lot_Entree_Anterieure(const db::Database &stock, const QSt
         QStringLiteral("SELECT TMVTS_LOT FROM TMVTS WHERE TMVTS_CODART = ? AND TMVTS_CODMVT = 'E' AND TMVTS_QTE > 0 "
                        "AND trim(coalesce(TMVTS_IMP1, '') || coalesce(TMVTS_IMP2, '')) <> '' "
                        "AND TMVTS_IMP1 = ? AND TMVTS_IMP2 = ? ORDER BY rowid LIMIT 1"),
-        {codArt, texteMvt(imp1), texteMvt(imp2)});
+        {codArt, Texte_Ecrit(imp1), Texte_Ecrit(imp2)});
     if (!q.next())
         return std::nullopt;
     return Numero_Lot(q.value(0));

@@ -1,4 +1,5 @@
 #include "stock/mouvement_sortie.h"
+#include "stock/quantites.h"
 
 #include "platform/runerror.h"
 #include "stock/lots.h"
@@ -7,12 +8,6 @@ namespace stock {
 
 namespace {
 
-double nombreSortie(const db::Value &v)
-{
-    if (v.isNull())
-        rt::invalidUseOfNull();
-    return v.toDouble();
-}
 
 } // namespace
 
@@ -26,7 +21,7 @@ std::optional<num::Fixed4> Prix_Derniere_Sortie(const db::Database &stock, const
                               {codArt, imp1, imp2});
     if (!q.next())
         return std::nullopt;
-    return num::Fixed4::fromDouble(nombreSortie(q.value(0)));
+    return num::Fixed4::fromDouble(Nombre_Exige(q.value(0)));
 }
 
 QList<Sortie_Anterieure> Sorties_Reference(const db::Database &stock, const QString &codArt, const QString &imp1)
@@ -37,7 +32,7 @@ QList<Sortie_Anterieure> Sorties_Reference(const db::Database &stock, const QStr
                               {codArt, imp1});
     QList<Sortie_Anterieure> sorties;
     while (q.next())
-        sorties.append({Numero_Lot(q.value(0)), nombreSortie(q.value(1)), num::Fixed4::fromDouble(nombreSortie(q.value(2))),
+        sorties.append({Numero_Lot(q.value(0)), Nombre_Exige(q.value(1)), num::Fixed4::fromDouble(Nombre_Exige(q.value(2))),
                         q.value(3).toString(), q.value(4).toString()});
     return sorties;
 }

@@ -3,7 +3,12 @@
 // value (a sum such as 0.1 + 0.2 is first brought back to its decimals), so that the
 // stock never depends on binary artefacts: 1.005 rounds to 1.01 at 2 decimals.
 
+#include "platform/dbvalue.h"
 #include "platform/fixed4.h"
+#include "platform/runerror.h"
+#include "platform/tablecursor.h"
+
+#include <QString>
 
 namespace stock {
 
@@ -27,6 +32,26 @@ inline double Arrondi_Qte(double value, int decimals)
 inline double Arrondi_Montant(double value, int decimals)
 {
     return num::roundDecimal(Qte_Nette(value), decimals, num::Rounding::HalfUp);
+}
+
+// A number the stock reads that must hold a value: a Null one is the run-time error of a
+// Null used as a number, which the call's handler reports.
+inline double Nombre_Exige(const db::Value &valeur)
+{
+    if (valeur.isNull())
+        rt::invalidUseOfNull();
+    return valeur.toDouble();
+}
+inline double Nombre_Exige(const db::TableCursor &curseur, const QString &champ)
+{
+    return Nombre_Exige(curseur.field(champ));
+}
+
+// A text the stock writes (references, places): never Null, an empty one is "", as the
+// searches that compare them expect.
+inline db::Value Texte_Ecrit(const QString &texte)
+{
+    return texte.isNull() ? db::Value(QStringLiteral("")) : db::Value(texte);
 }
 
 } // namespace stock

@@ -15,12 +15,6 @@ namespace {
 constexpr int EssaisReservation = 2; // redone once after a conflict
 constexpr int DecimalesIntermediaires = 6;
 
-double quantiteReservation(const db::Value &v)
-{
-    if (v.isNull())
-        rt::invalidUseOfNull();
-    return v.toDouble();
-}
 
 } // namespace
 
@@ -43,7 +37,7 @@ bool ST_res0(const QString &codArt, db::Value &quantite, double &libre, double &
             rt::invalidUseOfNull();
         libre = article->libre.toDouble();
         reserve = article->reserve.toDouble();
-        q = quantiteReservation(quantite);
+        q = Nombre_Exige(quantite);
         nouveauReserve = Qte_Nette(reserve + q);
         if (nouveauReserve <= 0) {
             q = 0.0 - reserve;

@@ -20,13 +20,6 @@ using shell::TRAD;
 
 namespace {
 
-double champSortie(const db::TableCursor &art, const QString &champ)
-{
-    const db::Value v = art.field(champ);
-    if (v.isNull())
-        rt::invalidUseOfNull();
-    return v.toDouble();
-}
 
 // An empty flag allows negative stock.
 bool negatifInterdit(const db::TableCursor &art)
@@ -59,7 +52,7 @@ QString refusNegatif(const QString &codArt)
 bool negatifApres(const db::TableCursor &art, double qte)
 {
     return negatifInterdit(art)
-        && Arrondi_Montant(champSortie(art, QStringLiteral("TARTI_QTERES")) + champSortie(art, QStringLiteral("TARTI_QTEDISP")) - qte,
+        && Arrondi_Montant(Nombre_Exige(art, QStringLiteral("TARTI_QTERES")) + Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP")) - qte,
                            Stock.Par_NbrDec)
                < 0;
 }
@@ -67,7 +60,7 @@ bool negatifApres(const db::TableCursor &art, double qte)
 // PMP x (1 + CoefFRG / 100) to the ten-thousandth, halves away from zero; an empty rate is 0.
 Fixed4 coutSortie(const db::TableCursor &art)
 {
-    const Fixed4 pmp = Fixed4::fromDouble(champSortie(art, QStringLiteral("TARTI_PMP")));
+    const Fixed4 pmp = Fixed4::fromDouble(Nombre_Exige(art, QStringLiteral("TARTI_PMP")));
     const Fixed4 taux = Fixed4::fromDouble(art.field(QStringLiteral("TARTI_CoefFRG")).toDouble()) + Fixed4(100);
     // Both at four decimals: their product is exact at eight, divided once by 10^6.
     const __int128 produit = __int128(pmp.units()) * taux.units();
@@ -94,7 +87,7 @@ std::optional<QString> controlesSortie(Bloc_Stock &p, QString &avertissement)
     if (p.Qte == 0)
         return std::nullopt;
     if (negatifInterdit(art)
-        && Qte_Nette(champSortie(art, QStringLiteral("TARTI_QTEDISP")) + champSortie(art, QStringLiteral("TARTI_QTERES"))) < p.Qte)
+        && Qte_Nette(Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP")) + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))) < p.Qte)
         avertissement = TRAD("Quantité insuffisante pour l'article ") + p.CodArt;
     if (Stock.Par_GestLots) {
         if (!p.Rs_Lots.isOpen())
@@ -124,7 +117,7 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes)
         throw Refus_Stock(QStringLiteral("ST_OUTO, ") + TRAD("L'article vient d'être supprimé par un autre utilisateur"));
     art.edit();
     const Fixed4 cout = coutSortie(art);
-    const double libre = champSortie(art, QStringLiteral("TARTI_QTEDISP"));
+    const double libre = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
     p.PU = cout;
     p.QteDisp = libre;
     if (negatifApres(art, p.Qte)) {
@@ -134,7 +127,7 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes)
     const double nouveauLibre = Arrondi_Qte(libre - p.Qte, Stock.Par_NbrDec);
     art.setField(QStringLiteral("TARTI_QTEDISP"), nouveauLibre);
     if (p.Qte > 0) {
-        const double tampon = Arrondi_Montant(champSortie(art, QStringLiteral("TARTI_STKTAMP")) - p.Qte, Stock.Par_NbrDec);
+        const double tampon = Arrondi_Montant(Nombre_Exige(art, QStringLiteral("TARTI_STKTAMP")) - p.Qte, Stock.Par_NbrDec);
         art.setField(QStringLiteral("TARTI_STKTAMP"), std::max(tampon, 0.0));
     }
     Fixed4 prix = cout;
@@ -143,7 +136,7 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes)
 
     if (sortieParLignes(art)) {
         const Article_Sortie article{gereParLots(art),
-                                     Qte_Nette(nouveauLibre + champSortie(art, QStringLiteral("TARTI_QTERES"))),
+                                     Qte_Nette(nouveauLibre + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))),
                                      art.field(QStringLiteral("TARTI_Site")).toString(),
                                      art.field(QStringLiteral("TARTI_Allee")).toString(),
                                      art.field(QStringLiteral("TARTI_Poste")).toString()};

@@ -39,13 +39,6 @@ qint16 lotSuivant(qint16 lot)
     return qint16(lot + 1);
 }
 
-double qteDuLot(const db::TableCursor &lots)
-{
-    const db::Value v = lots.field(QStringLiteral("TARTIS_QTE"));
-    if (v.isNull())
-        rt::invalidUseOfNull();
-    return v.toDouble();
-}
 
 void ecritLotSortie(db::TableCursor &lots, double qte)
 {
@@ -97,7 +90,7 @@ void sortieDesLignes(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &
             db::TableCursor &lots = p.Rs_Lots;
             lots.seek(QStringLiteral("="), {p.CodArt, int(lot)});
             if (!lots.noMatch()) {
-                const double reste = Arrondi_Montant(qteDuLot(lots) - q, Stock.Par_NbrDec);
+                const double reste = Arrondi_Montant(Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) - q, Stock.Par_NbrDec);
                 ecritLotSortie(lots, reste);
             } else {
                 // The listed lot is gone: a new one holds what was taken, and the places follow it.
@@ -157,7 +150,7 @@ bool retourDesGroupes(const QList<Groupe_Retour> &groupes, double reste, const A
             db::TableCursor &lots = Stock.Table_TARTIS;
             lots.seek(QStringLiteral("="), {p.CodArt, int(s.lot)});
             if (!lots.noMatch())
-                ecritLotSortie(lots, Qte_Nette(qteDuLot(lots) + t));
+                ecritLotSortie(lots, Qte_Nette(Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) + t));
             else
                 ajouteLotSortie(lots, p.CodArt, s.lot, t);
         }
