@@ -5,6 +5,7 @@
 // A program always has a window open before a grid opens: one view of each kind on
 // another table is shown first, so that the one-off set-up of fonts and styles that the
 // first view of a process pays is not counted against every grid.
+#include "bench/median.h"
 #include "bench/ordertable.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
@@ -25,11 +26,7 @@ namespace {
 constexpr int TableRows = 100000;
 constexpr int Repeats = 7;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
+using bench::median;
 
 // Tells when the grid's cells have been painted once.
 class PaintWatch : public QObject {

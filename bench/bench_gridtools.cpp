@@ -2,6 +2,7 @@
 // and its print to a PDF file, each against reading the same rows with a raw query; and
 // a launch of the selection window on a 100,000-row list until its first screen is read
 // (not drawn), against the raw query filtered by the same condition. Medians of a few runs.
+#include "bench/median.h"
 #include "bench/ordertable.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
@@ -28,11 +29,7 @@ constexpr int ListRows = 10000;
 constexpr int LongRows = 100000;
 constexpr int Repeats = 5;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
+using bench::median;
 
 // Every row and field of the query, as a raw reading does.
 double rawRead(const db::Database &base, const QString &sql)

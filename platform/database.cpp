@@ -388,8 +388,8 @@ void Database::refuseTakenNames(const QStringList &tables, const QString &ownSch
             if (tables.contains(name, Qt::CaseInsensitive)) {
                 const QString otherFile =
                     scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"), {other}).toString();
-                throw Error(err::TableNameTaken, QStringLiteral("The table '%1' is also in '%2': the files cannot "
-                                                                "share a connection.")
+                throw Error(err::TableNameTaken, QStringLiteral("La table %1 est aussi dans %2 : les deux bases "
+                                                                "ne peuvent pas partager une connexion.")
                                                      .arg(name, otherFile));
             }
     }

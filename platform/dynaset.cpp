@@ -373,7 +373,7 @@ void Dynaset::setField(const QString &name, const Value &value)
     if (d->mode == Impl::Mode::None)
         throw Error(err::NotEditing, QStringLiteral("Mise à jour ou annulation sans ajout ni modification en cours."));
     if (d->origins[i].isEmpty())
-        throw Error(err::NotUpdatable, QStringLiteral("Field '%1' is based on an expression and can't be edited.").arg(name));
+        throw Error(err::NotUpdatable, QStringLiteral("Le champ %1 est calculé : il ne peut pas être modifié.").arg(name));
     int size = 0;
     const FieldType type = sqlite::typeOf(d->declared[i], &size);
     QVariant stored = sqlite::toStored(value, type);

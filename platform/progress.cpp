@@ -1,6 +1,7 @@
 #include "platform/progress.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProgressDialog>
 
 namespace ui {
@@ -24,8 +25,11 @@ bool hasWidgets()
 
 // Takes the user's clicks and keys from every window but the progress windows while the
 // work runs: refused, not kept for later, so that none of them acts once the work is over.
+// A box the work itself raises (a question, an error) is answered as usual.
 class InputRefusal : public QObject {
 public:
+    InputRefusal() : m_modalAtStart(QApplication::activeModalWidget()) {}
+
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
         switch (event->type()) {
@@ -51,8 +55,14 @@ public:
         }
         // Input reaches the widgets through their window handles: the widget decides.
         const auto *widget = qobject_cast<const QWidget *>(receiver);
-        return widget && !qobject_cast<const QProgressDialog *>(widget->window());
+        if (!widget || qobject_cast<const QProgressDialog *>(widget->window()))
+            return false;
+        const QWidget *modal = QApplication::activeModalWidget();
+        return !(modal && modal != m_modalAtStart && widget->window() == modal);
     }
+
+private:
+    QPointer<QWidget> m_modalAtStart; // the window under work when it is a modal one
 };
 
 } // namespace

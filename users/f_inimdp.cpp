@@ -315,8 +315,6 @@ void F_INIMDP::mdpClick(int col, int row)
     } else {
         DBG_MDP->clearBlock();
         DBG_MDP->setEditModePermanent(true);
-    // Narrowed when the field rights come in beside it: its columns shrink with it.
-    DBG_MDP->setFitColumns(true);
     }
 }
 
@@ -335,8 +333,6 @@ void F_INIMDP::mdpKeyDown(int *keyCode)
     *keyCode = 0;
     DBG_MDP->clearBlock();
     DBG_MDP->setEditModePermanent(true);
-    // Narrowed when the field rights come in beside it: its columns shrink with it.
-    DBG_MDP->setFitColumns(true);
     if (DBG_MDP->maxRows() == 1) {
         ui::msg(TRAD(msgprofil::DernierMdp), ui::Icon::Warning);
         return;

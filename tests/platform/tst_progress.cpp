@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +127,23 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(clicks, 0);
         QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
+
+    // A box the work raises (a question, an error) takes its answer while the work waits.
+    void boxRaisedByTheWorkIsAnswered()
+    {
+        ui::Progress::setDelay(0);
+        ui::Progress progress(QStringLiteral("Travail : %1"));
+        progress.step(1);
+        QDialog box;
+        box.setModal(true);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+        int clicks = 0;
+        connect(ok, &QPushButton::clicked, &box, [&clicks] { ++clicks; });
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::mouseClick(ok, Qt::LeftButton);
         QCOMPARE(clicks, 1);
     }
 };

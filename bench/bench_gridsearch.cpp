@@ -1,6 +1,7 @@
 // The grid tools' search over a 100,000-row list, the one match in its last row: the
 // list read row by row in its order and each field compared as the search compares it,
 // against the raw reading of the same rows by their query.
+#include "bench/median.h"
 #include "bench/ordertable.h"
 #include "platform/database.h"
 #include "platform/gridsource.h"
@@ -16,11 +17,7 @@ namespace {
 constexpr int TableRows = 100000;
 constexpr int Repeats = 5;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
+using bench::median;
 
 } // namespace
 
