@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <xlsxwriter.h>
+#include <cstdio>
 
 namespace grid {
 
@@ -139,8 +140,8 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
                                   .arg(fileName, QString::fromUtf8(lxw_strerror(result))));
         return false;
     }
-    QFile::remove(fileName);
-    if (!QFile::rename(temp, fileName)) {
+    // One rename that replaces the old file: it stays whole until the new one takes its place.
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(fileName).constData()) != 0) {
         QFile::remove(temp);
         writeLog(logFileName, QStringLiteral("Export impossible : ") + fileName);
         return false;

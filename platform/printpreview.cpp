@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace ui {
 
@@ -108,8 +109,8 @@ bool PrintPreview::drawPdf(const QString &file)
         QFile::remove(part);
         return false;
     }
-    QFile::remove(file);
-    if (!QFile::rename(part, file)) {
+    // One rename that replaces the old file: it stays whole until the new one takes its place.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
         QFile::remove(part);
         showError(tr("Impossible d'écrire %1.").arg(QDir::toNativeSeparators(file)));
         return false;

@@ -4,9 +4,9 @@
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/envoi_touches.h"
 #include "shell/traduction.h"
 #include "tools/decoupe_sql.h"
+#include "tools/fenetre_outil.h"
 #include "tools/outil_grille.h"
 #include "tools/selection.h"
 
@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 namespace tools {
 
@@ -41,23 +40,19 @@ struct Sablier {
 } // namespace
 
 FSELECT::FSELECT(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      DBC3_SELECTION(new QComboBox(this)), CTX3_SELECTION(new QLineEdit(this)),
+    : QDialog(parent), DBC3_SELECTION(new QComboBox(this)), CTX3_SELECTION(new QLineEdit(this)),
       Cmd_GoSelection(new QPushButton(QStringLiteral("&Sélectionner"), this)),
-      Cmd_FinSelection(new QPushButton(this))
+      Cmd_FinSelection(Bouton_Fermer_Outil(this, "Cmd_FinSelection"))
 {
     setObjectName(QStringLiteral("FSELECT"));
     setWindowTitle(QStringLiteral("Sélectionner"));
-    setModal(true);
+    Prepare_Fenetre_Outil(this);
     DBC3_SELECTION->setObjectName(QStringLiteral("DBC3_SELECTION"));
     CTX3_SELECTION->setObjectName(QStringLiteral("CTX3_SELECTION"));
     Cmd_GoSelection->setObjectName(QStringLiteral("Cmd_GoSelection"));
-    Cmd_FinSelection->setObjectName(QStringLiteral("Cmd_FinSelection"));
-    Cmd_FinSelection->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     DBC3_SELECTION->addItems(Textes_Operateurs());
     DBC3_SELECTION->setEditable(false);
     Cmd_GoSelection->setAutoDefault(false);
-    Cmd_FinSelection->setAutoDefault(false);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(DBC3_SELECTION, 0, 0);
@@ -69,7 +64,7 @@ FSELECT::FSELECT(QWidget *parent)
     connect(Cmd_GoSelection, &QPushButton::clicked, this, &FSELECT::lance);
     connect(Cmd_FinSelection, &QPushButton::clicked, this, &QDialog::reject);
     CTX3_SELECTION->installEventFilter(this);
-    DBC3_SELECTION->installEventFilter(this);
+    Entree_Tab(DBC3_SELECTION);
 
     // Load: operator 0, no value, placed under the menu bar, captioned with the column.
     DBC3_SELECTION->setCurrentIndex(operateur::CommencantPar);
@@ -92,10 +87,6 @@ bool FSELECT::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == CTX3_SELECTION && key == Qt::Key_Escape) {
         reject();
-        return true;
-    }
-    if (watched == DBC3_SELECTION && entree) {
-        shell::Envoi_Touches(QStringLiteral("{TAB}"));
         return true;
     }
     return QDialog::eventFilter(watched, event);
