@@ -90,6 +90,18 @@ Progress::Progress(const QString &label, qint64 total, bool cancellable, QWidget
     }
 }
 
+BusyPointer::BusyPointer() : m_set(hasWidgets())
+{
+    if (m_set)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyPointer::~BusyPointer()
+{
+    if (m_set)
+        QApplication::restoreOverrideCursor();
+}
+
 Progress::~Progress()
 {
     delete m_inputRefusal;

@@ -50,4 +50,18 @@ private:
     qint64 m_lastTick = 0;
 };
 
+// The busy pointer alone, for short work without a count (a list's query run again, a
+// search): set for the object's life, whichever way the work ends. A box shown meanwhile
+// still shows the ordinary pointer.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    bool m_set = false;
+};
+
 } // namespace ui

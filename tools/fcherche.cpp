@@ -4,6 +4,7 @@
 #include "platform/dberror.h"
 #include "platform/gridformat.h"
 #include "platform/gridview.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
@@ -27,14 +28,6 @@ namespace {
 const QString etatSuivant = QStringLiteral("Suivant");
 const QString etatRechercher = QStringLiteral("Rechercher");
 
-// The pointer shows the work until the launch is over, whichever way it ends.
-class SablierRecherche {
-public:
-    SablierRecherche() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~SablierRecherche() { QApplication::restoreOverrideCursor(); }
-    SablierRecherche(const SablierRecherche &) = delete;
-    SablierRecherche &operator=(const SablierRecherche &) = delete;
-};
 
 } // namespace
 
@@ -145,7 +138,7 @@ void FCHERCHE::rechercher()
         CTX3_CHERCHE->setFocus();
         return;
     }
-    SablierRecherche sablier;
+    const ui::BusyPointer sablier;
     if (m_type == int(grid::CellType::CheckBox))
         CTX3_CHERCHE->setText(CTX3_CHERCHE->text().toUpper());
     try {

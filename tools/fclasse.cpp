@@ -3,6 +3,7 @@
 #include "forms/controles.h"
 #include "platform/dberror.h"
 #include "platform/gridview.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
@@ -55,23 +56,19 @@ FCLASSE::FCLASSE(QWidget *parent) : QDialog(parent), m_grille(Bloc_Outil().OG_Gr
 
 void FCLASSE::classer()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     Bloc_Outil_Grille &og = Bloc_Outil();
     const Classement c = Requete_Classement(og.OG_Select, og.OG_Where, og.OG_OrderBy, og.OG_Champ,
                                             FND3_OPTClasser[1]->isChecked(), CHK_TYPTRI->isChecked());
     og.OG_OrderBy = c.orderBy;
-    QString erreur;
     if (c.change) {
+        const ui::BusyPointer sablier;
         try {
             m_grille->setRecordSource(c.requete);
         } catch (const db::Error &e) {
             // The list keeps its query and rows.
-            erreur = QStringLiteral("CLASSER (ERR. %1): ").arg(e.number()) + e.userMessage();
+            ui::msg(QStringLiteral("CLASSER (ERR. %1): ").arg(e.number()) + e.userMessage());
         }
     }
-    QApplication::restoreOverrideCursor();
-    if (!erreur.isEmpty())
-        ui::msg(erreur);
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/gridview.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
@@ -29,6 +30,7 @@ private:
 // A query the data base refuses leaves the list with its own, drawn while the user is told.
 void recharge(grid::GridView *liste, const QString &source)
 {
+    const ui::BusyPointer sablier;
     try {
         liste->setRecordSource(source);
     } catch (const db::Error &e) {
@@ -50,6 +52,7 @@ void cherche(grid::GridView *liste, const QString &champ, int col, const QString
     const grid::RecordSource *source = liste->grid()->source();
     if (!source)
         return;
+    const ui::BusyPointer sablier;
     try {
         if (const qint64 ligne = Cherche_Ligne(*source, champ, critere, 0))
             Montre_Ligne(liste, col, ligne);

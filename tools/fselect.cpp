@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/gridview.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
@@ -23,19 +24,6 @@ namespace {
 
 // The error number of a value that does not read as a date or a number (type mismatch).
 constexpr int ErreurType = 13;
-
-// The default pointer back however the launch ends.
-struct Sablier {
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { rendu(); }
-    void rendu()
-    {
-        if (actif)
-            QApplication::restoreOverrideCursor();
-        actif = false;
-    }
-    bool actif = true;
-};
 
 } // namespace
 
@@ -94,7 +82,7 @@ bool FSELECT::eventFilter(QObject *watched, QEvent *event)
 
 void FSELECT::lance()
 {
-    Sablier sablier;
+    const ui::BusyPointer sablier;
     Bloc_Outil_Grille &og = Bloc_Outil();
     if (CTX3_SELECTION->text().isEmpty()) {
         og.OG_Where = Condition_Restauree(Condition_Initiale(parentWidget()));
@@ -109,7 +97,6 @@ void FSELECT::lance()
             return;
         case PieceSelection::Issue::DateAttendue:
         case PieceSelection::Issue::NombreAttendu:
-            sablier.rendu();
             ui::msg(QStringLiteral("SELECTION ERR. ") + QString::number(ErreurType) +
                     shell::TRAD(p.issue == PieceSelection::Issue::DateAttendue
                                     ? QStringLiteral(" Saisie d'une date attendue ")
@@ -135,9 +122,7 @@ void FSELECT::recharge(const QString &requete)
         grille->setRecordSource(requete);
     } catch (const db::Error &e) {
         // The list keeps its previous query and rows.
-        QApplication::restoreOverrideCursor();
         ui::msg(QStringLiteral("SELECTION (ERREUR %1): ").arg(e.number()) + e.userMessage());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (grille->grid()->rowCount() > 0)
         grille->setActiveCell(og.OG_Col, 1);
