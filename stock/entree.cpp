@@ -108,30 +108,14 @@ double qteLot(const db::TableCursor &lots)
     return lots.field(QStringLiteral("TARTIS_QTE")).toDouble();
 }
 
-void ecritQteLot(db::TableCursor &lots, double qte)
-{
-    lots.edit();
-    lots.setField(QStringLiteral("TARTIS_QTE"), Qte_Nette(qte));
-    lots.update();
-}
 
 // Adds a lot and makes it current.
 void nouveauLot(db::TableCursor &lots, const QString &codArt, qint16 numero, double qte)
 {
-    lots.addNew();
-    lots.setField(QStringLiteral("TARTIS_CODART"), codArt);
-    lots.setField(QStringLiteral("TARTIS_LOT"), int(numero));
-    lots.setField(QStringLiteral("TARTIS_QTE"), qte);
-    lots.update();
+    Ajoute_Lot(lots, codArt, numero, qte);
     lots.seek(QStringLiteral("="), {codArt, int(numero)});
 }
 
-qint16 lotApres(qint16 dernier)
-{
-    if (dernier == std::numeric_limits<qint16>::max())
-        rt::overflow();
-    return qint16(dernier + 1);
-}
 
 void entreeParLots(Bloc_Stock &p)
 {
@@ -163,11 +147,11 @@ void entreeParLots(Bloc_Stock &p)
                 nouveauLot(lots, p.CodArt, 1, 0);
             } else if (qteLot(lots) >= 0) { // a negative last lot takes the entry
                 purge = qteLot(lots) == 0;
-                nouveauLot(lots, p.CodArt, lotApres(dernier), 0);
+                nouveauLot(lots, p.CodArt, Lot_Suivant(dernier), 0);
             }
         }
         lotEntree = Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT")));
-        ecritQteLot(lots, qteLot(lots) + p.Qte);
+        Ecrit_Qte_Lot(lots, Qte_Nette(qteLot(lots) + p.Qte));
         mouvement(p.Qte, lotEntree);
     } else {
         double reste = -p.Qte;
@@ -177,7 +161,7 @@ void entreeParLots(Bloc_Stock &p)
                 purge = q <= reste;
                 const double pris = std::min(q, reste);
                 mouvement(0.0 - pris, lotEntree);
-                ecritQteLot(lots, q - pris);
+                Ecrit_Qte_Lot(lots, Qte_Nette(q - pris));
                 reste = Qte_Nette(reste - pris);
             }
         }
@@ -190,10 +174,10 @@ void entreeParLots(Bloc_Stock &p)
                 nouveauLot(lots, p.CodArt, lotEntree, -reste);
             } else if (const double q = qteLot(lots); q < 0) {
                 lotEntree = dernier;
-                ecritQteLot(lots, q - reste);
+                Ecrit_Qte_Lot(lots, Qte_Nette(q - reste));
             } else {
                 purge = purge || q == 0;
-                lotEntree = lotApres(dernier);
+                lotEntree = Lot_Suivant(dernier);
                 nouveauLot(lots, p.CodArt, lotEntree, -reste);
             }
             mouvement(-reste, lotEntree);

@@ -80,4 +80,27 @@ void DELETE_LOT0(const QString &codArt)
     });
 }
 
+qint16 Lot_Suivant(qint16 lot)
+{
+    if (lot == std::numeric_limits<qint16>::max())
+        rt::overflow();
+    return qint16(lot + 1);
+}
+
+void Ajoute_Lot(db::TableCursor &lots, const QString &codArt, qint16 lot, double qte)
+{
+    lots.addNew();
+    lots.setField(QStringLiteral("TARTIS_CODART"), codArt);
+    lots.setField(QStringLiteral("TARTIS_LOT"), int(lot));
+    lots.setField(QStringLiteral("TARTIS_QTE"), qte);
+    lots.update();
+}
+
+void Ecrit_Qte_Lot(db::TableCursor &lots, double qte)
+{
+    lots.edit();
+    lots.setField(QStringLiteral("TARTIS_QTE"), qte);
+    lots.update();
+}
+
 } // namespace stock

@@ -18,6 +18,13 @@ qint16 Numero_Lot(const db::Value &valeur);
 // go to the caller.
 qint16 Dernier_Lot(const QString &codArt, db::TableCursor &lots);
 
+// The lot after this one; beyond 32767 the overflow error.
+qint16 Lot_Suivant(qint16 lot);
+// Adds a lot of the article holding qte, through the lots cursor.
+void Ajoute_Lot(db::TableCursor &lots, const QString &codArt, qint16 lot, double qte);
+// Rewrites the quantity of the lot the cursor stands on.
+void Ecrit_Qte_Lot(db::TableCursor &lots, double qte);
+
 // Deletes the article's empty lots, except its last one, through Table_TARTIS. Inside a
 // stock call a failure fails the call; alone it is its own transaction and shows
 // "Procedure DELETE_LOT0    Err. ..." on failure.

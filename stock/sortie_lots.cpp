@@ -32,29 +32,6 @@ bool placesDeLaSortie()
     return Stock.Multi_Site || Stock.Multi_Empl;
 }
 
-qint16 lotSuivant(qint16 lot)
-{
-    if (lot == std::numeric_limits<qint16>::max())
-        rt::overflow();
-    return qint16(lot + 1);
-}
-
-
-void ecritLotSortie(db::TableCursor &lots, double qte)
-{
-    lots.edit();
-    lots.setField(QStringLiteral("TARTIS_QTE"), qte);
-    lots.update();
-}
-
-void ajouteLotSortie(db::TableCursor &lots, const QString &codArt, qint16 lot, double qte)
-{
-    lots.addNew();
-    lots.setField(QStringLiteral("TARTIS_CODART"), codArt);
-    lots.setField(QStringLiteral("TARTIS_LOT"), int(lot));
-    lots.setField(QStringLiteral("TARTIS_QTE"), qte);
-    lots.update();
-}
 
 // The article's highest lot, whatever its number; 0 when it has none.
 qint16 plusHautLot(db::TableCursor &lots, const QString &codArt)
@@ -91,11 +68,11 @@ void sortieDesLignes(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &
             lots.seek(QStringLiteral("="), {p.CodArt, int(lot)});
             if (!lots.noMatch()) {
                 const double reste = Arrondi_Montant(Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) - q, Stock.Par_NbrDec);
-                ecritLotSortie(lots, reste);
+                Ecrit_Qte_Lot(lots, reste);
             } else {
                 // The listed lot is gone: a new one holds what was taken, and the places follow it.
-                lot = lotSuivant(plusHautLot(lots, p.CodArt));
-                ajouteLotSortie(lots, p.CodArt, lot, -q);
+                lot = Lot_Suivant(plusHautLot(lots, p.CodArt));
+                Ajoute_Lot(lots, p.CodArt, lot, -q);
             }
         }
         if (placesDeLaSortie())
@@ -150,9 +127,9 @@ bool retourDesGroupes(const QList<Groupe_Retour> &groupes, double reste, const A
             db::TableCursor &lots = Stock.Table_TARTIS;
             lots.seek(QStringLiteral("="), {p.CodArt, int(s.lot)});
             if (!lots.noMatch())
-                ecritLotSortie(lots, Qte_Nette(Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) + t));
+                Ecrit_Qte_Lot(lots, Qte_Nette(Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) + t));
             else
-                ajouteLotSortie(lots, p.CodArt, s.lot, t);
+                Ajoute_Lot(lots, p.CodArt, s.lot, t);
         }
         if (placesDeLaSortie())
             places.retour(t, s.lot, place);
@@ -167,8 +144,8 @@ void retourAuDela(double r, const Article_Sortie &article, Bloc_Stock &p)
         const qint16 dernier = Dernier_Lot(p.CodArt, p.Rs_Lots);
         if (dernier == -1)
             throw Refus_Stock(QString()); // said by Dernier_Lot; a lot 0 would be made up
-        lot = lotSuivant(dernier);
-        ajouteLotSortie(Stock.Table_TARTIS, p.CodArt, lot, r);
+        lot = Lot_Suivant(dernier);
+        Ajoute_Lot(Stock.Table_TARTIS, p.CodArt, lot, r);
     }
     Place place{p.Site, {}, {}};
     if (placesDeLaSortie())
