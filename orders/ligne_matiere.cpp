@@ -24,4 +24,69 @@ void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const 
                  {numOF, codArt, poste.isEmpty() ? db::Value() : db::Value(poste), qte, qteRes});
 }
 
+namespace {
+
+const QString Colonnes_Ligne = QStringLiteral(
+    "SELECT rowid, TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, TOFA_MAT_QTERES, TOFA_MAT_QTEOUT, "
+    "TOFA_MAT_QTECONS FROM TOFA_MAT ");
+
+Ligne_Matiere Ligne_Lue(const db::Query &q)
+{
+    return {q.value(0).toLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+            q.value(4).toDouble(),   q.value(5).toDouble(),  q.value(6).toDouble(),  q.value(7).toDouble()};
+}
+
+std::optional<Ligne_Matiere> Premiere_Ligne(db::Query q)
+{
+    if (!q.next())
+        return std::nullopt;
+    return Ligne_Lue(q);
+}
+
+} // namespace
+
+std::optional<Ligne_Matiere> Lit_Ligne_Matiere(const db::Database &plan, qint64 id)
+{
+    return Premiere_Ligne(plan.query(Colonnes_Ligne + QStringLiteral("WHERE rowid = ?"), {id}));
+}
+
+std::optional<Ligne_Matiere> Cherche_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt,
+                                                   const QString &poste)
+{
+    if (!poste.isEmpty())
+        return Premiere_Ligne(plan.query(Colonnes_Ligne + QStringLiteral("WHERE TOFA_MAT_NUMOF = ? AND TOFA_MAT_CODART = ? "
+                                                                         "AND TOFA_MAT_POSTE = ? LIMIT 1"),
+                                         {numOF, codArt, poste}));
+    // Null sorts first: the descending order gives the line holding "" before one holding Null.
+    return Premiere_Ligne(plan.query(Colonnes_Ligne + QStringLiteral("WHERE TOFA_MAT_NUMOF = ? AND TOFA_MAT_CODART = ? "
+                                                                     "AND (TOFA_MAT_POSTE = '' OR TOFA_MAT_POSTE IS NULL) "
+                                                                     "ORDER BY TOFA_MAT_POSTE DESC LIMIT 1"),
+                                     {numOF, codArt}));
+}
+
+QList<Ligne_Matiere> Lignes_Matiere_OF(const db::Database &plan, const QString &numOF)
+{
+    QList<Ligne_Matiere> lignes;
+    db::Query q = plan.query(Colonnes_Ligne + QStringLiteral("WHERE TOFA_MAT_NUMOF = ? ORDER BY rowid"), {numOF});
+    while (q.next())
+        lignes.append(Ligne_Lue(q));
+    return lignes;
+}
+
+qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
+{
+    const QString poste = l.poste.isNull() ? QStringLiteral("") : l.poste;
+    if (l.id != 0) {
+        plan.execute(QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_NUMOF = ?, TOFA_MAT_CODART = ?, TOFA_MAT_POSTE = ?, "
+                                    "TOFA_MAT_QTE = ?, TOFA_MAT_QTERES = ?, TOFA_MAT_QTEOUT = ?, TOFA_MAT_QTECONS = ? "
+                                    "WHERE rowid = ?"),
+                     {l.numOF, l.codArt, poste, l.qte, l.qteRes, l.qteOut, l.qteCons, l.id});
+        return l.id;
+    }
+    plan.execute(QStringLiteral("INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, "
+                                "TOFA_MAT_QTERES, TOFA_MAT_QTEOUT, TOFA_MAT_QTECONS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {l.numOF, l.codArt, poste, l.qte, l.qteRes, l.qteOut, l.qteCons});
+    return plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+}
+
 } // namespace orders

@@ -5,7 +5,9 @@
 
 #include "platform/database.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace orders {
 
@@ -16,5 +18,33 @@ namespace orders {
 // db::Error.
 void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
                           double qte, double qteRes);
+
+// One component line as stored, or as a window holds it to be written. An empty position
+// is "" whether the row holds Null or ""; Null quantities read as 0.
+struct Ligne_Matiere {
+    qint64 id = 0; // the row's id; 0 for a line not stored yet
+    QString numOF;
+    QString codArt;
+    QString poste;
+    double qte = 0;     // needed
+    double qteRes = 0;  // still reserved
+    double qteOut = 0;  // issued
+    double qteCons = 0; // consumption noted
+};
+
+// The line of that id; nothing when no row holds it any more. Throws db::Error.
+std::optional<Ligne_Matiere> Lit_Ligne_Matiere(const db::Database &plan, qint64 id);
+
+// The order's line of the component at the position: for an empty position the line
+// holding "", else one holding Null. Throws db::Error.
+std::optional<Ligne_Matiere> Cherche_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt,
+                                                   const QString &poste);
+
+// The order's lines in the order they were written. Throws db::Error.
+QList<Ligne_Matiere> Lignes_Matiere_OF(const db::Database &plan, const QString &numOF);
+
+// Writes the line over the row of its id, or adds it when it has none; an empty position
+// is written "". Returns the row's id. Throws db::Error.
+qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &ligne);
 
 } // namespace orders

@@ -170,13 +170,6 @@ QString Manque(const Ordre &ordre, const db::Value &qte)
     return shell::TRAD("L'OF ") + ordre.numOF + manque + shell::TRAD(" : ses composants n'ont pas été calculés.");
 }
 
-// A reservation refused by a rule of the stock (an unknown article, an empty quantity)
-// leaves its line unreserved; an engine failure undoes the whole explosion.
-bool Refusee(const stock::Echec_Stock &e)
-{
-    return e.number() == db::err::General || e.number() < db::err::General;
-}
-
 double Reserve(const LignePrevue &ligne, QStringList &refus)
 {
     db::Value quantite(ligne.qte);
@@ -185,7 +178,8 @@ double Reserve(const LignePrevue &ligne, QStringList &refus)
         if (stock::ST_res0(ligne.codArt, quantite, libre, reserve))
             return quantite.toDouble();
     } catch (const stock::Echec_Stock &e) {
-        if (!Refusee(e))
+        // Refused by a rule: the line stays unreserved; an engine failure undoes the explosion.
+        if (!stock::Refus_Regle(e))
             throw;
         refus.append(e.description());
     }

@@ -43,6 +43,13 @@ public:
     using db::Error::Error;
 };
 
+// A failure caused by a rule of the stock or a value (a refusal with its message, a Null
+// quantity), not by the engine: the caller's unit of work may go on without that call.
+inline bool Refus_Regle(const Echec_Stock &e)
+{
+    return e.number() <= db::err::General;
+}
+
 // Builds the message of a call's error handler from the error.
 using Message_Erreur = std::function<QString(const db::Error &)>;
 

@@ -28,6 +28,17 @@ void Ecrit_Quantites_Article(const db::Database &stock, qint64 id, double libre,
                   {libre, reserve, id});
 }
 
+std::optional<Stock_Article> Cherche_Stock_Article(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_DestockManu "
+                                             "FROM TARTI WHERE TARTI_CODART = ?"),
+                              {code});
+    if (!q.next())
+        return std::nullopt;
+    const db::Value stkneg = q.value(2);
+    return Stock_Article{q.value(0), q.value(1), !stkneg.isNull() && !stkneg.toBool(), q.value(3).toBool()};
+}
+
 std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, const QString &code)
 {
     db::Query q = stock.query(

@@ -29,6 +29,18 @@ std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock
 // Writes them back by the row's id. Throws db::Error.
 void Ecrit_Quantites_Article(const db::Database &stock, qint64 id, double libre, double reserve);
 
+// What an issue for an order reads of the article: its free and reserved quantities (each
+// may be Null; their sum is the physical stock), whether the physical stock may go below
+// zero (an empty flag allows it) and whether it is issued by hand. Nothing when unknown.
+// Throws db::Error.
+struct Stock_Article {
+    db::Value libre;
+    db::Value reserve;
+    bool negatifInterdit = false;
+    bool destockManu = false;
+};
+std::optional<Stock_Article> Cherche_Stock_Article(const db::Database &stock, const QString &code);
+
 // What decides how an order's bill of materials treats the article. Throws db::Error.
 struct Regles_Article {
     QString type;             // "A" bought, "F" made

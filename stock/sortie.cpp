@@ -160,9 +160,8 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes)
     p.QteDisp = nouveauLibre;
 }
 
-} // namespace
-
-bool ST_OUTO(Bloc_Stock &p)
+// The exit, its issue lines given (settled before the caller's unit) or listed here.
+bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
 {
     // Inside a caller's unit of work no box may wait for the user: a refusal is thrown to
     // the caller with the warning, as a stock call's failure is there.
@@ -191,7 +190,7 @@ bool ST_OUTO(Bloc_Stock &p)
             avertissement.clear();
         }
         if (p.Qte > 0 && sortieParLignes(p.Rs_Articles)) {
-            lignes = Lignes_Sortie(p);
+            lignes = choisies ? std::optional<Tab_Lots>(*choisies) : Lignes_Sortie(p);
             if (!lignes) {
                 // A lot list that failed has told why among the unit's notices.
                 const QStringList avis = dansUnite ? Avis_Unite() : QStringList();
@@ -210,6 +209,31 @@ bool ST_OUTO(Bloc_Stock &p)
             Avis_Stock(avertissement);
         ecritSortie(p, lignes);
     });
+}
+
+} // namespace
+
+bool ST_OUTO(Bloc_Stock &p)
+{
+    return sortie(p, nullptr);
+}
+
+bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
+{
+    return sortie(p, &lignes);
+}
+
+Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p)
+{
+    try {
+        QString avertissement;
+        if (p.Qte <= 0 || controlesSortie(p, avertissement) || !sortieParLignes(p.Rs_Articles))
+            return {};
+        return {true, Lignes_Sortie(p)};
+    } catch (const db::Error &e) {
+        ui::msg(messageSortie(e));
+        return {true, std::nullopt};
+    }
 }
 
 } // namespace stock

@@ -4,6 +4,9 @@
 // the movements, and hands back the exit price and the free quantity.
 
 #include "stock/st_param.h"
+#include "stock/tab_lots.h"
+
+#include <optional>
 
 namespace stock {
 
@@ -21,5 +24,19 @@ constexpr int Essais_Sortie = 5;
 // A quantity of 0 books nothing and succeeds. p.PU gets the exit price and p.QteDisp the
 // new free quantity.
 bool ST_OUTO(Bloc_Stock &p = ST_Param);
+
+// The lines of an issue settled before a caller's unit of work opens, since the lot
+// choice waits for the user and no window may wait while the unit holds the stock.
+struct Lignes_Choisies {
+    bool requises = false;          // the issue is taken out by lines (sites, locations, lots)
+    std::optional<Tab_Lots> lignes; // required and nothing: not listed, or the choice cancelled
+};
+// For the exit filled in p: the lines of an issue that needs them (Lignes_Sortie, the lot
+// choice asked when there are several), or nothing required for a return, an article
+// without lines, or an exit that ST_OUTO would refuse anyway (it tells why then). Reads only.
+Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p = ST_Param);
+
+// ST_OUTO with the issue's lines settled beforehand by Choisit_Lignes_Sortie.
+bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p = ST_Param);
 
 } // namespace stock

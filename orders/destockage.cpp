@@ -1,0 +1,97 @@
+#include "orders/destockage.h"
+
+#include "orders/marque_predestockage.h"
+#include "platform/prompts.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/article.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace orders {
+
+namespace {
+
+using shell::TRAD;
+
+const QString Entete_Destocker = QStringLiteral("(Déstocker): ");
+
+QString Quantite_Destockee(double quantite)
+{
+    return QLocale().toString(quantite, 'g', 15);
+}
+
+// The lines whose issue was not booked as asked, one per line of the message.
+QStringList Lignes_Non_Destockees(const QList<Ligne_Enregistree> &lignes)
+{
+    QStringList textes;
+    for (const Ligne_Enregistree &l : lignes) {
+        if (l.etat == Etat_Ligne::Enregistree && l.sortieFaite == l.sortieDemandee)
+            continue;
+        const QString ligne = l.ligne.poste.isEmpty() ? l.ligne.codArt : l.ligne.codArt + TRAD(" (poste ") + l.ligne.poste + u')';
+        textes << ligne + TRAD(" : déstocké ") + Quantite_Destockee(l.etat == Etat_Ligne::Enregistree ? l.sortieFaite : 0)
+                      + TRAD(" sur ") + Quantite_Destockee(l.sortieDemandee);
+    }
+    return textes;
+}
+
+} // namespace
+
+QList<Proposition_Destockage> Propose_Destockage(const QList<Ligne_Matiere> &lignes)
+{
+    QList<Proposition_Destockage> propositions;
+    for (const Ligne_Matiere &l : lignes) {
+        const std::optional<stock::Stock_Article> article = stock::Cherche_Stock_Article(shell::Bases.Base_Stock, l.codArt);
+        if (!article)
+            ui::msg(TRAD("Le composant ") + l.codArt + TRAD(" n'existe plus !"));
+        if (!article || article->destockManu)
+            propositions.append({0.0, true});
+        else
+            propositions.append({l.qte - l.qteOut, false});
+    }
+    return propositions;
+}
+
+Destockage Effectue_Destockage(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
+                               const QList<double> &aDestocker)
+{
+    Destockage d;
+    if (ui::prompts().message(TRAD("Confirmer la sortie des composants."), ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return d;
+    QList<Ligne_Matiere> nouvelles = lignes;
+    for (int i = 0; i < nouvelles.size(); ++i) {
+        Ligne_Matiere &l = nouvelles[i];
+        const double b = aDestocker.value(i);
+        if (b != 0) {
+            l.qteCons += b;
+            l.qteOut += b;
+        }
+        if (!shell::Parametres.Par_ReservManu)
+            l.qteRes = std::max(l.qte - l.qteOut, 0.0);
+    }
+    const Enregistrement e = Enregistre_Lignes_Matiere(ordre, nouvelles, Entete_Destocker);
+    d.lignes = e.lignes;
+    if (!e.fait) {
+        d.issue = Issue_Destockage::Echec;
+        return d;
+    }
+    if (const QStringList manque = Lignes_Non_Destockees(e.lignes); !manque.isEmpty()) {
+        ui::msg(TRAD("Composants non déstockés ou déstockés en partie, le pré déstockage n'est pas marqué effectué :")
+                + QStringLiteral("\r\n") + manque.join(QStringLiteral("\r\n")));
+        d.issue = Issue_Destockage::Incomplete;
+        return d;
+    }
+    try {
+        Marque_Pre_Destockage(shell::Bases.Base_Plan, ordre.numOF);
+    } catch (const db::Error &err) {
+        ui::msg(Entete_Destocker + err.userMessage());
+        d.issue = Issue_Destockage::Echec;
+        return d;
+    }
+    d.issue = Issue_Destockage::Faite;
+    return d;
+}
+
+} // namespace orders

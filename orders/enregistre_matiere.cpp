@@ -1,0 +1,225 @@
+#include "orders/enregistre_matiere.h"
+
+#include "platform/prompts.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/article.h"
+#include "stock/ouvre_stock.h"
+#include "stock/quantites.h"
+#include "stock/reservation.h"
+#include "stock/sortie.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace orders {
+
+namespace {
+
+using shell::TRAD;
+
+// The issue a line asks for and what the stock lets go of it.
+struct Sortie_Ligne {
+    double difference = 0; // new issued - stored issued
+    double quantite = 0;   // to issue now: the difference, cut to the physical stock
+    bool articleConnu = true;
+};
+
+// The lot choice of an issue, asked before the unit for the quantity then computed.
+struct Choix_Lots_Ligne {
+    double quantite = 0;
+    stock::Lignes_Choisies lignes;
+};
+
+// The line as stored that the new values replace; nothing for a new line. A line that may
+// not be written gets its message in `refus`.
+std::optional<Ligne_Matiere> Ligne_Stockee(const Ligne_Matiere &l, QString &refus)
+{
+    const db::Database &plan = shell::Bases.Base_Plan;
+    if (l.id == 0) {
+        std::optional<Ligne_Matiere> existante = Cherche_Ligne_Matiere(plan, l.numOF, l.codArt, l.poste);
+        if (existante)
+            refus = TRAD("Article ") + l.codArt + TRAD(" déjà existant pour ce poste") + QStringLiteral("!");
+        return existante;
+    }
+    std::optional<Ligne_Matiere> stockee = Lit_Ligne_Matiere(plan, l.id);
+    if (!stockee)
+        throw db::Error(db::err::RecordChanged,
+                        TRAD("La ligne du composant ") + l.codArt + TRAD(" a été supprimée par un autre poste."));
+    // Its issue and reservation were booked under the stored component and position.
+    if (db::Database::compareText(stockee->codArt, l.codArt) != 0 || db::Database::compareText(stockee->poste, l.poste) != 0
+        || stockee->numOF != l.numOF)
+        refus = TRAD("Le code article ne peut être modifié");
+    return stockee;
+}
+
+Sortie_Ligne Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie)
+{
+    Sortie_Ligne s;
+    s.difference = l.qteOut - ancienneSortie;
+    s.quantite = s.difference;
+    if (s.difference == 0)
+        return s;
+    const std::optional<stock::Stock_Article> article = stock::Cherche_Stock_Article(shell::Bases.Base_Stock, l.codArt);
+    if (!article) {
+        s.articleConnu = false;
+        s.quantite = 0;
+    } else if (s.difference > 0 && article->negatifInterdit) {
+        const double physique = stock::Qte_Nette(stock::Nombre_Exige(article->libre) + stock::Nombre_Exige(article->reserve));
+        s.quantite = std::min(s.difference, std::max(physique, 0.0));
+    }
+    return s;
+}
+
+void Remplit_ST_Param(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite)
+{
+    stock::Bloc_Stock &p = stock::ST_Param;
+    p = stock::Bloc_Stock();
+    p.Rs_Articles = stock::Stock.Table_TARTI;
+    p.Rs_Mvts = stock::Stock.Table_TMVTS;
+    p.Rs_Lots = stock::Stock.Table_TARTIS;
+    p.CodArt = l.codArt;
+    p.Qte = quantite;
+    p.DateMvt = o.cloture.isValid() ? o.cloture : QDate::currentDate();
+    p.IMP1 = l.poste.isEmpty() ? o.numOF : o.numOF + u'-' + l.poste;
+    p.IMP2 = o.imputation;
+    p.Nature = QStringLiteral("");
+    p.Site = stock::Stock.Multi_Site ? o.site : QStringLiteral("");
+    p.Allee = QStringLiteral("");
+    p.Poste = QStringLiteral("");
+}
+
+// Runs one stock call inside the unit: a refusal by the stock's rules is the line's
+// (its messages kept for after the unit), an engine failure ends the whole unit.
+bool Appel_Dans_Unite(QStringList &messages, const std::function<bool()> &appel)
+{
+    bool fait = false;
+    try {
+        fait = appel();
+    } catch (const stock::Echec_Stock &e) {
+        if (!stock::Refus_Regle(e))
+            throw;
+        messages << stock::Avis_Unite() << e.description();
+        return false;
+    }
+    messages << stock::Avis_Unite();
+    return fait;
+}
+
+bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite, const Choix_Lots_Ligne *choix, QStringList &messages)
+{
+    Remplit_ST_Param(o, l, quantite);
+    if (!choix)
+        return Appel_Dans_Unite(messages, [] { return stock::ST_OUTO(); });
+    // Lines chosen for another quantity: the stock or the line changed since the choice.
+    if (choix->quantite != quantite)
+        throw db::Error(db::err::RecordChanged,
+                        TRAD("Le stock de l'article ") + l.codArt + TRAD(" a changé depuis le choix de ses lots."));
+    if (!choix->lignes.lignes)
+        return false; // the choice was cancelled
+    return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO_Lignes(*choix->lignes.lignes); });
+}
+
+bool Reserve_Ligne(const QString &codArt, double quantite, QStringList &messages)
+{
+    return Appel_Dans_Unite(messages, [&] {
+        db::Value q(quantite);
+        double libre = 0, reserve = 0;
+        return stock::ST_res0(codArt, q, libre, reserve);
+    });
+}
+
+Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const Choix_Lots_Ligne *choix, QStringList &messages)
+{
+    QString refus;
+    const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
+    if (!refus.isEmpty()) {
+        messages << refus;
+        return {l, Etat_Ligne::Refusee};
+    }
+    const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
+    const double ancienneReserve = ancienne ? ancienne->qteRes : 0.0;
+
+    Sortie_Ligne s = Sortie_Prevue_Ligne(l, ancienneSortie);
+    if (!s.articleConnu)
+        messages << TRAD("Erreur interne, l'article ") + l.codArt + TRAD(" n'existe plus") + QStringLiteral("\r\n")
+                        + TRAD("son déstockage ne peut s'effectuer");
+    if (s.difference != 0 && !(s.quantite != 0 && Sort_Ligne(o, l, s.quantite, choix, messages))) {
+        messages << TRAD("Le déstockage n'a pas pu être actualisé pour l'article ") + l.codArt + QStringLiteral(".");
+        s.quantite = 0;
+    }
+    double reserve = l.qteRes;
+    if (s.quantite != s.difference) {
+        // What was not issued stays to consume, and reserved.
+        l.qteOut = ancienneSortie + s.quantite;
+        l.qteCons = l.qteCons - (s.difference - s.quantite);
+        reserve = std::max(s.difference - s.quantite + reserve, 0.0);
+    }
+    if (!shell::Parametres.Par_ReservManu)
+        l.qteRes = Reserve_Ligne(l.codArt, reserve - ancienneReserve, messages) ? reserve : ancienneReserve;
+    l.id = Ecrit_Ligne_Matiere(shell::Bases.Base_Plan, l);
+    return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};
+}
+
+// The lot choices of the issues that need them, asked while no unit holds the stock.
+QHash<int, Choix_Lots_Ligne> Choix_Des_Lots(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes)
+{
+    QHash<int, Choix_Lots_Ligne> choix;
+    if (!stock::Stock.Par_GestLots && !stock::Stock.Multi_Site && !stock::Stock.Multi_Empl)
+        return choix;
+    for (int i = 0; i < lignes.size(); ++i) {
+        const Ligne_Matiere &l = lignes.at(i);
+        QString refus;
+        const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
+        if (!refus.isEmpty())
+            continue;
+        const Sortie_Ligne s = Sortie_Prevue_Ligne(l, ancienne ? ancienne->qteOut : 0.0);
+        if (s.quantite <= 0)
+            continue;
+        Remplit_ST_Param(o, l, s.quantite);
+        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie();
+        if (lots.requises)
+            choix.insert(i, {s.quantite, std::move(lots)});
+    }
+    return choix;
+}
+
+} // namespace
+
+Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignesDonnees,
+                                         const QString &enteteEchec)
+{
+    Enregistrement r;
+    QList<Ligne_Matiere> lignes = lignesDonnees;
+    for (Ligne_Matiere &l : lignes) {
+        l.numOF = ordre.numOF;
+        r.lignes.append({l, Etat_Ligne::Echec});
+    }
+    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+        return r; // its message said why
+    QStringList messages;
+    try {
+        const QHash<int, Choix_Lots_Ligne> choix = Choix_Des_Lots(ordre, lignes);
+        QList<Ligne_Enregistree> faites;
+        db::Transaction unite(shell::Bases.Base_Plan);
+        for (int i = 0; i < lignes.size(); ++i) {
+            const auto c = choix.constFind(i);
+            faites.append(Booke_Et_Ecrit(ordre, lignes.at(i), c == choix.cend() ? nullptr : &*c, messages));
+        }
+        unite.commit();
+        r.lignes = faites;
+        r.fait = true;
+    } catch (const db::Error &e) {
+        stock::Avis_Unite(); // notices of bookings undone with the rest
+        messages = {enteteEchec.isEmpty() ? TRAD("Les composants de l'OF ") + ordre.numOF
+                                                + TRAD(" n'ont pas été enregistrés : ") + e.userMessage()
+                                          : enteteEchec + e.userMessage()};
+    }
+    for (const QString &texte : messages)
+        ui::msg(texte);
+    return r;
+}
+
+} // namespace orders

@@ -1,0 +1,61 @@
+#pragma once
+// The save of an order's component lines: each line's change of issued quantity is issued
+// from (or returned to) stock and its change of reserved quantity booked, then the line is
+// written with what was booked. Every writer of component lines through the order window
+// saves them here: the grid, the closings, the issue preparation.
+
+#include "orders/ligne_matiere.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace orders {
+
+// What the order window shows that the stock movements carry.
+struct Ordre_Affiche {
+    QString numOF;
+    QDate cloture;      // the closing date shown; none: the movements are dated today
+    QString imputation; // second reference of the movements
+    QString site;       // the site chosen in the window's list; read only when the stock has sites
+};
+
+enum class Etat_Ligne {
+    Enregistree, // booked and written
+    Refusee,     // left out with its message: nothing booked nor written for it
+    Echec,       // the save failed as a whole: nothing booked nor written at all
+};
+
+struct Ligne_Enregistree {
+    Ligne_Matiere ligne; // as written, adjusted to what was booked, with its id; else as given
+    Etat_Ligne etat = Etat_Ligne::Echec;
+    double sortieDemandee = 0; // the change of issued quantity asked (negative: a return)
+    double sortieFaite = 0;    // what was issued of it: less when the stock was short or refused
+};
+
+struct Enregistrement {
+    bool fait = false; // the unit of work was committed
+    QList<Ligne_Enregistree> lignes; // one per line given, in the same order
+};
+
+// Books and writes the lines (all of the order on display), as one unit of work on the
+// planning data base with the stock attached: the exits, returns, reservations and line
+// writes of every line, all of them or none. Per line, against the line as stored:
+// - the issued quantity's change goes through ST_OUTO; an issue on an article that may
+//   not go below zero is cut to its physical stock; what is not issued (short stock, a
+//   refusal of the stock, an article gone, a cancelled lot choice) is left on the line's
+//   consumption and reservation instead: issued = old + issued now, consumed lowered by
+//   the part not issued, reserved = Maxi(part not issued + reserved, 0);
+// - unless reservations are made by hand (Par_ReservManu), the reserved quantity's change
+//   goes through ST_res0 (also when 0); refused, the line keeps its stored reservation.
+// A stored line (id given) cannot change its component or position, and a new line cannot
+// take those of a stored one: such a line is refused with its message. The lot choices of
+// the issues are asked before the unit opens. An engine failure (a conflict with another
+// station, a locked or read-only file...) rolls the unit back, is reported, and every line
+// is returned Echec for the caller to keep it marked and save it again. Messages are shown
+// once the unit has ended, in the order the lines gave them; a failure's message starts
+// with enteteEchec when one is given. Each line is written under the order's number.
+Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
+                                         const QString &enteteEchec = {});
+
+} // namespace orders

@@ -1,0 +1,87 @@
+#include "orders/grille_matiere.h"
+
+#include "platform/prompts.h"
+#include "platform/runerror.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "shell/valeurs.h"
+#include "stock/article.h"
+#include "stock/ouvre_stock.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace orders {
+
+namespace {
+
+using shell::TRAD;
+
+QString Texte_Quantite(double quantite)
+{
+    return QLocale().toString(quantite, 'g', 15);
+}
+
+} // namespace
+
+QString Libelle_composant(const QList<Ligne_Grille_Matiere> &lignes, int rang)
+{
+    if (rang <= 0 || rang > lignes.size())
+        return {};
+    try {
+        const std::optional<stock::Article> article =
+            stock::Cherche_Article_Stock(shell::Bases.Base_Stock, lignes.at(rang - 1).codArt);
+        return article ? article->libelle : QString();
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Proc Libelle_composant: ") + e.userMessage());
+        return {};
+    }
+}
+
+double Ajuste_Reserve(double reserve, double avant, double apres)
+{
+    if (shell::Parametres.Par_ReservManu)
+        return reserve;
+    return std::max(reserve + (apres - avant), 0.0);
+}
+
+Reevaluation Reevalue_Quantites(const Saisie_Qte_OF &saisie, double &Qte_Reference, QList<Ligne_Grille_Matiere> &lignes,
+                                bool &grilleModifiee)
+{
+    if (!saisie.modifiee)
+        return {Issue_Reevaluation::Aucune, saisie.texte};
+    try {
+        const double nouvelle = shell::Val_Num(saisie.texte);
+        const double fabriquee = shell::Val_Num(saisie.texteFabrique);
+        if (nouvelle < fabriquee) {
+            ui::msg(TRAD("ATTENTION : la quantité prévue ne peut être inférieure à la quantité déjà fabriquée ! "));
+            return {Issue_Reevaluation::Refusee, Texte_Quantite(Qte_Reference), true};
+        }
+        if (nouvelle == Qte_Reference)
+            return {Issue_Reevaluation::Aucune, saisie.texte};
+        if (!ui::askYesNo(TRAD("ATTENTION : les quantités matière vont être réévaluées, mais pas le planning ! ")
+                          + QStringLiteral("\r\n") + TRAD("Confirmez vous la modification de quantité ?")))
+            return {Issue_Reevaluation::Refusee, Texte_Quantite(Qte_Reference)};
+        grilleModifiee = true;
+        for (Ligne_Grille_Matiere &ligne : lignes) {
+            if (ligne.codArt.isEmpty())
+                break;
+            if (Qte_Reference == 0)
+                rt::divisionByZero();
+            const double increment =
+                shell::Arrondi((nouvelle - Qte_Reference) * (ligne.qte / Qte_Reference), stock::Stock.Par_NbrDec);
+            ligne.qte += increment;
+            if (!shell::Parametres.Par_ReservManu)
+                ligne.qteRes += increment;
+            ligne.modifiee = true;
+        }
+        Qte_Reference = nouvelle;
+        return {Issue_Reevaluation::Faite, saisie.texte};
+    } catch (const db::Error &) {
+        ui::msg(TRAD("Saisie incorrecte."));
+        return {Issue_Reevaluation::Incorrecte, QStringLiteral("0"), true};
+    }
+}
+
+} // namespace orders

@@ -1,0 +1,284 @@
+// The save of an order's component lines: each line's issue and reservation booked in
+// stock against the line as stored, the line written with what was booked, all the lines
+// of one save as one unit of work.
+
+#include "composantsfixture.h"
+#include "orders/enregistre_matiere.h"
+#include "support/choixlotsscripte.h"
+#include "stock/choix_lots.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(db::Value)
+
+using orders::Etat_Ligne;
+using orders::Ligne_Matiere;
+
+class tst_enregistre_matiere : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::ComposantsSession> m_family;
+
+    fixture::ComposantsSession &f() { return *m_family; }
+
+    static orders::Ordre_Affiche ordre(const QDate &cloture = QDate(2024, 6, 10))
+    {
+        return {QStringLiteral("000001"), cloture, QStringLiteral("AFF"), QStringLiteral("S1")};
+    }
+    static Ligne_Matiere nouvelle(qint64 id, const QString &codArt, const QString &poste, double res, double out,
+                                  double cons, double qte = 10)
+    {
+        return {id, QStringLiteral("000001"), codArt, poste, qte, res, out, cons};
+    }
+    static QString date(const QDate &d) { return d.toString(Qt::ISODate); }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::ComposantsSession>();
+        QVERIFY(f().ouvre());
+    }
+    void cleanup()
+    {
+        shell::Parametres.Par_ReservManu = false;
+        stock::Installer_Choix_Lots(nullptr);
+        m_family.reset();
+    }
+
+    // One line against its article: what is issued, reserved and written.
+    void booking_data()
+    {
+        QTest::addColumn<bool>("connu");          // the article is in the stock
+        QTest::addColumn<db::Value>("stkneg");
+        QTest::addColumn<double>("libre");
+        QTest::addColumn<double>("reserve");
+        QTest::addColumn<QString>("stockee");     // "res|out|cons" of the stored line; empty: a new line
+        QTest::addColumn<QString>("poste");
+        QTest::addColumn<QString>("nouvelle");    // "res|out|cons" saved
+        QTest::addColumn<bool>("manu");           // reservations by hand
+        QTest::addColumn<QDate>("cloture");
+        QTest::addColumn<QString>("ligne");       // code|position|needed|reserved|issued|consumed
+        QTest::addColumn<QStringList>("articles");
+        QTest::addColumn<QStringList>("sorties");
+        QTest::addColumn<QStringList>("messages");
+
+        const QDate jour(2024, 6, 10);
+        const QString d = date(jour);
+        const QString pasSorti = "Le déstockage n'a pas pu être actualisé pour l'article A.";
+        QTest::newRow("issue cut to the physical stock")
+            << true << db::Value(false) << 5.0 << 0.0 << "0|0|0" << "10" << "0|8|8" << false << jour
+            << "A|10|10|3|5|5" << QStringList{"A|-3|3"} << QStringList{"A|5|000001-10|AFF|" + d} << QStringList{};
+        QTest::newRow("no physical stock: nothing issued")
+            << true << db::Value(false) << 0.0 << 0.0 << "0|0|0" << "10" << "0|8|8" << false << jour
+            << "A|10|10|8|0|0" << QStringList{"A|-8|8"} << QStringList{} << QStringList{pasSorti};
+        QTest::newRow("physical stock below zero")
+            << true << db::Value(false) << -2.0 << 0.0 << "0|0|0" << "10" << "0|8|8" << false << jour
+            << "A|10|10|8|0|0" << QStringList{"A|-10|8"} << QStringList{} << QStringList{pasSorti};
+        QTest::newRow("reserved stock is physical")
+            << true << db::Value(false) << -4.0 << 6.0 << "6|4|4" << "10" << "0|10|10" << false << jour
+            << "A|10|10|4|6|6" << QStringList{"A|-4|4"} << QStringList{"A|2|000001-10|AFF|" + d} << QStringList{};
+        QTest::newRow("negative stock allowed: the whole issue")
+            << true << db::Value(true) << 2.0 << 0.0 << "0|0|0" << "10" << "0|8|8" << false << jour
+            << "A|10|10|0|8|8" << QStringList{"A|-6|0"} << QStringList{"A|8|000001-10|AFF|" + d} << QStringList{};
+        QTest::newRow("empty flag allows negative stock")
+            << true << db::Value() << 2.0 << 0.0 << "0|0|0" << "10" << "0|8|8" << false << jour
+            << "A|10|10|0|8|8" << QStringList{"A|-6|0"} << QStringList{"A|8|000001-10|AFF|" + d} << QStringList{};
+        QTest::newRow("a return is never cut")
+            << true << db::Value(false) << 0.0 << 2.0 << "2|8|8" << "10" << "2|5|5" << false << jour
+            << "A|10|10|2|5|5" << QStringList{"A|3|2"} << QStringList{"A|-3|000001-10|AFF|" + d} << QStringList{};
+        QTest::newRow("only the reserved quantity changes")
+            << true << db::Value(false) << 0.0 << 10.0 << "10|0|0" << "10" << "4|0|0" << false << jour
+            << "A|10|10|4|0|0" << QStringList{"A|6|4"} << QStringList{} << QStringList{};
+        QTest::newRow("new line without position")
+            << true << db::Value(false) << 10.0 << 0.0 << "" << "" << "5|2|2" << false << jour
+            << "A||10|5|2|2" << QStringList{"A|3|5"} << QStringList{"A|2|000001|AFF|" + d} << QStringList{};
+        QTest::newRow("manual reservations: the row's reserved written as given")
+            << true << db::Value(false) << 5.0 << 0.0 << "0|0|0" << "10" << "1|8|8" << true << jour
+            << "A|10|10|1|5|5" << QStringList{"A|0|0"} << QStringList{"A|5|000001-10|AFF|" + d} << QStringList{};
+        QTest::newRow("no closing date: today")
+            << true << db::Value(true) << 5.0 << 0.0 << "0|0|0" << "10" << "0|1|1" << false << QDate()
+            << "A|10|10|0|1|1" << QStringList{"A|4|0"}
+            << QStringList{"A|1|000001-10|AFF|" + date(QDate::currentDate())} << QStringList{};
+        QTest::newRow("component gone from the stock")
+            << false << db::Value() << 0.0 << 0.0 << "0|0|0" << "10" << "5|3|3" << false << jour
+            << "A|10|10|0|0|0" << QStringList{} << QStringList{}
+            << QStringList{"Erreur interne, l'article A n'existe plus\r\nson déstockage ne peut s'effectuer", pasSorti,
+                           "Article A inconnu !"};
+        QTest::newRow("component gone, manual reservations")
+            << false << db::Value() << 0.0 << 0.0 << "0|0|0" << "10" << "5|3|3" << true << jour
+            << "A|10|10|5|0|0" << QStringList{} << QStringList{}
+            << QStringList{"Erreur interne, l'article A n'existe plus\r\nson déstockage ne peut s'effectuer", pasSorti};
+    }
+    void booking()
+    {
+        QFETCH(bool, connu);
+        QFETCH(db::Value, stkneg);
+        QFETCH(double, libre);
+        QFETCH(double, reserve);
+        QFETCH(QString, stockee);
+        QFETCH(QString, poste);
+        QFETCH(QString, nouvelle);
+        QFETCH(bool, manu);
+        QFETCH(QDate, cloture);
+        QFETCH(QString, ligne);
+        shell::Parametres.Par_ReservManu = manu;
+        if (connu)
+            f().stocke("A", libre, reserve, stkneg);
+        qint64 id = 0;
+        if (!stockee.isEmpty()) {
+            const QStringList s = stockee.split('|');
+            id = f().ligne("A", poste, 10, s[0].toDouble(), s[1].toDouble(), s[2].toDouble());
+        }
+        const QStringList n = nouvelle.split('|');
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            ordre(cloture), {nouvelle(id, "A", poste, n[0].toDouble(), n[1].toDouble(), n[2].toDouble())});
+        QVERIFY(r.fait);
+        QCOMPARE(r.lignes.size(), 1);
+        QCOMPARE(r.lignes[0].etat, Etat_Ligne::Enregistree);
+        QVERIFY(r.lignes[0].ligne.id != 0);
+        QCOMPARE(f().lignesOF(), QStringList{ligne});
+        QTEST(f().articlesStock(), "articles");
+        QTEST(f().sorties(), "sorties");
+        QTEST(f().prompts->texts(), "messages");
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+    }
+
+    // Saved twice with the same values, a line books nothing the second time.
+    void savedTwice()
+    {
+        f().stocke("A", 10, 0, false);
+        const qint64 id = f().ligne("A", "10", 10, 0, 0, 0);
+        const Ligne_Matiere l = nouvelle(id, "A", "10", 4, 3, 3);
+        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {l}).fait);
+        const QStringList stock = f().toutLeStock();
+        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {l}).fait);
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|10|4|3|3"});
+    }
+
+    // A stored line whose position is Null is written back with "".
+    void nullPositionWrittenEmpty()
+    {
+        f().stocke("A", 10, 0, false);
+        const qint64 id = f().ligne("A", "-", 10, 0, 0, 0);
+        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {nouvelle(id, "A", "", 0, 1, 1)}).fait);
+        QCOMPARE(f().postes(), QStringList{""});
+        QCOMPARE(f().sorties(), QStringList{"A|1|000001|AFF|2024-06-10"});
+        QCOMPARE(f().prompts->texts(), QStringList{});
+    }
+
+    // A stored line keeps its component and position; a new line cannot take a stored
+    // line's. Such a line is left out with its message, the others are saved.
+    void keyRefused_data()
+    {
+        QTest::addColumn<QString>("codArt");
+        QTest::addColumn<QString>("poste");
+        QTest::addColumn<bool>("stockee");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("component changed") << "B" << "10" << true << "Le code article ne peut être modifié";
+        QTest::newRow("position changed") << "A" << "20" << true << "Le code article ne peut être modifié";
+        QTest::newRow("position emptied") << "A" << "" << true << "Le code article ne peut être modifié";
+        QTest::newRow("new line on a stored one") << "a" << "10" << false << "Article a déjà existant pour ce poste!";
+    }
+    void keyRefused()
+    {
+        QFETCH(QString, codArt);
+        QFETCH(QString, poste);
+        QFETCH(bool, stockee);
+        f().stocke("A", 10, 5, false);
+        f().stocke("B", 10, 0, false);
+        f().stocke("C", 10, 0, false);
+        const qint64 id = f().ligne("A", "10", 10, 5, 0, 0);
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            ordre(), {nouvelle(stockee ? id : 0, codArt, poste, 0, 4, 4), nouvelle(0, "C", "30", 2, 0, 0)});
+        QVERIFY(r.fait);
+        QCOMPARE(r.lignes[0].etat, Etat_Ligne::Refusee);
+        QCOMPARE(r.lignes[1].etat, Etat_Ligne::Enregistree);
+        QTEST(f().prompts->texts().join('\n'), "message");
+        QCOMPARE(f().lignesOF(), (QStringList{"A|10|10|5|0|0", "C|30|10|2|0|0"}));
+        QCOMPARE(f().articlesStock(), (QStringList{"A|10|5", "B|10|0", "C|8|2"}));
+        QCOMPARE(f().sorties(), QStringList{});
+    }
+
+    // An engine failure on either side, once the first line was booked: neither the lines
+    // nor the stock keep anything, the failure is reported, and every line is to retry.
+    void failureUndoesAll_data()
+    {
+        QTest::addColumn<bool>("cotePlan");
+        QTest::newRow("writing the second line") << true;
+        QTest::newRow("booking the second exit") << false;
+    }
+    void failureUndoesAll()
+    {
+        QFETCH(bool, cotePlan);
+        f().stocke("A", 10, 0, false);
+        f().stocke("B", 10, 0, false);
+        const qint64 a = f().ligne("A", "10", 10, 0, 0, 0);
+        const qint64 b = f().ligne("B", "20", 10, 0, 0, 0);
+        if (cotePlan)
+            f().execute(f().family().planPath,
+                        "CREATE TRIGGER panne BEFORE UPDATE ON TOFA_MAT WHEN NEW.TOFA_MAT_CODART = 'B' "
+                        "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed: TOFA_MAT.TOFA_MAT_QTE'); END");
+        else
+            f().execute(f().stockPath(),
+                        "CREATE TRIGGER panne BEFORE INSERT ON TMVTS WHEN NEW.TMVTS_CODART = 'B' "
+                        "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed: TMVTS.TMVTS_QTE'); END");
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignes = f().lignesOF();
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            ordre(), {nouvelle(a, "A", "10", 2, 3, 3), nouvelle(b, "B", "20", 2, 3, 3)});
+        QVERIFY(!r.fait);
+        QCOMPARE(r.lignes.size(), 2);
+        for (const orders::Ligne_Enregistree &l : r.lignes)
+            QCOMPARE(l.etat, Etat_Ligne::Echec);
+        QCOMPARE(r.lignes[1].ligne.qteOut, 3.0); // as given, for the retry
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignes);
+        const QStringList textes = f().prompts->texts();
+        QCOMPARE(textes.size(), 1);
+        QVERIFY2(textes[0].startsWith("Les composants de l'OF 000001 n'ont pas été enregistrés : "), qPrintable(textes[0]));
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+    }
+
+    // A lot article: the lot choice is asked before the unit opens; cancelled, the line
+    // keeps its issued quantity and reserves what was not issued.
+    void lotChoice_data()
+    {
+        QTest::addColumn<QStringList>("tape"); // empty: cancel
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<QStringList>("lots");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("chosen") << QStringList{"1", "2"} << "P|10|10|0|3|3" << QStringList{"3|1", "7|2"}
+                                << QStringList{};
+        QTest::newRow("cancelled") << QStringList{} << "P|10|10|3|0|0" << QStringList{"3|2", "7|4"}
+                                   << QStringList{"Le déstockage n'a pas pu être actualisé pour l'article P."};
+    }
+    void lotChoice()
+    {
+        QFETCH(QStringList, tape);
+        m_family.reset();
+        m_family = std::make_unique<fixture::ComposantsSession>();
+        QVERIFY(f().ouvre(3, true));
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        stock::Installer_Choix_Lots(choix);
+        if (tape.isEmpty())
+            choix->annule();
+        else
+            choix->tape(tape);
+        f().stocke("P", 6, 0, true, {{"TARTI_GESTLOTS", true}});
+        f().lot("P", 3, 2);
+        f().lot("P", 7, 4);
+        const qint64 id = f().ligne("P", "10", 10, 0, 0, 0);
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {nouvelle(id, "P", "10", 0, 3, 3)});
+        QVERIFY(r.fait);
+        QCOMPARE(choix->demandes(), 1);
+        QCOMPARE(choix->sorties().first().Qte, 3.0);
+        QFETCH(QString, ligne);
+        QCOMPARE(f().lignesOF(), QStringList{ligne});
+        QTEST(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1"), "lots");
+        QTEST(f().prompts->texts(), "messages");
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_enregistre_matiere)
+#include "tst_enregistre_matiere.moc"
