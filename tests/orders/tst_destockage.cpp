@@ -28,7 +28,7 @@ class tst_destockage : public QObject {
     {
         return orders::Lignes_Matiere_OF(shell::Bases.Base_Plan, QStringLiteral("000001"));
     }
-    bool marque() const
+    bool marque()
     {
         return f().open(f().family().planPath)
             .scalar("SELECT TOFA_PREDSTK FROM TOFA WHERE TOFA_NumOF = '000001'")

@@ -25,7 +25,7 @@ class tst_enregistre_matiere : public QObject {
     {
         return {QStringLiteral("000001"), cloture, QStringLiteral("AFF"), QStringLiteral("S1")};
     }
-    static Ligne_Matiere nouvelle(qint64 id, const QString &codArt, const QString &poste, double res, double out,
+    static Ligne_Matiere saisie(qint64 id, const QString &codArt, const QString &poste, double res, double out,
                                   double cons, double qte = 10)
     {
         return {id, QStringLiteral("000001"), codArt, poste, qte, res, out, cons};
@@ -131,7 +131,7 @@ private slots:
         }
         const QStringList n = nouvelle.split('|');
         const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
-            ordre(cloture), {nouvelle(id, "A", poste, n[0].toDouble(), n[1].toDouble(), n[2].toDouble())});
+            ordre(cloture), {saisie(id, "A", poste, n[0].toDouble(), n[1].toDouble(), n[2].toDouble())});
         QVERIFY(r.fait);
         QCOMPARE(r.lignes.size(), 1);
         QCOMPARE(r.lignes[0].etat, Etat_Ligne::Enregistree);
@@ -148,7 +148,7 @@ private slots:
     {
         f().stocke("A", 10, 0, false);
         const qint64 id = f().ligne("A", "10", 10, 0, 0, 0);
-        const Ligne_Matiere l = nouvelle(id, "A", "10", 4, 3, 3);
+        const Ligne_Matiere l = saisie(id, "A", "10", 4, 3, 3);
         QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {l}).fait);
         const QStringList stock = f().toutLeStock();
         QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {l}).fait);
@@ -161,7 +161,7 @@ private slots:
     {
         f().stocke("A", 10, 0, false);
         const qint64 id = f().ligne("A", "-", 10, 0, 0, 0);
-        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {nouvelle(id, "A", "", 0, 1, 1)}).fait);
+        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "A", "", 0, 1, 1)}).fait);
         QCOMPARE(f().postes(), QStringList{""});
         QCOMPARE(f().sorties(), QStringList{"A|1|000001|AFF|2024-06-10"});
         QCOMPARE(f().prompts->texts(), QStringList{});
@@ -190,7 +190,7 @@ private slots:
         f().stocke("C", 10, 0, false);
         const qint64 id = f().ligne("A", "10", 10, 5, 0, 0);
         const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
-            ordre(), {nouvelle(stockee ? id : 0, codArt, poste, 0, 4, 4), nouvelle(0, "C", "30", 2, 0, 0)});
+            ordre(), {saisie(stockee ? id : 0, codArt, poste, 0, 4, 4), saisie(0, "C", "30", 2, 0, 0)});
         QVERIFY(r.fait);
         QCOMPARE(r.lignes[0].etat, Etat_Ligne::Refusee);
         QCOMPARE(r.lignes[1].etat, Etat_Ligne::Enregistree);
@@ -226,7 +226,7 @@ private slots:
         const QStringList stock = f().toutLeStock();
         const QStringList lignes = f().lignesOF();
         const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
-            ordre(), {nouvelle(a, "A", "10", 2, 3, 3), nouvelle(b, "B", "20", 2, 3, 3)});
+            ordre(), {saisie(a, "A", "10", 2, 3, 3), saisie(b, "B", "20", 2, 3, 3)});
         QVERIFY(!r.fait);
         QCOMPARE(r.lignes.size(), 2);
         for (const orders::Ligne_Enregistree &l : r.lignes)
@@ -269,7 +269,7 @@ private slots:
         f().lot("P", 3, 2);
         f().lot("P", 7, 4);
         const qint64 id = f().ligne("P", "10", 10, 0, 0, 0);
-        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {nouvelle(id, "P", "10", 0, 3, 3)});
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "P", "10", 0, 3, 3)});
         QVERIFY(r.fait);
         QCOMPARE(choix->demandes(), 1);
         QCOMPARE(choix->sorties().first().Qte, 3.0);

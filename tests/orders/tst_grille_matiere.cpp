@@ -29,7 +29,7 @@ class tst_grille_matiere : public QObject {
         }
         return out;
     }
-    static QStringList texte(const QList<Ligne_Grille_Matiere> &lignes)
+    static QStringList vues(const QList<Ligne_Grille_Matiere> &lignes)
     {
         QStringList out;
         for (const Ligne_Grille_Matiere &l : lignes)
@@ -168,7 +168,7 @@ private slots:
         QTEST(r.texteChamp, "champ");
         QCOMPARE(r.focusChamp, issue == Issue_Reevaluation::Incorrecte || QTest::currentDataTag() == QByteArray("below the quantity made"));
         QTEST(reference, "referenceApres");
-        QTEST(texte(grille), "apres");
+        QTEST(vues(grille), "apres");
         QCOMPARE(grilleModifiee, issue == Issue_Reevaluation::Faite || QTest::currentDataTag() == QByteArray("reference 0 with a row"));
         QTEST(f().prompts->texts(), "messages");
     }
