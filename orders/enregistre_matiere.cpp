@@ -108,7 +108,8 @@ bool Appel_Dans_Unite(QStringList &messages, const std::function<bool()> &appel)
     return fait;
 }
 
-bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite, const Choix_Lots_Ligne *choix, QStringList &messages)
+bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite, const Choix_Lots_Ligne *choix,
+                QStringList &messages)
 {
     Remplit_ST_Param(o, l, quantite);
     if (!choix)
@@ -131,7 +132,8 @@ bool Reserve_Ligne(const QString &codArt, double quantite, QStringList &messages
     });
 }
 
-Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const Choix_Lots_Ligne *choix, QStringList &messages)
+Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const Choix_Lots_Ligne *choix,
+                                 QStringList &messages)
 {
     QString refus;
     const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
@@ -146,7 +148,8 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
     if (!s.articleConnu)
         messages << TRAD("Erreur interne, l'article ") + l.codArt + TRAD(" n'existe plus") + QStringLiteral("\r\n")
                         + TRAD("son déstockage ne peut s'effectuer");
-    if (s.difference != 0 && !(s.quantite != 0 && Sort_Ligne(o, l, s.quantite, choix, messages))) {
+    const bool sortie = s.quantite != 0 && Sort_Ligne(o, l, s.quantite, choix, messages);
+    if (s.difference != 0 && !sortie) {
         messages << TRAD("Le déstockage n'a pas pu être actualisé pour l'article ") + l.codArt + QStringLiteral(".");
         s.quantite = 0;
     }

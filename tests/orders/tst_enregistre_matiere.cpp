@@ -240,6 +240,36 @@ private slots:
         QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 
+    // With several sites the exit leaves from the site the window chose; without one the
+    // stock refuses it, and the line keeps what it had issued.
+    void siteOfTheWindow_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("sorties");
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("site chosen") << "S2" << QStringList{"A|2|S2"} << "A|10|10|0|2|2" << QStringList{};
+        QTest::newRow("no site") << "" << QStringList{} << "A|10|10|2|0|0"
+                                 << QStringList{"En multiSites, le site de sortie est obligatoire",
+                                                "Le déstockage n'a pas pu être actualisé pour l'article A."};
+    }
+    void siteOfTheWindow()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, ligne);
+        m_family.reset();
+        m_family = std::make_unique<fixture::ComposantsSession>();
+        QVERIFY(f().ouvre(3, false, false, 2));
+        f().stocke("A", 10, 0, true);
+        const qint64 id = f().ligne("A", "10", 10, 0, 0, 0);
+        orders::Ordre_Affiche o = ordre();
+        o.site = site;
+        QVERIFY(orders::Enregistre_Lignes_Matiere(o, {saisie(id, "A", "10", 0, 2, 2)}).fait);
+        QTEST(f().lignes("SELECT TMVTS_CODART, TMVTS_QTE, TMVTS_site1 FROM TMVTS ORDER BY rowid"), "sorties");
+        QCOMPARE(f().lignesOF(), QStringList{ligne});
+        QTEST(f().prompts->texts(), "messages");
+    }
+
     // A lot article: the lot choice is asked before the unit opens; cancelled, the line
     // keeps its issued quantity and reserves what was not issued.
     void lotChoice_data()

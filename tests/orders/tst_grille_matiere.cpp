@@ -163,13 +163,15 @@ private slots:
         f().prompts->answer(oui ? ui::Answer::Yes : ui::Answer::No);
         QList<Ligne_Grille_Matiere> grille = lignes(avant);
         bool grilleModifiee = false;
-        const orders::Reevaluation r = orders::Reevalue_Quantites({texte, modifiee, fabrique}, reference, grille, grilleModifiee);
+        const orders::Reevaluation r =
+            orders::Reevalue_Quantites({texte, modifiee, fabrique}, reference, grille, grilleModifiee);
+        const QByteArray cas = QTest::currentDataTag();
         QCOMPARE(r.issue, issue);
         QTEST(r.texteChamp, "champ");
-        QCOMPARE(r.focusChamp, issue == Issue_Reevaluation::Incorrecte || QTest::currentDataTag() == QByteArray("below the quantity made"));
+        QCOMPARE(r.focusChamp, issue == Issue_Reevaluation::Incorrecte || cas == "below the quantity made");
         QTEST(reference, "referenceApres");
         QTEST(vues(grille), "apres");
-        QCOMPARE(grilleModifiee, issue == Issue_Reevaluation::Faite || QTest::currentDataTag() == QByteArray("reference 0 with a row"));
+        QCOMPARE(grilleModifiee, issue == Issue_Reevaluation::Faite || cas == "reference 0 with a row");
         QTEST(f().prompts->texts(), "messages");
     }
 };
