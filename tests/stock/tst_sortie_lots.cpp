@@ -73,6 +73,58 @@ private slots:
         m_family.reset();
     }
 
+    // The choice over several lots, settled before a caller's unit of work opens, is booked
+    // inside it, where no window may be shown.
+    void choiceSettledBeforeTheUnit()
+    {
+        QVERIFY(m_family->ouvre(3, true));
+        articleLots(7);
+        m_family->lot("P", 3, 3);
+        m_family->lot("P", 7, 4);
+        m_choix->tape({"1", "2"});
+        const Lignes_Choisies choisies = Choisit_Lignes_Sortie(bloc(3));
+        QVERIFY(choisies.requises);
+        QVERIFY(choisies.lignes.has_value());
+        {
+            db::Transaction unite(shell::Bases.Base_Stock);
+            QVERIFY(ST_OUTO_Lignes(*choisies.lignes, bloc(3)));
+            unite.commit();
+        }
+        QCOMPARE(m_choix->demandes(), 1);
+        QCOMPARE(lots(), (QStringList{"3:2", "7:2"}));
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{"4"});
+    }
+
+    // Nothing to settle for a return, nor for an issue the stock would refuse anyway; a
+    // cancelled choice leaves the issue without lines.
+    void nothingToSettle_data()
+    {
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("annule");
+        QTest::addColumn<bool>("requises");
+        QTest::newRow("a return") << -2.0 << "S1" << false << false;
+        QTest::newRow("refused: several sites, none given") << 2.0 << "" << false << false;
+        QTest::newRow("cancelled") << 2.0 << "S1" << true << true;
+    }
+    void nothingToSettle()
+    {
+        QFETCH(double, qte);
+        QFETCH(QString, site);
+        QFETCH(bool, annule);
+        QVERIFY(m_family->ouvre(3, true, false, 1));
+        articleLots(7);
+        m_family->lot("P", 3, 3);
+        m_family->lot("P", 7, 4);
+        if (annule)
+            m_choix->annule();
+        const Lignes_Choisies choisies = Choisit_Lignes_Sortie(bloc(qte, site));
+        QTEST(choisies.requises, "requises");
+        QVERIFY(!choisies.lignes);
+        QCOMPARE(m_choix->demandes(), annule ? 1 : 0);
+        QCOMPARE(m_family->prompts->texts(), QStringList{});
+    }
+
     // One line takes the whole quantity, without the window.
     void oneLine()
     {
