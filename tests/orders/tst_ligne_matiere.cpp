@@ -52,6 +52,58 @@ private slots:
         }
         QCOMPARE(lues, lignes);
     }
+
+    // The line a save replaces: for an empty position the one holding "", else the one
+    // holding Null; the component ignoring case.
+    void recherche_data()
+    {
+        QTest::addColumn<QString>("codArt");
+        QTest::addColumn<QString>("poste");
+        QTest::addColumn<bool>("avecVide"); // a line holding "" besides the one holding Null
+        QTest::addColumn<double>("trouvee"); // its needed quantity; 0: none
+        QTest::newRow("empty position: \"\" first") << "A" << "" << true << 1.0;
+        QTest::newRow("empty position: else Null") << "A" << "" << false << 2.0;
+        QTest::newRow("position, case ignored") << "a" << "10" << true << 3.0;
+        QTest::newRow("none") << "B" << "" << true << 0.0;
+    }
+    void recherche()
+    {
+        QFETCH(QString, codArt);
+        QFETCH(QString, poste);
+        QFETCH(bool, avecVide);
+        QFETCH(double, trouvee);
+        fixture::FixtureFamily f;
+        const QString plan = f.family().planPath;
+        QList<fixture::Champs> lignes{{{"TOFA_MAT_NUMOF", "1"}, {"TOFA_MAT_CODART", "A"}, {"TOFA_MAT_QTE", 2.0}},
+                                      {{"TOFA_MAT_NUMOF", "1"}, {"TOFA_MAT_CODART", "A"}, {"TOFA_MAT_POSTE", "10"},
+                                       {"TOFA_MAT_QTE", 3.0}}};
+        if (avecVide)
+            lignes.append({{"TOFA_MAT_NUMOF", "1"}, {"TOFA_MAT_CODART", "A"}, {"TOFA_MAT_POSTE", ""}, {"TOFA_MAT_QTE", 1.0}});
+        f.insert(plan, "TOFA_MAT", lignes);
+        const std::optional<orders::Ligne_Matiere> l = orders::Cherche_Ligne_Matiere(f.open(plan), "1", codArt, poste);
+        QCOMPARE(l.has_value(), trouvee != 0);
+        if (l) {
+            QCOMPARE(l->qte, trouvee);
+            QCOMPARE(l->poste, trouvee == 3 ? QStringLiteral("10") : QString());
+            QCOMPARE(orders::Lit_Ligne_Matiere(f.open(plan), l->id)->qte, trouvee);
+        }
+    }
+
+    // Written over its row by id, or added; an empty position is written "".
+    void ecriture()
+    {
+        fixture::FixtureFamily f;
+        const db::Database plan = f.open(f.family().planPath);
+        orders::Ligne_Matiere l{0, "1", "A", QString(), 4, 3, 2, 1};
+        l.id = orders::Ecrit_Ligne_Matiere(plan, l);
+        QVERIFY(l.id != 0);
+        l.qteOut = 5;
+        QCOMPARE(orders::Ecrit_Ligne_Matiere(plan, l), l.id);
+        const QList<orders::Ligne_Matiere> lues = orders::Lignes_Matiere_OF(plan, "1");
+        QCOMPARE(lues.size(), 1);
+        QCOMPARE(lues[0].qteOut, 5.0);
+        QCOMPARE(plan.scalar("SELECT TOFA_MAT_POSTE IS NOT NULL AND TOFA_MAT_POSTE = '' FROM TOFA_MAT").toBool(), true);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ligne_matiere)
