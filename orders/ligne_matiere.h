@@ -17,4 +17,7 @@ namespace orders {
 void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
                           double qte, double qteRes);
 
+// The lines of one order, for the materials grid; the order number is its one value.
+inline const QString Requete_Lignes_OF = QStringLiteral("SELECT * FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?");
+
 } // namespace orders

@@ -43,4 +43,10 @@ inline const QString Requete_Liste_Articles =
     QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, TARTI_QTEDISP, TARTI_UNST_LIB, "
                    "TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_TYPE = 'F' ORDER BY TARTI_CODART");
 
+// Every article in code order, for the order window's article list: code, label, type,
+// sub-type, available quantity, unit, supplier, lead time and the two user fields.
+inline const QString Requete_Articles_OF =
+    QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_QTEDISP, TARTI_UNST_LIB, "
+                   "TARTI_FOURN, TARTI_DL, TARTI_USER1, TARTI_USER2 FROM TARTI ORDER BY TARTI_CODART");
+
 } // namespace stock
