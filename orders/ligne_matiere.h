@@ -17,4 +17,18 @@ namespace orders {
 void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
                           double qte, double qteRes);
 
+// What a re-sync from the stock's exits makes of a line's reserved quantity.
+enum class Reserve_Resync {
+    Zero,      // a totally closed order reserves nothing more
+    Reste,     // what is still to issue: needed less issued, never below 0
+    Inchangee, // reservations kept by hand
+};
+
+// Sets the issued quantity of the order's line of the component at the position, and its
+// reserved quantity as asked. An empty position is the line held with "", else the one
+// held with Null. The order without such a line gets one, issued qteOut and its three
+// other quantities 0. Throws db::Error.
+void Resync_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
+                          double qteOut, Reserve_Resync reserve);
+
 } // namespace orders
