@@ -7,6 +7,7 @@
 // tab, tools, article list, instructions panel), forfa_saisie.cpp (record fields, display,
 // add, save, cancel, refresh).
 
+#include "orders/affiche_of.h"
 #include "orders/ordre.h"
 
 #include <QWidget>
@@ -124,7 +125,7 @@ private:
     void montreFiche(const FicheOF &fiche);
     void verrouilleArticle(bool verrou);
     void lieMatieres(const QString &numOF);
-    void etatCloture(const QString &etat);
+    void appliqueControles(const Controles_OF &controles);
     bool dateQuittee(QLineEdit *champ);
     void articleQuitte();
     void focusRefus(ChampRefuse champ);

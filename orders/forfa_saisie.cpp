@@ -6,6 +6,7 @@
 #include "forms/champarticle.h"
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
+#include "orders/affiche_of.h"
 #include "orders/ligne_matiere.h"
 #include "orders/listearticlesof.h"
 #include "platform/gridview.h"
@@ -42,9 +43,6 @@ using namespace grid;
 using shell::TRAD;
 
 namespace {
-
-const QColor Fond_Saisie(238, 238, 238);
-const QColor Fond_Verrou(229, 229, 229);
 
 void Fond(QLineEdit *champ, const QColor &couleur)
 {
@@ -91,7 +89,7 @@ QWidget *FORFA::construireFiche()
     };
     const auto verrouille = [](QLineEdit *e) {
         e->setReadOnly(true);
-        Fond(e, Fond_Verrou);
+        Fond(e, Fond_Verrouille);
     };
     CTX_OFA_NumOF = champ("CTX_OFA_NumOF", 0);
     verrouille(CTX_OFA_NumOF);
@@ -336,7 +334,7 @@ void FORFA::articleQuitte()
 void FORFA::verrouilleArticle(bool verrou)
 {
     CTX_OFA_CodArt->setReadOnly(verrou);
-    Fond(CTX_OFA_CodArt, verrou ? Fond_Verrou : Fond_Saisie);
+    Fond(CTX_OFA_CodArt, verrou ? Fond_Verrouille : Fond_Modifiable);
 }
 
 void FORFA::lieMatieres(const QString &numOF)
@@ -345,22 +343,17 @@ void FORFA::lieMatieres(const QString &numOF)
     DBG_MATS->setChangeMade(false);
 }
 
-void FORFA::etatCloture(const QString &etat)
+void FORFA::appliqueControles(const Controles_OF &c)
 {
-    const QString e = etat.trimmed();
-    if (e.isEmpty())
-        CTL_EtatCloture->setText(QStringLiteral("NON CLOTURE"));
-    else if (e == QLatin1String("P"))
-        CTL_EtatCloture->setText(QStringLiteral("CLOTURE PARTIELLE"));
-    else if (e == QLatin1String("T"))
-        CTL_EtatCloture->setText(QStringLiteral("CLOTURE TOTALE"));
-    else
-        return;
-    if (Niveau_Droits == users::Niveau_Complet) {
-        const bool ferme = e == QLatin1String("T");
-        CTX_OFA_Qte->setReadOnly(ferme);
-        Fond(CTX_OFA_Qte, ferme ? Fond_Verrou : Fond_Saisie);
-    }
+    if (c.libelleEtat)
+        CTL_EtatCloture->setText(*c.libelleEtat);
+    if (c.qteModifiable)
+        CTX_OFA_Qte->setReadOnly(!*c.qteModifiable);
+    if (c.fondQte)
+        Fond(CTX_OFA_Qte, *c.fondQte);
+    if (c.saisieImpressionActifs)
+        for (QPushButton *b : {Cmd_ADD, Cmd_Update, CMD_REFRESH})
+            b->setEnabled(*c.saisieImpressionActifs);
 }
 
 void FORFA::montreFiche(const FicheOF &fiche)
@@ -388,20 +381,23 @@ void FORFA::Affiche_OF()
     if (!listeVide())
         fiche = Lit_OF(shell::Bases.Base_Plan, numeroCourant());
     montreFiche(fiche.value_or(FicheOF{}));
+    const db::Value etat(m_fiche.texte(QStringLiteral("TOFA_EtatCloture")));
+    // The lines as the stock's exits say; a failure has been shown and leaves them as stored.
+    if (fiche)
+        Resync_Matiere_OF(m_fiche.numOF, etat);
     lieMatieres(m_fiche.numOF);
     CTX_LIBART->clear();
     CTX_Unite->clear();
     if (fiche) {
         if (const std::optional<stock::Article> a =
-                stock::Cherche_Article_Stock(shell::Bases.Base_Stock, m_fiche.texte(QStringLiteral("TOFA_CodArt"))))
+                stock::Cherche_Article_Stock(shell::Bases.Base_Stock, m_fiche.texte(QStringLiteral("TOFA_CodArt")))) {
             CTX_LIBART->setText(a->libelle);
-        etatCloture(m_fiche.texte(QStringLiteral("TOFA_EtatCloture")));
+            CTX_Unite->setText(a->unite);
+        }
     } else {
-        CTL_EtatCloture->clear();
+        CTL_EtatCloture->clear(); // no order, no state
     }
-    if (Niveau_Droits == users::Niveau_Complet)
-        for (QPushButton *b : {Cmd_ADD, Cmd_Update, CMD_REFRESH})
-            b->setEnabled(true);
+    appliqueControles(Controles_Affiche_OF(fiche.has_value(), etat, Niveau_Droits));
     verrouilleArticle(true);
     Affiche_Indic_Instr();
 }
@@ -427,7 +423,7 @@ void FORFA::Ajouter()
         CTX_Unite->clear();
         verrouilleArticle(false);
         CTX_OFA_Qte->setReadOnly(false);
-        Fond(CTX_OFA_Qte, Fond_Saisie);
+        Fond(CTX_OFA_Qte, Fond_Modifiable);
         if (DBC_SITE->isVisible() || stock::Stock.Multi_Site)
             DBC_SITE->setCurrentIndex(-1);
         setWindowTitle(legende(true));

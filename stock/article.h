@@ -9,12 +9,13 @@
 
 namespace stock {
 
-// The article's label and sub-type; nothing when unknown or when the stock data base is
+// The article's label, sub-type and stock unit; nothing when unknown or when the stock data base is
 // not open. Throws db::Error.
 struct Article {
     QString code; // as stored
     QString libelle;
     QString sousType;
+    QString unite; // stock unit
 };
 std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code);
 

@@ -5,6 +5,7 @@
 #include "explosionfixture.h"
 #include "forms/listechoix.h"
 #include "orders/forfa.h"
+#include "orders/ligne_matiere.h"
 #include "orders/listearticlesof.h"
 #include "platform/gridview.h"
 #include "shell/barreraccourcis.h"
@@ -190,6 +191,28 @@ private slots:
         QVERIFY(w->Enregistrer());
         QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000002"));
         QCOMPARE(w->DBG_Liste->text(1, 1), QStringLiteral("000002"));
+    }
+
+    // The record tab shows the lines as the stock's exits say, and the article's unit.
+    void affichageResynchronise()
+    {
+        QVERIFY(f().ouvre());
+        f().articles({"P:F", "A:A"});
+        f().execute(f().stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_UNST_LIB = 'pce' WHERE TARTI_CODART = 'P'"));
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        orders::Ajoute_Ligne_Matiere(shell::Bases.Base_Plan, QStringLiteral("000001"), QStringLiteral("A"),
+                                     QStringLiteral("10"), 5, 5);
+        f().insert(f().stockPath(), QStringLiteral("TMVTS"),
+                   fixture::Champs{{"TMVTS_CODART", "A"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", 3.0},
+                                   {"TMVTS_IMP1", "000001-10"}, {"TMVTS_DATE", QDate(2024, 3, 2)}});
+        ouvre();
+        w->Ouvre_Fiche(1);
+        QCOMPARE(w->CTX_Unite->text(), QStringLiteral("pce"));
+        QCOMPARE(w->CTL_EtatCloture->text(), QStringLiteral("NON CLOTURE"));
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|5|2|3|0"});
+        QCOMPARE(w->DBG_MATS->grid()->rowCount(), 1);
+        QCOMPARE(w->DBG_MATS->grid()->cell(6, 1).toDouble(), 3.0);
+        QCOMPARE(messages(), QStringList{});
     }
 
     void controlesEnregistrement_data()
