@@ -80,6 +80,7 @@ QWidget *FORFA::construireListe()
                            textColumn(QStringLiteral("Etat  "), QStringLiteral("TOFA_EtatCloture"), 1, 5),
                            site, user1, user2});
     DBG_Liste->setColWidth(8, 3);
+    DBG_Liste->setFitColumns(true); // every column in view, without scrolling sideways
     DBG_Liste->setProtect(true);
     DBG_Liste->setLock(-1, -1, true);
     DBG_Liste->setAutoSave(false);

@@ -142,14 +142,21 @@ QWidget *FORFA::construireFiche()
     Cmd_Cal_FinFab = bouton("Cmd_Cal_FinFab");
     Cmd_Lst_Codart = bouton("Cmd_Lst_Codart");
 
+    CTX_Unite->setFixedWidth(70);
+    for (QLineEdit *court : {CTX_OFA_VarGam, CTX_OFA_VARNOM, CTX_OFA_SEC_DESTIN})
+        court->setMaximumWidth(60);
     auto *champs = new QGridLayout;
     const auto place = [page, champs](int ligne, int colonne, const QString &libelle, QWidget *w,
                                       QWidget *apres = nullptr) {
         champs->addWidget(new QLabel(libelle, page), ligne, colonne);
         auto *l = new QHBoxLayout;
-        l->addWidget(w, 1);
+        // A field of a few characters keeps its width, on the left of its cell.
+        const bool court = w->maximumWidth() < QWIDGETSIZE_MAX;
+        l->addWidget(w, court ? 0 : 1);
         if (apres)
             l->addWidget(apres);
+        if (court)
+            l->addStretch(1);
         champs->addLayout(l, ligne, colonne + 1);
     };
     place(0, 0, QStringLiteral("N° d'OF"), CTX_OFA_NumOF);
@@ -168,9 +175,6 @@ QWidget *FORFA::construireFiche()
     place(6, 2, QStringLiteral("Dernière date de clôture"), CTX_OFA_Cloture);
     champs->addWidget(CHK_OFA_Edite, 7, 1);
     champs->addWidget(CHK_OFA_PREDSTK, 7, 3);
-    CTX_Unite->setFixedWidth(70);
-    for (QLineEdit *court : {CTX_OFA_VarGam, CTX_OFA_VARNOM, CTX_OFA_SEC_DESTIN})
-        court->setMaximumWidth(60);
 
     auto *etat = new QHBoxLayout;
     etat->addWidget(CTL_EtatCloture);
