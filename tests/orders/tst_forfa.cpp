@@ -7,12 +7,15 @@
 #include "orders/forfa.h"
 #include "orders/ligne_matiere.h"
 #include "orders/listearticlesof.h"
+#include "tools/boutons_filtre.h"
 #include "platform/gridview.h"
 #include "shell/barreraccourcis.h"
 #include "shell/marquesmenu.h"
+#include "shell/registre_fenetres.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -118,7 +121,8 @@ private slots:
         f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
         f().execute(f().family().planPath, QStringLiteral("UPDATE TOFA SET TOFA_EtatCloture = 'P'"));
         ouvre();
-        w->Ouvre_Fiche(1);
+        w->DBG_Liste->setFocus();
+        QTest::keyClick(w->DBG_Liste, Qt::Key_Return);
         QCOMPARE(w->SST_Onglet->currentIndex(), 1);
         QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000001"));
         QCOMPARE(w->CTX_OFA_CodArt->text(), QStringLiteral("P"));
@@ -133,6 +137,65 @@ private slots:
         QCOMPARE(w->SST_Onglet->currentIndex(), 0);
         QVERIFY(!w->Pic_boutons_2->isVisible());
         QCOMPARE(messages(), QStringList{});
+    }
+
+    // The article list: ten columns, the user fields' only under a caption, the supplier
+    // of bought articles only, a jump on a letter or a keypad digit.
+    void listeArticles()
+    {
+        QVERIFY(f().ouvre());
+        f().articles({"12:F", "7A:A", "7B:F", "P:F"});
+        f().execute(f().stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_FOURN = 'FOUR1'"));
+        shell::Parametres.Par_LabArt1 = QStringLiteral("Matière");
+        shell::Parametres.Par_LabArt2.clear();
+        ouvre();
+        grid::GridView *g = w->FRM1_ListeArti->grille();
+        QCOMPARE(g->maxCols(), 10);
+        QCOMPARE(g->column(9).header, QStringLiteral("Matière"));
+        QVERIFY(!g->column(9).hidden);
+        QVERIFY(g->column(10).hidden);
+        QCOMPARE(g->text(7, 2), QStringLiteral("FOUR1")); // 7A, bought
+        QCOMPARE(g->text(7, 3), QString());               // 7B, made
+        w->Ajouter();
+        QTest::keyClick(w->CTX_OFA_CodArt, Qt::Key_F4);
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        QTest::keyClick(g, Qt::Key_7, Qt::KeypadModifier);
+        QCOMPARE(w->FRM1_ListeArti->codeCourant(), QStringLiteral("7A"));
+        QTest::keyClick(g, Qt::Key_Z);
+        QCOMPARE(w->FRM1_ListeArti->codeCourant(), QStringLiteral("P"));
+        QTest::keyClick(g, Qt::Key_Escape);
+        QVERIFY(!w->FRM1_ListeArti->isVisible());
+        QVERIFY(w->CTX_OFA_CodArt->hasFocus());
+        QCOMPARE(w->CTX_OFA_CodArt->text(), QString());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(w->FRM1_ListeArti->boutons()->Cmd_Op_ListeArti[i]);
+        shell::Parametres.Par_LabArt1.clear();
+    }
+
+    // A window that cannot load is not shown half made: its message is.
+    void chargementImpossible()
+    {
+        QVERIFY(f().ouvre());
+        f().execute(f().family().planPath, QStringLiteral("DROP TABLE TOFA"));
+        orders::Enregistrer_Fenetres_OF();
+        QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_LANC_ORFA")), nullptr);
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().at(0).startsWith(QStringLiteral("Load : ")));
+        for (QWidget *t : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<FORFA *>(t));
+    }
+
+    // An order that cannot be read when the record tab opens is reported.
+    void erreurAuChangementDOnglet()
+    {
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        ouvre();
+        f().execute(f().family().planPath, QStringLiteral("ALTER TABLE TOFA RENAME TO TOFA_X"));
+        w->SST_Onglet->setCurrentIndex(1);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(w->SST_Onglet->currentIndex(), 1);
     }
 
     void tableVide()
