@@ -89,4 +89,35 @@ qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
     return plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
 }
 
+void Resync_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
+                          double qteOut, Reserve_Resync reserve)
+{
+    QString reserveEcrite;
+    switch (reserve) {
+    case Reserve_Resync::Zero:
+        reserveEcrite = QStringLiteral("0");
+        break;
+    case Reserve_Resync::Reste:
+        reserveEcrite = QStringLiteral("max(COALESCE(TOFA_MAT_QTE, 0) - ?1, 0)");
+        break;
+    case Reserve_Resync::Inchangee:
+        reserveEcrite = QStringLiteral("TOFA_MAT_QTERES");
+        break;
+    }
+    const QString filtrePoste = poste.isEmpty()
+                                    ? QStringLiteral("(TOFA_MAT_POSTE = '' OR TOFA_MAT_POSTE IS NULL) "
+                                                     "ORDER BY TOFA_MAT_POSTE IS NULL, rowid")
+                                    : QStringLiteral("TOFA_MAT_POSTE = ?4");
+    const int faits = plan.execute(
+        QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = ?1, TOFA_MAT_QTERES = %1 WHERE rowid = "
+                       "(SELECT rowid FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?2 AND TOFA_MAT_CODART = ?3 AND %2 LIMIT 1)")
+            .arg(reserveEcrite, filtrePoste),
+        poste.isEmpty() ? db::Values{qteOut, numOF, codArt} : db::Values{qteOut, numOF, codArt, poste});
+    if (faits > 0)
+        return;
+    plan.execute(QStringLiteral("INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, "
+                                "TOFA_MAT_QTERES, TOFA_MAT_QTECONS, TOFA_MAT_QTEOUT) VALUES (?, ?, ?, 0, 0, 0, ?)"),
+                 {numOF, codArt, poste.isEmpty() ? QStringLiteral("") : poste, qteOut}); // "", never Null
+}
+
 } // namespace orders

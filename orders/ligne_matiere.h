@@ -47,4 +47,21 @@ QList<Ligne_Matiere> Lignes_Matiere_OF(const db::Database &plan, const QString &
 // is written "". Returns the row's id. Throws db::Error.
 qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &ligne);
 
+// The lines of one order, for the materials grid; the order number is its one value.
+inline const QString Requete_Lignes_OF = QStringLiteral("SELECT * FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?");
+
+// What a re-sync from the stock's exits makes of a line's reserved quantity.
+enum class Reserve_Resync {
+    Zero,      // a totally closed order reserves nothing more
+    Reste,     // what is still to issue: needed less issued, never below 0
+    Inchangee, // reservations kept by hand
+};
+
+// Sets the issued quantity of the order's line of the component at the position, and its
+// reserved quantity as asked. An empty position is the line held with "", else the one
+// held with Null. The order without such a line gets one, issued qteOut and its three
+// other quantities 0. Throws db::Error.
+void Resync_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
+                          double qteOut, Reserve_Resync reserve);
+
 } // namespace orders

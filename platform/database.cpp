@@ -560,6 +560,64 @@ void Database::addField(const QString &table, const FieldDef &field) const
     execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualified(table), sqlite::columnDef(field)));
 }
 
+void Database::setFieldSize(const QString &table, const QString &field, int size) const
+{
+    const QString stored = tableName(table);
+    if (stored.isEmpty())
+        throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+    QStringList columns, names;
+    bool counter = false, found = false;
+    for (auto [def, defaultLiteral] : declaredFields(stored)) {
+        if (def.name.compare(field, Qt::CaseInsensitive) == 0 && def.type == FieldType::Text) {
+            def.size = size;
+            found = true;
+        }
+        counter = counter || def.type == FieldType::Counter;
+        columns.append(sqlite::columnDef(def, defaultLiteral));
+        names.append(sqlite::quoteId(def.name));
+    }
+    if (!found)
+        throw Error(err::NoSuchField, QStringLiteral("no such text field: ") + table + u'.' + field);
+    const QList<IndexDef> kept = indexes(stored);
+    const QString rebuilt = stored + QStringLiteral("_vestramo_rebuilt");
+    // A counter is the row id already; any other table keeps its row ids, so that rows
+    // read in their order of addition come in the same order.
+    const QString rowid = counter ? QString() : QStringLiteral("rowid, ");
+    const QString sequences = sqlite::quoteId(schema()) + QStringLiteral(".sqlite_sequence");
+    Transaction work(*this);
+    // A counter goes on after the highest number it ever gave, deleted rows included.
+    const Value given = counter ? scalar(QStringLiteral("SELECT seq FROM %1 WHERE name = ?").arg(sequences), {stored})
+                                : Value();
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(rebuilt), columns.join(QStringLiteral(", "))));
+    execute(QStringLiteral("INSERT INTO %1 (%2%3) SELECT %2%3 FROM %4")
+                .arg(qualified(rebuilt), rowid, names.join(QStringLiteral(", ")), qualified(stored)));
+    dropTable(stored);
+    execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qualified(rebuilt), sqlite::quoteId(stored)));
+    for (const IndexDef &index : kept)
+        createIndex(stored, index);
+    if (!given.isNull())
+        execute(QStringLiteral("UPDATE %1 SET seq = max(seq, ?) WHERE name = ?").arg(sequences), {given, stored});
+    work.commit();
+}
+
+QList<std::pair<FieldDef, QString>> Database::declaredFields(const QString &table) const
+{
+    QList<std::pair<FieldDef, QString>> list;
+    Query info = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?) "
+                                      "ORDER BY cid"),
+                       {table, schema()});
+    while (info.next()) {
+        FieldDef field;
+        field.name = info.value(0).toString();
+        field.type = sqlite::typeOf(info.value(1).toString(), &field.size);
+        if (field.type == FieldType::Counter && info.value(4).toLong() == 0)
+            field.type = FieldType::Long;
+        field.required = info.value(2).toLong() != 0;
+        list.append({field, info.value(3).toString()});
+    }
+    return list;
+}
+
 void Database::createIndex(const QString &table, const IndexDef &index) const
 {
     QStringList keys;
@@ -617,18 +675,8 @@ void Database::copyTables(const QStringList &tables, const QString &destPath, Du
         Transaction work(*this);
         for (const QString &table : tables) {
             QStringList columns;
-            Query info = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?) "
-                                              "ORDER BY cid"),
-                               {table, schema()});
-            while (info.next()) {
-                FieldDef field;
-                field.name = info.value(0).toString();
-                field.type = sqlite::typeOf(info.value(1).toString(), &field.size);
-                if (field.type == FieldType::Counter && info.value(4).toLong() == 0)
-                    field.type = FieldType::Long;
-                field.required = info.value(2).toLong() != 0;
-                columns.append(sqlite::columnDef(field, info.value(3).toString()));
-            }
+            for (const auto &[field, defaultLiteral] : declaredFields(table))
+                columns.append(sqlite::columnDef(field, defaultLiteral));
             if (columns.isEmpty())
                 throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
             const QString target = sqlite::quoteId(alias) + u'.' + sqlite::quoteId(table);

@@ -137,6 +137,11 @@ public:
 
     void createTable(const TableDef &table) const; // fields and indexes
     void addField(const QString &table, const FieldDef &field) const;
+    // Gives a text field another width. The engine cannot change a declared field in
+    // place: the table is built again with its rows (in their order of addition), its
+    // other fields and its indexes, all of it or nothing. Throws NoSuchTable, NoSuchField
+    // (also for a field that is not text), FieldTooSmall when a stored text is wider.
+    void setFieldSize(const QString &table, const QString &field, int size) const;
     void createIndex(const QString &table, const IndexDef &index) const;
     void dropTable(const QString &table) const;
 
@@ -165,6 +170,8 @@ private:
     QString schema() const;                          // "main", or the attached file's alias
     QString qualified(const QString &table) const;   // the table in this handle's file
     QStringList tablesOfSchema(const QString &schema) const;
+    // The table's fields as the file declares them, each with its default's SQL literal.
+    QList<std::pair<FieldDef, QString>> declaredFields(const QString &table) const;
     void refuseTakenNames(const QStringList &tables, const QString &ownSchema) const;
     struct Impl;
     struct Attachment;

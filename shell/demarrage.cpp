@@ -127,6 +127,12 @@ bool Demarrage(const Etapes_Demarrage &etapes)
             etapes.accueil();
 
         try {
+            Patch_Largeurs();
+        } catch (const db::Error &e) {
+            // The positions stay as narrow as they were: a longer one is refused when written.
+            showProcedureError(QStringLiteral("Patch_Largeurs"), e);
+        }
+        try {
             if (Patch_Structure())
                 return false;
         } catch (const db::Error &e) {

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QTest>
 
@@ -69,6 +70,8 @@ private slots:
     void textWidth_data();
     void textWidth();
     void textWidthOfCopiesAndNewFields();
+    void textWidthChanged_data();
+    void textWidthChanged();
     void numberedParameters_data();
     void numberedParameters();
     void nullsSortFirstAndCompareFalse();
@@ -501,6 +504,80 @@ void tst_database::textWidthOfCopiesAndNewFields()
     base.copyTablesTo({"TART"}, dest);
     QCOMPARE(errorOf([&] { dest.execute("UPDATE TART SET TART_FAM = ?", {"ABCDEFGHIJK"}); }), err::FieldTooSmall);
     QCOMPARE(dest.scalar("SELECT TART_REF FROM TART").toString(), QString("ABC"));
+}
+
+// A field given another width keeps the table's rows in their order, its indexes, its
+// defaults and its counter, and holds its new width; a refusal leaves the table whole.
+void tst_database::textWidthChanged_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("error");
+    QTest::newRow("widened") << "tart" << "tart_code" << 25 << 0;
+    QTest::newRow("narrowed, texts fit") << "TART" << "TART_FAM" << 3 << 0;
+    QTest::newRow("narrowed below a text") << "TART" << "TART_CODE" << 1 << err::FieldTooSmall;
+    QTest::newRow("not a text field") << "TART" << "TART_NUM" << 25 << err::NoSuchField;
+    QTest::newRow("unknown field") << "TART" << "TART_X" << 25 << err::NoSuchField;
+    QTest::newRow("unknown table") << "TX" << "TART_CODE" << 25 << err::NoSuchTable;
+}
+
+void tst_database::textWidthChanged()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(int, size);
+    QFETCH(int, error);
+    Database base = created();
+    for (const char *code : {"C3", "A1", "B2", "D4"})
+        base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES (?, ?)", {code, QString(code).right(1).toInt()});
+    base.execute("DELETE FROM TART WHERE TART_CODE = 'D4'");
+    const auto rows = [&] {
+        QStringList out;
+        Query q = base.query("SELECT rowid, * FROM TART ORDER BY rowid");
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.columnCount(); ++i)
+                v << q.value(i).toString();
+            out << v.join('|');
+        }
+        return out;
+    };
+    const auto widths = [&] {
+        QStringList out;
+        for (const FieldInfo &f : base.fields("TART"))
+            out << f.name + ':' + QString::number(f.size);
+        return out;
+    };
+    const QStringList before = rows(), widthsBefore = widths();
+    const QList<IndexDef> indexes = base.indexes("TART");
+    QCOMPARE(errorOf([&] { base.setFieldSize(table, field, size); }), error);
+    QCOMPARE(rows(), before);
+    QCOMPARE(base.tableNames(), QStringList{"TART"});
+    const QList<IndexDef> after = base.indexes("TART");
+    QCOMPARE(after.size(), indexes.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        QCOMPARE(after.at(i).name, indexes.at(i).name);
+        QCOMPARE(after.at(i).fields, indexes.at(i).fields);
+        QCOMPARE(after.at(i).unique, indexes.at(i).unique);
+    }
+    QStringList widthsAfter = widthsBefore;
+    if (error == 0)
+        widthsAfter.replaceInStrings(QRegularExpression("^(" + field + "):\\d+$",
+                                                        QRegularExpression::CaseInsensitiveOption),
+                                     "\\1:" + QString::number(size));
+    QCOMPARE(widths(), widthsAfter);
+    QVERIFY(widthsAfter != widthsBefore || error != 0);
+    if (error != 0)
+        return;
+    const QString fits(size, u'x');
+    base.execute(QString("INSERT INTO TART (%1, TART_NUM) VALUES (?, 9)").arg(field), {fits});
+    QCOMPARE(errorOf([&] { base.execute(QString("UPDATE TART SET %1 = ?").arg(field), {fits + 'x'}); }),
+             err::FieldTooSmall);
+    // The counter goes on after its highest number ever given, the default still applies.
+    QCOMPARE(base.scalar("SELECT TART_ID FROM TART WHERE TART_NUM = 9").toLong(), 5);
+    QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES ('E5', 1)"); }),
+             err::DuplicateKey);
 }
 
 // "?NNN" takes the NNN-th value, as often as it appears; a plain "?" after it the next
