@@ -12,7 +12,7 @@ namespace orders {
 
 namespace {
 
-struct Sortie_Ligne {
+struct Sortie_Resync {
     QString codArt, poste;
     double qte = 0;
 };
@@ -20,9 +20,9 @@ struct Sortie_Ligne {
 // The order's exit groups gathered by the line they reach, in the order first met. The
 // position is what follows the number and "-", whole; the number alone and the number
 // with "-" and nothing after both reach the line without position.
-QList<Sortie_Ligne> Par_Ligne(const QList<stock::Sortie_OF> &sorties, const QString &numOF)
+QList<Sortie_Resync> Par_Ligne(const QList<stock::Sortie_OF> &sorties, const QString &numOF)
 {
-    QList<Sortie_Ligne> lignes;
+    QList<Sortie_Resync> lignes;
     QHash<QString, qsizetype> rangs;
     for (const stock::Sortie_OF &s : sorties) {
         const QString poste = s.imp1.mid(numOF.size() + 1);
@@ -60,7 +60,7 @@ bool Resync_Matiere_OF(const QString &numOF, const db::Value &etatCloture)
         // The exits are read inside the unit too, so that the lines agree with one state
         // of the stock.
         db::Transaction unite(shell::Bases.Base_Plan);
-        for (const Sortie_Ligne &ligne : Par_Ligne(stock::Sorties_OF(shell::Bases.Base_Stock, numOF), numOF))
+        for (const Sortie_Resync &ligne : Par_Ligne(stock::Sorties_OF(shell::Bases.Base_Stock, numOF), numOF))
             Resync_Ligne_Matiere(shell::Bases.Base_Plan, numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
         unite.commit();
         return true;
