@@ -56,9 +56,12 @@ PreviewPane::PreviewPane(QWidget *parent) : QWidget(parent), m_screen(QPrinter::
             m_error = std::current_exception();
         }
     });
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, [this] {
-        m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(currentPage()).arg(pageCount()));
-    });
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PreviewPane::showPageNumber);
+}
+
+void PreviewPane::showPageNumber()
+{
+    m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(currentPage()).arg(pageCount()));
 }
 
 void PreviewPane::showDocument(Document document)
@@ -82,9 +85,15 @@ int PreviewPane::currentPage() const
     return m_preview->currentPage();
 }
 
+QString PreviewPane::pageNumber() const
+{
+    return m_pageLabel->text();
+}
+
 void PreviewPane::showPage(int page)
 {
     m_preview->setCurrentPage(qBound(1, page, qMax(1, pageCount())));
+    showPageNumber(); // the widget tells no change of page
 }
 
 void PreviewPane::showError(const QString &reason) const

@@ -36,6 +36,8 @@ public:
     void showDocument(Document document);
     int pageCount() const;
     int currentPage() const;
+    // " page / pages", as the pane shows it.
+    QString pageNumber() const;
     QToolBar *toolBar() const { return m_bar; }
 
     // The buttons' work; false when nothing was printed or written.
@@ -46,6 +48,7 @@ public:
 
 private:
     void showPage(int page);
+    void showPageNumber();
     // Draws onto the printer; a failure is shown and gives false.
     bool draw(QPrinter &printer) const;
     // Into the file, whole or not at all.

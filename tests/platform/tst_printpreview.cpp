@@ -94,8 +94,10 @@ private slots:
         };
         QVERIFY(trigger(QStringLiteral("Dernière page")));
         QCOMPARE(preview.pane()->currentPage(), 2);
+        QCOMPARE(preview.pane()->pageNumber(), QStringLiteral(" 2 / 2 "));
         QVERIFY(trigger(QStringLiteral("Première page")));
         QCOMPARE(preview.pane()->currentPage(), 1);
+        QCOMPARE(preview.pane()->pageNumber(), QStringLiteral(" 1 / 2 "));
         preview.findChild<QAction *>(QStringLiteral("Fermer"))->trigger();
         QVERIFY(!preview.isVisible());
         QVERIFY(preview.findChild<QAction *>(QStringLiteral("Imprimer")));
