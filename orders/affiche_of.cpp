@@ -12,11 +12,6 @@ namespace orders {
 
 namespace {
 
-struct Sortie_Ligne {
-    QString codArt, poste;
-    double qte = 0;
-};
-
 // The order's exit groups gathered by the line they reach, in the order first met. The
 // position is what follows the number and "-", whole; the number alone and the number
 // with "-" and nothing after both reach the line without position.
@@ -28,7 +23,7 @@ QList<Sortie_Ligne> Par_Ligne(const QList<stock::Sortie_OF> &sorties, const QStr
         const QString poste = s.imp1.mid(numOF.size() + 1);
         const QString cle = s.codArt.toCaseFolded() + u'\n' + poste.toCaseFolded();
         if (const auto rang = rangs.constFind(cle); rang != rangs.cend()) {
-            lignes[*rang].qte += s.qte;
+            lignes[*rang].qteOut += s.qte;
             continue;
         }
         rangs.insert(cle, lignes.size());
@@ -60,8 +55,8 @@ bool Resync_Matiere_OF(const QString &numOF, const db::Value &etatCloture)
         // The exits are read inside the unit too, so that the lines agree with one state
         // of the stock.
         db::Transaction unite(shell::Bases.Base_Plan);
-        for (const Sortie_Ligne &ligne : Par_Ligne(stock::Sorties_OF(shell::Bases.Base_Stock, numOF), numOF))
-            Resync_Ligne_Matiere(shell::Bases.Base_Plan, numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
+        Resync_Lignes_Matiere(shell::Bases.Base_Plan, numOF,
+                              Par_Ligne(stock::Sorties_OF(shell::Bases.Base_Stock, numOF), numOF), reserve);
         unite.commit();
         return true;
     } catch (const db::Error &e) {
