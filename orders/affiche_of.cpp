@@ -83,7 +83,8 @@ Controles_OF Controles_Affiche_OF(bool ordrePresent, const db::Value &etatClotur
     case Etat_OF::Partielle:
         // A partly closed order is still made: its planned quantities stay open to
         // change, whatever order was shown before it.
-        c.libelleEtat = etat == Etat_OF::NonCloture ? QStringLiteral("NON CLOTURE") : QStringLiteral("CLOTURE PARTIELLE");
+        c.libelleEtat =
+            etat == Etat_OF::NonCloture ? QStringLiteral("NON CLOTURE") : QStringLiteral("CLOTURE PARTIELLE");
         if (complet) {
             c.qteModifiable = true;
             c.fondQte = Fond_Modifiable;

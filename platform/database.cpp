@@ -466,7 +466,8 @@ QList<int> Database::executeRows(const QString &sql, const QList<Values> &rows) 
     if (rows.isEmpty())
         return {};
     Transaction work(*this);
-    const QList<int> changed = onFile(path(), [&] { return sqlite::runMany(connection(), sqlite::translateQuery(sql), rows); });
+    const QList<int> changed =
+        onFile(path(), [&] { return sqlite::runMany(connection(), sqlite::translateQuery(sql), rows); });
     work.commit();
     return changed;
 }
