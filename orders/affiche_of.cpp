@@ -12,23 +12,18 @@ namespace orders {
 
 namespace {
 
-struct Sortie_Resync {
-    QString codArt, poste;
-    double qte = 0;
-};
-
 // The order's exit groups gathered by the line they reach, in the order first met. The
 // position is what follows the number and "-", whole; the number alone and the number
 // with "-" and nothing after both reach the line without position.
-QList<Sortie_Resync> Par_Ligne(const QList<stock::Sortie_OF> &sorties, const QString &numOF)
+QList<Sortie_Ligne> Par_Ligne(const QList<stock::Sortie_OF> &sorties, const QString &numOF)
 {
-    QList<Sortie_Resync> lignes;
+    QList<Sortie_Ligne> lignes;
     QHash<QString, qsizetype> rangs;
     for (const stock::Sortie_OF &s : sorties) {
         const QString poste = s.imp1.mid(numOF.size() + 1);
         const QString cle = s.codArt.toCaseFolded() + u'\n' + poste.toCaseFolded();
         if (const auto rang = rangs.constFind(cle); rang != rangs.cend()) {
-            lignes[*rang].qte += s.qte;
+            lignes[*rang].qteOut += s.qte;
             continue;
         }
         rangs.insert(cle, lignes.size());
@@ -60,8 +55,8 @@ bool Resync_Matiere_OF(const QString &numOF, const db::Value &etatCloture)
         // The exits are read inside the unit too, so that the lines agree with one state
         // of the stock.
         db::Transaction unite(shell::Bases.Base_Plan);
-        for (const Sortie_Resync &ligne : Par_Ligne(stock::Sorties_OF(shell::Bases.Base_Stock, numOF), numOF))
-            Resync_Ligne_Matiere(shell::Bases.Base_Plan, numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
+        Resync_Lignes_Matiere(shell::Bases.Base_Plan, numOF,
+                              Par_Ligne(stock::Sorties_OF(shell::Bases.Base_Stock, numOF), numOF), reserve);
         unite.commit();
         return true;
     } catch (const db::Error &e) {
@@ -88,7 +83,8 @@ Controles_OF Controles_Affiche_OF(bool ordrePresent, const db::Value &etatClotur
     case Etat_OF::Partielle:
         // A partly closed order is still made: its planned quantities stay open to
         // change, whatever order was shown before it.
-        c.libelleEtat = etat == Etat_OF::NonCloture ? QStringLiteral("NON CLOTURE") : QStringLiteral("CLOTURE PARTIELLE");
+        c.libelleEtat =
+            etat == Etat_OF::NonCloture ? QStringLiteral("NON CLOTURE") : QStringLiteral("CLOTURE PARTIELLE");
         if (complet) {
             c.qteModifiable = true;
             c.fondQte = Fond_Modifiable;

@@ -57,11 +57,17 @@ enum class Reserve_Resync {
     Inchangee, // reservations kept by hand
 };
 
-// Sets the issued quantity of the order's line of the component at the position, and its
-// reserved quantity as asked. An empty position is the line held with "", else the one
-// held with Null. The order without such a line gets one, issued qteOut and its three
-// other quantities 0. Throws db::Error.
-void Resync_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
-                          double qteOut, Reserve_Resync reserve);
+// The issued quantity that a re-sync gives the order's line of a component at a position.
+struct Sortie_Ligne {
+    QString codArt;
+    QString poste; // empty: the line held with "", else the one held with Null
+    double qteOut = 0;
+};
+
+// Sets the issued quantity of each line and its reserved quantity as asked; adds the line
+// the order lacks, issued qteOut and its three other quantities 0. Runs in the caller's
+// transaction, else in its own. Throws db::Error.
+void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const QList<Sortie_Ligne> &lignes,
+                           Reserve_Resync reserve);
 
 } // namespace orders

@@ -452,13 +452,24 @@ void Database::insertRows(const QString &table, const QStringList &fields, const
     }
     Transaction work(*this);
     onFile(path(), [&] {
-        sqlite::insertMany(connection(),
+        sqlite::runMany(connection(),
                            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(qualified(table), columns.join(QStringLiteral(", ")),
                                     marks.join(QStringLiteral(", "))),
                            rows);
     });
     work.commit();
+}
+
+QList<int> Database::executeRows(const QString &sql, const QList<Values> &rows) const
+{
+    if (rows.isEmpty())
+        return {};
+    Transaction work(*this);
+    const QList<int> changed =
+        onFile(path(), [&] { return sqlite::runMany(connection(), sqlite::translateQuery(sql), rows); });
+    work.commit();
+    return changed;
 }
 
 QStringList Database::tableNames() const

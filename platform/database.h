@@ -126,6 +126,10 @@ public:
     // an import): values per row in the order of fields. All rows or none: it runs in the
     // caller's transaction, else in its own. Throws Error (DuplicateKey ...).
     void insertRows(const QString &table, const QStringList &fields, const QList<Values> &rows) const;
+    // Runs one statement (an update, a deletion), prepared once, for each row of values in
+    // turn, and gives the rows each one changed. All rows or none: it runs in the caller's
+    // transaction, else in its own. Throws Error (ParameterCount ...).
+    QList<int> executeRows(const QString &sql, const QList<Values> &rows) const;
 
     QStringList tableNames() const; // in creation order
     bool hasTable(const QString &table) const;             // ignoring case

@@ -725,7 +725,7 @@ void exec(QSqlQuery &query, const QVariantList &params)
         throw errorFrom(query.lastError());
 }
 
-void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows)
+QList<int> runMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows)
 {
     const QVariant handle = base.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -799,7 +799,14 @@ void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values
             return bindText(i, v.toString().toUtf8());
         }
     };
+    QList<int> changed;
+    changed.reserve(rows.size());
+    const int marks = sqlite3_bind_parameter_count(statement);
     for (const Values &row : rows) {
+        if (row.size() != marks) {
+            sqlite3_finalize(statement);
+            throw parameterCount(marks, row.size());
+        }
         int rc = SQLITE_OK;
         textes.resize(row.size());
         for (qsizetype i = 0; i < row.size() && rc == SQLITE_OK; ++i)
@@ -811,9 +818,11 @@ void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values
             sqlite3_finalize(statement);
             throw e;
         }
+        changed.append(sqlite3_changes(connection));
         sqlite3_reset(statement);
     }
     sqlite3_finalize(statement);
+    return changed;
 }
 
 QVariant toStored(const Value &value, FieldType type)

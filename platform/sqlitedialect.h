@@ -101,9 +101,10 @@ Error errorFrom(const QSqlError &error, const QString &context = {});
 // the values given are not as many as the statement's marks.
 QSqlQuery prepare(const QSqlDatabase &base, const QString &sql);
 void exec(QSqlQuery &query, const QVariantList &params = {});
-// Runs one INSERT statement, prepared once, for each row of values (bound as exec binds
-// them); stops at the first failure, thrown as Error.
-void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows);
+// Runs one statement, prepared once, for each row of values (bound as exec binds them,
+// as many as the statement's marks: else ParameterCount); returns the rows each changed.
+// Stops at the first failure, thrown as Error.
+QList<int> runMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows);
 
 // Values as the data base holds them for a field of the given type, and back.
 QVariant toStored(const Value &value, FieldType type);

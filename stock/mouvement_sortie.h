@@ -38,8 +38,9 @@ struct Sortie_OF {
     double qte = 0; // the sum of the exits, returns counting negative; 0 when all are Null
 };
 
-// The order's exits by article, then first reference: the "S" movements whose first
-// reference is the number alone or the number, "-" and a position. Throws db::Error.
+// The order's exits by article, then first reference, as stored (letter case counts):
+// the "S" movements whose first reference is the number alone or the number, "-" and a
+// position. Throws db::Error.
 QList<Sortie_OF> Sorties_OF(const db::Database &stock, const QString &numOF);
 
 } // namespace stock

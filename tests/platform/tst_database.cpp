@@ -72,6 +72,7 @@ private slots:
     void textWidthOfCopiesAndNewFields();
     void textWidthChanged_data();
     void textWidthChanged();
+    void statementForManyRows();
     void numberedParameters_data();
     void numberedParameters();
     void nullsSortFirstAndCompareFalse();
@@ -578,6 +579,28 @@ void tst_database::textWidthChanged()
     QCOMPARE(base.scalar("SELECT TART_ID FROM TART WHERE TART_NUM = 9").toLong(), 5);
     QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES ('E5', 1)"); }),
              err::DuplicateKey);
+}
+
+// One statement for many rows gives what each changed; a failure or a row of too few
+// values undoes the rows before it.
+void tst_database::statementForManyRows()
+{
+    Database base = created();
+    base.insertRows("TART", {"TART_CODE", "TART_NUM"}, {{"A", 1}, {"B", 2}, {"C", 3}});
+    const QString sql = "UPDATE TART SET TART_NUM = TART_NUM + ?1 WHERE TART_CODE = ?2 OR ?2 = '*'";
+    QCOMPARE(base.executeRows(sql, {{10, "a"}, {20, "x"}, {100, "*"}}), (QList<int>{1, 0, 3}));
+    const auto nums = [&] {
+        QList<qint64> out;
+        Query q = base.query("SELECT TART_NUM FROM TART ORDER BY TART_CODE");
+        while (q.next())
+            out << q.value(0).toLong();
+        return out;
+    };
+    QCOMPARE(nums(), (QList<qint64>{111, 102, 103}));
+    QCOMPARE(errorOf([&] { base.executeRows(sql, {{1, "A"}, {1}}); }), err::ParameterCount);
+    QCOMPARE(errorOf([&] { base.executeRows(sql, {{1, "A"}, {-103, "C"}, {-102, "B"}}); }), err::DuplicateKey);
+    QCOMPARE(nums(), (QList<qint64>{111, 102, 103}));
+    QCOMPARE(base.executeRows(sql, {}), QList<int>{});
 }
 
 // "?NNN" takes the NNN-th value, as often as it appears; a plain "?" after it the next
