@@ -595,52 +595,77 @@ void Database::detach(const QString &alias) const
 
 void Database::copyTablesTo(const QStringList &tables, const QString &destPath) const
 {
-    copyTables(tables, destPath, Durability::Durable);
+    copyTablesTo(tables, open(destPath));
 }
 
+// The destination's connection writes the copy, with this file attached to it for reading
+// only: the copy's transaction then holds the destination alone, and commits as a single
+// file does (a scratch file without waiting for the disk) whatever other files this
+// handle's connection holds; this file is only read, as another station would read it.
+// The tables' descriptions are read at once, and only the tables that hold rows are
+// filled: the work-table templates are usually empty.
 void Database::copyTablesTo(const QStringList &tables, const Database &dest) const
 {
-    if (!dest.isOpen())
+    if (!isOpen() || !dest.isOpen())
         throw notOpen();
-    copyTables(tables, dest.path(), dest.d->durability);
-}
-
-void Database::copyTables(const QStringList &tables, const QString &destPath, Durability durability) const
-{
-    const QString alias = QStringLiteral("vestramo_copy");
-    attach(destPath, alias);
+    if (tables.isEmpty())
+        return;
+    const QString source = QStringLiteral("vestramo_source");
+    const QString sourceId = sqlite::quoteId(source);
+    onFile(path(), [&] {
+        QSqlQuery attach = sqlite::prepare(dest.connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sourceId);
+        sqlite::exec(attach, {sqlite::readOnlyUri(path())});
+        attach.finish();
+    });
     try {
-        // This connection writes the copy: a scratch file is spared the forced syncs here too.
-        if (durability == Durability::Scratch)
-            for (const QString &pragma : sqlite::scratchPragmas(alias))
-                execute(pragma);
-        Transaction work(*this);
-        for (const QString &table : tables) {
-            QStringList columns;
-            Query info = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?) "
-                                              "ORDER BY cid"),
-                               {table, schema()});
-            while (info.next()) {
-                FieldDef field;
-                field.name = info.value(0).toString();
-                field.type = sqlite::typeOf(info.value(1).toString(), &field.size);
-                if (field.type == FieldType::Counter && info.value(4).toLong() == 0)
-                    field.type = FieldType::Long;
-                field.required = info.value(2).toLong() != 0;
-                columns.append(sqlite::columnDef(field, info.value(3).toString()));
-            }
-            if (columns.isEmpty())
-                throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
-            const QString target = sqlite::quoteId(alias) + u'.' + sqlite::quoteId(table);
-            execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.join(QStringLiteral(", "))));
-            execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, qualified(table)));
+        Transaction work(dest);
+        QStringList marks;
+        Values names;
+        QStringList filled;
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            marks << QStringLiteral("?");
+            names << tables.at(i);
+            filled << QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2.%3)")
+                          .arg(i)
+                          .arg(sourceId, sqlite::quoteId(tables.at(i)));
+        }
+        QHash<QString, QStringList> columns; // upper-case table name -> column definitions
+        Query info = dest.query(QStringLiteral("SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk "
+                                               "FROM %1.sqlite_master AS m JOIN pragma_table_info(m.name, ?) AS p "
+                                               "WHERE m.type = 'table' AND m.name COLLATE NOCASE IN (%2) "
+                                               "ORDER BY m.rowid, p.cid")
+                                    .arg(sourceId, marks.join(QStringLiteral(", "))),
+                                Values{source} + names);
+        while (info.next()) {
+            FieldDef field;
+            field.name = info.value(1).toString();
+            field.type = sqlite::typeOf(info.value(2).toString(), &field.size);
+            if (field.type == FieldType::Counter && info.value(5).toLong() == 0)
+                field.type = FieldType::Long;
+            field.required = info.value(3).toLong() != 0;
+            columns[info.value(0).toString().toUpper()].append(sqlite::columnDef(field, info.value(4).toString()));
+        }
+        for (const QString &table : tables)
+            if (!columns.contains(table.toUpper()))
+                throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table).setFile(path());
+        QList<qsizetype> withRows;
+        for (qsizetype first = 0; first < filled.size(); first += sqlite::MaxCompoundTerms) {
+            Query q = dest.query(filled.mid(first, sqlite::MaxCompoundTerms).join(QStringLiteral(" UNION ALL ")));
+            while (q.next())
+                withRows.append(q.value(0).toLong());
+        }
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const QString target = dest.qualified(tables.at(i));
+            dest.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.value(tables.at(i).toUpper()).join(QStringLiteral(", "))));
+            if (withRows.contains(i))
+                dest.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(target, sourceId, sqlite::quoteId(tables.at(i))));
         }
         work.commit();
     } catch (...) {
-        detach(alias);
+        dest.detach(source);
         throw;
     }
-    detach(alias);
+    dest.detach(source);
 }
 
 QString Database::engineVersion()

@@ -143,7 +143,8 @@ public:
     // Makes the tables of another file nameable in statements as alias.TABLE.
     void attach(const QString &path, const QString &alias) const;
     void detach(const QString &alias) const;
-    // Copies tables (fields and rows, no index) into the file at destPath, which must exist.
+    // Copies tables (fields and rows, no index, as this file holds them committed) into the
+    // file at destPath, which must exist.
     void copyTablesTo(const QStringList &tables, const QString &destPath) const;
     // The same into an open data base, written as its durability asks.
     void copyTablesTo(const QStringList &tables, const Database &dest) const;
@@ -161,7 +162,6 @@ public:
 
 private:
     static Database connect(const QString &path, bool readOnly, Durability durability);
-    void copyTables(const QStringList &tables, const QString &destPath, Durability durability) const;
     QString schema() const;                          // "main", or the attached file's alias
     QString qualified(const QString &table) const;   // the table in this handle's file
     QStringList tablesOfSchema(const QString &schema) const;

@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -76,6 +77,8 @@ private slots:
     void defaultsAndCounter();
     void attachedTables();
     void copyTablesTo();
+    void copyFromAnyFileName_data();
+    void copyFromAnyFileName();
     void queryKeepsItsConnection();
     void scratchDurability_data();
     void scratchDurability();
@@ -636,6 +639,32 @@ void tst_database::copyTablesTo()
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TNEW", "TART"}, path("local.db")); }), err::General);
     QCOMPARE(dest.tableNames(), QStringList{"TART"});
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, path("none.db")); }), err::FileNotFound);
+}
+
+// The source file is named to the engine as a URI: characters that mean something there
+// are still those of the file's name.
+void tst_database::copyFromAnyFileName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "plain";
+    QTest::newRow("blank and accent") << "données 1";
+    QTest::newRow("URI marks") << "a?b#c%20d&e=f";
+}
+
+void tst_database::copyFromAnyFileName()
+{
+    QFETCH(QString, folder);
+    QVERIFY(QDir().mkpath(path(folder)));
+    Database source = Database::create(path(folder + "/plan.db"));
+    source.createTable({"TMP_A", {text("A", 5)}, {}});
+    source.createTable({"TMP_B", {text("B", 5)}, {}});
+    source.execute("INSERT INTO TMP_B VALUES ('b')");
+    Database work = Database::create(path("work.db"), Durability::Scratch);
+    source.copyTablesTo({"TMP_B", "tmp_a"}, work);
+    QCOMPARE(work.tableNames(), QStringList({"TMP_B", "tmp_a"}));
+    QCOMPARE(work.scalar("SELECT B FROM TMP_B").toString(), QString("b"));
+    QCOMPARE(work.scalar("SELECT COUNT(*) FROM TMP_A").toLong(), 0);
+    QCOMPARE(work.scalar("SELECT COUNT(*) FROM pragma_database_list").toLong(), 1); // the source is detached
 }
 
 // A query read after its handle is gone still gets every row.
