@@ -330,15 +330,19 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
 {
     if (!isOpen())
         throw notOpen();
-    {
-        Database own = d->readOnly ? open(path, true) : open(path, d->durability);
-        own.close();
-    }
+    checkOpenable(path, d->readOnly);
     const QString file = QFileInfo(path).absoluteFilePath();
     return onFile(file, [&] {
-        QSqlQuery attach = sqlite::prepare(connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias));
-        sqlite::exec(attach, {file});
-        attach.finish();
+        // Attaching reads the file's description of its tables: a file that is no data
+        // base, or a damaged one, is told here as open() tells it.
+        try {
+            QSqlQuery attach = sqlite::prepare(connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias));
+            sqlite::exec(attach, {file});
+            attach.finish();
+        } catch (const Error &e) {
+            const int number = e.number() == err::General ? err::CannotOpen : e.number();
+            throw Error(number, file + QStringLiteral(" : ") + e.description()).setFile(file);
+        }
         Database shared;
         shared.d = d;
         auto attachment = std::make_shared<Attachment>();
@@ -346,11 +350,17 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
         attachment->alias = alias;
         attachment->path = file;
         shared.m_attachment = std::move(attachment);
-        refuseTakenNames(shared.tableNames(), alias); // on failure, shared goes and detaches
-        if (!d->readOnly)
+        // From here on, a failure lets shared go, which detaches the file.
+        refuseTakenNames({}, alias);
+        if (!d->readOnly) {
+            // Indexes built in an older text order are rebuilt by an opening of the file
+            // on its own, which does that upkeep once; that is rare.
+            if (sqlite::textOrderOf(scalar(sqlite::userVersionQuery(alias)).toLong()) < sqlite::TextOrderVersion)
+                open(file, d->durability).close();
             for (const QString &pragma : d->durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
                                                                                : sqlite::openingPragmas(alias))
                 runStatement(connection(), pragma);
+        }
         d->sharedSchemas.append(alias);
         return shared;
     });
@@ -377,22 +387,38 @@ QStringList Database::tablesOfSchema(const QString &schema) const
     return names;
 }
 
-// Throws TableNameTaken when one of the tables, which belong to ownSchema, has the name of
-// a table of another file that statements on the connection reach unqualified.
+// Throws TableNameTaken when one of the tables, which belong to ownSchema (all of that
+// file's tables when none is given), has the name of a table of another file that
+// statements on the connection reach unqualified. The files' tables are read at once.
 void Database::refuseTakenNames(const QStringList &tables, const QString &ownSchema) const
 {
-    for (const QString &other : QStringList{QStringLiteral("main")} + d->sharedSchemas) {
-        if (other == ownSchema)
-            continue;
-        for (const QString &name : tablesOfSchema(other))
-            if (tables.contains(name, Qt::CaseInsensitive)) {
-                const QString otherFile =
-                    scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"), {other}).toString();
-                throw Error(err::TableNameTaken, QStringLiteral("La table %1 est aussi dans %2 : les deux bases "
-                                                                "ne peuvent pas partager une connexion.")
-                                                     .arg(name, otherFile));
-            }
+    QStringList schemas = QStringList{QStringLiteral("main")} + d->sharedSchemas;
+    if (tables.isEmpty())
+        schemas.append(ownSchema);
+    QStringList selects;
+    for (const QString &schema : std::as_const(schemas))
+        selects << QStringLiteral("SELECT name, %1 FROM %2.sqlite_master WHERE type = 'table' "
+                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+                       .arg(sqlite::literal(schema), sqlite::quoteId(schema));
+    QStringList own = tables;
+    QList<std::pair<QString, QString>> others; // table, schema
+    Query q = query(selects.join(QStringLiteral(" UNION ALL ")));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const QString schema = q.value(1).toString();
+        if (schema != ownSchema)
+            others.append({name, schema});
+        else if (tables.isEmpty())
+            own.append(name);
     }
+    for (const auto &[name, other] : std::as_const(others))
+        if (own.contains(name, Qt::CaseInsensitive)) {
+            const QString otherFile =
+                scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"), {other}).toString();
+            throw Error(err::TableNameTaken, QStringLiteral("La table %1 est aussi dans %2 : les deux bases "
+                                                            "ne peuvent pas partager une connexion.")
+                                                 .arg(name, otherFile));
+        }
 }
 
 QSqlDatabase Database::connection() const

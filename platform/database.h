@@ -105,8 +105,8 @@ public:
     // one Transaction covers writes to both (all of them or none). Statements run on the
     // shared connection, where an unqualified table is found in whichever file holds it;
     // path() and the schema calls (tableNames ... createTable) are the attached file's.
-    // The file is opened once on its own first, so it meets the same checks and upkeep as
-    // open() gives (FileNotFound, NotADatabase, text order ...), and is written as this
+    // The file meets the same checks and upkeep as open() gives (FileNotFound,
+    // NotADatabase, text order ...), made on the attached file, and is written as this
     // handle's file is (read only, durable or scratch). Throws TableNameTaken when
     // a table of the file has the name of one in a file already on the connection: an
     // unqualified statement could then reach the wrong file.

@@ -495,9 +495,9 @@ int compareText(const QString &a, const QString &b)
 
 // The text order's version takes the high byte of the engine's user version, which
 // nothing else in a file uses; the rest is left as it is.
-QString userVersionQuery()
+QString userVersionQuery(const QString &schema)
 {
-    return QStringLiteral("PRAGMA user_version");
+    return QStringLiteral("PRAGMA %1user_version").arg(schema.isEmpty() ? QString() : quoteId(schema) + u'.');
 }
 
 int textOrderOf(qint64 userVersion)

@@ -82,7 +82,7 @@ int compareText(const QString &a, const QString &b);
 // this version); one written with an older version is reindexed (reindexText) once.
 // Version 1 sorts accented letters with their base letters; before it, after z.
 constexpr int TextOrderVersion = 1;
-QString userVersionQuery();
+QString userVersionQuery(const QString &schema = {}); // of the attached schema when given
 int textOrderOf(qint64 userVersion);
 QString recordTextOrder(qint64 userVersion);
 QString reindexText();

@@ -395,12 +395,15 @@ void tst_database::equalityKeepsAccents()
 
 // A file whose indexes an earlier build sorted (accented letters after z) has them rebuilt
 // when it is opened for writing, once, keeping the rest of its user version; opened read
-// only, it is left as it is.
+// only, it is left as it is. The same for a file attached to another one's connection.
 void tst_database::oldTextOrderIsReindexed_data()
 {
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("read and write") << false;
-    QTest::newRow("read only") << true;
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("read and write") << false << false;
+    QTest::newRow("read only") << true << false;
+    QTest::newRow("attached") << false << true;
+    QTest::newRow("attached read only") << true << true;
 }
 
 void tst_database::oldTextOrderIsReindexed()
@@ -427,14 +430,19 @@ void tst_database::oldTextOrderIsReindexed()
     }
     QSqlDatabase::removeDatabase("earlier-build");
 
-    Database base = Database::open(path("base.db"), readOnly);
+    QFETCH(bool, attached);
+    if (attached)
+        Database::create(path("host.db")).close();
+    const Database host = attached ? Database::open(path("host.db"), readOnly) : Database();
+    Database base = attached ? host.attachedFile(path("base.db"), "old") : Database::open(path("base.db"), readOnly);
+    const QString schema = attached ? "old." : "";
     if (readOnly) {
-        QVERIFY(base.scalar("PRAGMA integrity_check").toString() != "ok"); // the rows are out of order
-        QCOMPARE(base.scalar("PRAGMA user_version").toLong(), 7);
+        QVERIFY(base.scalar("PRAGMA " + schema + "integrity_check").toString() != "ok"); // the rows are out of order
+        QCOMPARE(base.scalar("PRAGMA " + schema + "user_version").toLong(), 7);
         return;
     }
-    QCOMPARE(base.scalar("PRAGMA integrity_check").toString(), QString("ok"));
-    QCOMPARE(base.scalar("PRAGMA user_version").toLong(), (qint64(1) << 24) | 7);
+    QCOMPARE(base.scalar("PRAGMA " + schema + "integrity_check").toString(), QString("ok"));
+    QCOMPARE(base.scalar("PRAGMA " + schema + "user_version").toLong(), (qint64(1) << 24) | 7);
     for (const QString &w : words)
         QCOMPARE(base.scalar("SELECT TART_CODE FROM TART WHERE TART_CODE = ?", {otherCase(w)}).toString(), w);
     QStringList sorted = words;
