@@ -522,16 +522,17 @@ QList<FieldInfo> Database::fields(const QString &table) const
     return list;
 }
 
-QStringList Database::indexNames(const QString &table) const
+QHash<QString, QStringList> Database::indexNames() const
 {
-    QStringList result;
-    Query names = query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' "
-                                       "AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid")
-                            .arg(sqlite::quoteId(schema())),
-                        {table});
-    while (names.next())
-        if (const QString name = sqlite::indexNameOf(table, names.value(0).toString()); !name.isEmpty())
-            result.append(name);
+    QHash<QString, QStringList> result;
+    Query names = query(QStringLiteral("SELECT tbl_name, name FROM %1.sqlite_master WHERE type = 'index' "
+                                       "AND sql IS NOT NULL ORDER BY rowid")
+                            .arg(sqlite::quoteId(schema())));
+    while (names.next()) {
+        const QString table = names.value(0).toString();
+        if (const QString name = sqlite::indexNameOf(table, names.value(1).toString()); !name.isEmpty())
+            result[table.toUpper()].append(name);
+    }
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dbschema.h"
 #include "platform/dbvalue.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <memory>
@@ -132,8 +133,9 @@ public:
     QString tableName(const QString &table) const;         // as the file spells it; empty: none
     QList<FieldInfo> fields(const QString &table) const;   // in declared order
     QList<IndexDef> indexes(const QString &table) const;
-    // Only the names of a table's indexes, read at once (empty for an unknown table).
-    QStringList indexNames(const QString &table) const;
+    // Only the names of the indexes of every table, read at once: table name in capitals ->
+    // its indexes' names.
+    QHash<QString, QStringList> indexNames() const;
 
     void createTable(const TableDef &table) const; // fields and indexes
     void addField(const QString &table, const FieldDef &field) const;

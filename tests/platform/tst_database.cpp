@@ -180,20 +180,23 @@ void tst_database::createdSchemaReadsBack()
         QCOMPARE(fields[i].size, def.fields[i].size);
     }
     const QList<IndexDef> indexes = base.indexes("TART");
+    const QHash<QString, QStringList> names = base.indexNames(); // the names alone, of every table
     QCOMPARE(indexes.size(), 3);
     for (int i = 0; i < indexes.size(); ++i) {
         QCOMPARE(indexes[i].name, def.indexes[i].name);
         QCOMPARE(indexes[i].fields, def.indexes[i].fields);
         QCOMPARE(indexes[i].unique, def.indexes[i].unique);
         QCOMPARE(indexes[i].primary, def.indexes[i].primary);
-        QCOMPARE(base.indexNames("tart").value(i), def.indexes[i].name); // the names alone, any case of table
+        QCOMPARE(names.value("TART").value(i), def.indexes[i].name);
     }
-    QCOMPARE(base.indexNames("TART").size(), 3);
-    // The same index name on another table is that table's own.
-    base.createTable({"TOTHER", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
+    QCOMPARE(names.value("TART").size(), 3);
+    // The same index name on another table is that table's own; tables are known by
+    // their names in capitals.
+    base.createTable({"TOther", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
     QCOMPARE(base.indexes("TOTHER").value(0).name, QString("PrimaryKey"));
-    QCOMPARE(base.indexNames("TOTHER"), QStringList{"PrimaryKey"});
-    QCOMPARE(base.indexNames("TNONE"), QStringList());
+    QCOMPARE(base.indexNames().value("TOTHER"), QStringList{"PrimaryKey"});
+    QCOMPARE(base.indexNames().value("TART"), names.value("TART"));
+    QCOMPARE(base.indexNames().value("TNONE"), QStringList());
     QCOMPARE(errorOf([&] { base.fields("TNONE"); }), err::NoSuchTable);
 }
 
