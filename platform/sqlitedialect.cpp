@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlResult>
+#include <QUrl>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -167,10 +168,17 @@ QString engineVersion()
 QString connectOptions(bool readOnly)
 {
     // A write by a sibling program is waited for instead of failing at once.
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+    // File names given as URIs are understood (readOnlyUri); the family's files are
+    // always named by absolute paths, which stay plain names.
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI");
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     return options;
+}
+
+QString readOnlyUri(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
 }
 
 namespace {
@@ -487,9 +495,9 @@ int compareText(const QString &a, const QString &b)
 
 // The text order's version takes the high byte of the engine's user version, which
 // nothing else in a file uses; the rest is left as it is.
-QString userVersionQuery()
+QString userVersionQuery(const QString &schema)
 {
-    return QStringLiteral("PRAGMA user_version");
+    return QStringLiteral("PRAGMA %1user_version").arg(schema.isEmpty() ? QString() : quoteId(schema) + u'.');
 }
 
 int textOrderOf(qint64 userVersion)

@@ -33,6 +33,8 @@ struct sqlite3;
 namespace db::sqlite {
 
 QString quoteId(const QString &name);
+// The most SELECTs one compound statement may join (UNION ALL ...).
+constexpr qsizetype MaxCompoundTerms = 500;
 // The width of a text field: its declared size, 255 when it declares none.
 int textSize(int declared);
 // Throws FieldTooSmall when a value as stored (toStored) is a text longer than the width
@@ -53,6 +55,8 @@ QString indexNameOf(const QString &table, const QString &stored);
 
 QString engineVersion();
 QString connectOptions(bool readOnly);
+// The name under which ATTACH opens an existing file for reading only.
+QString readOnlyUri(const QString &path);
 // Gives the connection a NOCASE collation, LIKE (with its ESCAPE), upper() and lower()
 // that know the case of every letter (the engine's own know only A-Z), as the family's
 // engine did: "É" equals "é", "Œ" equals "œ"; "é" sorts with "e" (compareText). A file
@@ -78,7 +82,7 @@ int compareText(const QString &a, const QString &b);
 // this version); one written with an older version is reindexed (reindexText) once.
 // Version 1 sorts accented letters with their base letters; before it, after z.
 constexpr int TextOrderVersion = 1;
-QString userVersionQuery();
+QString userVersionQuery(const QString &schema = {}); // of the attached schema when given
 int textOrderOf(qint64 userVersion);
 QString recordTextOrder(qint64 userVersion);
 QString reindexText();

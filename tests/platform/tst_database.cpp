@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -80,6 +81,8 @@ private slots:
     void defaultsAndCounter();
     void attachedTables();
     void copyTablesTo();
+    void copyFromAnyFileName_data();
+    void copyFromAnyFileName();
     void queryKeepsItsConnection();
     void scratchDurability_data();
     void scratchDurability();
@@ -181,20 +184,23 @@ void tst_database::createdSchemaReadsBack()
         QCOMPARE(fields[i].size, def.fields[i].size);
     }
     const QList<IndexDef> indexes = base.indexes("TART");
+    const QHash<QString, QStringList> names = base.indexNames(); // the names alone, of every table
     QCOMPARE(indexes.size(), 3);
     for (int i = 0; i < indexes.size(); ++i) {
         QCOMPARE(indexes[i].name, def.indexes[i].name);
         QCOMPARE(indexes[i].fields, def.indexes[i].fields);
         QCOMPARE(indexes[i].unique, def.indexes[i].unique);
         QCOMPARE(indexes[i].primary, def.indexes[i].primary);
-        QCOMPARE(base.indexNames("tart").value(i), def.indexes[i].name); // the names alone, any case of table
+        QCOMPARE(names.value("TART").value(i), def.indexes[i].name);
     }
-    QCOMPARE(base.indexNames("TART").size(), 3);
-    // The same index name on another table is that table's own.
-    base.createTable({"TOTHER", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
+    QCOMPARE(names.value("TART").size(), 3);
+    // The same index name on another table is that table's own; tables are known by
+    // their names in capitals.
+    base.createTable({"TOther", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
     QCOMPARE(base.indexes("TOTHER").value(0).name, QString("PrimaryKey"));
-    QCOMPARE(base.indexNames("TOTHER"), QStringList{"PrimaryKey"});
-    QCOMPARE(base.indexNames("TNONE"), QStringList());
+    QCOMPARE(base.indexNames().value("TOTHER"), QStringList{"PrimaryKey"});
+    QCOMPARE(base.indexNames().value("TART"), names.value("TART"));
+    QCOMPARE(base.indexNames().value("TNONE"), QStringList());
     QCOMPARE(errorOf([&] { base.fields("TNONE"); }), err::NoSuchTable);
 }
 
@@ -396,12 +402,15 @@ void tst_database::equalityKeepsAccents()
 
 // A file whose indexes an earlier build sorted (accented letters after z) has them rebuilt
 // when it is opened for writing, once, keeping the rest of its user version; opened read
-// only, it is left as it is.
+// only, it is left as it is. The same for a file attached to another one's connection.
 void tst_database::oldTextOrderIsReindexed_data()
 {
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("read and write") << false;
-    QTest::newRow("read only") << true;
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("read and write") << false << false;
+    QTest::newRow("read only") << true << false;
+    QTest::newRow("attached") << false << true;
+    QTest::newRow("attached read only") << true << true;
 }
 
 void tst_database::oldTextOrderIsReindexed()
@@ -428,14 +437,19 @@ void tst_database::oldTextOrderIsReindexed()
     }
     QSqlDatabase::removeDatabase("earlier-build");
 
-    Database base = Database::open(path("base.db"), readOnly);
+    QFETCH(bool, attached);
+    if (attached)
+        Database::create(path("host.db")).close();
+    const Database host = attached ? Database::open(path("host.db"), readOnly) : Database();
+    Database base = attached ? host.attachedFile(path("base.db"), "old") : Database::open(path("base.db"), readOnly);
+    const QString schema = attached ? "old." : "";
     if (readOnly) {
-        QVERIFY(base.scalar("PRAGMA integrity_check").toString() != "ok"); // the rows are out of order
-        QCOMPARE(base.scalar("PRAGMA user_version").toLong(), 7);
+        QVERIFY(base.scalar("PRAGMA " + schema + "integrity_check").toString() != "ok"); // the rows are out of order
+        QCOMPARE(base.scalar("PRAGMA " + schema + "user_version").toLong(), 7);
         return;
     }
-    QCOMPARE(base.scalar("PRAGMA integrity_check").toString(), QString("ok"));
-    QCOMPARE(base.scalar("PRAGMA user_version").toLong(), (qint64(1) << 24) | 7);
+    QCOMPARE(base.scalar("PRAGMA " + schema + "integrity_check").toString(), QString("ok"));
+    QCOMPARE(base.scalar("PRAGMA " + schema + "user_version").toLong(), (qint64(1) << 24) | 7);
     for (const QString &w : words)
         QCOMPARE(base.scalar("SELECT TART_CODE FROM TART WHERE TART_CODE = ?", {otherCase(w)}).toString(), w);
     QStringList sorted = words;
@@ -736,6 +750,32 @@ void tst_database::copyTablesTo()
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TNEW", "TART"}, path("local.db")); }), err::General);
     QCOMPARE(dest.tableNames(), QStringList{"TART"});
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, path("none.db")); }), err::FileNotFound);
+}
+
+// The source file is named to the engine as a URI: characters that mean something there
+// are still those of the file's name.
+void tst_database::copyFromAnyFileName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "plain";
+    QTest::newRow("blank and accent") << "données 1";
+    QTest::newRow("URI marks") << "a?b#c%20d&e=f";
+}
+
+void tst_database::copyFromAnyFileName()
+{
+    QFETCH(QString, folder);
+    QVERIFY(QDir().mkpath(path(folder)));
+    Database source = Database::create(path(folder + "/plan.db"));
+    source.createTable({"TMP_A", {text("A", 5)}, {}});
+    source.createTable({"TMP_B", {text("B", 5)}, {}});
+    source.execute("INSERT INTO TMP_B VALUES ('b')");
+    Database work = Database::create(path("work.db"), Durability::Scratch);
+    source.copyTablesTo({"TMP_B", "tmp_a"}, work);
+    QCOMPARE(work.tableNames(), QStringList({"TMP_B", "tmp_a"}));
+    QCOMPARE(work.scalar("SELECT B FROM TMP_B").toString(), QString("b"));
+    QCOMPARE(work.scalar("SELECT COUNT(*) FROM TMP_A").toLong(), 0);
+    QCOMPARE(work.scalar("SELECT COUNT(*) FROM pragma_database_list").toLong(), 1); // the source is detached
 }
 
 // A query read after its handle is gone still gets every row.
