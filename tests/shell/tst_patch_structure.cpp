@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(lignes(), stockees);
         if (avant == apres)
             QCOMPARE(declaration(), declaree);
-        QCOMPARE(shell::Bases.Base_Plan.indexNames("TOFA_MAT"), QStringList{"NDX_OFART"});
+        QCOMPARE(shell::Bases.Base_Plan.indexNames().value(QStringLiteral("TOFA_MAT")), QStringList{"NDX_OFART"});
         QCOMPARE(m_family->prompts->texts(), QStringList{});
     }
 
