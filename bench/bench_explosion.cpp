@@ -4,16 +4,14 @@
 // each holding ten bought components at two positions.
 // Usage: bench_explosion [orders]   (default 40 per size)
 
+#include "bench/famille.h"
 #include "orders/matiere_of.h"
 #include "shell/etat.h"
 #include "shell/schema_plan.h"
 #include "shell/schema_stock.h"
-#include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -91,18 +89,11 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? std::atoi(argv[1]) : 40;
     if (n <= 0)
         return 1;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("stock"));
-    const QString planPath = dir.filePath(QStringLiteral("PLAN.MDB"));
-    const QString stockPath = dir.filePath(QStringLiteral("stock/BRUNELDA.MDB"));
+    const bench::Famille famille;
     constexpr int Ensembles1x = 10; // 110 link visits; 5×: 550
-    creeFamille(planPath, stockPath, Ensembles1x);
+    creeFamille(famille.planPath, famille.stockPath, Ensembles1x);
 
-    shell::Bases.Base_Plan = db::Database::open(planPath);
-    shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(stockPath, QStringLiteral("stock"));
-    shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("stock/"));
-    shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
-    if (!stock::Ouvre_Stock())
+    if (!famille.ouvre())
         return 1;
 
     int numero = 1;

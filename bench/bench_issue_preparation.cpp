@@ -2,6 +2,7 @@
 // on an order of 5× the lines against 1×: the cost should grow with the lines, no faster.
 // Usage: bench_issue_preparation [orders]   (default 9 per size)
 
+#include "bench/famille.h"
 #include "median.h"
 
 #include "orders/destockage.h"
@@ -9,12 +10,9 @@
 #include "shell/etat.h"
 #include "shell/schema_plan.h"
 #include "shell/schema_stock.h"
-#include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,17 +85,10 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? std::atoi(argv[1]) : 9;
     if (n <= 0)
         return 1;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("stock"));
-    const QString planPath = dir.filePath(QStringLiteral("PLAN.MDB"));
-    const QString stockPath = dir.filePath(QStringLiteral("stock/BRUNELDA.MDB"));
-    creeFamille(planPath, stockPath);
+    const bench::Famille famille;
+    creeFamille(famille.planPath, famille.stockPath);
 
-    shell::Bases.Base_Plan = db::Database::open(planPath);
-    shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(stockPath, QStringLiteral("stock"));
-    shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("stock/"));
-    shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
-    if (!stock::Ouvre_Stock())
+    if (!famille.ouvre())
         return 1;
     auto prompts = std::make_shared<ui::ScriptedPrompts>();
     ui::setPrompts(prompts);

@@ -3,6 +3,7 @@
 // SQLite doing the same reads and the same stock and line writes in one transaction.
 // Usage: bench_materials_save [runs]   (default 9)
 
+#include "bench/famille.h"
 #include "median.h"
 #include "rawsqlite.h"
 
@@ -10,12 +11,9 @@
 #include "shell/etat.h"
 #include "shell/schema_plan.h"
 #include "shell/schema_stock.h"
-#include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -155,23 +153,16 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
     if (runs <= 0)
         return 1;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("stock"));
-    const QString planPath = dir.filePath(QStringLiteral("PLAN.MDB"));
-    const QString stockPath = dir.filePath(QStringLiteral("stock/BRUNELDA.MDB"));
-    creeFamille(planPath, stockPath);
+    const bench::Famille famille;
+    creeFamille(famille.planPath, famille.stockPath);
 
-    shell::Bases.Base_Plan = db::Database::open(planPath);
-    shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(stockPath, QStringLiteral("stock"));
-    shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("stock/"));
-    shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
-    if (!stock::Ouvre_Stock())
+    if (!famille.ouvre())
         return 1;
     const orders::Ordre_Affiche ordre{NumOF, QDate(2024, 6, 10), QStringLiteral("AFF"), QString()};
 
     QList<double> nous, brut;
     {
-        Raw raw(planPath, stockPath);
+        Raw raw(famille.planPath, famille.stockPath);
         ours(ordre); // warm-up: statements prepared, pages cached
         raw.save(changees());
         for (int i = 0; i < runs; ++i) {

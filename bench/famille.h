@@ -1,0 +1,29 @@
+#pragma once
+// A planning file and its stock file in a temporary folder of their own, opened as the
+// program opens a family: the stock attached to the planning connection, then Ouvre_Stock.
+#include "shell/etat.h"
+#include "stock/ouvre_stock.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace bench {
+
+struct Famille {
+    QTemporaryDir dir;
+    const QString planPath = dir.filePath(QStringLiteral("PLAN.MDB"));
+    const QString stockPath = dir.filePath(QStringLiteral("stock/BRUNELDA.MDB"));
+
+    Famille() { QDir(dir.path()).mkpath(QStringLiteral("stock")); }
+
+    bool ouvre() const
+    {
+        shell::Bases.Base_Plan = db::Database::open(planPath);
+        shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(stockPath, QStringLiteral("stock"));
+        shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("stock/"));
+        shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
+        return stock::Ouvre_Stock();
+    }
+};
+
+} // namespace bench
