@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -143,6 +144,16 @@ bool Depart_Interne(QEvent *focusOut)
 {
     const Qt::FocusReason r = static_cast<QFocusEvent *>(focusOut)->reason();
     return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+void Boutons_Macro(QWidget *parent, QWidget *&boite, QToolButton *&bouton)
+{
+    boite = new QWidget(parent);
+    boite->setObjectName(QStringLiteral("Pic_Boutons_Macro"));
+    bouton = new QToolButton(boite);
+    bouton->setObjectName(QStringLiteral("TLB_MACRO"));
+    bouton->hide();
+    boite->hide();
 }
 
 } // namespace forms

@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace forms {
@@ -19,6 +20,10 @@ namespace forms {
 // A push button named for the window's code; never the default button, so that Enter
 // stays with the fields. A tag (a rights key) is kept for the rights check.
 QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &texte, const QString &tag = {});
+
+// The macro button of a record window in its box, both named and hidden: the macro
+// player that a click would start is not part of this program yet.
+void Boutons_Macro(QWidget *parent, QWidget *&boite, QToolButton *&bouton);
 
 // A text box; a length limits its text to that many characters, a width (in pixels)
 // fixes its width. 0 leaves either free.

@@ -79,7 +79,7 @@ void FORFA::construire()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SST_Onglet, 1);
     layout->addWidget(construireBarre());
-    construireMacro();
+    forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
     resize(1000, 680);
     shell::Ajuste_Ecran(this, shell::Etat_Placement);
@@ -114,18 +114,6 @@ void FORFA::chargeParametres()
     shell::Parametres.Par_LibUser1 = libelle("TPAR_LibUser1");
     shell::Parametres.Par_LibUser2 = libelle("TPAR_LibUser2");
     shell::Parametres.Par_LibUser3 = libelle("TPAR_LibUser3");
-}
-
-void FORFA::construireMacro()
-{
-    // As in the other record windows: the macro button and its box belong to the window
-    // but are never shown; the macro player is not part of this program yet.
-    Pic_Boutons_Macro = new QWidget(this);
-    Pic_Boutons_Macro->setObjectName(QStringLiteral("Pic_Boutons_Macro"));
-    TLB_MACRO = new QToolButton(Pic_Boutons_Macro);
-    TLB_MACRO->setObjectName(QStringLiteral("TLB_MACRO"));
-    TLB_MACRO->hide();
-    Pic_Boutons_Macro->hide();
 }
 
 QWidget *FORFA::construireBarre()

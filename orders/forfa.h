@@ -112,7 +112,6 @@ private:
     QWidget *construireFiche();
     QWidget *construireInstructions(QWidget *parent);
     QWidget *construireBarre();
-    void construireMacro();
     void chargeParametres();
     void appliquerDroits();
     void connecter();

@@ -67,7 +67,7 @@ void FGAMM::construire()
     layout->addWidget(DBG_SaisieGam, 1);
     layout->addLayout(construireBarres());
     construireInsertion();
-    construireMacro();
+    forms::Boutons_Macro(m_page, Pic_Boutons_Macro, TLB_MACRO);
 
     resize(1000, 620);
     m_page->setGeometry(rect());
@@ -241,19 +241,6 @@ void FGAMM::construireInsertion()
     ins->addWidget(Cmd_OKInserer, 4, 1);
     ins->addWidget(Cmd_AnnulerInserer, 4, 2);
     FRM_Inserer->hide();
-}
-
-void FGAMM::construireMacro()
-{
-    // The macro button and its box belong to the window but are never shown; the macro
-    // player that a click would start is not part of this program yet, so the button
-    // has no action of its own.
-    Pic_Boutons_Macro = new QWidget(m_page);
-    Pic_Boutons_Macro->setObjectName(QStringLiteral("Pic_Boutons_Macro"));
-    TLB_MACRO = new QToolButton(Pic_Boutons_Macro);
-    TLB_MACRO->setObjectName(QStringLiteral("TLB_MACRO"));
-    TLB_MACRO->hide();
-    Pic_Boutons_Macro->hide();
 }
 
 void FGAMM::appliquerDroits()

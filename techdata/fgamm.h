@@ -123,7 +123,6 @@ private:
     void construireGrille();
     QLayout *construireBarres();
     void construireInsertion();
-    void construireMacro();
     void appliquerDroits();
     void connecterEntete();
     void connecterGrille();
