@@ -303,15 +303,7 @@ bool FORFA::eventFilter(QObject *objet, QEvent *event)
 
 void Enregistrer_Fenetres_OF()
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_LANC_ORFA"), []() -> QWidget * {
-        try {
-            return new FORFA;
-        } catch (const db::Error &e) {
-            // Nothing half made stays open: the window is not shown, its failure is.
-            ui::msg(QStringLiteral("Load : ") + e.userMessage());
-            return nullptr;
-        }
-    });
+    shell::Enregistrer_Fenetre(QStringLiteral("M_LANC_ORFA"), shell::Fabrique<FORFA>(QStringLiteral("Load : ")));
 }
 
 } // namespace orders

@@ -4,6 +4,9 @@
 // disabled. Opening follows the entry's rule: a modal window is shown and waited for, a
 // modeless one exists once and is only brought forward when it is opened again.
 
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
 #include <QString>
 #include <functional>
 
@@ -20,6 +23,21 @@ void Definir_Fenetre_Menu(QWidget *menu);
 using FabriqueFenetre = std::function<QWidget *()>;
 
 void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique);
+
+// The factory of a window whose construction reads the data bases: a window that cannot
+// load is not shown, half made; its failure is, after the prefix.
+template <typename Fenetre>
+FabriqueFenetre Fabrique(const QString &prefixe = {})
+{
+    return [prefixe]() -> QWidget * {
+        try {
+            return new Fenetre;
+        } catch (const db::Error &e) {
+            ui::msg(prefixe + e.userMessage());
+            return nullptr;
+        }
+    };
+}
 bool Fenetre_Disponible(const QString &entree);
 
 // Opens the window of a menu entry by the entry's rule. Returns the modeless window shown

@@ -1,6 +1,5 @@
 #include "techdata/fenetres.h"
 
-#include "platform/prompts.h"
 #include "shell/registre_fenetres.h"
 #include "techdata/fcal.h"
 #include "techdata/fope.h"
@@ -9,31 +8,12 @@
 
 namespace techdata {
 
-namespace {
-
-// A window whose load fails (its table or the field rights unreadable) is not opened;
-// the failure is shown instead.
-template <typename Fenetre>
-shell::FabriqueFenetre fabrique()
-{
-    return []() -> QWidget * {
-        try {
-            return new Fenetre;
-        } catch (const db::Error &e) {
-            ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
-            return nullptr;
-        }
-    };
-}
-
-} // namespace
-
 void Enregistrer_Fenetres()
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_SECTION"), fabrique<FSEC>());
-    shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), fabrique<FOPE>());
-    shell::Enregistrer_Fenetre(QStringLiteral("M_CAL"), fabrique<FCAL>());
-    shell::Enregistrer_Fenetre(QStringLiteral("M_PARAM"), fabrique<FPARPLAN>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_SECTION"), shell::Fabrique<FSEC>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), shell::Fabrique<FOPE>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_CAL"), shell::Fabrique<FCAL>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_PARAM"), shell::Fabrique<FPARPLAN>());
 }
 
 } // namespace techdata

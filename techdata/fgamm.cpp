@@ -288,14 +288,7 @@ bool FGAMM::eventFilter(QObject *objet, QEvent *event)
 
 void Enregistrer_Fenetres_Gamme()
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_GAMME"), []() -> QWidget * {
-        try {
-            return new FGAMM;
-        } catch (const db::Error &e) {
-            ui::msg(e.userMessage());
-            return nullptr;
-        }
-    });
+    shell::Enregistrer_Fenetre(QStringLiteral("M_GAMME"), shell::Fabrique<FGAMM>());
 }
 
 } // namespace techdata
