@@ -314,6 +314,11 @@ void ecrireOrdres(Ecrivain &plan, const Modele &m)
                    {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE", "TOFA_MAT_QTE", "TOFA_MAT_QTERES",
                     "TOFA_MAT_QTEOUT", "TOFA_MAT_QTECONS"},
                    {l.numOF, l.article, l.poste, l.qte, l.qteRes, l.qteOut, l.qteCons});
+    // The output of every closed order went into one lot named after it.
+    for (const Ordre &o : m.ordres)
+        if (o.qteReel > 0)
+            plan.ligne(QStringLiteral("TOFA_FINI"), {"TOFA_FINI_NUMOF", "TOFA_FINI_NUMLOT", "TOFA_FINI_QTE"},
+                       {o.numOF, u'L' + o.numOF, o.qteReel});
     for (const Heures &h : m.heures)
         plan.ligne(QStringLiteral("THEU"),
                    {"THEU_Date", "THEU_CodOpe", "THEU_NumAff", "THEU_CodSec", "THEU_NbrHPlan", "THEU_NbrHRea",
