@@ -41,6 +41,15 @@ void Entre_Produit(const Ecritures_Cloture &e, const Entree_Produit &entree)
                                                        + shell::TRAD(" a été refusée."));
 }
 
+// Nothing written: the notices of the bookings undone go with the rest, and the message
+// says why and that nothing was written.
+Cloture_Ecrite Non_Ecrite(const Ecritures_Cloture &e, const QString &raison)
+{
+    stock::Avis_Unite();
+    return {false, {}, {raison + QStringLiteral("\r\n") + shell::TRAD("La clôture de l'OF n° ") + e.ordre.numOF
+                        + shell::TRAD(" n'a pas été faite : rien n'a été enregistré.")}};
+}
+
 } // namespace
 
 Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e)
@@ -63,14 +72,11 @@ Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e)
         unite.commit();
         r.faite = true;
         r.messages = messages + stock::Avis_Unite();
+    } catch (const stock::Echec_Stock &err) {
+        // A refusal of the stock says why in its own messages; an engine failure in French.
+        r = Non_Ecrite(e, stock::Refus_Regle(err) ? err.description() : err.userMessage());
     } catch (const db::Error &err) {
-        stock::Avis_Unite(); // notices of bookings undone with the rest
-        r.lignes.clear();
-        const bool refus = dynamic_cast<const stock::Echec_Stock *>(&err) && stock::Refus_Regle(
-                               static_cast<const stock::Echec_Stock &>(err));
-        r.messages = {(refus ? err.description() : err.userMessage()) + QStringLiteral("\r\n")
-                      + shell::TRAD("La clôture de l'OF n° ") + e.ordre.numOF
-                      + shell::TRAD(" n'a pas été faite : rien n'a été enregistré.")};
+        r = Non_Ecrite(e, err.userMessage());
     }
     return r;
 }

@@ -29,10 +29,9 @@ void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, double 
 QStringList OF_Non_Clotures(const db::Database &plan)
 {
     QStringList numeros;
-    db::Query q = plan.query(QStringLiteral(
-        "SELECT TOFA_NumOF FROM TOFA WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ORDER BY TOFA_NumOF DESC"));
+    db::Query q = plan.query(Requete_OF_Non_Clotures);
     while (q.next())
-        numeros << q.value(0).toString();
+        numeros << q.value(QStringLiteral("TOFA_NumOF")).toString();
     return numeros;
 }
 

@@ -291,6 +291,21 @@ private slots:
         QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 
+    // A component gone from the article file adds nothing to the cost, with its warning.
+    void componentGone()
+    {
+        f().ordreCloture("000001", "P", 10);
+        f().piece("P", 0, 1);
+        f().piece("A", 100, 3);
+        f().ligne("X", "10", 10, 0, 0, 0);
+        f().ligne("A", "20", 10, 0, 0, 0);
+        QCOMPARE(orders::CMD_OKCloture(saisie(10, {10, 10})).issue, Issue_Cloture::Faite);
+        QCOMPARE(f().entrees(), QStringList{"P|10|3|000001|AFF"});
+        QVERIFY(f().prompts->texts().contains("ATTENTION : Le composant X n'existe plus ! \rLe prix de revient du "
+                                              "produit fabriqué ne sera pas correct"));
+        QCOMPARE(f().etatOF(), "10|" + D.toString(Qt::ISODate) + "|P");
+    }
+
     // A negative closing whose cost would be negative enters at the average cost.
     void negativeCostTakesTheAverage()
     {
