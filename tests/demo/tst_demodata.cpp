@@ -377,6 +377,11 @@ void tst_demodata::closingsHaveLotsAndBothRates()
                                                    "OR TOFA_FINI_QTE <> TOFA_QteReel)")),
              qint64(0));
     QVERIFY(m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM TOFA_FINI")) > 0);
+    // Hours before and after the closing dates.
+    const QString heures = QStringLiteral("SELECT COUNT(*) FROM THEU JOIN TOFA ON TOFA_NumOF = THEU_NumAff "
+                                          "WHERE TOFA_EtatCloture = 'T' AND THEU_NbrHRea <> 0 AND THEU_Date %1 TOFA_Cloture");
+    QVERIFY(m_demo->nombre("PLAN", heures.arg("<=")) > 0);
+    QVERIFY(m_demo->nombre("PLAN", heures.arg(">")) > 0);
     QVERIFY(m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM THEU JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe "
                                                   "WHERE TOPE_CoutHRevient = 0")) > 0);
     QVERIFY(m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM THEU JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe "
