@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 namespace {
@@ -66,8 +67,17 @@ void creeFamille(const QString &plan, const QString &stockPath)
                  heures);
 }
 
-// A fresh family, the first n orders ticked and closed; the batch's time.
-double batch(int n)
+// The process's processor time, user and system, in nanoseconds.
+double processeur()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// A fresh family, the first n orders ticked and closed; the batch's time, and its
+// processor time in `cpu`.
+double batch(int n, double &cpu)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("stock"));
@@ -85,8 +95,10 @@ double batch(int n)
         coches << numero(i);
     QElapsedTimer t;
     t.start();
+    const double debut = processeur();
     const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(coches, QString(), Jour);
     const double ns = double(t.nsecsElapsed());
+    cpu = processeur() - debut;
     if (b.closes.size() != n)
         std::exit(1);
     stock::Ferme_Stock();
@@ -104,14 +116,19 @@ int main(int argc, char **argv)
         return 1;
     shell::Parametres.Par_EntreeAuPDR = true;
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>()); // the question answered OK
-    QList<double> petit, grand;
-    batch(20); // warm-up
+    QList<double> petit, grand, cpuPetit, cpuGrand;
+    double cpu = 0;
+    batch(20, cpu); // warm-up
     for (int i = 0; i < runs; ++i) {
-        petit.append(batch(100));
-        grand.append(batch(500));
+        petit.append(batch(100, cpu));
+        cpuPetit.append(cpu);
+        grand.append(batch(500, cpu));
+        cpuGrand.append(cpu);
     }
     const double a = bench::median(grand), b = bench::median(petit);
-    std::printf("# median of %d: 500 orders %.1f ms, 100 orders %.1f ms\n", runs, a / 1e6, b / 1e6);
+    std::printf("# median of %d: 500 orders %.1f ms, 100 orders %.1f ms; processor %.1f ms and %.1f ms (ratio %.2f)\n",
+                runs, a / 1e6, b / 1e6, bench::median(cpuGrand) / 1e6, bench::median(cpuPetit) / 1e6,
+                bench::median(cpuGrand) / bench::median(cpuPetit));
     std::printf("RATIO multiple_closing_growth_5x %.2f target<=5.5\n", a / b);
     ui::setPrompts(nullptr);
     return 0;
