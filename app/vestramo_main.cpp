@@ -1,4 +1,5 @@
 #include "platform/frenchlocale.h"
+#include "orders/forfa.h"
 #include "shell/entreebouton.h"
 #include "shell/menupla.h"
 #include "shell/demarrage.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     techdata::Enregistrer_Fenetres_Gamme();
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots();
+    orders::Enregistrer_Fenetres_OF();
 
     int code = 1;
     {

@@ -17,7 +17,7 @@ using shell::TRAD;
 
 namespace {
 
-Resultat_Cloture Refus(const QString &message)
+Resultat_Cloture Refuse_Cloture(const QString &message)
 {
     ui::msg(message);
     return {Issue_Cloture::Refusee, {}, {}};
@@ -71,15 +71,15 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
     try {
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, s.numOF);
         if (!o)
-            return Refus(QStringLiteral("L'OF n° ") + s.numOF + QStringLiteral(" n'existe plus !!!"));
+            return Refuse_Cloture(QStringLiteral("L'OF n° ") + s.numOF + QStringLiteral(" n'existe plus !!!"));
         if (s.q + o->qteReel < 0)
-            return Refus(TRAD("Quantité saisie incorrecte..."));
+            return Refuse_Cloture(TRAD("Quantité saisie incorrecte..."));
         if (!s.date.isValid())
-            return Refus(TRAD("Date incorrecte..."));
+            return Refuse_Cloture(TRAD("Date incorrecte..."));
         if (o->qte == 0 && s.q != 0)
-            return Refus(TRAD("La quantité prévue de l'OF est nulle : la quantité fabriquée ne peut être clôturée."));
+            return Refuse_Cloture(TRAD("La quantité prévue de l'OF est nulle : la quantité fabriquée ne peut être clôturée."));
         if (const std::optional<QString> refus = Controle_Lots_Cloture(s.lots, o->qteReel, s.q))
-            return Refus(*refus);
+            return Refuse_Cloture(*refus);
 
         const double total = o->qteReel + s.q;
         const bool totale = total != 0 && s.type == Type_Cloture::Totale;
@@ -97,7 +97,7 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
             const std::optional<stock::Cout_Article> produit =
                 stock::Cherche_Cout_Article(shell::Bases.Base_Stock, o->codArt);
             if (!produit)
-                return Refus(TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !"));
+                return Refuse_Cloture(TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !"));
             e.pu = produit->pmp;
             if (shell::Parametres.Par_EntreeAuPDR) {
                 QStringList avis;

@@ -21,7 +21,7 @@ namespace {
 using shell::TRAD;
 
 // The issue a line asks for and what the stock lets go of it.
-struct Sortie_Ligne {
+struct Sortie_Prevue {
     double difference = 0; // new issued - stored issued
     double quantite = 0;   // to issue now: the difference, cut to the physical stock
     bool articleConnu = true;
@@ -49,9 +49,9 @@ std::optional<Ligne_Matiere> Ligne_Stockee(const Ligne_Matiere &l, QString &refu
     return stockee;
 }
 
-Sortie_Ligne Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie)
+Sortie_Prevue Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie)
 {
-    Sortie_Ligne s;
+    Sortie_Prevue s;
     s.difference = l.qteOut - ancienneSortie;
     s.quantite = s.difference;
     if (s.difference == 0)
@@ -138,7 +138,7 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
     const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
     const double ancienneReserve = ancienne ? ancienne->qteRes : 0.0;
 
-    Sortie_Ligne s = Sortie_Prevue_Ligne(l, ancienneSortie);
+    Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienneSortie);
     if (!s.articleConnu)
         messages << TRAD("Erreur interne, l'article ") + l.codArt + TRAD(" n'existe plus") + QStringLiteral("\r\n")
                         + TRAD("son déstockage ne peut s'effectuer");
@@ -175,7 +175,7 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
         const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
         if (!refus.isEmpty())
             continue;
-        const Sortie_Ligne s = Sortie_Prevue_Ligne(l, ancienne ? ancienne->qteOut : 0.0);
+        const Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienne ? ancienne->qteOut : 0.0);
         if (s.quantite <= 0)
             continue;
         Remplit_ST_Param(o, l, s.quantite);

@@ -89,4 +89,43 @@ qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
     return plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
 }
 
+void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const QList<Sortie_Ligne> &lignes,
+                           Reserve_Resync reserve)
+{
+    QString reserveEcrite;
+    switch (reserve) {
+    case Reserve_Resync::Zero:
+        reserveEcrite = QStringLiteral("0");
+        break;
+    case Reserve_Resync::Reste:
+        reserveEcrite = QStringLiteral("max(COALESCE(TOFA_MAT_QTE, 0) - ?1, 0)");
+        break;
+    case Reserve_Resync::Inchangee:
+        reserveEcrite = QStringLiteral("TOFA_MAT_QTERES");
+        break;
+    }
+    QList<db::Values> valeurs;
+    valeurs.reserve(lignes.size());
+    for (const Sortie_Ligne &l : lignes)
+        valeurs.append({l.qteOut, numOF, l.codArt, l.poste.isEmpty() ? QStringLiteral("") : l.poste});
+    // An empty position finds the line held with "" first, then the one held with Null;
+    // each the first added, as the index gives them (no sort to run for every line).
+    const QList<int> faits = plan.executeRows(
+        QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = ?1, TOFA_MAT_QTERES = %1 WHERE rowid = COALESCE("
+                       "(SELECT rowid FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?2 AND TOFA_MAT_CODART = ?3 "
+                       "AND TOFA_MAT_POSTE = ?4 LIMIT 1), "
+                       "(SELECT rowid FROM TOFA_MAT WHERE ?4 = '' AND TOFA_MAT_NUMOF = ?2 AND TOFA_MAT_CODART = ?3 "
+                       "AND TOFA_MAT_POSTE IS NULL LIMIT 1))")
+            .arg(reserveEcrite),
+        valeurs);
+    QList<db::Values> ajouts;
+    for (qsizetype i = 0; i < faits.size(); ++i)
+        if (faits.at(i) == 0)
+            ajouts.append({numOF, lignes.at(i).codArt, valeurs.at(i).at(3), 0.0, 0.0, 0.0, lignes.at(i).qteOut});
+    plan.insertRows(QStringLiteral("TOFA_MAT"),
+                    {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE", "TOFA_MAT_QTE", "TOFA_MAT_QTERES",
+                     "TOFA_MAT_QTECONS", "TOFA_MAT_QTEOUT"},
+                    ajouts);
+}
+
 } // namespace orders

@@ -47,4 +47,27 @@ QList<Ligne_Matiere> Lignes_Matiere_OF(const db::Database &plan, const QString &
 // is written "". Returns the row's id. Throws db::Error.
 qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &ligne);
 
+// The lines of one order, for the materials grid; the order number is its one value.
+inline const QString Requete_Lignes_OF = QStringLiteral("SELECT * FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?");
+
+// What a re-sync from the stock's exits makes of a line's reserved quantity.
+enum class Reserve_Resync {
+    Zero,      // a totally closed order reserves nothing more
+    Reste,     // what is still to issue: needed less issued, never below 0
+    Inchangee, // reservations kept by hand
+};
+
+// The issued quantity that a re-sync gives the order's line of a component at a position.
+struct Sortie_Ligne {
+    QString codArt;
+    QString poste; // empty: the line held with "", else the one held with Null
+    double qteOut = 0;
+};
+
+// Sets the issued quantity of each line and its reserved quantity as asked; adds the line
+// the order lacks, issued qteOut and its three other quantities 0. Runs in the caller's
+// transaction, else in its own. Throws db::Error.
+void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const QList<Sortie_Ligne> &lignes,
+                           Reserve_Resync reserve);
+
 } // namespace orders

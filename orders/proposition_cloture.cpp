@@ -1,6 +1,6 @@
 #include "orders/proposition_cloture.h"
 
-#include "platform/gridformat.h"
+#include "orders/ordre.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
 #include "shell/traduction.h"
@@ -66,8 +66,7 @@ std::optional<QDate> Date_Cloture(const QString &texte, const QDate &aujourdhui)
 {
     if (texte.trimmed().isEmpty())
         return aujourdhui;
-    const QDate d = grid::parseDate(texte.trimmed());
-    if (d.isValid())
+    if (const std::optional<QDate> d = Date_Saisie(texte))
         return d;
     ui::msg(TRAD("Date incorrecte..."));
     return std::nullopt;

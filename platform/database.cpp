@@ -330,15 +330,19 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
 {
     if (!isOpen())
         throw notOpen();
-    {
-        Database own = d->readOnly ? open(path, true) : open(path, d->durability);
-        own.close();
-    }
+    checkOpenable(path, d->readOnly);
     const QString file = QFileInfo(path).absoluteFilePath();
     return onFile(file, [&] {
-        QSqlQuery attach = sqlite::prepare(connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias));
-        sqlite::exec(attach, {file});
-        attach.finish();
+        // Attaching reads the file's description of its tables: a file that is no data
+        // base, or a damaged one, is told here as open() tells it.
+        try {
+            QSqlQuery attach = sqlite::prepare(connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias));
+            sqlite::exec(attach, {file});
+            attach.finish();
+        } catch (const Error &e) {
+            const int number = e.number() == err::General ? err::CannotOpen : e.number();
+            throw Error(number, file + QStringLiteral(" : ") + e.description()).setFile(file);
+        }
         Database shared;
         shared.d = d;
         auto attachment = std::make_shared<Attachment>();
@@ -346,11 +350,17 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
         attachment->alias = alias;
         attachment->path = file;
         shared.m_attachment = std::move(attachment);
-        refuseTakenNames(shared.tableNames(), alias); // on failure, shared goes and detaches
-        if (!d->readOnly)
+        // From here on, a failure lets shared go, which detaches the file.
+        refuseTakenNames({}, alias);
+        if (!d->readOnly) {
+            // Indexes built in an older text order are rebuilt by an opening of the file
+            // on its own, which does that upkeep once; that is rare.
+            if (sqlite::textOrderOf(scalar(sqlite::userVersionQuery(alias)).toLong()) < sqlite::TextOrderVersion)
+                open(file, d->durability).close();
             for (const QString &pragma : d->durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
                                                                                : sqlite::openingPragmas(alias))
                 runStatement(connection(), pragma);
+        }
         d->sharedSchemas.append(alias);
         return shared;
     });
@@ -377,22 +387,38 @@ QStringList Database::tablesOfSchema(const QString &schema) const
     return names;
 }
 
-// Throws TableNameTaken when one of the tables, which belong to ownSchema, has the name of
-// a table of another file that statements on the connection reach unqualified.
+// Throws TableNameTaken when one of the tables, which belong to ownSchema (all of that
+// file's tables when none is given), has the name of a table of another file that
+// statements on the connection reach unqualified. The files' tables are read at once.
 void Database::refuseTakenNames(const QStringList &tables, const QString &ownSchema) const
 {
-    for (const QString &other : QStringList{QStringLiteral("main")} + d->sharedSchemas) {
-        if (other == ownSchema)
-            continue;
-        for (const QString &name : tablesOfSchema(other))
-            if (tables.contains(name, Qt::CaseInsensitive)) {
-                const QString otherFile =
-                    scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"), {other}).toString();
-                throw Error(err::TableNameTaken, QStringLiteral("La table %1 est aussi dans %2 : les deux bases "
-                                                                "ne peuvent pas partager une connexion.")
-                                                     .arg(name, otherFile));
-            }
+    QStringList schemas = QStringList{QStringLiteral("main")} + d->sharedSchemas;
+    if (tables.isEmpty())
+        schemas.append(ownSchema);
+    QStringList selects;
+    for (const QString &schema : std::as_const(schemas))
+        selects << QStringLiteral("SELECT name, %1 FROM %2.sqlite_master WHERE type = 'table' "
+                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+                       .arg(sqlite::literal(schema), sqlite::quoteId(schema));
+    QStringList own = tables;
+    QList<std::pair<QString, QString>> others; // table, schema
+    Query q = query(selects.join(QStringLiteral(" UNION ALL ")));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const QString schema = q.value(1).toString();
+        if (schema != ownSchema)
+            others.append({name, schema});
+        else if (tables.isEmpty())
+            own.append(name);
     }
+    for (const auto &[name, other] : std::as_const(others))
+        if (own.contains(name, Qt::CaseInsensitive)) {
+            const QString otherFile =
+                scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"), {other}).toString();
+            throw Error(err::TableNameTaken, QStringLiteral("La table %1 est aussi dans %2 : les deux bases "
+                                                            "ne peuvent pas partager une connexion.")
+                                                 .arg(name, otherFile));
+        }
 }
 
 QSqlDatabase Database::connection() const
@@ -452,13 +478,24 @@ void Database::insertRows(const QString &table, const QStringList &fields, const
     }
     Transaction work(*this);
     onFile(path(), [&] {
-        sqlite::insertMany(connection(),
+        sqlite::runMany(connection(),
                            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(qualified(table), columns.join(QStringLiteral(", ")),
                                     marks.join(QStringLiteral(", "))),
                            rows);
     });
     work.commit();
+}
+
+QList<int> Database::executeRows(const QString &sql, const QList<Values> &rows) const
+{
+    if (rows.isEmpty())
+        return {};
+    Transaction work(*this);
+    const QList<int> changed =
+        onFile(path(), [&] { return sqlite::runMany(connection(), sqlite::translateQuery(sql), rows); });
+    work.commit();
+    return changed;
 }
 
 QStringList Database::tableNames() const
@@ -496,16 +533,17 @@ QList<FieldInfo> Database::fields(const QString &table) const
     return list;
 }
 
-QStringList Database::indexNames(const QString &table) const
+QHash<QString, QStringList> Database::indexNames() const
 {
-    QStringList result;
-    Query names = query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' "
-                                       "AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid")
-                            .arg(sqlite::quoteId(schema())),
-                        {table});
-    while (names.next())
-        if (const QString name = sqlite::indexNameOf(table, names.value(0).toString()); !name.isEmpty())
-            result.append(name);
+    QHash<QString, QStringList> result;
+    Query names = query(QStringLiteral("SELECT tbl_name, name FROM %1.sqlite_master WHERE type = 'index' "
+                                       "AND sql IS NOT NULL ORDER BY rowid")
+                            .arg(sqlite::quoteId(schema())));
+    while (names.next()) {
+        const QString table = names.value(0).toString();
+        if (const QString name = sqlite::indexNameOf(table, names.value(1).toString()); !name.isEmpty())
+            result[table.toUpper()].append(name);
+    }
     return result;
 }
 
@@ -560,6 +598,75 @@ void Database::addField(const QString &table, const FieldDef &field) const
     execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualified(table), sqlite::columnDef(field)));
 }
 
+void Database::setFieldSize(const QString &table, const QString &field, int size) const
+{
+    const QString stored = tableName(table);
+    if (stored.isEmpty())
+        throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+    QStringList columns, names;
+    bool counter = false, found = false;
+    for (auto [def, defaultLiteral] : declaredFields(stored)) {
+        if (def.name.compare(field, Qt::CaseInsensitive) == 0 && def.type == FieldType::Text) {
+            def.size = size;
+            found = true;
+        }
+        counter = counter || def.type == FieldType::Counter;
+        columns.append(sqlite::columnDef(def, defaultLiteral));
+        names.append(sqlite::quoteId(def.name));
+    }
+    if (!found)
+        throw Error(err::NoSuchField, QStringLiteral("no such text field: ") + table + u'.' + field);
+    const QList<IndexDef> kept = indexes(stored);
+    const QString rebuilt = stored + QStringLiteral("_vestramo_rebuilt");
+    // A counter is the row id already; any other table keeps its row ids, so that rows
+    // read in their order of addition come in the same order.
+    const QString rowid = counter ? QString() : QStringLiteral("rowid, ");
+    const QString sequences = sqlite::quoteId(schema()) + QStringLiteral(".sqlite_sequence");
+    Transaction work(*this);
+    // A counter goes on after the highest number it ever gave, deleted rows included.
+    const Value given = counter ? scalar(QStringLiteral("SELECT seq FROM %1 WHERE name = ?").arg(sequences), {stored})
+                                : Value();
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(rebuilt), columns.join(QStringLiteral(", "))));
+    execute(QStringLiteral("INSERT INTO %1 (%2%3) SELECT %2%3 FROM %4")
+                .arg(qualified(rebuilt), rowid, names.join(QStringLiteral(", ")), qualified(stored)));
+    dropTable(stored);
+    execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qualified(rebuilt), sqlite::quoteId(stored)));
+    for (const IndexDef &index : kept)
+        createIndex(stored, index);
+    if (!given.isNull())
+        execute(QStringLiteral("UPDATE %1 SET seq = max(seq, ?) WHERE name = ?").arg(sequences), {given, stored});
+    work.commit();
+}
+
+namespace {
+
+// The field described by a table_info row read from column `first` on: name, type,
+// "notnull", default, pk. A whole-number key that is not the row's key is a plain long.
+FieldDef fieldOfInfo(const Query &info, int first)
+{
+    FieldDef field;
+    field.name = info.value(first).toString();
+    field.type = sqlite::typeOf(info.value(first + 1).toString(), &field.size);
+    if (field.type == FieldType::Counter && info.value(first + 4).toLong() == 0)
+        field.type = FieldType::Long;
+    field.required = info.value(first + 2).toLong() != 0;
+    return field;
+}
+
+} // namespace
+
+QList<std::pair<FieldDef, QString>> Database::declaredFields(const QString &table) const
+{
+    QList<std::pair<FieldDef, QString>> list;
+    Query info = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?) "
+                                      "ORDER BY cid"),
+                       {table, schema()});
+    while (info.next()) {
+        list.append({fieldOfInfo(info, 0), info.value(3).toString()});
+    }
+    return list;
+}
+
 void Database::createIndex(const QString &table, const IndexDef &index) const
 {
     QStringList keys;
@@ -595,52 +702,72 @@ void Database::detach(const QString &alias) const
 
 void Database::copyTablesTo(const QStringList &tables, const QString &destPath) const
 {
-    copyTables(tables, destPath, Durability::Durable);
+    copyTablesTo(tables, open(destPath));
 }
 
+// The destination's connection writes the copy, with this file attached to it for reading
+// only: the copy's transaction then holds the destination alone, and commits as a single
+// file does (a scratch file without waiting for the disk) whatever other files this
+// handle's connection holds; this file is only read, as another station would read it.
+// The tables' descriptions are read at once, and only the tables that hold rows are
+// filled: the work-table templates are usually empty.
 void Database::copyTablesTo(const QStringList &tables, const Database &dest) const
 {
-    if (!dest.isOpen())
+    if (!isOpen() || !dest.isOpen())
         throw notOpen();
-    copyTables(tables, dest.path(), dest.d->durability);
-}
-
-void Database::copyTables(const QStringList &tables, const QString &destPath, Durability durability) const
-{
-    const QString alias = QStringLiteral("vestramo_copy");
-    attach(destPath, alias);
+    if (tables.isEmpty())
+        return;
+    const QString source = QStringLiteral("vestramo_source");
+    const QString sourceId = sqlite::quoteId(source);
+    onFile(path(), [&] {
+        QSqlQuery attach = sqlite::prepare(dest.connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sourceId);
+        sqlite::exec(attach, {sqlite::readOnlyUri(path())});
+        attach.finish();
+    });
     try {
-        // This connection writes the copy: a scratch file is spared the forced syncs here too.
-        if (durability == Durability::Scratch)
-            for (const QString &pragma : sqlite::scratchPragmas(alias))
-                execute(pragma);
-        Transaction work(*this);
-        for (const QString &table : tables) {
-            QStringList columns;
-            Query info = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?) "
-                                              "ORDER BY cid"),
-                               {table, schema()});
-            while (info.next()) {
-                FieldDef field;
-                field.name = info.value(0).toString();
-                field.type = sqlite::typeOf(info.value(1).toString(), &field.size);
-                if (field.type == FieldType::Counter && info.value(4).toLong() == 0)
-                    field.type = FieldType::Long;
-                field.required = info.value(2).toLong() != 0;
-                columns.append(sqlite::columnDef(field, info.value(3).toString()));
-            }
-            if (columns.isEmpty())
-                throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
-            const QString target = sqlite::quoteId(alias) + u'.' + sqlite::quoteId(table);
-            execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.join(QStringLiteral(", "))));
-            execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, qualified(table)));
+        Transaction work(dest);
+        QStringList marks;
+        Values names;
+        QStringList filled;
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            marks << QStringLiteral("?");
+            names << tables.at(i);
+            filled << QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2.%3)")
+                          .arg(i)
+                          .arg(sourceId, sqlite::quoteId(tables.at(i)));
+        }
+        QHash<QString, QStringList> columns; // upper-case table name -> column definitions
+        Query info = dest.query(QStringLiteral("SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk "
+                                               "FROM %1.sqlite_master AS m JOIN pragma_table_info(m.name, ?) AS p "
+                                               "WHERE m.type = 'table' AND m.name COLLATE NOCASE IN (%2) "
+                                               "ORDER BY m.rowid, p.cid")
+                                    .arg(sourceId, marks.join(QStringLiteral(", "))),
+                                Values{source} + names);
+        while (info.next()) {
+            columns[info.value(0).toString().toUpper()].append(
+                sqlite::columnDef(fieldOfInfo(info, 1), info.value(4).toString()));
+        }
+        for (const QString &table : tables)
+            if (!columns.contains(table.toUpper()))
+                throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table).setFile(path());
+        QList<qsizetype> withRows;
+        for (qsizetype first = 0; first < filled.size(); first += sqlite::MaxCompoundTerms) {
+            Query q = dest.query(filled.mid(first, sqlite::MaxCompoundTerms).join(QStringLiteral(" UNION ALL ")));
+            while (q.next())
+                withRows.append(q.value(0).toLong());
+        }
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const QString target = dest.qualified(tables.at(i));
+            dest.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.value(tables.at(i).toUpper()).join(QStringLiteral(", "))));
+            if (withRows.contains(i))
+                dest.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(target, sourceId, sqlite::quoteId(tables.at(i))));
         }
         work.commit();
     } catch (...) {
-        detach(alias);
+        dest.detach(source);
         throw;
     }
-    detach(alias);
+    dest.detach(source);
 }
 
 QString Database::engineVersion()

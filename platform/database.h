@@ -7,6 +7,7 @@
 #include "platform/dbschema.h"
 #include "platform/dbvalue.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <memory>
@@ -105,8 +106,8 @@ public:
     // one Transaction covers writes to both (all of them or none). Statements run on the
     // shared connection, where an unqualified table is found in whichever file holds it;
     // path() and the schema calls (tableNames ... createTable) are the attached file's.
-    // The file is opened once on its own first, so it meets the same checks and upkeep as
-    // open() gives (FileNotFound, NotADatabase, text order ...), and is written as this
+    // The file meets the same checks and upkeep as open() gives (FileNotFound,
+    // NotADatabase, text order ...), made on the attached file, and is written as this
     // handle's file is (read only, durable or scratch). Throws TableNameTaken when
     // a table of the file has the name of one in a file already on the connection: an
     // unqualified statement could then reach the wrong file.
@@ -126,24 +127,35 @@ public:
     // an import): values per row in the order of fields. All rows or none: it runs in the
     // caller's transaction, else in its own. Throws Error (DuplicateKey ...).
     void insertRows(const QString &table, const QStringList &fields, const QList<Values> &rows) const;
+    // Runs one statement (an update, a deletion), prepared once, for each row of values in
+    // turn, and gives the rows each one changed. All rows or none: it runs in the caller's
+    // transaction, else in its own. Throws Error (ParameterCount ...).
+    QList<int> executeRows(const QString &sql, const QList<Values> &rows) const;
 
     QStringList tableNames() const; // in creation order
     bool hasTable(const QString &table) const;             // ignoring case
     QString tableName(const QString &table) const;         // as the file spells it; empty: none
     QList<FieldInfo> fields(const QString &table) const;   // in declared order
     QList<IndexDef> indexes(const QString &table) const;
-    // Only the names of a table's indexes, read at once (empty for an unknown table).
-    QStringList indexNames(const QString &table) const;
+    // Only the names of the indexes of every table, read at once: table name in capitals ->
+    // its indexes' names.
+    QHash<QString, QStringList> indexNames() const;
 
     void createTable(const TableDef &table) const; // fields and indexes
     void addField(const QString &table, const FieldDef &field) const;
+    // Gives a text field another width. The engine cannot change a declared field in
+    // place: the table is built again with its rows (in their order of addition), its
+    // other fields and its indexes, all of it or nothing. Throws NoSuchTable, NoSuchField
+    // (also for a field that is not text), FieldTooSmall when a stored text is wider.
+    void setFieldSize(const QString &table, const QString &field, int size) const;
     void createIndex(const QString &table, const IndexDef &index) const;
     void dropTable(const QString &table) const;
 
     // Makes the tables of another file nameable in statements as alias.TABLE.
     void attach(const QString &path, const QString &alias) const;
     void detach(const QString &alias) const;
-    // Copies tables (fields and rows, no index) into the file at destPath, which must exist.
+    // Copies tables (fields and rows, no index, as this file holds them committed) into the
+    // file at destPath, which must exist.
     void copyTablesTo(const QStringList &tables, const QString &destPath) const;
     // The same into an open data base, written as its durability asks.
     void copyTablesTo(const QStringList &tables, const Database &dest) const;
@@ -161,10 +173,11 @@ public:
 
 private:
     static Database connect(const QString &path, bool readOnly, Durability durability);
-    void copyTables(const QStringList &tables, const QString &destPath, Durability durability) const;
     QString schema() const;                          // "main", or the attached file's alias
     QString qualified(const QString &table) const;   // the table in this handle's file
     QStringList tablesOfSchema(const QString &schema) const;
+    // The table's fields as the file declares them, each with its default's SQL literal.
+    QList<std::pair<FieldDef, QString>> declaredFields(const QString &table) const;
     void refuseTakenNames(const QStringList &tables, const QString &ownSchema) const;
     struct Impl;
     struct Attachment;

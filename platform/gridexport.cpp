@@ -3,6 +3,7 @@
 #include "platform/dberror.h"
 #include "platform/gridformat.h"
 #include "platform/progress.h"
+#include "platform/sheetwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTextStream>
 #include <xlsxwriter.h>
 #include <cstdio>
+#include <optional>
 
 namespace grid {
 
@@ -83,38 +85,45 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
                                    headerFormat);
         ++line;
     }
+    // The rows are read and converted here, and written into the sheet by the writer's thread.
+    std::optional<SheetWriter> writer(std::in_place, sheet, formats, line);
     const auto writeRow = [&](int r) {
         model.fillRows(r, r); // completed by the window as for display: it may hide the row
         if (model.rowHidden(r))
             return true;
+        SheetCell *cells = writer->newRow();
         for (int k = 0; k < shown.size(); ++k) {
             const int c = shown.at(k);
             const Column &col = model.column(c);
             const QVariant cell = model.cell(c, r);
-            const lxw_col_t x = lxw_col_t(k);
+            SheetCell &out = cells[k];
             switch (col.type) {
             case CellType::CheckBox:
-                worksheet_write_number(sheet, line, x, cell.toBool() ? 1 : 0, nullptr);
+                out.kind = SheetCell::Kind::Number;
+                out.number = cell.toBool() ? 1 : 0;
                 break;
             case CellType::Integer:
             case CellType::Float:
             case CellType::Number:
-                if (cell.isValid())
-                    worksheet_write_number(sheet, line, x, cell.toDouble(), formats.at(k));
+                if (cell.isValid()) {
+                    out.kind = SheetCell::Kind::Number;
+                    out.number = cell.toDouble();
+                }
                 break;
             case CellType::Date:
                 if (const QDate d = cell.toDate(); d.isValid()) {
-                    lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
-                    worksheet_write_datetime(sheet, line, x, &when, dateFormat);
+                    out.kind = SheetCell::Kind::Date;
+                    out.date = {d.year(), d.month(), d.day(), 0, 0, 0};
                 }
                 break;
             default:
-                if (const QString text = model.text(c, r); !text.isEmpty())
-                    worksheet_write_string(sheet, line, x, text.toUtf8().constData(), nullptr);
+                if (const QString text = model.text(c, r); !text.isEmpty()) {
+                    out.kind = SheetCell::Kind::Text;
+                    out.text = text.toUtf8();
+                }
                 break;
             }
         }
-        ++line;
         return true;
     };
     QString failure;
@@ -126,6 +135,9 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
     } catch (const db::Error &e) {
         failure = QStringLiteral("Export impossible : ") + e.userMessage();
     }
+    if (failure.isEmpty())
+        line = writer->finish();
+    writer.reset();
     const lxw_error result = workbook_close(book);
     if (!failure.isEmpty()) {
         QFile::remove(temp);

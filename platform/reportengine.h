@@ -8,7 +8,7 @@
 //   for formulas: text (read and replaced, by formulaAt(position) or findFormula("{@NAME}"));
 //   tableAt(position) / tables[i] with name == ...: location;
 //   selection = ...;  sortFields.append({tables[i].fieldFullName(f), true});
-// then shows it in a Viewer (preview) or calls print() / exportPdf().
+// then shows it in a print preview (preview()) or calls print() / exportPdf().
 // Long work shows a busy pointer and a progress window with the pages done; the user may
 // stop it there (Error Cancelled), nothing being written then.
 

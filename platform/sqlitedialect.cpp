@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlResult>
+#include <QUrl>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -167,10 +168,17 @@ QString engineVersion()
 QString connectOptions(bool readOnly)
 {
     // A write by a sibling program is waited for instead of failing at once.
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+    // File names given as URIs are understood (readOnlyUri); the family's files are
+    // always named by absolute paths, which stay plain names.
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI");
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     return options;
+}
+
+QString readOnlyUri(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
 }
 
 namespace {
@@ -487,9 +495,9 @@ int compareText(const QString &a, const QString &b)
 
 // The text order's version takes the high byte of the engine's user version, which
 // nothing else in a file uses; the rest is left as it is.
-QString userVersionQuery()
+QString userVersionQuery(const QString &schema)
 {
-    return QStringLiteral("PRAGMA user_version");
+    return QStringLiteral("PRAGMA %1user_version").arg(schema.isEmpty() ? QString() : quoteId(schema) + u'.');
 }
 
 int textOrderOf(qint64 userVersion)
@@ -725,7 +733,7 @@ void exec(QSqlQuery &query, const QVariantList &params)
         throw errorFrom(query.lastError());
 }
 
-void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows)
+QList<int> runMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows)
 {
     const QVariant handle = base.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -799,7 +807,14 @@ void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values
             return bindText(i, v.toString().toUtf8());
         }
     };
+    QList<int> changed;
+    changed.reserve(rows.size());
+    const int marks = sqlite3_bind_parameter_count(statement);
     for (const Values &row : rows) {
+        if (row.size() != marks) {
+            sqlite3_finalize(statement);
+            throw parameterCount(marks, row.size());
+        }
         int rc = SQLITE_OK;
         textes.resize(row.size());
         for (qsizetype i = 0; i < row.size() && rc == SQLITE_OK; ++i)
@@ -811,9 +826,11 @@ void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values
             sqlite3_finalize(statement);
             throw e;
         }
+        changed.append(sqlite3_changes(connection));
         sqlite3_reset(statement);
     }
     sqlite3_finalize(statement);
+    return changed;
 }
 
 QVariant toStored(const Value &value, FieldType type)

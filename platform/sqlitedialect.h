@@ -33,6 +33,8 @@ struct sqlite3;
 namespace db::sqlite {
 
 QString quoteId(const QString &name);
+// The most SELECTs one compound statement may join (UNION ALL ...).
+constexpr qsizetype MaxCompoundTerms = 500;
 // The width of a text field: its declared size, 255 when it declares none.
 int textSize(int declared);
 // Throws FieldTooSmall when a value as stored (toStored) is a text longer than the width
@@ -53,6 +55,8 @@ QString indexNameOf(const QString &table, const QString &stored);
 
 QString engineVersion();
 QString connectOptions(bool readOnly);
+// The name under which ATTACH opens an existing file for reading only.
+QString readOnlyUri(const QString &path);
 // Gives the connection a NOCASE collation, LIKE (with its ESCAPE), upper() and lower()
 // that know the case of every letter (the engine's own know only A-Z), as the family's
 // engine did: "É" equals "é", "Œ" equals "œ"; "é" sorts with "e" (compareText). A file
@@ -78,7 +82,7 @@ int compareText(const QString &a, const QString &b);
 // this version); one written with an older version is reindexed (reindexText) once.
 // Version 1 sorts accented letters with their base letters; before it, after z.
 constexpr int TextOrderVersion = 1;
-QString userVersionQuery();
+QString userVersionQuery(const QString &schema = {}); // of the attached schema when given
 int textOrderOf(qint64 userVersion);
 QString recordTextOrder(qint64 userVersion);
 QString reindexText();
@@ -101,9 +105,10 @@ Error errorFrom(const QSqlError &error, const QString &context = {});
 // the values given are not as many as the statement's marks.
 QSqlQuery prepare(const QSqlDatabase &base, const QString &sql);
 void exec(QSqlQuery &query, const QVariantList &params = {});
-// Runs one INSERT statement, prepared once, for each row of values (bound as exec binds
-// them); stops at the first failure, thrown as Error.
-void insertMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows);
+// Runs one statement, prepared once, for each row of values (bound as exec binds them,
+// as many as the statement's marks: else ParameterCount); returns the rows each changed.
+// Stops at the first failure, thrown as Error.
+QList<int> runMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows);
 
 // Values as the data base holds them for a field of the given type, and back.
 QVariant toStored(const Value &value, FieldType type);

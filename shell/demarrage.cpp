@@ -128,6 +128,13 @@ bool Demarrage(const Etapes_Demarrage &etapes)
             etapes.accueil();
 
         try {
+            Patch_Largeurs();
+        } catch (const db::Error &e) {
+            // The positions stay as narrow as they were: a longer one is refused when written.
+            showProcedureError(QStringLiteral("Patch_Largeurs"), e);
+        }
+
+        try {
             Index_Plan();
         } catch (const db::Error &e) {
             // Without them the closings read the lots and hours more slowly, nothing more.

@@ -9,17 +9,18 @@ void Index_Plan()
 {
     const db::Database &plan = Bases.Base_Plan;
     const QStringList tables = plan.tableNames();
+    const QHash<QString, QStringList> index = plan.indexNames();
     QList<std::pair<QString, db::IndexDef>> manquants;
     for (const db::TableDef &table : schema::planTables()) {
         if (table.indexes.isEmpty() || !tables.contains(table.name, Qt::CaseInsensitive))
             continue;
         QStringList presents;
-        for (const QString &nom : plan.indexNames(table.name))
+        for (const QString &nom : index.value(table.name.toUpper()))
             presents.append(nom.toUpper());
         // Keys come with the tables: only the indexes added for reading are made.
-        for (const db::IndexDef &index : table.indexes)
-            if (!index.primary && !presents.contains(index.name.toUpper()))
-                manquants.append({table.name, index});
+        for (const db::IndexDef &declare : table.indexes)
+            if (!declare.primary && !presents.contains(declare.name.toUpper()))
+                manquants.append({table.name, declare});
     }
     if (manquants.isEmpty())
         return;

@@ -33,22 +33,32 @@ int &lockHandle()
     return fd;
 }
 
-// The file of a shared library loaded in this process whose name holds `stem`.
-QString loadedFile(const QString &stem, const QString &bareName)
+// The files of the shared libraries loaded in this process whose names begin with the
+// given stems, in their order; a library not found keeps the bare name given for it.
+// The process's map is read once, as bytes: it lists every library of the program.
+QStringList loadedFiles(const QList<std::pair<QByteArray, QString>> &stemsAndBareNames)
 {
+    QStringList files;
+    for (const auto &[stem, bareName] : stemsAndBareNames)
+        files << bareName;
+    QList<bool> found(files.size(), false);
     QFile maps(QStringLiteral("/proc/self/maps"));
-    if (maps.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QStringList lines = QString::fromLocal8Bit(maps.readAll()).split(u'\n');
-        for (const QString &line : lines) {
-            const qsizetype slash = line.indexOf(u'/');
-            if (slash < 0)
-                continue;
-            const QString path = line.mid(slash);
-            if (path.section(u'/', -1).startsWith(stem))
-                return path;
-        }
+    if (!maps.open(QIODevice::ReadOnly))
+        return files;
+    const QByteArray text = maps.readAll();
+    for (const QByteArray &line : text.split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QByteArray path = line.mid(slash);
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        for (qsizetype i = 0; i < files.size(); ++i)
+            if (!found[i] && name.startsWith(stemsAndBareNames[i].first)) {
+                files[i] = QString::fromLocal8Bit(path);
+                found[i] = true;
+            }
     }
-    return bareName;
+    return files;
 }
 
 std::optional<QString> firstVersionIn(const QString &text)
@@ -159,10 +169,12 @@ QList<ModuleAcces> Modules_Installes()
 {
     const QString sqliteBuilt = QStringLiteral(SQLITE_VERSION);
     const QString qtBuilt = QStringLiteral(QT_VERSION_STR);
+    const QStringList files = loadedFiles({{QByteArrayLiteral("libsqlite3"), QStringLiteral("libsqlite3.so.0")},
+                                           {QByteArrayLiteral("libQt6Sql"), QStringLiteral("libQt6Sql.so.6")}});
     return {
-        {loadedFile(QStringLiteral("libsqlite3"), QStringLiteral("libsqlite3.so.0")), Version_MajMin(sqliteBuilt),
+        {files.at(0), Version_MajMin(sqliteBuilt),
          Version_BuildRev(sqliteBuilt), firstVersionIn(db::Database::engineVersion())},
-        {loadedFile(QStringLiteral("libQt6Sql"), QStringLiteral("libQt6Sql.so.6")), Version_MajMin(qtBuilt),
+        {files.at(1), Version_MajMin(qtBuilt),
          Version_BuildRev(qtBuilt), firstVersionIn(QString::fromLatin1(qVersion()))},
     };
 }

@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shell/etat.h"
+#include "shell/schema_plan.h"
 
 namespace shell {
 
@@ -36,6 +37,20 @@ bool Patch_Structure()
     ui::msg(QStringLiteral("Une mise à jour de structure des données a été effectuée.") + QStringLiteral("\r\n") + report
             + QStringLiteral("\r\n") + QStringLiteral("L'application doit être redémarrée..."));
     return true;
+}
+
+void Patch_Largeurs()
+{
+    const QString table = QStringLiteral("TOFA_MAT"), champ = QStringLiteral("TOFA_MAT_POSTE");
+    int declaree = 0;
+    for (const db::TableDef &t : schema::planTables())
+        if (t.name == table)
+            for (const db::FieldDef &f : t.fields)
+                if (f.name == champ)
+                    declaree = f.size;
+    for (const db::FieldInfo &f : Bases.Base_Plan.fields(table))
+        if (f.name.compare(champ, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text && f.size < declaree)
+            Bases.Base_Plan.setFieldSize(table, champ, declaree);
 }
 
 } // namespace shell

@@ -1,12 +1,18 @@
 #pragma once
-// Keeps the template TMP_HTMPS of the planning data base at its latest structure: the
-// four columns it gained later are added when missing, and the start then asks for a
-// restart (the copy made at this start still lacks them).
+// Keeps the planning data base at its latest structure. The template TMP_HTMPS: the four
+// columns it gained later are added when missing, and the start then asks for a restart
+// (the copy made at this start still lacks them). The order component lines: a position
+// held narrower than this program writes it is widened.
 
 namespace shell {
 
 // Adds the missing columns (looked for without regard to letter case, as the data base
 // names them) and returns true, after its message, when it added any.
 bool Patch_Structure();
+
+// Widens TOFA_MAT_POSTE of an older file (3 characters) to its declared width, the room a
+// movement's first reference leaves after the order number and "-". Silent, since no
+// copy depends on it. Throws db::Error.
+void Patch_Largeurs();
 
 } // namespace shell

@@ -9,12 +9,13 @@
 
 namespace stock {
 
-// The article's label and sub-type; nothing when unknown or when the stock data base is
+// The article's label, sub-type and stock unit; nothing when unknown or when the stock data base is
 // not open. Throws db::Error.
 struct Article {
     QString code; // as stored
     QString libelle;
     QString sousType;
+    QString unite; // stock unit
 };
 std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code);
 
@@ -66,5 +67,11 @@ std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, cons
 inline const QString Requete_Liste_Articles =
     QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, TARTI_QTEDISP, TARTI_UNST_LIB, "
                    "TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_TYPE = 'F' ORDER BY TARTI_CODART");
+
+// Every article in code order, for the order window's article list: code, label, type,
+// sub-type, available quantity, unit, supplier, lead time and the two user fields.
+inline const QString Requete_Articles_OF =
+    QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_QTEDISP, TARTI_UNST_LIB, "
+                   "TARTI_FOURN, TARTI_DL, TARTI_USER1, TARTI_USER2 FROM TARTI ORDER BY TARTI_CODART");
 
 } // namespace stock

@@ -37,4 +37,24 @@ QList<Sortie_Anterieure> Sorties_Reference(const db::Database &stock, const QStr
     return sorties;
 }
 
+QList<Sortie_OF> Sorties_OF(const db::Database &stock, const QString &numOF)
+{
+    // One range of the references' index, from the number to the number followed by the
+    // character after "-": in the data bases' text order it holds the number alone, the
+    // number and "-" followed by anything, and the few references whose next character
+    // comes before "-" (a blank ...), which the test on "-" leaves out. The groups are
+    // made of texts as stored, which sorts far faster than the text order does; codes
+    // that differ only in letter case come as groups of their own.
+    db::Query q = stock.query(QStringLiteral("SELECT TMVTS_CODART, TMVTS_IMP1, total(TMVTS_QTE) FROM TMVTS "
+                                             "WHERE TMVTS_IMP1 >= ?1 AND TMVTS_IMP1 < ?2 "
+                                             "AND (TMVTS_IMP1 = ?1 OR TMVTS_IMP1 >= ?3) AND +TMVTS_CODMVT = 'S' "
+                                             "GROUP BY TMVTS_CODART COLLATE BINARY, TMVTS_IMP1 COLLATE BINARY "
+                                             "ORDER BY TMVTS_CODART COLLATE BINARY, TMVTS_IMP1 COLLATE BINARY"),
+                              {numOF, numOF + u'.', numOF + u'-'});
+    QList<Sortie_OF> sorties;
+    while (q.next())
+        sorties.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+    return sorties;
+}
+
 } // namespace stock

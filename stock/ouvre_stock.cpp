@@ -81,13 +81,14 @@ void readParameters()
 // were declared, or by the stock product without them).
 void addMissingIndexes()
 {
-    // Read at every start: one statement per table, the names only.
+    // Read at every start: the names only, of every table at once.
     const QStringList tables = Bases.Base_Stock.tableNames();
+    const QHash<QString, QStringList> indexes = Bases.Base_Stock.indexNames();
     for (const db::TableDef &table : schema::stockTables()) {
         if (table.indexes.isEmpty() || !tables.contains(table.name, Qt::CaseInsensitive))
             continue;
         QStringList present;
-        for (const QString &name : Bases.Base_Stock.indexNames(table.name))
+        for (const QString &name : indexes.value(table.name.toUpper()))
             present.append(name.toUpper());
         // Keys are the stock product's own: only the indexes added for reading are made.
         for (const db::IndexDef &index : table.indexes)

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace tools {
@@ -41,44 +40,23 @@ void Definir_Impression(Impression print)
     impression() = print ? std::move(print) : Impression(imprime);
 }
 
-F_RPT::F_RPT(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+F_RPT::F_RPT(QWidget *parent) : ui::PrintPreview(parent)
 {
     setObjectName(QStringLiteral("F_RPT"));
     setModal(true);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
     setFont(font);
-    CRViewer91 = new rpt::Viewer(this);
+    CRViewer91 = pane();
     CRViewer91->setObjectName(QStringLiteral("CRViewer91"));
-    CRViewer91->move(0, 0);
-    // Maximised by the window manager; without one the state is not applied and the
-    // window would open at the viewer's small size: it takes most of the screen itself.
-    if (const QScreen *ecran = screen()) {
-        QRect cadre(QPoint(0, 0), ecran->availableGeometry().size() * 0.9);
-        cadre.moveCenter(ecran->availableGeometry().center());
-        setGeometry(cadre);
-    }
-    setWindowState(Qt::WindowMaximized);
 }
 
 void F_RPT::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ui::PrintPreview::showEvent(event);
     // Once the window is on screen, so that it can close itself from there.
     if (!event->spontaneous())
         QMetaObject::invokeMethod(this, &F_RPT::activation, Qt::QueuedConnection);
-}
-
-void F_RPT::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ajusteViewer();
-}
-
-void F_RPT::ajusteViewer()
-{
-    CRViewer91->setGeometry(0, 0, width(), height());
 }
 
 void F_RPT::activation()
@@ -96,8 +74,6 @@ void F_RPT::activation()
         reject();
         return;
     }
-    ajusteViewer();
-
     const QString name = Param_Edition.NomRpt;
     try {
         m_report = rpt::Template::load(Fichier_Modele(Dossier_Programme(), name));
@@ -123,10 +99,8 @@ void F_RPT::sortie()
 {
     switch (Param_Edition.ModeImpression) {
     case 0:
-        // The viewer keeps its own copy of the report: it gets it once the record applies.
-        CRViewer91->setReportSource(*m_report);
-        CRViewer91->setPdfName(nomPdf());
-        CRViewer91->viewReport();
+        // The preview keeps its own copy of the report: it gets it once the record applies.
+        rpt::preview(*CRViewer91, *m_report, nomPdf());
         return; // the window stays as the preview
     case 1:
         impression()(*m_report, false, this);
@@ -144,7 +118,7 @@ void F_RPT::done(int result)
 {
     Vide_Edition(Param_Edition);
     m_report.reset();
-    QDialog::done(result);
+    ui::PrintPreview::done(result);
 }
 
 } // namespace tools

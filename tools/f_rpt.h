@@ -8,25 +8,22 @@
 // the template's name and the window closes. However it closes, the record is emptied
 // for the next print.
 
+#include "platform/printpreview.h"
 #include "platform/reporttemplate.h"
 
-#include <QDialog>
 #include <functional>
 #include <optional>
 
-namespace rpt {
-class Viewer;
-}
-
 namespace tools {
 
-class F_RPT : public QDialog {
+// The window is the program's print preview, over most of the screen.
+class F_RPT : public ui::PrintPreview {
     Q_OBJECT
 
 public:
     explicit F_RPT(QWidget *parent = nullptr);
 
-    rpt::Viewer *CRViewer91 = nullptr;
+    ui::PreviewPane *CRViewer91 = nullptr;
 
     // The report opened and prepared, while the window shows it; null otherwise.
     const rpt::Template *report() const { return m_report ? &*m_report : nullptr; }
@@ -35,13 +32,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void activation();
     void sortie();
     void echec(const QString &name, const QString &reason); // shows why, then closes
-    void ajusteViewer();
 
     std::optional<rpt::Template> m_report;
 };

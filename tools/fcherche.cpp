@@ -67,6 +67,7 @@ FCHERCHE::FCHERCHE(QWidget *parent)
     });
     CTX3_CHERCHE->installEventFilter(this);
     Cmd_FinCherche->installEventFilter(this);
+    Gras_Hors_Focus(Cmd_GoCherche);
 
     adjustSize();
     shell::Place_Sous_Menu(this);

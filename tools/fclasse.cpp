@@ -45,6 +45,7 @@ FCLASSE::FCLASSE(QWidget *parent) : QDialog(parent), m_grille(Bloc_Outil().OG_Gr
     layout->addWidget(Cmd_FinClasser, 3, 2, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    Gras_Hors_Focus(Cmd_GoClasser);
     connect(Cmd_GoClasser, &QPushButton::clicked, this, &FCLASSE::classer);
     connect(Cmd_FinClasser, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -29,6 +29,26 @@ protected:
     }
 };
 
+void metGras(QWidget *bouton, bool gras)
+{
+    QFont police = bouton->font();
+    police.setBold(gras);
+    bouton->setFont(police);
+}
+
+class FiltreGras : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            metGras(static_cast<QWidget *>(objet), event->type() == QEvent::FocusOut);
+        return false;
+    }
+};
+
 } // namespace
 
 void Prepare_Fenetre_Outil(QDialog *fenetre)
@@ -46,6 +66,12 @@ QPushButton *Bouton_Fermer_Outil(QWidget *parent, const char *nom)
     b->setToolTip(QStringLiteral("Fermer"));
     b->setAutoDefault(false);
     return b;
+}
+
+void Gras_Hors_Focus(QPushButton *bouton)
+{
+    metGras(bouton, !bouton->hasFocus());
+    bouton->installEventFilter(new FiltreGras(bouton));
 }
 
 void Entree_Tab(QWidget *controle)

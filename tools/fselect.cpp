@@ -53,6 +53,7 @@ FSELECT::FSELECT(QWidget *parent)
     connect(Cmd_FinSelection, &QPushButton::clicked, this, &QDialog::reject);
     CTX3_SELECTION->installEventFilter(this);
     Entree_Tab(DBC3_SELECTION);
+    Gras_Hors_Focus(Cmd_GoSelection);
 
     // Load: operator 0, no value, placed under the menu bar, captioned with the column.
     DBC3_SELECTION->setCurrentIndex(operateur::CommencantPar);

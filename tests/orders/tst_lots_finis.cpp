@@ -91,7 +91,7 @@ private slots:
         lots[0].qte = 3;
         orders::Ecrit_Lot_Fini(plan, "000001", lots[0]);
         QCOMPARE(orders::Lots_Finis_OF(plan, "000001")[0].qte, 3.0);
-        QVERIFY(plan.indexNames("TOFA_FINI").contains("NTX_FINI_NUMOF"));
+        QVERIFY(plan.indexNames().value("TOFA_FINI").contains("NTX_FINI_NUMOF"));
         plan.execute("DELETE FROM TOFA_FINI");
         QVERIFY_THROWS_EXCEPTION(db::Error, orders::Ecrit_Lot_Fini(plan, "000001", lots[0]));
     }

@@ -4,8 +4,10 @@
 #include "platform/database.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QTest>
 
@@ -69,6 +71,9 @@ private slots:
     void textWidth_data();
     void textWidth();
     void textWidthOfCopiesAndNewFields();
+    void textWidthChanged_data();
+    void textWidthChanged();
+    void statementForManyRows();
     void numberedParameters_data();
     void numberedParameters();
     void nullsSortFirstAndCompareFalse();
@@ -76,6 +81,8 @@ private slots:
     void defaultsAndCounter();
     void attachedTables();
     void copyTablesTo();
+    void copyFromAnyFileName_data();
+    void copyFromAnyFileName();
     void queryKeepsItsConnection();
     void scratchDurability_data();
     void scratchDurability();
@@ -177,20 +184,23 @@ void tst_database::createdSchemaReadsBack()
         QCOMPARE(fields[i].size, def.fields[i].size);
     }
     const QList<IndexDef> indexes = base.indexes("TART");
+    const QHash<QString, QStringList> names = base.indexNames(); // the names alone, of every table
     QCOMPARE(indexes.size(), 3);
     for (int i = 0; i < indexes.size(); ++i) {
         QCOMPARE(indexes[i].name, def.indexes[i].name);
         QCOMPARE(indexes[i].fields, def.indexes[i].fields);
         QCOMPARE(indexes[i].unique, def.indexes[i].unique);
         QCOMPARE(indexes[i].primary, def.indexes[i].primary);
-        QCOMPARE(base.indexNames("tart").value(i), def.indexes[i].name); // the names alone, any case of table
+        QCOMPARE(names.value("TART").value(i), def.indexes[i].name);
     }
-    QCOMPARE(base.indexNames("TART").size(), 3);
-    // The same index name on another table is that table's own.
-    base.createTable({"TOTHER", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
+    QCOMPARE(names.value("TART").size(), 3);
+    // The same index name on another table is that table's own; tables are known by
+    // their names in capitals.
+    base.createTable({"TOther", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
     QCOMPARE(base.indexes("TOTHER").value(0).name, QString("PrimaryKey"));
-    QCOMPARE(base.indexNames("TOTHER"), QStringList{"PrimaryKey"});
-    QCOMPARE(base.indexNames("TNONE"), QStringList());
+    QCOMPARE(base.indexNames().value("TOTHER"), QStringList{"PrimaryKey"});
+    QCOMPARE(base.indexNames().value("TART"), names.value("TART"));
+    QCOMPARE(base.indexNames().value("TNONE"), QStringList());
     QCOMPARE(errorOf([&] { base.fields("TNONE"); }), err::NoSuchTable);
 }
 
@@ -392,12 +402,15 @@ void tst_database::equalityKeepsAccents()
 
 // A file whose indexes an earlier build sorted (accented letters after z) has them rebuilt
 // when it is opened for writing, once, keeping the rest of its user version; opened read
-// only, it is left as it is.
+// only, it is left as it is. The same for a file attached to another one's connection.
 void tst_database::oldTextOrderIsReindexed_data()
 {
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("read and write") << false;
-    QTest::newRow("read only") << true;
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("read and write") << false << false;
+    QTest::newRow("read only") << true << false;
+    QTest::newRow("attached") << false << true;
+    QTest::newRow("attached read only") << true << true;
 }
 
 void tst_database::oldTextOrderIsReindexed()
@@ -424,14 +437,19 @@ void tst_database::oldTextOrderIsReindexed()
     }
     QSqlDatabase::removeDatabase("earlier-build");
 
-    Database base = Database::open(path("base.db"), readOnly);
+    QFETCH(bool, attached);
+    if (attached)
+        Database::create(path("host.db")).close();
+    const Database host = attached ? Database::open(path("host.db"), readOnly) : Database();
+    Database base = attached ? host.attachedFile(path("base.db"), "old") : Database::open(path("base.db"), readOnly);
+    const QString schema = attached ? "old." : "";
     if (readOnly) {
-        QVERIFY(base.scalar("PRAGMA integrity_check").toString() != "ok"); // the rows are out of order
-        QCOMPARE(base.scalar("PRAGMA user_version").toLong(), 7);
+        QVERIFY(base.scalar("PRAGMA " + schema + "integrity_check").toString() != "ok"); // the rows are out of order
+        QCOMPARE(base.scalar("PRAGMA " + schema + "user_version").toLong(), 7);
         return;
     }
-    QCOMPARE(base.scalar("PRAGMA integrity_check").toString(), QString("ok"));
-    QCOMPARE(base.scalar("PRAGMA user_version").toLong(), (qint64(1) << 24) | 7);
+    QCOMPARE(base.scalar("PRAGMA " + schema + "integrity_check").toString(), QString("ok"));
+    QCOMPARE(base.scalar("PRAGMA " + schema + "user_version").toLong(), (qint64(1) << 24) | 7);
     for (const QString &w : words)
         QCOMPARE(base.scalar("SELECT TART_CODE FROM TART WHERE TART_CODE = ?", {otherCase(w)}).toString(), w);
     QStringList sorted = words;
@@ -501,6 +519,102 @@ void tst_database::textWidthOfCopiesAndNewFields()
     base.copyTablesTo({"TART"}, dest);
     QCOMPARE(errorOf([&] { dest.execute("UPDATE TART SET TART_FAM = ?", {"ABCDEFGHIJK"}); }), err::FieldTooSmall);
     QCOMPARE(dest.scalar("SELECT TART_REF FROM TART").toString(), QString("ABC"));
+}
+
+// A field given another width keeps the table's rows in their order, its indexes, its
+// defaults and its counter, and holds its new width; a refusal leaves the table whole.
+void tst_database::textWidthChanged_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("error");
+    QTest::newRow("widened") << "tart" << "tart_code" << 25 << 0;
+    QTest::newRow("narrowed, texts fit") << "TART" << "TART_FAM" << 3 << 0;
+    QTest::newRow("narrowed below a text") << "TART" << "TART_CODE" << 1 << err::FieldTooSmall;
+    QTest::newRow("not a text field") << "TART" << "TART_NUM" << 25 << err::NoSuchField;
+    QTest::newRow("unknown field") << "TART" << "TART_X" << 25 << err::NoSuchField;
+    QTest::newRow("unknown table") << "TX" << "TART_CODE" << 25 << err::NoSuchTable;
+}
+
+void tst_database::textWidthChanged()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(int, size);
+    QFETCH(int, error);
+    Database base = created();
+    for (const char *code : {"C3", "A1", "B2", "D4"})
+        base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES (?, ?)", {code, QString(code).right(1).toInt()});
+    base.execute("DELETE FROM TART WHERE TART_CODE = 'D4'");
+    const auto rows = [&] {
+        QStringList out;
+        Query q = base.query("SELECT rowid, * FROM TART ORDER BY rowid");
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.columnCount(); ++i)
+                v << q.value(i).toString();
+            out << v.join('|');
+        }
+        return out;
+    };
+    const auto widths = [&] {
+        QStringList out;
+        for (const FieldInfo &f : base.fields("TART"))
+            out << f.name + ':' + QString::number(f.size);
+        return out;
+    };
+    const QStringList before = rows(), widthsBefore = widths();
+    const QList<IndexDef> indexes = base.indexes("TART");
+    QCOMPARE(errorOf([&] { base.setFieldSize(table, field, size); }), error);
+    QCOMPARE(rows(), before);
+    QCOMPARE(base.tableNames(), QStringList{"TART"});
+    const QList<IndexDef> after = base.indexes("TART");
+    QCOMPARE(after.size(), indexes.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        QCOMPARE(after.at(i).name, indexes.at(i).name);
+        QCOMPARE(after.at(i).fields, indexes.at(i).fields);
+        QCOMPARE(after.at(i).unique, indexes.at(i).unique);
+    }
+    QStringList widthsAfter = widthsBefore;
+    if (error == 0)
+        widthsAfter.replaceInStrings(QRegularExpression("^(" + field + "):\\d+$",
+                                                        QRegularExpression::CaseInsensitiveOption),
+                                     "\\1:" + QString::number(size));
+    QCOMPARE(widths(), widthsAfter);
+    QVERIFY(widthsAfter != widthsBefore || error != 0);
+    if (error != 0)
+        return;
+    const QString fits(size, u'x');
+    base.execute(QString("INSERT INTO TART (%1, TART_NUM) VALUES (?, 9)").arg(field), {fits});
+    QCOMPARE(errorOf([&] { base.execute(QString("UPDATE TART SET %1 = ?").arg(field), {fits + 'x'}); }),
+             err::FieldTooSmall);
+    // The counter goes on after its highest number ever given, the default still applies.
+    QCOMPARE(base.scalar("SELECT TART_ID FROM TART WHERE TART_NUM = 9").toLong(), 5);
+    QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES ('E5', 1)"); }),
+             err::DuplicateKey);
+}
+
+// One statement for many rows gives what each changed; a failure or a row of too few
+// values undoes the rows before it.
+void tst_database::statementForManyRows()
+{
+    Database base = created();
+    base.insertRows("TART", {"TART_CODE", "TART_NUM"}, {{"A", 1}, {"B", 2}, {"C", 3}});
+    const QString sql = "UPDATE TART SET TART_NUM = TART_NUM + ?1 WHERE TART_CODE = ?2 OR ?2 = '*'";
+    QCOMPARE(base.executeRows(sql, {{10, "a"}, {20, "x"}, {100, "*"}}), (QList<int>{1, 0, 3}));
+    const auto nums = [&] {
+        QList<qint64> out;
+        Query q = base.query("SELECT TART_NUM FROM TART ORDER BY TART_CODE");
+        while (q.next())
+            out << q.value(0).toLong();
+        return out;
+    };
+    QCOMPARE(nums(), (QList<qint64>{111, 102, 103}));
+    QCOMPARE(errorOf([&] { base.executeRows(sql, {{1, "A"}, {1}}); }), err::ParameterCount);
+    QCOMPARE(errorOf([&] { base.executeRows(sql, {{1, "A"}, {-103, "C"}, {-102, "B"}}); }), err::DuplicateKey);
+    QCOMPARE(nums(), (QList<qint64>{111, 102, 103}));
+    QCOMPARE(base.executeRows(sql, {}), QList<int>{});
 }
 
 // "?NNN" takes the NNN-th value, as often as it appears; a plain "?" after it the next
@@ -636,6 +750,32 @@ void tst_database::copyTablesTo()
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TNEW", "TART"}, path("local.db")); }), err::General);
     QCOMPARE(dest.tableNames(), QStringList{"TART"});
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, path("none.db")); }), err::FileNotFound);
+}
+
+// The source file is named to the engine as a URI: characters that mean something there
+// are still those of the file's name.
+void tst_database::copyFromAnyFileName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "plain";
+    QTest::newRow("blank and accent") << "données 1";
+    QTest::newRow("URI marks") << "a?b#c%20d&e=f";
+}
+
+void tst_database::copyFromAnyFileName()
+{
+    QFETCH(QString, folder);
+    QVERIFY(QDir().mkpath(path(folder)));
+    Database source = Database::create(path(folder + "/plan.db"));
+    source.createTable({"TMP_A", {text("A", 5)}, {}});
+    source.createTable({"TMP_B", {text("B", 5)}, {}});
+    source.execute("INSERT INTO TMP_B VALUES ('b')");
+    Database work = Database::create(path("work.db"), Durability::Scratch);
+    source.copyTablesTo({"TMP_B", "tmp_a"}, work);
+    QCOMPARE(work.tableNames(), QStringList({"TMP_B", "tmp_a"}));
+    QCOMPARE(work.scalar("SELECT B FROM TMP_B").toString(), QString("b"));
+    QCOMPARE(work.scalar("SELECT COUNT(*) FROM TMP_A").toLong(), 0);
+    QCOMPARE(work.scalar("SELECT COUNT(*) FROM pragma_database_list").toLong(), 1); // the source is detached
 }
 
 // A query read after its handle is gone still gets every row.

@@ -7,7 +7,9 @@
 #include "platform/printtarget.h"
 #include "platform/scriptedprompts.h"
 
+#include <QAction>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +72,36 @@ private slots:
         QVERIFY(preview.saveAsPdf());
         QVERIFY(QFileInfo(m_pdf).size() > 500);
         QVERIFY(!QFileInfo::exists(m_pdf + QStringLiteral(".part")));
+    }
+
+    // The window every print shows: over most of the screen's room where no window manager
+    // maximises it, its pages turned by its buttons, closed by its own.
+    void opensOverMostOfTheScreenWithItsButtons()
+    {
+        ui::PrintPreview preview(Document{}, QStringLiteral("liste.pdf"));
+        const QRect room = preview.screen()->availableGeometry();
+        QVERIFY(preview.windowState() & Qt::WindowMaximized);
+        QVERIFY(room.contains(preview.normalGeometry()));
+        QVERIFY(preview.normalGeometry().width() >= room.width() * 0.85);
+        QVERIFY(preview.normalGeometry().height() >= room.height() * 0.85);
+        preview.show();
+        QCOMPARE(preview.pane()->currentPage(), 1);
+        const auto trigger = [&](const QString &tip) {
+            for (QAction *a : preview.findChildren<QAction *>())
+                if (a->text() == tip)
+                    return a->trigger(), true;
+            return false;
+        };
+        QVERIFY(trigger(QStringLiteral("Dernière page")));
+        QCOMPARE(preview.pane()->currentPage(), 2);
+        QCOMPARE(preview.pane()->pageNumber(), QStringLiteral(" 2 / 2 "));
+        QVERIFY(trigger(QStringLiteral("Première page")));
+        QCOMPARE(preview.pane()->currentPage(), 1);
+        QCOMPARE(preview.pane()->pageNumber(), QStringLiteral(" 1 / 2 "));
+        preview.findChild<QAction *>(QStringLiteral("Fermer"))->trigger();
+        QVERIFY(!preview.isVisible());
+        QVERIFY(preview.findChild<QAction *>(QStringLiteral("Imprimer")));
+        QVERIFY(preview.findChild<QAction *>(QStringLiteral("EnregistrerPdf")));
     }
 
     void printWithoutPrinterWritesAPdfFile()

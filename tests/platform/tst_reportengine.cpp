@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/filechoice.h"
+#include "platform/previewpane.h"
 #include "platform/printtarget.h"
 #include "platform/progress.h"
 #include "platform/reportengine.h"
@@ -241,17 +242,15 @@ private slots:
     void viewer()
     {
         Fixture f;
-        rpt::Viewer viewer;
+        ui::PreviewPane viewer;
         viewer.resize(800, 600);
-        viewer.setReportSource(f.sample());
-        viewer.viewReport();
+        rpt::preview(viewer, f.sample());
         viewer.show();
         QCOMPARE(viewer.pageCount(), 1);
 
         Template bad = f.sample();
         bad.selection = QStringLiteral("{R_ESSAI.NumOF} * 2");
-        viewer.setReportSource(bad);
-        QVERIFY_THROWS_EXCEPTION(rpt::Error, viewer.viewReport());
+        QVERIFY_THROWS_EXCEPTION(rpt::Error, rpt::preview(viewer, bad));
         QCOMPARE(viewer.pageCount(), 0);
     }
 
@@ -330,10 +329,9 @@ private slots:
         int pages = 0;
         f.pdfText(f.sample(), &pages);
         fixture::ProgressStop stop;
-        rpt::Viewer viewer;
+        ui::PreviewPane viewer;
         viewer.resize(600, 800);
-        viewer.setReportSource(f.sample());
-        viewer.viewReport(); // no error
+        rpt::preview(viewer, f.sample()); // no error
         QVERIFY2(stop.shown().startsWith(QStringLiteral("Aperçu : page ")), qPrintable(stop.shown()));
         QVERIFY(viewer.pageCount() >= 1);
         QVERIFY2(viewer.pageCount() < pages, qPrintable(QStringLiteral("%1 of %2").arg(viewer.pageCount()).arg(pages)));

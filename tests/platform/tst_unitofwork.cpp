@@ -269,13 +269,19 @@ void tst_unitofwork::nestedRollbackKeepsOuterWrites()
 
 // The start copies the plan's templates into the private work file while the other files
 // are attached; the copy reads the plan's own table, the work file stays a scratch file.
+// The copy only reads the plan: it waits for no write open on the plan's connection, and
+// takes what the plan holds committed.
 void tst_unitofwork::copyFromASharedConnection()
 {
     m_plan.createTable({"TMP_X", {text("X", 5)}, {}});
     m_plan.execute("INSERT INTO TMP_X VALUES ('p')");
     Database work = Database::create(path("work.db"), Durability::Scratch);
-    m_plan.copyTablesTo({"TMP_X"}, work);
-    QCOMPARE(work.scalar("SELECT X FROM TMP_X").toString(), QString("p"));
+    {
+        Transaction open(m_stock);
+        m_plan.execute("INSERT INTO TMP_X VALUES ('later')");
+        m_plan.copyTablesTo({"TMP_X"}, work);
+    }
+    QCOMPARE(work.scalar("SELECT group_concat(X) FROM TMP_X").toString(), QString("p"));
     QCOMPARE(work.scalar("PRAGMA journal_mode").toString(), QString("memory"));
     QCOMPARE(m_stock.tableNames(), QStringList{"TMVT"});
     QCOMPARE(errorOf([&] { m_stock.copyTablesTo({"TMP_X"}, work); }), err::NoSuchTable);

@@ -19,17 +19,18 @@ private slots:
         const db::Database &plan = shell::Bases.Base_Plan;
         plan.execute("DROP INDEX " + db::sqlite::quoteId(db::sqlite::storedIndexName("TOFA_FINI", "NTX_FINI_NUMOF")));
         plan.execute("DROP INDEX " + db::sqlite::quoteId(db::sqlite::storedIndexName("THEU", "NTX_NUMAFF")));
-        const QStringList theu = plan.indexNames("THEU");
+        const auto noms = [&](const char *table) { return plan.indexNames().value(table); };
+        const QStringList theu = noms("THEU");
         QVERIFY(!theu.contains("NTX_NUMAFF"));
         shell::Index_Plan();
-        QVERIFY(plan.indexNames("TOFA_FINI").contains("NTX_FINI_NUMOF"));
-        QCOMPARE(plan.indexNames("THEU").size(), theu.size() + 1);
+        QVERIFY(noms("TOFA_FINI").contains("NTX_FINI_NUMOF"));
+        QCOMPARE(noms("THEU").size(), theu.size() + 1);
         const QList<db::IndexDef> index = plan.indexes("THEU");
         const auto numAff = std::find_if(index.cbegin(), index.cend(), [](const db::IndexDef &i) { return i.name == "NTX_NUMAFF"; });
         QVERIFY(numAff != index.cend());
         QCOMPARE(numAff->fields, (QStringList{"THEU_NumAff", "THEU_Date"}));
         shell::Index_Plan(); // nothing more to add
-        QCOMPARE(plan.indexNames("THEU").size(), theu.size() + 1);
+        QCOMPARE(noms("THEU").size(), theu.size() + 1);
         shell::Bases = {};
     }
 };

@@ -182,6 +182,7 @@ private slots:
         QCOMPARE(modules.size(), 2);
         for (const ModuleAcces &m : modules) {
             QVERIFY2(m.trouve.has_value(), qPrintable(m.chemin));
+            QVERIFY2(m.chemin.startsWith('/'), qPrintable(m.chemin)); // the loaded file, found in the process's map
             QCOMPARE(Version_MajMin(*m.trouve), m.attenduMajMin);
         }
         QVERIFY(open(modules));

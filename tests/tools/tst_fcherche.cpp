@@ -73,6 +73,23 @@ private slots:
         QVERIFY(centree->pos() != QPoint(0, 200));
     }
 
+    // Focus shown on the buttons: the search button's caption leaves bold, the close
+    // button turns light cyan, each back once the focus leaves.
+    void focusDesBoutons()
+    {
+        auto f = fenetre(3);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QVERIFY(f->Cmd_GoCherche->font().bold());
+        f->Cmd_GoCherche->setFocus();
+        QVERIFY(!f->Cmd_GoCherche->font().bold());
+        f->Cmd_FinCherche->setFocus();
+        QVERIFY(f->Cmd_GoCherche->font().bold());
+        QVERIFY(f->Cmd_FinCherche->styleSheet().contains("rgb(192, 255, 255)"));
+        f->FND3_OPTRECH[0]->setFocus();
+        QCOMPARE(f->Cmd_FinCherche->styleSheet(), QString());
+    }
+
     // Two matches: the first, the second, the end, the first again; a changed value
     // starts from the first row.
     void valeurParValeur()

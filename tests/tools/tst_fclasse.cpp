@@ -131,6 +131,19 @@ private slots:
         QCOMPARE(m_grille->recordSource(), "SELECT * FROM TOFA Order by TOFA_NumOF DESC;");
     }
 
+    // The sort button's caption is bold, except while the button has the focus.
+    void grasHorsFocus()
+    {
+        auto f = fenetre(1);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QVERIFY(f->Cmd_GoClasser->font().bold());
+        f->Cmd_GoClasser->setFocus();
+        QVERIFY(!f->Cmd_GoClasser->font().bold());
+        f->FND3_OPTClasser[0]->setFocus();
+        QVERIFY(f->Cmd_GoClasser->font().bold());
+    }
+
     // Through the dispatcher: the sort rewrites the query, the next call splits it again.
     void parLeDispatcher()
     {

@@ -203,20 +203,27 @@ private slots:
     void keys()
     {
         listeof::Fenetre f(m_base);
-        bool focused = false, closed = false;
+        bool active = false, focused = false, bold = true, boldBack = false, closed = false;
         fixture::Quand_Modale<FSELECT>(this, [&](FSELECT &w) {
             QCOMPARE(w.DBC3_SELECTION->currentIndex(), 0);
             QCOMPARE(w.CTX3_SELECTION->text(), QString());
             w.activateWindow();
+            active = QTest::qWaitForWindowActive(&w); // focus moves only in the active window
             w.CTX3_SELECTION->setFocus();
             QTest::keyClicks(w.CTX3_SELECTION, QStringLiteral("x"));
             QTest::keyClick(w.CTX3_SELECTION, Qt::Key_Return);
             focused = w.Cmd_GoSelection->hasFocus() && w.isVisible();
+            bold = w.Cmd_GoSelection->font().bold(); // not while the button has the focus
+            w.CTX3_SELECTION->setFocus();
+            boldBack = w.Cmd_GoSelection->font().bold();
             QTest::keyClick(w.CTX3_SELECTION, Qt::Key_Escape);
             closed = !w.isVisible();
         });
         Outil_Grille(outil::Selection, f.grille);
+        QVERIFY(active);
         QVERIFY(focused);
+        QVERIFY(!bold);
+        QVERIFY(boldBack);
         QVERIFY(closed);
         QCOMPARE(f.grille->recordSource(), listeof::requete);
     }

@@ -1,16 +1,16 @@
-// The grid tools on the demo family's orders, driven from the order list's tool buttons
-// and its right click: select, narrow, restore, print to a PDF file, export.
+// The grid tools on the order window's list of the demo family's orders, driven from its
+// tool buttons and its right click: select, narrow, restore, print to a PDF file, export.
 #include "demo/demodata.h"
+#include "explosionfixture.h"
+#include "orders/forfa.h"
 #include "platform/filechoice.h"
 #include "platform/gridview.h"
 #include "platform/printpreview.h"
-#include "support/fixturefamily.h"
 #include "support/modale.h"
-#include "support/promptsscope.h"
+#include "support/runstate.h"
 #include "tools/fcherche.h"
 #include "tools/fclasse.h"
 #include "tools/fselect.h"
-#include "tools/listeof_essai.h"
 #include "tools/selection.h"
 
 #include <QComboBox>
@@ -25,13 +25,15 @@
 #include <QtTest>
 
 using namespace tools;
+using orders::FORFA;
 
-class tst_listeof_essai : public QObject {
+class tst_forfa_liste : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<fixture::FixtureFamily> m_famille;
+    std::unique_ptr<fixture::ExplosionSession> m_famille;
+    std::optional<fixture::RunState> m_etat;
     db::Database m_plan;
-    std::unique_ptr<fixture::PromptsScope> m_prompts;
+    fixture::PromptsScope *m_prompts = nullptr;
 
     qint64 count(const QString &where, const db::Values &params = {})
     {
@@ -39,7 +41,7 @@ class tst_listeof_essai : public QObject {
     }
 
     // One launch of the selection window opened by the tool button.
-    void selectionne(ListeOF_Essai &w, int col, int op, const QString &value)
+    void selectionne(FORFA &w, int col, int op, const QString &value)
     {
         if (w.DBG_Liste->grid()->rowCount() > 0)
             QVERIFY(w.DBG_Liste->setActiveCell(col, 1));
@@ -51,7 +53,7 @@ class tst_listeof_essai : public QObject {
         QTest::mouseClick(w.Cmd_ToolBar.at(0), Qt::LeftButton);
     }
 
-    static int lignes(ListeOF_Essai &w)
+    static int lignes(FORFA &w)
     {
         w.DBG_Liste->grid()->countRows();
         return w.DBG_Liste->grid()->rowCount();
@@ -60,17 +62,24 @@ class tst_listeof_essai : public QObject {
 private slots:
     void initTestCase()
     {
-        m_famille = std::make_unique<fixture::FixtureFamily>();
+        m_famille = std::make_unique<fixture::ExplosionSession>();
         demo::remplirFamille(m_famille->family());
+        m_etat.emplace(*m_famille);
+        QVERIFY(m_famille->ouvre());
         m_plan = m_famille->open(m_famille->family().planPath);
+        m_prompts = m_famille.get();
         QVERIFY(count(QString()) > 20);
     }
-    void init() { m_prompts = std::make_unique<fixture::PromptsScope>(); }
-    void cleanup() { m_prompts.reset(); }
+    void cleanupTestCase()
+    {
+        m_etat.reset();
+        m_famille.reset();
+    }
+    void init() { m_prompts->prompts->clear(); }
 
     void selectNarrowRestore()
     {
-        ListeOF_Essai w(m_plan);
+        FORFA w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int toutes = lignes(w);
@@ -97,7 +106,7 @@ private slots:
     // Sort, refine, then search an article value by value down to the end of the list.
     void sortRefineAndSearch()
     {
-        ListeOF_Essai w(m_plan);
+        FORFA w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.DBG_Liste->setActiveCell(3, 1));
@@ -138,7 +147,7 @@ private slots:
 
     void rightClickOnAHeaderOpensTheSelection()
     {
-        ListeOF_Essai w(m_plan);
+        FORFA w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QHeaderView *header = w.DBG_Liste->horizontalHeader();
@@ -147,13 +156,13 @@ private slots:
         fixture::Quand_Modale<FSELECT>(this, [&](FSELECT &f) { caption = f.windowTitle(); });
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
         QApplication::sendEvent(header->viewport(), &event);
-        QCOMPARE(caption, QStringLiteral("Sélection sur [Article]"));
+        QCOMPARE(caption, QStringLiteral("Sélection sur [Code article]"));
         QVERIFY(w.DBG_Liste->headerItalic(3));
     }
 
     void printAndExport()
     {
-        ListeOF_Essai w(m_plan);
+        FORFA w;
         QTemporaryDir ici;
         const QString avant = QDir::currentPath();
         QDir::setCurrent(ici.path());
@@ -179,7 +188,7 @@ private slots:
 
     void printOfAnEmptyListShowsNothing()
     {
-        ListeOF_Essai w(m_plan);
+        FORFA w;
         selectionne(w, 1, operateur::EgalA, QStringLiteral("ZZZZZZ"));
         QCOMPARE(m_prompts->prompts->texts(), QStringList{"Sélection vide."});
         bool shown = false;
@@ -190,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_listeof_essai)
-#include "tst_listeof_essai.moc"
+QTEST_MAIN(tst_forfa_liste)
+#include "tst_forfa_liste.moc"

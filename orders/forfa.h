@@ -1,0 +1,146 @@
+#pragma once
+// FORFA, "Gestion des OF": the order window. A list tab with every order and the grid
+// tools, a record tab with the fields of one order and its component lines, the article
+// list, the particular-instructions panel and the button bar. The rules of entry and save
+// live in ordre.h; this window moves texts between them and its controls. Its code is
+// split by concern: forfa.cpp (controls, load, keys, tabs, quit), forfa_liste.cpp (list
+// tab, tools, article list, instructions panel), forfa_saisie.cpp (record fields, display,
+// add, save, cancel, refresh).
+
+#include "orders/affiche_of.h"
+#include "orders/ordre.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace forms {
+class ChampArticle;
+}
+
+namespace grid {
+class GridView;
+}
+
+namespace orders {
+
+class ListeArticlesOF;
+
+// Tabs of SST_Onglet.
+namespace onglet {
+constexpr short Liste = 0;
+constexpr short Fiche = 1;
+} // namespace onglet
+
+class FORFA : public QWidget {
+    Q_OBJECT
+
+public:
+    // On the run's data bases. Throws db::Error when the list, the rights or the
+    // parameters cannot be read: the window is then not opened.
+    explicit FORFA(QWidget *parent = nullptr);
+    ~FORFA() override;
+
+    QTabWidget *SST_Onglet;
+    // List tab
+    grid::GridView *DBG_Liste;
+    QList<QToolButton *> Cmd_ToolBar; // 0 select, 1 search, 2 sort, 3 print, 4 export
+    // Record tab
+    QLineEdit *CTX_OFA_NumOF, *CTX_OFA_Date, *CTX_OFA_CodArt, *CTX_LIBART, *CTX_OFA_VarGam, *CTX_OFA_VARNOM,
+        *CTX_OFA_IMPUT, *CTX_OFA_Qte, *CTX_Unite, *CTX_OFA_DatDispoMat, *CTX_OFA_DebPrev, *CTX_OFA_FinPrev,
+        *CTX_OFA_SEC_DESTIN, *CTX_OFA_QteReel, *CTX_OFA_Cloture, *CTX_OFA_EtatCloture;
+    QPushButton *Cmd_Cal_DateOF, *Cmd_Cal_DebFab, *Cmd_Cal_FinFab, *Cmd_Lst_Codart;
+    QCheckBox *CHK_OFA_Edite, *CHK_OFA_PREDSTK;
+    QLabel *CTL_EtatCloture, *CTL_Site;
+    QComboBox *DBC_SITE;
+    grid::GridView *DBG_MATS;
+    // Panels
+    ListeArticlesOF *FRM1_ListeArti;
+    QFrame *Frm_Instr;
+    QLabel *CTL_LIBUSER1, *CTL_LIBUSER2, *CTL_LIBUSER3;
+    QLineEdit *CTX_OFA_USER1, *CTX_OFA_USER2, *CTX_OFA_USER3;
+    QPlainTextEdit *CTX_OFA_Instr;
+    QPushButton *Cmd_FermerInstr;
+    // Button bar
+    QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Update, *Cmd_Annul, *Cmd_SaiInstr, *Cmd_Quitter;
+    QWidget *Pic_boutons_2;
+    QLabel *Lbl_Instr;
+    // Macro button, in its box; neither is ever shown.
+    QWidget *Pic_Boutons_Macro;
+    QToolButton *TLB_MACRO;
+
+    // Window variables
+    bool OF_En_Creation = false;
+    short Niveau_Droits = 2;
+    QString Titre_Fenetre;
+    QString Origine_ListeArti;
+
+    // Procedures of the window, also driven by the tests.
+    void Affiche_Boutons(short tab);
+    void Affiche_Indic_Instr();
+    void Affiche_OF();
+    void Ajouter();       // Cmd_ADD
+    bool Enregistrer();   // Cmd_Update and F10 on the record tab; true when written
+    void Annuler();       // Cmd_Annul
+    void Actualiser();    // CMD_REFRESH
+    void Quitter();       // Cmd_Quitter
+    void Touche_F8();
+    void Touche_F10();
+    void Bascule_Agrandi(); // F12
+    void Outil(short i);    // Cmd_ToolBar(i)
+    // Double click or Enter on a row of the list: that order in the record tab.
+    void Ouvre_Fiche(int row);
+    // The number of the list's current order; empty when the list holds none.
+    QString numeroCourant() const;
+    // The order in the record tab, as its fields hold it now.
+    FicheOF ficheSaisie() const;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
+private:
+    void construire();
+    QWidget *construireListe();
+    QWidget *construireFiche();
+    QWidget *construireInstructions(QWidget *parent);
+    QWidget *construireBarre();
+    void construireMacro();
+    void chargeParametres();
+    void appliquerDroits();
+    void connecter();
+    void connecterListe();
+    void connecterFiche();
+    bool filtreListe(QObject *objet, QEvent *event);
+    bool filtreFiche(QObject *objet, QEvent *event);
+
+    void changeOnglet(int index);
+    void montreFiche(const FicheOF &fiche);
+    void verrouilleArticle(bool verrou);
+    void lieMatieres(const QString &numOF);
+    void appliqueControles(const Controles_OF &controles);
+    bool dateQuittee(QLineEdit *champ);
+    void articleQuitte();
+    void focusRefus(ChampRefuse champ);
+    void repositionne(const QString &numOF);
+    bool listeVide() const;
+    QString legende(bool creation) const;
+
+    QHash<QString, QWidget *> m_champs; // the record tab's control of each field of TOFA
+    FicheOF m_fiche;                    // the order shown, as read
+    forms::ChampArticle *m_champArticle = nullptr;
+    short m_onglet = onglet::Liste;
+    bool m_changeOnglet = false; // the tab strip is being set back by the tab check
+};
+
+// Registers the order window under its menu entry M_LANC_ORFA.
+void Enregistrer_Fenetres_OF();
+
+} // namespace orders

@@ -1,0 +1,289 @@
+#include "orders/ordre.h"
+
+#include "orders/matiere_of.h"
+#include "platform/gridformat.h"
+#include "platform/tablecursor.h"
+#include "shell/traduction.h"
+#include "shell/valeurs.h"
+#include "stock/article.h"
+
+#include <QLocale>
+
+namespace orders {
+
+using shell::TRAD;
+
+namespace {
+
+enum class Genre { Texte, Date, Nombre, OuiNon };
+
+struct ChampOF {
+    QString nom;
+    Genre genre;
+};
+
+// The fields of the record tab, in table order, with what their texts hold.
+const QList<ChampOF> &Champs()
+{
+    static const QList<ChampOF> champs = {
+        {QStringLiteral("TOFA_Date"), Genre::Date},         {QStringLiteral("TOFA_CodArt"), Genre::Texte},
+        {QStringLiteral("TOFA_VarGam"), Genre::Texte},      {QStringLiteral("TOFA_Varnom"), Genre::Texte},
+        {QStringLiteral("TOFA_IMPUT"), Genre::Texte},       {QStringLiteral("TOFA_Qte"), Genre::Nombre},
+        {QStringLiteral("TOFA_DatDispoMat"), Genre::Date},  {QStringLiteral("TOFA_DebPrev"), Genre::Date},
+        {QStringLiteral("TOFA_FinPrev"), Genre::Date},      {QStringLiteral("TOFA_Sec_Destin"), Genre::Texte},
+        {QStringLiteral("TOFA_Instr"), Genre::Texte},       {QStringLiteral("TOFA_USER1"), Genre::Texte},
+        {QStringLiteral("TOFA_USER2"), Genre::Texte},       {QStringLiteral("TOFA_USER3"), Genre::Texte},
+        {QStringLiteral("TOFA_Site"), Genre::Texte},        {QStringLiteral("TOFA_EDITE"), Genre::OuiNon},
+        {QStringLiteral("TOFA_PREDSTK"), Genre::OuiNon},    {QStringLiteral("TOFA_QteReel"), Genre::Nombre},
+        {QStringLiteral("TOFA_Cloture"), Genre::Date},      {QStringLiteral("TOFA_EtatCloture"), Genre::Texte},
+    };
+    return champs;
+}
+
+// Fields the window shows but never writes: the closings, the issue preparation and
+// the launch keep them.
+bool Ecrit_Par_La_Fenetre(const QString &champ)
+{
+    static const QStringList lus = {QStringLiteral("TOFA_PREDSTK"), QStringLiteral("TOFA_QteReel"),
+                                    QStringLiteral("TOFA_Cloture"), QStringLiteral("TOFA_EtatCloture")};
+    return !lus.contains(champ, Qt::CaseInsensitive);
+}
+
+const QString Lecture = QStringLiteral("SELECT * FROM TOFA WHERE TOFA_NumOF = ? ORDER BY TOFA_NumOF");
+
+QString Texte(const db::Value &v, Genre genre)
+{
+    if (v.isNull())
+        return {};
+    switch (genre) {
+    case Genre::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case Genre::Nombre:
+        return QLocale(QLocale::French).toString(v.toDouble(), 'g', 15).remove(QChar(0x202F)).remove(QChar(0xA0));
+    case Genre::OuiNon:
+        return v.toBool() ? QStringLiteral("1") : QString();
+    case Genre::Texte:
+        break;
+    }
+    return v.toString();
+}
+
+// The value written for a field's text; the checks have refused texts that are no date.
+db::Value Valeur(const QString &texte, Genre genre)
+{
+    switch (genre) {
+    case Genre::Date:
+        return texte.trimmed().isEmpty() ? db::Value() : db::Value(Date_Saisie(texte).value_or(QDate()));
+    case Genre::Nombre:
+        return texte.trimmed().isEmpty() ? db::Value() : db::Value(shell::Val_Num(texte));
+    case Genre::OuiNon:
+        return db::Value(!texte.isEmpty() && texte != QLatin1String("0"));
+    case Genre::Texte:
+        break;
+    }
+    return texte.isEmpty() ? db::Value() : db::Value(texte);
+}
+
+// Tries before a new order gives up on numbers taken meanwhile.
+constexpr int Essais_Numero = 50;
+
+QString Numero_Epuise()
+{
+    return TRAD(QStringLiteral("Plus aucun numéro d'OF n'est libre : le numéro ")) + QString::number(Numero_OF_Max)
+           + TRAD(QStringLiteral(" est atteint. L'OF n'a pas été enregistré."));
+}
+
+QString Echec(const db::Error &e)
+{
+    return TRAD(QStringLiteral("L'OF n'a pas été enregistré : ")) + e.userMessage();
+}
+
+// Inserts the new order under the next free number; false when none is left.
+bool Insere(const db::Database &plan, FicheOF &fiche, const QStringList &champs, const db::Values &valeurs)
+{
+    QString dernier;
+    for (int essai = 0; essai < Essais_Numero; ++essai) {
+        db::Transaction ecriture(plan);
+        // The last number read now counts the orders other stations saved meanwhile; one
+        // that is taken all the same (numbers out of order) is passed over.
+        std::optional<QString> numero = Numero_Apres(Dernier_Numero_OF(plan));
+        if (numero && !dernier.isEmpty() && *numero <= dernier) // six digits each: text order is number order
+            numero = Numero_Apres(dernier);
+        if (!numero)
+            return false;
+        QStringList marques(champs.size() + 1, QStringLiteral("?"));
+        db::Values tout = valeurs;
+        tout.prepend(*numero);
+        try {
+            plan.execute(QStringLiteral("INSERT INTO TOFA (TOFA_NumOF, %1) VALUES (%2)")
+                             .arg(champs.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
+                         tout);
+            ecriture.commit();
+        } catch (const db::Error &e) {
+            if (e.number() != db::err::DuplicateKey)
+                throw;
+            dernier = *numero;
+            continue;
+        }
+        fiche.numOF = *numero;
+        return true;
+    }
+    throw db::Error(db::err::DuplicateKey, TRAD(QStringLiteral("Aucun numéro d'OF libre n'a été trouvé.")));
+}
+
+} // namespace
+
+const QStringList &Champs_Fiche_OF()
+{
+    static const QStringList noms = [] {
+        QStringList n;
+        for (const ChampOF &c : Champs())
+            n << c.nom;
+        return n;
+    }();
+    return noms;
+}
+
+std::optional<FicheOF> Lit_OF(const db::Database &plan, const QString &numOF)
+{
+    db::Query q = plan.versionedQuery(Lecture, {numOF});
+    std::optional<FicheOF> fiche;
+    while (q.next()) {
+        FicheOF f;
+        f.numOF = q.value(QStringLiteral("TOFA_NumOF")).toString();
+        for (const ChampOF &c : Champs())
+            f.textes.insert(c.nom, Texte(q.value(c.nom), c.genre));
+        fiche = f;
+    }
+    if (fiche)
+        fiche->version = q.version();
+    return fiche;
+}
+
+FicheOF Nouvelle_Fiche_OF(const QDate &aujourdhui)
+{
+    FicheOF f;
+    f.textes.insert(QStringLiteral("TOFA_Date"), aujourdhui.toString(QStringLiteral("dd/MM/yyyy")));
+    f.textes.insert(QStringLiteral("TOFA_VarGam"), QStringLiteral("00"));
+    return f;
+}
+
+std::optional<QDate> Date_Saisie(const QString &texte)
+{
+    const QDate d = grid::parseDate(texte.trimmed());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QString> Numero_Apres(const QString &dernier)
+{
+    qint64 n = 0;
+    for (const QChar c : dernier) {
+        if (!c.isDigit())
+            break;
+        n = n * 10 + c.digitValue();
+        if (n > Numero_OF_Max)
+            return std::nullopt;
+    }
+    if (++n > Numero_OF_Max)
+        return std::nullopt;
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+QString Dernier_Numero_OF(const db::Database &plan)
+{
+    db::TableCursor ordres(plan, QStringLiteral("TOFA"), true);
+    ordres.setIndex(QStringLiteral("PrimaryKey"));
+    if (ordres.recordCount() == 0)
+        return {};
+    ordres.moveLast();
+    return ordres.field(QStringLiteral("TOFA_NumOF")).toString();
+}
+
+std::optional<Refus> Controle_OF(const FicheOF &fiche, const ContexteSaisie &contexte)
+{
+    if (contexte.multiSite && fiche.texte(QStringLiteral("TOFA_Site")).trimmed().isEmpty())
+        return Refus{ChampRefuse::Site, TRAD(QStringLiteral("Vous devez choisir un site"))};
+    if (contexte.listeVide && !contexte.enCreation)
+        return Refus{ChampRefuse::Ajout, {}};
+    const QString date = fiche.texte(QStringLiteral("TOFA_Date"));
+    if (date.trimmed().isEmpty())
+        return Refus{ChampRefuse::Date, TRAD(QStringLiteral("Date obligatoire"))};
+    if (fiche.texte(QStringLiteral("TOFA_CodArt")).trimmed().isEmpty())
+        return Refus{ChampRefuse::CodArt, TRAD(QStringLiteral("Code article obligatoire"))};
+    // A text that is no date would reach the table as nothing, or be refused by it.
+    const QList<std::pair<QString, ChampRefuse>> dates = {{QStringLiteral("TOFA_Date"), ChampRefuse::Date},
+                                                          {QStringLiteral("TOFA_DatDispoMat"), ChampRefuse::DatDispoMat},
+                                                          {QStringLiteral("TOFA_DebPrev"), ChampRefuse::DebPrev},
+                                                          {QStringLiteral("TOFA_FinPrev"), ChampRefuse::FinPrev}};
+    for (const auto &[champ, refus] : dates) {
+        const QString t = fiche.texte(champ);
+        if (!t.trimmed().isEmpty() && !Date_Saisie(t))
+            return Refus{refus, TRAD(QStringLiteral("Date incorrecte."))};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Article_OF(const db::Database &stock, const QString &code)
+{
+    if (code.isEmpty() || !stock.isOpen())
+        return std::nullopt;
+    const std::optional<stock::Article> a = stock::Cherche_Article_Stock(stock, code);
+    if (!a || a->code != code)
+        return std::nullopt;
+    return a->libelle;
+}
+
+ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche)
+{
+    QStringList champs;
+    db::Values valeurs;
+    for (const ChampOF &c : Champs()) {
+        if (!Ecrit_Par_La_Fenetre(c.nom))
+            continue;
+        champs << c.nom;
+        valeurs << Valeur(fiche.texte(c.nom), c.genre);
+    }
+    const bool nouvelle = fiche.nouvelle();
+    try {
+        if (nouvelle) {
+            if (!Insere(plan, fiche, champs, valeurs))
+                return {false, Numero_Epuise()};
+        } else {
+            db::Transaction ecriture(plan);
+            // Written over only as it was read: another station's save is never lost.
+            fiche.version.check(plan);
+            QStringList affectations;
+            for (const QString &c : champs)
+                affectations << c + QStringLiteral(" = ?");
+            db::Values tout = valeurs;
+            tout << fiche.numOF;
+            plan.execute(QStringLiteral("UPDATE TOFA SET %1 WHERE TOFA_NumOF = ?").arg(affectations.join(u',')), tout);
+            ecriture.commit();
+        }
+    } catch (const db::Error &e) {
+        if (e.number() == db::err::RecordChanged)
+            return {false, TRAD(QStringLiteral("L'OF ")) + fiche.numOF
+                               + TRAD(QStringLiteral(" a été modifié ou supprimé par un autre poste depuis que vous "
+                                                     "l'avez lu : vos modifications n'ont pas été enregistrées. "
+                                                     "Annulez pour le relire."))};
+        return {false, Echec(e)};
+    }
+    try {
+        if (nouvelle) {
+            db::TableCursor ordre(plan, QStringLiteral("TOFA"));
+            ordre.setIndex(QStringLiteral("PrimaryKey"));
+            ordre.seek(QStringLiteral("="), {fiche.numOF});
+            P_matiere_OF(ordre);
+        }
+        if (const std::optional<FicheOF> relue = Lit_OF(plan, fiche.numOF))
+            fiche.version = relue->version;
+    } catch (const db::Error &e) {
+        // The order is written; only its reading back failed.
+        return {true, e.userMessage()};
+    }
+    return {true, {}};
+}
+
+} // namespace orders

@@ -1,0 +1,79 @@
+#pragma once
+// The manufacturing orders (TOFA of the planning data base) as the order window keeps
+// them: one order read as the texts its fields show, the checks of its save, the number
+// of a new order, and the save itself. The window moves texts between its fields and
+// these procedures; every rule is here, without widgets.
+
+#include "platform/database.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orders {
+
+// The fields of TOFA that the window's controls show and write, as the table spells them.
+const QStringList &Champs_Fiche_OF();
+
+// One order as its fields show it: dates as dd/mm/yyyy, numbers with the decimal comma,
+// yes/no fields as "1" or "", Null as "". A new order has no number until it is saved.
+struct FicheOF {
+    QString numOF;
+    QHash<QString, QString> textes; // by field name as Champs_Fiche_OF spells it
+    db::RowVersion version;         // what the stored row held when read; null for a new order
+
+    QString texte(const QString &champ) const { return textes.value(champ); }
+    bool nouvelle() const { return version.isNull(); }
+};
+
+// The order of that number, with its version; nothing when no order has it. Throws db::Error.
+std::optional<FicheOF> Lit_OF(const db::Database &plan, const QString &numOF);
+
+// A new order's fields as the add sets them: the date of the day and routing index "00".
+FicheOF Nouvelle_Fiche_OF(const QDate &aujourdhui);
+
+// A date typed in a date field (dd/mm/yyyy, d/m/yy ...): nothing when the text is no date.
+std::optional<QDate> Date_Saisie(const QString &texte);
+
+// The largest order number: six digits.
+inline constexpr int Numero_OF_Max = 999999;
+// The number that follows an order number: its leading digits plus one, six digits with
+// leading zeros; "000001" after none (""). Nothing beyond 999999.
+std::optional<QString> Numero_Apres(const QString &dernier);
+// The number held by the last order in key order; "" for an empty table. Throws db::Error.
+QString Dernier_Numero_OF(const db::Database &plan);
+
+// What the checks of a save need to know besides the fields.
+struct ContexteSaisie {
+    bool multiSite = false;  // the stock has sites: one must be chosen
+    bool listeVide = false;  // the order list holds no order
+    bool enCreation = false; // a new order is being entered
+};
+// The field a refused check sends the user back to.
+enum class ChampRefuse { Aucun, Site, Ajout, Date, CodArt, DatDispoMat, DebPrev, FinPrev };
+struct Refus {
+    ChampRefuse champ = ChampRefuse::Aucun;
+    QString message; // empty: a beep only
+};
+// The checks of the save, in their order; nothing when the order may be written. The site,
+// the creation date and the article are required; every date given must be a date.
+std::optional<Refus> Controle_OF(const FicheOF &fiche, const ContexteSaisie &contexte);
+
+// The article of an order: its label when the stock holds that very code (letter case
+// included); nothing otherwise. Throws db::Error.
+std::optional<QString> Article_OF(const db::Database &stock, const QString &code);
+
+// Writes the order. A new order takes the next number (read inside the write, so that
+// the orders saved meanwhile by other stations count; a number taken meanwhile all the
+// same is passed over), is written, and its component lines are exploded from its bill
+// of materials. An existing order is written over only while its stored row is still the
+// one read. On success the fiche holds the number and the new version. On refusal the
+// message says why and the fiche is kept as typed. Data-base failures are refusals too.
+struct ResultatEnregistrement {
+    bool ecrit = false;
+    QString message;
+};
+ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche);
+
+} // namespace orders

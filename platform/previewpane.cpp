@@ -1,0 +1,163 @@
+#include "platform/previewpane.h"
+
+#include "platform/dberror.h"
+#include "platform/filechoice.h"
+#include "platform/printtarget.h"
+#include "platform/prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace ui {
+
+PreviewPane::PreviewPane(QWidget *parent) : QWidget(parent), m_screen(QPrinter::HighResolution)
+{
+    // The preview needs no installed printer: pages are laid out as for a PDF file.
+    m_screen.setOutputFormat(QPrinter::PdfFormat);
+    m_preview = new QPrintPreviewWidget(&m_screen, this);
+    m_pageLabel = new QLabel(this);
+
+    m_bar = new QToolBar(this);
+    auto button = [&](QStyle::StandardPixmap icon, const QString &tip, auto slot) {
+        m_bar->addAction(style()->standardIcon(icon), tip, this, slot);
+    };
+    button(QStyle::SP_MediaSkipBackward, tr("Première page"), [this] { showPage(1); });
+    button(QStyle::SP_MediaSeekBackward, tr("Page précédente"), [this] { showPage(currentPage() - 1); });
+    button(QStyle::SP_MediaSeekForward, tr("Page suivante"), [this] { showPage(currentPage() + 1); });
+    button(QStyle::SP_MediaSkipForward, tr("Dernière page"), [this] { showPage(pageCount()); });
+    m_bar->addWidget(m_pageLabel);
+    m_bar->addSeparator();
+    m_bar->addAction(tr("Zoom +"), m_preview, [this] { m_preview->zoomIn(); });
+    m_bar->addAction(tr("Zoom -"), m_preview, [this] { m_preview->zoomOut(); });
+    m_bar->addAction(tr("Pleine largeur"), m_preview, &QPrintPreviewWidget::fitToWidth);
+    m_bar->addSeparator();
+    m_bar->addAction(tr("Imprimer"), this, &PreviewPane::print)->setObjectName(QStringLiteral("Imprimer"));
+    m_bar->addAction(tr("Enregistrer en PDF"), this, &PreviewPane::saveAsPdf)
+        ->setObjectName(QStringLiteral("EnregistrerPdf"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_preview, 1);
+
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
+        if (!m_document.paint)
+            return;
+        try {
+            m_document.paint(printer);
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+    });
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PreviewPane::showPageNumber);
+}
+
+void PreviewPane::showPageNumber()
+{
+    m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(currentPage()).arg(pageCount()));
+}
+
+void PreviewPane::showDocument(Document document)
+{
+    m_document = std::move(document);
+    m_preview->hide(); // no half document on screen after an error
+    m_error = nullptr;
+    m_preview->updatePreview(); // paints at once
+    if (m_error)
+        std::rethrow_exception(std::exchange(m_error, nullptr));
+    m_preview->show();
+}
+
+int PreviewPane::pageCount() const
+{
+    return m_preview->isHidden() ? 0 : m_preview->pageCount();
+}
+
+int PreviewPane::currentPage() const
+{
+    return m_preview->currentPage();
+}
+
+QString PreviewPane::pageNumber() const
+{
+    return m_pageLabel->text();
+}
+
+void PreviewPane::showPage(int page)
+{
+    m_preview->setCurrentPage(qBound(1, page, qMax(1, pageCount())));
+    showPageNumber(); // the widget tells no change of page
+}
+
+void PreviewPane::showError(const QString &reason) const
+{
+    prompts().message(tr("Impression impossible\n") + reason, Buttons::Ok, Icon::Critical);
+}
+
+bool PreviewPane::draw(QPrinter &printer) const
+{
+    try {
+        return m_document.paint && m_document.paint(&printer);
+    } catch (const db::Error &e) {
+        showError(e.userMessage());
+    }
+    return false;
+}
+
+bool PreviewPane::print()
+{
+    if (m_document.print)
+        return m_document.print();
+    if (!m_document.paint)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    switch (choosePrinter(printer, true, m_document.pdfName, window())) {
+    case PrintTarget::Cancelled:
+        return false;
+    case PrintTarget::Printer:
+        return draw(printer);
+    case PrintTarget::PdfFile:
+        break;
+    }
+    return drawPdf(printer.outputFileName());
+}
+
+bool PreviewPane::saveAsPdf()
+{
+    if (!m_document.paint)
+        return false;
+    const std::optional<QString> file =
+        chooseSaveFile(tr("Enregistrer en PDF"), m_document.pdfName, tr("Fichiers PDF (*.pdf)"), window());
+    if (!file)
+        return false;
+    return m_document.savePdf ? m_document.savePdf(*file) : drawPdf(*file);
+}
+
+bool PreviewPane::drawPdf(const QString &file) const
+{
+    // Written beside its name and put in place once whole: a stopped print leaves no half file.
+    const QString part = file + QStringLiteral(".part");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(part);
+    if (!draw(printer)) {
+        QFile::remove(part);
+        return false;
+    }
+    // One rename that replaces the old file: it stays whole until the new one takes its place.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(part);
+        showError(tr("Impossible d'écrire %1.").arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,63 @@
+#pragma once
+// The rows of an export written into the spreadsheet on a thread of their own: the program
+// reads and converts the next rows while the file takes the previous ones. Rows travel in
+// a few batches that go round between the two threads, so memory does not grow with the
+// list; the cells reach the sheet in the order given, as a single thread would write them.
+
+#include <QByteArray>
+#include <QList>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <xlsxwriter.h>
+
+namespace grid {
+
+struct SheetCell {
+    enum class Kind : quint8 { Empty, Number, Date, Text };
+    Kind kind = Kind::Empty;
+    double number = 0;
+    lxw_datetime date = {};
+    QByteArray text; // UTF-8
+};
+
+class SheetWriter {
+public:
+    // Rows go to the sheet from line first on, cell k of a row in column k with format k.
+    SheetWriter(lxw_worksheet *sheet, QList<lxw_format *> formats, lxw_row_t first);
+    // Stops the thread; rows not written yet are dropped.
+    ~SheetWriter();
+    SheetWriter(const SheetWriter &) = delete;
+    SheetWriter &operator=(const SheetWriter &) = delete;
+
+    // The cells of the next row, one per format, all empty: to fill.
+    SheetCell *newRow();
+    // Waits until every row is in the sheet and ends the thread; returns the next line.
+    lxw_row_t finish();
+
+private:
+    struct Batch {
+        std::vector<SheetCell> cells; // row after row
+        size_t rows = 0;
+    };
+    void send();
+    void run();
+    void write(const SheetCell *row);
+
+    lxw_worksheet *m_sheet;
+    const QList<lxw_format *> m_formats;
+    lxw_row_t m_line;
+    const size_t m_width;
+    Batch m_filling; // the batch the program fills
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_queue; // filled, to write
+    std::deque<Batch> m_spare; // written, to fill again
+    bool m_closing = false;
+    bool m_dropping = false;
+    std::thread m_thread;
+};
+
+} // namespace grid

@@ -1,0 +1,298 @@
+// The orders as the order window keeps them: numbering, date texts, the checks of a save,
+// the article of an order, and the save of new and existing orders, also from two
+// stations at once.
+
+#include "explosionfixture.h"
+#include "orders/ordre.h"
+
+#include <QTest>
+
+using namespace orders;
+
+class tst_ordre : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::ExplosionSession> m_family;
+
+    fixture::ExplosionSession &f() { return *m_family; }
+
+    fixture::ExplosionSession &f() const { return *m_family; }
+
+    QStringList numeros() const
+    {
+        QStringList out;
+        db::Query q = f().open(f().family().planPath).query(QStringLiteral("SELECT TOFA_NumOF FROM TOFA ORDER BY 1"));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+    // The orders as stored, each row's values joined by "|".
+    QStringList ordres() const
+    {
+        QStringList out;
+        db::Query q = f().open(f().family().planPath).query(QStringLiteral("SELECT * FROM TOFA ORDER BY rowid"));
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.columnCount(); ++i)
+                v << q.value(i).toString();
+            out << v.join(u'|');
+        }
+        return out;
+    }
+
+    static FicheOF fiche(const QString &article, const QString &debut = QStringLiteral("15/03/2024"))
+    {
+        FicheOF o = Nouvelle_Fiche_OF(QDate(2024, 3, 1));
+        o.textes.insert(QStringLiteral("TOFA_CodArt"), article);
+        o.textes.insert(QStringLiteral("TOFA_Varnom"), QStringLiteral("00"));
+        o.textes.insert(QStringLiteral("TOFA_Qte"), QStringLiteral("2,5"));
+        o.textes.insert(QStringLiteral("TOFA_DebPrev"), debut);
+        return o;
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::ExplosionSession>();
+        QVERIFY(f().ouvre());
+    }
+    void cleanup() { m_family.reset(); }
+
+    void numeroApres_data()
+    {
+        QTest::addColumn<QString>("dernier");
+        QTest::addColumn<QString>("suivant"); // empty: none left
+        QTest::newRow("empty table") << "" << "000001";
+        QTest::newRow("41") << "000041" << "000042";
+        QTest::newRow("short number") << "41" << "000042";
+        QTest::newRow("carry") << "000999" << "001000";
+        QTest::newRow("last one") << "999998" << "999999";
+        QTest::newRow("beyond six digits") << "999999" << "";
+        QTest::newRow("letters after digits") << "12AB" << "000013";
+        QTest::newRow("no digits") << "ABC" << "000001";
+        QTest::newRow("seven digits") << "1000000" << "";
+    }
+    void numeroApres()
+    {
+        QFETCH(QString, dernier);
+        QFETCH(QString, suivant);
+        QCOMPARE(Numero_Apres(dernier).value_or(QString()), suivant);
+    }
+
+    void dateSaisie_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QDate>("date"); // invalid: no date
+        QTest::newRow("day") << "15/03/2024" << QDate(2024, 3, 15);
+        QTest::newRow("short") << "1/3/24" << QDate(2024, 3, 1);
+        QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29);
+        QTest::newRow("31st of February") << "31/02/2024" << QDate();
+        QTest::newRow("not a leap year") << "29/02/2023" << QDate();
+        QTest::newRow("month 13") << "01/13/2024" << QDate();
+        QTest::newRow("words") << "demain" << QDate();
+        QTest::newRow("blank") << "  " << QDate();
+    }
+    void dateSaisie()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QDate, date);
+        QCOMPARE(Date_Saisie(texte).value_or(QDate()), date);
+    }
+
+    void controle_data()
+    {
+        QTest::addColumn<bool>("multiSite");
+        QTest::addColumn<bool>("listeVide");
+        QTest::addColumn<bool>("creation");
+        QTest::addColumn<QStringList>("champs"); // field=text pairs over a complete order
+        QTest::addColumn<int>("refus");          // ChampRefuse, Aucun when accepted
+        QTest::addColumn<QString>("message");
+        const int aucun = int(ChampRefuse::Aucun);
+        QTest::newRow("complete") << false << false << true << QStringList{} << aucun << "";
+        QTest::newRow("no site chosen, before all")
+            << true << false << true << QStringList{"TOFA_Date=", "TOFA_CodArt="} << int(ChampRefuse::Site)
+            << "Vous devez choisir un site";
+        QTest::newRow("site chosen") << true << false << true << QStringList{"TOFA_Site=S1"} << aucun << "";
+        QTest::newRow("empty list, no add: a beep") << false << true << false << QStringList{"TOFA_Date="}
+                                                    << int(ChampRefuse::Ajout) << "";
+        QTest::newRow("first order of an empty list") << false << true << true << QStringList{} << aucun << "";
+        QTest::newRow("date missing") << false << false << false << QStringList{"TOFA_Date= ", "TOFA_CodArt="}
+                                      << int(ChampRefuse::Date) << "Date obligatoire";
+        QTest::newRow("article missing") << false << false << true << QStringList{"TOFA_CodArt="}
+                                         << int(ChampRefuse::CodArt) << "Code article obligatoire";
+        QTest::newRow("creation date no date") << false << false << true << QStringList{"TOFA_Date=31/02/2024"}
+                                               << int(ChampRefuse::Date) << "Date incorrecte.";
+        QTest::newRow("planned start 31/02") << false << false << true << QStringList{"TOFA_DebPrev=31/02/2024"}
+                                             << int(ChampRefuse::DebPrev) << "Date incorrecte.";
+        QTest::newRow("materials date") << false << false << true << QStringList{"TOFA_DatDispoMat=12/2024"}
+                                        << int(ChampRefuse::DatDispoMat) << "Date incorrecte.";
+        QTest::newRow("planned end") << false << false << true << QStringList{"TOFA_FinPrev=x"}
+                                     << int(ChampRefuse::FinPrev) << "Date incorrecte.";
+    }
+    void controle()
+    {
+        QFETCH(bool, multiSite);
+        QFETCH(bool, listeVide);
+        QFETCH(bool, creation);
+        QFETCH(QStringList, champs);
+        QFETCH(int, refus);
+        QFETCH(QString, message);
+        FicheOF o = fiche(QStringLiteral("P"));
+        for (const QString &c : champs)
+            o.textes.insert(c.section(u'=', 0, 0), c.section(u'=', 1));
+        const std::optional<Refus> r = Controle_OF(o, {multiSite, listeVide, creation});
+        QCOMPARE(int(r ? r->champ : ChampRefuse::Aucun), refus);
+        QCOMPARE(r ? r->message : QString(), message);
+    }
+
+    void articleOF_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("libelle"); // empty: not an article of the stock
+        QTest::newRow("as stored") << "P-1" << "P-1";
+        QTest::newRow("lower case") << "p-1" << "";
+        QTest::newRow("quoted") << "O'BRIEN" << "O'BRIEN";
+        QTest::newRow("quote injected") << "x' OR '1'='1" << "";
+        QTest::newRow("unknown") << "ZZ" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void articleOF()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, libelle);
+        f().articles({"P-1:F", "O'BRIEN:A"});
+        QCOMPARE(Article_OF(shell::Bases.Base_Stock, code).value_or(QString()), libelle);
+    }
+
+    // A new order takes the number after the last one in key order, passing over one taken.
+    void numeroNouveau_data()
+    {
+        QTest::addColumn<QStringList>("existants");
+        QTest::addColumn<QString>("numero"); // empty: refused
+        QTest::newRow("empty table") << QStringList{} << "000001";
+        QTest::newRow("highest is 41") << QStringList{"000041", "000003", "000040"} << "000042";
+        QTest::newRow("short number last in key order, next taken") << QStringList{"000013", "12"} << "000014";
+        QTest::newRow("beyond 999999") << QStringList{"999999"} << "";
+    }
+    void numeroNouveau()
+    {
+        QFETCH(QStringList, existants);
+        QFETCH(QString, numero);
+        f().articles({"P:F", "A:A"});
+        for (const QString &n : existants)
+            f().ordre(n, QStringLiteral("P"), 1.0);
+        FicheOF o = fiche(QStringLiteral("P"));
+        const ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, o);
+        QCOMPARE(r.ecrit, !numero.isEmpty());
+        QCOMPARE(o.numOF, numero);
+        if (numero.isEmpty()) {
+            QCOMPARE(r.message, QStringLiteral("Plus aucun numéro d'OF n'est libre : le numéro 999999 est atteint. "
+                                               "L'OF n'a pas été enregistré."));
+            QCOMPARE(numeros(), existants);
+            QCOMPARE(o.texte(QStringLiteral("TOFA_CodArt")), QStringLiteral("P")); // the entry stays
+        } else {
+            QVERIFY(numeros().contains(numero));
+        }
+    }
+
+    // The values typed reach the table bound and converted; the order is exploded.
+    void nouvelOrdreEcritEtExplose()
+    {
+        f().articles({"P:F", "A:A", "B:A"});
+        f().liens({"P>A*2@10", "P>B*3"});
+        FicheOF o = fiche(QStringLiteral("P"));
+        o.textes.insert(QStringLiteral("TOFA_IMPUT"), QStringLiteral("A1'; DROP TOFA"));
+        o.textes.insert(QStringLiteral("TOFA_EDITE"), QStringLiteral("1"));
+        const ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, o);
+        QVERIFY2(r.ecrit, qPrintable(r.message));
+        QCOMPARE(o.numOF, QStringLiteral("000001"));
+        QVERIFY(!o.nouvelle());
+        const std::optional<FicheOF> lue = Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000001"));
+        QVERIFY(lue);
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_CodArt")), QStringLiteral("P"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_IMPUT")), QStringLiteral("A1'; DROP TOFA"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_Date")), QStringLiteral("01/03/2024"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_DebPrev")), QStringLiteral("15/03/2024"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_Qte")), QStringLiteral("2,5"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_VarGam")), QStringLiteral("00"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_EDITE")), QStringLiteral("1"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_EtatCloture")), QString());
+        QCOMPARE(f().lignesOF(), (QStringList{"A|10|5|5|0|0", "B||7.5|7.5|0|0"}));
+        QCOMPARE(f().reserves(), (QStringList{"A|5|995", "B|7.5|992.5"}));
+    }
+
+    // An article without bill: the order is written, its explosion says why it has no line.
+    void nouvelOrdreSansNomenclature()
+    {
+        f().articles({"P:F"});
+        FicheOF o = fiche(QStringLiteral("P"));
+        QVERIFY(Enregistre_OF(shell::Bases.Base_Plan, o).ecrit);
+        QCOMPARE(numeros(), QStringList{"000001"});
+        QCOMPARE(f().prompts->texts(), QStringList{"P sans décomposition!"});
+    }
+
+    // Two stations enter a new order each and save them at the same moment: both are
+    // kept, under two numbers.
+    void deuxPostes()
+    {
+        f().articles({"P:F"});
+        const db::Database autre = db::Database::open(f().family().planPath);
+        f().ordre(QStringLiteral("000007"), QStringLiteral("P"), 1.0);
+        FicheOF ici = fiche(QStringLiteral("P"));
+        FicheOF labas = fiche(QStringLiteral("P"));
+        labas.textes.insert(QStringLiteral("TOFA_IMPUT"), QStringLiteral("LABAS"));
+        QVERIFY(Enregistre_OF(autre, labas).ecrit);
+        QVERIFY(Enregistre_OF(shell::Bases.Base_Plan, ici).ecrit);
+        QCOMPARE(labas.numOF, QStringLiteral("000008"));
+        QCOMPARE(ici.numOF, QStringLiteral("000009"));
+        QCOMPARE(numeros(), (QStringList{"000007", "000008", "000009"}));
+    }
+
+    void ordreExistantEcrit()
+    {
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        std::optional<FicheOF> o = Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000001"));
+        QVERIFY(o);
+        o->textes.insert(QStringLiteral("TOFA_Qte"), QStringLiteral("12.5"));
+        o->textes.insert(QStringLiteral("TOFA_FinPrev"), QStringLiteral("2/4/24"));
+        QVERIFY(Enregistre_OF(shell::Bases.Base_Plan, *o).ecrit);
+        const std::optional<FicheOF> lue = Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000001"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_Qte")), QStringLiteral("12,5"));
+        QCOMPARE(lue->texte(QStringLiteral("TOFA_FinPrev")), QStringLiteral("02/04/2024"));
+        QCOMPARE(f().lignesOF(), QStringList{}); // an existing order is not exploded again
+        // Saved again from what it now holds: no change elsewhere, written.
+        QVERIFY(Enregistre_OF(shell::Bases.Base_Plan, *o).ecrit);
+    }
+
+    // Another station changed (or removed) the order since it was read: nothing is written
+    // over its save, and the entry stays.
+    void ordreChangeAilleurs_data()
+    {
+        QTest::addColumn<QString>("ailleurs");
+        QTest::newRow("changed") << "UPDATE TOFA SET TOFA_IMPUT = 'AILLEURS'";
+        QTest::newRow("closed") << "UPDATE TOFA SET TOFA_EtatCloture = 'T'";
+        QTest::newRow("deleted") << "DELETE FROM TOFA";
+    }
+    void ordreChangeAilleurs()
+    {
+        QFETCH(QString, ailleurs);
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        std::optional<FicheOF> o = Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000001"));
+        db::Database::open(f().family().planPath).execute(ailleurs);
+        const QStringList avant = ordres();
+        o->textes.insert(QStringLiteral("TOFA_IMPUT"), QStringLiteral("ICI"));
+        const ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, *o);
+        QVERIFY(!r.ecrit);
+        QCOMPARE(r.message, QStringLiteral("L'OF 000001 a été modifié ou supprimé par un autre poste depuis que vous "
+                                           "l'avez lu : vos modifications n'ont pas été enregistrées. Annulez pour le "
+                                           "relire."));
+        QCOMPARE(o->texte(QStringLiteral("TOFA_IMPUT")), QStringLiteral("ICI"));
+        QCOMPARE(ordres(), avant);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ordre)
+#include "tst_ordre.moc"

@@ -1,0 +1,136 @@
+// The widening of an older planning data base's component positions: done once, at the
+// start, silently, keeping the lines and their index; the positions then take their full
+// width, and a file already at it, or wider, is left alone.
+
+#include "support/startsession.h"
+#include "support/tempfolder.h"
+#include "shell/demarrage.h"
+#include "shell/etat.h"
+#include "shell/patch_structure.h"
+#include "shell/schema.h"
+#include "shell/schema_plan.h"
+
+#include <QTest>
+
+namespace {
+
+// TOFA_MAT as this program declares it, with the position that wide.
+db::TableDef lignesDeLargeur(int largeur)
+{
+    for (db::TableDef t : schema::planTables()) {
+        if (t.name != "TOFA_MAT")
+            continue;
+        for (db::FieldDef &f : t.fields)
+            if (f.name == "TOFA_MAT_POSTE")
+                f.size = largeur;
+        return t;
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_patch_structure : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::StartSession> m_family;
+
+    QString plan() const { return m_family->family().planPath; }
+
+    // The file's TOFA_MAT made that wide, with three lines (positions "010", none, Null).
+    void lignesAnciennes(int largeur) const
+    {
+        db::Database base = db::Database::open(plan());
+        base.dropTable("TOFA_MAT");
+        schema::createTables(base, {lignesDeLargeur(largeur)});
+        int n = 0;
+        for (const db::Value &poste : {db::Value("010"), db::Value(""), db::Value()})
+            base.execute("INSERT INTO TOFA_MAT VALUES ('000001', ?, ?, ?, 0, 0, 0)", {QString("A%1").arg(++n), poste, n});
+    }
+
+    QStringList lignes() const
+    {
+        QStringList out;
+        db::Query q = db::Database::open(plan()).query("SELECT rowid, * FROM TOFA_MAT ORDER BY rowid");
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.columnCount(); ++i)
+                v << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+            out << v.join('|');
+        }
+        return out;
+    }
+
+    int largeur() const
+    {
+        for (const db::FieldInfo &f : db::Database::open(plan()).fields("TOFA_MAT"))
+            if (f.name == "TOFA_MAT_POSTE")
+                return f.size;
+        return 0;
+    }
+
+    QString declaration() const
+    {
+        return db::Database::open(plan())
+            .scalar("SELECT sql FROM sqlite_master WHERE name = 'TOFA_MAT'")
+            .toString();
+    }
+
+private slots:
+    void init() { m_family = std::make_unique<fixture::StartSession>(); }
+    void cleanup() { m_family.reset(); }
+
+    void largeurs_data()
+    {
+        QTest::addColumn<int>("avant");
+        QTest::addColumn<int>("apres");
+        QTest::newRow("older file widened") << 3 << 13;
+        QTest::newRow("at its width: untouched") << 13 << 13;
+        QTest::newRow("wider: never narrowed") << 20 << 20;
+    }
+    void largeurs()
+    {
+        QFETCH(int, avant);
+        QFETCH(int, apres);
+        lignesAnciennes(avant);
+        const QStringList stockees = lignes();
+        const QString declaree = declaration();
+        shell::Bases.Base_Plan = db::Database::open(plan());
+        shell::Patch_Largeurs();
+        QCOMPARE(largeur(), apres);
+        QCOMPARE(lignes(), stockees);
+        if (avant == apres)
+            QCOMPARE(declaration(), declaree);
+        QCOMPARE(shell::Bases.Base_Plan.indexNames().value(QStringLiteral("TOFA_MAT")), QStringList{"NDX_OFART"});
+        QCOMPARE(m_family->prompts->texts(), QStringList{});
+    }
+
+    // The whole start on an older file: the positions take 13 characters and give them back.
+    void demarrage()
+    {
+        lignesAnciennes(3);
+        const QString treize = "POSTE-LONG-13";
+        QCOMPARE(fixture::errorOf([&] {
+                     db::Database::open(plan()).execute("UPDATE TOFA_MAT SET TOFA_MAT_POSTE = ? WHERE TOFA_MAT_CODART = 'A1'",
+                                                        {treize});
+                 }),
+                 db::err::FieldTooSmall);
+        {
+            fixture::DossierCourant ici(m_family->programDir());
+            shell::Etapes_Demarrage etapes;
+            etapes.modules = QList<shell::ModuleAcces>{};
+            QVERIFY(shell::Demarrage(etapes));
+        }
+        QCOMPARE(m_family->prompts->texts(), QStringList{});
+        shell::Bases.Base_Plan.execute("UPDATE TOFA_MAT SET TOFA_MAT_POSTE = ? WHERE TOFA_MAT_CODART = 'A1'", {treize});
+        QCOMPARE(shell::Bases.Base_Plan
+                     .scalar("SELECT TOFA_MAT_CODART FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ? AND TOFA_MAT_POSTE = ?",
+                             {"000001", treize})
+                     .toString(),
+                 QString("A1"));
+        QCOMPARE(largeur(), 13);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_patch_structure)
+#include "tst_patch_structure.moc"
