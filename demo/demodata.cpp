@@ -72,12 +72,13 @@ QString DemoResume::texte() const
         .arg(compte("STOCK.TMVTS"));
 }
 
-DemoResume remplirFamille(const Family &family, int scale, Sites sites)
+DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreeProduits entree)
 {
     using namespace donnees;
     Modele modele;
     modele.echelle = qMax(1, scale);
     modele.sites = sites;
+    modele.entree = entree;
     Tirage tirage(20270104u);
     construireArticles(modele, tirage);
     construireAchats(modele, tirage);
@@ -95,7 +96,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites)
         transaction.commit();
     };
     remplir(family.planPath, QStringLiteral("PLAN"), [&modele](Ecrivain &e) {
-        ecrireTech(e);
+        ecrireTech(e, modele);
         ecrireGammes(e, modele);
         ecrireOrdres(e, modele);
     });

@@ -24,6 +24,10 @@ inline QDate dateBascule() { return QDate(2026, 12, 1); }
 // Most families keep their stock on one site (TSITE empty); a few on several.
 enum class Sites { Un, Plusieurs };
 
+// The closings enter the products at their average cost (TPAR_EntreeAuPDR off), or at the
+// cost price they compute.
+enum class EntreeProduits { AuPMP, AuPrixDeRevient };
+
 struct DemoResume {
     QMap<QString, int> lignes; // rows written per table, keyed "BASE.TABLE"
     int total() const;
@@ -34,6 +38,7 @@ struct DemoResume {
 // failure leaves that data base as createFamily wrote it. scale (>= 1) multiplies the
 // articles, bills of materials, routings, jobs, orders and stock. Sites::Plusieurs adds two
 // active sites and a closed one, and spreads the stock over the active ones. Throws db::Error.
-DemoResume remplirFamille(const Family &family, int scale = 1, Sites sites = Sites::Un);
+DemoResume remplirFamille(const Family &family, int scale = 1, Sites sites = Sites::Un,
+                          EntreeProduits entree = EntreeProduits::AuPMP);
 
 } // namespace demo

@@ -15,7 +15,7 @@ namespace demo {
 
 namespace {
 
-const char usage[] = "Usage : vestramo-demo DOSSIER [--scale N] [--sites]";
+const char usage[] = "Usage : vestramo-demo DOSSIER [--scale N] [--sites] [--prix-de-revient]";
 
 // The files that mark a family root: writing over them would mix two families.
 QString familleExistante(const QString &dossier)
@@ -45,6 +45,7 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
     QString dossier;
     int echelle = 1;
     Sites sites = Sites::Un;
+    EntreeProduits entree = EntreeProduits::AuPMP;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == u"--scale") {
@@ -56,6 +57,8 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
             }
         } else if (argument == u"--sites") {
             sites = Sites::Plusieurs;
+        } else if (argument == u"--prix-de-revient") {
+            entree = EntreeProduits::AuPrixDeRevient;
         } else if (dossier.isEmpty() && !argument.startsWith(u'-')) {
             dossier = argument;
         } else {
@@ -78,7 +81,7 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
     Family famille;
     try {
         famille = createFamily(dossier);
-        const DemoResume resume = remplirFamille(famille, echelle, sites);
+        const DemoResume resume = remplirFamille(famille, echelle, sites, entree);
         users::Ecrire_Profils_Demo(db::Database::open(famille.planPath));
         Ecrire_Modeles(famille.programDir);
         sortie << "Famille de démonstration écrite dans " << dossier << " (échelle " << echelle << ") en "

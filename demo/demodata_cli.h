@@ -1,5 +1,6 @@
 #pragma once
-// The command line of vestramo-demo: FOLDER [--scale N] [--sites] (stock on two sites).
+// The command line of vestramo-demo: FOLDER [--scale N] [--sites] (stock on two sites)
+// [--prix-de-revient] (closings enter the products at their cost price).
 
 #include <QStringList>
 #include <QTextStream>

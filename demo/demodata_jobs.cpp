@@ -273,6 +273,21 @@ void construireAffaires(Modele &m, Tirage &t)
     // each of its two bills.
     for (const QString &indice : {QStringLiteral("00"), QStringLiteral("01")})
         nouvelOrdre(vendus.constFirst(), 4, QStringLiteral("STOCK"), reference.addDays(45), QString(), 0, {}, indice);
+    // Half an hour booked late, the day after each closing, on the order's last section:
+    // a closing's labour stops at its date, so the next closing's counts it.
+    QMap<QString, Heures> dernieres;
+    for (const Heures &h : std::as_const(m.heures))
+        dernieres.insert(h.numOF, h);
+    for (const Ordre &o : std::as_const(m.ordres)) {
+        const auto h = dernieres.constFind(o.numOF);
+        if (o.etat != u"T" || h == dernieres.cend() || o.cloture.addDays(1) >= reference)
+            continue;
+        Heures tardive = *h;
+        tardive.date = o.cloture.addDays(1);
+        tardive.planifiees = 0;
+        tardive.realisees = 0.5;
+        m.heures.append(tardive);
+    }
 }
 
 void ecrireCommune(Ecrivain &commune, const Modele &m)
@@ -314,6 +329,11 @@ void ecrireOrdres(Ecrivain &plan, const Modele &m)
                    {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE", "TOFA_MAT_QTE", "TOFA_MAT_QTERES",
                     "TOFA_MAT_QTEOUT", "TOFA_MAT_QTECONS"},
                    {l.numOF, l.article, l.poste, l.qte, l.qteRes, l.qteOut, l.qteCons});
+    // The output of every closed order went into one lot named after it.
+    for (const Ordre &o : m.ordres)
+        if (o.qteReel > 0)
+            plan.ligne(QStringLiteral("TOFA_FINI"), {"TOFA_FINI_NUMOF", "TOFA_FINI_NUMLOT", "TOFA_FINI_QTE"},
+                       {o.numOF, u'L' + o.numOF, o.qteReel});
     for (const Heures &h : m.heures)
         plan.ligne(QStringLiteral("THEU"),
                    {"THEU_Date", "THEU_CodOpe", "THEU_NumAff", "THEU_CodSec", "THEU_NbrHPlan", "THEU_NbrHRea",

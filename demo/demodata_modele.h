@@ -179,6 +179,7 @@ struct Mouvement {
 struct Modele {
     int echelle = 1;
     Sites sites = Sites::Un;
+    EntreeProduits entree = EntreeProduits::AuPMP;
     QList<Article> articles;
     QMap<QString, int> indexArticles; // code -> position in articles
     QList<Lien> liens;
@@ -229,10 +230,10 @@ private:
 };
 
 // Writers, one group per subject.
-void ecrireTech(Ecrivain &plan);                        // TSEC TOPE TCAL TPAR TEVP
+void ecrireTech(Ecrivain &plan, const Modele &m);       // TSEC TOPE TCAL TPAR TEVP
 void ecrireGammes(Ecrivain &plan, const Modele &m);     // TGAM
 void ecrireArticles(Ecrivain &stock, const Modele &m);  // TFAM TFAM_DETAIL TARTI TLIEN TPARA
-void ecrireOrdres(Ecrivain &plan, const Modele &m);     // TOFA TOFA_MAT THEU
+void ecrireOrdres(Ecrivain &plan, const Modele &m);     // TOFA TOFA_MAT TOFA_FINI THEU
 void ecrireCommune(Ecrivain &commune, const Modele &m); // TCLI TAFS TAFS_DETAIL
 void ecrireStock(Ecrivain &stock, const Modele &m);     // TARTIS TARTI_LOC TMVTS TSITE
 void ecrireAchats(Ecrivain &achat, const Modele &m);    // TPAR TFOU TTRF TARTI_IMPUT TCMD* TSEQ

@@ -28,7 +28,7 @@ const Operateur operateurs[] = {
     {"TMIC", "MICHEL", "Thierry", "04 76 21 10 11", 36, true},
     {"AGAR", "GARCIA", "Antoine", "04 76 21 10 12", 31, true},
     {"CDAV", "DAVID", "Céline", "04 76 21 10 13", 34, true},
-    {"JBER", "BERTRAND", "Julien", "04 76 21 10 14", 30, true},
+    {"JBER", "BERTRAND", "Julien", "04 76 21 10 14", 0, true}, // apprentice: his hours cost the section's rate
     {"PROU", "ROUX", "Patrick", "04 76 21 10 15", 41, false}, // retired: kept for the history of hours
 };
 
@@ -62,7 +62,7 @@ void ecrireCalendrier(Ecrivain &plan)
     }
 }
 
-void ecrireParametres(Ecrivain &plan)
+void ecrireParametres(Ecrivain &plan, EntreeProduits entree)
 {
     plan.parametres(QStringLiteral("TPAR"),
                     {"TPAR_Ver", "TPAR_TITRESOC", "TPAR_LibUser1", "TPAR_LibUser2", "TPAR_LibUser3",
@@ -76,8 +76,8 @@ void ecrireParametres(Ecrivain &plan)
                      "TPAR_TxActiv_MER", "TPAR_TxActiv_JEU", "TPAR_TxActiv_VEN", "TPAR_TxActiv_SAM"},
                     {shell::Version_Texte(), QStringLiteral("Ateliers Mécaniques de la Bourne"),
                      QStringLiteral("Plan client"), QStringLiteral("Lot matière"), QStringLiteral("Traitement"),
-                     true, true, false, true, true, true, true, false, false, true, true, false, true, false, false,
-                     false, QStringLiteral("A"), QStringLiteral("A"), true, QStringLiteral("O"),
+                     true, true, false, true, true, true, true, false, false, true, true, false, true,
+                     entree == EntreeProduits::AuPrixDeRevient, false, false, QStringLiteral("A"), QStringLiteral("A"), true, QStringLiteral("O"),
                      QStringLiteral("F"), false, QStringLiteral("O"), QStringLiteral("F"), 60, 4, 240.0,
                      tauxJour[0], tauxJour[1], tauxJour[2], tauxJour[3], tauxJour[4], tauxJour[5], tauxJour[6]});
 }
@@ -120,7 +120,7 @@ QList<QDate> joursFeries(int annee)
             QDate(annee, 11, 1), QDate(annee, 11, 11), QDate(annee, 12, 25)};
 }
 
-void ecrireTech(Ecrivain &plan)
+void ecrireTech(Ecrivain &plan, const Modele &m)
 {
     for (const Section &s : sections())
         plan.ligne(QStringLiteral("TSEC"),
@@ -147,7 +147,7 @@ void ecrireTech(Ecrivain &plan)
     for (const auto &[code, libelle] : evenements)
         plan.ligne(QStringLiteral("TEVP"), {"TEVP_CODE", "TEVP_LIBELLE"}, {code, libelle});
     ecrireCalendrier(plan);
-    ecrireParametres(plan);
+    ecrireParametres(plan, m.entree);
 }
 
 } // namespace demo::donnees

@@ -27,12 +27,6 @@ struct Sortie_Prevue {
     bool articleConnu = true;
 };
 
-// The lot choice of an issue, asked before the unit for the quantity then computed.
-struct Choix_Lots_Ligne {
-    double quantite = 0;
-    stock::Lignes_Choisies lignes;
-};
-
 // The line as stored that the new values replace; nothing for a new line. A line that may
 // not be written gets its message in `refus`.
 std::optional<Ligne_Matiere> Ligne_Stockee(const Ligne_Matiere &l, QString &refus)
@@ -166,14 +160,17 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
     return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};
 }
 
+} // namespace
+
 // The lot choices of the issues that need them, asked while no unit holds the stock.
-QHash<int, Choix_Lots_Ligne> Choix_Des_Lots(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes)
+Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes)
 {
-    QHash<int, Choix_Lots_Ligne> choix;
+    Choix_Lots_Lignes choix;
     if (!stock::Stock.Par_GestLots && !stock::Stock.Multi_Site && !stock::Stock.Multi_Empl)
         return choix;
     for (int i = 0; i < lignes.size(); ++i) {
-        const Ligne_Matiere &l = lignes.at(i);
+        Ligne_Matiere l = lignes.at(i);
+        l.numOF = o.numOF;
         QString refus;
         const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
         if (!refus.isEmpty())
@@ -189,7 +186,18 @@ QHash<int, Choix_Lots_Ligne> Choix_Des_Lots(const Ordre_Affiche &o, const QList<
     return choix;
 }
 
-} // namespace
+QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
+                                              const Choix_Lots_Lignes &choix, QStringList &messages)
+{
+    QList<Ligne_Enregistree> faites;
+    for (int i = 0; i < lignes.size(); ++i) {
+        Ligne_Matiere l = lignes.at(i);
+        l.numOF = ordre.numOF;
+        const auto c = choix.constFind(i);
+        faites.append(Booke_Et_Ecrit(ordre, l, c == choix.cend() ? nullptr : &*c, messages));
+    }
+    return faites;
+}
 
 Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignesDonnees,
                                          const QString &enteteEchec)
@@ -204,13 +212,9 @@ Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList
         return r; // its message said why
     QStringList messages;
     try {
-        const QHash<int, Choix_Lots_Ligne> choix = Choix_Des_Lots(ordre, lignes);
-        QList<Ligne_Enregistree> faites;
+        const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(ordre, lignes);
         db::Transaction unite(shell::Bases.Base_Plan);
-        for (int i = 0; i < lignes.size(); ++i) {
-            const auto c = choix.constFind(i);
-            faites.append(Booke_Et_Ecrit(ordre, lignes.at(i), c == choix.cend() ? nullptr : &*c, messages));
-        }
+        const QList<Ligne_Enregistree> faites = Booke_Lignes_Matiere(ordre, lignes, choix, messages);
         unite.commit();
         r.lignes = faites;
         r.fait = true;

@@ -5,10 +5,13 @@
 // saves them here: the grid, the closings, the issue preparation.
 
 #include "orders/ligne_matiere.h"
+#include "stock/sortie.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace orders {
 
@@ -57,5 +60,18 @@ struct Enregistrement {
 // with enteteEchec when one is given. Each line is written under the order's number.
 Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
                                          const QString &enteteEchec = {});
+
+// The two halves of the save, for a caller whose own unit of work holds the lines with
+// other writes (a closing): the lot choices are asked before that unit opens, then the
+// lines are booked and written inside it. The booking's messages are added to `messages`
+// for the caller to show once its unit has ended; an engine failure throws db::Error.
+struct Choix_Lots_Ligne {
+    double quantite = 0; // the issue the lots were chosen for
+    stock::Lignes_Choisies lignes;
+};
+using Choix_Lots_Lignes = QHash<int, Choix_Lots_Ligne>; // by the line's place in the list
+Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes);
+QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
+                                              const Choix_Lots_Lignes &choix, QStringList &messages);
 
 } // namespace orders

@@ -5,6 +5,7 @@
 #include "shell/fichier_ini.h"
 #include "shell/ouverture_bases.h"
 #include "shell/init_params_tpar.h"
+#include "shell/index_plan.h"
 #include "shell/patch_structure.h"
 #include "shell/chemins.h"
 #include "shell/schema_locale.h"
@@ -132,6 +133,14 @@ bool Demarrage(const Etapes_Demarrage &etapes)
             // The positions stay as narrow as they were: a longer one is refused when written.
             showProcedureError(QStringLiteral("Patch_Largeurs"), e);
         }
+
+        try {
+            Index_Plan();
+        } catch (const db::Error &e) {
+            // Without them the closings read the lots and hours more slowly, nothing more.
+            showProcedureError(QStringLiteral("Index_Plan"), e);
+        }
+
         try {
             if (Patch_Structure())
                 return false;

@@ -162,12 +162,12 @@ TableDef tofaMat()
             {db::index("NDX_OFART", {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE"})}};
 }
 
-// Finished lots of an order; read by order number through queries, no index.
+// Finished lots of an order, read by order number.
 TableDef tofaFini()
 {
     return {"TOFA_FINI",
             {text("TOFA_FINI_NUMOF", 6), text("TOFA_FINI_NUMLOT", 15), dbl("TOFA_FINI_QTE")},
-            {}};
+            {db::index("NTX_FINI_NUMOF", {"TOFA_FINI_NUMOF"})}};
 }
 
 // Hours per day, operator, order and section: planned by the launch, worked from time
@@ -187,7 +187,9 @@ TableDef theu()
                 text("THEU_Notes", 50), // chosen
             },
             {primaryKey({"THEU_Date", "THEU_CodOpe", "THEU_NumAff", "THEU_CodSec"}),
-             db::index("NTX_DATE", {"THEU_CodSec", "THEU_Date"})}};
+             db::index("NTX_DATE", {"THEU_CodSec", "THEU_Date"}),
+             // An order's hours of a period: the closings' labour cost.
+             db::index("NTX_NUMAFF", {"THEU_NumAff", "THEU_Date"})}};
 }
 
 // Plan lines.

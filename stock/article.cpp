@@ -49,4 +49,15 @@ std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, 
     return Regles_Article{q.value(0).toString(), q.value(1).toBool(), q.value(2).toBool()};
 }
 
+std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_PMP, TARTI_CoefFRG, TARTI_DestockManu, TARTI_Allee, "
+                                             "TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
+                              {code});
+    if (!q.next())
+        return std::nullopt;
+    return Cout_Article{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toBool(), q.value(3).toString(),
+                        q.value(4).toString()};
+}
+
 } // namespace stock

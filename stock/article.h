@@ -50,6 +50,18 @@ struct Regles_Article {
 };
 std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, const QString &code);
 
+// What a closing reads of an article: its average cost, its cost coefficient in percent
+// (Null reads as 0, as does a Null cost), whether it is issued by hand, and its aisle
+// and post ("" when Null). Nothing when unknown. Throws db::Error.
+struct Cout_Article {
+    double pmp = 0;
+    double coefFRG = 0;
+    bool destockManu = false;
+    QString allee;
+    QString poste;
+};
+std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, const QString &code);
+
 // The articles of type F in code order, for a pick list: code, label, average price,
 // first sale price, available quantity, unit, type and sub-type.
 inline const QString Requete_Liste_Articles =

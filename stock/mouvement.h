@@ -47,4 +47,9 @@ void Decode_Site_Mag(const QString &cle, QString &allee, QString &poste);
 std::optional<qint16> Lot_Entree_Anterieure(const db::Database &stock, const QString &codArt, const QString &imp1,
                                             const QString &imp2);
 
+// The value of the order's exits (quantity x price of every "S" movement, returns
+// negative), whether booked under the bare order number or under the number, "-" and a
+// position. Throws db::Error.
+double Valeur_Sorties_OF(const db::Database &stock, const QString &numOF);
+
 } // namespace stock

@@ -93,6 +93,7 @@ private slots:
     void historiqueAvantLaBascule();
     void gammesAvecHistorique();
     void stockCoherentAvecLotsEtReservations();
+    void closingsHaveLotsAndBothRates();
     void menuTraduit();
     void programmeDemarreSansMessage_data();
     void programmeDemarreSansMessage();
@@ -122,6 +123,7 @@ void tst_demodata::tablesRemplies_data()
     QTest::newRow("OF") << "PLAN" << "TOFA" << 40 << 120;
     QTest::newRow("lignes OF") << "PLAN" << "TOFA_MAT" << 100 << 1000;
     QTest::newRow("heures") << "PLAN" << "THEU" << 100 << 1000;
+    QTest::newRow("lots finis") << "PLAN" << "TOFA_FINI" << 10 << 120;
     QTest::newRow("articles") << "STOCK" << "TARTI" << 300 << 400;
     QTest::newRow("familles") << "STOCK" << "TFAM" << 5 << 10;
     QTest::newRow("codification") << "STOCK" << "TFAM_DETAIL" << 8 << 30;
@@ -365,6 +367,27 @@ void tst_demodata::stockCoherentAvecLotsEtReservations()
     QVERIFY(avecLots > 20);
 }
 
+// Every order that produced has its finished lot for what it produced, and the hours of
+// the closings are valued at an operator's rate or, for the operator without one, at the
+// section's.
+void tst_demodata::closingsHaveLotsAndBothRates()
+{
+    QCOMPARE(m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM TOFA LEFT JOIN TOFA_FINI ON TOFA_FINI_NUMOF = "
+                                                   "TOFA_NumOF WHERE TOFA_QteReel > 0 AND (TOFA_FINI_QTE IS NULL "
+                                                   "OR TOFA_FINI_QTE <> TOFA_QteReel)")),
+             qint64(0));
+    QVERIFY(m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM TOFA_FINI")) > 0);
+    // Hours before and after the closing dates.
+    const QString heures = QStringLiteral("SELECT COUNT(*) FROM THEU JOIN TOFA ON TOFA_NumOF = THEU_NumAff "
+                                          "WHERE TOFA_EtatCloture = 'T' AND THEU_NbrHRea <> 0 AND THEU_Date %1 TOFA_Cloture");
+    QVERIFY(m_demo->nombre("PLAN", heures.arg("<=")) > 0);
+    QVERIFY(m_demo->nombre("PLAN", heures.arg(">")) > 0);
+    QVERIFY(m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM THEU JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe "
+                                                  "WHERE TOPE_CoutHRevient = 0")) > 0);
+    QVERIFY(m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM THEU JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe "
+                                                  "WHERE TOPE_CoutHRevient > 0")) > 0);
+}
+
 void tst_demodata::menuTraduit()
 {
     QMap<QString, QString> traductions;
@@ -429,6 +452,8 @@ void tst_demodata::ligneDeCommande_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::newRow("dossier neuf") << QStringList{"--scale", "1"} << false << 0 << "Famille de démonstration écrite";
+    QTest::newRow("au prix de revient") << QStringList{"--prix-de-revient"} << false << 0
+                                        << "Famille de démonstration écrite";
     QTest::newRow("famille existante") << QStringList{} << true << 1 << "contient déjà une famille";
     QTest::newRow("échelle nulle") << QStringList{"--scale", "0"} << false << 2 << "--scale attend un nombre";
     QTest::newRow("échelle manquante") << QStringList{"--scale"} << false << 2 << "--scale attend un nombre";
@@ -457,6 +482,8 @@ void tst_demodata::ligneDeCommande()
     const db::Database plan = db::Database::open(QDir(racine).filePath(QStringLiteral("DONNEES/VESTRAMO.MDB")));
     QVERIFY(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR")).toLong() >= 2);
     QVERIFY(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong() > 400);
+    QCOMPARE(plan.scalar(QStringLiteral("SELECT TPAR_EntreeAuPDR FROM TPAR")).toBool(),
+             arguments.contains("--prix-de-revient"));
 }
 
 QTEST_GUILESS_MAIN(tst_demodata)

@@ -1,0 +1,39 @@
+#pragma once
+// The multiple closing: each ticked order closed in full for what remains to produce, at
+// today's date, each as one unit of work of its own.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace orders {
+
+// Why an order of the batch was not closed.
+struct OF_Ecarte {
+    QString numOF;
+    QString raison;
+};
+
+struct Bilan_Cloture_Multiple {
+    bool demandee = false; // something was ticked and the question answered OK
+    QStringList closes;
+    QList<OF_Ecarte> ecartes;
+};
+
+// Closes one order in full, found in TOFA: the remainder R = planned - produced enters
+// stock whenever it is not 0 (at the cost of the exits under the number and its
+// positions, the components' unissued quantities and the hours since the last closing,
+// shared over R; at the average cost when that cost price is not used, or for R < 0);
+// the order becomes "T" today, every component line consumed = issued = needed and
+// unreserved through the line save, and its hours are closed. Nothing is shown: the
+// reason of a failure is returned (nothing written then), empty once closed; warnings
+// on components gone are added to `avis`.
+QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis);
+
+// The batch: nothing ticked gives "Aucun élément sélectionné ..."; otherwise "Clôturer les
+// OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message
+// names the orders closed and those left, with why.
+Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui);
+
+} // namespace orders

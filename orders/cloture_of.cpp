@@ -1,0 +1,137 @@
+#include "orders/cloture_of.h"
+
+#include "orders/ordre_cloture.h"
+#include "orders/prix_revient_of.h"
+#include "platform/prompts.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/article.h"
+#include "stock/mouvement.h"
+#include "stock/ouvre_stock.h"
+
+#include <algorithm>
+
+namespace orders {
+
+using shell::TRAD;
+
+namespace {
+
+Resultat_Cloture Refuse_Cloture(const QString &message)
+{
+    ui::msg(message);
+    return {Issue_Cloture::Refusee, {}, {}};
+}
+
+// The component lines as the closing leaves them: the noted quantity consumed and, unless
+// issues are made by hand, issued; unless reservations are, the rest reserved (none on a
+// total closing or for a component not to consume).
+QList<Ligne_Matiere> Lignes_Closes(const Saisie_Cloture &s, bool totale)
+{
+    QList<Ligne_Matiere> lignes = s.lignes;
+    for (int i = 0; i < lignes.size(); ++i) {
+        Ligne_Matiere &l = lignes[i];
+        const double e = s.releves.value(i);
+        l.qteCons += e;
+        if (!shell::Parametres.Par_SortieManu)
+            l.qteOut += e;
+        if (!shell::Parametres.Par_ReservManu)
+            l.qteRes = totale || s.verrouillees.value(i) ? 0 : std::max(l.qte - l.qteOut, 0.0);
+    }
+    return lignes;
+}
+
+} // namespace
+
+double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QStringList &avis)
+{
+    double m = 0;
+    if (preDestocke && n != 0)
+        m += stock::Valeur_Sorties_OF(shell::Bases.Base_Stock, s.numOF) * (s.q / n);
+    for (int i = 0; i < s.lignes.size(); ++i) {
+        const Ligne_Matiere &l = s.lignes.at(i);
+        const std::optional<stock::Cout_Article> a = stock::Cherche_Cout_Article(shell::Bases.Base_Stock, l.codArt);
+        if (!a) {
+            avis << Avis_Composant_Disparu(l.codArt);
+            continue;
+        }
+        if (preDestocke && !a->destockManu)
+            continue; // valued by its exits
+        m += Valeur_Composant(*a, a->destockManu ? s.theoriques.value(i) : s.releves.value(i));
+    }
+    return m;
+}
+
+Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
+{
+    if (ui::prompts().message(TRAD("Confirmez la clôture de cet OF !"), ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return {};
+    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+        return {Issue_Cloture::Refusee, {}, {}}; // its message said why
+    try {
+        const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, s.numOF);
+        if (!o)
+            return Refuse_Cloture(QStringLiteral("L'OF n° ") + s.numOF + QStringLiteral(" n'existe plus !!!"));
+        if (s.q + o->qteReel < 0)
+            return Refuse_Cloture(TRAD("Quantité saisie incorrecte..."));
+        if (!s.date.isValid())
+            return Refuse_Cloture(TRAD("Date incorrecte..."));
+        if (o->qte == 0 && s.q != 0)
+            return Refuse_Cloture(TRAD("La quantité prévue de l'OF est nulle : la quantité fabriquée ne peut être clôturée."));
+        if (const std::optional<QString> refus = Controle_Lots_Cloture(s.lots, o->qteReel, s.q))
+            return Refuse_Cloture(*refus);
+
+        const double total = o->qteReel + s.q;
+        const bool totale = total != 0 && s.type == Type_Cloture::Totale;
+        Ecritures_Cloture e;
+        e.ordre = {s.numOF, total != 0 ? s.date : QDate(), o->imputation, s.site};
+        e.codArt = o->codArt;
+        e.dateEntree = s.date;
+        e.qteReel = total;
+        e.cloture = total != 0 ? s.date : QDate();
+        e.etat = total == 0 ? QString() : totale ? QStringLiteral("T") : QStringLiteral("P");
+        e.clotureHeures = totale;
+        e.lignes = Lignes_Closes(s, totale);
+        QList<Lot_Fini> lots = s.lots;
+        if (shell::Parametres.Par_StkIn && s.q != 0) {
+            const std::optional<stock::Cout_Article> produit =
+                stock::Cherche_Cout_Article(shell::Bases.Base_Stock, o->codArt);
+            if (!produit)
+                return Refuse_Cloture(TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !"));
+            e.pu = produit->pmp;
+            if (shell::Parametres.Par_EntreeAuPDR) {
+                QStringList avis;
+                const double m = Materiaux_Cloture(s, o->qte, o->preDestocke, avis);
+                const double l = Main_Oeuvre_OF(s.numOF, o->cloture, s.date);
+                for (const QString &texte : std::as_const(avis))
+                    ui::msg(texte);
+                e.pu = Cout_Unitaire(m, l, s.q, produit->pmp);
+            }
+            if (lots.isEmpty() || lots.first().numLot.trimmed().isEmpty())
+                e.entrees.append({o->imputation, s.q});
+            else
+                for (const Entree_Lot &entree : Entrees_Lots(lots, s.q))
+                    e.entrees.append({lots.at(entree.rang).numLot, entree.qte});
+        }
+        // New lots are added; a negative closing lowered the lots it took back from.
+        for (int i = 0; i < lots.size(); ++i) {
+            const Lot_Fini &l = lots.at(i);
+            const bool nouveau = l.id == 0 && !l.numLot.trimmed().isEmpty();
+            const bool baisse = l.id != 0 && l.qte != s.lots.at(i).qte;
+            if (nouveau || baisse)
+                e.lots.append(l);
+        }
+
+        const Cloture_Ecrite c = Ecrit_Cloture(e);
+        for (const QString &texte : c.messages)
+            ui::msg(texte);
+        if (!c.faite)
+            return {Issue_Cloture::Echec, {}, {}};
+        return {Issue_Cloture::Faite, e.etat, c.lignes};
+    } catch (const db::Error &err) {
+        ui::msg(QStringLiteral("Cmd_OkCloture : ") + err.userMessage());
+        return {Issue_Cloture::Echec, {}, {}};
+    }
+}
+
+} // namespace orders

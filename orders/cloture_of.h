@@ -1,0 +1,56 @@
+#pragma once
+// The closing of the order shown, partly or totally, as the closing panel confirms it
+// (CMD_OKCloture): the product entered into stock at its cost price, the total produced,
+// date and state of the order, the components consumed and issued, the finished lots and,
+// on a total closing, the order's hours closed.
+
+#include "orders/ecriture_cloture.h"
+#include "orders/proposition_cloture.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace orders {
+
+// What the panel and the grids hold when the closing is confirmed.
+struct Saisie_Cloture {
+    QString numOF;
+    QDate date; // invalid: refused
+    double q = 0;
+    Type_Cloture type = Type_Cloture::Totale;
+    QList<Ligne_Matiere> lignes;     // the component lines as shown, stored values
+    QList<double> theoriques;        // column "Qté Théo.", per line
+    QList<double> releves;           // column "Qté relevée", per line
+    QList<bool> verrouillees;        // the noted quantity's cell is locked (issued by hand, gone)
+    QList<Lot_Fini> lots;            // the lots grid
+    QString site;                    // the site chosen in the window (stock with sites)
+};
+
+enum class Issue_Cloture {
+    Annulee, // the confirmation refused: the panel is cancelled
+    Refusee, // a check refused it before anything was written; its message said why
+    Faite,
+    Echec,   // nothing written: a refused entry or an engine failure, with its message
+};
+
+struct Resultat_Cloture {
+    Issue_Cloture issue = Issue_Cloture::Annulee;
+    QString etat; // the order's state once closed
+    QList<Ligne_Enregistree> lignes;
+};
+
+// The value of the materials of this closing: for an order issued by the issue
+// preparation, its exits (under the bare number and under "number-position") times Q / N
+// and the components issued by hand at their theoretical quantity; otherwise every
+// component at its noted quantity, or theoretical when issued by hand. Warnings of
+// components gone are added to `avis`. Throws db::Error.
+double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QStringList &avis);
+
+// Asks "Confirmez la clôture de cet OF !" (OK, Cancel), checks everything (the order
+// still there, Q + R >= 0, the date, a planned quantity for a quantity to share, the
+// product, the lots), computes the unit cost, then writes the closing as one unit of
+// work (Ecrit_Cloture). Messages are shown, after the unit.
+Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s);
+
+} // namespace orders

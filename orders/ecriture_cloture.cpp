@@ -1,0 +1,84 @@
+#include "orders/ecriture_cloture.h"
+
+#include "orders/ordre_cloture.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/entree.h"
+#include "stock/ouvre_stock.h"
+#include "techdata/heures.h"
+
+namespace orders {
+
+namespace {
+
+void Entre_Produit(const Ecritures_Cloture &e, const Entree_Produit &entree)
+{
+    stock::Bloc_Stock &p = stock::ST_Param;
+    p = stock::Bloc_Stock();
+    p.Rs_Articles = stock::Stock.Table_TARTI;
+    p.Rs_Mvts = stock::Stock.Table_TMVTS;
+    p.Rs_Lots = stock::Stock.Table_TARTIS;
+    p.Rs_Articles.seek(QStringLiteral("="), {e.codArt});
+    if (p.Rs_Articles.noMatch())
+        throw db::Error(db::err::RecordChanged, shell::TRAD("Erreur interne : l'article ") + e.codArt
+                                                    + shell::TRAD(" n'existe plus !"));
+    const QString allee = p.Rs_Articles.field(QStringLiteral("TARTI_Allee")).toString();
+    const QString poste = p.Rs_Articles.field(QStringLiteral("TARTI_Poste")).toString();
+    p.CodArt = e.codArt;
+    p.Site = stock::Stock.Multi_Site ? e.ordre.site : QStringLiteral("");
+    p.Allee = allee;
+    p.Poste = poste;
+    p.DateMvt = e.dateEntree;
+    p.IMP1 = e.ordre.numOF;
+    p.IMP2 = entree.imp2;
+    p.Nature = QStringLiteral("");
+    p.PU = num::Fixed4::fromDouble(e.pu);
+    p.Qte = entree.qte;
+    // Inside the unit a refusal throws with its messages; false is not expected here.
+    if (!stock::ST_IN(p))
+        throw stock::Echec_Stock(db::err::General, shell::TRAD("L'entrée en stock de ") + e.codArt
+                                                       + shell::TRAD(" a été refusée."));
+}
+
+// Nothing written: the notices of the bookings undone go with the rest, and the message
+// says why and that nothing was written.
+Cloture_Ecrite Non_Ecrite(const Ecritures_Cloture &e, const QString &raison)
+{
+    stock::Avis_Unite();
+    return {false, {}, {raison + QStringLiteral("\r\n") + shell::TRAD("La clôture de l'OF n° ") + e.ordre.numOF
+                        + shell::TRAD(" n'a pas été faite : rien n'a été enregistré.")}};
+}
+
+} // namespace
+
+Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e)
+{
+    Cloture_Ecrite r;
+    const db::Database &plan = shell::Bases.Base_Plan;
+    try {
+        const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(e.ordre, e.lignes);
+        QStringList messages;
+        db::Transaction unite(plan);
+        for (const Entree_Produit &entree : e.entrees)
+            Entre_Produit(e, entree);
+        messages << stock::Avis_Unite();
+        r.lignes = Booke_Lignes_Matiere(e.ordre, e.lignes, choix, messages);
+        for (const Lot_Fini &lot : e.lots)
+            Ecrit_Lot_Fini(plan, e.ordre.numOF, lot);
+        Ecrit_Cloture_Ordre(plan, e.ordre.numOF, e.qteReel, e.cloture, e.etat);
+        if (e.clotureHeures)
+            techdata::Cloture_Heures(plan, e.ordre.numOF);
+        unite.commit();
+        r.faite = true;
+        r.messages = messages + stock::Avis_Unite();
+    } catch (const stock::Echec_Stock &err) {
+        // A refusal of the stock says why in its own messages; an engine failure in French.
+        r = Non_Ecrite(e, stock::Refus_Regle(err) ? err.description() : err.userMessage());
+    } catch (const db::Error &err) {
+        r = Non_Ecrite(e, err.userMessage());
+    }
+    return r;
+}
+
+} // namespace orders

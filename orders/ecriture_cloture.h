@@ -1,0 +1,48 @@
+#pragma once
+// The writes of a closing, single or multiple, as one unit of work on the planning data
+// base with the stock attached: the product's entries, the component lines with their
+// exits and reservations, the finished lots, the order's closing fields and its hours.
+// All of it or nothing.
+
+#include "orders/enregistre_matiere.h"
+#include "orders/lots_finis.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace orders {
+
+struct Entree_Produit {
+    QString imp2; // the lot number, or the order's imputation for an entry without lot
+    double qte = 0;
+};
+
+struct Ecritures_Cloture {
+    Ordre_Affiche ordre; // number, date of the exits (the new closing date), imputation, site
+    QString codArt;      // the product
+    QDate dateEntree;
+    double pu = 0;                  // unit cost of the entries
+    QList<Entree_Produit> entrees;  // in order
+    QList<Ligne_Matiere> lignes;    // the component lines with their new quantities
+    QList<Lot_Fini> lots;           // the lots to write: new ones (no id) and lowered ones
+    double qteReel = 0;
+    QDate cloture; // none: the order is open again
+    QString etat;
+    bool clotureHeures = false;
+};
+
+struct Cloture_Ecrite {
+    bool faite = false;
+    QList<Ligne_Enregistree> lignes; // once written
+    QStringList messages; // the bookings' messages, or why nothing was written: to show
+};
+
+// The lot choices of the components' issues are asked first, then everything is written in
+// one unit. A refused entry (negative stock ...) or an engine failure rolls it all back:
+// nothing is written, and the messages say why. Nothing is shown here. The stock must be
+// open.
+Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e);
+
+} // namespace orders

@@ -1,0 +1,40 @@
+#include "techdata/heures.h"
+
+namespace techdata {
+
+namespace {
+
+// The order's rows through the index on (THEU_NumAff, THEU_Date): the number padded on
+// the right lies between the number and the number followed by the first character after
+// the blank; a number padded on the left starts with a blank. Each range keeps only the
+// rows whose trimmed number is the order's.
+const QString Rangees_OF = QStringLiteral(
+    "((THEU_NumAff >= ?1 AND THEU_NumAff < ?2) OR (THEU_NumAff >= ' ' AND THEU_NumAff < '!')) "
+    "AND trim(THEU_NumAff) = ?1");
+
+QString Jour(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QDate &apres, const QDate &jusquA)
+{
+    // Days as ISO text from the day after: a row stored with a time of day stays on its day.
+    // The dates are kept off the key's index ("+"), so that the order's index is the one read.
+    const db::Value total = plan.scalar(
+        QStringLiteral("SELECT total(THEU_NbrHRea * iif(ifnull(TOPE_CoutHRevient, 0) <> 0, TOPE_CoutHRevient, "
+                       "TSEC_CoutHRevient)) FROM THEU LEFT JOIN TSEC ON TSEC_CodSec = THEU_CodSec "
+                       "LEFT JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe WHERE ")
+            + Rangees_OF + QStringLiteral(" AND +THEU_Date >= ?3 AND +THEU_Date < ?4"),
+        {numOF, numOF + u'!', Jour(apres.addDays(1)), Jour(jusquA.addDays(1))});
+    return total.toDouble();
+}
+
+void Cloture_Heures(const db::Database &plan, const QString &numOF)
+{
+    plan.execute(QStringLiteral("UPDATE THEU SET THEU_Cloture = 1 WHERE ") + Rangees_OF, {numOF, numOF + u'!'});
+}
+
+} // namespace techdata

@@ -1,0 +1,22 @@
+#pragma once
+// The hours of the orders (THEU of the planning data base) as the closings use them: the
+// cost of the hours worked in a period, and the mark that closes an order's hours.
+
+#include "platform/database.h"
+
+#include <QDate>
+#include <QString>
+
+namespace techdata {
+
+// The cost of the order's hours dated after `apres` up to `jusquA` included: each row's
+// worked hours at its operator's hourly cost, or its section's when the operator's is 0,
+// Null or the operator unknown. A row without cost counts nothing. The order's number is
+// compared with the rows' after trimming their blanks (other writers pad it). Throws
+// db::Error.
+double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QDate &apres, const QDate &jusquA);
+
+// Marks every hour row of the order closed, whatever its date. Throws db::Error.
+void Cloture_Heures(const db::Database &plan, const QString &numOF);
+
+} // namespace techdata

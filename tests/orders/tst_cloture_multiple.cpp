@@ -1,0 +1,116 @@
+// The multiple closing: each ticked order closed in full for its remainder, each on its
+// own, and the end message naming the orders closed and those left with why.
+
+#include "cloturefixture.h"
+#include "orders/cloture_multiple.h"
+#include "orders/ordre_cloture.h"
+
+#include <QTest>
+
+class tst_cloture_multiple : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::ClotureSession> m_family;
+    fixture::ClotureSession &f() { return *m_family; }
+
+    static inline const QDate P{2024, 5, 31};
+    static inline const QDate Jour{2024, 6, 10};
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::ClotureSession>();
+        QVERIFY(f().ouvre());
+        f().section("S1", 30);
+        f().operateur("O1", 40.0);
+    }
+    void cleanup() { m_family.reset(); }
+
+    // The remainder's unit cost: every exit of the order, the unissued quantities at their
+    // cost, the hours since the last closing, over R.
+    void unitCost_data()
+    {
+        QTest::addColumn<double>("produit");
+        QTest::addColumn<QStringList>("sorties"); // "qte*pu@imp1"
+        QTest::addColumn<bool>("pdr");
+        QTest::addColumn<QString>("entree");
+        QTest::newRow("(100 + 6 x 3 x 1.1 + 1.9 h x 40) / 10") << 0.0 << QStringList{"25*4@000001"} << true
+                                                              << "P|10|19.58|000001|AFF";
+        QTest::newRow("exits under N-pos add to M") << 0.0 << QStringList{"25*4@000001", "10*5@000001-10"} << true
+                                                    << "P|10|24.58|000001|AFF";
+        QTest::newRow("without cost price: the average") << 0.0 << QStringList{"25*4@000001"} << false
+                                                         << "P|10|7.5|000001|AFF";
+        QTest::newRow("R < 0: the average") << 13.0 << QStringList{"25*4@000001"} << true << "P|-3|7.5|000001|AFF";
+    }
+    void unitCost()
+    {
+        QFETCH(double, produit);
+        QFETCH(QStringList, sorties);
+        QFETCH(bool, pdr);
+        shell::Parametres.Par_EntreeAuPDR = pdr;
+        shell::Parametres.Par_StkIn = false; // the batch enters whatever it says
+        f().ordreCloture("000001", "P", 10, produit, P, produit ? "P" : "");
+        f().piece("P", 20, 7.5);
+        f().piece("A", 100, 3, 10);
+        f().ligne("A", "10", 10, 6, 4, 4);
+        f().heure("000001", P, "O1", "S1", 5); // the last closing's day: not counted
+        f().heure("000001", Jour, "O1", "S1", 1.9);
+        for (const QString &s : sorties) {
+            const QStringList p = s.split(QRegularExpression("[*@]"));
+            f().sortie("A", p[0].toDouble(), p[1].toDouble(), p[2]);
+        }
+        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple({"000001"}, "", Jour);
+        QCOMPARE(b.closes, QStringList{"000001"});
+        QTEST(f().entrees().value(0), "entree");
+        QCOMPARE(f().etatOF(), "10|" + Jour.toString(Qt::ISODate) + "|T");
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|10|0|10|10"});
+        QCOMPARE(f().heuresCloses(), 2);
+    }
+
+    // Several orders: one closed, one already produced, one gone, one refused by the stock.
+    void batch()
+    {
+        f().piece("P", 0, 2);
+        f().piece("R", 1, 2, 0, {{"TARTI_stkneg", false}});
+        f().piece("A", 100, 3);
+        f().ordreCloture("000004", "P", 5, 0);
+        f().ordreCloture("000003", "P", 5, 5, P, "P");
+        f().ordreCloture("000001", "R", 5, 8, P, "P"); // takes back 3 of a stock of 1
+        f().ligne("A", "10", 10, 10, 0, 0);
+        const QStringList avant = f().lignesOF();
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple({"000004", "000003", "000002", "000001"}, "", Jour);
+        QVERIFY(b.demandee);
+        QCOMPARE(b.closes, (QStringList{"000004", "000003"}));
+        QCOMPARE(b.ecartes.size(), 2);
+        QCOMPARE(b.ecartes[0].numOF, QString("000002"));
+        QCOMPARE(b.ecartes[0].raison, QString("il n'existe plus"));
+        QCOMPARE(b.ecartes[1].numOF, QString("000001"));
+        QVERIFY(b.ecartes[1].raison.contains("Stock physique négatif non autorisé pour l'article R"));
+        QCOMPARE(f().etatOF("000004"), "5|" + Jour.toString(Qt::ISODate) + "|T");
+        QCOMPARE(f().etatOF("000003"), "5|" + Jour.toString(Qt::ISODate) + "|T"); // R = 0: no entry
+        QCOMPARE(f().etatOF("000001"), "8|" + P.toString(Qt::ISODate) + "|P");
+        QCOMPARE(f().lignesOF(), avant);
+        QCOMPARE(f().entrees(), QStringList{"P|5|0|000004|AFF"});
+        const QStringList textes = f().prompts->texts();
+        QCOMPARE(textes.first(), QString("Clôturer les OFs sélectionnés ?"));
+        QVERIFY(textes.last().startsWith("OF clôturés : 000004, 000003\r\nOF n° 000002 non clôturé : il n'existe plus\r\n"
+                                         "OF n° 000001 non clôturé : "));
+        QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan), QStringList{"000001"});
+    }
+
+    void nothingTickedOrCancelled()
+    {
+        f().piece("P", 0, 2);
+        f().ordreCloture("000001", "P", 5);
+        QVERIFY(!orders::Cloture_Multiple({}, "", Jour).demandee);
+        f().prompts->answer(ui::Answer::Cancel);
+        QVERIFY(!orders::Cloture_Multiple({"000001"}, "", Jour).demandee);
+        QCOMPARE(f().prompts->texts(), (QStringList{"Aucun élément sélectionné ...", "Clôturer les OFs sélectionnés ?"}));
+        QCOMPARE(f().etatOF(), QString("0||"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_cloture_multiple)
+#include "tst_cloture_multiple.moc"

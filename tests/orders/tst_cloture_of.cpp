@@ -1,0 +1,324 @@
+// The closing of one order: its cost price, the product's entries, the order's fields,
+// the component lines, the lots and the hours, written all together or not at all.
+
+#include "cloturefixture.h"
+#include "orders/cloture_of.h"
+
+#include <QTest>
+
+using orders::Issue_Cloture;
+using orders::Lot_Fini;
+using orders::Saisie_Cloture;
+using orders::Type_Cloture;
+
+class tst_cloture_of : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::ClotureSession> m_family;
+    fixture::ClotureSession &f() { return *m_family; }
+
+    static inline const QDate P{2024, 5, 31};
+    static inline const QDate D{2024, 6, 10};
+
+    // The closing of q on 10/06/2024 with the stored lines and one noted value per line.
+    Saisie_Cloture saisie(double q, const QList<double> &releves, const QList<double> &theoriques = {},
+                          Type_Cloture type = Type_Cloture::Partielle) const
+    {
+        Saisie_Cloture s;
+        s.numOF = "000001";
+        s.date = D;
+        s.q = q;
+        s.type = type;
+        s.lignes = orders::Lignes_Matiere_OF(shell::Bases.Base_Plan, "000001");
+        s.releves = releves;
+        s.theoriques = theoriques.isEmpty() ? releves : theoriques;
+        for (int i = 0; i < s.lignes.size(); ++i)
+            s.verrouillees << false;
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        m_family = std::make_unique<fixture::ClotureSession>();
+        QVERIFY(f().ouvre());
+        f().section("S1", 30);
+        f().operateur("O1", 40.0);
+        f().operateur("O0", 0.0);
+        f().operateur("ON", db::Value());
+    }
+    void cleanup() { m_family.reset(); }
+
+    // The unit cost of the entry: materials and labour over Q.
+    void costPrice_data()
+    {
+        QTest::addColumn<bool>("predstk");
+        QTest::addColumn<double>("n");
+        QTest::addColumn<double>("q");
+        QTest::addColumn<double>("coef"); // -1: Null
+        QTest::addColumn<bool>("manuel");
+        QTest::addColumn<QString>("operateur");
+        QTest::addColumn<double>("heures");
+        QTest::addColumn<QStringList>("sorties"); // "qte*pu@imp1"
+        QTest::addColumn<double>("pu");
+
+        QTest::newRow("not pre-issued: 20 x 3 x 1.1 + 5 h x 40") << false << 20.0 << 10.0 << 10.0 << false << "O1"
+                                                               << 5.0 << QStringList{} << 26.60;
+        QTest::newRow("pre-issued: 400 x 25/100 + 11 h x 40") << true << 100.0 << 25.0 << 10.0 << false << "O1"
+                                                              << 11.0 << QStringList{"100*4@000001"} << 21.60;
+        QTest::newRow("pre-issued: exits under N-pos count too") << true << 100.0 << 25.0 << 10.0 << false << "O1"
+                                                                 << 11.0
+                                                                 << QStringList{"50*4@000001", "50*4@000001-10",
+                                                                                "9*9@0000011", "9*9@000002"}
+                                                                 << 21.60;
+        QTest::newRow("pre-issued: a return lowers M") << true << 100.0 << 25.0 << 10.0 << false << "O1" << 11.0
+                                                       << QStringList{"120*4@000001", "-20*4@000001-10"} << 21.60;
+        QTest::newRow("pre-issued, by hand: column 7") << true << 100.0 << 10.0 << 10.0 << true << "O1" << 5.0
+                                                       << QStringList{"100*4@000001"} << 30.60;
+        QTest::newRow("Null coefficient reads 0") << false << 20.0 << 10.0 << -1.0 << false << "O1" << 5.0
+                                                  << QStringList{} << 26.0;
+        QTest::newRow("operator at 0: section cost") << false << 20.0 << 10.0 << 10.0 << false << "O0" << 5.0
+                                                     << QStringList{} << 21.60;
+        QTest::newRow("operator without cost: section cost") << false << 20.0 << 10.0 << 10.0 << false << "ON"
+                                                             << 5.0 << QStringList{} << 21.60;
+    }
+    void costPrice()
+    {
+        QFETCH(bool, predstk);
+        QFETCH(double, n);
+        QFETCH(double, q);
+        QFETCH(double, coef);
+        QFETCH(bool, manuel);
+        QFETCH(QString, operateur);
+        QFETCH(double, heures);
+        QFETCH(QStringList, sorties);
+        f().ordreCloture("000001", "P", n, 0, P, "P", predstk);
+        f().piece("P", 0, 1);
+        f().piece("A", 100, 3, coef, {{"TARTI_DestockManu", manuel}});
+        f().ligne("A", "10", 2 * n, 0, 0, 0);
+        f().heure("000001", D, operateur, "S1", heures);
+        for (const QString &s : sorties) {
+            const QStringList p = s.split(QRegularExpression("[*@]"));
+            f().sortie("A", p[0].toDouble(), p[1].toDouble(), p[2]);
+        }
+        // Column 8 holds 20 (0 when issued by hand), column 7 holds 20 too.
+        Saisie_Cloture s = saisie(q, {manuel ? 0.0 : 20.0}, {20.0});
+        s.verrouillees = {manuel};
+        QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Faite);
+        QFETCH(double, pu);
+        const QStringList e = f().entrees();
+        QCOMPARE(e.size(), 1);
+        QCOMPARE(e[0].section('|', 2, 2).toDouble(), pu);
+        QCOMPARE(e[0].section('|', 1, 1).toDouble(), q);
+        QCOMPARE(e[0].section('|', 3, 4), QString("000001|AFF"));
+    }
+
+    // Hours after the previous closing up to the closing date, whatever their mark.
+    void labourWindow_data()
+    {
+        QTest::addColumn<QDate>("precedente");
+        QTest::addColumn<double>("pu");
+        // 1 h each at 40 on P, P + 1, D, D + 1, and 2 h at the section's 30 under a padded
+        // number on D, over Q = 10.
+        QTest::newRow("(P, D]") << P << 14.0;
+        QTest::newRow("never closed: everything up to D") << QDate() << 18.0;
+    }
+    void labourWindow()
+    {
+        QFETCH(QDate, precedente);
+        f().ordreCloture("000001", "P", 10, precedente.isValid() ? 1 : 0, precedente, precedente.isValid() ? "P" : "");
+        f().piece("P", 0, 1);
+        for (const QDate &d : {P, P.addDays(1), D, D.addDays(1)})
+            f().heure("000001", d, "O1", "S1", 1);
+        f().heure(" 000001  ", D, "O0", "S1", 2); // section cost 30
+        f().heure("000002", D, "O1", "S1", 50);
+        QCOMPARE(orders::CMD_OKCloture(saisie(10, {})).issue, Issue_Cloture::Faite);
+        QTEST(f().entrees()[0].section('|', 2, 2).toDouble(), "pu");
+    }
+
+    // The lines, the order and the hours after a closing, by type and parameters.
+    void components_data()
+    {
+        QTest::addColumn<bool>("sortieManu");
+        QTest::addColumn<bool>("reservManu");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("q");
+        QTest::addColumn<QString>("ligneA"); // code|position|needed|reserved|issued|consumed
+        QTest::addColumn<QString>("ligneM"); // issued by hand
+        QTest::addColumn<QString>("ordre");
+        QTest::addColumn<int>("heures");
+        QTest::addColumn<QStringList>("sorties");
+
+        const QString d = D.toString(Qt::ISODate);
+        QTest::newRow("partial") << false << false << int(Type_Cloture::Partielle) << 4.0 << "A|10|10|4|6|6"
+                                 << "M|20|5|0|0|0" << "6|" + d + "|P" << 0 << QStringList{"A|4|000001-10|AFF|" + d};
+        QTest::newRow("total: reservations lifted, hours closed")
+            << false << false << int(Type_Cloture::Totale) << 4.0 << "A|10|10|0|6|6" << "M|20|5|0|0|0"
+            << "6|" + d + "|T" << 3 << QStringList{"A|4|000001-10|AFF|" + d};
+        QTest::newRow("exits by hand: consumption only") << true << false << int(Type_Cloture::Partielle) << 4.0
+                                                         << "A|10|10|8|2|6" << "M|20|5|0|0|0" << "6|" + d + "|P" << 0
+                                                         << QStringList{};
+        QTest::newRow("reservations by hand: kept") << false << true << int(Type_Cloture::Partielle) << 4.0
+                                                    << "A|10|10|8|6|6" << "M|20|5|5|0|0" << "6|" + d + "|P" << 0
+                                                    << QStringList{"A|4|000001-10|AFF|" + d};
+        QTest::newRow("back to 0 produced: open again") << false << false << int(Type_Cloture::Totale) << -2.0
+                                                        << "A|10|10|4|6|6" << "M|20|5|0|0|0" << "0||" << 0
+                                                        << QStringList{"A|4|000001-10|AFF|" + QDate::currentDate().toString(Qt::ISODate)};
+    }
+    void components()
+    {
+        QFETCH(bool, sortieManu);
+        QFETCH(bool, reservManu);
+        QFETCH(int, type);
+        QFETCH(double, q);
+        shell::Parametres.Par_SortieManu = sortieManu;
+        shell::Parametres.Par_ReservManu = reservManu;
+        f().ordreCloture("000001", "P", 10, 2, P, "P");
+        f().piece("P", 0, 1);
+        f().piece("A", 100, 3, 0, {{"TARTI_QTERES", 8.0}});
+        f().piece("M", 100, 3, 0, {{"TARTI_DestockManu", true}, {"TARTI_QTERES", 5.0}});
+        f().ligne("A", "10", 10, 8, 2, 2);
+        f().ligne("M", "20", 5, 5, 0, 0);
+        for (int i = 0; i < 3; ++i)
+            f().heure("000001", P.addDays(i - 1), "O1", "S1", 1);
+        Saisie_Cloture s = saisie(q, {4, 0});
+        s.verrouillees = {false, true};
+        s.type = Type_Cloture(type);
+        const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+        QCOMPARE(r.issue, Issue_Cloture::Faite);
+        QFETCH(QString, ligneA);
+        QFETCH(QString, ligneM);
+        QCOMPARE(f().lignesOF(), (QStringList{ligneA, ligneM}));
+        QTEST(f().etatOF(), "ordre");
+        QTEST(f().heuresCloses(), "heures");
+        QTEST(f().sorties(), "sorties");
+        QCOMPARE(f().prompts->texts().first(), QString("Confirmez la clôture de cet OF !"));
+    }
+
+    // New lots each enter under their number; a negative closing takes back from lots.
+    void lots()
+    {
+        f().ordreCloture("000001", "P", 10);
+        f().piece("P", 0, 1);
+        Saisie_Cloture s = saisie(10, {}, {}, Type_Cloture::Totale);
+        s.lots = {{0, "L1", 4, 0, false}, {0, "L2", 5, 0, false}, {0, "", 0, 0, false}};
+        QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Faite);
+        QCOMPARE(f().lotsOF(), (QStringList{"L1|4", "L2|5"}));
+        QCOMPARE(f().entrees(), (QStringList{"P|4|0|000001|L1", "P|5|0|000001|L2"}));
+        QCOMPARE(f().etatOF(), "10|" + D.toString(Qt::ISODate) + "|T");
+
+        s = saisie(-3, {});
+        s.lots = orders::Lots_Finis_OF(shell::Bases.Base_Plan, "000001");
+        s.lots[0].aRessortir = 2;
+        s.lots[1].aRessortir = 1;
+        QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Faite);
+        QCOMPARE(f().lotsOF(), (QStringList{"L1|2", "L2|4"}));
+        QCOMPARE(f().entrees().mid(2), (QStringList{"P|-2|0|000001|L1", "P|-1|0|000001|L2"}));
+        QCOMPARE(f().etatOF().section('|', 0, 0), QString("7"));
+    }
+
+    // Refused before any write: each leaves the order, its lines and the stock as they were.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << "cancel" << "";
+        QTest::newRow("Q + R < 0") << "negative" << "Quantité saisie incorrecte...";
+        QTest::newRow("no date") << "date" << "Date incorrecte...";
+        QTest::newRow("N = 0") << "n0"
+                               << "La quantité prévue de l'OF est nulle : la quantité fabriquée ne peut être clôturée.";
+        QTest::newRow("product gone") << "produit" << "Erreur interne : l'article P n'existe plus !";
+        QTest::newRow("lots over the total") << "lots" << "Le cumul des qtés des lots dépasse la qté fabriquées.";
+        QTest::newRow("order gone") << "ordre" << "L'OF n° 000001 n'existe plus !!!";
+    }
+    void refusals()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, message);
+        f().ordreCloture("000001", "P", cas == "n0" ? 0 : 10, 1, P, "P");
+        if (cas != "produit")
+            f().piece("P", 0, 1);
+        f().piece("A", 100, 3);
+        f().ligne("A", "10", 10, 0, 0, 0);
+        Saisie_Cloture s = saisie(cas == "negative" ? -2 : 4, {4});
+        if (cas == "date")
+            s.date = QDate();
+        if (cas == "lots")
+            s.lots = {{0, "L1", 6, 0, false}};
+        if (cas == "ordre")
+            f().execute(f().family().planPath, "DELETE FROM TOFA");
+        if (cas == "cancel")
+            f().prompts->answer(ui::Answer::Cancel);
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignes = f().lignesOF();
+        const QString ordre = f().etatOF();
+        const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+        QCOMPARE(r.issue, cas == "cancel" ? Issue_Cloture::Annulee : Issue_Cloture::Refusee);
+        QCOMPARE(f().prompts->texts().mid(1), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().etatOF(), ordre);
+    }
+
+    // A take-back refused by the stock on the 2nd of 3 lots undoes the 1st: nothing written.
+    void refusedEntryUndoesEverything()
+    {
+        f().ordreCloture("000001", "P", 12, 12, P, "T");
+        f().piece("P", 1.5, 1, 0, {{"TARTI_stkneg", false}});
+        f().piece("A", 100, 3);
+        f().ligne("A", "10", 10, 0, 10, 10);
+        for (const char *lot : {"L1", "L2", "L3"})
+            orders::Ecrit_Lot_Fini(shell::Bases.Base_Plan, "000001", {0, lot, 4, 0, false});
+        f().heure("000001", D, "O1", "S1", 1);
+        Saisie_Cloture s = saisie(-3, {-2.5});
+        s.lots = orders::Lots_Finis_OF(shell::Bases.Base_Plan, "000001");
+        for (Lot_Fini &l : s.lots)
+            l.aRessortir = 1;
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignes = f().lignesOF();
+        const QStringList lots = f().lotsOF();
+        const QString ordre = f().etatOF();
+        QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Echec);
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().lotsOF(), lots);
+        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(f().heuresCloses(), 0);
+        const QStringList textes = f().prompts->texts();
+        QCOMPARE(textes.size(), 2);
+        QVERIFY2(textes[1].contains("Stock physique négatif non autorisé pour l'article P"), qPrintable(textes[1]));
+        QVERIFY(textes[1].endsWith("La clôture de l'OF n° 000001 n'a pas été faite : rien n'a été enregistré."));
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+    }
+
+    // A component gone from the article file adds nothing to the cost, with its warning.
+    void componentGone()
+    {
+        f().ordreCloture("000001", "P", 10);
+        f().piece("P", 0, 1);
+        f().piece("A", 100, 3);
+        f().ligne("X", "10", 10, 0, 0, 0);
+        f().ligne("A", "20", 10, 0, 0, 0);
+        QCOMPARE(orders::CMD_OKCloture(saisie(10, {10, 10})).issue, Issue_Cloture::Faite);
+        QCOMPARE(f().entrees(), QStringList{"P|10|3|000001|AFF"});
+        QVERIFY(f().prompts->texts().contains("ATTENTION : Le composant X n'existe plus ! \rLe prix de revient du "
+                                              "produit fabriqué ne sera pas correct"));
+        QCOMPARE(f().etatOF(), "10|" + D.toString(Qt::ISODate) + "|P");
+    }
+
+    // A negative closing whose cost would be negative enters at the average cost.
+    void negativeCostTakesTheAverage()
+    {
+        f().ordreCloture("000001", "P", 10, 5, P, "P");
+        f().piece("P", 10, 7.5);
+        f().piece("A", 100, 3);
+        f().ligne("A", "10", 10, 0, 5, 5);
+        f().heure("000001", D, "O1", "S1", 1); // 40 over -2
+        QCOMPARE(orders::CMD_OKCloture(saisie(-2, {0})).issue, Issue_Cloture::Faite);
+        QCOMPARE(f().entrees(), QStringList{"P|-2|7.5|000001|AFF"});
+        QCOMPARE(f().lignes("SELECT TARTI_PMP FROM TARTI WHERE TARTI_CODART = 'P'"), QStringList{"7.5"});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_cloture_of)
+#include "tst_cloture_of.moc"

@@ -1,0 +1,78 @@
+// The hours of an order: their cost over a period, at the operator's rate or else the
+// section's, and the mark that closes them.
+
+#include "shell/etat.h"
+#include "support/startsession.h"
+#include "techdata/heures.h"
+
+#include <QTest>
+
+class tst_heures : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::StartSession> m_f;
+
+    void heure(const QString &numAff, const QDate &jour, const QString &ope, const QString &sec, double h)
+    {
+        m_f->insert(m_f->family().planPath, QStringLiteral("THEU"),
+                    fixture::Champs{{"THEU_NumAff", numAff}, {"THEU_Date", jour}, {"THEU_CodOpe", ope},
+                                    {"THEU_CodSec", sec}, {"THEU_NbrHRea", h}, {"THEU_Cloture", false}});
+    }
+
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<fixture::StartSession>();
+        shell::Bases.Base_Plan = db::Database::open(m_f->family().planPath);
+        const QString plan = m_f->family().planPath;
+        m_f->insert(plan, "TSEC", fixture::Champs{{"TSEC_CodSec", "S1"}, {"TSEC_CoutHRevient", 30.0}});
+        m_f->insert(plan, "TSEC", fixture::Champs{{"TSEC_CodSec", "S2"}, {"TSEC_CoutHRevient", db::Value()}});
+        m_f->insert(plan, "TOPE", fixture::Champs{{"TOPE_CodOpe", "O1"}, {"TOPE_CoutHRevient", 40.0}});
+        m_f->insert(plan, "TOPE", fixture::Champs{{"TOPE_CodOpe", "O0"}, {"TOPE_CoutHRevient", 0.0}});
+    }
+    void cleanup()
+    {
+        shell::Bases = {};
+        m_f.reset();
+    }
+
+    void cost_data()
+    {
+        QTest::addColumn<QDate>("apres");
+        QTest::addColumn<QDate>("jusqua");
+        QTest::addColumn<double>("cout");
+        // 1 h at 40 on the 1st, 2 h at the section's 30 on the 2nd under a padded number,
+        // 1 h on the 3rd of an unknown operator on a section without cost, 4 h on the 3rd at 40.
+        QTest::newRow("everything") << QDate(2024, 1, 1).addDays(-1) << QDate(2024, 1, 3) << 260.0;
+        QTest::newRow("after the 1st") << QDate(2024, 1, 1) << QDate(2024, 1, 3) << 220.0;
+        QTest::newRow("up to the 2nd") << QDate(2023, 12, 1) << QDate(2024, 1, 2) << 100.0;
+        QTest::newRow("nothing") << QDate(2024, 1, 3) << QDate(2024, 1, 9) << 0.0;
+    }
+    void cost()
+    {
+        heure("000001", QDate(2024, 1, 1), "O1", "S1", 1);
+        heure("  000001 ", QDate(2024, 1, 2), "O0", "S1", 2);
+        heure("000001", QDate(2024, 1, 3), "OX", "S2", 1);
+        m_f->insert(m_f->family().planPath, QStringLiteral("THEU"),
+                    fixture::Champs{{"THEU_NumAff", "000001"}, {"THEU_Date", QDateTime(QDate(2024, 1, 3), QTime(8, 0))},
+                                    {"THEU_CodOpe", "O1"}, {"THEU_CodSec", "S2"}, {"THEU_NbrHRea", 4.0}});
+        heure("0000011", QDate(2024, 1, 2), "O1", "S1", 50);
+        heure("000002", QDate(2024, 1, 2), "O1", "S1", 50);
+        QFETCH(QDate, apres);
+        QFETCH(QDate, jusqua);
+        QTEST(techdata::Cout_Main_Oeuvre(shell::Bases.Base_Plan, "000001", apres, jusqua), "cout");
+    }
+
+    void closing()
+    {
+        heure("000001", QDate(2024, 1, 1), "O1", "S1", 1);
+        heure(" 000001", QDate(2024, 1, 2), "O1", "S1", 1);
+        heure("000002", QDate(2024, 1, 2), "O1", "S1", 1);
+        techdata::Cloture_Heures(shell::Bases.Base_Plan, "000001");
+        QCOMPARE(shell::Bases.Base_Plan.scalar("SELECT group_concat(THEU_NumAff || ':' || THEU_Cloture) FROM THEU").toString(),
+                 QString("000001:1, 000001:1,000002:0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_heures)
+#include "tst_heures.moc"
