@@ -92,8 +92,9 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
     }
     for (const QString &texte : std::as_const(avis))
         ui::msg(texte);
-    QString fin;
-    if (!b.closes.isEmpty())
+    // All closed: the usual words; else which were closed and why the others were not.
+    QString fin = b.ecartes.isEmpty() ? TRAD("Les Ofs sélectionnés ont été clôturés ...") : QString();
+    if (!b.closes.isEmpty() && !b.ecartes.isEmpty())
         fin = TRAD("OF clôturés : ") + b.closes.join(QStringLiteral(", "));
     for (const OF_Ecarte &x : std::as_const(b.ecartes))
         fin += (fin.isEmpty() ? QString() : QStringLiteral("\r\n")) + TRAD("OF n° ") + x.numOF

@@ -65,6 +65,7 @@ private slots:
         QCOMPARE(f().etatOF(), "10|" + Jour.toString(Qt::ISODate) + "|T");
         QCOMPARE(f().lignesOF(), QStringList{"A|10|10|0|10|10"});
         QCOMPARE(f().heuresCloses(), 2);
+        QCOMPARE(f().prompts->texts().last(), QString("Les Ofs sélectionnés ont été clôturés ..."));
     }
 
     // Several orders: one closed, one already produced, one gone, one refused by the stock.
