@@ -135,6 +135,9 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
         messages << refus;
         return {l, Etat_Ligne::Refusee};
     }
+    if (ancienne && l.lu && ancienne->lu != l.lu)
+        throw db::Error(db::err::RecordChanged, TRAD("La ligne du composant ") + l.codArt
+                                                     + TRAD(" a été modifiée par un autre poste depuis sa lecture."));
     const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
     const double ancienneReserve = ancienne ? ancienne->qteRes : 0.0;
 
@@ -157,6 +160,7 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
     if (!shell::Parametres.Par_ReservManu)
         l.qteRes = Reserve_Ligne(l.codArt, reserve - ancienneReserve, messages) ? reserve : ancienneReserve;
     l.id = Ecrit_Ligne_Matiere(shell::Bases.Base_Plan, l);
+    l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons}; // as stored now, for the next save
     return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};
 }
 

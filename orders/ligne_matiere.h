@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace orders {
@@ -30,6 +31,10 @@ struct Ligne_Matiere {
     double qteRes = 0;  // still reserved
     double qteOut = 0;  // issued
     double qteCons = 0; // consumption noted
+    // The quantities (needed, reserved, issued, consumed) as the line was read from the
+    // data base: a save finding the stored row changed since then by another station
+    // refuses to write over it. None for a line that was not read.
+    std::optional<std::array<double, 4>> lu;
 };
 
 // The line of that id; nothing when no row holds it any more. Throws db::Error.

@@ -156,6 +156,35 @@ private slots:
         QCOMPARE(f().lignesOF(), QStringList{"A|10|10|4|3|3"});
     }
 
+    // A line read, then booked by another station before this one saves it: the save is
+    // refused whole, nothing is booked over the other station's issue. The line a save
+    // gives back can be saved again.
+    void changedElsewhere()
+    {
+        f().stocke("A", 10, 0, false);
+        f().ligne("A", "10", 10, 0, 0, 0);
+        Ligne_Matiere l = orders::Lignes_Matiere_OF(shell::Bases.Base_Plan, QStringLiteral("000001")).value(0);
+        l.qteOut = 2;
+        l.qteCons = 2;
+        const orders::Enregistrement premier = orders::Enregistre_Lignes_Matiere(ordre(), {l});
+        QVERIFY(premier.fait);
+        Ligne_Matiere suivante = premier.lignes.value(0).ligne;
+        suivante.qteOut = 3;
+        suivante.qteCons = 3;
+        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {suivante}).fait);
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|10|0|3|3"});
+
+        f().execute(f().family().planPath, "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 5"); // the other station
+        const QStringList stock = f().toutLeStock();
+        l.qteOut = 4;
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {l});
+        QVERIFY(!r.fait);
+        QCOMPARE(r.lignes.value(0).etat, Etat_Ligne::Echec);
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|10|0|5|3"});
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+    }
+
     // A stored line whose position is Null is written back with "".
     void nullPositionWrittenEmpty()
     {
