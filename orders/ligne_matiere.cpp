@@ -1,5 +1,7 @@
 #include "orders/ligne_matiere.h"
 
+#include "tools/decoupe_sql.h"
+
 namespace orders {
 
 void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
@@ -118,6 +120,23 @@ void Resync_Ligne_Matiere(const db::Database &plan, const QString &numOF, const 
     plan.execute(QStringLiteral("INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, "
                                 "TOFA_MAT_QTERES, TOFA_MAT_QTECONS, TOFA_MAT_QTEOUT) VALUES (?, ?, ?, 0, 0, 0, ?)"),
                  {numOF, codArt, poste.isEmpty() ? QStringLiteral("") : poste, qteOut}); // "", never Null
+}
+
+QString Requete_Selection_Lignes(const QString &requete, const QString &champ)
+{
+    QString selection, condition, ordre;
+    tools::Decoupe_SQL(requete, selection, condition, ordre);
+    // Compared in the column's own terms: a text cut from a column loses its collation.
+    return tools::Assemble_SQL(selection,
+                               QStringLiteral("substr(%1, 1, ?) = ? COLLATE NOCASE AND TOFA_MAT_NUMOF = ?").arg(champ),
+                               ordre);
+}
+
+QString Requete_Classement_Lignes(const QString &requete, const QString &champ)
+{
+    QString selection, condition, ordre;
+    tools::Decoupe_SQL(requete, selection, condition, ordre);
+    return tools::Assemble_SQL(selection, condition, champ);
 }
 
 } // namespace orders
