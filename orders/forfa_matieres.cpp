@@ -372,7 +372,8 @@ void FORFA::Op_Mat(int i)
     Recherche_Mat(i);
     const int row = DBG_MATS->activeRow() >= 1 ? DBG_MATS->activeRow() : 1;
     if (DBG_MATS->grid()->rowCount() > 0)
-        DBG_MATS->setActiveCell(m_destockage ? col_mat::QteOut : col_mat::Qte, row);
+        // The issued column is hidden while issuing: the cursor goes to what is typed then.
+        DBG_MATS->setActiveCell(m_destockage ? col_mat::Releve : col_mat::Qte, row);
     DBG_MATS->setFocus();
 }
 

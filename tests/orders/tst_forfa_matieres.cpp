@@ -221,6 +221,33 @@ private slots:
         QCOMPARE(f().articlesStock().first(), QStringLiteral("A|%1|%2").arg(104 - reserves.at(1)).arg(reserves.at(1)));
     }
 
+    // A save the data base refuses: nothing of the lines, the stock or the order written;
+    // the lines stay marked and a second save writes them.
+    void echecGarde()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        f().execute(f().family().planPath, QStringLiteral("CREATE TRIGGER panne BEFORE UPDATE ON TOFA_MAT "
+                                                           "BEGIN SELECT RAISE(ABORT, 'panne'); END"));
+        ouvre();
+        g()->setFocus();
+        tape(col_mat::Qte, 1, QStringLiteral("12"), col_mat::CodArt, 1);
+        w->CTX_OFA_IMPUT->setText(QStringLiteral("AFF"));
+        QVERIFY(!w->Enregistrer());
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().first().startsWith(QStringLiteral("Les composants de l'OF 000001 n'ont pas été enregistrés : ")));
+        QCOMPARE(f().articlesStock().first(), QStringLiteral("A|100|10"));
+        QCOMPARE(f().lignesOF(), QStringList{"A||10|10|0|0"});
+        QVERIFY(f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_IMPUT FROM TOFA")).isNull());
+        QVERIFY(g()->grid()->rowChanged(1));
+        QCOMPARE(nombre(col_mat::QteRes, 1), 12.0);
+        f().execute(f().family().planPath, QStringLiteral("DROP TRIGGER panne"));
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(f().lignesOF(), QStringList{"A||12|12|0|0"});
+        QCOMPARE(f().articlesStock().first(), QStringLiteral("A|98|12"));
+    }
+
     // The order's planned quantity left: the lines re-evaluated in proportion, then saved
     // with their reservations; bad input refused.
     void reevaluation_data()
