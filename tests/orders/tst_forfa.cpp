@@ -475,6 +475,22 @@ private slots:
         QCOMPARE(w->numeroCourant(), QStringLiteral("000001"));
     }
 
+    // An order far down the list, past its first screen, is found again after a refresh.
+    void actualisationLoinDansLaListe()
+    {
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        for (int i = 1; i <= 90; ++i)
+            f().ordre(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("P"), 1.0);
+        ouvre();
+        w->DBG_Liste->grid()->countRows();
+        w->Ouvre_Fiche(88); // order 000003
+        QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
+        w->Actualiser();
+        QCOMPARE(w->numeroCourant(), QStringLiteral("000003"));
+        QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
+    }
+
     // A read-only profile: marked caption, nothing written, yet it browses, cancels and
     // leaves; the mark stays after a cancel.
     void lectureSeule()
