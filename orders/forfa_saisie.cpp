@@ -406,6 +406,9 @@ void FORFA::Affiche_OF()
         }
     } else {
         CTL_EtatCloture->clear(); // no order, no state
+        // No lines to add to or issue.
+        for (QPushButton *b : {Cmd_Destocker, Cmd_AjoutComp})
+            b->setEnabled(false);
     }
     appliqueControles(Controles_Affiche_OF(fiche.has_value(), etat, Niveau_Droits));
     verrouilleArticle(true);

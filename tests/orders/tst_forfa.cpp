@@ -482,12 +482,16 @@ private slots:
         f().articles({"P:F"});
         for (int i = 1; i <= 90; ++i)
             f().ordre(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("P"), 1.0);
+        f().execute(f().family().planPath, QStringLiteral("UPDATE TOFA SET TOFA_Date = '2024-03-01'"));
         ouvre();
-        w->DBG_Liste->grid()->countRows();
+        w->DBG_Liste->setFocus();
+        QTest::keyClick(w->DBG_Liste, Qt::Key_End, Qt::ControlModifier);
         w->Ouvre_Fiche(88); // order 000003
         QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
         w->Actualiser();
         QCOMPARE(w->numeroCourant(), QStringLiteral("000003"));
+        QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
+        QVERIFY(w->Enregistrer());
         QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
     }
 
