@@ -18,6 +18,7 @@
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/ouvre_stock.h"
+#include "users/droits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -456,7 +457,7 @@ bool FORFA::enregistreLignes()
 
 void FORFA::quantiteQuittee()
 {
-    if (OF_En_Creation || CTX_OFA_Qte->isReadOnly() || m_destockage)
+    if (OF_En_Creation || CTX_OFA_Qte->isReadOnly() || m_destockage || !users::Ecriture_Permise(Niveau_Droits))
         return;
     QList<Ligne_Grille_Matiere> lignes = lignesGrille();
     bool grilleModifiee = DBG_MATS->changeMade();

@@ -445,8 +445,15 @@ private slots:
         QVERIFY(!w->Cmd_Destocker->isEnabled());
         for (int c = 1; c <= 9; ++c)
             QVERIFY(g()->grid()->isLocked(c, 1));
+        // Nor does the order's planned quantity re-evaluate its lines.
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->setText(QStringLiteral("20"));
+        w->CTX_OFA_IMPUT->setFocus();
+        QCOMPARE(nombre(col_mat::Qte, 1), 10.0);
+        QVERIFY(!g()->changeMade());
         QVERIFY(!w->Enregistrer());
         QCOMPARE(f().lignesOF(), QStringList{"A||10|10|0|0"});
+        QCOMPARE(messages(), QStringList{});
     }
 };
 
