@@ -5,7 +5,8 @@
 // live in ordre.h; this window moves texts between them and its controls. Its code is
 // split by concern: forfa.cpp (controls, load, keys, tabs, quit), forfa_liste.cpp (list
 // tab, tools, article list, instructions panel), forfa_saisie.cpp (record fields, display,
-// add, save, cancel, refresh).
+// add, save, cancel, refresh), forfa_matieres.cpp (the materials grid, its tools and the
+// save of its lines), forfa_destockage.cpp (the issue preparation mode).
 
 #include "orders/affiche_of.h"
 #include "orders/ordre.h"
@@ -33,6 +34,22 @@ class GridView;
 namespace orders {
 
 class ListeArticlesOF;
+struct Ligne_Grille_Matiere;
+struct Ligne_Matiere;
+struct Ordre_Affiche;
+
+// Columns of the materials grid; the closing and the issue preparation address them by number.
+namespace col_mat {
+constexpr int NumOF = 1;     // hidden
+constexpr int CodArt = 2;
+constexpr int Qte = 3;       // planned
+constexpr int QteRes = 4;    // still reserved
+constexpr int QteCons = 5;   // consumption noted
+constexpr int QteOut = 6;    // issued
+constexpr int QteTheo = 7;   // working column, hidden outside the closing
+constexpr int Releve = 8;    // working column: noted quantities, or "A déstocker"
+constexpr int Poste = 9;
+} // namespace col_mat
 
 // Tabs of SST_Onglet.
 namespace onglet {
@@ -61,7 +78,11 @@ public:
     QCheckBox *CHK_OFA_Edite, *CHK_OFA_PREDSTK;
     QLabel *CTL_EtatCloture, *CTL_Site;
     QComboBox *DBC_SITE;
+    QFrame *FRM_MAT;
     grid::GridView *DBG_MATS;
+    QList<QToolButton *> Cmd_Op_Mat; // 0 select, 1 search, 2 sort, 3 restore
+    QPushButton *Cmd_AjoutComp, *Cmd_RAZReleve, *Cmd_Destocker, *Cmd_OKDestock, *Cmd_AnnuleDestock;
+    QLabel *CTL_LibartComp;
     // Panels
     ListeArticlesOF *FRM1_ListeArti;
     QFrame *Frm_Instr;
@@ -82,6 +103,10 @@ public:
     short Niveau_Droits = 2;
     QString Titre_Fenetre;
     QString Origine_ListeArti;
+    double Qte_Reference = 0;  // the planned quantity the component quantities were last set for
+    int Colonne_Mat = 0;       // the materials column chosen for the tools; 0 none
+    double Qte_Theo_Avant = 0; // the planned quantity of the line edited, before the edit
+    bool Doublon_Signale = false;
 
     // Procedures of the window, also driven by the tests.
     void Affiche_Boutons(short tab);
@@ -96,6 +121,17 @@ public:
     void Touche_F10();
     void Bascule_Agrandi(); // F12
     void Outil(short i);    // Cmd_ToolBar(i)
+    // The materials grid
+    void Ajoute_Composant();       // Cmd_AjoutComp
+    void RAZ_Releve();             // Cmd_RAZReleve
+    void Op_Mat(int i);            // Cmd_Op_Mat(i)
+    void Recherche_Mat(int mode);  // 0 select, 1 search, 2 sort, 3 restore
+    void Marque_Colonne_Mat(int colonne);
+    // The issue preparation
+    void Destocker();        // Cmd_Destocker
+    void OK_Destock();       // Cmd_OKDestock
+    void Annule_Destock();   // Cmd_AnnuleDestock
+    bool modeDestockage() const { return m_destockage; }
     // Double click or Enter on a row of the list: that order in the record tab.
     void Ouvre_Fiche(int row);
     // The number of the list's current order; empty when the list holds none.
@@ -119,6 +155,21 @@ private:
     void connecterFiche();
     bool filtreListe(QObject *objet, QEvent *event);
     bool filtreFiche(QObject *objet, QEvent *event);
+    QWidget *construireMatieres(QWidget *parent);
+    void connecterMatieres();
+    void celluleQuittee(int col, int row, int newCol, int newRow, bool *cancel);
+    bool composantQuitte(int row);
+    bool doublonQuitte(int row);
+    void celluleChangee(int col, int row);
+    void ouvreListeComposants(int row);
+    void composantChoisi(const QString &code);
+    void verrouilleMatieres(bool prevueModifiable);
+    bool enregistreLignes();
+    void quantiteQuittee();
+    QList<Ligne_Grille_Matiere> lignesGrille() const;
+    QList<Ligne_Matiere> lignesMatiere() const;
+    Ordre_Affiche ordreAffiche() const;
+    void couleursCadreMatieres(const QColor &fond, const QColor &texte);
 
     void changeOnglet(int index);
     void montreFiche(const FicheOF &fiche);
@@ -137,6 +188,9 @@ private:
     forms::ChampArticle *m_champArticle = nullptr;
     short m_onglet = onglet::Liste;
     bool m_changeOnglet = false; // the tab strip is being set back by the tab check
+    bool m_prevueModifiable = false; // the order shown lets its planned quantities change
+    bool m_destockage = false;       // the issue preparation mode is on
+    QList<QPushButton *> m_eteintsDestockage; // the buttons the issue mode disabled
 };
 
 // Registers the order window under its menu entry M_LANC_ORFA.

@@ -201,6 +201,9 @@ void FORFA::repositionne(const QString &numOF)
             rang = lu;
             return false;
         });
+    // An order past the first screen read: the list is counted, so that its row exists.
+    if (rang > DBG_Liste->grid()->rowCount())
+        DBG_Liste->grid()->countRows();
     if (rang > 0)
         DBG_Liste->setActiveCell(qMax(1, DBG_Liste->activeCol()), rang);
     else if (!listeVide())

@@ -7,6 +7,7 @@
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
 #include "orders/affiche_of.h"
+#include "orders/grille_matiere.h"
 #include "orders/ligne_matiere.h"
 #include "orders/listearticlesof.h"
 #include "platform/gridview.h"
@@ -14,6 +15,7 @@
 #include "shell/etat.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
+#include "shell/valeurs.h"
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
 #include "stock/site.h"
@@ -183,30 +185,11 @@ QWidget *FORFA::construireFiche()
     etat->addWidget(DBC_SITE);
     etat->addWidget(CTX_OFA_EtatCloture);
 
-    DBG_MATS = new GridView(page);
-    DBG_MATS->setObjectName(QStringLiteral("DBG_MATS"));
-    const short dec = stock::Stock.Par_NbrDec;
-    Column numOF = textColumn({}, QStringLiteral("TOFA_MAT_NUMOF"), 6);
-    numOF.hidden = true;
-    Column theo = numberColumn(QStringLiteral("Qté Théo."), {}, dec);
-    Column releve = numberColumn({}, {}, dec);
-    theo.hidden = releve.hidden = true;
-    DBG_MATS->setColumns({numOF, textColumn(QStringLiteral("Composants (F4)"), QStringLiteral("TOFA_MAT_CODART"), 20, 18),
-                          numberColumn(QStringLiteral("QtéThéo."), QStringLiteral("TOFA_MAT_QTE"), dec),
-                          numberColumn(QStringLiteral("Réservé"), QStringLiteral("TOFA_MAT_QTERES"), dec),
-                          numberColumn(QStringLiteral("Qté relevée"), QStringLiteral("TOFA_MAT_QTECONS"), dec),
-                          numberColumn(QStringLiteral("Déstocké"), QStringLiteral("TOFA_MAT_QTEOUT"), dec), theo,
-                          releve, textColumn(QStringLiteral("Poste"), QStringLiteral("TOFA_MAT_POSTE"), 13, 8)});
-    // Shown only: the lines are edited from a later version of the grid.
-    DBG_MATS->setProtect(true);
-    DBG_MATS->setLock(-1, -1, true);
-    DBG_MATS->setAutoSave(false);
-    lieMatieres({});
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(champs);
     layout->addLayout(etat);
-    layout->addWidget(DBG_MATS, 1);
+    layout->addWidget(construireMatieres(page), 1);
 
     FRM1_ListeArti = new ListeArticlesOF(shell::Bases.Base_Stock, shell::Parametres.Par_LabArt1,
                                          shell::Parametres.Par_LabArt2, page);
@@ -259,7 +242,9 @@ void FORFA::connecterFiche()
         return techdata::Prend_Code_Compose();
     };
     m_champArticle = new forms::ChampArticle(CTX_OFA_CodArt, Cmd_Lst_Codart, CTX_LIBART, FRM1_ListeArti, recherche);
-    m_champArticle->setPlacementListe([this] { return DBG_MATS->geometry().adjusted(10, 0, -10, 0); });
+    m_champArticle->setPlacementListe([this, page = FRM1_ListeArti->parentWidget()] {
+        return QRect(DBG_MATS->mapTo(page, QPoint(0, 0)), DBG_MATS->size()).adjusted(10, 0, -10, 0);
+    });
     connect(m_champArticle, &forms::ChampArticle::trouve, this, [this] { focusNextChild(); });
     connect(m_champArticle, &forms::ChampArticle::quitte, this, [this] { articleQuitte(); });
     connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] { Origine_ListeArti = QStringLiteral("CTX"); });
@@ -280,10 +265,18 @@ void FORFA::connecterFiche()
                          CTX_OFA_Qte, CTX_OFA_DatDispoMat, CTX_OFA_DebPrev, CTX_OFA_FinPrev, CTX_OFA_SEC_DESTIN,
                          CTX_OFA_USER1, CTX_OFA_USER2, CTX_OFA_USER3, CTX_OFA_QteReel})
         e->installEventFilter(this);
+    connecterMatieres();
 }
 
 bool FORFA::filtreFiche(QObject *objet, QEvent *event)
 {
+    if (objet == DBG_MATS) {
+        if (event->type() == QEvent::FocusIn && DBG_MATS->activeRow() >= 1) {
+            CTL_LibartComp->setText(Libelle_composant(lignesGrille(), DBG_MATS->activeRow()));
+            Qte_Theo_Avant = DBG_MATS->grid()->cell(col_mat::Qte, DBG_MATS->activeRow()).toDouble();
+        }
+        return false;
+    }
     auto *champ = qobject_cast<QLineEdit *>(objet);
     if (!champ || (champ != CTX_OFA_NumOF && !m_champs.values().contains(champ)))
         return false;
@@ -295,6 +288,8 @@ bool FORFA::filtreFiche(QObject *objet, QEvent *event)
         && (champ == CTX_OFA_DatDispoMat || champ == CTX_OFA_DebPrev || champ == CTX_OFA_FinPrev)
         && forms::Depart_Interne(event))
         dateQuittee(champ);
+    if (event->type() == QEvent::FocusOut && champ == CTX_OFA_Qte && forms::Depart_Interne(event))
+        quantiteQuittee();
     return false;
 }
 
@@ -358,6 +353,10 @@ void FORFA::appliqueControles(const Controles_OF &c)
     if (c.saisieImpressionActifs)
         for (QPushButton *b : {Cmd_ADD, Cmd_Update, CMD_REFRESH})
             b->setEnabled(*c.saisieImpressionActifs);
+    if (c.destockerAjoutActifs)
+        for (QPushButton *b : {Cmd_Destocker, Cmd_AjoutComp})
+            b->setEnabled(*c.destockerAjoutActifs);
+    verrouilleMatieres(c.colonnePrevueModifiable);
 }
 
 void FORFA::montreFiche(const FicheOF &fiche)
@@ -390,6 +389,13 @@ void FORFA::Affiche_OF()
     if (fiche)
         Resync_Matiere_OF(m_fiche.numOF, etat);
     lieMatieres(m_fiche.numOF);
+    Colonne_Mat = 0;
+    CTL_LibartComp->clear();
+    try {
+        Qte_Reference = shell::Val_Num(m_fiche.texte(QStringLiteral("TOFA_Qte")));
+    } catch (const db::Error &) {
+        Qte_Reference = 0; // an order without planned quantity
+    }
     CTX_LIBART->clear();
     CTX_Unite->clear();
     if (fiche) {
@@ -400,6 +406,9 @@ void FORFA::Affiche_OF()
         }
     } else {
         CTL_EtatCloture->clear(); // no order, no state
+        // No lines to add to or issue.
+        for (QPushButton *b : {Cmd_Destocker, Cmd_AjoutComp})
+            b->setEnabled(false);
     }
     appliqueControles(Controles_Affiche_OF(fiche.has_value(), etat, Niveau_Droits));
     verrouilleArticle(true);
@@ -433,6 +442,10 @@ void FORFA::Ajouter()
         setWindowTitle(legende(true));
         OF_En_Creation = true;
         lieMatieres({});
+        verrouilleMatieres(false);
+        // The lines of a new order come from its bill of materials, once it is saved.
+        for (QPushButton *b : {Cmd_Destocker, Cmd_AjoutComp})
+            b->setEnabled(false);
         CTL_EtatCloture->setText(QStringLiteral("NON CLOTURE"));
         if (SST_Onglet->currentIndex() == onglet::Liste)
             SST_Onglet->setCurrentIndex(onglet::Fiche);
@@ -477,6 +490,10 @@ bool FORFA::Enregistrer()
     // F10 reaches here whatever the save button's state: a read-only window refuses.
     if (!users::Controle_Ecriture(Niveau_Droits))
         return false;
+    if (m_destockage) {
+        ui::prompts().beep();
+        return false;
+    }
     FicheOF fiche = ficheSaisie();
     if (const std::optional<Refus> refus =
             Controle_OF(fiche, {stock::Stock.Multi_Site, listeVide(), OF_En_Creation})) {
@@ -494,6 +511,9 @@ bool FORFA::Enregistrer()
             return false;
         }
     }
+    // The lines first: refused, nothing of the order is written and all stays to save again.
+    if (!OF_En_Creation && DBG_MATS->changeMade() && !enregistreLignes())
+        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, fiche);
     QApplication::restoreOverrideCursor();
@@ -522,6 +542,7 @@ void FORFA::Annuler()
     }
     try {
         FRM1_ListeArti->hide();
+        Annule_Destock();
         // The pending new order goes, also the very first one of an empty list.
         OF_En_Creation = false;
         setWindowTitle(legende(false));

@@ -1,5 +1,7 @@
 #include "orders/ligne_matiere.h"
 
+#include "tools/decoupe_sql.h"
+
 namespace orders {
 
 void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
@@ -128,6 +130,23 @@ void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const
                     {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE", "TOFA_MAT_QTE", "TOFA_MAT_QTERES",
                      "TOFA_MAT_QTECONS", "TOFA_MAT_QTEOUT"},
                     ajouts);
+}
+
+QString Requete_Selection_Lignes(const QString &requete, const QString &champ)
+{
+    QString selection, condition, ordre;
+    tools::Decoupe_SQL(requete, selection, condition, ordre);
+    // Compared in the column's own terms: a text cut from a column loses its collation.
+    return tools::Assemble_SQL(selection,
+                               QStringLiteral("substr(%1, 1, ?) = ? COLLATE NOCASE AND TOFA_MAT_NUMOF = ?").arg(champ),
+                               ordre);
+}
+
+QString Requete_Classement_Lignes(const QString &requete, const QString &champ)
+{
+    QString selection, condition, ordre;
+    tools::Decoupe_SQL(requete, selection, condition, ordre);
+    return tools::Assemble_SQL(selection, condition, champ);
 }
 
 } // namespace orders

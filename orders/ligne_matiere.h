@@ -55,6 +55,14 @@ qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &ligne)
 // The lines of one order, for the materials grid; the order number is its one value.
 inline const QString Requete_Lignes_OF = QStringLiteral("SELECT * FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?");
 
+// The grid's query narrowed to the order's lines whose field begins with the text, letter
+// case aside, its order list kept; its values are {text length, text, order number}. The
+// field is one of the grid's own columns, never a typed text.
+QString Requete_Selection_Lignes(const QString &requete, const QString &champ);
+// The grid's query with its condition kept and its lines sorted on the field; its values
+// stay those of the query.
+QString Requete_Classement_Lignes(const QString &requete, const QString &champ);
+
 // What a re-sync from the stock's exits makes of a line's reserved quantity.
 enum class Reserve_Resync {
     Zero,      // a totally closed order reserves nothing more

@@ -506,6 +506,11 @@ bool GridModel::isNewRow(int row) const
     return !at(row).fromSource;
 }
 
+qint64 GridModel::rowId(int row) const
+{
+    return at(row).fromSource ? at(row).rowid : -1;
+}
+
 bool GridModel::rowIsEmpty(int row) const
 {
     const Row &r = at(row);

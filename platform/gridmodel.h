@@ -81,6 +81,8 @@ public:
     // changed rows are written.
     void deleteRow(int row, bool immediate);
     bool isNewRow(int row) const;
+    // The rowid of a row read from the source; -1 for a row not stored yet.
+    qint64 rowId(int row) const;
     bool rowIsEmpty(int row) const;
     // Every row in order, for print and export: visit(row) reads it with the accessors
     // below. Rows not read yet come from the source one at a time and are not kept, so

@@ -475,6 +475,26 @@ private slots:
         QCOMPARE(w->numeroCourant(), QStringLiteral("000001"));
     }
 
+    // An order far down the list, past its first screen, is found again after a refresh.
+    void actualisationLoinDansLaListe()
+    {
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        for (int i = 1; i <= 90; ++i)
+            f().ordre(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("P"), 1.0);
+        f().execute(f().family().planPath, QStringLiteral("UPDATE TOFA SET TOFA_Date = '2024-03-01'"));
+        ouvre();
+        w->DBG_Liste->setFocus();
+        QTest::keyClick(w->DBG_Liste, Qt::Key_End, Qt::ControlModifier);
+        w->Ouvre_Fiche(88); // order 000003
+        QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
+        w->Actualiser();
+        QCOMPARE(w->numeroCourant(), QStringLiteral("000003"));
+        QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
+    }
+
     // A read-only profile: marked caption, nothing written, yet it browses, cancels and
     // leaves; the mark stays after a cancel.
     void lectureSeule()

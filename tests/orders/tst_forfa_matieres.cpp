@@ -1,0 +1,461 @@
+// The order window's materials grid driven as a user would: a component added with F4,
+// an unknown code, a duplicate line, the reserved quantity that follows the planned one,
+// the save with its stock bookings, the re-evaluation through the order's quantity, the
+// column tools, the issue preparation and the read-only rights.
+
+#include "composantsfixture.h"
+#include "forms/listechoix.h"
+#include "orders/forfa.h"
+#include "orders/listearticlesof.h"
+#include "platform/gridview.h"
+#include "shell/marquesmenu.h"
+#include "stock/choix_lots.h"
+#include "support/choixlotsscripte.h"
+#include "support/gridinput.h"
+#include "support/runstate.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace orders;
+
+class tst_forfa_matieres : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::ComposantsSession> m_family;
+    std::optional<fixture::RunState> m_etat;
+    FORFA *w = nullptr;
+
+    fixture::ComposantsSession &f() { return *m_family; }
+    QStringList messages() const { return m_family->prompts->texts(); }
+    grid::GridView *g() const { return w->DBG_MATS; }
+
+    // The family with order 000001 of P for 10, its lines given as in the fixture.
+    void famille(bool lots = false)
+    {
+        m_family = std::make_unique<fixture::ComposantsSession>();
+        m_etat.emplace(*m_family);
+        QVERIFY(f().ouvre(3, lots));
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 10.0);
+        f().execute(f().family().planPath, QStringLiteral("UPDATE TOFA SET TOFA_Date = '2024-03-01'"));
+    }
+    void ouvre()
+    {
+        w = new FORFA;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Ouvre_Fiche(1);
+        QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000001"));
+    }
+    // The cell's text typed, then the cursor moved to another cell as Tab or a click would.
+    void tape(int col, int row, const QString &texte, int versCol, int versRow)
+    {
+        fixture::taper(g(), col, row, texte);
+        g()->commitEditor();
+        g()->setActiveCell(versCol, versRow);
+    }
+    QString cellule(int col, int row) const { return g()->text(col, row); }
+    double nombre(int col, int row) const { return g()->grid()->cell(col, row).toDouble(); }
+
+private slots:
+    void cleanup()
+    {
+        delete w;
+        w = nullptr;
+        shell::Parametres.Par_ReservManu = false;
+        stock::Installer_Choix_Lots(nullptr);
+        shell::Marques_Menu().effacer();
+        m_etat.reset();
+        m_family.reset();
+    }
+
+    // Nine columns, two of them working columns hidden; the stored line's component and
+    // position stay locked, its planned quantity open.
+    void colonnes()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "10", 10, 10, 0, 0);
+        ouvre();
+        QCOMPARE(g()->maxCols(), 9);
+        QStringList entetes;
+        for (int c = 1; c <= 9; ++c)
+            entetes << g()->column(c).header;
+        QCOMPARE(entetes, (QStringList{"", "Composants (F4)", "QtéThéo.", "Réservé", "Qté relevée", "Déstocké",
+                                       "Qté Théo.", "", "Poste"}));
+        for (int c : {1, 7, 8})
+            QVERIFY(g()->column(c).hidden);
+        QCOMPARE(g()->column(3).decimals, 3);
+        QCOMPARE(g()->column(3).max, 99999999.99);
+        QVERIFY(g()->grid()->isLocked(col_mat::CodArt, 1));
+        QVERIFY(g()->grid()->isLocked(col_mat::Poste, 1));
+        QVERIFY(!g()->grid()->isLocked(col_mat::Qte, 1));
+        QVERIFY(w->Cmd_AjoutComp->isEnabled());
+        QVERIFY(w->Cmd_Destocker->isEnabled());
+        QVERIFY(!w->Cmd_RAZReleve->isVisible());
+    }
+
+    // Add, F4, pick in the article list: the line takes the order number and quantities 0;
+    // the save books its reservation.
+    void ajoutParF4()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().stocke("B", 100, 0, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        w->Ajoute_Composant();
+        QCOMPARE(g()->grid()->rowCount(), 2);
+        QCOMPARE(g()->activeRow(), 2);
+        QCOMPARE(g()->activeCol(), col_mat::CodArt);
+        QVERIFY(!g()->grid()->isLocked(col_mat::Poste, 2)); // a grid that had lines
+        // A second add while the new line has no component adds nothing.
+        w->Ajoute_Composant();
+        QCOMPARE(g()->grid()->rowCount(), 2);
+        g()->setFocus();
+        QTest::keyClick(g(), Qt::Key_F4);
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->Origine_ListeArti, QStringLiteral("DBG"));
+        w->FRM1_ListeArti->positionner(QStringLiteral("B"));
+        QTest::keyClick(w->FRM1_ListeArti->grille(), Qt::Key_Return);
+        QVERIFY(!w->FRM1_ListeArti->isVisible());
+        QCOMPARE(cellule(col_mat::CodArt, 2), QStringLiteral("B"));
+        QVERIFY(g()->setActiveCell(col_mat::Qte, 2));
+        QCOMPARE(cellule(col_mat::NumOF, 2), QStringLiteral("000001"));
+        QCOMPARE(nombre(col_mat::QteRes, 2), 0.0);
+        QCOMPARE(w->CTL_LibartComp->text(), QStringLiteral("B"));
+        tape(col_mat::Qte, 2, QStringLiteral("4"), col_mat::CodArt, 1);
+        QCOMPARE(nombre(col_mat::QteRes, 2), 4.0);
+        const bool ecrit = w->Enregistrer();
+        QCOMPARE(messages().join(u'|'), QString());
+        QVERIFY(ecrit);
+        QCOMPARE(f().lignesOF(), (QStringList{"A||10|10|0|0", "B||4|4|0|0"}));
+        QCOMPARE(f().articlesStock(), (QStringList{"A|100|10", "B|96|4", "P|1000|0"}));
+        QCOMPARE(messages(), QStringList{});
+        QVERIFY(!g()->changeMade());
+        // Stored now: its component is locked.
+        QVERIFY(g()->grid()->isLocked(col_mat::CodArt, 2));
+    }
+
+    // A code the stock does not hold (a quote in it too): the cell empties, the list
+    // opens, the cursor stays.
+    void codeInconnu_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("unknown") << "ZZ";
+        QTest::newRow("quote") << "A'B";
+        QTest::newRow("letter case") << "a";
+    }
+    void codeInconnu()
+    {
+        QFETCH(QString, code);
+        famille();
+        f().stocke("A", 100, 0, false);
+        ouvre();
+        w->Ajoute_Composant();
+        QCOMPARE(g()->grid()->rowCount(), 1);
+        QVERIFY(g()->grid()->isLocked(col_mat::Poste, 1)); // the only line of an empty grid
+        fixture::taper(g(), col_mat::CodArt, 1, code);
+        g()->commitEditor();
+        QVERIFY(!g()->setActiveCell(col_mat::Qte, 1));
+        QCOMPARE(cellule(col_mat::CodArt, 1), QString());
+        QCOMPARE(g()->activeCol(), col_mat::CodArt);
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        QCOMPARE(f().prompts->beeps(), 1);
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    // The article and position of another line: the message once, the added line emptied
+    // and gone, the cursor on the other line's planned quantity.
+    void doublon()
+    {
+        famille();
+        f().stocke("A", 100, 0, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        w->Ajoute_Composant();
+        tape(col_mat::CodArt, 2, QStringLiteral("A"), col_mat::Qte, 2);
+        QCOMPARE(cellule(col_mat::NumOF, 2), QStringLiteral("000001"));
+        QVERIFY(!g()->setActiveCell(col_mat::Qte, 1));
+        QCOMPARE(messages(), QStringList{"Article A déjà existant pour ce poste!"});
+        QTRY_COMPARE(g()->activeRow(), 1);
+        QCOMPARE(g()->activeCol(), col_mat::Qte);
+        QCOMPARE(g()->grid()->rowCount(), 1);
+        QVERIFY(w->Doublon_Signale);
+    }
+
+    // Planned 10 with 4 reserved: to 15, reserved 9; then to 2, reserved 0. Manual
+    // reservations: the reserved cell stays.
+    void reserveSuit_data()
+    {
+        QTest::addColumn<bool>("manu");
+        QTest::addColumn<QList<double>>("reserves");
+        QTest::newRow("follows") << false << QList<double>{9, 0};
+        QTest::newRow("manual") << true << QList<double>{4, 4};
+    }
+    void reserveSuit()
+    {
+        QFETCH(bool, manu);
+        QFETCH(QList<double>, reserves);
+        famille();
+        shell::Parametres.Par_ReservManu = manu;
+        f().stocke("A", 100, 4, false);
+        f().stocke("B", 100, 0, false);
+        f().ligne("A", "-", 10, 4, 0, 0);
+        f().ligne("B", "-", 1, 0, 0, 0);
+        ouvre();
+        g()->setFocus();
+        tape(col_mat::Qte, 1, QStringLiteral("15"), col_mat::Qte, 2);
+        QCOMPARE(nombre(col_mat::QteRes, 1), reserves.at(0));
+        tape(col_mat::Qte, 1, QStringLiteral("2"), col_mat::Qte, 2);
+        QCOMPARE(nombre(col_mat::QteRes, 1), reserves.at(1));
+        QVERIFY(g()->changeMade());
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(f().lignesOF().first(), QStringLiteral("A||2|%1|0|0").arg(reserves.at(1)));
+        QCOMPARE(f().articlesStock().first(), QStringLiteral("A|%1|%2").arg(104 - reserves.at(1)).arg(reserves.at(1)));
+    }
+
+    // A save the data base refuses: nothing of the lines, the stock or the order written;
+    // the lines stay marked and a second save writes them.
+    void echecGarde()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        f().execute(f().family().planPath, QStringLiteral("CREATE TRIGGER panne BEFORE UPDATE ON TOFA_MAT "
+                                                           "BEGIN SELECT RAISE(ABORT, 'panne'); END"));
+        ouvre();
+        g()->setFocus();
+        tape(col_mat::Qte, 1, QStringLiteral("12"), col_mat::CodArt, 1);
+        w->CTX_OFA_IMPUT->setText(QStringLiteral("AFF"));
+        QVERIFY(!w->Enregistrer());
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().first().startsWith(QStringLiteral("Les composants de l'OF 000001 n'ont pas été enregistrés : ")));
+        QCOMPARE(f().articlesStock().first(), QStringLiteral("A|100|10"));
+        QCOMPARE(f().lignesOF(), QStringList{"A||10|10|0|0"});
+        QVERIFY(f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_IMPUT FROM TOFA")).isNull());
+        QVERIFY(g()->grid()->rowChanged(1));
+        QCOMPARE(nombre(col_mat::QteRes, 1), 12.0);
+        f().execute(f().family().planPath, QStringLiteral("DROP TRIGGER panne"));
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(f().lignesOF(), QStringList{"A||12|12|0|0"});
+        QCOMPARE(f().articlesStock().first(), QStringLiteral("A|98|12"));
+    }
+
+    // The order's planned quantity left: the lines re-evaluated in proportion, then saved
+    // with their reservations; bad input refused.
+    void reevaluation_data()
+    {
+        QTest::addColumn<QString>("qte");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QStringList>("messages");
+        const QString question = "ATTENTION : les quantités matière vont être réévaluées, mais pas le planning ! \r\n"
+                                 "Confirmez vous la modification de quantité ?";
+        QTest::newRow("doubled") << "20" << QStringList{"A||20|20|0|0", "B||5|3|2|2"} << "20" << QStringList{question};
+        QTest::newRow("not a number") << "abc" << QStringList{"A||10|10|0|0", "B||2.5|0.5|2|2"} << "0"
+                                      << QStringList{"Saisie incorrecte."};
+        QTest::newRow("below made")
+            << "1" << QStringList{"A||10|10|0|0", "B||2.5|0.5|2|2"} << "10"
+            << QStringList{"ATTENTION : la quantité prévue ne peut être inférieure à la quantité déjà fabriquée ! "};
+    }
+    void reevaluation()
+    {
+        QFETCH(QString, qte);
+        famille();
+        f().execute(f().family().planPath, QStringLiteral("UPDATE TOFA SET TOFA_QteReel = 4"));
+        f().stocke("A", 100, 10, false);
+        f().stocke("B", 100, 0.5, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        f().ligne("B", "-", 2.5, 0.5, 2, 2);
+        ouvre();
+        f().prompts->answer(ui::Answer::Yes);
+        // Set as a paste would: the field's key filter keeps letters out of typing.
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->setText(qte);
+        w->CTX_OFA_IMPUT->setFocus();
+        QTEST(w->CTX_OFA_Qte->text(), "champ");
+        QTEST(messages(), "messages");
+        if (qte == u"20") {
+            QCOMPARE(nombre(col_mat::Qte, 2), 5.0);
+            QVERIFY(g()->grid()->rowChanged(1));
+            QCOMPARE(w->Qte_Reference, 20.0);
+            QVERIFY(w->Enregistrer());
+            QCOMPARE(f().articlesStock().mid(0, 2), (QStringList{"A|90|20", "B|97.5|3"}));
+        }
+        QTEST(f().lignesOF(), "lignes");
+    }
+
+    // The tools on the grid's query: select on a column, sort on another, restore; nothing
+    // before a click or on a working column.
+    void outils()
+    {
+        famille();
+        f().ligne("AB1", "20", 1, 0, 0, 0);
+        f().ligne("C", "30", 2, 0, 0, 0);
+        f().ligne("ab2", "10", 3, 0, 0, 0);
+        ouvre();
+        const QString base = g()->recordSource();
+        w->Op_Mat(0);
+        QCOMPARE(g()->recordSource(), base);
+        QCOMPARE(messages(), QStringList{});
+        w->Colonne_Mat = col_mat::Releve;
+        w->Op_Mat(0);
+        QCOMPARE(messages(), QStringList{});
+
+        w->Colonne_Mat = col_mat::CodArt;
+        f().prompts->type(QStringLiteral("Ab"));
+        w->Op_Mat(0);
+        QCOMPARE(messages(), QStringList{"Critère de sélection (Composants (F4)) : "});
+        QCOMPARE(g()->grid()->rowCount(), 2);
+        QVERIFY(g()->headerItalic(col_mat::CodArt));
+        w->Colonne_Mat = col_mat::Poste;
+        w->Op_Mat(2);
+        QCOMPARE(cellule(col_mat::CodArt, 1), QStringLiteral("ab2"));
+        QCOMPARE(cellule(col_mat::CodArt, 2), QStringLiteral("AB1"));
+        // The planned quantities stay open after the lines are read again.
+        QVERIFY(!g()->grid()->isLocked(col_mat::Qte, 1));
+        f().prompts->type(QStringLiteral("1"));
+        w->Colonne_Mat = col_mat::CodArt;
+        w->Op_Mat(1);
+        QCOMPARE(g()->activeRow(), 2);
+        QCOMPARE(g()->activeCol(), col_mat::Qte);
+        w->Op_Mat(3);
+        QCOMPARE(g()->recordSource(), base);
+        QCOMPARE(g()->grid()->rowCount(), 3);
+        QCOMPARE(cellule(col_mat::CodArt, 1), QStringLiteral("AB1"));
+    }
+
+    // The issue preparation of a lot article: proposals, the lot choice, the exits under
+    // the order's number, the lines, the stock and the order's mark.
+    void preparationDestockage()
+    {
+        famille(true);
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        stock::Installer_Choix_Lots(choix);
+        choix->tape({"4", "6"});
+        f().stocke("L", 10, 10, true, {{"TARTI_GESTLOTS", true}});
+        f().lot("L", 3, 5);
+        f().lot("L", 7, 15);
+        f().stocke("M", 100, 0, false, {{"TARTI_DestockManu", true}});
+        f().ligne("L", "-", 10, 10, 0, 0);
+        f().ligne("M", "-", 3, 0, 0, 0);
+        ouvre();
+        w->Destocker();
+        QVERIFY(w->modeDestockage());
+        for (int c : {col_mat::QteRes, col_mat::QteCons, col_mat::QteOut})
+            QVERIFY(g()->column(c).hidden);
+        QVERIFY(!g()->column(col_mat::Releve).hidden);
+        QCOMPARE(g()->column(col_mat::Releve).header, QStringLiteral("A déstocker"));
+        QCOMPARE(nombre(col_mat::Releve, 1), 10.0);
+        QCOMPARE(nombre(col_mat::Releve, 2), 0.0);
+        QVERIFY(g()->grid()->isLocked(col_mat::Releve, 2));
+        QVERIFY(g()->grid()->isLocked(col_mat::Qte, 1));
+        QCOMPARE(nombre(col_mat::QteTheo, 1), 10.0);
+        QCOMPARE(w->FRM_MAT->palette().color(QPalette::Window), QColor(0, 128, 128));
+        QVERIFY(!w->Cmd_Update->isEnabled());
+        QVERIFY(w->Cmd_OKDestock->isVisible() && w->Cmd_AnnuleDestock->isVisible());
+        QVERIFY(!w->Cmd_Destocker->isVisible() && !w->Cmd_AjoutComp->isVisible());
+        QVERIFY(w->Cmd_RAZReleve->isVisible());
+        QCOMPARE(g()->activeCol(), col_mat::Releve);
+
+        // Not confirmed: the mode stays, nothing written.
+        f().prompts->answer(ui::Answer::Cancel);
+        w->OK_Destock();
+        QVERIFY(w->modeDestockage());
+        QCOMPARE(f().sorties(), QStringList{});
+
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Destock();
+        QVERIFY(!w->modeDestockage());
+        QCOMPARE(choix->demandes(), 1);
+        // Every line's reservation is what it still needs, also the one issued by hand.
+        QCOMPARE(f().lignesOF(), (QStringList{"L||10|0|10|10", "M||3|3|0|0"}));
+        const QString jour = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(f().sorties(), (QStringList{"L|4|000001||" + jour, "L|6|000001||" + jour}));
+        QCOMPARE(f().articlesStock().first(), QStringLiteral("L|10|0"));
+        QCOMPARE(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1"), (QStringList{"3|1", "7|9"}));
+        QVERIFY(w->CHK_OFA_PREDSTK->isChecked());
+        QCOMPARE(messages(), (QStringList{"Confirmer la sortie des composants.", "Confirmer la sortie des composants."}));
+        QVERIFY(w->Cmd_Update->isEnabled() && w->Cmd_Destocker->isVisible());
+        QVERIFY(g()->column(col_mat::Releve).hidden && !g()->column(col_mat::QteOut).hidden);
+        QCOMPARE(w->FRM_MAT->palette().color(QPalette::Window), QColor(192, 192, 192));
+        QCOMPARE(nombre(col_mat::QteOut, 1), 10.0);
+    }
+
+    // Stock short on an article that may not go below zero: issued what there is, the
+    // rest still reserved, the order not marked.
+    void destockageCoupe()
+    {
+        famille();
+        f().stocke("A", -4, 6, false);
+        f().ligne("A", "10", 10, 6, 4, 4);
+        f().insert(f().stockPath(), QStringLiteral("TMVTS"),
+                   fixture::Champs{{"TMVTS_CODART", "A"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", 4.0},
+                                   {"TMVTS_IMP1", "000001-10"}, {"TMVTS_DATE", QDate(2024, 3, 2)}});
+        ouvre();
+        w->Destocker();
+        QCOMPARE(nombre(col_mat::Releve, 1), 6.0);
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Destock();
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|10|4|6|6"});
+        QCOMPARE(f().sorties().size(), 2);
+        QVERIFY(f().sorties().last().startsWith(QStringLiteral("A|2|000001-10|")));
+        QCOMPARE(messages().last(), QStringLiteral("Composants non déstockés ou déstockés en partie, le pré déstockage "
+                                                   "n'est pas marqué effectué :\r\nA (poste 10) : déstocké 2 sur 6"));
+        QVERIFY(!w->CHK_OFA_PREDSTK->isChecked());
+        QVERIFY(!w->modeDestockage());
+    }
+
+    // Left without booking: nothing written, the grid as before.
+    void annulationDestockage()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        w->Destocker();
+        tape(col_mat::Releve, 1, QStringLiteral("3"), col_mat::Releve, 1);
+        w->RAZ_Releve();
+        QCOMPARE(nombre(col_mat::Releve, 1), 0.0);
+        w->Annule_Destock();
+        QVERIFY(!w->modeDestockage());
+        QVERIFY(!g()->changeMade());
+        QVERIFY(!g()->grid()->isLocked(col_mat::Qte, 1));
+        QCOMPARE(f().sorties(), QStringList{});
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    // A read-only user sees the lines and changes none.
+    void lectureSeule()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        m_etat->setProfile(QStringLiteral("LECTEUR"));
+        QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_LANC_ORFA"), 1));
+        ouvre();
+        QVERIFY(!w->Cmd_AjoutComp->isEnabled());
+        QVERIFY(!w->Cmd_Destocker->isEnabled());
+        for (int c = 1; c <= 9; ++c)
+            QVERIFY(g()->grid()->isLocked(c, 1));
+        // Nor does the order's planned quantity re-evaluate its lines.
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->setText(QStringLiteral("20"));
+        w->CTX_OFA_IMPUT->setFocus();
+        QCOMPARE(nombre(col_mat::Qte, 1), 10.0);
+        QVERIFY(!g()->changeMade());
+        QVERIFY(!w->Enregistrer());
+        QCOMPARE(f().lignesOF(), QStringList{"A||10|10|0|0"});
+        QCOMPARE(messages(), QStringList{});
+    }
+};
+
+QTEST_MAIN(tst_forfa_matieres)
+#include "tst_forfa_matieres.moc"
