@@ -1,7 +1,7 @@
 #include "orders/cloture_multiple.h"
 
 #include "orders/ecriture_cloture.h"
-#include "orders/ordre_cloture.h"
+#include "orders/ordre.h"
 #include "orders/prix_revient_of.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"

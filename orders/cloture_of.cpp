@@ -1,6 +1,6 @@
 #include "orders/cloture_of.h"
 
-#include "orders/ordre_cloture.h"
+#include "orders/ordre.h"
 #include "orders/prix_revient_of.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"

@@ -1,6 +1,6 @@
 #include "orders/destockage.h"
 
-#include "orders/marque_predestockage.h"
+#include "orders/ordre.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"

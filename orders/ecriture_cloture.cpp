@@ -1,6 +1,6 @@
 #include "orders/ecriture_cloture.h"
 
-#include "orders/ordre_cloture.h"
+#include "orders/ordre.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
