@@ -132,8 +132,13 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
     } catch (const db::Error &e) {
         failure = QStringLiteral("Export impossible : ") + e.userMessage();
     }
-    if (failure.isEmpty())
-        line = writer->finish();
+    if (failure.isEmpty()) {
+        // A cell the sheet refused (a text too long, a row past its last) fails the export.
+        const SheetWriter::Finished end = writer->finish();
+        line = end.next;
+        if (!end.refused.isEmpty())
+            failure = QStringLiteral("Export impossible : ") + end.refused;
+    }
     writer.reset();
     const lxw_error result = workbook_close(book);
     if (!failure.isEmpty()) {
