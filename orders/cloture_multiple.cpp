@@ -41,6 +41,8 @@ QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujou
             if (!produit)
                 return TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !");
             e.pu = produit->pmp;
+            e.allee = produit->allee;
+            e.poste = produit->poste;
             if (shell::Parametres.Par_EntreeAuPDR && r > 0) {
                 double m = stock::Valeur_Sorties_OF(shell::Bases.Base_Stock, numOF);
                 for (const Ligne_Matiere &l : stockees) {
