@@ -4,11 +4,10 @@
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/valeurs.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
-
-#include <QLocale>
 
 #include <algorithm>
 
@@ -20,11 +19,6 @@ using shell::TRAD;
 
 const QString Entete_Destocker = QStringLiteral("(Déstocker): ");
 
-QString Quantite_Destockee(double quantite)
-{
-    return QLocale().toString(quantite, 'g', 15);
-}
-
 // The lines whose issue was not booked as asked, one per line of the message.
 QStringList Lignes_Non_Destockees(const QList<Ligne_Enregistree> &lignes)
 {
@@ -33,8 +27,8 @@ QStringList Lignes_Non_Destockees(const QList<Ligne_Enregistree> &lignes)
         if (l.etat == Etat_Ligne::Enregistree && l.sortieFaite == l.sortieDemandee)
             continue;
         const QString ligne = l.ligne.poste.isEmpty() ? l.ligne.codArt : l.ligne.codArt + TRAD(" (poste ") + l.ligne.poste + u')';
-        textes << ligne + TRAD(" : déstocké ") + Quantite_Destockee(l.etat == Etat_Ligne::Enregistree ? l.sortieFaite : 0)
-                      + TRAD(" sur ") + Quantite_Destockee(l.sortieDemandee);
+        textes << ligne + TRAD(" : déstocké ") + shell::Texte_Nombre(l.etat == Etat_Ligne::Enregistree ? l.sortieFaite : 0)
+                      + TRAD(" sur ") + shell::Texte_Nombre(l.sortieDemandee);
     }
     return textes;
 }

@@ -59,7 +59,7 @@ QString Texte(const db::Value &v, Genre genre)
     case Genre::Date:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case Genre::Nombre:
-        return QLocale(QLocale::French).toString(v.toDouble(), 'g', 15).remove(QChar(0x202F)).remove(QChar(0xA0));
+        return shell::Texte_Nombre(v.toDouble(), QLocale(QLocale::French));
     case Genre::OuiNon:
         return v.toBool() ? QStringLiteral("1") : QString();
     case Genre::Texte:
