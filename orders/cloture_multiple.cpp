@@ -1,7 +1,7 @@
 #include "orders/cloture_multiple.h"
 
 #include "orders/ecriture_cloture.h"
-#include "orders/ordre_cloture.h"
+#include "orders/ordre.h"
 #include "orders/prix_revient_of.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
@@ -41,6 +41,8 @@ QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujou
             if (!produit)
                 return TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !");
             e.pu = produit->pmp;
+            e.allee = produit->allee;
+            e.poste = produit->poste;
             if (shell::Parametres.Par_EntreeAuPDR && r > 0) {
                 double m = stock::Valeur_Sorties_OF(shell::Bases.Base_Stock, numOF);
                 for (const Ligne_Matiere &l : stockees) {

@@ -1,6 +1,6 @@
 #include "orders/cloture_of.h"
 
-#include "orders/ordre_cloture.h"
+#include "orders/ordre.h"
 #include "orders/prix_revient_of.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
@@ -99,6 +99,8 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
             if (!produit)
                 return Refuse_Cloture(TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !"));
             e.pu = produit->pmp;
+            e.allee = produit->allee;
+            e.poste = produit->poste;
             if (shell::Parametres.Par_EntreeAuPDR) {
                 QStringList avis;
                 const double m = Materiaux_Cloture(s, o->qte, o->preDestocke, avis);

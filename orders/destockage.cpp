@@ -1,12 +1,13 @@
 #include "orders/destockage.h"
 
-#include "orders/marque_predestockage.h"
+#include "orders/ordre.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/valeurs.h"
+#include "stock/appel_stock.h"
 #include "stock/article.h"
-
-#include <QLocale>
+#include "stock/ouvre_stock.h"
 
 #include <algorithm>
 
@@ -18,11 +19,6 @@ using shell::TRAD;
 
 const QString Entete_Destocker = QStringLiteral("(Déstocker): ");
 
-QString Quantite_Destockee(double quantite)
-{
-    return QLocale().toString(quantite, 'g', 15);
-}
-
 // The lines whose issue was not booked as asked, one per line of the message.
 QStringList Lignes_Non_Destockees(const QList<Ligne_Enregistree> &lignes)
 {
@@ -31,8 +27,8 @@ QStringList Lignes_Non_Destockees(const QList<Ligne_Enregistree> &lignes)
         if (l.etat == Etat_Ligne::Enregistree && l.sortieFaite == l.sortieDemandee)
             continue;
         const QString ligne = l.ligne.poste.isEmpty() ? l.ligne.codArt : l.ligne.codArt + TRAD(" (poste ") + l.ligne.poste + u')';
-        textes << ligne + TRAD(" : déstocké ") + Quantite_Destockee(l.etat == Etat_Ligne::Enregistree ? l.sortieFaite : 0)
-                      + TRAD(" sur ") + Quantite_Destockee(l.sortieDemandee);
+        textes << ligne + TRAD(" : déstocké ") + shell::Texte_Nombre(l.etat == Etat_Ligne::Enregistree ? l.sortieFaite : 0)
+                      + TRAD(" sur ") + shell::Texte_Nombre(l.sortieDemandee);
     }
     return textes;
 }
@@ -71,26 +67,40 @@ Destockage Effectue_Destockage(const Ordre_Affiche &ordre, const QList<Ligne_Mat
         if (!shell::Parametres.Par_ReservManu)
             l.qteRes = std::max(l.qte - l.qteOut, 0.0);
     }
-    const Enregistrement e = Enregistre_Lignes_Matiere(ordre, nouvelles, Entete_Destocker);
-    d.lignes = e.lignes;
-    if (!e.fait) {
-        d.issue = Issue_Destockage::Echec;
+    for (Ligne_Matiere &l : nouvelles) {
+        l.numOF = ordre.numOF;
+        d.lignes.append({l, Etat_Ligne::Echec});
+    }
+    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock()) {
+        d.issue = Issue_Destockage::Echec; // its message said why
         return d;
     }
-    if (const QStringList manque = Lignes_Non_Destockees(e.lignes); !manque.isEmpty()) {
-        ui::msg(TRAD("Composants non déstockés ou déstockés en partie, le pré déstockage n'est pas marqué effectué :")
-                + QStringLiteral("\r\n") + manque.join(QStringLiteral("\r\n")));
-        d.issue = Issue_Destockage::Incomplete;
-        return d;
-    }
+    // The lines and the mark are one unit: a mark that fails leaves no line booked.
+    QStringList messages;
     try {
-        Marque_Pre_Destockage(shell::Bases.Base_Plan, ordre.numOF);
+        const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(ordre, nouvelles);
+        db::Transaction unite(shell::Bases.Base_Plan);
+        const QList<Ligne_Enregistree> faites = Booke_Lignes_Matiere(ordre, nouvelles, choix, messages);
+        const QStringList manque = Lignes_Non_Destockees(faites);
+        if (manque.isEmpty())
+            Marque_Pre_Destockage(shell::Bases.Base_Plan, ordre.numOF);
+        unite.commit();
+        d.lignes = faites;
+        if (manque.isEmpty()) {
+            d.issue = Issue_Destockage::Faite;
+        } else {
+            messages << TRAD("Composants non déstockés ou déstockés en partie, le pré déstockage n'est pas marqué "
+                             "effectué :")
+                            + QStringLiteral("\r\n") + manque.join(QStringLiteral("\r\n"));
+            d.issue = Issue_Destockage::Incomplete;
+        }
     } catch (const db::Error &err) {
-        ui::msg(Entete_Destocker + err.userMessage());
+        stock::Avis_Unite(); // notices of bookings undone with the rest
+        messages = {Entete_Destocker + err.userMessage()};
         d.issue = Issue_Destockage::Echec;
-        return d;
     }
-    d.issue = Issue_Destockage::Faite;
+    for (const QString &texte : messages)
+        ui::msg(texte);
     return d;
 }
 

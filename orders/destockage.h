@@ -23,7 +23,7 @@ enum class Issue_Destockage {
     Annulee,    // not confirmed: nothing written, the issue mode goes on
     Faite,      // every line booked as asked; the order is marked prepared
     Incomplete, // lines saved, but some not issued or cut: listed, the order not marked
-    Echec,      // "(Déstocker): …": nothing of the lines written, or the mark not written
+    Echec,      // "(Déstocker): …": nothing written
 };
 
 struct Destockage {
@@ -34,8 +34,9 @@ struct Destockage {
 // Books the preparation after "Confirmer la sortie des composants." (OK or Cancel): each
 // line gets aDestocker (same order as the lines) added to its consumption and issued
 // quantity, and, unless reservations are made by hand, Maxi(needed - issued, 0) as its
-// reserved quantity; all the lines are then saved as one (Enregistre_Lignes_Matiere), and
-// the order's TOFA_PREDSTK set only when every line was issued as asked.
+// reserved quantity. The lines are then booked and written (Booke_Lignes_Matiere) and,
+// only when every line was issued as asked, the order's TOFA_PREDSTK set: all of it in one
+// unit of work. Messages are shown once the unit has ended.
 Destockage Effectue_Destockage(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
                                const QList<double> &aDestocker);
 

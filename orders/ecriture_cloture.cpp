@@ -1,6 +1,6 @@
 #include "orders/ecriture_cloture.h"
 
-#include "orders/ordre_cloture.h"
+#include "orders/ordre.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
@@ -12,33 +12,38 @@ namespace orders {
 
 namespace {
 
-void Entre_Produit(const Ecritures_Cloture &e, const Entree_Produit &entree)
+// The product's entries. The caller read the product's place with its cost; the stock's
+// cursor on the articles is placed on it once: every entry's record shares that position.
+void Entre_Produits(const Ecritures_Cloture &e)
 {
-    stock::Bloc_Stock &p = stock::ST_Param;
-    p = stock::Bloc_Stock();
-    p.Rs_Articles = stock::Stock.Table_TARTI;
-    p.Rs_Mvts = stock::Stock.Table_TMVTS;
-    p.Rs_Lots = stock::Stock.Table_TARTIS;
-    p.Rs_Articles.seek(QStringLiteral("="), {e.codArt});
-    if (p.Rs_Articles.noMatch())
+    if (e.entrees.isEmpty())
+        return;
+    db::TableCursor &articles = stock::Stock.Table_TARTI;
+    articles.seek(QStringLiteral("="), {e.codArt});
+    if (articles.noMatch())
         throw db::Error(db::err::RecordChanged, shell::TRAD("Erreur interne : l'article ") + e.codArt
                                                     + shell::TRAD(" n'existe plus !"));
-    const QString allee = p.Rs_Articles.field(QStringLiteral("TARTI_Allee")).toString();
-    const QString poste = p.Rs_Articles.field(QStringLiteral("TARTI_Poste")).toString();
-    p.CodArt = e.codArt;
-    p.Site = stock::Stock.Multi_Site ? e.ordre.site : QStringLiteral("");
-    p.Allee = allee;
-    p.Poste = poste;
-    p.DateMvt = e.dateEntree;
-    p.IMP1 = e.ordre.numOF;
-    p.IMP2 = entree.imp2;
-    p.Nature = QStringLiteral("");
-    p.PU = num::Fixed4::fromDouble(e.pu);
-    p.Qte = entree.qte;
-    // Inside the unit a refusal throws with its messages; false is not expected here.
-    if (!stock::ST_IN(p))
-        throw stock::Echec_Stock(db::err::General, shell::TRAD("L'entrée en stock de ") + e.codArt
-                                                       + shell::TRAD(" a été refusée."));
+    for (const Entree_Produit &entree : e.entrees) {
+        stock::Bloc_Stock &p = stock::ST_Param;
+        p = stock::Bloc_Stock();
+        p.Rs_Articles = articles;
+        p.Rs_Mvts = stock::Stock.Table_TMVTS;
+        p.Rs_Lots = stock::Stock.Table_TARTIS;
+        p.CodArt = e.codArt;
+        p.Site = stock::Stock.Multi_Site ? e.ordre.site : QStringLiteral("");
+        p.Allee = e.allee;
+        p.Poste = e.poste;
+        p.DateMvt = e.dateEntree;
+        p.IMP1 = e.ordre.numOF;
+        p.IMP2 = entree.imp2;
+        p.Nature = QStringLiteral("");
+        p.PU = num::Fixed4::fromDouble(e.pu);
+        p.Qte = entree.qte;
+        // Inside the unit a refusal throws with its messages; false is not expected here.
+        if (!stock::ST_IN(p))
+            throw stock::Echec_Stock(db::err::General, shell::TRAD("L'entrée en stock de ") + e.codArt
+                                                           + shell::TRAD(" a été refusée."));
+    }
 }
 
 // Nothing written: the notices of the bookings undone go with the rest, and the message
@@ -60,8 +65,7 @@ Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e)
         const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(e.ordre, e.lignes);
         QStringList messages;
         db::Transaction unite(plan);
-        for (const Entree_Produit &entree : e.entrees)
-            Entre_Produit(e, entree);
+        Entre_Produits(e);
         messages << stock::Avis_Unite();
         r.lignes = Booke_Lignes_Matiere(e.ordre, e.lignes, choix, messages);
         for (const Lot_Fini &lot : e.lots)

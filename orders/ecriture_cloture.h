@@ -22,6 +22,8 @@ struct Entree_Produit {
 struct Ecritures_Cloture {
     Ordre_Affiche ordre; // number, date of the exits (the new closing date), imputation, site
     QString codArt;      // the product
+    QString allee;       // its place in stock, as read with its cost: where its entries go
+    QString poste;
     QDate dateEntree;
     double pu = 0;                  // unit cost of the entries
     QList<Entree_Produit> entrees;  // in order

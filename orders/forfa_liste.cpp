@@ -31,7 +31,6 @@ using namespace grid;
 
 namespace {
 
-const QString Requete_Liste = QStringLiteral("select * from TOFA order by TOFA_NUMOF DESC");
 const QColor Couleur_Cloture(255, 255, 192);
 constexpr int Colonne_Etat = 10, Colonne_Site = 11, Colonne_User1 = 12, Colonne_User2 = 13;
 

@@ -8,8 +8,6 @@
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 namespace orders {
@@ -17,11 +15,6 @@ namespace orders {
 namespace {
 
 using shell::TRAD;
-
-QString Texte_Quantite(double quantite)
-{
-    return QLocale().toString(quantite, 'g', 15);
-}
 
 } // namespace
 
@@ -56,13 +49,13 @@ Reevaluation Reevalue_Quantites(const Saisie_Qte_OF &saisie, double &Qte_Referen
         const double fabriquee = shell::Val_Num(saisie.texteFabrique);
         if (nouvelle < fabriquee) {
             ui::msg(TRAD("ATTENTION : la quantité prévue ne peut être inférieure à la quantité déjà fabriquée ! "));
-            return {Issue_Reevaluation::Refusee, Texte_Quantite(Qte_Reference), true};
+            return {Issue_Reevaluation::Refusee, shell::Texte_Nombre(Qte_Reference), true};
         }
         if (nouvelle == Qte_Reference)
             return {Issue_Reevaluation::Aucune, saisie.texte};
         if (!ui::askYesNo(TRAD("ATTENTION : les quantités matière vont être réévaluées, mais pas le planning ! ")
                           + QStringLiteral("\r\n") + TRAD("Confirmez vous la modification de quantité ?")))
-            return {Issue_Reevaluation::Refusee, Texte_Quantite(Qte_Reference)};
+            return {Issue_Reevaluation::Refusee, shell::Texte_Nombre(Qte_Reference)};
         grilleModifiee = true;
         for (Ligne_Grille_Matiere &ligne : lignes) {
             if (ligne.codArt.isEmpty())

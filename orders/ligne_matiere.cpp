@@ -110,6 +110,8 @@ void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const
     }
     QList<db::Values> valeurs;
     valeurs.reserve(lignes.size());
+    // The updates and the additions are one unit (a savepoint under a caller's).
+    db::Transaction unite(plan);
     for (const Sortie_Ligne &l : lignes)
         valeurs.append({l.qteOut, numOF, l.codArt, l.poste.isEmpty() ? QStringLiteral("") : l.poste});
     // An empty position finds the line held with "" first, then the one held with Null;
@@ -130,6 +132,7 @@ void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const
                     {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE", "TOFA_MAT_QTE", "TOFA_MAT_QTERES",
                      "TOFA_MAT_QTECONS", "TOFA_MAT_QTEOUT"},
                     ajouts);
+    unite.commit();
 }
 
 QString Requete_Selection_Lignes(const QString &requete, const QString &champ)

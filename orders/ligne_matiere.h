@@ -78,8 +78,8 @@ struct Sortie_Ligne {
 };
 
 // Sets the issued quantity of each line and its reserved quantity as asked; adds the line
-// the order lacks, issued qteOut and its three other quantities 0. Runs in the caller's
-// transaction, else in its own. Throws db::Error.
+// the order lacks, issued qteOut and its three other quantities 0: all of it or nothing,
+// in the caller's transaction, else in its own. Throws db::Error.
 void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const QList<Sortie_Ligne> &lignes,
                            Reserve_Resync reserve);
 

@@ -49,7 +49,7 @@ bool Ecrit_Par_La_Fenetre(const QString &champ)
     return !lus.contains(champ, Qt::CaseInsensitive);
 }
 
-const QString Lecture = QStringLiteral("SELECT * FROM TOFA WHERE TOFA_NumOF = ? ORDER BY TOFA_NumOF");
+const QString Lecture = QStringLiteral("SELECT * FROM TOFA WHERE TOFA_NumOF = ?");
 
 QString Texte(const db::Value &v, Genre genre)
 {
@@ -59,7 +59,7 @@ QString Texte(const db::Value &v, Genre genre)
     case Genre::Date:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case Genre::Nombre:
-        return QLocale(QLocale::French).toString(v.toDouble(), 'g', 15).remove(QChar(0x202F)).remove(QChar(0xA0));
+        return shell::Texte_Nombre(v.toDouble(), QLocale(QLocale::French));
     case Genre::OuiNon:
         return v.toBool() ? QStringLiteral("1") : QString();
     case Genre::Texte:
@@ -147,16 +147,15 @@ const QStringList &Champs_Fiche_OF()
 std::optional<FicheOF> Lit_OF(const db::Database &plan, const QString &numOF)
 {
     db::Query q = plan.versionedQuery(Lecture, {numOF});
-    std::optional<FicheOF> fiche;
-    while (q.next()) {
-        FicheOF f;
-        f.numOF = q.value(QStringLiteral("TOFA_NumOF")).toString();
-        for (const ChampOF &c : Champs())
-            f.textes.insert(c.nom, Texte(q.value(c.nom), c.genre));
-        fiche = f;
-    }
-    if (fiche)
-        fiche->version = q.version();
+    if (!q.next())
+        return std::nullopt;
+    FicheOF fiche;
+    fiche.numOF = q.value(QStringLiteral("TOFA_NumOF")).toString();
+    for (const ChampOF &c : Champs())
+        fiche.textes.insert(c.nom, Texte(q.value(c.nom), c.genre));
+    // The number is the key: this call ends the rows, and with them comes their version.
+    q.next();
+    fiche.version = q.version();
     return fiche;
 }
 
@@ -284,6 +283,42 @@ ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche)
         return {true, e.userMessage()};
     }
     return {true, {}};
+}
+
+std::optional<Ordre_Cloture> Lit_Ordre_Cloture(const db::Database &plan, const QString &numOF)
+{
+    db::Query q = plan.query(QStringLiteral("SELECT TOFA_NumOF, TOFA_CodArt, TOFA_IMPUT, TOFA_Qte, TOFA_QteReel, "
+                                            "TOFA_Cloture, TOFA_EtatCloture, TOFA_PREDSTK FROM TOFA WHERE TOFA_NumOF = ?"),
+                             {numOF});
+    if (!q.next())
+        return std::nullopt;
+    return Ordre_Cloture{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
+                         q.value(4).toDouble(), q.value(5).toDate(),   q.value(6).toString(), q.value(7).toBool()};
+}
+
+void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, double qteReel, const QDate &cloture,
+                         const QString &etat)
+{
+    if (plan.execute(QStringLiteral("UPDATE TOFA SET TOFA_QteReel = ?, TOFA_Cloture = ?, TOFA_EtatCloture = ? "
+                                    "WHERE TOFA_NumOF = ?"),
+                     {qteReel, db::Value(cloture), etat, numOF})
+        == 0)
+        throw db::Error(db::err::RecordChanged,
+                        TRAD("L'OF n° ") + numOF + TRAD(" a été supprimé par un autre poste."));
+}
+
+QStringList OF_Non_Clotures(const db::Database &plan)
+{
+    QStringList numeros;
+    db::Query q = plan.query(Requete_OF_Non_Clotures);
+    while (q.next())
+        numeros << q.value(QStringLiteral("TOFA_NumOF")).toString();
+    return numeros;
+}
+
+void Marque_Pre_Destockage(const db::Database &plan, const QString &numOF)
+{
+    plan.execute(QStringLiteral("UPDATE TOFA SET TOFA_PREDSTK = ? WHERE TOFA_NumOF = ?"), {true, numOF});
 }
 
 } // namespace orders

@@ -1,17 +1,22 @@
 #pragma once
-// The manufacturing orders (TOFA of the planning data base) as the order window keeps
-// them: one order read as the texts its fields show, the checks of its save, the number
-// of a new order, and the save itself. The window moves texts between its fields and
-// these procedures; every rule is here, without widgets.
+// The manufacturing orders (TOFA of the planning data base): the order window's list, one
+// order read as the texts its fields show, the checks of its save, the number of a new
+// order, and the save itself; what the closings and the issue preparation read and write
+// of an order. The window moves texts between its fields and these procedures; every rule
+// is here, without widgets.
 
 #include "platform/database.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace orders {
+
+// The order window's list: every order, highest number first.
+inline const QString Requete_Liste = QStringLiteral("select * from TOFA order by TOFA_NUMOF DESC");
 
 // The fields of TOFA that the window's controls show and write, as the table spells them.
 const QStringList &Champs_Fiche_OF();
@@ -75,5 +80,36 @@ struct ResultatEnregistrement {
     QString message;
 };
 ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche);
+
+// What the closings read and write of an order.
+struct Ordre_Cloture {
+    QString numOF;
+    QString codArt;
+    QString imputation;
+    double qte = 0;     // planned, N (Null reads as 0)
+    double qteReel = 0; // produced by the closings so far, R
+    QDate cloture;      // the last closing's date; none when not closed
+    QString etat;       // "" open, "P" closed in part, "T" closed in full
+    bool preDestocke = false; // its components were issued by the issue preparation
+};
+
+// The order of that number; nothing when no order has it. Throws db::Error.
+std::optional<Ordre_Cloture> Lit_Ordre_Cloture(const db::Database &plan, const QString &numOF);
+
+// Writes the closing's total produced, date (none: Null) and state. Throws db::Error, also
+// when the order was removed meanwhile.
+void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, double qteReel, const QDate &cloture,
+                         const QString &etat);
+
+// The orders not closed in full, highest number first: the candidates of the multiple
+// closing.
+inline const QString Requete_OF_Non_Clotures = QStringLiteral(
+    "SELECT * FROM TOFA WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ORDER BY TOFA_NumOF DESC");
+// Their numbers, in that order. Throws db::Error.
+QStringList OF_Non_Clotures(const db::Database &plan);
+
+// Sets the order's mark of a confirmed issue preparation (TOFA_PREDSTK), which the closing
+// reads to take the material cost from the exits. Throws db::Error.
+void Marque_Pre_Destockage(const db::Database &plan, const QString &numOF);
 
 } // namespace orders

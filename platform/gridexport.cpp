@@ -2,15 +2,14 @@
 
 #include "platform/dberror.h"
 #include "platform/gridformat.h"
+#include "platform/partfile.h"
 #include "platform/progress.h"
 #include "platform/sheetwriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 #include <xlsxwriter.h>
-#include <cstdio>
 #include <optional>
 
 namespace grid {
@@ -40,15 +39,13 @@ QByteArray numberFormat(const Column &c)
 bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHeaders, const QString &fileName,
                    const QString &sheetName, const QString &logFileName)
 {
-    const QFileInfo target(fileName);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-    QFile::remove(temp);
+    ui::PartFile temp(fileName);
 
     // Each row goes to the file once the next one starts: rows are written in order, and
     // texts are kept in their cells rather than in a table shared by the whole sheet.
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook *book = workbook_new_opt(QFile::encodeName(temp).constData(), &options);
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(temp.path()).constData(), &options);
     if (!book) {
         writeLog(logFileName, QStringLiteral("Export impossible : ") + fileName);
         return false;
@@ -135,26 +132,27 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
     } catch (const db::Error &e) {
         failure = QStringLiteral("Export impossible : ") + e.userMessage();
     }
-    if (failure.isEmpty())
-        line = writer->finish();
+    if (failure.isEmpty()) {
+        // A cell the sheet refused (a text too long, a row past its last) fails the export.
+        const SheetWriter::Finished end = writer->finish();
+        line = end.next;
+        if (!end.refused.isEmpty())
+            failure = QStringLiteral("Export impossible : ") + end.refused;
+    }
     writer.reset();
     const lxw_error result = workbook_close(book);
     if (!failure.isEmpty()) {
-        QFile::remove(temp);
         writeLog(logFileName, failure);
         return false;
     }
     if (result != LXW_NO_ERROR) {
-        QFile::remove(temp);
         // The library's own text, in English, only as a detail.
         writeLog(logFileName, QStringLiteral("Export impossible : le fichier %1 n'a pu être écrit (disque plein ou "
                                              "dossier protégé ?).\nDétail : %2")
                                   .arg(fileName, QString::fromUtf8(lxw_strerror(result))));
         return false;
     }
-    // One rename that replaces the old file: it stays whole until the new one takes its place.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(fileName).constData()) != 0) {
-        QFile::remove(temp);
+    if (!temp.commit()) {
         writeLog(logFileName, QStringLiteral("Export impossible : ") + fileName);
         return false;
     }

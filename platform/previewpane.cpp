@@ -2,17 +2,16 @@
 
 #include "platform/dberror.h"
 #include "platform/filechoice.h"
+#include "platform/partfile.h"
 #include "platform/printtarget.h"
 #include "platform/prompts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace ui {
 
@@ -143,17 +142,13 @@ bool PreviewPane::saveAsPdf()
 bool PreviewPane::drawPdf(const QString &file) const
 {
     // Written beside its name and put in place once whole: a stopped print leaves no half file.
-    const QString part = file + QStringLiteral(".part");
+    PartFile part(file);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part);
-    if (!draw(printer)) {
-        QFile::remove(part);
+    printer.setOutputFileName(part.path());
+    if (!draw(printer))
         return false;
-    }
-    // One rename that replaces the old file: it stays whole until the new one takes its place.
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
-        QFile::remove(part);
+    if (!part.commit()) {
         showError(tr("Impossible d'écrire %1.").arg(QDir::toNativeSeparators(file)));
         return false;
     }

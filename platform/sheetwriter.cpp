@@ -7,6 +7,19 @@ namespace {
 constexpr size_t BatchRows = 256;
 constexpr size_t Batches = 4; // the one filled, the ones waiting and the one written
 
+QString refusal(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("texte de plus de 32 767 caractères");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("au-delà de la dernière ligne (1 048 576) ou colonne d'une feuille");
+    default:
+        // The library's own text, in English, only as a detail.
+        return QStringLiteral("refusée par le tableur (%1)").arg(QString::fromUtf8(lxw_strerror(error)));
+    }
+}
+
 } // namespace
 
 SheetWriter::SheetWriter(lxw_worksheet *sheet, QList<lxw_format *> formats, lxw_row_t first)
@@ -52,7 +65,7 @@ void SheetWriter::send()
     m_filling.rows = 0;
 }
 
-lxw_row_t SheetWriter::finish()
+SheetWriter::Finished SheetWriter::finish()
 {
     {
         std::lock_guard lock(m_mutex);
@@ -62,7 +75,12 @@ lxw_row_t SheetWriter::finish()
     }
     m_changed.notify_all();
     m_thread.join();
-    return m_line;
+    if (m_error == LXW_NO_ERROR)
+        return {m_line, {}};
+    return {m_line, QStringLiteral("la cellule de la ligne %1, colonne %2 n'a pu être écrite : %3.")
+                        .arg(qulonglong(m_errorRow) + 1)
+                        .arg(int(m_errorCol) + 1)
+                        .arg(refusal(m_error))};
 }
 
 void SheetWriter::run()
@@ -89,20 +107,26 @@ void SheetWriter::write(const SheetCell *row)
         const SheetCell &cell = row[k];
         const lxw_col_t x = lxw_col_t(k);
         lxw_format *format = m_formats.at(qsizetype(k));
+        lxw_error error = LXW_NO_ERROR;
         switch (cell.kind) {
         case SheetCell::Kind::Empty:
             break;
         case SheetCell::Kind::Number:
-            worksheet_write_number(m_sheet, m_line, x, cell.number, format);
+            error = worksheet_write_number(m_sheet, m_line, x, cell.number, format);
             break;
         case SheetCell::Kind::Date: {
             lxw_datetime when = cell.date;
-            worksheet_write_datetime(m_sheet, m_line, x, &when, format);
+            error = worksheet_write_datetime(m_sheet, m_line, x, &when, format);
             break;
         }
         case SheetCell::Kind::Text:
-            worksheet_write_string(m_sheet, m_line, x, cell.text.constData(), format);
+            error = worksheet_write_string(m_sheet, m_line, x, cell.text.constData(), format);
             break;
+        }
+        if (error != LXW_NO_ERROR && m_error == LXW_NO_ERROR) {
+            m_error = error;
+            m_errorRow = m_line;
+            m_errorCol = x;
         }
     }
     ++m_line;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -34,8 +35,12 @@ public:
 
     // The cells of the next row, one per format, all empty: to fill.
     SheetCell *newRow();
-    // Waits until every row is in the sheet and ends the thread; returns the next line.
-    lxw_row_t finish();
+    struct Finished {
+        lxw_row_t next;  // the line after the last row
+        QString refused; // the first cell the sheet refused, in French; empty when none was
+    };
+    // Waits until every row is in the sheet and ends the thread.
+    Finished finish();
 
 private:
     struct Batch {
@@ -49,6 +54,10 @@ private:
     lxw_worksheet *m_sheet;
     const QList<lxw_format *> m_formats;
     lxw_row_t m_line;
+    // The first cell refused, kept by the writing thread and read once it has ended.
+    lxw_error m_error = LXW_NO_ERROR;
+    lxw_row_t m_errorRow = 0;
+    lxw_col_t m_errorCol = 0;
     const size_t m_width;
     Batch m_filling; // the batch the program fills
     std::mutex m_mutex;

@@ -154,6 +154,12 @@ double Arrondi(double value, short decimals)
     return result;
 }
 
+QString Texte_Nombre(double valeur, QLocale langue)
+{
+    langue.setNumberOptions(langue.numberOptions() | QLocale::OmitGroupSeparator);
+    return langue.toString(valeur, 'g', 15);
+}
+
 bool Virgule_Decimale()
 {
     const QString sep = QLocale().decimalPoint();

@@ -7,6 +7,7 @@
 #include "platform/dbvalue.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 namespace shell {
@@ -39,6 +40,11 @@ db::Value Duree_Heures(const db::Value &startDate, const db::Value &startTime, c
 
 // Every apostrophe doubled, for the few texts that must be built with a value in them.
 QString Quote_SQL(const QString &text);
+
+// A number as the program shows it: up to 15 significant digits, the decimal separator
+// of the language (the system's by default, which the program sets to French at start),
+// no group separator: 15, 3,75, 1234567,5.
+QString Texte_Nombre(double valeur, QLocale langue = QLocale());
 
 // The value as an SQL numeric literal: "." as decimal point, no zero before the point
 // (0.25 gives .25), shortest text that reads back as the same value. A value that is

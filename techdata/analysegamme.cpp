@@ -5,7 +5,6 @@
 #include "techdata/section.h"
 
 #include <QHash>
-#include <QLocale>
 #include <algorithm>
 
 namespace techdata {
@@ -178,13 +177,6 @@ AnalyseGamme Analyse_Gamme(const db::Database &plan, const QString &article, con
 TotauxDetail Totaux_Detail(const HeuresSection &section)
 {
     return {section.qte(), shell::Arrondi(section.heures(), 2)};
-}
-
-QString Texte_Nombre(double valeur)
-{
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(valeur, 'g', 15);
 }
 
 } // namespace techdata

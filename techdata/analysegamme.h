@@ -101,7 +101,4 @@ struct TotauxDetail {
 };
 TotauxDetail Totaux_Detail(const HeuresSection &section);
 
-// A number in its plain text form with the system's decimal separator (15, 3,75).
-QString Texte_Nombre(double valeur);
-
 } // namespace techdata

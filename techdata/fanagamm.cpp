@@ -630,15 +630,15 @@ void FANAGAMM::Affiche_Detail_Sec(const QString &codSec)
         const int row = i + 1;
         m->setText(1, row, o.numOF);
         m->setText(2, row, Texte_Date(o.date));
-        m->setText(4, row, Texte_Nombre(o.qte));
+        m->setText(4, row, shell::Texte_Nombre(o.qte));
         m->setCell(5, row, o.heures);
         // A zero quantity has no time per piece: the cell stays empty.
         if (const auto parPiece = Temps_Par_Piece(o.heures, o.qte))
             m->setCell(6, row, *parPiece);
     }
     const TotauxDetail t = Totaux_Detail(section);
-    CTL_TotQte->setText(QStringLiteral("Qté: ") + Texte_Nombre(t.qte));
-    CTL_TotNbrh->setText(QStringLiteral("Temps: ") + Texte_Nombre(t.heures));
+    CTL_TotQte->setText(QStringLiteral("Qté: ") + shell::Texte_Nombre(t.qte));
+    CTL_TotNbrh->setText(QStringLiteral("Temps: ") + shell::Texte_Nombre(t.heures));
 }
 
 void FANAGAMM::calculPDR()

@@ -3,7 +3,7 @@
 
 #include "cloturefixture.h"
 #include "orders/cloture_multiple.h"
-#include "orders/ordre_cloture.h"
+#include "orders/ordre.h"
 
 #include <QTest>
 

@@ -195,16 +195,19 @@ private slots:
         QCOMPARE(f().prompts->texts().first(), QString("Confirmez la clôture de cet OF !"));
     }
 
-    // New lots each enter under their number; a negative closing takes back from lots.
+    // New lots each enter under their number, at the product's place; a negative closing
+    // takes back from lots.
     void lots()
     {
         f().ordreCloture("000001", "P", 10);
-        f().piece("P", 0, 1);
+        f().piece("P", 0, 1, 0, {{"TARTI_Allee", QStringLiteral("A1")}, {"TARTI_Poste", QStringLiteral("P2")}});
         Saisie_Cloture s = saisie(10, {}, {}, Type_Cloture::Totale);
         s.lots = {{0, "L1", 4, 0, false}, {0, "L2", 5, 0, false}, {0, "", 0, 0, false}};
         QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Faite);
         QCOMPARE(f().lotsOF(), (QStringList{"L1|4", "L2|5"}));
         QCOMPARE(f().entrees(), (QStringList{"P|4|0|000001|L1", "P|5|0|000001|L2"}));
+        QCOMPARE(f().lignes("SELECT TMVTS_MAG1 FROM TMVTS WHERE TMVTS_CODMVT = 'E' ORDER BY rowid"),
+                 (QStringList{"A1 P2 ", "A1 P2 "}));
         QCOMPARE(f().etatOF(), "10|" + D.toString(Qt::ISODate) + "|T");
 
         s = saisie(-3, {});

@@ -141,21 +141,33 @@ private slots:
         QVERIFY(!marque());
     }
 
-    // A failure while the lines are saved: "(Déstocker): ...", lines, stock and mark as before.
+    // A failure while the lines are saved or the order marked: "(Déstocker): ...", lines,
+    // stock and mark as before.
+    void echec_data()
+    {
+        QTest::addColumn<QString>("panne");
+        QTest::newRow("line write")
+            << "CREATE TRIGGER panne BEFORE UPDATE ON TOFA_MAT WHEN NEW.TOFA_MAT_CODART = 'B' "
+               "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed: TOFA_MAT.TOFA_MAT_QTE'); END";
+        QTest::newRow("mark write")
+            << "CREATE TRIGGER panne BEFORE UPDATE ON TOFA WHEN NEW.TOFA_PREDSTK "
+               "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed: TOFA.TOFA_PREDSTK'); END";
+    }
     void echec()
     {
+        QFETCH(QString, panne);
         f().stocke("A", 100, 6, false);
         f().stocke("B", 100, 5, false);
         f().ligne("A", "10", 10, 6, 4, 4);
         f().ligne("B", "", 5, 5, 0, 0);
-        f().execute(f().family().planPath, "CREATE TRIGGER panne BEFORE UPDATE ON TOFA_MAT WHEN NEW.TOFA_MAT_CODART = 'B' "
-                                           "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed: TOFA_MAT.TOFA_MAT_QTE'); END");
+        f().execute(f().family().planPath, panne);
         const QStringList stock = f().toutLeStock();
         const QStringList lignes = f().lignesOF();
         f().prompts->answer(ui::Answer::Ok);
         QCOMPARE(orders::Effectue_Destockage(ordre(), lignesStockees(), {6, 5}).issue, Issue_Destockage::Echec);
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().sorties(), QStringList{});
         QVERIFY(!marque());
         const QStringList textes = f().prompts->texts();
         QCOMPARE(textes.size(), 2);

@@ -1,5 +1,6 @@
 // An order's component line: found by order, component and position (an empty position
-// held as Null or ""), its needed and reserved quantities added to, or the line added.
+// held as Null or ""), its needed and reserved quantities added to, or the line added;
+// the re-sync of the lines' issued quantities, all of it or nothing.
 
 #include "support/fixturefamily.h"
 #include "orders/ligne_matiere.h"
@@ -103,6 +104,40 @@ private slots:
         QCOMPARE(lues.size(), 1);
         QCOMPARE(lues[0].qteOut, 5.0);
         QCOMPARE(plan.scalar("SELECT TOFA_MAT_POSTE IS NOT NULL AND TOFA_MAT_POSTE = '' FROM TOFA_MAT").toBool(), true);
+    }
+
+    // A line updated and a line added; an addition refused undoes the update too.
+    void resync_data()
+    {
+        QTest::addColumn<bool>("panne");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("written") << false << QStringList{"A|4|3|1|6", "B|0|0|0|9"};
+        QTest::newRow("addition refused") << true << QStringList{"A|4|3|1|2"};
+    }
+    void resync()
+    {
+        QFETCH(bool, panne);
+        fixture::FixtureFamily f;
+        const db::Database plan = f.open(f.family().planPath);
+        orders::Ecrit_Ligne_Matiere(plan, {0, "1", "A", QString(), 4, 3, 2, 1});
+        if (panne)
+            plan.execute("CREATE TRIGGER panne BEFORE INSERT ON TOFA_MAT "
+                         "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        try {
+            orders::Resync_Lignes_Matiere(plan, "1", {{"A", QString(), 6}, {"B", QString(), 9}},
+                                          orders::Reserve_Resync::Inchangee);
+            QVERIFY(!panne);
+        } catch (const db::Error &) {
+            QVERIFY(panne);
+        }
+        QStringList lignes;
+        db::Query q = plan.query("SELECT TOFA_MAT_CODART, TOFA_MAT_QTE, TOFA_MAT_QTERES, TOFA_MAT_QTECONS, "
+                                 "TOFA_MAT_QTEOUT FROM TOFA_MAT ORDER BY rowid");
+        while (q.next())
+            lignes << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                  q.value(3).toString(), q.value(4).toString()}
+                          .join(u'|');
+        QTEST(lignes, "lignes");
     }
 };
 

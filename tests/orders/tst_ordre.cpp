@@ -1,6 +1,7 @@
 // The orders as the order window keeps them: numbering, date texts, the checks of a save,
 // the article of an order, and the save of new and existing orders, also from two
-// stations at once.
+// stations at once; the list, and what the closings and the issue preparation read and
+// write of an order.
 
 #include "explosionfixture.h"
 #include "orders/ordre.h"
@@ -291,6 +292,51 @@ private slots:
                                            "relire."));
         QCOMPARE(o->texte(QStringLiteral("TOFA_IMPUT")), QStringLiteral("ICI"));
         QCOMPARE(ordres(), avant);
+    }
+
+    // The list shows the highest number first; an unknown number reads as none.
+    void listeEtLecture()
+    {
+        f().articles({"P:F"});
+        for (const char *n : {"000002", "000010", "000001"})
+            f().ordre(QString::fromLatin1(n), QStringLiteral("P"), 1.0);
+        QStringList liste;
+        db::Query q = shell::Bases.Base_Plan.query(Requete_Liste);
+        while (q.next())
+            liste << q.value(QStringLiteral("TOFA_NumOF")).toString();
+        QCOMPARE(liste, (QStringList{"000010", "000002", "000001"}));
+        QVERIFY(!Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000003")));
+        QVERIFY(!Lit_Ordre_Cloture(shell::Bases.Base_Plan, QStringLiteral("000003")));
+    }
+
+    // The closing's fields and the issue mark are written and read back; the orders closed
+    // in full leave the candidates; a removed order refuses the closing's write.
+    void clotureEtMarque()
+    {
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 4.0);
+        f().ordre(QStringLiteral("000002"), QStringLiteral("P"), 2.0);
+        const db::Database &plan = shell::Bases.Base_Plan;
+        Ecrit_Cloture_Ordre(plan, QStringLiteral("000001"), 1.5, QDate(2024, 6, 10), QStringLiteral("P"));
+        Ecrit_Cloture_Ordre(plan, QStringLiteral("000002"), 2.0, QDate(2024, 6, 11), QStringLiteral("T"));
+        Marque_Pre_Destockage(plan, QStringLiteral("000001"));
+        const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(plan, QStringLiteral("000001"));
+        QVERIFY(o);
+        QCOMPARE(o->codArt, QStringLiteral("P"));
+        QCOMPARE(o->qte, 4.0);
+        QCOMPARE(o->qteReel, 1.5);
+        QCOMPARE(o->cloture, QDate(2024, 6, 10));
+        QCOMPARE(o->etat, QStringLiteral("P"));
+        QVERIFY(o->preDestocke);
+        QVERIFY(!Lit_Ordre_Cloture(plan, QStringLiteral("000002"))->preDestocke);
+        QCOMPARE(OF_Non_Clotures(plan), QStringList{"000001"});
+        plan.execute(QStringLiteral("DELETE FROM TOFA WHERE TOFA_NumOF = '000001'"));
+        try {
+            Ecrit_Cloture_Ordre(plan, QStringLiteral("000001"), 2.0, QDate(2024, 6, 12), QStringLiteral("T"));
+            QFAIL("no error");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.number(), db::err::RecordChanged);
+        }
     }
 };
 

@@ -1,6 +1,6 @@
 // Export of a long bound list: every row written, read one at a time and not kept by
-// the grid, rows hidden by the row fill left out; an export stopped by the user leaves
-// no file.
+// the grid, rows hidden by the row fill left out; an export stopped by the user, or with a
+// cell the sheet refuses, leaves no file.
 #include "platform/gridfixture.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
@@ -93,6 +93,30 @@ private slots:
         const QString text = QString::fromUtf8(lines.readAll());
         QVERIFY2(text.startsWith(QStringLiteral("Export impossible : le fichier ") + file + QStringLiteral(" n'a pu être écrit")),
                  qPrintable(text));
+    }
+
+    // A text longer than a cell holds: the export fails, says which cell and why in French,
+    // and leaves no file.
+    void refusedCellFailsTheExport()
+    {
+        const db::Database base = db::Database::create(m_dir.filePath(QStringLiteral("long.db")));
+        base.execute(QStringLiteral("CREATE TABLE TLONG (TLONG_Code TEXT, TLONG_Texte TEXT)"));
+        base.execute(QStringLiteral("INSERT INTO TLONG VALUES ('A', 'court'), ('B', ?), ('C', 'court')"),
+                     {QString(32768, QLatin1Char('x'))});
+        GridView g;
+        g.setColumns({textColumn(QStringLiteral("Code"), QStringLiteral("TLONG_Code"), 3),
+                      textColumn(QStringLiteral("Texte"), QStringLiteral("TLONG_Texte"), 20)});
+        g.bind(std::make_shared<RecordSource>(base, QStringLiteral("SELECT * FROM TLONG ORDER BY TLONG_Code")));
+        const QString file = m_dir.filePath(QStringLiteral("long.xlsx"));
+        const QString log = m_dir.filePath(QStringLiteral("long.log"));
+        QVERIFY(!g.exportToExcel(file, QStringLiteral("Feuille1"), log));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".long*")}, QDir::Files | QDir::Hidden), QStringList());
+        QFile lines(log);
+        QVERIFY(lines.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(QString::fromUtf8(lines.readAll()),
+                 QStringLiteral("Export impossible : la cellule de la ligne 3, colonne 2 n'a pu être écrite : texte de "
+                                "plus de 32 767 caractères.\n"));
     }
 };
 

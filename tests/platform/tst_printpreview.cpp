@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(preview.pageCount(), 2);
         QVERIFY(preview.saveAsPdf());
         QVERIFY(QFileInfo(m_pdf).size() > 500);
-        QVERIFY(!QFileInfo::exists(m_pdf + QStringLiteral(".part")));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral(".liste.pdf.part"))));
     }
 
     // The window every print shows: over most of the screen's room where no window manager
@@ -141,7 +141,7 @@ private slots:
         m_prompts->clear();
         QVERIFY(!preview.saveAsPdf());
         QVERIFY(!QFileInfo::exists(m_pdf));
-        QVERIFY(!QFileInfo::exists(m_pdf + QStringLiteral(".part")));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral(".liste.pdf.part"))));
         QTEST(m_prompts->texts(), "messages");
     }
 };

@@ -272,6 +272,33 @@ private slots:
         QCOMPARE(Nombre_SQL(value), expected);
     }
 
+    // The text shown for a number: the system's separator, or the one of the language given;
+    // never a group separator.
+    void texteNombre_data()
+    {
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<QString>("langue"); // empty: the system's
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("comma system") << true << "" << 3.75 << QStringLiteral("3,75");
+        QTest::newRow("point system") << false << "" << 3.75 << QStringLiteral("3.75");
+        QTest::newRow("integer") << true << "" << 15.0 << QStringLiteral("15");
+        QTest::newRow("no group separator") << true << "" << 1234567.5 << QStringLiteral("1234567,5");
+        QTest::newRow("point system, no group separator") << false << "" << 1234567.5 << QStringLiteral("1234567.5");
+        QTest::newRow("15 digits") << true << "" << 0.1 + 0.2 << QStringLiteral("0,3");
+        QTest::newRow("negative") << true << "" << -2.5 << QStringLiteral("-2,5");
+        QTest::newRow("French given, point system") << false << "fr_FR" << 1234567.5 << QStringLiteral("1234567,5");
+    }
+    void texteNombre()
+    {
+        QFETCH(bool, comma);
+        QFETCH(QString, langue);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        useSeparator(comma);
+        QCOMPARE(langue.isEmpty() ? Texte_Nombre(value) : Texte_Nombre(value, QLocale(langue)), expected);
+    }
+
     void nombreSqlReadsBackAsTheSameValue_data()
     {
         QTest::addColumn<double>("value");

@@ -2,6 +2,7 @@
 // figures are worked out by hand below.
 
 #include "support/fixturefamily.h"
+#include "shell/valeurs.h"
 #include "techdata/analysegamme.h"
 
 #include <QLocale>
@@ -315,8 +316,8 @@ void tst_analysegamme::totauxDetail()
     QLocale::setDefault(QLocale(langue));
     const QList<HeuresSection> h = Heures_Relevees(m_famille->base, QStringLiteral("ART1"), Trimestre);
     const TotauxDetail t = Totaux_Detail(*trouve(h, section));
-    QTEST(Texte_Nombre(t.qte), "qte");
-    QTEST(Texte_Nombre(t.heures), "temps");
+    QTEST(shell::Texte_Nombre(t.qte), "qte");
+    QTEST(shell::Texte_Nombre(t.heures), "temps");
 }
 
 QTEST_GUILESS_MAIN(tst_analysegamme)

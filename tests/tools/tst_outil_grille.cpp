@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(pages, 1);
         QVERIFY(saved);
         QVERIFY(QFileInfo(pdf).size() > 1000);
-        QVERIFY(!QFileInfo::exists(pdf + QStringLiteral(".part")));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral(".liste.pdf.part"))));
         const grid::PrintSettings &s = f.grille->printSettings();
         QVERIFY(s.PrintColHeaders && !s.PrintRowHeaders && s.PrintGrid && s.PrintBorder && !s.PrintColor);
         QCOMPARE(s.PrintOrientation, 2);
