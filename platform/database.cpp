@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlRecord>
 
 #include <atomic>
@@ -101,6 +102,7 @@ struct Database::Impl {
     bool readOnly = false;
     int transactionDepth = 0;
     QStringList sharedSchemas; // aliases of the files attached through attachedFile
+    std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
 
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
 
@@ -123,6 +125,7 @@ struct Database::Impl {
         if (transactionDepth > 0) // closing the connection ends its transaction
             transactionClosed();
         transactionDepth = 0;
+        statements->clear();
         {
             QSqlDatabase b = base();
             b.close();
@@ -146,6 +149,7 @@ struct Database::Attachment {
         if (connection->name.isEmpty() || connection->transactionDepth > 0)
             return;
         try {
+            connection->statements->clear(); // kept statements may name its tables
             runStatement(connection->base(), QStringLiteral("DETACH DATABASE ") + sqlite::quoteId(alias));
         } catch (const Error &) {
             // A statement still reads it: the file stays attached until the connection ends.
@@ -155,12 +159,12 @@ struct Database::Attachment {
 
 // ---------------------------------------------------------------- Query
 
-Query::Query(QSqlQuery q, std::shared_ptr<const void> connection)
-    : m_connection(std::move(connection)), m_query(std::move(q))
+Query::Query(StatementCache::Lease statement, std::shared_ptr<const void> connection)
+    : m_connection(std::move(connection)), m_statement(std::move(statement))
 {
-    for (const sqlite::ColumnOrigin &origin : sqlite::columnOrigins(m_query))
+    for (const sqlite::ColumnOrigin &origin : sqlite::columnOrigins(m_statement.query()))
         m_declared.append(origin.declared);
-    m_declared.resize(m_query.record().count()); // one entry per column, even without a type
+    m_declared.resize(m_statement.query().record().count()); // one entry per column, even without a type
 }
 
 namespace {
@@ -197,12 +201,13 @@ void addRow(QCryptographicHash &digest, const QSqlQuery &query, int columns)
 
 bool Query::next()
 {
-    if (m_query.next()) {
+    QSqlQuery &query = m_statement.query();
+    if (query.next()) {
         if (m_digest)
-            addRow(*m_digest, m_query, columnCount());
+            addRow(*m_digest, query, columnCount());
         return true;
     }
-    m_query.finish(); // ends the read, so that the connection sees later writes
+    query.finish(); // ends the read, so that the connection sees later writes
     if (m_digest && m_version && m_version->m_digest.isEmpty())
         m_version->m_digest = m_digest->result();
     return false;
@@ -220,12 +225,12 @@ Value Query::value(int column) const
 {
     if (column < 0 || column >= columnCount())
         throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : %1").arg(column));
-    return sqlite::fromColumn(m_query.value(column), m_declared.value(column));
+    return sqlite::fromColumn(m_statement.query().value(column), m_declared.value(column));
 }
 
 Value Query::value(const QString &field) const
 {
-    const int column = m_query.record().indexOf(field);
+    const int column = m_statement.query().record().indexOf(field);
     if (column < 0)
         throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : ") + field);
     return value(column);
@@ -238,7 +243,7 @@ int Query::columnCount() const
 
 QString Query::columnName(int column) const
 {
-    return m_query.record().fieldName(column);
+    return m_statement.query().record().fieldName(column);
 }
 
 // ---------------------------------------------------------------- Database
@@ -311,6 +316,11 @@ bool Database::isOpen() const
     return d && !d->name.isEmpty();
 }
 
+bool Database::inTransaction() const
+{
+    return isOpen() && d->transactionDepth > 0;
+}
+
 QString Database::path() const
 {
     if (m_attachment)
@@ -336,6 +346,7 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
         // Attaching reads the file's description of its tables: a file that is no data
         // base, or a damaged one, is told here as open() tells it.
         try {
+            d->statements->clear(); // the names reached unqualified may change
             QSqlQuery attach = sqlite::prepare(connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias));
             sqlite::exec(attach, {file});
             attach.finish();
@@ -431,20 +442,30 @@ QSqlDatabase Database::connection() const
 int Database::execute(const QString &sql, const Values &params) const
 {
     return onFile(path(), [&] {
-        QSqlQuery q = sqlite::prepare(connection(), sql);
+        // A statement that changes the schema lets the kept ones go, before (they may name
+        // what it drops) and after (a table made again must be prepared anew).
+        const QSqlDatabase base = connection(); // throws when not open
+        const bool schema = sqlite::changesSchema(sql);
+        if (schema)
+            d->statements->clear();
+        StatementCache::Lease statement = d->statements->take(base, sql);
+        QSqlQuery &q = statement.query();
+        const auto cleared = qScopeGuard([&] {
+            if (schema)
+                d->statements->clear();
+        });
         sqlite::exec(q, toVariants(params));
-        const int rows = q.numRowsAffected();
-        q.finish();
-        return rows;
+        return q.numRowsAffected();
     });
 }
 
 Query Database::query(const QString &sql, const Values &params) const
 {
     return onFile(path(), [&] {
-        QSqlQuery q = sqlite::prepare(connection(), sql);
-        sqlite::exec(q, toVariants(params));
-        return Query(std::move(q), d);
+        const QSqlDatabase base = connection(); // throws when not open
+        StatementCache::Lease statement = d->statements->take(base, sql);
+        sqlite::exec(statement.query(), toVariants(params));
+        return Query(std::move(statement), d);
     });
 }
 
@@ -462,7 +483,7 @@ Value Database::scalar(const QString &sql, const Values &params) const
 {
     Query q = query(sql, params);
     Value v = q.next() ? q.value(0) : Value();
-    q.m_query.finish();
+    q.m_statement.query().finish();
     return v;
 }
 
@@ -720,6 +741,7 @@ void Database::copyTablesTo(const QStringList &tables, const Database &dest) con
     const QString source = QStringLiteral("vestramo_source");
     const QString sourceId = sqlite::quoteId(source);
     onFile(path(), [&] {
+        dest.d->statements->clear();
         QSqlQuery attach = sqlite::prepare(dest.connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sourceId);
         sqlite::exec(attach, {sqlite::readOnlyUri(path())});
         attach.finish();

@@ -6,6 +6,7 @@
 #include "platform/dberror.h"
 #include "platform/dbschema.h"
 #include "platform/dbvalue.h"
+#include "platform/statementcache.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -75,9 +76,9 @@ public:
 
 private:
     friend class Database;
-    Query(QSqlQuery q, std::shared_ptr<const void> connection);
+    Query(StatementCache::Lease statement, std::shared_ptr<const void> connection);
     std::shared_ptr<const void> m_connection; // declared first: the statement ends before it
-    QSqlQuery m_query;
+    StatementCache::Lease m_statement;        // given back to the connection's cache at the end
     QStringList m_declared; // declared type per column, to read values back as their field type
     std::shared_ptr<QCryptographicHash> m_digest; // versioned queries: the rows read so far
     std::shared_ptr<RowVersion> m_version;        // ... and, once all are read, their version
@@ -97,6 +98,9 @@ public:
     static Database create(const QString &path, Durability durability = Durability::Durable);
 
     bool isOpen() const;
+    // Whether a transaction is open on this handle's connection (through any handle on it):
+    // no other station can then change what it reads until the transaction ends.
+    bool inTransaction() const;
     QString path() const;
     // Closes the connection for every handle on it; a handle on an attached file only lets
     // go of it (the file is detached once no handle holds it).

@@ -717,6 +717,25 @@ void bindAll(QSqlQuery &query, const QVariantList &params)
 
 } // namespace
 
+bool changesSchema(const QString &sql)
+{
+    static const QLatin1StringView verbs[] = {QLatin1StringView("CREATE"), QLatin1StringView("DROP"),
+                                              QLatin1StringView("ALTER"), QLatin1StringView("ATTACH"),
+                                              QLatin1StringView("DETACH")};
+    qsizetype start = 0;
+    while (start < sql.size() && sql.at(start).isSpace())
+        ++start;
+    const QStringView text = QStringView(sql).mid(start);
+    for (const QLatin1StringView verb : verbs) {
+        if (!text.startsWith(verb, Qt::CaseInsensitive))
+            continue;
+        const QChar after = text.size() > verb.size() ? text.at(verb.size()) : QChar(u' ');
+        if (!after.isLetterOrNumber() && after != u'_')
+            return true;
+    }
+    return false;
+}
+
 QSqlQuery prepare(const QSqlDatabase &base, const QString &sql)
 {
     QSqlQuery query(base);

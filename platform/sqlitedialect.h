@@ -100,6 +100,10 @@ QStringList scratchPragmas(const QString &schema = {});
 
 Error errorFrom(const QSqlError &error, const QString &context = {});
 
+// Whether the statement changes the schema of the connection (creates, drops or alters a
+// table or an index, attaches or detaches a file): statements prepared before it may no
+// longer be what their text says.
+bool changesSchema(const QString &sql);
 // A forward-only statement prepared once, and its execution with values bound to its "?"
 // marks in order ("?NNN" takes the NNN-th value); both throw Error, ParameterCount when
 // the values given are not as many as the statement's marks.

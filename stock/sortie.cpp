@@ -108,13 +108,18 @@ std::optional<QString> controlesSortie(Bloc_Stock &p, QString &avertissement)
     return std::nullopt;
 }
 
-// The exit's writes, inside its transaction, on the article read afresh.
-void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes)
+// The exit's writes, inside its transaction, on the article read afresh; or on the row
+// the controls left current when they read it inside the same transaction, which nobody
+// else can have changed since.
+void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool articleLu)
 {
     db::TableCursor &art = p.Rs_Articles;
-    art.seek(QStringLiteral("="), {p.CodArt});
-    if (art.noMatch())
-        throw Refus_Stock(QStringLiteral("ST_OUTO, ") + TRAD("L'article vient d'être supprimé par un autre utilisateur"));
+    if (!articleLu) {
+        art.seek(QStringLiteral("="), {p.CodArt});
+        if (art.noMatch())
+            throw Refus_Stock(QStringLiteral("ST_OUTO, ")
+                              + TRAD("L'article vient d'être supprimé par un autre utilisateur"));
+    }
     art.edit();
     const Fixed4 cout = coutSortie(art);
     const double libre = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
@@ -166,6 +171,8 @@ bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
     // Inside a caller's unit of work no box may wait for the user: a refusal is thrown to
     // the caller with the warning, as a stock call's failure is there.
     const bool dansUnite = db::Transaction::heldOnSharedBase();
+    // The controls' reading of the article then holds until the writes.
+    const bool stockTenu = shell::Bases.Base_Stock.inTransaction();
     QString avertissement;
     const auto refuse = [&](const QString &texte) {
         QStringList textes;
@@ -207,7 +214,9 @@ bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
     return Appel_Stock(Essais_Sortie, messageSortie, [&] {
         if (!avertissement.isEmpty())
             Avis_Stock(avertissement);
-        ecritSortie(p, lignes);
+        // Issue lines listed here ran other stock procedures on the stock's cursors: the
+        // article is read again after them.
+        ecritSortie(p, lignes, stockTenu && !lignes);
     });
 }
 
