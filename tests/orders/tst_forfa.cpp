@@ -8,10 +8,12 @@
 #include "orders/ligne_matiere.h"
 #include "orders/listearticlesof.h"
 #include "tools/boutons_filtre.h"
+#include "tools/outil_grille.h"
 #include "platform/gridview.h"
 #include "shell/barreraccourcis.h"
 #include "shell/marquesmenu.h"
 #include "shell/registre_fenetres.h"
+#include "shell/valeurs.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 
@@ -146,6 +148,8 @@ private slots:
         QVERIFY(f().ouvre());
         f().articles({"12:F", "7A:A", "7B:F", "P:F"});
         f().execute(f().stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_FOURN = 'FOUR1'"));
+        f().execute(f().stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 21.9 WHERE TARTI_CODART = '12'"));
+        f().execute(f().stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = -60.928 WHERE TARTI_CODART = '7A'"));
         shell::Parametres.Par_LabArt1 = QStringLiteral("Matière");
         shell::Parametres.Par_LabArt2.clear();
         ouvre();
@@ -156,6 +160,11 @@ private slots:
         QVERIFY(g->column(10).hidden);
         QCOMPARE(g->text(7, 2), QStringLiteral("FOUR1")); // 7A, bought
         QCOMPARE(g->text(7, 3), QString());               // 7B, made
+        // Quantities in the stock's decimals and the decimal character of the program, right-aligned.
+        const QChar virgule = shell::Virgule_Decimale() ? QLatin1Char(',') : QLatin1Char('.');
+        QCOMPARE(g->text(5, 1), QStringLiteral("21") + virgule + QStringLiteral("900"));
+        QCOMPARE(g->text(5, 2), QStringLiteral("-60") + virgule + QStringLiteral("928"));
+        QCOMPARE(g->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         w->Ajouter();
         QTest::keyClick(w->CTX_OFA_CodArt, Qt::Key_F4);
         QVERIFY(w->FRM1_ListeArti->isVisible());
