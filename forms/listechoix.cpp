@@ -68,7 +68,8 @@ void ListeChoix::lier(const db::Database &base, const QString &sql, const QList<
     m_sql = sql;
     QList<Column> cols;
     for (const ColonneListe &c : colonnes) {
-        Column col = textColumn(c.titre, c.champ, 0, c.largeur);
+        Column col = c.decimales < 0 ? textColumn(c.titre, c.champ, 0, c.largeur)
+                                     : numberColumn(c.titre, c.champ, c.decimales, c.largeur);
         col.hidden = c.cachee;
         col.locked = true;
         cols << col;

@@ -31,6 +31,7 @@ struct ColonneListe {
     QString titre;
     double largeur = 10;
     bool cachee = false;
+    int decimales = -1; // a quantity, right-aligned with that many decimals; -1: a text
 };
 
 class ListeChoix : public QFrame {

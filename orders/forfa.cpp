@@ -10,6 +10,7 @@
 #include "forms/lignes_grille.h"
 #include "orders/listearticlesof.h"
 #include "platform/gridview.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/barreraccourcis.h"
@@ -24,8 +25,8 @@
 #include "users/droits.h"
 #include "users/init_acces_controles.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,14 +44,8 @@ using shell::TRAD;
 
 FORFA::FORFA(QWidget *parent) : QWidget(parent)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        construire();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const ui::BusyPointer attente;
+    construire();
 }
 
 FORFA::~FORFA()

@@ -179,6 +179,8 @@ private:
     bool dateQuittee(QLineEdit *champ);
     void articleQuitte();
     void focusRefus(ChampRefuse champ);
+    bool creationComplete(const FicheOF &fiche); // false, with a message and the focus, when refused
+    void afficheOF(const QString &numOF);
     void repositionne(const QString &numOF);
     bool listeVide() const;
     QString legende(bool creation) const;

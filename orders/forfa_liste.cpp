@@ -187,7 +187,9 @@ bool FORFA::listeVide() const
 
 void FORFA::repositionne(const QString &numOF)
 {
-    // The list's query as the tools left it, read again, on the order shown.
+    // The list's query as the tools left it, read again, on the order shown; the column
+    // stays the one the tools work on, the one whose caption is marked.
+    const int colonne = qMax(1, DBG_Liste->activeCol());
     DBG_Liste->setRecordSource(DBG_Liste->recordSource());
     RecordSource *source = DBG_Liste->grid()->source();
     const int champ = source->fieldIndex(QStringLiteral("TOFA_NumOF"));
@@ -204,9 +206,9 @@ void FORFA::repositionne(const QString &numOF)
     if (rang > DBG_Liste->grid()->rowCount())
         DBG_Liste->grid()->countRows();
     if (rang > 0)
-        DBG_Liste->setActiveCell(qMax(1, DBG_Liste->activeCol()), rang);
+        DBG_Liste->setActiveCell(colonne, rang);
     else if (!listeVide())
-        DBG_Liste->setActiveCell(qMax(1, DBG_Liste->activeCol()), 1);
+        DBG_Liste->setActiveCell(colonne, 1);
 }
 
 void FORFA::Affiche_Indic_Instr()

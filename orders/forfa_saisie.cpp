@@ -11,6 +11,7 @@
 #include "orders/ligne_matiere.h"
 #include "orders/listearticlesof.h"
 #include "platform/gridview.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/procs_fenetres.h"
@@ -23,7 +24,6 @@
 #include "tools/outil_grille.h"
 #include "users/droits.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -277,18 +277,22 @@ bool FORFA::filtreFiche(QObject *objet, QEvent *event)
         }
         return false;
     }
-    auto *champ = qobject_cast<QLineEdit *>(objet);
-    if (!champ || (champ != CTX_OFA_NumOF && !m_champs.values().contains(champ)))
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
         return false;
-    if (event->type() == QEvent::FocusIn && champ != CTX_OFA_CodArt) {
+    // Only the record tab's fields are filtered here: the order number and the fields of TOFA.
+    auto *champ = qobject_cast<QLineEdit *>(objet);
+    if (!champ || (champ != CTX_OFA_NumOF && m_champs.key(champ).isEmpty()))
+        return false;
+    if (type == QEvent::FocusIn && champ != CTX_OFA_CodArt) {
         champ->selectAll();
         return false;
     }
-    if (event->type() == QEvent::FocusOut
+    if (type == QEvent::FocusOut
         && (champ == CTX_OFA_DatDispoMat || champ == CTX_OFA_DebPrev || champ == CTX_OFA_FinPrev)
         && forms::Depart_Interne(event))
         dateQuittee(champ);
-    if (event->type() == QEvent::FocusOut && champ == CTX_OFA_Qte && forms::Depart_Interne(event))
+    if (type == QEvent::FocusOut && champ == CTX_OFA_Qte && forms::Depart_Interne(event))
         quantiteQuittee();
     return false;
 }
@@ -379,10 +383,15 @@ FicheOF FORFA::ficheSaisie() const
 
 void FORFA::Affiche_OF()
 {
+    afficheOF(numeroCourant());
+}
+
+void FORFA::afficheOF(const QString &numOF)
+{
     Frm_Instr->hide();
     std::optional<FicheOF> fiche;
-    if (!listeVide())
-        fiche = Lit_OF(shell::Bases.Base_Plan, numeroCourant());
+    if (!numOF.isEmpty())
+        fiche = Lit_OF(shell::Bases.Base_Plan, numOF);
     montreFiche(fiche.value_or(FicheOF{}));
     const db::Value etat(m_fiche.texte(QStringLiteral("TOFA_EtatCloture")));
     // The lines as the stock's exits say; a failure has been shown and leaves them as stored.
@@ -437,7 +446,7 @@ void FORFA::Ajouter()
         verrouilleArticle(false);
         CTX_OFA_Qte->setReadOnly(false);
         Fond(CTX_OFA_Qte, Fond_Modifiable);
-        if (DBC_SITE->isVisible() || stock::Stock.Multi_Site)
+        if (stock::Stock.Multi_Site)
             DBC_SITE->setCurrentIndex(-1);
         setWindowTitle(legende(true));
         OF_En_Creation = true;
@@ -485,6 +494,23 @@ void FORFA::focusRefus(ChampRefuse champ)
     }
 }
 
+bool FORFA::creationComplete(const FicheOF &fiche)
+{
+    // The components of a new order are computed right after its first write, from its
+    // bill-of-materials index and its planned start: without them it would stay without lines.
+    const QList<std::pair<QString, std::pair<QLineEdit *, QString>>> requis = {
+        {QStringLiteral("TOFA_Varnom"), {CTX_OFA_VARNOM, QStringLiteral("Indice de nomenclature obligatoire")}},
+        {QStringLiteral("TOFA_DebPrev"), {CTX_OFA_DebPrev, QStringLiteral("Date de début prévue obligatoire")}}};
+    for (const auto &[nom, champ] : requis) {
+        if (!fiche.texte(nom).trimmed().isEmpty())
+            continue;
+        champ.first->setFocus();
+        ui::msg(TRAD(champ.second));
+        return false;
+    }
+    return true;
+}
+
 bool FORFA::Enregistrer()
 {
     // F10 reaches here whatever the save button's state: a read-only window refuses.
@@ -504,6 +530,8 @@ bool FORFA::Enregistrer()
             ui::msg(refus->message);
         return false;
     }
+    if (OF_En_Creation && !creationComplete(fiche))
+        return false;
     if (OF_En_Creation) {
         // A code typed and saved at once (F10 in the field) gets the check of its leaving.
         if (!Article_OF(shell::Bases.Base_Stock, fiche.texte(QStringLiteral("TOFA_CodArt")))) {
@@ -514,9 +542,10 @@ bool FORFA::Enregistrer()
     // The lines first: refused, nothing of the order is written and all stays to save again.
     if (!OF_En_Creation && DBG_MATS->changeMade() && !enregistreLignes())
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, fiche);
-    QApplication::restoreOverrideCursor();
+    const ResultatEnregistrement r = [&] {
+        const ui::BusyPointer attente;
+        return Enregistre_OF(shell::Bases.Base_Plan, fiche);
+    }();
     if (!r.ecrit) {
         ui::msg(r.message); // what was typed stays for another try
         return false;
@@ -527,7 +556,8 @@ bool FORFA::Enregistrer()
     setWindowTitle(legende(false));
     try {
         repositionne(fiche.numOF);
-        Affiche_OF();
+        // The order saved stays shown, also a new one that the list's selection leaves out.
+        afficheOF(fiche.numOF);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
     }

@@ -1,5 +1,6 @@
 #include "platform/gridprint.h"
 
+#include "platform/gridformat.h"
 #include "platform/printtarget.h"
 #include "platform/progress.h"
 
@@ -51,30 +52,38 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
     const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution()).translated(
         -printer->pageLayout().paintRectPixels(printer->resolution()).topLeft());
     const double scale = printer->resolution() / 96.0; // screen widths to page units
+    QFont font = p.font();
+    font.setPointSizeF(9);
+    p.setFont(font);
+    const QFontMetrics fm = p.fontMetrics();
+    // As on screen: a few pixels each side, so that a right-aligned number and the text
+    // of the next cell never touch.
+    s.padding = 3 * scale;
+    // The shown width may have been narrowed to fit the window, and the print font is not
+    // the screen's: a column is at least as wide as its declared characters, its caption
+    // and a whole date need in the print font.
+    const auto texte = [&](const QString &t) { return fm.horizontalAdvance(t.trimmed()) + 2 * s.padding + 1; };
     double total = 0;
     for (int c = 1; c <= model.maxCols(); ++c) {
         const int w = colWidths.value(c - 1, 80);
         if (w <= 0)
             continue;
+        const Column &colonne = model.column(c);
+        double largeur = qMax(w * scale, columnPixels(colonne.width, fm, fm, 0) + 2 * s.padding);
+        largeur = qMax(largeur, texte(colonne.header));
+        if (colonne.type == CellType::Date)
+            largeur = qMax(largeur, texte(QStringLiteral("00/00/0000")));
         s.cols << c;
-        s.widths << w * scale;
-        total += w * scale;
+        s.widths << largeur;
+        total += largeur;
     }
-    QFont font = p.font();
-    font.setPointSizeF(9);
-    p.setFont(font);
-    s.rowHeight = p.fontMetrics().height() * 1.5;
-    s.headerWidth = settings.PrintRowHeaders ? p.fontMetrics().horizontalAdvance(QStringLiteral("000000")) : 0;
+    s.rowHeight = fm.height() * 1.5;
+    s.headerWidth = settings.PrintRowHeaders ? fm.horizontalAdvance(QStringLiteral("000000")) : 0;
     total += s.headerWidth;
-    // A sheet wider than the page is drawn narrower rather than cut.
+    // A sheet wider than the page is drawn smaller, text and all, rather than cut.
     const double fit = total > page.width() ? page.width() / total : 1.0;
-    for (double &w : s.widths)
-        w *= fit;
-    s.headerWidth *= fit;
-    total *= fit;
-    // As on screen: a few pixels each side, so that a right-aligned number and the text
-    // of the next cell never touch.
-    s.padding = 3 * scale * fit;
+    p.scale(fit, fit);
+    const double pageHeight = page.height() / fit;
 
     const auto drawHeaderLine = [&](double y) {
         double x = 0;
@@ -116,7 +125,7 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
             model.fillRows(r, r); // completed by the window as for display: it may hide the row
             if (model.rowHidden(r))
                 return true;
-            if (y + s.rowHeight > page.height()) {
+            if (y + s.rowHeight > pageHeight) {
                 endPage();
                 printer->newPage();
                 startPage();

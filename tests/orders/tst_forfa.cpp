@@ -8,10 +8,12 @@
 #include "orders/ligne_matiere.h"
 #include "orders/listearticlesof.h"
 #include "tools/boutons_filtre.h"
+#include "tools/outil_grille.h"
 #include "platform/gridview.h"
 #include "shell/barreraccourcis.h"
 #include "shell/marquesmenu.h"
 #include "shell/registre_fenetres.h"
+#include "shell/valeurs.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 
@@ -146,6 +148,8 @@ private slots:
         QVERIFY(f().ouvre());
         f().articles({"12:F", "7A:A", "7B:F", "P:F"});
         f().execute(f().stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_FOURN = 'FOUR1'"));
+        f().execute(f().stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 21.9 WHERE TARTI_CODART = '12'"));
+        f().execute(f().stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = -60.928 WHERE TARTI_CODART = '7A'"));
         shell::Parametres.Par_LabArt1 = QStringLiteral("Matière");
         shell::Parametres.Par_LabArt2.clear();
         ouvre();
@@ -156,6 +160,11 @@ private slots:
         QVERIFY(g->column(10).hidden);
         QCOMPARE(g->text(7, 2), QStringLiteral("FOUR1")); // 7A, bought
         QCOMPARE(g->text(7, 3), QString());               // 7B, made
+        // Quantities in the stock's decimals and the decimal character of the program, right-aligned.
+        const QChar virgule = shell::Virgule_Decimale() ? QLatin1Char(',') : QLatin1Char('.');
+        QCOMPARE(g->text(5, 1), QStringLiteral("21") + virgule + QStringLiteral("900"));
+        QCOMPARE(g->text(5, 2), QStringLiteral("-60") + virgule + QStringLiteral("928"));
+        QCOMPARE(g->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         w->Ajouter();
         QTest::keyClick(w->CTX_OFA_CodArt, Qt::Key_F4);
         QVERIFY(w->FRM1_ListeArti->isVisible());
@@ -254,6 +263,91 @@ private slots:
         QVERIFY(w->Enregistrer());
         QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000002"));
         QCOMPARE(w->DBG_Liste->text(1, 1), QStringLiteral("000002"));
+    }
+
+    // The column whose caption is marked stays the one the tools work on, after a save or
+    // a refresh has read the list again.
+    void colonneMarqueeApresRelecture_data()
+    {
+        QTest::addColumn<bool>("enregistre");
+        QTest::newRow("save") << true;
+        QTest::newRow("refresh") << false;
+    }
+    void colonneMarqueeApresRelecture()
+    {
+        QFETCH(bool, enregistre);
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        f().ordre(QStringLiteral("000002"), QStringLiteral("P"), 1.0);
+        f().execute(f().family().planPath, QStringLiteral("UPDATE TOFA SET TOFA_Date = '2024-03-01'"));
+        ouvre();
+        const int etat = 10;
+        w->DBG_Liste->setActiveCell(etat, 2);
+        tools::Marque_Colonne(w->DBG_Liste);
+        w->Ouvre_Fiche(2);
+        if (enregistre)
+            QVERIFY(w->Enregistrer());
+        else
+            w->Actualiser();
+        w->Touche_F8();
+        QVERIFY(w->DBG_Liste->headerItalic(etat));
+        QCOMPARE(w->DBG_Liste->activeCol(), etat);
+        QCOMPARE(w->numeroCourant(), QStringLiteral("000001"));
+    }
+
+    // A new order that the list's selection leaves out is still the one shown once saved.
+    void creationHorsSelection()
+    {
+        QVERIFY(f().ouvre());
+        f().articles({"P:F", "A:A"});
+        f().liens({"P>A*2"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        f().ordre(QStringLiteral("000002"), QStringLiteral("P"), 1.0);
+        f().execute(f().family().planPath,
+                    QStringLiteral("UPDATE TOFA SET TOFA_EtatCloture = 'P' WHERE TOFA_NumOF = '000001'"));
+        ouvre();
+        w->DBG_Liste->setRecordSource(
+            QStringLiteral("select * from TOFA where TOFA_EtatCloture = 'P' order by TOFA_NUMOF DESC"));
+        QCOMPARE(w->DBG_Liste->grid()->rowCount(), 1);
+        saisitNouvelOrdre(QStringLiteral("P"));
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(messages(), QStringList{});
+        QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000003"));
+        QCOMPARE(w->CTX_OFA_CodArt->text(), QStringLiteral("P"));
+        QCOMPARE(w->CTL_EtatCloture->text(), QStringLiteral("NON CLOTURE"));
+        QCOMPARE(w->DBG_MATS->grid()->rowCount(), 1);
+        QCOMPARE(w->DBG_MATS->text(2, 1), QStringLiteral("A"));
+    }
+
+    // A new order without what its components are computed from is refused before any write.
+    void creationSansNomenclature_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bill-of-materials index") << "CTX_OFA_VARNOM" << "Indice de nomenclature obligatoire";
+        QTest::newRow("planned start") << "CTX_OFA_DebPrev" << "Date de début prévue obligatoire";
+    }
+    void creationSansNomenclature()
+    {
+        QFETCH(QString, champ);
+        QFETCH(QString, message);
+        QVERIFY(f().ouvre());
+        f().articles({"P:F", "A:A"});
+        f().liens({"P>A*2"});
+        ouvre();
+        saisitNouvelOrdre(QStringLiteral("P"));
+        auto *c = w->findChild<QLineEdit *>(champ);
+        c->clear();
+        QVERIFY(!w->Enregistrer());
+        QCOMPARE(messages(), QStringList{message});
+        QVERIFY(c->hasFocus());
+        QVERIFY(w->OF_En_Creation);
+        QCOMPARE(f().open(f().family().planPath).scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA")).toLong(), 0);
+        // Completed, the order is written with its lines.
+        c->setText(champ == QLatin1String("CTX_OFA_VARNOM") ? QStringLiteral("00") : QStringLiteral("15/03/2024"));
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(w->DBG_MATS->grid()->rowCount(), 1);
     }
 
     // The record tab shows the lines as the stock's exits say, and the article's unit.

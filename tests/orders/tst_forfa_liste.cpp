@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -184,6 +185,24 @@ private slots:
         QVERIFY(QFileInfo::exists(ici.filePath(QStringLiteral("Liste des OF.xlsx"))));
         QCOMPARE(m_prompts->prompts->texts().size(), 2);
         QVERIFY(m_prompts->prompts->texts().at(1).endsWith(QStringLiteral("sous le nom :  Liste des OF.xlsx")));
+    }
+
+    // An empty selection empties the list on screen: no row left to open, the record tab
+    // shows no order.
+    void emptySelectionEmptiesTheList()
+    {
+        FORFA w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(lignes(w) > 0);
+        selectionne(w, 1, operateur::EgalA, QStringLiteral("9"));
+        QCOMPARE(m_prompts->prompts->texts(), QStringList{"Sélection vide."});
+        QCOMPARE(w.DBG_Liste->model()->rowCount(), 0);
+        QCOMPARE(w.DBG_Liste->verticalHeader()->count(), 0);
+        QVERIFY(!w.DBG_Liste->indexAt(QPoint(5, 5)).isValid());
+        QCOMPARE(w.numeroCourant(), QString());
+        w.Ouvre_Fiche(1);
+        QCOMPARE(w.SST_Onglet->currentIndex(), 0);
     }
 
     void printOfAnEmptyListShowsNothing()

@@ -58,6 +58,27 @@ private slots:
         const QString text = printed(g, QStringLiteral("marges.pdf"));
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("0\\.00\\s+01/01/2026"))), qPrintable(text));
     }
+
+    // Columns narrowed on screen to fit the window, and more of them than a page holds:
+    // the print still shows whole captions and dates.
+    void narrowedColumnsPrintWhole()
+    {
+        GridView g;
+        QList<Column> colonnes;
+        for (int i = 1; i <= 10; ++i)
+            colonnes << textColumn(QStringLiteral("Code %1").arg(i), {}, 0, 16);
+        colonnes << textColumn(QStringLiteral("Id. prod."), {}, 20, 12) << dateColumn(QStringLiteral("Dern clôture  "));
+        g.setColumns(colonnes);
+        g.setMaxRows(1);
+        g.setText(11, 1, QStringLiteral("IDP-204"));
+        g.setText(12, 1, QStringLiteral("10/12/2024"));
+        for (int c = 0; c < colonnes.size(); ++c)
+            g.setColumnWidth(c, 25);
+        const QString text = printed(g, QStringLiteral("etroit.pdf"));
+        for (const QString &attendu : {QStringLiteral("Id. prod."), QStringLiteral("Dern clôture"),
+                                       QStringLiteral("IDP-204"), QStringLiteral("10/12/2024"), QStringLiteral("Code 10")})
+            QVERIFY2(text.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + text));
+    }
 };
 
 QTEST_MAIN(tst_gridprint)
