@@ -7,8 +7,6 @@
 #include "bench/famille.h"
 #include "orders/matiere_of.h"
 #include "shell/etat.h"
-#include "shell/schema_plan.h"
-#include "shell/schema_stock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,13 +40,7 @@ void produit(const db::Database &stock, const QString &code, int ensembles, QLis
 
 void creeFamille(const QString &plan, const QString &stockPath, int ensembles1x)
 {
-    db::Database p = db::Database::create(plan);
-    for (const db::TableDef &t : schema::planTables())
-        p.createTable(t);
-    db::Database s = db::Database::create(stockPath);
-    for (const db::TableDef &t : schema::stockTables())
-        s.createTable(t);
-    s.insertRows(QStringLiteral("TPARA"), {QStringLiteral("TPARA_NBRDEC")}, {{3}});
+    const auto [p, s] = bench::Cree_Fichiers(plan, stockPath);
     QList<db::Values> articles;
     for (int i = 0; i < 500; ++i)
         articles.append({composant(i), QStringLiteral("A"), false, 1e6, 0.0});

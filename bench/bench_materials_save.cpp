@@ -9,8 +9,6 @@
 
 #include "orders/enregistre_matiere.h"
 #include "shell/etat.h"
-#include "shell/schema_plan.h"
-#include "shell/schema_stock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,13 +25,7 @@ QString composant(int i) { return QStringLiteral("C%1").arg(i, 5, 10, QLatin1Cha
 
 void creeFamille(const QString &plan, const QString &stockPath)
 {
-    db::Database p = db::Database::create(plan);
-    for (const db::TableDef &t : schema::planTables())
-        p.createTable(t);
-    db::Database s = db::Database::create(stockPath);
-    for (const db::TableDef &t : schema::stockTables())
-        s.createTable(t);
-    s.insertRows(QStringLiteral("TPARA"), {QStringLiteral("TPARA_NBRDEC")}, {{3}});
+    const auto [p, s] = bench::Cree_Fichiers(plan, stockPath);
     QList<db::Values> articles, lignes;
     for (int i = 0; i < Lignes; ++i) {
         articles.append({composant(i), QStringLiteral("A"), false, 1e6, 1e5, db::Value::currency(1.5), 0.0, 0.0});

@@ -3,13 +3,12 @@
 // grows with its orders alone gives 5.
 // Usage: bench_multiple_closing [runs]   (default 3)
 
+#include "bench/famille.h"
 #include "median.h"
 
 #include "orders/cloture_multiple.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
-#include "shell/schema_plan.h"
-#include "shell/schema_stock.h"
 #include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
@@ -31,13 +30,7 @@ QString numero(int i) { return QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Cha
 
 void creeFamille(const QString &plan, const QString &stockPath)
 {
-    db::Database p = db::Database::create(plan);
-    for (const db::TableDef &t : schema::planTables())
-        p.createTable(t);
-    db::Database s = db::Database::create(stockPath);
-    for (const db::TableDef &t : schema::stockTables())
-        s.createTable(t);
-    s.insertRows(QStringLiteral("TPARA"), {QStringLiteral("TPARA_NBRDEC")}, {{3}});
+    const auto [p, s] = bench::Cree_Fichiers(plan, stockPath);
     QList<db::Values> articles{{QStringLiteral("PROD"), QStringLiteral("F"), false, 0.0, 0.0,
                                 db::Value::currency(10), 0.0, 5.0}};
     for (int i = 0; i < Composants; ++i)

@@ -5,14 +5,13 @@
 // order) in one transaction. Each run is a partial closing of 2 more.
 // Usage: bench_order_closing [runs]   (default 9)
 
+#include "bench/famille.h"
 #include "median.h"
 #include "rawsqlite.h"
 
 #include "orders/cloture_of.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
-#include "shell/schema_plan.h"
-#include "shell/schema_stock.h"
 #include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
@@ -33,13 +32,7 @@ QString composant(int i) { return QStringLiteral("C%1").arg(i, 5, 10, QLatin1Cha
 
 void creeFamille(const QString &plan, const QString &stockPath)
 {
-    db::Database p = db::Database::create(plan);
-    for (const db::TableDef &t : schema::planTables())
-        p.createTable(t);
-    db::Database s = db::Database::create(stockPath);
-    for (const db::TableDef &t : schema::stockTables())
-        s.createTable(t);
-    s.insertRows(QStringLiteral("TPARA"), {QStringLiteral("TPARA_NBRDEC")}, {{3}});
+    const auto [p, s] = bench::Cree_Fichiers(plan, stockPath);
     QList<db::Values> articles{{QStringLiteral("PROD"), QStringLiteral("F"), false, 0.0, 0.0,
                                 db::Value::currency(10), 0.0, 5.0}};
     QList<db::Values> lignes, heures;

@@ -2,12 +2,30 @@
 // A planning file and its stock file in a temporary folder of their own, opened as the
 // program opens a family: the stock attached to the planning connection, then Ouvre_Stock.
 #include "shell/etat.h"
+#include "shell/schema_plan.h"
+#include "shell/schema_stock.h"
 #include "stock/ouvre_stock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 namespace bench {
+
+struct Fichiers {
+    db::Database plan, stock;
+};
+
+// The planning and stock files made with their tables, quantities to three decimals.
+inline Fichiers Cree_Fichiers(const QString &planPath, const QString &stockPath)
+{
+    Fichiers f{db::Database::create(planPath), db::Database::create(stockPath)};
+    for (const db::TableDef &t : schema::planTables())
+        f.plan.createTable(t);
+    for (const db::TableDef &t : schema::stockTables())
+        f.stock.createTable(t);
+    f.stock.insertRows(QStringLiteral("TPARA"), {QStringLiteral("TPARA_NBRDEC")}, {{3}});
+    return f;
+}
 
 struct Famille {
     QTemporaryDir dir;
