@@ -9,12 +9,9 @@
 #include "orders/cloture_multiple.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <ctime>
@@ -72,16 +69,9 @@ double processeur()
 // processor time in `cpu`.
 double batch(int n, double &cpu)
 {
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("stock"));
-    const QString planPath = dir.filePath(QStringLiteral("PLAN.MDB"));
-    const QString stockPath = dir.filePath(QStringLiteral("stock/BRUNELDA.MDB"));
-    creeFamille(planPath, stockPath);
-    shell::Bases.Base_Plan = db::Database::open(planPath);
-    shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(stockPath, QStringLiteral("stock"));
-    shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("stock/"));
-    shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
-    if (!stock::Ouvre_Stock())
+    const bench::Famille famille;
+    creeFamille(famille.planPath, famille.stockPath);
+    if (!famille.ouvre())
         std::exit(1);
     QStringList coches;
     for (int i = n - 1; i >= 0; --i)

@@ -12,12 +12,9 @@
 #include "orders/cloture_of.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -226,25 +223,18 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
     if (runs <= 0)
         return 1;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("stock"));
-    const QString planPath = dir.filePath(QStringLiteral("PLAN.MDB"));
-    const QString stockPath = dir.filePath(QStringLiteral("stock/BRUNELDA.MDB"));
-    creeFamille(planPath, stockPath);
+    const bench::Famille famille;
+    creeFamille(famille.planPath, famille.stockPath);
 
-    shell::Bases.Base_Plan = db::Database::open(planPath);
-    shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(stockPath, QStringLiteral("stock"));
-    shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("stock/"));
-    shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
     shell::Parametres.Par_StkIn = true;
     shell::Parametres.Par_EntreeAuPDR = true;
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>()); // every confirmation answered OK
-    if (!stock::Ouvre_Stock())
+    if (!famille.ouvre())
         return 1;
 
     QList<double> nous, brut;
     {
-        Raw raw(planPath, stockPath);
+        Raw raw(famille.planPath, famille.stockPath);
         ours(); // warm-up: statements prepared, pages cached
         raw.close(saisie());
         for (int i = 0; i < runs; ++i) {
