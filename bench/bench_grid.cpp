@@ -6,6 +6,7 @@
 // another table is shown first, so that the one-off set-up of fonts and styles that the
 // first view of a process pays is not counted against every grid.
 #include "bench/median.h"
+#include "bench/premierecran.h"
 #include "bench/ordertable.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
@@ -28,31 +29,8 @@ constexpr int Repeats = 7;
 
 using bench::median;
 
-// Tells when the grid's cells have been painted once.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 // Shows the view and runs the event loop until its cells are on screen.
-bool showFirstScreen(QAbstractItemView &g)
-{
-    PaintWatch watch;
-    g.viewport()->installEventFilter(&watch);
-    g.show();
-    QElapsedTimer limit;
-    limit.start();
-    while (!watch.painted && limit.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    g.viewport()->removeEventFilter(&watch);
-    return watch.painted;
-}
+bool showFirstScreen(QAbstractItemView &g) { return bench::firstScreen(g, g); }
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // each kind is opened and closed first, so that the one-off set-up of fonts and styles of
 // the first window of a process is not counted against either.
 #include "bench/median.h"
+#include "bench/premierecran.h"
 #include "demo/familybuilder.h"
 #include "orders/forfa.h"
 #include "platform/gridview.h"
@@ -28,31 +29,6 @@ constexpr int Orders = 20000;
 constexpr int Repeats = 7;
 const QString ListQuery = QStringLiteral("select * from TOFA order by TOFA_NUMOF DESC");
 
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// Shows the window and runs the event loop until the view's cells are on screen.
-bool firstScreen(QWidget &window, QAbstractItemView &view)
-{
-    PaintWatch watch;
-    view.viewport()->installEventFilter(&watch);
-    window.show();
-    QElapsedTimer limit;
-    limit.start();
-    while (!watch.painted && limit.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    view.viewport()->removeEventFilter(&watch);
-    return watch.painted;
-}
-
 void fillOrders(const db::Database &plan)
 {
     QList<db::Values> rows;
@@ -74,7 +50,7 @@ double openWindow(QSize *listSize = nullptr)
     QElapsedTimer t;
     t.start();
     auto *w = new orders::FORFA;
-    const bool ok = firstScreen(*w, *w->DBG_Liste);
+    const bool ok = bench::firstScreen(*w, *w->DBG_Liste);
     const double ms = t.nsecsElapsed() / 1e6;
     if (listSize)
         *listSize = w->DBG_Liste->size();
@@ -85,18 +61,11 @@ double openWindow(QSize *listSize = nullptr)
 // The list of an open order window read again and painted; -1 on failure.
 double openList(orders::FORFA &w)
 {
-    PaintWatch watch;
-    w.DBG_Liste->viewport()->installEventFilter(&watch);
     QElapsedTimer t;
     t.start();
-    w.Actualiser();
-    QElapsedTimer limit;
-    limit.start();
-    while (!watch.painted && limit.elapsed() < 5000)
-        QCoreApplication::processEvents();
+    const bool painted = bench::paintedAfter(*w.DBG_Liste, [&] { w.Actualiser(); });
     const double ms = t.nsecsElapsed() / 1e6;
-    w.DBG_Liste->viewport()->removeEventFilter(&watch);
-    return watch.painted && w.DBG_Liste->grid()->rowCount() > 0 ? ms : -1;
+    return painted && w.DBG_Liste->grid()->rowCount() > 0 ? ms : -1;
 }
 
 double openPeer(const QSqlDatabase &peer, const QSize &size)
@@ -108,7 +77,7 @@ double openPeer(const QSqlDatabase &peer, const QSize &size)
     QTableView v;
     v.setModel(&model);
     v.resize(size);
-    const bool ok = firstScreen(v, v) && model.rowCount() > 0;
+    const bool ok = bench::firstScreen(v, v) && model.rowCount() > 0;
     return ok ? t.nsecsElapsed() / 1e6 : -1;
 }
 
@@ -141,7 +110,7 @@ int main(int argc, char **argv)
     QList<double> window, list, stock;
     {
         orders::FORFA w;
-        if (!firstScreen(w, *w.DBG_Liste))
+        if (!bench::firstScreen(w, *w.DBG_Liste))
             return 1;
         for (int k = 0; k < Repeats; ++k) {
             list << openList(w);
