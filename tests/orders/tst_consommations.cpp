@@ -3,7 +3,12 @@
 // work per order, and a failure stops the run at its order.
 
 #include "explosionfixture.h"
+#include "demo/demodata.h"
+#include "demo/familybuilder.h"
 #include "orders/consommations.h"
+#include "shell/demarrage.h"
+
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -257,6 +262,78 @@ private slots:
         QCOMPARE(r.ofArrete, QString());
         QVERIFY(!r.erreur.isEmpty());
         QCOMPARE(lues(), QStringList{"000001|A||8|8|0|0"});
+    }
+
+    // On the demo family, with each option: every order updated holds on its lines, in
+    // all, the net sum of its exits; the others are not touched; a second run changes
+    // nothing; the stock does not move.
+    void famille_demo_data()
+    {
+        QTest::addColumn<bool>("tousOF");
+        QTest::addColumn<bool>("forcerZero");
+        QTest::newRow("open orders") << false << false;
+        QTest::newRow("forced to 0") << false << true;
+        QTest::newRow("all orders") << true << false;
+        QTest::newRow("all orders, forced to 0") << true << true;
+    }
+    void famille_demo()
+    {
+        QFETCH(bool, tousOF);
+        QFETCH(bool, forcerZero);
+        m_family.reset();
+        QTemporaryDir dossier;
+        const demo::Family famille = demo::createFamily(dossier.path());
+        demo::remplirFamille(famille, 1);
+        fixture::PromptsScope prompts;
+        const db::Database plan = db::Database::open(famille.planPath);
+        const db::Database stock = plan.attachedFile(famille.stockPath, QStringLiteral("stock"));
+        const auto lire = [&](const QString &sql) {
+            QStringList out;
+            for (db::Query q = plan.query(sql); q.next();) {
+                QStringList v;
+                for (int c = 0; c < q.columnCount(); ++c)
+                    v << q.value(c).toString();
+                out << v.join(u'|');
+            }
+            return out;
+        };
+        const QString avecSorties = QStringLiteral(
+            "EXISTS (SELECT 1 FROM stock.TMVTS WHERE TMVTS_CODMVT = 'S' AND (TMVTS_IMP1 = TOFA_NumOF "
+            "OR substr(TMVTS_IMP1, 1, length(TOFA_NumOF) + 1) = TOFA_NumOF || '-'))");
+        const QString touches = QStringLiteral("(%1 OR %2) AND (%3 OR ifnull(TOFA_EtatCloture, '') <> 'T')")
+                                    .arg(avecSorties, forcerZero ? "1" : "0", tousOF ? "1" : "0");
+        // By order: the issued quantities of its lines, or the net sum of its exits.
+        const QString issus = QStringLiteral("SELECT TOFA_NumOF, round((SELECT total(TOFA_MAT_QTEOUT) FROM TOFA_MAT "
+                                             "WHERE TOFA_MAT_NUMOF = TOFA_NumOF), 6) FROM TOFA WHERE %1 "
+                                             "ORDER BY TOFA_NumOF");
+        const QString sorties = QStringLiteral(
+            "SELECT TOFA_NumOF, round((SELECT total(TMVTS_QTE) FROM stock.TMVTS WHERE TMVTS_CODMVT = 'S' "
+            "AND (TMVTS_IMP1 = TOFA_NumOF OR substr(TMVTS_IMP1, 1, length(TOFA_NumOF) + 1) = TOFA_NumOF || '-')), 6) "
+            "FROM TOFA WHERE %1 ORDER BY TOFA_NumOF");
+        const QString lignes = QStringLiteral(
+            "SELECT TOFA_MAT_NUMOF, TOFA_MAT_CODART, ifnull(TOFA_MAT_POSTE, '-'), TOFA_MAT_QTE, TOFA_MAT_QTERES, "
+            "TOFA_MAT_QTEOUT, TOFA_MAT_QTECONS FROM TOFA_MAT JOIN TOFA ON TOFA_NumOF = TOFA_MAT_NUMOF WHERE %1 "
+            "ORDER BY TOFA_MAT.rowid");
+        const QString mouvements = QStringLiteral("SELECT count(*), total(TMVTS_QTE) FROM stock.TMVTS");
+        // The family holds orders that each option tells apart.
+        for (const QString &cas : {"ifnull(TOFA_EtatCloture, '') <> 'T' AND " + avecSorties,
+                                   "TOFA_EtatCloture = 'T' AND " + avecSorties,
+                                   "ifnull(TOFA_EtatCloture, '') <> 'T' AND NOT " + avecSorties})
+            QVERIFY2(plan.scalar("SELECT count(*) FROM TOFA WHERE " + cas).toLong() > 5, qPrintable(cas));
+        const QStringList autresAvant = lire(lignes.arg("NOT (" + touches + ")"));
+        const QStringList stockAvant = lire(mouvements);
+
+        QCOMPARE(orders::Actualise_Consommations(plan, stock, {tousOF, forcerZero}).issue, Issue_Consommations::Faite);
+        const QStringList attendus = lire(sorties.arg(touches));
+        QVERIFY(attendus.size() > 5);
+        QCOMPARE(lire(issus.arg(touches)), attendus);
+        QCOMPARE(lire(lignes.arg("NOT (" + touches + ")")), autresAvant);
+        QCOMPARE(lire(mouvements), stockAvant);
+
+        const QStringList toutes = lire(lignes.arg("1"));
+        QCOMPARE(orders::Actualise_Consommations(plan, stock, {tousOF, forcerZero}).issue, Issue_Consommations::Faite);
+        QCOMPARE(lire(lignes.arg("1")), toutes);
+        QCOMPARE(prompts.prompts->texts(), QStringList{});
     }
 };
 
