@@ -1,4 +1,5 @@
 #include "platform/frenchlocale.h"
+#include "orders/factmat.h"
 #include "orders/forfa.h"
 #include "shell/entreebouton.h"
 #include "shell/menupla.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots();
     orders::Enregistrer_Fenetres_OF();
+    orders::Enregistrer_Fenetre_Consommations();
 
     int code = 1;
     {

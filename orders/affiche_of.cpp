@@ -1,6 +1,5 @@
 #include "orders/affiche_of.h"
 
-#include "orders/ligne_matiere.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
@@ -10,13 +9,9 @@
 
 namespace orders {
 
-namespace {
-
-// The order's exit groups gathered by the line they reach, in the order first met. The
-// position is what follows the number and "-", whole; the number alone and the number
-// with "-" and nothing after both reach the line without position.
-QList<Sortie_Ligne> Par_Ligne(const QList<stock::Sortie_OF> &sorties, const QString &numOF)
+QList<Sortie_Ligne> Sorties_Lignes_OF(const db::Database &stock, const QString &numOF)
 {
+    const QList<stock::Sortie_OF> sorties = stock::Sorties_OF(stock, numOF);
     QList<Sortie_Ligne> lignes;
     QHash<QString, qsizetype> rangs;
     for (const stock::Sortie_OF &s : sorties) {
@@ -32,7 +27,12 @@ QList<Sortie_Ligne> Par_Ligne(const QList<stock::Sortie_OF> &sorties, const QStr
     return lignes;
 }
 
-} // namespace
+Reserve_Resync Reserve_Apres_Sorties(const db::Value &etatCloture)
+{
+    if (Etat_Cloture(etatCloture) == Etat_OF::Totale)
+        return Reserve_Resync::Zero;
+    return shell::Parametres.Par_ReservManu ? Reserve_Resync::Inchangee : Reserve_Resync::Reste;
+}
 
 Etat_OF Etat_Cloture(const db::Value &etatCloture)
 {
@@ -48,15 +48,12 @@ Etat_OF Etat_Cloture(const db::Value &etatCloture)
 
 bool Resync_Matiere_OF(const QString &numOF, const db::Value &etatCloture)
 {
-    const Reserve_Resync reserve = Etat_Cloture(etatCloture) == Etat_OF::Totale ? Reserve_Resync::Zero
-                                   : shell::Parametres.Par_ReservManu         ? Reserve_Resync::Inchangee
-                                                                               : Reserve_Resync::Reste;
     try {
         // The exits are read inside the unit too, so that the lines agree with one state
         // of the stock.
         db::Transaction unite(shell::Bases.Base_Plan);
-        Resync_Lignes_Matiere(shell::Bases.Base_Plan, numOF,
-                              Par_Ligne(stock::Sorties_OF(shell::Bases.Base_Stock, numOF), numOF), reserve);
+        Resync_Lignes_Matiere(shell::Bases.Base_Plan, numOF, Sorties_Lignes_OF(shell::Bases.Base_Stock, numOF),
+                              Reserve_Apres_Sorties(etatCloture));
         unite.commit();
         return true;
     } catch (const db::Error &e) {

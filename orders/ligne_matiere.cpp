@@ -93,21 +93,28 @@ qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
     return plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
 }
 
+namespace {
+
+// The reserved quantity written by a re-sync, the issued quantity being sortie.
+QString Reserve_Ecrite(Reserve_Resync reserve, const QString &sortie)
+{
+    switch (reserve) {
+    case Reserve_Resync::Zero:
+        return QStringLiteral("0");
+    case Reserve_Resync::Reste:
+        return QStringLiteral("max(COALESCE(TOFA_MAT_QTE, 0) - %1, 0)").arg(sortie);
+    case Reserve_Resync::Inchangee:
+        break;
+    }
+    return QStringLiteral("TOFA_MAT_QTERES");
+}
+
+} // namespace
+
 void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const QList<Sortie_Ligne> &lignes,
                            Reserve_Resync reserve)
 {
-    QString reserveEcrite;
-    switch (reserve) {
-    case Reserve_Resync::Zero:
-        reserveEcrite = QStringLiteral("0");
-        break;
-    case Reserve_Resync::Reste:
-        reserveEcrite = QStringLiteral("max(COALESCE(TOFA_MAT_QTE, 0) - ?1, 0)");
-        break;
-    case Reserve_Resync::Inchangee:
-        reserveEcrite = QStringLiteral("TOFA_MAT_QTERES");
-        break;
-    }
+    const QString reserveEcrite = Reserve_Ecrite(reserve, QStringLiteral("?1"));
     QList<db::Values> valeurs;
     valeurs.reserve(lignes.size());
     // The updates and the additions are one unit (a savepoint under a caller's).
@@ -133,6 +140,13 @@ void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const
                      "TOFA_MAT_QTECONS", "TOFA_MAT_QTEOUT"},
                     ajouts);
     unite.commit();
+}
+
+void Remise_A_Zero_Lignes_Matiere(const db::Database &plan, const QString &numOF, Reserve_Resync reserve)
+{
+    plan.execute(QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 0, TOFA_MAT_QTERES = %1 WHERE TOFA_MAT_NUMOF = ?")
+                     .arg(Reserve_Ecrite(reserve, QStringLiteral("0"))),
+                 {numOF});
 }
 
 QString Requete_Selection_Lignes(const QString &requete, const QString &champ)

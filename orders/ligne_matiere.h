@@ -83,4 +83,8 @@ struct Sortie_Ligne {
 void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const QList<Sortie_Ligne> &lignes,
                            Reserve_Resync reserve);
 
+// Sets every line of the order to nothing issued, its reserved quantity as asked (Reste:
+// the whole quantity needed, never below 0). Throws db::Error.
+void Remise_A_Zero_Lignes_Matiere(const db::Database &plan, const QString &numOF, Reserve_Resync reserve);
+
 } // namespace orders

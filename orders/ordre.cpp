@@ -316,6 +316,16 @@ QStringList OF_Non_Clotures(const db::Database &plan)
     return numeros;
 }
 
+QList<Etat_Ordre> OF_A_Actualiser(const db::Database &plan, bool tous)
+{
+    QList<Etat_Ordre> ordres;
+    db::Query q = plan.query(QStringLiteral("SELECT TOFA_NumOF, TOFA_EtatCloture FROM TOFA %1ORDER BY TOFA_NumOF")
+                                 .arg(tous ? QString() : QStringLiteral("WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ")));
+    while (q.next())
+        ordres.append({q.value(0).toString(), q.value(1)});
+    return ordres;
+}
+
 void Marque_Pre_Destockage(const db::Database &plan, const QString &numOF)
 {
     plan.execute(QStringLiteral("UPDATE TOFA SET TOFA_PREDSTK = ? WHERE TOFA_NumOF = ?"), {true, numOF});

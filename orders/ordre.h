@@ -108,6 +108,15 @@ inline const QString Requete_OF_Non_Clotures = QStringLiteral(
 // Their numbers, in that order. Throws db::Error.
 QStringList OF_Non_Clotures(const db::Database &plan);
 
+// An order's number and closing state (TOFA_EtatCloture as stored).
+struct Etat_Ordre {
+    QString numOF;
+    db::Value etatCloture;
+};
+// The orders not closed in full, or all of them, lowest number first: those whose
+// consumptions are brought up to date. Throws db::Error.
+QList<Etat_Ordre> OF_A_Actualiser(const db::Database &plan, bool tous);
+
 // Sets the order's mark of a confirmed issue preparation (TOFA_PREDSTK), which the closing
 // reads to take the material cost from the exits. Throws db::Error.
 void Marque_Pre_Destockage(const db::Database &plan, const QString &numOF);

@@ -1,0 +1,50 @@
+#pragma once
+// FACTMAT, "Actualisation des consommations": the modal window from the entry M_ACTMAT
+// that runs the consumption update (orders/consommations.h) over the open orders, or
+// all of them, after a confirmation, with its progress shown. Below full rights it
+// explains and cannot run.
+
+#include "platform/database.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orders {
+
+class FACTMAT : public QDialog {
+    Q_OBJECT
+
+public:
+    // On the planning and stock data bases of the run, or on those given. Throws
+    // db::Error when the field rights cannot be read.
+    explicit FACTMAT(QWidget *parent = nullptr);
+    FACTMAT(const db::Database &plan, const db::Database &stock, QWidget *parent = nullptr);
+
+    short Niveau_Acces = 0;
+    QPlainTextEdit *CTX_TEXTE = nullptr;
+    QCheckBox *CHK_FORCER_ZERO = nullptr;
+    QCheckBox *CHK_TOUSOF = nullptr;
+    QPushButton *Cmd_OK = nullptr;
+    QPushButton *Cmd_Quitter = nullptr;
+
+    // The update as Cmd_OK runs it, its outcome told in boxes.
+    void Executer();
+
+    // The explanation, each line translated on its own.
+    static QString Texte_Explication();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    db::Database m_plan;
+    db::Database m_stock;
+};
+
+// Registers the window under its menu entry M_ACTMAT.
+void Enregistrer_Fenetre_Consommations();
+
+} // namespace orders
