@@ -138,7 +138,8 @@ QWidget *FORFA::construireBarre()
     Cmd_DetMDO = forms::Bouton(barre, QStringLiteral("Cmd_DetMDO"), QStringLiteral("Main d'oeuvre"),
                                QStringLiteral("Détail main d'oeuvre"));
     Cmd_Quitter = forms::Bouton(barre, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
-    for (QPushButton *b : {Cmd_ADD, Cmd_Delete, CMD_REFRESH, Cmd_Update, Cmd_Annul, Cmd_SaiInstr, Cmd_DetMDO, Cmd_Quitter})
+    for (QPushButton *b :
+         {Cmd_ADD, Cmd_Delete, CMD_REFRESH, Cmd_Update, Cmd_Annul, Cmd_SaiInstr, Cmd_DetMDO, Cmd_Quitter})
         b->setToolTip(b->property(shell::Propriete_Tag).toString());
     auto *ligne = new QHBoxLayout(barre);
     ligne->setContentsMargins(0, 0, 0, 0);

@@ -91,8 +91,9 @@ std::optional<QStringList> Reintegre(QStringList &avis, const Ordre_Affiche &o, 
     p.IMP2 = o.imputation;
     p.Nature = QStringLiteral("");
     p.Qte = -l.qteOut;
-    return Refus_Appel(avis, TRAD("La réintégration en stock de l'article ") + l.codArt + TRAD(" n'a pu être effectuée !"),
-                       [] { return stock::ST_OUTO(); });
+    const QString message =
+        TRAD("La réintégration en stock de l'article ") + l.codArt + TRAD(" n'a pu être effectuée !");
+    return Refus_Appel(avis, message, [] { return stock::ST_OUTO(); });
 }
 
 } // namespace

@@ -36,7 +36,8 @@ class tst_suppressiondemo : public QObject {
     static QMap<QString, QPair<double, double>> stock()
     {
         QMap<QString, QPair<double, double>> quantites;
-        db::Query q = shell::Bases.Base_Stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI"));
+        db::Query q = shell::Bases.Base_Stock.query(
+            QStringLiteral("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI"));
         while (q.next())
             quantites.insert(q.value(0).toString(), {q.value(1).toDouble(), q.value(2).toDouble()});
         return quantites;
