@@ -120,6 +120,30 @@ private slots:
         QCOMPARE(f().prompts->texts(), QStringList{}); // nothing shown: the caller shows
     }
 
+    // A return by lots goes back to the lot its issue came from; no lot is asked for.
+    void retourAuLotDeLaSortie()
+    {
+        stock::Ferme_Stock();
+        QVERIFY(f().ouvre(3, true));
+        f().stocke("A", 7, 0, {}, {{"TARTI_GESTLOTS", true}});
+        f().lot("A", 1, 2);
+        f().lot("A", 2, 5);
+        f().insert(f().stockPath(), QStringLiteral("TMVTS"),
+                   fixture::Champs{{"TMVTS_CODART", "A"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", 3.0},
+                                   {"TMVTS_IMP1", "000001"}, {"TMVTS_IMP2", "AFF"}, {"TMVTS_LOT", 1},
+                                   {"TMVTS_DATE", QDate(2024, 3, 1)}, {"TMVTS_PU", 2.0}});
+        lignes({"A|-|10|0|3"});
+        const orders::Suppression_OF r = orders::Supprime_OF(ordre());
+        QVERIFY(r.supprime);
+        QCOMPARE(r.messages, QStringList{});
+        QCOMPARE(f().prompts->texts(), QStringList{});
+        QCOMPARE(f().lignes(QStringLiteral("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY TARTIS_LOT")),
+                 (QStringList{"1|5", "2|5"}));
+        QCOMPARE(f().lignes(QStringLiteral("SELECT TMVTS_QTE, TMVTS_LOT, TMVTS_IMP1 FROM TMVTS ORDER BY rowid")),
+                 (QStringList{"3|1|000001", "-3|1|000001"}));
+        QCOMPARE(f().articlesStock(), QStringList{"A|10|0"});
+    }
+
     // A release or a return that the stock refuses: the whole deletion is rolled back.
     void refusAnnuleTout_data()
     {

@@ -1,7 +1,7 @@
 // The deletion of an open order of the demo family, its components issued first, as the
 // order window runs it: its lines re-read from the stock's exits, then the order deleted
-// with its reservations released, its issues returned over the demo's lots and places, and
-// the warning of its job's purchase requests.
+// with its reservations released, its issues returned, and the warning of its job's
+// purchase requests.
 
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
@@ -95,7 +95,7 @@ private slots:
             reserve -= leve;
             retours += l.qteOut != 0;
         }
-        QVERIFY(retours > 0); // its issues go back over the demo's lots and places
+        QVERIFY(retours > 0);
         const qint64 mouvements = nombre(QStringLiteral("SELECT COUNT(*) FROM stock.TMVTS"));
 
         const orders::Suppression_OF r = orders::Supprime_OF(ordre);
