@@ -1,10 +1,17 @@
-// Suppliers, their tariffs and the open purchase orders of the purchasing data base.
+// Suppliers, their tariffs, the open purchase orders and a few purchase requests of the
+// purchasing data base.
 //
 // A few purchased articles are on order, some with a confirmed date or split into
-// deliveries, so that the shortage and simulation views have supplies to count on.
+// deliveries, so that the shortage and simulation views have supplies to count on. The
+// bought components of a few open orders have a request of the planning under the order's
+// job, as the planning's generation leaves them: the deletion of such an order warns of
+// them.
 
 #include "demo/demodata_modele.h"
 
+#include <QMultiHash>
+
+#include <algorithm>
 #include <cmath>
 
 namespace demo::donnees {
@@ -97,6 +104,37 @@ void creerCommandes(Modele &m, Tirage &t)
     }
 }
 
+// Open orders whose bought components have a request: the first ones with any.
+constexpr int OrdresAvecDemandes = 3;
+
+void ecrireDemandes(Ecrivain &achat, const Modele &m)
+{
+    QMultiHash<QString, const LigneMatiere *> lignesParOrdre;
+    for (const LigneMatiere &l : m.lignesMatiere)
+        lignesParOrdre.insert(l.numOF, &l);
+    int ordres = 0;
+    for (const Ordre &o : m.ordres) {
+        if (!o.etat.isEmpty() || o.imput.isEmpty())
+            continue;
+        QList<const LigneMatiere *> lignes = lignesParOrdre.values(o.numOF);
+        std::sort(lignes.begin(), lignes.end(), [](auto a, auto b) { return a->article < b->article; });
+        bool demande = false;
+        for (const LigneMatiere *l : std::as_const(lignes)) {
+            const Article &a = m.articles.at(m.indexArticles.value(l->article));
+            if (a.type != u"A")
+                continue;
+            achat.ligne(QStringLiteral("TDEM"),
+                        {"TDEM_Codart", "TDEM_Qte", "TDEM_DatLivrSouh", "TDEM_CodFour", "TDEM_Imput", "TDEM_Emploi",
+                         "TDEM_Ori", "TDEM_DatDem"},
+                        {a.code, std::max(l->qte - l->qteOut, 1.0), o.dispoMat, a.fournisseur, o.imput, o.imput,
+                         QStringLiteral("P"), o.date});
+            demande = true;
+        }
+        if (demande && ++ordres == OrdresAvecDemandes)
+            return;
+    }
+}
+
 } // namespace
 
 void construireAchats(Modele &m, Tirage &t)
@@ -178,6 +216,7 @@ void ecrireAchats(Ecrivain &achat, const Modele &m)
                             {c.numero, l.refFourn, l.article, date, qte, 0.0});
         }
     }
+    ecrireDemandes(achat, m);
     // Counters of the years around the demo's, so that the launch can number the orders of
     // subcontracted operations whatever the year it is run in.
     for (int annee = dateReference().year() - 1; annee <= dateReference().year() + 3; ++annee)

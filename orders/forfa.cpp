@@ -116,6 +116,8 @@ QWidget *FORFA::construireBarre()
     auto *barre = new QWidget(this);
     Cmd_ADD = forms::Bouton(barre, QStringLiteral("Cmd_ADD"), QStringLiteral("Nouveau"),
                             QStringLiteral("Saisir une nouvelle fiche"));
+    Cmd_Delete = forms::Bouton(barre, QStringLiteral("Cmd_Delete"), QStringLiteral("Supprimer"),
+                               QStringLiteral("Supprimer l'affaire"));
     CMD_REFRESH = forms::Bouton(barre, QStringLiteral("CMD_REFRESH"), QStringLiteral("Actualiser"),
                                 QStringLiteral("Actualiser"));
     Pic_boutons_2 = new QWidget(barre);
@@ -133,16 +135,21 @@ QWidget *FORFA::construireBarre()
     Lbl_Instr = forms::Etiquette(barre, QStringLiteral("Lbl_Instr"), QStringLiteral(">>"));
     Lbl_Instr->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     Lbl_Instr->hide();
+    Cmd_DetMDO = forms::Bouton(barre, QStringLiteral("Cmd_DetMDO"), QStringLiteral("Main d'oeuvre"),
+                               QStringLiteral("Détail main d'oeuvre"));
     Cmd_Quitter = forms::Bouton(barre, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
-    for (QPushButton *b : {Cmd_ADD, CMD_REFRESH, Cmd_Update, Cmd_Annul, Cmd_SaiInstr, Cmd_Quitter})
+    for (QPushButton *b :
+         {Cmd_ADD, Cmd_Delete, CMD_REFRESH, Cmd_Update, Cmd_Annul, Cmd_SaiInstr, Cmd_DetMDO, Cmd_Quitter})
         b->setToolTip(b->property(shell::Propriete_Tag).toString());
     auto *ligne = new QHBoxLayout(barre);
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->addWidget(Cmd_ADD);
+    ligne->addWidget(Cmd_Delete);
     ligne->addWidget(CMD_REFRESH);
     ligne->addWidget(Pic_boutons_2);
     ligne->addWidget(Cmd_SaiInstr);
     ligne->addWidget(Lbl_Instr);
+    ligne->addWidget(Cmd_DetMDO);
     ligne->addStretch(1);
     ligne->addWidget(Cmd_Quitter);
     return barre;
@@ -155,6 +162,7 @@ void FORFA::appliquerDroits()
         // Whatever the field rights left them: they write.
         Cmd_ADD->setEnabled(false);
         Cmd_Update->setEnabled(false);
+        Cmd_Delete->setEnabled(false);
     }
     // A read-only user browses, cancels and leaves.
     for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH}) {
@@ -193,6 +201,7 @@ void FORFA::connecter()
     touche(Qt::Key_F12, [this] { Bascule_Agrandi(); });
     connecterListe();
     connecterFiche();
+    connecterSuppression();
 }
 
 void FORFA::Affiche_Boutons(short tab)
@@ -201,6 +210,7 @@ void FORFA::Affiche_Boutons(short tab)
     const bool fiche = tab == onglet::Fiche;
     Pic_boutons_2->setVisible(fiche);
     Cmd_SaiInstr->setVisible(fiche);
+    Cmd_DetMDO->setVisible(fiche);
     if (!fiche) {
         Lbl_Instr->hide();
         DBG_Liste->setFocus();

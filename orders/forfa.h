@@ -6,7 +6,8 @@
 // split by concern: forfa.cpp (controls, load, keys, tabs, quit), forfa_liste.cpp (list
 // tab, tools, article list, instructions panel), forfa_saisie.cpp (record fields, display,
 // add, save, cancel, refresh), forfa_matieres.cpp (the materials grid, its tools and the
-// save of its lines), forfa_destockage.cpp (the issue preparation mode).
+// save of its lines), forfa_destockage.cpp (the issue preparation mode),
+// forfa_suppression.cpp (the deletion of the order), forfa_visumo.cpp (the labour detail).
 
 #include "orders/affiche_of.h"
 #include "orders/ordre.h"
@@ -94,6 +95,10 @@ public:
     QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Update, *Cmd_Annul, *Cmd_SaiInstr, *Cmd_Quitter;
     QWidget *Pic_boutons_2;
     QLabel *Lbl_Instr;
+    // Deletion of the order and labour detail
+    QPushButton *Cmd_Delete, *Cmd_DetMDO, *CMD_FermerVisuMO;
+    QFrame *FRM_VisuMO;
+    grid::GridView *DBG_VisuMO;
     // Macro button, in its box; neither is ever shown.
     QWidget *Pic_Boutons_Macro;
     QToolButton *TLB_MACRO;
@@ -132,6 +137,10 @@ public:
     void OK_Destock();       // Cmd_OKDestock
     void Annule_Destock();   // Cmd_AnnuleDestock
     bool modeDestockage() const { return m_destockage; }
+    // Deletion of the order and labour detail
+    void Supprimer();    // Cmd_Delete
+    void Detail_MO();    // Cmd_DetMDO
+    void Ferme_VisuMO(); // Esc in DBG_VisuMO, CMD_FermerVisuMO
     // Double click or Enter on a row of the list: that order in the record tab.
     void Ouvre_Fiche(int row);
     // The number of the list's current order; empty when the list holds none.
@@ -170,6 +179,11 @@ private:
     QList<Ligne_Matiere> lignesMatiere() const;
     Ordre_Affiche ordreAffiche() const;
     void couleursCadreMatieres(const QColor &fond, const QColor &texte);
+
+    // Deletion of the order and labour detail
+    QWidget *construireVisuMO(QWidget *page);
+    void connecterSuppression();
+    void montreApresSuppression(int rang);
 
     void changeOnglet(int index);
     void montreFiche(const FicheOF &fiche);

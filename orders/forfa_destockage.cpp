@@ -28,7 +28,7 @@ void FORFA::Destocker()
     }
     m_destockage = true;
     m_eteintsDestockage.clear();
-    for (QPushButton *b : {Cmd_ADD, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp})
+    for (QPushButton *b : {Cmd_ADD, Cmd_Delete, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp})
         if (b->isEnabled()) {
             b->setEnabled(false);
             m_eteintsDestockage << b;

@@ -194,6 +194,7 @@ QWidget *FORFA::construireFiche()
     FRM1_ListeArti = new ListeArticlesOF(shell::Bases.Base_Stock, shell::Parametres.Par_LabArt1,
                                          shell::Parametres.Par_LabArt2, page);
     construireInstructions(page)->setGeometry(80, 60, 520, 300);
+    construireVisuMO(page)->setGeometry(120, 80, 480, 260);
 
     if (stock::Stock.Multi_Site) {
         for (const stock::Site &s : stock::Sites_Actifs(shell::Bases.Base_Stock))
@@ -357,6 +358,8 @@ void FORFA::appliqueControles(const Controles_OF &c)
     if (c.saisieImpressionActifs)
         for (QPushButton *b : {Cmd_ADD, Cmd_Update, CMD_REFRESH})
             b->setEnabled(*c.saisieImpressionActifs);
+    if (c.supprimerActif)
+        Cmd_Delete->setEnabled(*c.supprimerActif);
     if (c.destockerAjoutActifs)
         for (QPushButton *b : {Cmd_Destocker, Cmd_AjoutComp})
             b->setEnabled(*c.destockerAjoutActifs);

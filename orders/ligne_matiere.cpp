@@ -77,6 +77,11 @@ QList<Ligne_Matiere> Lignes_Matiere_OF(const db::Database &plan, const QString &
     return lignes;
 }
 
+void Supprime_Lignes_Matiere(const db::Database &plan, const QString &numOF)
+{
+    plan.execute(QStringLiteral("DELETE FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?"), {numOF});
+}
+
 qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
 {
     const QString poste = l.poste.isNull() ? QStringLiteral("") : l.poste;

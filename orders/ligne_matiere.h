@@ -48,6 +48,9 @@ std::optional<Ligne_Matiere> Cherche_Ligne_Matiere(const db::Database &plan, con
 // The order's lines in the order they were written. Throws db::Error.
 QList<Ligne_Matiere> Lignes_Matiere_OF(const db::Database &plan, const QString &numOF);
 
+// Removes every line of the order. Throws db::Error.
+void Supprime_Lignes_Matiere(const db::Database &plan, const QString &numOF);
+
 // Writes the line over the row of its id, or adds it when it has none; an empty position
 // is written "". Returns the row's id. Throws db::Error.
 qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &ligne);

@@ -39,6 +39,11 @@ void Ecrit_Lot_Fini(const db::Database &plan, const QString &numOF, const Lot_Fi
                         shell::TRAD("Le lot ") + lot.numLot + shell::TRAD(" a été supprimé par un autre poste."));
 }
 
+void Supprime_Lots_Finis(const db::Database &plan, const QString &numOF)
+{
+    plan.execute(QStringLiteral("DELETE FROM TOFA_FINI WHERE TOFA_FINI_NUMOF = ?"), {numOF});
+}
+
 Lots_Cloture Prepare_Lots_Cloture(QList<Lot_Fini> stockes, double q)
 {
     Lots_Cloture r;

@@ -27,6 +27,9 @@ QList<Lot_Fini> Lots_Finis_OF(const db::Database &plan, const QString &numOF);
 // the row was removed meanwhile.
 void Ecrit_Lot_Fini(const db::Database &plan, const QString &numOF, const Lot_Fini &lot);
 
+// Removes every lot row of the order. Throws db::Error.
+void Supprime_Lots_Finis(const db::Database &plan, const QString &numOF);
+
 // The lots grid as a closing of Q prepares it from the stored lots: Q > 0 one empty row
 // is added for the lot of this closing; Q = 0 every row is locked; Q < 0 the take-back
 // column is shown, at 0 on every row.

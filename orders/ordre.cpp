@@ -307,6 +307,13 @@ void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, double 
                         TRAD("L'OF n° ") + numOF + TRAD(" a été supprimé par un autre poste."));
 }
 
+void Supprime_Ordre(const db::Database &plan, const QString &numOF)
+{
+    if (plan.execute(QStringLiteral("DELETE FROM TOFA WHERE TOFA_NumOF = ?"), {numOF}) == 0)
+        throw db::Error(db::err::RecordChanged,
+                        TRAD("L'OF n° ") + numOF + TRAD(" a été supprimé par un autre poste."));
+}
+
 QStringList OF_Non_Clotures(const db::Database &plan)
 {
     QStringList numeros;

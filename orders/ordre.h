@@ -101,6 +101,10 @@ std::optional<Ordre_Cloture> Lit_Ordre_Cloture(const db::Database &plan, const Q
 void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, double qteReel, const QDate &cloture,
                          const QString &etat);
 
+// Removes the order's row; its lines, lots and hours are the caller's. Throws db::Error,
+// also when another station removed it meanwhile.
+void Supprime_Ordre(const db::Database &plan, const QString &numOF);
+
 // The orders not closed in full, highest number first: the candidates of the multiple
 // closing.
 inline const QString Requete_OF_Non_Clotures = QStringLiteral(

@@ -74,8 +74,8 @@ TableDef tdem()
                 date("TDEM_DatDem"),
                 date("TDEM_DatCmde"),
             },
-            // Article, origin and the job of the need: the order deletion looks for the
-            // requests of the order's job through it.
+            // Article, origin and the use of the need. The order deletion looks for the
+            // requests of the order's job (its imputation) among the article's of an origin.
             {db::index("NDX_ARTAFF", {"TDEM_Codart", "TDEM_Ori", "TDEM_Emploi"})}};
 }
 

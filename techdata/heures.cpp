@@ -37,4 +37,20 @@ void Cloture_Heures(const db::Database &plan, const QString &numOF)
     plan.execute(QStringLiteral("UPDATE THEU SET THEU_Cloture = 1 WHERE ") + Rangees_OF, {numOF, numOF + u'!'});
 }
 
+void Supprime_Heures(const db::Database &plan, const QString &numOF)
+{
+    plan.execute(QStringLiteral("DELETE FROM THEU WHERE ") + Rangees_OF, {numOF, numOF + u'!'});
+}
+
+QList<Heures_Section> Heures_Reelles_Par_Section(const db::Database &plan, const QString &numOF)
+{
+    QList<Heures_Section> sections;
+    db::Query q = plan.query(QStringLiteral("SELECT THEU_CodSec, sum(THEU_NbrHRea) FROM THEU WHERE ") + Rangees_OF
+                                 + QStringLiteral(" AND THEU_NbrHRea <> 0 GROUP BY THEU_CodSec ORDER BY THEU_CodSec"),
+                             {numOF, numOF + u'!'});
+    while (q.next())
+        sections.append({q.value(0).toString(), q.value(1).toDouble()});
+    return sections;
+}
+
 } // namespace techdata

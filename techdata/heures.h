@@ -1,10 +1,12 @@
 #pragma once
-// The hours of the orders (THEU of the planning data base) as the closings use them: the
-// cost of the hours worked in a period, and the mark that closes an order's hours.
+// The hours of the orders (THEU of the planning data base) as the closings, the labour
+// detail and the deletion of an order use them: the cost of the hours worked in a period,
+// the mark that closes an order's hours, the hours per section, and their removal.
 
 #include "platform/database.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace techdata {
@@ -18,5 +20,16 @@ double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QD
 
 // Marks every hour row of the order closed, whatever its date. Throws db::Error.
 void Cloture_Heures(const db::Database &plan, const QString &numOF);
+
+// Removes every hour row of the order. Throws db::Error.
+void Supprime_Heures(const db::Database &plan, const QString &numOF);
+
+// The order's worked hours per section, in section order: only sections with hours other
+// than 0 (rows of 0 worked hours count nothing). Throws db::Error.
+struct Heures_Section {
+    QString codSec;
+    double heures = 0;
+};
+QList<Heures_Section> Heures_Reelles_Par_Section(const db::Database &plan, const QString &numOF);
 
 } // namespace techdata

@@ -100,6 +100,7 @@ private slots:
     void echelleMultiplieLesLignes();
     void ligneDeCommande_data();
     void ligneDeCommande();
+    void demandesDesOrdresOuverts();
 
 private:
     std::unique_ptr<FamilleDemo> m_demo;
@@ -141,6 +142,7 @@ void tst_demodata::tablesRemplies_data()
     QTest::newRow("lignes d'achat") << "ACHAT" << "TCMD_DETAIL" << 15 << 80;
     QTest::newRow("échéances d'achat") << "ACHAT" << "TCMD_DETAIL_ECH" << 2 << 60;
     QTest::newRow("compteurs d'achat") << "ACHAT" << "TSEQ" << 5 << 5;
+    QTest::newRow("demandes d'achat") << "ACHAT" << "TDEM" << 3 << 40;
     QTest::newRow("traductions") << "TRAD" << "TTRAD" << 50 << 200;
 }
 
@@ -484,6 +486,23 @@ void tst_demodata::ligneDeCommande()
     QVERIFY(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong() > 400);
     QCOMPARE(plan.scalar(QStringLiteral("SELECT TPAR_EntreeAuPDR FROM TPAR")).toBool(),
              arguments.contains("--prix-de-revient"));
+}
+
+// Each request is the planning's, for a bought component of an open order under its job.
+void tst_demodata::demandesDesOrdresOuverts()
+{
+    QSet<QString> attendues;
+    for (const QStringList &l : m_demo->lignes(
+             "PLAN", QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_IMPUT FROM TOFA_MAT JOIN TOFA ON TOFA_NumOF = "
+                                    "TOFA_MAT_NUMOF WHERE ifnull(TOFA_EtatCloture, '') = ''")))
+        attendues.insert(l.join(u'|'));
+    const QList<QStringList> demandes =
+        m_demo->lignes("ACHAT", QStringLiteral("SELECT TDEM_Codart, TDEM_Imput, TDEM_Ori FROM TDEM"));
+    QVERIFY(!demandes.isEmpty());
+    for (const QStringList &d : demandes) {
+        QCOMPARE(d.at(2), QStringLiteral("P"));
+        QVERIFY2(attendues.contains(d.at(0) + u'|' + d.at(1)), qPrintable(d.join(u'|')));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_demodata)

@@ -1,5 +1,5 @@
 // The hours of an order: their cost over a period, at the operator's rate or else the
-// section's, and the mark that closes them.
+// section's, the mark that closes them, the worked hours per section and their removal.
 
 #include "shell/etat.h"
 #include "support/startsession.h"
@@ -71,6 +71,31 @@ private slots:
         techdata::Cloture_Heures(shell::Bases.Base_Plan, "000001");
         QCOMPARE(shell::Bases.Base_Plan.scalar("SELECT group_concat(THEU_NumAff || ':' || THEU_Cloture) FROM THEU").toString(),
                  QString("000001:1, 000001:1,000002:0"));
+    }
+
+    // Rows of 0 worked hours count nothing: a section with only such rows is left out.
+    void perSection()
+    {
+        heure("000001", QDate(2024, 1, 1), "O1", "S2", 1.5);
+        heure(" 000001", QDate(2024, 1, 2), "O1", "S2", 1);
+        heure("000001", QDate(2024, 1, 1), "O1", "S1", 2);
+        heure("000001", QDate(2024, 1, 1), "O1", "S3", 0);
+        heure("000002", QDate(2024, 1, 2), "O1", "S1", 9);
+        QStringList lu;
+        for (const techdata::Heures_Section &h : techdata::Heures_Reelles_Par_Section(shell::Bases.Base_Plan, "000001"))
+            lu << h.codSec + u'|' + QString::number(h.heures);
+        QCOMPARE(lu, (QStringList{"S1|2", "S2|2.5"}));
+    }
+
+    void removal()
+    {
+        heure("000001", QDate(2024, 1, 1), "O1", "S1", 1);
+        heure(" 000001 ", QDate(2024, 1, 2), "O1", "S1", 1);
+        heure("0000011", QDate(2024, 1, 2), "O1", "S1", 1);
+        heure("000002", QDate(2024, 1, 2), "O1", "S1", 1);
+        techdata::Supprime_Heures(shell::Bases.Base_Plan, "000001");
+        QCOMPARE(shell::Bases.Base_Plan.scalar("SELECT group_concat(THEU_NumAff) FROM THEU").toString(),
+                 QString("0000011,000002"));
     }
 };
 

@@ -1,0 +1,145 @@
+#include "orders/suppression_of.h"
+
+#include "orders/ligne_matiere.h"
+#include "orders/lots_finis.h"
+#include "orders/ordre.h"
+#include "purchase/demande_achat.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/ouvre_stock.h"
+#include "stock/reservation.h"
+#include "stock/sortie.h"
+#include "techdata/heures.h"
+
+#include <algorithm>
+
+namespace orders {
+
+namespace {
+
+using shell::TRAD;
+
+// The order's lines in the order of the index on (order, article, position).
+QList<Ligne_Matiere> Lignes_Ordonnees(const QString &numOF)
+{
+    QList<Ligne_Matiere> lignes = Lignes_Matiere_OF(shell::Bases.Base_Plan, numOF);
+    std::stable_sort(lignes.begin(), lignes.end(), [](const Ligne_Matiere &a, const Ligne_Matiere &b) {
+        if (const int c = db::Database::compareText(a.codArt, b.codArt); c != 0)
+            return c < 0;
+        return db::Database::compareText(a.poste, b.poste) < 0;
+    });
+    return lignes;
+}
+
+// How many lines have a request of the job in the purchasing data base; 0 when it is not
+// configured. Read before the unit opens: the purchasing file is not part of it.
+int Lignes_Avec_Demande(const QList<Ligne_Matiere> &lignes, const QString &imputation)
+{
+    if (shell::Chemins.Chemin_Achat.isEmpty())
+        return 0;
+    const db::Database &achat = shell::Bases.Base_Achat;
+    return int(std::count_if(lignes.cbegin(), lignes.cend(), [&](const Ligne_Matiere &l) {
+        return purchase::Demande_Achat_Existe(achat, l.codArt, purchase::Origine_Planning, imputation);
+    }));
+}
+
+// One stock call inside the unit: its notices join `avis`. A refusal by the stock's rules
+// gives its messages (at least the line's own); an engine failure ends the whole unit.
+std::optional<QStringList> Refus_Appel(QStringList &avis, const QString &messageLigne,
+                                       const std::function<bool()> &appel)
+{
+    try {
+        if (appel()) {
+            avis << stock::Avis_Unite();
+            return std::nullopt;
+        }
+        QStringList refus = stock::Avis_Unite();
+        return refus << messageLigne;
+    } catch (const stock::Echec_Stock &e) {
+        if (!stock::Refus_Regle(e))
+            throw;
+        QStringList refus = stock::Avis_Unite();
+        if (!e.description().isEmpty())
+            refus << e.description();
+        return refus << messageLigne;
+    }
+}
+
+std::optional<QStringList> Leve_Reservation(QStringList &avis, const Ligne_Matiere &l)
+{
+    return Refus_Appel(avis, TRAD("La réservation de l'article ") + l.codArt + TRAD("n'a pu être levée !"), [&] {
+        db::Value q(-l.qteRes);
+        double libre = 0, reserve = 0;
+        return stock::ST_res0(l.codArt, q, libre, reserve);
+    });
+}
+
+std::optional<QStringList> Reintegre(QStringList &avis, const Ordre_Affiche &o, const Ligne_Matiere &l)
+{
+    stock::Bloc_Stock &p = stock::ST_Param;
+    p = stock::Bloc_Stock();
+    p.Rs_Articles = stock::Stock.Table_TARTI;
+    p.Rs_Mvts = stock::Stock.Table_TMVTS;
+    p.Rs_Lots = stock::Stock.Table_TARTIS;
+    p.CodArt = l.codArt;
+    p.Site = stock::Stock.Multi_Site ? o.site : QStringLiteral("");
+    p.Allee = QStringLiteral("");
+    p.Poste = QStringLiteral("");
+    p.DateMvt = QDate::currentDate();
+    p.IMP1 = l.poste.isEmpty() ? o.numOF : o.numOF + u'-' + l.poste;
+    p.IMP2 = o.imputation;
+    p.Nature = QStringLiteral("");
+    p.Qte = -l.qteOut;
+    const QString message =
+        TRAD("La réintégration en stock de l'article ") + l.codArt + TRAD(" n'a pu être effectuée !");
+    return Refus_Appel(avis, message, [] { return stock::ST_OUTO(); });
+}
+
+} // namespace
+
+Suppression_OF Supprime_OF(const Ordre_Affiche &o)
+{
+    Suppression_OF r;
+    const QString nonSupprime = TRAD("L'OF n° ") + o.numOF + TRAD(" n'a pas été supprimé.");
+    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock()) {
+        r.messages << nonSupprime; // the opening said why
+        return r;
+    }
+    const db::Database &plan = shell::Bases.Base_Plan;
+    try {
+        const QList<Ligne_Matiere> lignes = Lignes_Ordonnees(o.numOF);
+        const int demandes = Lignes_Avec_Demande(lignes, o.imputation);
+        QStringList avis;
+        db::Transaction unite(plan);
+        for (const Ligne_Matiere &l : lignes) {
+            // A line with nothing reserved has nothing to release.
+            std::optional<QStringList> refus;
+            if (l.qte != 0 && l.qteRes != 0)
+                refus = Leve_Reservation(avis, l);
+            if (!refus && l.qteOut != 0)
+                refus = Reintegre(avis, o, l);
+            if (refus) {
+                r.messages = *refus << nonSupprime;
+                return r; // the unit rolls back
+            }
+        }
+        Supprime_Ordre(plan, o.numOF);
+        Supprime_Lignes_Matiere(plan, o.numOF);
+        Supprime_Lots_Finis(plan, o.numOF);
+        techdata::Supprime_Heures(plan, o.numOF);
+        unite.commit();
+        r.supprime = true;
+        r.messages = avis;
+        if (demandes > 0)
+            r.messages << TRAD("Attention, ") + QString::number(demandes)
+                              + TRAD(" demandes d'achat existent pour cette affaire") + QStringLiteral("\r\n")
+                              + TRAD("et peuvent concerner cet OF. Si oui, vous devrez les supprimer");
+    } catch (const db::Error &e) {
+        stock::Avis_Unite(); // notices of bookings undone with the rest
+        r.messages = {QStringLiteral("Cmd_Delete : ") + e.userMessage() + QStringLiteral("\r\n") + nonSupprime};
+    }
+    return r;
+}
+
+} // namespace orders
