@@ -1,3 +1,4 @@
+#include "editions/editions.h"
 #include "platform/frenchlocale.h"
 #include "orders/forfa.h"
 #include "shell/entreebouton.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots();
     orders::Enregistrer_Fenetres_OF();
+    editions::Enregistrer_Editions();
 
     int code = 1;
     {

@@ -143,6 +143,7 @@ QWidget *FORFA::construireBarre()
     ligne->addWidget(Pic_boutons_2);
     ligne->addWidget(Cmd_SaiInstr);
     ligne->addWidget(Lbl_Instr);
+    ligne->addWidget(construireImpression(barre));
     ligne->addStretch(1);
     ligne->addWidget(Cmd_Quitter);
     return barre;
@@ -201,6 +202,7 @@ void FORFA::Affiche_Boutons(short tab)
     const bool fiche = tab == onglet::Fiche;
     Pic_boutons_2->setVisible(fiche);
     Cmd_SaiInstr->setVisible(fiche);
+    etatImpression();
     if (!fiche) {
         Lbl_Instr->hide();
         DBG_Liste->setFocus();
