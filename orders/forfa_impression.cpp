@@ -114,6 +114,11 @@ void FORFA::Imprimer(short i)
     }
     // Shown as stored: only a click of the user's counts as a change.
     CHK_OFA_Edite->setChecked(true);
+    try {
+        repositionne(numOF); // the list's mark too
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Imprimer: ") + e.userMessage());
+    }
 }
 
 } // namespace orders

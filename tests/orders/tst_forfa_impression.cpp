@@ -8,6 +8,7 @@
 #include "explosionfixture.h"
 #include "orders/forfa.h"
 #include "orders/impression_of.h"
+#include "platform/gridview.h"
 #include "platform/reportengine.h"
 #include "shell/marquesmenu.h"
 #include "support/basetravail.h"
@@ -15,6 +16,7 @@
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 #include "tools/f_rpt.h"
+#include "tools/fchxrpt.h"
 #include "tools/param_edition.h"
 
 #include <QCheckBox>
@@ -181,8 +183,10 @@ private slots:
         if (dejaImprime)
             prompts().answer(continuer ? ui::Answer::Yes : ui::Answer::No);
         prompts().answer(ui::Answer::Yes);
+        const QString listeAvant = w->DBG_Liste->text(8, 1); // "Ed"
         clique(bouton);
         QTEST(prompts().texts(), "textes");
+        QCOMPARE(w->DBG_Liste->text(8, 1) != listeAvant, !dejaImprime && edite() == QLatin1String("oui"));
         QTEST(m_imprimante.appels, "appels");
         QTEST(edite(), "marque");
         QCOMPARE(w->CHK_OFA_Edite->isChecked(), edite() == QLatin1String("oui"));
@@ -204,6 +208,35 @@ private slots:
         QCOMPARE(prompts().texts(), QStringList{QStringLiteral("Aucun modèle d'impression trouvé")});
         QCOMPARE(m_imprimante.appels, 0);
         QCOMPARE(edite(), QStringLiteral("non"));
+        QVERIFY(tools::Param_Edition.LocTable[1].isEmpty());
+    }
+
+    // Several templates: the user picks one in the chooser; cancelling it prints nothing.
+    void plusieursModeles_data()
+    {
+        QTest::addColumn<QString>("choisi"); // "" : the chooser is cancelled
+        QTest::addColumn<QStringList>("textes");
+        QTest::addColumn<QString>("marque");
+        QTest::newRow("variante choisie") << "IMPOFB.rpt" << QStringList{Confirmation} << "oui";
+        QTest::newRow("choix annulé") << "" << QStringList{} << "non";
+    }
+    void plusieursModeles()
+    {
+        QFETCH(QString, choisi);
+        QVERIFY(QFile::copy(modele(), f().programDir() + QStringLiteral("IMPOFB.rpt")));
+        ouvre();
+        bool choix = false;
+        fixture::Quand_Modale<tools::FCHXRPT>(this, [&](tools::FCHXRPT &c) {
+            choix = true;
+            c.CTX_NOMRPT->setText(choisi);
+            c.hide();
+        });
+        prompts().answer(ui::Answer::Yes);
+        clique(1);
+        QVERIFY(choix);
+        QTEST(prompts().texts(), "textes");
+        QCOMPARE(m_imprimante.appels, choisi.isEmpty() ? 0 : 1);
+        QTEST(edite(), "marque");
         QVERIFY(tools::Param_Edition.LocTable[1].isEmpty());
     }
 
