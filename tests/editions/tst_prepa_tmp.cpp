@@ -8,6 +8,7 @@
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
 #include "support/basetravail.h"
+#include "support/fixturefamily.h"
 #include "support/promptsscope.h"
 
 #include <QTest>
@@ -128,7 +129,7 @@ private slots:
         f().execute(stock(), "UPDATE TPARA SET TPARA_LABART1 = 'Teinte', TPARA_LabArt4 = NULL, TPARA_NBRDEC = 2");
 
         m_bases = {db::Database::open(plan()), db::Database::open(stock()), db::Database::open(commune()),
-                   fixture::Base_Travail_Impression(f())};
+                   fixture::Base_Travail_Impression(f().family())};
         shell::EtatParametres &p = shell::Parametres;
         p.Par_ImprPieces = p.Par_ImprInstrOF = p.Par_ImprLibOpeAfs = p.Par_ImprDetailOpeAfs = true;
     }

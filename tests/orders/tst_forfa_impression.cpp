@@ -99,7 +99,7 @@ private slots:
         shell::Chemins.Chemin_Plan = f().root() + QStringLiteral("DONNEES/");
         shell::Chemins.Fichier_Plan = QStringLiteral("VESTRAMO.MDB");
         QCOMPARE(shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan, f().family().planPath);
-        shell::Bases.Base_Locale = fixture::Base_Travail_Impression(f());
+        shell::Bases.Base_Locale = fixture::Base_Travail_Impression(f().family());
         QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + QStringLiteral("/reports/IMPOF.rpt"), modele()));
         m_ici = std::make_unique<fixture::DossierCourant>(f().programDir());
         editions::Enregistrer_Editions();
