@@ -157,7 +157,8 @@ private:
     QWidget *construireInstructions(QWidget *parent);
     QWidget *construireBarre();
     QWidget *construireImpression(QWidget *parent); // the order sheet print's buttons
-    void etatImpression();                          // ... enabled as the order shown allows
+    bool impressionPermise() const;                 // ... whether the order shown may print
+    void etatImpression();                          // ... shown and enabled accordingly
     void chargeParametres();
     void appliquerDroits();
     void connecter();

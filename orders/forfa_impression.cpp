@@ -43,14 +43,18 @@ QWidget *FORFA::construireImpression(QWidget *parent)
     return groupe;
 }
 
+bool FORFA::impressionPermise() const
+{
+    // A stored order, at full rights (the print marks it), outside the issue mode.
+    return Niveau_Droits == 2 && !OF_En_Creation && !m_destockage && !m_fiche.nouvelle();
+}
+
 void FORFA::etatImpression()
 {
-    // On the record tab, for a stored order, at full rights, outside the issue mode.
     const bool fiche = SST_Onglet->currentIndex() == onglet::Fiche;
-    const bool permis = Niveau_Droits == 2 && !OF_En_Creation && !m_destockage && !m_fiche.nouvelle();
     for (QPushButton *b : std::as_const(Cmd_Imprimer)) {
         b->setVisible(fiche);
-        b->setEnabled(permis);
+        b->setEnabled(impressionPermise());
     }
 }
 
@@ -62,7 +66,7 @@ void FORFA::Imprimer(short i)
             return;
         }
     }
-    if (OF_En_Creation || m_destockage || m_fiche.nouvelle()) {
+    if (!impressionPermise()) {
         ui::prompts().beep();
         CTX_OFA_NumOF->setFocus();
         return;

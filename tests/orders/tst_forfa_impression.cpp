@@ -266,6 +266,21 @@ private slots:
         QVERIFY(actifs());
     }
 
+    // A read-only profile neither prints nor previews: the print marks the order.
+    void lectureSeule()
+    {
+        m_etat->setProfile(QStringLiteral("LECTEUR"));
+        QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_LANC_ORFA"), 1));
+        ouvre();
+        QCOMPARE(w->Niveau_Droits, short(1));
+        QVERIFY(std::none_of(w->Cmd_Imprimer.cbegin(), w->Cmd_Imprimer.cend(),
+                             [](QPushButton *b) { return b->isEnabled(); }));
+        w->Imprimer(1);
+        QCOMPARE(prompts().beeps(), 1);
+        QCOMPARE(entetes(), 0);
+        QCOMPARE(edite(), QStringLiteral("non"));
+    }
+
     void eteintsEnModeDestockage()
     {
         ouvre();
