@@ -1,3 +1,4 @@
+#include "editions/editions.h"
 #include "platform/frenchlocale.h"
 #include "orders/factmat.h"
 #include "orders/forfa.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     stock::Enregistrer_Choix_Lots();
     orders::Enregistrer_Fenetres_OF();
     orders::Enregistrer_Fenetre_Consommations();
+    editions::Enregistrer_Editions();
 
     int code = 1;
     {

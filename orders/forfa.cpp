@@ -150,6 +150,7 @@ QWidget *FORFA::construireBarre()
     ligne->addWidget(Cmd_SaiInstr);
     ligne->addWidget(Lbl_Instr);
     ligne->addWidget(Cmd_DetMDO);
+    ligne->addWidget(construireImpression(barre));
     ligne->addStretch(1);
     ligne->addWidget(Cmd_Quitter);
     return barre;
@@ -211,6 +212,7 @@ void FORFA::Affiche_Boutons(short tab)
     Pic_boutons_2->setVisible(fiche);
     Cmd_SaiInstr->setVisible(fiche);
     Cmd_DetMDO->setVisible(fiche);
+    etatImpression();
     if (!fiche) {
         Lbl_Instr->hide();
         DBG_Liste->setFocus();

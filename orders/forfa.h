@@ -7,12 +7,14 @@
 // tab, tools, article list, instructions panel), forfa_saisie.cpp (record fields, display,
 // add, save, cancel, refresh), forfa_matieres.cpp (the materials grid, its tools and the
 // save of its lines), forfa_destockage.cpp (the issue preparation mode),
-// forfa_suppression.cpp (the deletion of the order), forfa_visumo.cpp (the labour detail).
+// forfa_suppression.cpp (the deletion of the order), forfa_visumo.cpp (the labour detail),
+// forfa_impression.cpp (the order sheet print).
 
 #include "orders/affiche_of.h"
 #include "orders/ordre.h"
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -143,6 +145,12 @@ public:
     void Ferme_VisuMO(); // Esc in DBG_VisuMO, CMD_FermerVisuMO
     // Double click or Enter on a row of the list: that order in the record tab.
     void Ouvre_Fiche(int row);
+    // The order sheet print
+    QList<QPushButton *> Cmd_Imprimer; // 0 preview, 1 default printer, 2 printer dialog
+    void Imprimer(short i);            // Cmd_Imprimer(i)
+    // The closing panel's produced-quantity field while that panel is shown, else null: a
+    // print then sends the user there and prints nothing. Set by the closing panel.
+    std::function<QWidget *()> Saisie_Cloture_Ouverte;
     // The number of the list's current order; empty when the list holds none.
     QString numeroCourant() const;
     // The order in the record tab, as its fields hold it now.
@@ -157,6 +165,9 @@ private:
     QWidget *construireFiche();
     QWidget *construireInstructions(QWidget *parent);
     QWidget *construireBarre();
+    QWidget *construireImpression(QWidget *parent); // the order sheet print's buttons
+    bool impressionPermise() const;                 // ... whether the order shown may print
+    void etatImpression();                          // ... shown and enabled accordingly
     void chargeParametres();
     void appliquerDroits();
     void connecter();

@@ -33,6 +33,7 @@ void FORFA::Destocker()
             b->setEnabled(false);
             m_eteintsDestockage << b;
         }
+    etatImpression();
     Cmd_OKDestock->show();
     Cmd_AnnuleDestock->show();
     Cmd_Destocker->hide();
@@ -92,6 +93,7 @@ void FORFA::Annule_Destock()
     for (QPushButton *b : std::as_const(m_eteintsDestockage))
         b->setEnabled(true);
     m_eteintsDestockage.clear();
+    etatImpression();
     couleursCadreMatieres(QColor(192, 192, 192), QColor(0, 0, 128));
 
     grid::GridModel *g = DBG_MATS->grid();

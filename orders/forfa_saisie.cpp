@@ -364,6 +364,7 @@ void FORFA::appliqueControles(const Controles_OF &c)
         for (QPushButton *b : {Cmd_Destocker, Cmd_AjoutComp})
             b->setEnabled(*c.destockerAjoutActifs);
     verrouilleMatieres(c.colonnePrevueModifiable);
+    etatImpression();
 }
 
 void FORFA::montreFiche(const FicheOF &fiche)

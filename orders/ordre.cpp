@@ -159,6 +159,17 @@ std::optional<FicheOF> Lit_OF(const db::Database &plan, const QString &numOF)
     return fiche;
 }
 
+std::optional<QHash<QString, db::Value>> Champs_OF(const db::Database &plan, const QString &numOF)
+{
+    db::Query q = plan.query(Lecture, {numOF});
+    if (!q.next())
+        return std::nullopt;
+    QHash<QString, db::Value> champs;
+    for (int c = 0; c < q.columnCount(); ++c)
+        champs.insert(q.columnName(c).toUpper(), q.value(c));
+    return champs;
+}
+
 FicheOF Nouvelle_Fiche_OF(const QDate &aujourdhui)
 {
     FicheOF f;
@@ -336,6 +347,26 @@ QList<Etat_Ordre> OF_A_Actualiser(const db::Database &plan, bool tous)
 void Marque_Pre_Destockage(const db::Database &plan, const QString &numOF)
 {
     plan.execute(QStringLiteral("UPDATE TOFA SET TOFA_PREDSTK = ? WHERE TOFA_NumOF = ?"), {true, numOF});
+}
+
+void Marque_OF_Edite(const db::Database &plan, FicheOF &fiche)
+{
+    db::Transaction ecriture(plan);
+    bool suivie = !fiche.version.isNull();
+    try {
+        fiche.version.check(plan);
+    } catch (const db::Error &e) {
+        if (e.number() != db::err::RecordChanged)
+            throw;
+        suivie = false;
+    }
+    if (plan.execute(QStringLiteral("UPDATE TOFA SET TOFA_EDITE = ? WHERE TOFA_NumOF = ?"), {true, fiche.numOF}) == 0)
+        throw db::Error(db::err::NoCurrentRecord, TRAD(QStringLiteral("L'OF n° ")) + fiche.numOF
+                                                      + TRAD(QStringLiteral(" n'existe plus !!!")));
+    if (suivie)
+        fiche.version = db::RowVersion::of(plan, Lecture, {fiche.numOF});
+    ecriture.commit();
+    fiche.textes.insert(QStringLiteral("TOFA_EDITE"), QStringLiteral("1"));
 }
 
 } // namespace orders

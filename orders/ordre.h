@@ -35,6 +35,10 @@ struct FicheOF {
 // The order of that number, with its version; nothing when no order has it. Throws db::Error.
 std::optional<FicheOF> Lit_OF(const db::Database &plan, const QString &numOF);
 
+// Every field of the order as stored, keyed by field name in capitals (what an order sheet
+// prints of it); nothing when no order has that number. Throws db::Error.
+std::optional<QHash<QString, db::Value>> Champs_OF(const db::Database &plan, const QString &numOF);
+
 // A new order's fields as the add sets them: the date of the day and routing index "00".
 FicheOF Nouvelle_Fiche_OF(const QDate &aujourdhui);
 
@@ -124,5 +128,12 @@ QList<Etat_Ordre> OF_A_Actualiser(const db::Database &plan, bool tous);
 // Sets the order's mark of a confirmed issue preparation (TOFA_PREDSTK), which the closing
 // reads to take the material cost from the exits. Throws db::Error.
 void Marque_Pre_Destockage(const db::Database &plan, const QString &numOF);
+
+// Marks the order printed (TOFA_EDITE) and the fiche with it. When the stored row was
+// still the one the fiche was read from, the fiche takes the row's new version, so that
+// its next save is not refused for this mark alone; otherwise the version stays, and that
+// save still finds the other station's change. Throws db::Error, also when the order was
+// removed meanwhile.
+void Marque_OF_Edite(const db::Database &plan, FicheOF &fiche);
 
 } // namespace orders

@@ -440,7 +440,7 @@ TableDef tmpImpof()
                 text("SecDestin", 3),
                 text("NumAff", 5),
                 longField("AffNumlig"),
-                text("Poste", 3),
+                text("Poste", 13), // a component line's position (TOFA_MAT_POSTE)
             },
             {}};
 }

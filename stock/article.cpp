@@ -14,6 +14,19 @@ std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QS
     return Article{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
 
+std::optional<QHash<QString, db::Value>> Champs_Article(const db::Database &stock, const QString &code)
+{
+    if (!stock.isOpen())
+        return std::nullopt;
+    db::Query q = stock.query(QStringLiteral("SELECT * FROM TARTI WHERE TARTI_CODART = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    QHash<QString, db::Value> champs;
+    for (int c = 0; c < q.columnCount(); ++c)
+        champs.insert(q.columnName(c).toUpper(), q.value(c));
+    return champs;
+}
+
 std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code)
 {
     db::Query q = stock.query(

@@ -4,6 +4,7 @@
 
 #include "platform/database.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -61,6 +62,11 @@ struct Cout_Article {
     QString poste;
 };
 std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, const QString &code);
+
+// Every field of the article as stored, keyed by field name in capitals (what an order
+// sheet prints of it); nothing when unknown or when the stock data base is not open.
+// Throws db::Error.
+std::optional<QHash<QString, db::Value>> Champs_Article(const db::Database &stock, const QString &code);
 
 // The articles of type F in code order, for a pick list: code, label, average price,
 // first sale price, available quantity, unit, type and sub-type.

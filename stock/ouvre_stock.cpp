@@ -156,6 +156,16 @@ bool Ouvre_Stock()
     return true;
 }
 
+QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock)
+{
+    QHash<QString, db::Value> champs;
+    db::Query q = stock.query(QStringLiteral("SELECT * FROM TPARA LIMIT 1"));
+    if (q.next())
+        for (int c = 0; c < q.columnCount(); ++c)
+            champs.insert(q.columnName(c).toUpper(), q.value(c));
+    return champs;
+}
+
 void Ferme_Stock()
 {
     Stock = EtatStock();

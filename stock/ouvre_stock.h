@@ -5,6 +5,7 @@
 
 #include "platform/tablecursor.h"
 
+#include <QHash>
 #include <QString>
 
 namespace stock {
@@ -41,6 +42,10 @@ inline EtatStock Stock;
 // the stock procedures read through and that an older file lacks are added. The end of the run (shell::Fin_Execution) closes it again
 // through Ferme_Stock.
 bool Ouvre_Stock();
+
+// Every field of the stock parameters' row (TPARA) as stored, keyed by field name in
+// capitals; empty when the table has no row. Throws db::Error.
+QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock);
 
 // Closes the shared cursors, empties the stock call record and puts the stock parameters
 // back to their defaults; the next Ouvre_Stock prepares the stock afresh.

@@ -23,17 +23,15 @@ BasesGamme Bases_Courantes()
 
 namespace {
 
-const QString LectureTGAM = QStringLiteral("SELECT TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, TGAM_TmpPie, "
-                                           "TGAM_Note, TGAM_DureeCycle, TGAM_JoursCycle, TGAM_CodFourn FROM TGAM "
-                                           "WHERE TGAM_CodArt = ? AND TGAM_VarGam = ? ORDER BY TGAM_NumOpe");
+const QString ColonnesTGAM = QStringLiteral("SELECT TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, TGAM_TmpPie, "
+                                            "TGAM_Note, TGAM_DureeCycle, TGAM_JoursCycle, TGAM_CodFourn FROM TGAM ");
+const QString LectureTGAM =
+    ColonnesTGAM + QStringLiteral("WHERE TGAM_CodArt = ? AND TGAM_VarGam = ? ORDER BY TGAM_NumOpe");
 
-} // namespace
-
-Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice, LectureGamme *lecture)
+// The operations of the rows of a statement made on ColonnesTGAM.
+Gamme Lit_Operations(db::Query &q)
 {
     Gamme gamme;
-    db::Query q = lecture ? plan.versionedQuery(LectureTGAM, {article, indice})
-                          : plan.query(LectureTGAM, {article, indice});
     while (q.next()) {
         OperationGamme o;
         o.numOpe = int(q.value(0).toLong());
@@ -48,9 +46,27 @@ Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QStri
         o.codFourn = q.value(8).toString();
         gamme.append(o);
     }
+    return gamme;
+}
+
+} // namespace
+
+Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice, LectureGamme *lecture)
+{
+    db::Query q = lecture ? plan.versionedQuery(LectureTGAM, {article, indice})
+                          : plan.query(LectureTGAM, {article, indice});
+    Gamme gamme = Lit_Operations(q);
     if (lecture)
         *lecture = {q.version(), false};
     return gamme;
+}
+
+Gamme Operations_Article(const db::Database &plan, const QString &article)
+{
+    // Indexes mixed; within one number, in index order so that the list is stable.
+    db::Query q = plan.query(ColonnesTGAM + QStringLiteral("WHERE TGAM_CodArt = ? ORDER BY TGAM_NumOpe, TGAM_VarGam"),
+                             {article});
+    return Lit_Operations(q);
 }
 
 double Valeur_Cellule(const QString &texte)

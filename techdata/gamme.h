@@ -55,6 +55,10 @@ struct LectureGamme {
 Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice,
                    LectureGamme *lecture = nullptr);
 
+// The operations of every routing index of the article, in operation-number order (what
+// an order sheet prints). Throws db::Error.
+Gamme Operations_Article(const db::Database &plan, const QString &article);
+
 // The number typed in an operation-number cell read as the routing reads it: "." as
 // decimal separator, 0 when empty or not a number, rounded to a whole number.
 double Valeur_Cellule(const QString &texte);

@@ -63,6 +63,7 @@ void F_RPT::activation()
 {
     if (!isVisible())
         return;
+    m_imprime = false;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 
@@ -103,10 +104,10 @@ void F_RPT::sortie()
         rpt::preview(*CRViewer91, *m_report, nomPdf());
         return; // the window stays as the preview
     case 1:
-        impression()(*m_report, false, this);
+        m_imprime = impression()(*m_report, false, this);
         break;
     case 2:
-        impression()(*m_report, true, this);
+        m_imprime = impression()(*m_report, true, this);
         break;
     default:
         break; // no such mode: nothing to print

@@ -27,6 +27,9 @@ public:
 
     // The report opened and prepared, while the window shows it; null otherwise.
     const rpt::Template *report() const { return m_report ? &*m_report : nullptr; }
+    // Whether the last showing printed the report (modes 1 and 2): false for a preview, a
+    // printer dialog or PDF file name cancelled, a print stopped or failed.
+    bool impressionFaite() const { return m_imprime; }
 
     void done(int result) override;
 
@@ -39,6 +42,7 @@ private:
     void echec(const QString &name, const QString &reason); // shows why, then closes
 
     std::optional<rpt::Template> m_report;
+    bool m_imprime = false;
 };
 
 // How modes 1 and 2 print: rpt::print in the program, a PDF file named after the template

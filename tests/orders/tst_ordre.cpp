@@ -294,6 +294,41 @@ private slots:
         QCOMPARE(ordres(), avant);
     }
 
+    // The printed mark: the fiche takes the row's new version only when the row was still
+    // the one it was read from, so that a save afterwards is refused only for another
+    // station's change; a removed order refuses the mark.
+    void marqueEdite_data()
+    {
+        QTest::addColumn<QString>("ailleurs"); // run by another station after the reading
+        QTest::addColumn<bool>("sauvable");
+        QTest::newRow("unchanged") << "" << true;
+        QTest::newRow("changed elsewhere") << "UPDATE TOFA SET TOFA_IMPUT = 'AILLEURS'" << false;
+    }
+    void marqueEdite()
+    {
+        QFETCH(QString, ailleurs);
+        QFETCH(bool, sauvable);
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        f().execute(f().family().planPath, QStringLiteral("UPDATE TOFA SET TOFA_Date = '2024-03-01'"));
+        std::optional<FicheOF> o = Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000001"));
+        if (!ailleurs.isEmpty())
+            db::Database::open(f().family().planPath).execute(ailleurs);
+        Marque_OF_Edite(shell::Bases.Base_Plan, *o);
+        QCOMPARE(o->texte(QStringLiteral("TOFA_EDITE")), QStringLiteral("1"));
+        QCOMPARE(Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000001"))->texte(QStringLiteral("TOFA_EDITE")),
+                 QStringLiteral("1"));
+        QCOMPARE(Enregistre_OF(shell::Bases.Base_Plan, *o).ecrit, sauvable);
+
+        shell::Bases.Base_Plan.execute(QStringLiteral("DELETE FROM TOFA"));
+        try {
+            Marque_OF_Edite(shell::Bases.Base_Plan, *o);
+            QFAIL("no error");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.number(), db::err::NoCurrentRecord);
+        }
+    }
+
     // The list shows the highest number first; an unknown number reads as none.
     void listeEtLecture()
     {

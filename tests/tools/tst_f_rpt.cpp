@@ -391,6 +391,7 @@ private slots:
         QCOMPARE(m_prompts->shown().first().buttons, ui::Buttons::YesNo);
         QCOMPARE(m_prompts->shown().first().icon, ui::Icon::None);
         QCOMPARE(m_sortie.appels, 0);
+        QVERIFY(!w.impressionFaite());
         QVERIFY(estVide(Param_Edition));
         QCOMPARE(Param_Edition.ModeImpression, short(1));
     }
@@ -418,6 +419,7 @@ private slots:
         QCOMPARE(m_sortie.appels, 1);
         QCOMPARE(m_sortie.prompt, mode == 2);
         QCOMPARE(m_sortie.parent, &w); // the dialog's parent
+        QVERIFY(w.impressionFaite());
         QVERIFY(!w.isVisible());
         QVERIFY(estVide(Param_Edition));
         QVERIFY(!w.report());
@@ -427,6 +429,18 @@ private slots:
         QVERIFY(text.contains("Liste des ordres - Toutes les lignes"));
         QVERIFY(text.contains("Vis M6"));   // the table located by name
         QVERIFY(text.contains("Ordre OF2")); // the table located by position
+    }
+
+    // The printer dialog cancelled (or the print stopped): the window says nothing was printed.
+    void printCancelled()
+    {
+        remplitEssai(2);
+        Definir_Impression([](const rpt::Template &, bool, QWidget *) { return false; });
+        F_RPT w;
+        montre(w);
+        QCOMPARE(m_prompts->texts(), QStringList{"Confirmation"});
+        QVERIFY(!w.impressionFaite());
+        QVERIFY(estVide(Param_Edition));
     }
 
     // Names are emptied with the rest when the window closes: a print that names its
@@ -508,6 +522,7 @@ private slots:
         QCOMPARE(w.CRViewer91->geometry(), QRect(QPoint(0, 0), w.size()));
         QCOMPARE(Param_Edition.NomRpt, QString("ESSAI.rpt"));
         w.close();
+        QVERIFY(!w.impressionFaite()); // a preview prints nothing by itself
         QVERIFY(estVide(Param_Edition));
         QVERIFY(!w.report());
     }
@@ -544,6 +559,7 @@ private slots:
         QVERIFY2(shown.text.startsWith(expected), qPrintable(shown.text));
         QVERIFY(shown.text.size() > expected.size()); // the engine's description follows
         QCOMPARE(shown.icon, ui::Icon::Critical);
+        QVERIFY(!w.impressionFaite());
         QVERIFY(!w.isVisible());
         QCOMPARE(m_sortie.appels, 0);
         QVERIFY(estVide(Param_Edition));
@@ -586,6 +602,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QVERIFY(estVide(Param_Edition));
         QCOMPARE(QFile::exists(pdf), named);
+        QCOMPARE(w.impressionFaite(), named); // the PDF file stands for the printed sheet
         if (named)
             QVERIFY(pdfText(pdf).contains("Contrôle des ordres"));
     }

@@ -1,0 +1,11 @@
+#pragma once
+// What the order editions give the subsystems below them, set once at start-up by the
+// program (and by the tests that print as it does).
+
+namespace editions {
+
+// The order window's sheet print prepares its tables through Prepa_TMP, on the run's data
+// bases, its one order numbered 1.
+void Enregistrer_Editions();
+
+} // namespace editions

@@ -1,0 +1,35 @@
+#pragma once
+// The print preparation of a manufacturing order: the work tables of BDLOC.MDB that the
+// order sheet templates (prefix "IMPOF") read. TMP_IMPOFT holds one header row per order:
+// the order, its job, job line and customer, its article, the titles and print flags of
+// the parameters, its instructions. TMP_IMPOF holds its lines: zone 0 "Composition :",
+// one per component line whose quantity is not 0, and zone 1 "Opérations :", one per
+// routing operation of its article (every routing index; one empty line when it has no
+// routing). Every line repeats the order's own fields, so that each prints alone. Values
+// are copied as stored: the templates format them.
+
+#include "platform/database.h"
+
+#include <QString>
+
+namespace editions {
+
+// The data bases the preparation reads (planning, stock, common) and writes (the work
+// data base). The common one is not open when the family has none: the job, job-line and
+// customer fields then stay empty.
+struct Bases_Edition {
+    db::Database plan;
+    db::Database stock;
+    db::Database commune;
+    db::Database locale;
+};
+// The run's data bases; the common one only when it is configured.
+Bases_Edition Bases_Courantes();
+
+// Empties both work tables, then fills them for the order, its header row numbered numLig.
+// All of it or nothing: on a failure (an engine error, the order gone) the message
+// "Prepa_TMP: " and what happened is shown, the tables stay as they were and false is
+// returned, so that no report opens on them.
+bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig);
+
+} // namespace editions

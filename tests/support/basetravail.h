@@ -1,0 +1,24 @@
+#pragma once
+// The work data base BDLOC.MDB of a family, in its program folder, holding the
+// order print tables as the start-up makes them: copied from the planning data base's
+// templates, then indexed.
+
+#include "demo/familybuilder.h"
+#include "platform/database.h"
+#include "shell/schema_locale.h"
+
+namespace fixture {
+
+inline db::Database Base_Travail_Impression(const demo::Family &famille)
+{
+    const QStringList tables = {QStringLiteral("TMP_IMPOF"), QStringLiteral("TMP_IMPOFT")};
+    db::Database locale =
+        db::Database::create(famille.programDir + QStringLiteral("BDLOC.MDB"), db::Durability::Scratch);
+    db::Database::open(famille.planPath, true).copyTablesTo(tables, locale);
+    for (const schema::IndexTravail &w : schema::workTableIndexes())
+        if (tables.contains(w.table))
+            locale.createIndex(w.table, w.index);
+    return locale;
+}
+
+} // namespace fixture
