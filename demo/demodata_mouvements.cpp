@@ -91,13 +91,14 @@ Origine inventaire()
             dateInventaire()};
 }
 
-// Where the rank-th entry of an article comes from: the closing of one of its orders, a
-// receipt from its supplier, or the opening inventory.
+// Where the rank-th entry of an article comes from: the closing of one of its orders (the
+// entry of its finished lot, as the closing books it), a receipt from its supplier, or the
+// opening inventory.
 Origine origine(Contexte &c, const Article &a, int rang)
 {
     const QList<const Ordre *> ordres = c.closes.value(a.code);
     if (rang < ordres.size())
-        return {ordres.at(rang)->numOF, ordres.at(rang)->imput, QString(), ordres.at(rang)->cloture};
+        return {ordres.at(rang)->numOF, ordres.at(rang)->lotFini(), QString(), ordres.at(rang)->cloture};
     if (a.type != u"A")
         return inventaire();
     return {QStringLiteral("REC%1").arg(++c.receptions, 5, 10, QChar(u'0')),

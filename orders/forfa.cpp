@@ -143,6 +143,8 @@ QWidget *FORFA::construireBarre()
     ligne->addWidget(Pic_boutons_2);
     ligne->addWidget(Cmd_SaiInstr);
     ligne->addWidget(Lbl_Instr);
+    for (QPushButton *b : construireBoutonsCloture(barre))
+        ligne->addWidget(b);
     ligne->addStretch(1);
     ligne->addWidget(Cmd_Quitter);
     return barre;
@@ -193,6 +195,9 @@ void FORFA::connecter()
     touche(Qt::Key_F12, [this] { Bascule_Agrandi(); });
     connecterListe();
     connecterFiche();
+    connecterCloture();
+    connecterLots();
+    connecterClotureMultiple();
 }
 
 void FORFA::Affiche_Boutons(short tab)
@@ -201,12 +206,16 @@ void FORFA::Affiche_Boutons(short tab)
     const bool fiche = tab == onglet::Fiche;
     Pic_boutons_2->setVisible(fiche);
     Cmd_SaiInstr->setVisible(fiche);
+    CMD_Cloturer->setVisible(fiche);
+    CMD_Cloture_Mult->setVisible(!fiche);
+    if (fiche)
+        FRM_Cloture_Mult->hide();
     if (!fiche) {
         Lbl_Instr->hide();
         DBG_Liste->setFocus();
     } else {
         Affiche_Indic_Instr();
-        CTX_OFA_NumOF->setFocus();
+        (m_cloture ? CTX_QteCloture : CTX_OFA_NumOF)->setFocus();
     }
     DBG_Liste->setFocusPolicy(SST_Onglet->currentIndex() == onglet::Liste ? Qt::StrongFocus : Qt::ClickFocus);
 }
@@ -216,6 +225,10 @@ void FORFA::changeOnglet(int index)
     if (m_changeOnglet)
         return;
     short tab = short(index);
+    if (m_onglet == onglet::Fiche && m_cloture) {
+        ui::msg(TRAD(QStringLiteral("Votre clôture a été annulée.")));
+        Annule_Cloture();
+    }
     if (m_onglet == onglet::Fiche && tab == onglet::Liste) {
         m_changeOnglet = true;
         shell::Controle_Onglet(this, OF_En_Creation, tab);
@@ -291,7 +304,8 @@ void FORFA::Quitter()
 
 bool FORFA::eventFilter(QObject *objet, QEvent *event)
 {
-    if (filtreListe(objet, event) || filtreFiche(objet, event))
+    if (filtreListe(objet, event) || filtreFiche(objet, event) || filtreCloture(objet, event)
+        || filtreLots(objet, event))
         return true;
     return QWidget::eventFilter(objet, event);
 }
