@@ -299,10 +299,14 @@ void construireMouvements(Modele &m, Tirage &t)
         if (o.etat == u"T")
             c.closes[o.article].append(&o);
     const QMap<QString, QList<Sortie>> sorties = sortiesDesOrdres(m, t);
-    for (const Article &a : m.articles) {
-        if (a.lots && (a.stock != 0 || sorties.contains(a.code)))
+    for (Article &a : m.articles) {
+        // An article kept by lots holds at least one lot: a closing's entry numbers its lot
+        // from the article's last one, and refuses an article without any.
+        if (a.lots && a.stock == 0 && !sorties.contains(a.code))
+            a.stock = a.unite == u"U" ? std::max(3.0, std::ceil(a.qteEco)) : std::max(1.0, r3(a.qteEco));
+        if (a.lots)
             stockParLots(c, a, sorties.value(a.code));
-        else if (!a.lots)
+        else
             stockSansLots(c, a, sorties.value(a.code));
     }
 }

@@ -47,7 +47,7 @@ bool Touche(QEvent *event, int key)
 
 QList<QPushButton *> FORFA::construireBoutonsCloture(QWidget *barre)
 {
-    CMD_Cloturer = forms::Bouton(barre, QStringLiteral("CMD_Cloturer"), QStringLiteral("Clôturer"),
+    CMD_Cloturer = forms::Bouton(barre, QStringLiteral("CMD_Cloturer"), QStringLiteral("Clôturer l'OF"),
                                  QStringLiteral("Clôture de l'OF"));
     CMD_Cloture_Mult = forms::Bouton(barre, QStringLiteral("CMD_Cloture_Mult"), QStringLiteral("Clôture multiple"),
                                      QStringLiteral("Clôture de plusieurs OF"));
@@ -83,7 +83,7 @@ QWidget *FORFA::construireCloture(QWidget *parent)
         BXO_TypeCloture[i] = new QRadioButton(types[i], FRM_Clot);
         BXO_TypeCloture[i]->setObjectName(QStringLiteral("BXO_TypeCloture_%1").arg(i));
     }
-    CMD_OKCloture = forms::Bouton(FRM_Clot, QStringLiteral("CMD_OKCloture"), QStringLiteral("Clôturer"));
+    CMD_OKCloture = forms::Bouton(FRM_Clot, QStringLiteral("CMD_OKCloture"), QStringLiteral("Valider"));
     Cmd_AnnulCloture = forms::Bouton(FRM_Clot, QStringLiteral("Cmd_AnnulCloture"), QStringLiteral("Annuler"));
     auto *rappel = forms::Etiquette(FRM_Clot, QStringLiteral("CTL_RappelCloture"),
                                     QStringLiteral("Avant de lancer la clôture, n'oubliez pas d'informer les "
@@ -236,7 +236,7 @@ void FORFA::ouvrePanneau()
     FRM_LOTS->setEnabled(shell::Parametres.Par_StkIn);
     DBG_FINIS->setEnabled(shell::Parametres.Par_StkIn);
     m_eteintsCloture.clear();
-    for (QPushButton *b : {Cmd_ADD, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp})
+    for (QPushButton *b : {Cmd_ADD, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp, CMD_Cloturer})
         if (b->isEnabled()) {
             b->setEnabled(false);
             m_eteintsCloture << b;

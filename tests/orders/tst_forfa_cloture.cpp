@@ -10,6 +10,7 @@
 #include "support/gridinput.h"
 #include "support/runstate.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +239,29 @@ private slots:
         QCOMPARE(messages(), QStringList{"Le cumul des qtés des lots dépasse la qté fabriquées."});
         QCOMPARE(nombre(lots(), col_lot::Qte, 1), 0.0);
         QCOMPARE(lots()->activeCol(), col_lot::Qte);
+    }
+
+    // Outside a closing the lots grid sends the focus to the order number; during one, Enter
+    // in the quantity of the last lot, once it has a number, adds a row for another lot.
+    void grilleDesLots()
+    {
+        famille();
+        ouvre();
+        w->SST_Composants->setCurrentIndex(1);
+        lots()->setFocus();
+        QTRY_VERIFY(w->CTX_OFA_NumOF->hasFocus());
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        w->SST_Composants->setCurrentIndex(1);
+        lots()->setFocus();
+        lots()->setActiveCell(col_lot::Qte, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // no lot number yet
+        QCOMPARE(lots()->grid()->rowCount(), 1);
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        QTRY_VERIFY(lots()->editMode());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lots()->grid()->rowCount(), 2);
+        QVERIFY(!lots()->grid()->isLocked(col_lot::NumLot, 2));
     }
 
     // Cancelled, by the button or by the confirmation refused: nothing written, the order
