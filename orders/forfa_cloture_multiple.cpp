@@ -82,6 +82,8 @@ void FORFA::connecterClotureMultiple()
         if (fait)
             DBG_OF_NonClot->setChangeMade(false);
     });
+    connect(DBG_OF_NonClot, &GridView::change, this,
+            [this](int, int row) { DBG_OF_NonClot->grid()->setRowChanged(row, false); });
 }
 
 void FORFA::Cloture_Mult()

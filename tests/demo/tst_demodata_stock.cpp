@@ -212,6 +212,11 @@ void tst_demodata_stock::lotsVidesEtNegatifs()
                                      "HAVING COUNT(*) < 2)"))
                  .first().first().toLong(),
              0);
+    // Every article kept by lots has some, from which a closing's entry numbers its own.
+    QCOMPARE(f.lignes(QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_GESTLOTS AND TARTI_CODART NOT IN "
+                                     "(SELECT TARTIS_CODART FROM TARTIS)"))
+                 .first().first().toLong(),
+             0);
     // Stock below zero, in a lot or in all, only where the article allows it.
     const QString refuse = QStringLiteral("TARTI_stkneg IS NOT NULL AND TARTI_stkneg = 0");
     QCOMPARE(f.lignes(QStringLiteral("SELECT COUNT(*) FROM TARTIS JOIN TARTI ON TARTI_CODART = TARTIS_CODART "
