@@ -11,6 +11,7 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
+#include "shell/traduction.h"
 #include "stock/ouvre_stock.h"
 #include "users/droits.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace orders {
 
@@ -127,10 +129,22 @@ void FORFA::Cloture_Mult_OK()
         if (cochee)
             coches << g->text(1, r).trimmed();
     }
-    const Bilan_Cloture_Multiple b = [&] {
-        const ui::BusyPointer attente;
-        return Cloture_Multiple(coches, ordreAffiche().site, QDate::currentDate());
-    }();
+    // The count shows once the question is answered, and goes before the end message.
+    std::optional<ui::Progress> avancement;
+    const Bilan_Cloture_Multiple b =
+        Cloture_Multiple(coches, ordreAffiche().site, QDate::currentDate(), [&](int rang) {
+            if (rang >= coches.size()) {
+                avancement.reset();
+                return;
+            }
+            if (!avancement)
+                avancement.emplace(shell::TRAD("Clôture des OF : %1 sur %2"), coches.size(), false, this);
+            avancement->step(rang);
+            // The order about to be closed is no longer shown as waiting.
+            for (int r = 1; r <= g->rowCount(); ++r)
+                if (g->text(1, r).trimmed() == coches.at(rang))
+                    peindre(r, false);
+        });
     for (int r = 1; r <= g->rowCount(); ++r)
         peindre(r, false);
     if (!b.demandee) {
