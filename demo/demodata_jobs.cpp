@@ -333,7 +333,7 @@ void ecrireOrdres(Ecrivain &plan, const Modele &m)
     for (const Ordre &o : m.ordres)
         if (o.qteReel > 0)
             plan.ligne(QStringLiteral("TOFA_FINI"), {"TOFA_FINI_NUMOF", "TOFA_FINI_NUMLOT", "TOFA_FINI_QTE"},
-                       {o.numOF, u'L' + o.numOF, o.qteReel});
+                       {o.numOF, o.lotFini(), o.qteReel});
     for (const Heures &h : m.heures)
         plan.ligne(QStringLiteral("THEU"),
                    {"THEU_Date", "THEU_CodOpe", "THEU_NumAff", "THEU_CodSec", "THEU_NbrHPlan", "THEU_NbrHRea",

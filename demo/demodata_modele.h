@@ -133,6 +133,9 @@ struct Ordre {
     QDate date, dispoMat, debPrev, finPrev, cloture;
     double qte = 0, qteReel = 0;
     int affNumLig = 0;
+
+    // The finished lot its output went into, and the second reference of its entry.
+    QString lotFini() const { return u'L' + numOF; }
 };
 
 struct LigneMatiere {

@@ -91,13 +91,14 @@ Origine inventaire()
             dateInventaire()};
 }
 
-// Where the rank-th entry of an article comes from: the closing of one of its orders, a
-// receipt from its supplier, or the opening inventory.
+// Where the rank-th entry of an article comes from: the closing of one of its orders (the
+// entry of its finished lot, as the closing books it), a receipt from its supplier, or the
+// opening inventory.
 Origine origine(Contexte &c, const Article &a, int rang)
 {
     const QList<const Ordre *> ordres = c.closes.value(a.code);
     if (rang < ordres.size())
-        return {ordres.at(rang)->numOF, ordres.at(rang)->imput, QString(), ordres.at(rang)->cloture};
+        return {ordres.at(rang)->numOF, ordres.at(rang)->lotFini(), QString(), ordres.at(rang)->cloture};
     if (a.type != u"A")
         return inventaire();
     return {QStringLiteral("REC%1").arg(++c.receptions, 5, 10, QChar(u'0')),
@@ -298,10 +299,14 @@ void construireMouvements(Modele &m, Tirage &t)
         if (o.etat == u"T")
             c.closes[o.article].append(&o);
     const QMap<QString, QList<Sortie>> sorties = sortiesDesOrdres(m, t);
-    for (const Article &a : m.articles) {
-        if (a.lots && (a.stock != 0 || sorties.contains(a.code)))
+    for (Article &a : m.articles) {
+        // An article kept by lots holds at least one lot: a closing's entry numbers its lot
+        // from the article's last one, and refuses an article without any.
+        if (a.lots && a.stock == 0 && !sorties.contains(a.code))
+            a.stock = a.unite == u"U" ? std::max(3.0, std::ceil(a.qteEco)) : std::max(1.0, r3(a.qteEco));
+        if (a.lots)
             stockParLots(c, a, sorties.value(a.code));
-        else if (!a.lots)
+        else
             stockSansLots(c, a, sorties.value(a.code));
     }
 }

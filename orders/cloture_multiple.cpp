@@ -73,7 +73,8 @@ QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujou
     }
 }
 
-Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui)
+Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui,
+                                        const std::function<void(int rang)> &avancement)
 {
     Bilan_Cloture_Multiple b;
     if (coches.isEmpty()) {
@@ -85,13 +86,18 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
         return b;
     b.demandee = true;
     QStringList avis;
-    for (const QString &numOF : coches) {
+    for (int rang = 0; rang < coches.size(); ++rang) {
+        const QString &numOF = coches.at(rang);
+        if (avancement)
+            avancement(rang);
         const QString raison = Cloture_OF(numOF, site, aujourdhui, avis);
         if (raison.isEmpty())
             b.closes << numOF;
         else
             b.ecartes.append({numOF, raison});
     }
+    if (avancement)
+        avancement(int(coches.size()));
     for (const QString &texte : std::as_const(avis))
         ui::msg(texte);
     // All closed: the usual words; else which were closed and why the others were not.

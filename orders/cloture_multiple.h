@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace orders {
 
@@ -33,7 +34,10 @@ QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujou
 
 // The batch: nothing ticked gives "Aucun élément sélectionné ..."; otherwise "Clôturer les
 // OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message
-// names the orders closed and those left, with why.
-Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui);
+// names the orders closed and those left, with why. `avancement`, when given, is told the
+// rank of each order before it is closed, and the count once all are done, before the end
+// message.
+Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui,
+                                        const std::function<void(int rang)> &avancement = {});
 
 } // namespace orders

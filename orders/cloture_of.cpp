@@ -17,10 +17,10 @@ using shell::TRAD;
 
 namespace {
 
-Resultat_Cloture Refuse_Cloture(const QString &message)
+Resultat_Cloture Refuse_Cloture(const QString &message, Champ_Cloture champ = Champ_Cloture::Aucun)
 {
     ui::msg(message);
-    return {Issue_Cloture::Refusee, {}, {}};
+    return {Issue_Cloture::Refusee, champ, {}, {}};
 }
 
 // The component lines as the closing leaves them: the noted quantity consumed and, unless
@@ -67,15 +67,19 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
     if (ui::prompts().message(TRAD("Confirmez la clôture de cet OF !"), ui::Buttons::OkCancel) != ui::Answer::Ok)
         return {};
     if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
-        return {Issue_Cloture::Refusee, {}, {}}; // its message said why
+        return {Issue_Cloture::Refusee, Champ_Cloture::Aucun, {}, {}}; // its message said why
     try {
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, s.numOF);
         if (!o)
             return Refuse_Cloture(QStringLiteral("L'OF n° ") + s.numOF + QStringLiteral(" n'existe plus !!!"));
         if (s.q + o->qteReel < 0)
-            return Refuse_Cloture(TRAD("Quantité saisie incorrecte..."));
+            return Refuse_Cloture(TRAD("Quantité saisie incorrecte..."), Champ_Cloture::Quantite);
+        if (s.dateVide) {
+            ui::prompts().beep();
+            return {Issue_Cloture::Refusee, Champ_Cloture::Date, {}, {}};
+        }
         if (!s.date.isValid())
-            return Refuse_Cloture(TRAD("Date incorrecte..."));
+            return Refuse_Cloture(TRAD("Date incorrecte..."), Champ_Cloture::Date);
         if (o->qte == 0 && s.q != 0)
             return Refuse_Cloture(TRAD("La quantité prévue de l'OF est nulle : la quantité fabriquée ne peut être clôturée."));
         if (const std::optional<QString> refus = Controle_Lots_Cloture(s.lots, o->qteReel, s.q))
@@ -128,11 +132,11 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
         for (const QString &texte : c.messages)
             ui::msg(texte);
         if (!c.faite)
-            return {Issue_Cloture::Echec, {}, {}};
-        return {Issue_Cloture::Faite, e.etat, c.lignes};
+            return {Issue_Cloture::Echec, Champ_Cloture::Aucun, {}, {}};
+        return {Issue_Cloture::Faite, Champ_Cloture::Aucun, e.etat, c.lignes};
     } catch (const db::Error &err) {
         ui::msg(QStringLiteral("Cmd_OkCloture : ") + err.userMessage());
-        return {Issue_Cloture::Echec, {}, {}};
+        return {Issue_Cloture::Echec, Champ_Cloture::Aucun, {}, {}};
     }
 }
 

@@ -17,6 +17,7 @@ namespace orders {
 struct Saisie_Cloture {
     QString numOF;
     QDate date; // invalid: refused
+    bool dateVide = false; // the date field left empty: a beep, and the user confirms again
     double q = 0;
     Type_Cloture type = Type_Cloture::Totale;
     QList<Ligne_Matiere> lignes;     // the component lines as shown, stored values
@@ -34,8 +35,13 @@ enum class Issue_Cloture {
     Echec,   // nothing written: a refused entry or an engine failure, with its message
 };
 
+// The field a refusal concerns: the window gives it the focus ("0" in the quantity, today's
+// date in an empty date).
+enum class Champ_Cloture { Aucun, Quantite, Date };
+
 struct Resultat_Cloture {
     Issue_Cloture issue = Issue_Cloture::Annulee;
+    Champ_Cloture champ = Champ_Cloture::Aucun;
     QString etat; // the order's state once closed
     QList<Ligne_Enregistree> lignes;
 };
@@ -49,7 +55,7 @@ double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QS
 
 // Asks "Confirmez la clôture de cet OF !" (OK, Cancel), checks everything (the order
 // still there, Q + R >= 0, the date, a planned quantity for a quantity to share, the
-// product, the lots), computes the unit cost, then writes the closing as one unit of
+// product, the lots; an empty date only beeps), computes the unit cost, then writes the closing as one unit of
 // work (Ecrit_Cloture). Messages are shown, after the unit.
 Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s);
 

@@ -151,6 +151,8 @@ QWidget *FORFA::construireBarre()
     ligne->addWidget(Lbl_Instr);
     ligne->addWidget(Cmd_DetMDO);
     ligne->addWidget(construireImpression(barre));
+    for (QPushButton *b : construireBoutonsCloture(barre))
+        ligne->addWidget(b);
     ligne->addStretch(1);
     ligne->addWidget(Cmd_Quitter);
     return barre;
@@ -203,6 +205,9 @@ void FORFA::connecter()
     connecterListe();
     connecterFiche();
     connecterSuppression();
+    connecterCloture();
+    connecterLots();
+    connecterClotureMultiple();
 }
 
 void FORFA::Affiche_Boutons(short tab)
@@ -213,12 +218,16 @@ void FORFA::Affiche_Boutons(short tab)
     Cmd_SaiInstr->setVisible(fiche);
     Cmd_DetMDO->setVisible(fiche);
     etatImpression();
+    CMD_Cloturer->setVisible(fiche);
+    CMD_Cloture_Mult->setVisible(!fiche);
+    if (fiche)
+        FRM_Cloture_Mult->hide();
     if (!fiche) {
         Lbl_Instr->hide();
         DBG_Liste->setFocus();
     } else {
         Affiche_Indic_Instr();
-        CTX_OFA_NumOF->setFocus();
+        (m_cloture ? CTX_QteCloture : CTX_OFA_NumOF)->setFocus();
     }
     DBG_Liste->setFocusPolicy(SST_Onglet->currentIndex() == onglet::Liste ? Qt::StrongFocus : Qt::ClickFocus);
 }
@@ -228,6 +237,10 @@ void FORFA::changeOnglet(int index)
     if (m_changeOnglet)
         return;
     short tab = short(index);
+    if (m_onglet == onglet::Fiche && m_cloture) {
+        ui::msg(TRAD(QStringLiteral("Votre clôture a été annulée.")));
+        Annule_Cloture();
+    }
     if (m_onglet == onglet::Fiche && tab == onglet::Liste) {
         m_changeOnglet = true;
         shell::Controle_Onglet(this, OF_En_Creation, tab);
@@ -303,7 +316,8 @@ void FORFA::Quitter()
 
 bool FORFA::eventFilter(QObject *objet, QEvent *event)
 {
-    if (filtreListe(objet, event) || filtreFiche(objet, event))
+    if (filtreListe(objet, event) || filtreFiche(objet, event) || filtreCloture(objet, event)
+        || filtreLots(objet, event))
         return true;
     return QWidget::eventFilter(objet, event);
 }

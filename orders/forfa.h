@@ -8,7 +8,9 @@
 // add, save, cancel, refresh), forfa_matieres.cpp (the materials grid, its tools and the
 // save of its lines), forfa_destockage.cpp (the issue preparation mode),
 // forfa_suppression.cpp (the deletion of the order), forfa_visumo.cpp (the labour detail),
-// forfa_impression.cpp (the order sheet print).
+// forfa_impression.cpp (the order sheet print), forfa_cloture.cpp (the closing panel),
+// forfa_lots.cpp (the finished lots grid), forfa_cloture_multiple.cpp (the multiple
+// closing frame of the list tab).
 
 #include "orders/affiche_of.h"
 #include "orders/ordre.h"
@@ -23,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QToolButton;
 
@@ -39,7 +42,9 @@ namespace orders {
 class ListeArticlesOF;
 struct Ligne_Grille_Matiere;
 struct Ligne_Matiere;
+struct Lot_Fini;
 struct Ordre_Affiche;
+struct Proposition_Ligne;
 
 // Columns of the materials grid; the closing and the issue preparation address them by number.
 namespace col_mat {
@@ -53,6 +58,14 @@ constexpr int QteTheo = 7;   // working column, hidden outside the closing
 constexpr int Releve = 8;    // working column: noted quantities, or "A déstocker"
 constexpr int Poste = 9;
 } // namespace col_mat
+
+// Columns of the finished lots grid.
+namespace col_lot {
+constexpr int NumOF = 1;     // hidden
+constexpr int NumLot = 2;
+constexpr int Qte = 3;
+constexpr int ARessortir = 4; // working column, shown for a negative closing only
+} // namespace col_lot
 
 // Tabs of SST_Onglet.
 namespace onglet {
@@ -143,6 +156,29 @@ public:
     void Supprimer();    // Cmd_Delete
     void Detail_MO();    // Cmd_DetMDO
     void Ferme_VisuMO(); // Esc in DBG_VisuMO, CMD_FermerVisuMO
+
+    // The closing: the panel, the finished lots and the multiple closing
+    QPushButton *CMD_Cloturer, *CMD_Cloture_Mult;
+    QFrame *FRM_Clot;
+    QLineEdit *CTX_DateCloture, *CTX_QteCloture;
+    QLabel *CTL_UniteCloture;
+    QRadioButton *BXO_TypeCloture[2]; // 0 "Totale", 1 "Partielle"
+    QPushButton *Cmd_Cal_DatClot, *CMD_OKCloture, *Cmd_AnnulCloture;
+    QTabWidget *SST_Composants; // the component tab and the lots tab
+    QFrame *FRM_LOTS;
+    grid::GridView *DBG_FINIS;
+    QFrame *FRM_Cloture_Mult;
+    grid::GridView *DBG_OF_NonClot;
+    QPushButton *CMD_Cloture_Mult_OK, *CMD_Cloture_Mult_Annul;
+    void Cloturer();           // CMD_Cloturer
+    void Init_Cloture();       // the proposal, when the quantity is left with a number
+    void Choix_Type(int index); // BXO_TypeCloture
+    void OK_Cloture();         // CMD_OKCloture
+    void Annule_Cloture();     // Cmd_AnnulCloture
+    bool modeCloture() const { return m_cloture; }
+    void Cloture_Mult();       // CMD_Cloture_Mult
+    void Cloture_Mult_OK();    // CMD_Cloture_Mult_OK
+    void Cloture_Mult_Annul(); // CMD_Cloture_Mult_Annul
     // Double click or Enter on a row of the list: that order in the record tab.
     void Ouvre_Fiche(int row);
     // The order sheet print
@@ -190,6 +226,27 @@ private:
     QList<Ligne_Matiere> lignesMatiere() const;
     Ordre_Affiche ordreAffiche() const;
     void couleursCadreMatieres(const QColor &fond, const QColor &texte);
+    // The closing
+    QWidget *construireCloture(QWidget *parent);
+    QWidget *construireComposantsLots(QWidget *parent);
+    QWidget *construireClotureMultiple(QWidget *parent);
+    QList<QPushButton *> construireBoutonsCloture(QWidget *barre);
+    void connecterCloture();
+    void connecterLots();
+    void connecterClotureMultiple();
+    bool filtreCloture(QObject *objet, QEvent *event);
+    bool filtreLots(QObject *objet, QEvent *event);
+    void afficheCloture(bool ordrePresent);
+    void chargeLots(const QString &numOF);
+    void montreLots(const QList<Lot_Fini> &lots, bool colonneReprise);
+    QList<Lot_Fini> lotsGrille() const;
+    void lotQuitte(int col, int row, int newCol, bool *cancel);
+    void montreReleves(const QList<Proposition_Ligne> &lignes, bool theoriques);
+    void ouvrePanneau();
+    void fermePanneau();
+    bool dateClotureQuittee();
+    void qteClotureQuittee();
+    double valeurChamp(const QLineEdit *champ) const;
 
     // Deletion of the order and labour detail
     QWidget *construireVisuMO(QWidget *page);
@@ -218,6 +275,10 @@ private:
     bool m_prevueModifiable = false; // the order shown lets its planned quantities change
     bool m_destockage = false;       // the issue preparation mode is on
     QList<QPushButton *> m_eteintsDestockage; // the buttons the issue mode disabled
+    // The closing
+    bool m_cloture = false;                 // the closing panel is open
+    QList<QPushButton *> m_eteintsCloture;  // the buttons the closing panel disabled
+    QList<qint64> m_idsLots;                // the stored row of each lot shown; 0 for a new one
 };
 
 // Registers the order window under its menu entry M_LANC_ORFA.

@@ -16,7 +16,7 @@ namespace orders {
 
 void FORFA::Destocker()
 {
-    if (m_destockage || !Cmd_Destocker->isEnabled())
+    if (m_destockage || m_cloture || !Cmd_Destocker->isEnabled())
         return;
     DBG_MATS->commitEditor();
     QList<Proposition_Destockage> propositions;
@@ -28,7 +28,7 @@ void FORFA::Destocker()
     }
     m_destockage = true;
     m_eteintsDestockage.clear();
-    for (QPushButton *b : {Cmd_ADD, Cmd_Delete, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp})
+    for (QPushButton *b : {Cmd_ADD, Cmd_Delete, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp, CMD_Cloturer})
         if (b->isEnabled()) {
             b->setEnabled(false);
             m_eteintsDestockage << b;

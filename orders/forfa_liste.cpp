@@ -94,6 +94,7 @@ QWidget *FORFA::construireListe()
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(barre);
     layout->addWidget(DBG_Liste, 1);
+    layout->addWidget(construireClotureMultiple(page));
     return page;
 }
 

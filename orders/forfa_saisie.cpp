@@ -189,7 +189,8 @@ QWidget *FORFA::construireFiche()
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(champs);
     layout->addLayout(etat);
-    layout->addWidget(construireMatieres(page), 1);
+    layout->addWidget(construireCloture(page));
+    layout->addWidget(construireComposantsLots(page), 1);
 
     FRM1_ListeArti = new ListeArticlesOF(shell::Bases.Base_Stock, shell::Parametres.Par_LabArt1,
                                          shell::Parametres.Par_LabArt2, page);
@@ -425,6 +426,7 @@ void FORFA::afficheOF(const QString &numOF)
     }
     appliqueControles(Controles_Affiche_OF(fiche.has_value(), etat, Niveau_Droits));
     verrouilleArticle(true);
+    afficheCloture(fiche.has_value());
     Affiche_Indic_Instr();
 }
 
@@ -456,6 +458,7 @@ void FORFA::Ajouter()
         OF_En_Creation = true;
         lieMatieres({});
         verrouilleMatieres(false);
+        afficheCloture(false);
         // The lines of a new order come from its bill of materials, once it is saved.
         for (QPushButton *b : {Cmd_Destocker, Cmd_AjoutComp})
             b->setEnabled(false);
@@ -520,7 +523,7 @@ bool FORFA::Enregistrer()
     // F10 reaches here whatever the save button's state: a read-only window refuses.
     if (!users::Controle_Ecriture(Niveau_Droits))
         return false;
-    if (m_destockage) {
+    if (m_destockage || m_cloture) {
         ui::prompts().beep();
         return false;
     }

@@ -28,7 +28,7 @@ void FORFA::Supprimer()
     // issue mode and the closing panel disable it while they are open.
     if (!users::Controle_Ecriture(Niveau_Droits))
         return;
-    if (!Cmd_Delete->isEnabled() || m_destockage) {
+    if (!Cmd_Delete->isEnabled() || m_destockage || m_cloture) {
         ui::prompts().beep();
         return;
     }

@@ -76,6 +76,8 @@ private slots:
     void lotsVidesEtNegatifs();
     void sortiesDesOrdres_data() { familles(); }
     void sortiesDesOrdres();
+    void entreesDesLotsFinis_data() { familles(); }
+    void entreesDesLotsFinis();
     void reglesDesArticles_data();
     void reglesDesArticles();
     void prixDeVente_data() { familles(); }
@@ -210,6 +212,11 @@ void tst_demodata_stock::lotsVidesEtNegatifs()
                                      "HAVING COUNT(*) < 2)"))
                  .first().first().toLong(),
              0);
+    // Every article kept by lots has some, from which a closing's entry numbers its own.
+    QCOMPARE(f.lignes(QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_GESTLOTS AND TARTI_CODART NOT IN "
+                                     "(SELECT TARTIS_CODART FROM TARTIS)"))
+                 .first().first().toLong(),
+             0);
     // Stock below zero, in a lot or in all, only where the article allows it.
     const QString refuse = QStringLiteral("TARTI_stkneg IS NOT NULL AND TARTI_stkneg = 0");
     QCOMPARE(f.lignes(QStringLiteral("SELECT COUNT(*) FROM TARTIS JOIN TARTI ON TARTI_CODART = TARTIS_CODART "
@@ -253,6 +260,33 @@ void tst_demodata_stock::sortiesDesOrdres()
     QVERIFY(deuxLots.first().first().toLong() >= 3 * f.echelle);
     for (const Ligne &r : retours)
         QVERIFY2(r.at(2).toLong() >= 1, qPrintable(r.at(0).toString() + u' ' + r.at(1).toString()));
+}
+
+// The entries of the closings are those of the orders' finished lots: the order's number,
+// then its lot's, on the order's product, dated on or before its last closing.
+void tst_demodata_stock::entreesDesLotsFinis()
+{
+    const FamilleStock &f = famille();
+    QHash<QString, Ligne> ordres; // number -> product, last closing, state
+    for (const Ligne &o : f.lignes(QStringLiteral("SELECT TOFA_NumOF, TOFA_CodArt, TOFA_Cloture, TOFA_EtatCloture "
+                                                  "FROM TOFA"),
+                                   true))
+        ordres.insert(o.at(0).toString(), o.mid(1));
+    QSet<QString> lots;
+    for (const Ligne &l : f.lignes(QStringLiteral("SELECT TOFA_FINI_NUMOF, TOFA_FINI_NUMLOT FROM TOFA_FINI"), true))
+        lots.insert(l.at(0).toString() + u'|' + l.at(1).toString());
+    int entrees = 0;
+    for (const Ligne &e : f.lignes(QStringLiteral("SELECT TMVTS_IMP1, TMVTS_IMP2, TMVTS_CODART, TMVTS_DATE FROM TMVTS "
+                                                  "WHERE TMVTS_CODMVT = 'E' AND TMVTS_QTE > 0 AND "
+                                                  "TMVTS_IMP1 GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'"))) {
+        const QString cle = e.at(0).toString() + u'|' + e.at(1).toString();
+        QVERIFY2(lots.contains(cle), qPrintable(cle));
+        const Ligne o = ordres.value(e.at(0).toString());
+        QVERIFY2(o.value(0).toString() == e.at(2).toString(), qPrintable(cle));
+        QVERIFY2(o.value(2).toString() == u"T" && e.at(3).toDate() <= o.value(1).toDate(), qPrintable(cle));
+        ++entrees;
+    }
+    QVERIFY(entrees >= f.echelle);
 }
 
 void tst_demodata_stock::reglesDesArticles_data()

@@ -80,9 +80,12 @@ private slots:
         f().ligne("A", "10", 10, 10, 0, 0);
         const QStringList avant = f().lignesOF();
         f().prompts->answer(ui::Answer::Ok);
-        const orders::Bilan_Cloture_Multiple b =
-            orders::Cloture_Multiple({"000004", "000003", "000002", "000001"}, "", Jour);
+        QList<int> rangs; // told before each order, then at the end, before the end message
+        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(
+            {"000004", "000003", "000002", "000001"}, "", Jour,
+            [&](int rang) { rangs << rang * 10 + int(f().prompts->texts().size()); });
         QVERIFY(b.demandee);
+        QCOMPARE(rangs, (QList<int>{1, 11, 21, 31, 41}));
         QCOMPARE(b.closes, (QStringList{"000004", "000003"}));
         QCOMPARE(b.ecartes.size(), 2);
         QCOMPARE(b.ecartes[0].numOF, QString("000002"));

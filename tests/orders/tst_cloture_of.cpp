@@ -11,6 +11,8 @@ using orders::Lot_Fini;
 using orders::Saisie_Cloture;
 using orders::Type_Cloture;
 
+Q_DECLARE_METATYPE(orders::Champ_Cloture)
+
 class tst_cloture_of : public QObject {
     Q_OBJECT
 
@@ -225,14 +227,20 @@ private slots:
     {
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cancelled") << "cancel" << "";
-        QTest::newRow("Q + R < 0") << "negative" << "Quantité saisie incorrecte...";
-        QTest::newRow("no date") << "date" << "Date incorrecte...";
+        QTest::addColumn<orders::Champ_Cloture>("champ"); // where the window puts the focus
+        QTest::addColumn<int>("bips");
+        using C = orders::Champ_Cloture;
+        QTest::newRow("cancelled") << "cancel" << "" << C::Aucun << 0;
+        QTest::newRow("Q + R < 0") << "negative" << "Quantité saisie incorrecte..." << C::Quantite << 0;
+        QTest::newRow("no date") << "date" << "Date incorrecte..." << C::Date << 0;
+        QTest::newRow("empty date: a beep only") << "vide" << "" << C::Date << 1;
         QTest::newRow("N = 0") << "n0"
-                               << "La quantité prévue de l'OF est nulle : la quantité fabriquée ne peut être clôturée.";
-        QTest::newRow("product gone") << "produit" << "Erreur interne : l'article P n'existe plus !";
-        QTest::newRow("lots over the total") << "lots" << "Le cumul des qtés des lots dépasse la qté fabriquées.";
-        QTest::newRow("order gone") << "ordre" << "L'OF n° 000001 n'existe plus !!!";
+                               << "La quantité prévue de l'OF est nulle : la quantité fabriquée ne peut être clôturée."
+                               << C::Aucun << 0;
+        QTest::newRow("product gone") << "produit" << "Erreur interne : l'article P n'existe plus !" << C::Aucun << 0;
+        QTest::newRow("lots over the total") << "lots" << "Le cumul des qtés des lots dépasse la qté fabriquées."
+                                             << C::Aucun << 0;
+        QTest::newRow("order gone") << "ordre" << "L'OF n° 000001 n'existe plus !!!" << C::Aucun << 0;
     }
     void refusals()
     {
@@ -244,8 +252,9 @@ private slots:
         f().piece("A", 100, 3);
         f().ligne("A", "10", 10, 0, 0, 0);
         Saisie_Cloture s = saisie(cas == "negative" ? -2 : 4, {4});
-        if (cas == "date")
+        if (cas == "date" || cas == "vide")
             s.date = QDate();
+        s.dateVide = cas == "vide";
         if (cas == "lots")
             s.lots = {{0, "L1", 6, 0, false}};
         if (cas == "ordre")
@@ -258,6 +267,8 @@ private slots:
         const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
         QCOMPARE(r.issue, cas == "cancel" ? Issue_Cloture::Annulee : Issue_Cloture::Refusee);
         QCOMPARE(f().prompts->texts().mid(1), message.isEmpty() ? QStringList() : QStringList{message});
+        QTEST(r.champ, "champ");
+        QTEST(f().prompts->beeps(), "bips");
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), lignes);
         QCOMPARE(f().etatOF(), ordre);

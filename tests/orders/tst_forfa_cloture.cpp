@@ -1,0 +1,414 @@
+// The order window's closing driven as a user would: the panel and its proposal in the
+// materials grid, the lots typed for the closing, the closing written as the procedures
+// write it, the cancel that writes nothing, the refusals, the rights, and the multiple
+// closing of the list tab.
+
+#include "cloturefixture.h"
+#include "orders/forfa.h"
+#include "platform/gridview.h"
+#include "shell/marquesmenu.h"
+#include "support/gridinput.h"
+#include "support/runstate.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace orders;
+
+Q_DECLARE_METATYPE(ui::Answer)
+
+class tst_forfa_cloture : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::ClotureSession> m_family;
+    std::optional<fixture::RunState> m_etat;
+    FORFA *w = nullptr;
+
+    fixture::ClotureSession &f() { return *m_family; }
+    QStringList messages() const { return m_family->prompts->texts(); }
+    grid::GridView *mats() const { return w->DBG_MATS; }
+    grid::GridView *lots() const { return w->DBG_FINIS; }
+    double nombre(grid::GridView *g, int col, int row) const { return g->grid()->cell(col, row).toDouble(); }
+    QString aujourdhui() const { return QDate::currentDate().toString(Qt::ISODate); }
+
+    // Order 000001 of P for 10 that produced `produit`: component A (20 needed, in stock at
+    // 2) and B issued by hand (10 needed).
+    void famille(double produit = 0, const QString &etat = {})
+    {
+        m_family = std::make_unique<fixture::ClotureSession>();
+        m_etat.emplace(*m_family);
+        QVERIFY(f().ouvre());
+        f().ordreCloture("000001", "P", 10, produit, produit ? QDate(2024, 5, 31) : QDate(), etat);
+        f().stocke("P", 0, 0);
+        f().stocke("A", 100, 20);
+        f().stocke("B", 100, 0, {}, {{"TARTI_DestockManu", true}});
+        f().ligne("A", "10", 20, 20, 0, 0);
+        f().ligne("B", "20", 10, 10, 0, 0);
+    }
+    void ouvre(int ligne = 1)
+    {
+        w = new FORFA;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Ouvre_Fiche(ligne);
+    }
+    // The closing quantity typed and left, which runs the proposal.
+    void quantite(const QString &texte)
+    {
+        w->CTX_QteCloture->setFocus();
+        w->CTX_QteCloture->setText(texte);
+        w->BXO_TypeCloture[0]->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // A cell of the lots grid typed, then left towards another cell.
+    void tapeLot(int col, int row, const QString &texte, int versCol, int versRow)
+    {
+        w->SST_Composants->setCurrentIndex(1);
+        lots()->setFocus();
+        fixture::taper(lots(), col, row, texte);
+        lots()->commitEditor();
+        lots()->setActiveCell(versCol, versRow);
+    }
+
+private slots:
+    void cleanup()
+    {
+        delete w;
+        w = nullptr;
+        shell::Marques_Menu().effacer();
+        m_etat.reset();
+        m_family.reset();
+    }
+
+    // The panel opens on today's date and the remainder, the stored columns give way to the
+    // proposal, and the issue preparation waits.
+    void panneauEtProposition()
+    {
+        famille(2, "P");
+        ouvre();
+        QVERIFY(w->CMD_Cloturer->isVisible() && w->CMD_Cloturer->isEnabled());
+        QVERIFY(!w->CMD_Cloture_Mult->isVisible());
+        w->Cloturer();
+        QVERIFY(w->modeCloture());
+        QVERIFY(w->FRM_Clot->isVisible());
+        QCOMPARE(w->CTX_DateCloture->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+        QVERIFY(w->CTX_QteCloture->hasFocus());
+        QCOMPARE(w->CTX_QteCloture->text(), QStringLiteral("8")); // 10 - 2
+        QVERIFY(w->BXO_TypeCloture[0]->isChecked());
+        for (int c : {col_mat::Qte, col_mat::QteRes, col_mat::QteCons, col_mat::QteOut})
+            QVERIFY(mats()->column(c).hidden);
+        QVERIFY(!mats()->column(col_mat::QteTheo).hidden && !mats()->column(col_mat::Releve).hidden);
+        QCOMPARE(mats()->column(col_mat::Releve).header, QStringLiteral("Qté relevée"));
+        for (QPushButton *b : {w->Cmd_Update, w->Cmd_ADD, w->CMD_REFRESH, w->Cmd_Destocker})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(!w->Cmd_AjoutComp->isVisible() && w->Cmd_RAZReleve->isVisible());
+
+        quantite(QStringLiteral("4"));
+        QVERIFY(w->BXO_TypeCloture[1]->isChecked()); // 4 + 2 < 10
+        QCOMPARE(nombre(mats(), col_mat::QteTheo, 1), 8.0);
+        QCOMPARE(nombre(mats(), col_mat::Releve, 1), 12.0); // 20 / 10 x (4 + 2) - 0
+        QCOMPARE(nombre(mats(), col_mat::QteTheo, 2), 4.0);
+        QCOMPARE(nombre(mats(), col_mat::Releve, 2), 0.0);
+        QVERIFY(mats()->grid()->isLocked(col_mat::Releve, 2)); // issued by hand
+        QVERIFY(!mats()->grid()->isLocked(col_mat::Releve, 1));
+        // One row for the lot of this closing, the take-back column hidden.
+        QCOMPARE(lots()->grid()->rowCount(), 1);
+        QVERIFY(!lots()->grid()->isLocked(col_lot::NumLot, 1));
+        QVERIFY(lots()->column(col_lot::ARessortir).hidden);
+
+        // The type picked proposes the noted quantities again, the theoretical ones stay.
+        mats()->grid()->setCell(col_mat::Releve, 1, 3.0);
+        w->BXO_TypeCloture[0]->click();
+        QCOMPARE(nombre(mats(), col_mat::Releve, 1), 12.0);
+        QCOMPARE(nombre(mats(), col_mat::QteTheo, 1), 8.0);
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    // The fields' refusals, and the quantity that would bring the total produced below 0.
+    void saisiesRefusees_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("apres");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("bips");
+        QTest::addColumn<double>("releve"); // the noted quantity of A after
+        // A quantity refused goes back to "0", and the focus back in the field shows the
+        // remainder again; no proposal is made.
+        QTest::newRow("quantity not a number") << "qte" << "abc" << "8" << "Valeur saisie incorrecte." << 0 << 0.0;
+        QTest::newRow("Q + R < 0") << "qte" << "-3" << "8" << "Quantité saisie incorrecte..." << 1 << 0.0;
+        // The quantity left for the date has proposed the remainder: 20 / 10 x (8 + 2).
+        QTest::newRow("date not a date") << "date" << "32/13/2024" << "32/13/2024" << "Date incorrecte..." << 0
+                                         << 20.0;
+        QTest::newRow("empty date: today") << "date" << "" << QDate::currentDate().toString("dd/MM/yyyy") << "" << 0
+                                           << 20.0;
+    }
+    void saisiesRefusees()
+    {
+        QFETCH(QString, champ);
+        QFETCH(QString, texte);
+        famille(2, "P");
+        ouvre();
+        w->Cloturer();
+        QLineEdit *e = champ == "qte" ? w->CTX_QteCloture : w->CTX_DateCloture;
+        e->setFocus();
+        e->setText(texte);
+        w->BXO_TypeCloture[0]->setFocus();
+        QCoreApplication::processEvents();
+        QTEST(e->text(), "apres");
+        QTEST(messages().join(u'/'), "message");
+        QTEST(f().prompts->beeps(), "bips");
+        QTEST(nombre(mats(), col_mat::Releve, 1), "releve");
+        if (champ == "date" && !texte.isEmpty())
+            QVERIFY(w->CTX_DateCloture->hasFocus());
+    }
+
+    // A partial closing with a new lot writes what the procedures write: the lot's entry,
+    // the order, its lines, the lot; the panel then gives way to the order as stored.
+    void clotureAvecNouveauLot()
+    {
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        tapeLot(col_lot::Qte, 1, QStringLiteral("4"), col_lot::NumLot, 1);
+        QCOMPARE(lots()->text(col_lot::NumOF, 1), QStringLiteral("000001"));
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Cloture();
+        QCOMPARE(messages(), QStringList{"Confirmez la clôture de cet OF !"});
+        QVERIFY(!w->modeCloture());
+        QVERIFY(!w->FRM_Clot->isVisible());
+        // M = 8 x 2 + 4 x 2 (by hand, theoretical), no hours: 24 / 4.
+        QCOMPARE(f().entrees(), QStringList{"P|4|6|000001|L1"});
+        QCOMPARE(f().etatOF(), "4|" + aujourdhui() + "|P");
+        QCOMPARE(f().lignesOF(), (QStringList{"A|10|20|12|8|8", "B|20|10|0|0|0"}));
+        QCOMPARE(f().lotsOF(), QStringList{"L1|4"});
+        QCOMPARE(w->CTL_EtatCloture->text(), QStringLiteral("CLOTURE PARTIELLE"));
+        QCOMPARE(w->CTX_OFA_QteReel->text(), QStringLiteral("4"));
+        QVERIFY(!mats()->column(col_mat::QteOut).hidden && mats()->column(col_mat::Releve).hidden);
+        QCOMPARE(nombre(mats(), col_mat::QteOut, 1), 8.0);
+        QCOMPARE(lots()->text(col_lot::NumLot, 1), QStringLiteral("L1"));
+        QVERIFY(lots()->grid()->isLocked(col_lot::Qte, 1));
+        QVERIFY(w->Cmd_Update->isEnabled());
+        QVERIFY(!w->Cmd_AjoutComp->isHidden() && w->Cmd_RAZReleve->isHidden());
+    }
+
+    // A negative closing takes back from the lot: an entry of minus the take-back, the lot
+    // lowered; a take-back above the lot only beeps.
+    void clotureNegative()
+    {
+        famille(4, "P");
+        f().insert(f().family().planPath, "TOFA_FINI",
+                   fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
+        f().execute(f().stockPath(), "UPDATE TARTI SET TARTI_QTEDISP = 4 WHERE TARTI_CODART = 'P'");
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("-1"));
+        QVERIFY(!lots()->column(col_lot::ARessortir).hidden);
+        QVERIFY(lots()->grid()->isLocked(col_lot::Qte, 1));
+        tapeLot(col_lot::ARessortir, 1, QStringLiteral("5"), col_lot::NumLot, 1);
+        QCOMPARE(f().prompts->beeps(), 1);
+        QCOMPARE(nombre(lots(), col_lot::ARessortir, 1), 0.0);
+        tapeLot(col_lot::ARessortir, 1, QStringLiteral("1"), col_lot::NumLot, 1);
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Cloture();
+        // M = -2 x 2 + -1 x 2 (by hand, theoretical), over -1.
+        QCOMPARE(f().entrees(), QStringList{"P|-1|6|000001|L1"});
+        QCOMPARE(f().lotsOF(), QStringList{"L1|3"});
+        QCOMPARE(f().etatOF(), "3|" + aujourdhui() + "|P");
+    }
+
+    // Lots over what the order will have produced: refused on leaving the quantity.
+    void lotsAuDelaDuTotal()
+    {
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        tapeLot(col_lot::Qte, 1, QStringLiteral("5"), col_lot::NumLot, 1);
+        QCOMPARE(messages(), QStringList{"Le cumul des qtés des lots dépasse la qté fabriquées."});
+        QCOMPARE(nombre(lots(), col_lot::Qte, 1), 0.0);
+        QCOMPARE(lots()->activeCol(), col_lot::Qte);
+    }
+
+    // Outside a closing the lots grid sends the focus to the order number; during one, Enter
+    // in the quantity of the last lot, once it has a number, adds a row for another lot.
+    void grilleDesLots()
+    {
+        famille();
+        ouvre();
+        w->SST_Composants->setCurrentIndex(1);
+        lots()->setFocus();
+        QTRY_VERIFY(w->CTX_OFA_NumOF->hasFocus());
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        w->SST_Composants->setCurrentIndex(1);
+        lots()->setFocus();
+        lots()->setActiveCell(col_lot::Qte, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // no lot number yet
+        QCOMPARE(lots()->grid()->rowCount(), 1);
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        QTRY_VERIFY(lots()->editMode());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lots()->grid()->rowCount(), 2);
+        QVERIFY(!lots()->grid()->isLocked(col_lot::NumLot, 2));
+    }
+
+    // Cancelled, by the button or by the confirmation refused: nothing written, the order
+    // shown as stored.
+    void annulation_data()
+    {
+        QTest::addColumn<bool>("parConfirmation");
+        QTest::newRow("cancel button") << false;
+        QTest::newRow("confirmation refused") << true;
+    }
+    void annulation()
+    {
+        QFETCH(bool, parConfirmation);
+        famille();
+        ouvre();
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignes = f().lignesOF();
+        const QString ordre = f().etatOF();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        if (parConfirmation) {
+            f().prompts->answer(ui::Answer::Cancel);
+            w->OK_Cloture();
+        } else {
+            w->Annule_Cloture();
+        }
+        QVERIFY(!w->modeCloture());
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(f().lotsOF(), QStringList{});
+        QCOMPARE(lots()->grid()->rowCount(), 0);
+        QVERIFY(!mats()->changeMade());
+        QVERIFY(mats()->column(col_mat::QteTheo).hidden && !mats()->column(col_mat::Qte).hidden);
+        QVERIFY(w->Cmd_Update->isEnabled() && w->Cmd_Destocker->isEnabled());
+    }
+
+    // An order closed in full opens the panel only once the question is answered OK.
+    void ordreClotureEnTotalite_data()
+    {
+        QTest::addColumn<ui::Answer>("reponse");
+        QTest::newRow("cancel") << ui::Answer::Cancel;
+        QTest::newRow("ok") << ui::Answer::Ok;
+    }
+    void ordreClotureEnTotalite()
+    {
+        QFETCH(ui::Answer, reponse);
+        famille(10, "T");
+        ouvre();
+        f().prompts->answer(reponse);
+        w->Cloturer();
+        QCOMPARE(messages(), QStringList{"Cet OF est clôturé en totalité !"});
+        QCOMPARE(w->modeCloture(), reponse == ui::Answer::Ok);
+        if (reponse == ui::Answer::Ok)
+            QCOMPARE(w->CTX_QteCloture->text(), QStringLiteral("0"));
+    }
+
+    // The closing and the issue preparation exclude each other; the tab left cancels it.
+    void exclusions()
+    {
+        famille();
+        ouvre();
+        w->Destocker();
+        QVERIFY(!w->CMD_Cloturer->isEnabled());
+        w->Annule_Destock();
+        QVERIFY(w->CMD_Cloturer->isEnabled());
+        w->Cloturer();
+        QVERIFY(!w->Cmd_Destocker->isEnabled());
+        w->Destocker();
+        QVERIFY(!w->modeDestockage());
+        QVERIFY(!w->Enregistrer());
+        w->SST_Onglet->setCurrentIndex(onglet::Liste);
+        QVERIFY(!w->modeCloture());
+        QCOMPARE(messages(), QStringList{"Votre clôture a été annulée."});
+        QVERIFY(w->CMD_Cloture_Mult->isVisible());
+    }
+
+    // A read-only user closes nothing, neither one order nor several.
+    void lectureSeule()
+    {
+        famille();
+        m_etat->setProfile(QStringLiteral("LECTEUR"));
+        QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_LANC_ORFA"), 1));
+        ouvre();
+        QVERIFY(!w->CMD_Cloturer->isEnabled());
+        w->Cloturer();
+        QVERIFY(!w->modeCloture());
+        QVERIFY(!w->CMD_Cloture_Mult->isEnabled());
+        w->SST_Onglet->setCurrentIndex(onglet::Liste);
+        w->Cloture_Mult();
+        QVERIFY(!w->FRM_Cloture_Mult->isVisible());
+        QCOMPARE(f().etatOF(), QStringLiteral("0||"));
+    }
+
+    // The candidate list holds the orders not closed in full; nothing ticked writes
+    // nothing, two ticked are closed with the end message and leave the list.
+    void clotureMultiple_data()
+    {
+        QTest::addColumn<QList<int>>("coches");
+        QTest::addColumn<ui::Answer>("reponse");
+        QTest::addColumn<QStringList>("etats");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing ticked") << QList<int>{} << ui::Answer::Ok << QStringList{"0||", "0||", "5|2024-05-31|T"}
+                                        << "Aucun élément sélectionné ...";
+        QTest::newRow("not confirmed") << QList<int>{1} << ui::Answer::Cancel
+                                       << QStringList{"0||", "0||", "5|2024-05-31|T"}
+                                       << "Clôturer les OFs sélectionnés ?";
+        QTest::newRow("two ticked") << QList<int>{1, 2} << ui::Answer::Ok
+                                    << QStringList{"10|" + QDate::currentDate().toString(Qt::ISODate) + "|T",
+                                                   "10|" + QDate::currentDate().toString(Qt::ISODate) + "|T",
+                                                   "5|2024-05-31|T"}
+                                    << "Les Ofs sélectionnés ont été clôturés ...";
+    }
+    void clotureMultiple()
+    {
+        QFETCH(QList<int>, coches);
+        famille();
+        f().ordreCloture("000002", "P", 10);
+        f().ordreCloture("000003", "P", 5, 5, QDate(2024, 5, 31), "T");
+        ouvre();
+        w->SST_Onglet->setCurrentIndex(onglet::Liste);
+        QVERIFY(w->CMD_Cloture_Mult->isVisible());
+        w->Cloture_Mult();
+        QVERIFY(w->FRM_Cloture_Mult->isVisible());
+        grid::GridView *g = w->DBG_OF_NonClot;
+        QCOMPARE(g->grid()->rowCount(), 2); // the order closed in full is no candidate
+        QCOMPARE(g->text(1, 1), QStringLiteral("000002"));
+        for (int r : coches)
+            g->grid()->setCell(8, r, true);
+        QVERIFY(!g->changeMade());
+        QFETCH(ui::Answer, reponse);
+        f().prompts->answer(reponse);
+        w->Cloture_Mult_OK();
+        QFETCH(QStringList, etats);
+        QCOMPARE((QStringList{f().etatOF("000001"), f().etatOF("000002"), f().etatOF("000003")}), etats);
+        QTEST(messages().last(), "message");
+        const bool fait = coches.size() == 2;
+        QCOMPARE(w->FRM_Cloture_Mult->isVisible(), !fait);
+        QCOMPARE(g->grid()->backColor(1, 1), QColor(Qt::white));
+        if (fait) {
+            QCOMPARE(messages().first(), QStringLiteral("Clôturer les OFs sélectionnés ?"));
+            // The list shows the orders' new state.
+            QCOMPARE(w->DBG_Liste->text(10, 1).trimmed(), QStringLiteral("T"));
+        }
+    }
+};
+
+QTEST_MAIN(tst_forfa_cloture)
+#include "tst_forfa_cloture.moc"
