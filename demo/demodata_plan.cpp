@@ -90,7 +90,9 @@ void construirePlan(Modele &m)
             liens[l.pere].append(&l);
     for (QList<const Lien *> &fils : liens)
         std::sort(fils.begin(), fils.end(),
-                  [](const Lien *a, const Lien *b) { return std::pair(a->fils, a->poste) < std::pair(b->fils, b->poste); });
+                  [](const Lien *a, const Lien *b) {
+                      return std::pair(a->fils, a->poste) < std::pair(b->fils, b->poste);
+                  });
 
     QList<LignePlan> directes;
     for (const Affaire &a : m.affaires)
@@ -110,7 +112,8 @@ void construirePlan(Modele &m)
         }
     // The job lines take the priorities 1, 2, 3 ... by article, delivery date and job.
     std::sort(directes.begin(), directes.end(), [](const LignePlan &a, const LignePlan &b) {
-        return std::tie(a.article, a.livraison, a.numaff, a.affNumLig) < std::tie(b.article, b.livraison, b.numaff, b.affNumLig);
+        return std::tie(a.article, a.livraison, a.numaff, a.affNumLig)
+               < std::tie(b.article, b.livraison, b.numaff, b.affNumLig);
     });
     for (qsizetype i = 0; i < directes.size(); ++i)
         directes[i].priorite = int(i + 1);

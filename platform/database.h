@@ -189,7 +189,8 @@ private:
     QList<std::pair<FieldDef, QString>> declaredFields(const QString &table) const;
     // Rebuilds the table with the field as change() makes it; change() returns false for
     // a field it cannot change (NoSuchField then).
-    void redeclareField(const QString &table, const QString &field, const std::function<bool(FieldDef &)> &change) const;
+    void redeclareField(const QString &table, const QString &field,
+                        const std::function<bool(FieldDef &)> &change) const;
     void refuseTakenNames(const QStringList &tables, const QString &ownSchema) const;
     struct Impl;
     struct Attachment;

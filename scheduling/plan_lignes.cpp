@@ -149,9 +149,9 @@ bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
         affectations.append(champ + QStringLiteral(" = ?"));
     db::Values valeurs = valeursEcrites(ligne);
     valeurs.append(ligne.compteur);
-    return plan.execute(QStringLiteral("UPDATE TPLA SET %1 WHERE TPLA_COMPTEUR = ?").arg(affectations.join(QStringLiteral(", "))),
-                        valeurs)
-           > 0;
+    const QString sql = QStringLiteral("UPDATE TPLA SET %1 WHERE TPLA_COMPTEUR = ?")
+                            .arg(affectations.join(QStringLiteral(", ")));
+    return plan.execute(sql, valeurs) > 0;
 }
 
 int Supprime_Lignes(const db::Database &plan, const Clause_Select &filtre)

@@ -2,6 +2,7 @@
 // and unknown values included, and the two grouping boxes that exclude each other.
 
 #include "scheduling/options_plan.h"
+#include "support/fixturefamily.h"
 
 #include <QTest>
 
@@ -98,6 +99,25 @@ private slots:
         QCOMPARE(obtenues.graphLargFrac, options.graphLargFrac);
         QVERIFY(obtenues == options);
         QVERIFY(!(obtenues.regrAffaire && obtenues.regrPriorite));
+    }
+
+    // The row as the parameters window stores it, read back from the data base.
+    void ligneTpar()
+    {
+        fixture::FixtureFamily f;
+        const QString plan = f.family().planPath;
+        f.execute(plan, "UPDATE TPAR SET TPAR_Typeplan = 'O', TPAR_capa = 'I', TPAR_TypeplanDef = 'T', "
+                        "TPAR_CapaDef = 'F', TPAR_ImportDef = 'S', TPAR_RegroupDef = '', TPAR_SansGamDef = 0, "
+                        "TPAR_Graph_Maxjours = NULL, TPAR_Graph_NbrFrac = 6, TPAR_Graph_LargFrac = 120.25");
+        const Options_Plan o = Options_Initiales(techdata::Lire_Parametres(f.open(plan)), true);
+        QCOMPARE(o.ordo, (Ordo_Plan{Type_Plan::AuPlusTot, Capacite::Infinie}));
+        QCOMPARE(Ordo_Defaut(o.typeplanDef, o.capaDef), (Ordo_Plan{Type_Plan::AuPlusTard, Capacite::Finie}));
+        QCOMPARE(o.import, Import_Plan::Stock);
+        QVERIFY(!o.regrAffaire && !o.regrPriorite && !o.sansGamme);
+        QCOMPARE(o.lancement, Lancement::Tout);
+        QCOMPARE(o.graphMaxJours, QString());
+        QCOMPARE(o.graphNbrFrac, QString("6"));
+        QCOMPARE(o.graphLargFrac, QString("120,25"));
     }
 
     void regroupement_data()
