@@ -11,6 +11,7 @@
 #include "users/connexion.h"
 #include "users/f_mdp.h"
 #include "users/f_inimdp.h"
+#include "workbench/fenetres.h"
 
 #include <QApplication>
 
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots();
     orders::Enregistrer_Fenetres_OF();
+    workbench::Enregistrer_Fenetres();
 
     int code = 1;
     {
