@@ -1,0 +1,127 @@
+#include "scheduling/calcul_select.h"
+
+#include "platform/gridformat.h"
+
+#include <QList>
+
+namespace scheduling {
+namespace {
+
+const QString Prefixe_Erreur = QStringLiteral("Proc. Calcul_Select : ");
+
+// One condition: its statement with "?", its text with the value written in, the value.
+struct Condition {
+    QString sql;
+    QString texte;
+    db::Value valeur;
+};
+
+bool rempli(const QString &texte) { return !texte.trimmed().isEmpty(); }
+
+// A level as the numeric key filter lets it be typed: digits, blanks, a sign, either
+// decimal separator.
+std::optional<double> niveau(const QString &texte)
+{
+    QString s = texte;
+    s.remove(QLatin1Char(' '));
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QString nombre(double v) { return QString::number(v, 'g', 15); }
+
+// The conditions in their order, or the reason why they cannot be made.
+struct Conditions {
+    QList<Condition> liste;
+    QString erreur;
+};
+
+Conditions conditions(const Selection_Plan &s)
+{
+    Conditions c;
+    if (s.mode == Mode_Selection::Aucun)
+        return c; // no condition is read without a start
+    if (rempli(s.articleDe) || rempli(s.articleA))
+        c.liste.append({QStringLiteral("TPLA_CODART >= ?"), QStringLiteral("TPLA_CODART >= '%1'").arg(s.articleDe),
+                        db::Value(s.articleDe)});
+    if (rempli(s.articleA)) {
+        const QString borne = s.articleA + QLatin1Char('z');
+        c.liste.append({QStringLiteral("TPLA_CODART <= ?"), QStringLiteral("TPLA_CODART <= '%1'").arg(borne),
+                        db::Value(borne)});
+    }
+    const std::pair<const QString *, QString> niveaux[] = {{&s.niveauDe, QStringLiteral(">=")},
+                                                          {&s.niveauA, QStringLiteral("<=")}};
+    for (const auto &[texte, comparaison] : niveaux) {
+        if (!rempli(*texte))
+            continue;
+        const std::optional<double> n = niveau(*texte);
+        if (!n) {
+            c.erreur = QStringLiteral("Niveau non numérique : ") + *texte;
+            return c;
+        }
+        c.liste.append({QStringLiteral("TPLA_NIV %1 ?").arg(comparaison),
+                        QStringLiteral("TPLA_NIV %1 %2").arg(comparaison, texte->trimmed()), db::Value(*n)});
+    }
+    if (rempli(s.affaire))
+        c.liste.append({QStringLiteral("TPLA_NUMAFF = ?"), QStringLiteral("TPLA_NUMAFF = '%1'").arg(s.affaire),
+                        db::Value(s.affaire)});
+    if (rempli(s.datLivr)) {
+        const QDate limite = grid::parseDate(s.datLivr.trimmed());
+        if (!limite.isValid()) {
+            c.erreur = QStringLiteral("Date incorrecte : ") + s.datLivr;
+            return c;
+        }
+        c.liste.append({QStringLiteral("TPLA_DATLIVR < ?"),
+                        QStringLiteral("TPLA_DATLIVR < #%1#").arg(limite.toString(QStringLiteral("MM/dd/yyyy"))),
+                        db::Value(limite)});
+    }
+    return c;
+}
+
+// Joins the conditions (statement or text form) into the clause.
+QString joint(const Selection_Plan &s, const QStringList &parties, const QString &zero)
+{
+    QString clause;
+    if (s.mode != Mode_Selection::Aucun && !parties.isEmpty()) {
+        const QString liees = parties.join(QStringLiteral(" AND "));
+        clause = s.mode == Mode_Selection::NeVoirQue ? QStringLiteral("Where ") + liees
+                                                     : QStringLiteral("Where Not (") + liees + QLatin1Char(')');
+    }
+    if (s.masquerQteZero)
+        clause += (clause.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + zero;
+    return clause;
+}
+
+} // namespace
+
+Resultat_Select Calcul_Select(const Selection_Plan &selection)
+{
+    const Conditions c = conditions(selection);
+    if (!c.erreur.isEmpty())
+        return {std::nullopt, Prefixe_Erreur + c.erreur};
+    Clause_Select clause;
+    QStringList parties;
+    for (const Condition &condition : c.liste) {
+        parties.append(condition.sql);
+        clause.valeurs.append(condition.valeur);
+    }
+    clause.where = joint(selection, parties, QStringLiteral("TPLA_QTE <> 0")).trimmed();
+    return {clause, QString()};
+}
+
+QString Texte_Select(const Selection_Plan &selection)
+{
+    const Conditions c = conditions(selection);
+    if (!c.erreur.isEmpty())
+        return QString();
+    QStringList parties;
+    for (const Condition &condition : c.liste)
+        parties.append(condition.texte);
+    return joint(selection, parties, QStringLiteral("TPLA_QTE <> 0"));
+}
+
+} // namespace scheduling

@@ -1,0 +1,13 @@
+#pragma once
+// The scheduled load (TPLA_DETAIL of the planning data base): the hours of each operation
+// of a plan line placed on the days of its section, one row per placement, joined to
+// the line by its counter. This file is the table's home.
+
+#include "platform/database.h"
+
+namespace scheduling {
+
+// Empties the scheduled load of every line. Throws db::Error.
+void Vide_Charge(const db::Database &plan);
+
+} // namespace scheduling

@@ -1,0 +1,172 @@
+#include "scheduling/plan_lignes.h"
+
+namespace scheduling {
+namespace {
+
+// The fields written, in the order of the values of ecrites().
+const QString Champs_Ecrits = QStringLiteral(
+    "TPLA_CodArt, TPLA_VarNom, TPLA_VarGam, TPLA_Numaff, TPLA_AffNumlig, TPLA_Qte, TPLA_QteEco, TPLA_DelaiComp, "
+    "TPLA_DebPrev, TPLA_FinPrev, TPLA_DatLivr, TPLA_Niv, TPLA_PRIOR, TPLA_ORIG, TPLA_IDPROD, TPLA_Sec_Destin");
+
+db::Values ecrites(const Ligne_Plan &l)
+{
+    return {l.codArt,
+            l.varNom,
+            l.varGam,
+            l.numaff,
+            l.affNumlig,
+            l.qte,
+            l.qteEco,
+            l.delaiComp,
+            l.debPrev,
+            l.finPrev,
+            l.datLivr,
+            l.niv,
+            l.prior,
+            l.orig,
+            l.idProd,
+            l.secDestin ? db::Value(*l.secDestin) : db::Value()};
+}
+
+Ligne_Plan lue(const db::Query &q)
+{
+    Ligne_Plan l;
+    l.compteur = q.value(QStringLiteral("TPLA_COMPTEUR")).toLong();
+    l.codArt = q.value(QStringLiteral("TPLA_CodArt")).toString();
+    l.varNom = q.value(QStringLiteral("TPLA_VarNom")).toString();
+    l.varGam = q.value(QStringLiteral("TPLA_VarGam")).toString();
+    l.numaff = q.value(QStringLiteral("TPLA_Numaff")).toString();
+    l.affNumlig = q.value(QStringLiteral("TPLA_AffNumlig")).toLong();
+    l.qte = q.value(QStringLiteral("TPLA_Qte")).toDouble();
+    l.qteEco = q.value(QStringLiteral("TPLA_QteEco")).toDouble();
+    l.delaiComp = q.value(QStringLiteral("TPLA_DelaiComp")).toDouble();
+    l.debPrev = q.value(QStringLiteral("TPLA_DebPrev")).toDate();
+    l.finPrev = q.value(QStringLiteral("TPLA_FinPrev")).toDate();
+    l.datLivr = q.value(QStringLiteral("TPLA_DatLivr")).toDate();
+    l.niv = int(q.value(QStringLiteral("TPLA_Niv")).toLong());
+    l.prior = int(q.value(QStringLiteral("TPLA_PRIOR")).toLong());
+    l.orig = q.value(QStringLiteral("TPLA_ORIG")).toString();
+    l.idProd = q.value(QStringLiteral("TPLA_IDPROD")).toString();
+    const db::Value sec = q.value(QStringLiteral("TPLA_Sec_Destin"));
+    if (!sec.isNull())
+        l.secDestin = sec.toString();
+    return l;
+}
+
+QString tri(Ordre_Plan ordre)
+{
+    switch (ordre) {
+    case Ordre_Plan::Chargement:
+        return QStringLiteral(" ORDER BY TPLA_PRIOR, TPLA_COMPTEUR DESC");
+    case Ordre_Plan::Grille:
+        return QStringLiteral(" ORDER BY TPLA_PRIOR, TPLA_NUMAFF, TPLA_AFFNUMLIG, TPLA_COMPTEUR DESC");
+    case Ordre_Plan::Lancement:
+        return QStringLiteral(" ORDER BY TPLA_PRIOR, TPLA_NUMAFF, TPLA_AFFNUMLIG, TPLA_NIV DESC, TPLA_COMPTEUR");
+    }
+    return QString();
+}
+
+// The clause followed by one more condition.
+QString etPuis(const Clause_Select &clause, const QString &condition)
+{
+    return clause.where.isEmpty() ? QStringLiteral(" WHERE ") + condition
+                                  : QLatin1Char(' ') + clause.where + QStringLiteral(" AND (") + condition + u')';
+}
+
+QString selection(const QString &champs, const Clause_Select &clause, Ordre_Plan ordre)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM TPLA").arg(champs);
+    if (!clause.where.isEmpty())
+        sql += QLatin1Char(' ') + clause.where;
+    return sql + tri(ordre);
+}
+
+} // namespace
+
+Requete_Plan Requete_Lignes(const Clause_Select &clause, Ordre_Plan ordre)
+{
+    return {selection(QStringLiteral("*"), clause, ordre), clause.valeurs};
+}
+
+QList<Ligne_Plan> Lit_Lignes(const db::Database &plan, const Clause_Select &clause, Ordre_Plan ordre)
+{
+    const Requete_Plan r = Requete_Lignes(clause, ordre);
+    QList<Ligne_Plan> lignes;
+    db::Query q = plan.query(r.sql, r.valeurs);
+    while (q.next())
+        lignes.append(lue(q));
+    return lignes;
+}
+
+std::optional<Ligne_Plan> Lit_Ligne(const db::Database &plan, qint64 compteur)
+{
+    db::Query q = plan.query(QStringLiteral("SELECT * FROM TPLA WHERE TPLA_COMPTEUR = ?"), {compteur});
+    if (!q.next())
+        return std::nullopt;
+    return lue(q);
+}
+
+qint64 Compte_Lignes(const db::Database &plan)
+{
+    return plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA")).toLong();
+}
+
+qint64 Compte_Lignes(const db::Database &plan, const Clause_Select &clause)
+{
+    return plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA ") + clause.where, clause.valeurs).toLong();
+}
+
+Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &clause)
+{
+    Etat_Lignes etat;
+    etat.lignesDuPlan = Compte_Lignes(plan);
+    etat.lignesVues = etat.lignesDuPlan == 0 ? 0 : Compte_Lignes(plan, clause);
+    if (etat.lignesVues == 0)
+        return etat;
+    const QString premiere = selection(QStringLiteral("TPLA_FinPrev"), clause, Ordre_Plan::Grille);
+    etat.premiereLignePlanifiee = !plan.scalar(premiere + QStringLiteral(" LIMIT 1"), clause.valeurs).isNull();
+    const QString induite = QStringLiteral("SELECT EXISTS (SELECT 1 FROM TPLA%1)")
+                                .arg(etPuis(clause, QStringLiteral("TPLA_NIV <> 0")));
+    etat.ligneInduite = plan.scalar(induite, clause.valeurs).toBool();
+    return etat;
+}
+
+qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
+{
+    db::Transaction ecriture(plan);
+    plan.execute(QStringLiteral("INSERT INTO TPLA (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                     .arg(Champs_Ecrits),
+                 ecrites(ligne));
+    const qint64 compteur = plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+    ecriture.commit();
+    return compteur;
+}
+
+bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
+{
+    QStringList affectations;
+    for (const QString &champ : Champs_Ecrits.split(QStringLiteral(", ")))
+        affectations.append(champ + QStringLiteral(" = ?"));
+    db::Values valeurs = ecrites(ligne);
+    valeurs.append(ligne.compteur);
+    return plan.execute(QStringLiteral("UPDATE TPLA SET %1 WHERE TPLA_COMPTEUR = ?").arg(affectations.join(QStringLiteral(", "))),
+                        valeurs)
+           > 0;
+}
+
+int Supprime_Lignes(const db::Database &plan, const Clause_Select &filtre)
+{
+    return plan.execute(QStringLiteral("DELETE FROM TPLA ") + filtre.where, filtre.valeurs);
+}
+
+int Supprime_Induits(const db::Database &plan)
+{
+    return plan.execute(QStringLiteral("DELETE FROM TPLA WHERE TPLA_NIV <> 0"));
+}
+
+void Efface_Dates_Prevues(const db::Database &plan)
+{
+    plan.execute(QStringLiteral("UPDATE TPLA SET TPLA_DebPrev = NULL, TPLA_FinPrev = NULL"));
+}
+
+} // namespace scheduling

@@ -1,0 +1,95 @@
+#pragma once
+// The plan lines (TPLA of the planning data base): one quantity of one manufactured
+// article to make for a job, or for stock, by a delivery date. This file is the table's
+// home: every reading and writing of plan lines goes through it. A line is known by its
+// counter, which the data base gives on insertion, always larger than every counter
+// given before, deleted lines included.
+
+#include "platform/database.h"
+#include "scheduling/calcul_select.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace scheduling {
+
+// Origin of a line: imported (job line or replenishment), computed by the explosion,
+// typed on an existing job, typed without a valid job.
+inline const QString Orig_Importee = QStringLiteral("I");
+inline const QString Orig_Calculee = QStringLiteral("C");
+inline const QString Orig_Saisie_Affaire = QStringLiteral("A");
+inline const QString Orig_Saisie_Sans_Affaire = QStringLiteral("S");
+// Job of a replenishment line, of a typed line without a job; priority of replenishment.
+inline const QString Affaire_Stock = QStringLiteral("STOCK");
+inline const QString Affaire_Aucune = QStringLiteral("*****");
+inline constexpr int Priorite_Reappro = 999;
+
+struct Ligne_Plan {
+    qint64 compteur = 0; // TPLA_COMPTEUR; 0 until the line is stored
+    QString codArt;
+    QString varNom = QStringLiteral("00");
+    QString varGam = QStringLiteral("00");
+    QString numaff;
+    qint64 affNumlig = 0;
+    double qte = 0;
+    double qteEco = 0;
+    double delaiComp = 0; // days, fractional
+    QDate debPrev;        // null: not scheduled
+    QDate finPrev;
+    QDate datLivr;
+    int niv = 0; // 0 direct need, 1 to 32 dependent need
+    int prior = 0;
+    QString orig;
+    QString idProd;
+    std::optional<QString> secDestin; // Null on imported and typed lines
+
+    bool operator==(const Ligne_Plan &) const = default;
+};
+
+// Orders in which lines are read.
+enum class Ordre_Plan {
+    Chargement, // the grid when the window opens: priority, newest first
+    Grille,     // the grid after a redisplay: priority, job, job line, newest first
+    Lancement,  // a direct need after its dependent lines, deepest first
+};
+
+// The statement of the grid's rows under a clause, in the order asked, with its values.
+struct Requete_Plan {
+    QString sql;
+    db::Values valeurs;
+};
+Requete_Plan Requete_Lignes(const Clause_Select &clause, Ordre_Plan ordre);
+
+// Lines under a clause, in an order. Throws db::Error, as every procedure below.
+QList<Ligne_Plan> Lit_Lignes(const db::Database &plan, const Clause_Select &clause, Ordre_Plan ordre);
+// The line of that counter; nothing when there is none.
+std::optional<Ligne_Plan> Lit_Ligne(const db::Database &plan, qint64 compteur);
+
+// Every line of the plan, whatever the grid shows.
+qint64 Compte_Lignes(const db::Database &plan);
+// The lines under a clause.
+qint64 Compte_Lignes(const db::Database &plan, const Clause_Select &clause);
+
+// What the toolbar state reads of the lines in view (grid order Grille).
+struct Etat_Lignes {
+    qint64 lignesDuPlan = 0;             // unfiltered
+    qint64 lignesVues = 0;               // under the clause
+    bool premiereLignePlanifiee = false; // the first line in view has a planned end
+    bool ligneInduite = false;           // a line in view has a level other than 0
+};
+Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &clause);
+
+// Stores a new line (its counter is ignored) and returns the counter given.
+qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
+// Writes every field of the line of that counter; false when no line has it.
+bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
+// Deletes the lines under a clause (every line for an empty one); returns how many.
+int Supprime_Lignes(const db::Database &plan, const Clause_Select &filtre);
+// Deletes the dependent lines (level not 0); returns how many.
+int Supprime_Induits(const db::Database &plan);
+// Clears the planned start and end of every line.
+void Efface_Dates_Prevues(const db::Database &plan);
+
+} // namespace scheduling
