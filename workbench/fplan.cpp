@@ -5,6 +5,7 @@
 
 #include "forms/controles.h"
 #include "forms/fenetretable.h"
+#include "forms/lignes_grille.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
@@ -27,6 +28,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -123,6 +125,8 @@ void FPLAN::construire()
     Niveau_Acces = users::Init_Acces_Controles(shell::Bases.Base_Plan, this, QStringLiteral("M_PLANN_PREV"));
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
+    if (Niveau_Acces == users::Niveau_Lecture)
+        rendSelectionLibre();
     Frm_back_fwd->raise();
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
 
@@ -138,9 +142,9 @@ void FPLAN::construire()
     connecterOptions();
     connecterSelection();
     // Until the first activation has weighed the plan, no command of the plan is offered.
-    for (QWidget *w : {static_cast<QWidget *>(Cmd_Import), Cmd_AddInduit, Cmd_Efface_Induits, Cmd_Simu,
-                       Cmd_AnnulSimu, Cmd_OF, Cmd_Charges, Cmd_Manque})
-        w->setEnabled(false);
+    for (QPushButton *b : {Cmd_Import, Cmd_AddInduit, Cmd_Efface_Induits, Cmd_Simu, Cmd_AnnulSimu, Cmd_OF,
+                           Cmd_Charges, Cmd_Manque})
+        b->setEnabled(false);
 }
 
 QFrame *FPLAN::cadreCache(QWidget *parent, const QString &nom, const QString &legende)
@@ -185,9 +189,10 @@ QWidget *FPLAN::construireBarre()
     auto *ligne = new QHBoxLayout(barre);
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(3);
-    for (QWidget *w : {static_cast<QWidget *>(Cmd_Import), Cmd_Vider, Cmd_AddInduit, Cmd_Efface_Induits, Cmd_Simu,
-                       Cmd_AnnulSimu, static_cast<QWidget *>(CTL_Site), DBC_SITE, Cmd_OF, Cmd_Charges, Cmd_Manque,
-                       Cmd_Select, Cmd_Options})
+    const QList<QWidget *> ordre = {Cmd_Import, Cmd_Vider, Cmd_AddInduit, Cmd_Efface_Induits, Cmd_Simu, Cmd_AnnulSimu,
+                                    CTL_Site,   DBC_SITE,  Cmd_OF,        Cmd_Charges,        Cmd_Manque, Cmd_Select,
+                                    Cmd_Options};
+    for (QWidget *w : ordre)
         ligne->addWidget(w);
     ligne->addStretch(1);
     ligne->addWidget(Cmd_Quitter);
@@ -289,6 +294,17 @@ void FPLAN::Cache_Boutons()
                              && (ecriture || !efface));
     }
     Cmd_Vider->setEnabled(ecriture);
+}
+
+void FPLAN::rendSelectionLibre()
+{
+    // Choosing what the grid shows writes nothing: a reader selects, and sees the options.
+    for (QPushButton *b : {Cmd_Select, Cmd_Options})
+        b->setEnabled(true);
+    for (QLineEdit *e : Frm_Select->findChildren<QLineEdit *>())
+        e->setReadOnly(false);
+    for (QAbstractButton *b : Frm_Select->findChildren<QAbstractButton *>())
+        b->setEnabled(true);
 }
 
 void FPLAN::Quitter()

@@ -137,6 +137,7 @@ private:
     QFrame *construireSelection(QWidget *parent);
     QFrame *cadreCache(QWidget *parent, const QString &nom, const QString &legende);
     void chargeSites();
+    void rendSelectionLibre();
     void chargeOptions();
     void connecterOptions();
     void connecterSelection();

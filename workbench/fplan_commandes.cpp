@@ -154,7 +154,8 @@ void FPLAN::AnnulSimu()
 
 void FPLAN::Init_TypeCapa()
 {
-    const int ligne = DBG_PLA->activeRow();
+    // A grid without a current cell stands on its first row.
+    const int ligne = qMax(1, DBG_PLA->activeRow());
     const bool aLignes = DBG_PLA->maxRows() > 0;
     const bool planifiee = ligne >= 1 && !DBG_PLA->text(col_pla::Col_FinPrev, ligne).trimmed().isEmpty();
     if (const std::optional<scheduling::Ordo_Plan> ordo =

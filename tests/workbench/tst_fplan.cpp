@@ -3,6 +3,7 @@
 // follows it, the clearing commands, and the initial states of its options frame.
 
 #include "planfixture.h"
+#include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "shell/barreraccourcis.h"
 #include "shell/marquesmenu.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -63,15 +66,16 @@ class tst_fplan : public QObject {
     QStringList actives() const
     {
         QStringList noms;
-        for (QWidget *b : {static_cast<QWidget *>(w->Cmd_Import), w->Cmd_Vider, w->Cmd_AddInduit,
-                           w->Cmd_Efface_Induits, w->Cmd_Simu, w->Cmd_AnnulSimu, w->Cmd_OF, w->Cmd_Charges,
-                           w->Cmd_Manque, w->Cmd_Reaffich, static_cast<QWidget *>(w->CHK_REGR_AFS),
-                           w->CHK_REGR_PRIOR})
+        const QList<QWidget *> commandes = {w->Cmd_Import,  w->Cmd_Vider,   w->Cmd_AddInduit,
+                                            w->Cmd_Efface_Induits, w->Cmd_Simu, w->Cmd_AnnulSimu,
+                                            w->Cmd_OF,      w->Cmd_Charges, w->Cmd_Manque,
+                                            w->Cmd_Reaffich, w->CHK_REGR_AFS, w->CHK_REGR_PRIOR};
+        for (QWidget *b : commandes)
             if (b->isEnabled())
                 noms << b->objectName();
         return noms;
     }
-    QStringList lignesDuPlan() const
+    QStringList lignesDuPlan()
     {
         QStringList out;
         db::Query q = f().open(f().family().planPath)
@@ -90,6 +94,7 @@ class tst_fplan : public QObject {
     }
 
 private slots:
+    void initTestCase() { ui::installFrench(*qApp); }
     void init()
     {
         m_family = std::make_unique<fixture::PlanFixture>();
@@ -128,8 +133,9 @@ private slots:
         QCOMPARE(w->SST_GRAPH->count(), 2);
         QCOMPARE(w->SST_GRAPH->currentIndex(), onglet::Liste);
         QCOMPARE(w->DBG_PLA->maxCols(), 16);
-        for (QWidget *cache : {static_cast<QWidget *>(w->Frm_Options), w->Frm_Select, w->Frm_Cdes,
-                               w->FRM1_ListeArti, w->FRM1_DET, w->Frm_CREOF, w->Pic_Boutons_Macro})
+        const QList<QWidget *> caches = {w->Frm_Options, w->Frm_Select, w->Frm_Cdes,     w->FRM1_ListeArti,
+                                         w->FRM1_DET,    w->Frm_CREOF,  w->Pic_Boutons_Macro};
+        for (QWidget *cache : caches)
             QVERIFY2(cache->isHidden(), qPrintable(cache->objectName()));
         // A single site: no site list.
         QVERIFY(w->DBC_SITE->isHidden() && w->CTL_Site->isHidden());
@@ -167,6 +173,12 @@ private slots:
         QVERIFY(!w->Cmd_Vider->isEnabled());
         QVERIFY(!w->Cmd_AnnulSimu->isEnabled());
         QVERIFY(w->Cmd_Quitter->isEnabled() && w->Cmd_Select->isEnabled() && w->Cmd_Options->isEnabled());
+        // The selection only changes the view: a reader makes one.
+        w->Cmd_Select->click();
+        QVERIFY(!w->CTX_SEL_NUMAFF->isReadOnly() && w->BXO_SEL.at(1)->isEnabled());
+        w->CTX_SEL_NUMAFF->setText(QStringLiteral("B9999"));
+        w->Cmd_Reaffich->click();
+        QCOMPARE(w->DBG_PLA->maxRows(), 0);
         w->Vider();
         w->AnnulSimu();
         QCOMPARE(f().prompts->beeps(), 2);
@@ -231,7 +243,7 @@ private slots:
             << true << QStringList{"", "", "1", "1", "", ""} << true << QStringList{"A100"} << direct;
         QTest::newRow("affaire avec une apostrophe") << false << QStringList{"", "", "", "", "B'12", ""} << false
                                                      << QStringList{"A250"} << direct;
-        QTest::newRow("joker sans effet") << false << QStringList{"%", "", "", "", "", ""} << false
+        QTest::newRow("joker sans effet") << false << QStringList{"", "", "", "", "%", ""} << false
                                           << QStringList{} << QStringList{"Cmd_Vider"};
         QTest::newRow("livrer avant le 02/06/2024") << false << QStringList{"", "", "", "", "", "02/06/2024"} << false
                                                     << QStringList{"A100", "A250"} << direct;
@@ -423,11 +435,13 @@ private slots:
         ouvre();
         w->Cmd_Options->click();
         QVERIFY(w->CHK_REGR_AFS->isEnabled());
-        QTest::mouseClick(w->CHK_REGR_AFS, Qt::LeftButton);
+        w->CHK_REGR_AFS->setChecked(false);
+        w->CHK_REGR_PRIOR->setChecked(true);
+        QTest::mouseClick(w->CHK_REGR_AFS, Qt::LeftButton, {}, QPoint(6, w->CHK_REGR_AFS->height() / 2));
         QVERIFY(w->CHK_REGR_AFS->isChecked() && !w->CHK_REGR_PRIOR->isChecked());
-        QTest::mouseClick(w->CHK_REGR_PRIOR, Qt::LeftButton);
+        QTest::mouseClick(w->CHK_REGR_PRIOR, Qt::LeftButton, {}, QPoint(6, w->CHK_REGR_PRIOR->height() / 2));
         QVERIFY(!w->CHK_REGR_AFS->isChecked() && w->CHK_REGR_PRIOR->isChecked());
-        QTest::mouseClick(w->CHK_REGR_AFS, Qt::LeftButton);
+        QTest::mouseClick(w->CHK_REGR_AFS, Qt::LeftButton, {}, QPoint(6, w->CHK_REGR_AFS->height() / 2));
         QVERIFY(w->CHK_REGR_AFS->isChecked() && !w->CHK_REGR_PRIOR->isChecked());
     }
 
@@ -455,6 +469,8 @@ private slots:
         QTRY_VERIFY(w->CTX_SEL_DATLIVR->hasFocus());
         QTest::keyClicks(w->CTX_SEL_DATLIVR, tape);
         QTest::keyClick(w->CTX_SEL_DATLIVR, Qt::Key_Return);
+        if (messagesAttendus.isEmpty())
+            QTRY_VERIFY(!w->CTX_SEL_DATLIVR->hasFocus());
         QTRY_COMPARE(messages(), messagesAttendus);
         QCOMPARE(w->CTX_SEL_DATLIVR->text(), reste);
         if (!messagesAttendus.isEmpty())
