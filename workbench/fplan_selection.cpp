@@ -48,9 +48,10 @@ QFrame *FPLAN::construireSelection(QWidget *parent)
     CTX_SEL_NIVDEB = forms::Champ(cadre, QStringLiteral("CTX_SEL_NIVDEB"), 0, 50);
     CTX_SEL_NIVFIN = forms::Champ(cadre, QStringLiteral("CTX_SEL_NIVFIN"), 0, 50);
     CTX_SEL_NUMAFF = forms::Champ(cadre, QStringLiteral("CTX_SEL_NUMAFF"), 5, 70);
-    CTX_SEL_DATLIVR = forms::Champ_Date(cadre, QStringLiteral("CTX_SEL_DATLIVR"), QStringLiteral("A livrer avant le"));
+    auto *date = new QWidget(cadre); // the date with its picker's button right beside it
+    CTX_SEL_DATLIVR = forms::Champ_Date(date, QStringLiteral("CTX_SEL_DATLIVR"), QStringLiteral("A livrer avant le"));
     CTX_SEL_DATLIVR->setFixedWidth(90);
-    Cmd_Cal_DateRef = forms::Bouton(cadre, QStringLiteral("Cmd_Cal_DateRef"), QStringLiteral("..."));
+    Cmd_Cal_DateRef = forms::Bouton(date, QStringLiteral("Cmd_Cal_DateRef"), QStringLiteral("..."));
     Cmd_Cal_DateRef->setFixedWidth(28);
     CHK_SEL_lignazero = new QCheckBox(QStringLiteral("Masquer les lignes en quantité 0"), cadre);
     CHK_SEL_lignazero->setObjectName(QStringLiteral("CHK_SEL_lignazero"));
@@ -76,7 +77,12 @@ QFrame *FPLAN::construireSelection(QWidget *parent)
     rangee(QStringLiteral("Codes articles de"), CTX_SEL_DEBART, QStringLiteral("à"), CTX_SEL_FINART);
     rangee(QStringLiteral("Niveaux "), CTX_SEL_NIVDEB, QStringLiteral("à"), CTX_SEL_NIVFIN);
     rangee(QStringLiteral("Affaire"), CTX_SEL_NUMAFF, {}, nullptr);
-    rangee(QStringLiteral("A livrer avant le"), CTX_SEL_DATLIVR, {}, Cmd_Cal_DateRef);
+    auto *dateLigne = new QHBoxLayout(date);
+    dateLigne->setContentsMargins(0, 0, 0, 0);
+    dateLigne->addWidget(CTX_SEL_DATLIVR);
+    dateLigne->addWidget(Cmd_Cal_DateRef);
+    dateLigne->addStretch(1);
+    rangee(QStringLiteral("A livrer avant le"), date, {}, nullptr);
     g->addWidget(CHK_SEL_lignazero, ligne++, 0, 1, 4);
     auto *bas = new QHBoxLayout;
     bas->addWidget(Cmd_Reaffich);
