@@ -270,7 +270,7 @@ void FPLAN::Cache_Boutons()
 {
     scheduling::Etat_Lignes etat;
     try {
-        etat = scheduling::Lit_Etat_Lignes(shell::Bases.Base_Plan, m_clause);
+        etat = scheduling::Lit_Etat_Lignes(shell::Bases.Base_Plan, m_clause, m_ordre);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Proc. Cache boutons : ") + e.description());
         return;

@@ -8,6 +8,7 @@
 
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
+#include "scheduling/plan_lignes.h"
 
 #include <QList>
 #include <QString>
@@ -153,6 +154,7 @@ private:
     // The selection applied to the grid, as typed and as the condition made of it.
     scheduling::Selection_Plan m_selection;
     scheduling::Clause_Select m_clause;
+    scheduling::Ordre_Plan m_ordre = scheduling::Ordre_Plan::Chargement; // of the grid's rows
     QString m_clauseTexte;
     bool m_activationEnCours = false;
     bool m_fermeture = false;

@@ -69,8 +69,8 @@ void FPLAN::lieGrille()
 {
     // At the load the grid shows the whole plan by priority, newest first; each redisplay
     // the selection's lines by priority, job and job line.
-    const scheduling::Requete_Plan requete = scheduling::Requete_Lignes(
-        m_clause, En_Chargement ? scheduling::Ordre_Plan::Chargement : scheduling::Ordre_Plan::Grille);
+    m_ordre = En_Chargement ? scheduling::Ordre_Plan::Chargement : scheduling::Ordre_Plan::Grille;
+    const scheduling::Requete_Plan requete = scheduling::Requete_Lignes(m_clause, m_ordre);
     DBG_PLA->bind(std::make_shared<grid::RecordSource>(shell::Bases.Base_Plan, requete.sql, requete.valeurs));
 }
 

@@ -306,6 +306,21 @@ private slots:
         QVERIFY(w->Cmd_Select->isEnabled() && w->Cmd_Options->isEnabled() && w->Cmd_Quitter->isEnabled());
     }
 
+    // The schedule is read on the first line the grid shows: at the opening, the newest
+    // line of the first priority; after a redisplay, the first job's.
+    void premiereLigneDeLaGrille()
+    {
+        f().fabriques({"A100", "A150"});
+        f().ligne(QStringLiteral("A100"), QStringLiteral("B0001"), 0, 5);
+        f().ligne(QStringLiteral("A150"), QStringLiteral("B0002"), 0, 5, QDate(2024, 5, 20));
+        ouvre();
+        QCOMPARE(articlesVus(), (QStringList{"A150", "A100"}));
+        QVERIFY(w->Cmd_AnnulSimu->isEnabled());
+        w->Reaffich();
+        QCOMPARE(articlesVus(), (QStringList{"A100", "A150"}));
+        QVERIFY(!w->Cmd_AnnulSimu->isEnabled());
+    }
+
     // Each clearing asks first, then clears in full or not at all; the schedule goes with
     // every clearing that the planner confirms, and with the dependent lines' clearing
     // whatever the answer.
