@@ -3,12 +3,14 @@
 // follows it, the clearing commands, and the initial states of its options frame.
 
 #include "planfixture.h"
+#include "forms/f_calendar.h"
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "shell/barreraccourcis.h"
 #include "shell/marquesmenu.h"
 #include "shell/menupla.h"
 #include "shell/registre_fenetres.h"
+#include "support/modale.h"
 #include "support/runstate.h"
 #include "workbench/fenetres.h"
 #include "workbench/fplan.h"
@@ -494,6 +496,36 @@ private slots:
         QTest::keyClicks(w->CTX_SEL_NIVDEB, QStringLiteral("1a2"));
         QCOMPARE(w->CTX_SEL_NIVDEB->text(), QStringLiteral("12"));
         QCOMPARE(f().prompts->beeps(), 1);
+    }
+
+    // The picker opens from the delivery date by F4 or by its button, without the date
+    // check's message, and writes the date chosen.
+    void calendrier_data()
+    {
+        QTest::addColumn<bool>("bouton");
+        QTest::newRow("bouton") << true;
+        QTest::newRow("F4") << false;
+    }
+    void calendrier()
+    {
+        QFETCH(bool, bouton);
+        f().fabriques({"A100"});
+        ouvre();
+        w->Cmd_Select->click();
+        w->CTX_SEL_DATLIVR->setFocus();
+        QTest::keyClicks(w->CTX_SEL_DATLIVR, QStringLiteral("xx"));
+        bool ouvert = false;
+        fixture::Quand_Modale<forms::F_CALENDAR>(this, [&ouvert](forms::F_CALENDAR &picker) {
+            ouvert = true;
+            picker.pick(QDate(2024, 3, 14));
+        });
+        if (bouton)
+            w->Cmd_Cal_DateRef->click();
+        else
+            QTest::keyClick(w->CTX_SEL_DATLIVR, Qt::Key_F4);
+        QTRY_VERIFY(ouvert);
+        QCOMPARE(w->CTX_SEL_DATLIVR->text(), QStringLiteral("14/03/2024"));
+        QCOMPARE(messages(), QStringList{});
     }
 };
 
