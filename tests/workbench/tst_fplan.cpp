@@ -161,6 +161,36 @@ private slots:
         QCOMPARE(w->DBC_SITE->currentText(), QString());
     }
 
+    // A load step that fails is told and the window opens all the same; a window whose
+    // rights cannot be read is not opened, and its shortcut stays out.
+    void chargementPartiel()
+    {
+        f().fabriques({"A100"});
+        f().execute(f().family().planPath, QStringLiteral("DROP TABLE TPAR"));
+        ouvre();
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().at(0).startsWith(QStringLiteral("(Load): ")));
+    }
+    void droitsIllisibles()
+    {
+        f().fabriques({"A100"});
+        m_etat->setProfile(QStringLiteral("LECTEUR"));
+        db::Query tables = f().open(f().family().planPath)
+                               .query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'TZCH%'"));
+        QStringList noms;
+        while (tables.next())
+            noms << tables.value(0).toString();
+        for (const QString &nom : noms)
+            f().execute(f().family().planPath, QStringLiteral("DROP TABLE IF EXISTS ") + nom);
+        workbench::Enregistrer_Fenetres();
+        QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_PLANN_PREV")), nullptr);
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().at(0).startsWith(QStringLiteral("(Load): ")));
+        for (QWidget *t : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<FPLAN *>(t));
+        QVERIFY(!shell::Barre_Raccourcis().bouton(QStringLiteral("CMD_M_PLANN"))->visible);
+    }
+
     // A read-only profile sees the plan but neither clears it nor launches it.
     void lectureSeule()
     {
