@@ -50,6 +50,10 @@ const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_AnnulS
                                                        | Commande_Plan::Cmd_Efface_Induits
                                                        | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR;
 
+// The commands that only show the plan: the only ones a read-only user is offered.
+const scheduling::Commandes_Plan Commandes_Lecture =
+    Commande_Plan::Cmd_Reaffich | Commande_Plan::Cmd_Charges | Commande_Plan::Cmd_Manque;
+
 // The design size of the window (pixels at the design screen), before the screen fit.
 constexpr int Largeur_Conception = 1000;
 constexpr int Hauteur_Conception = 640;
@@ -286,13 +290,11 @@ void FPLAN::Cache_Boutons()
         {Commande_Plan::Cmd_AddInduit, Cmd_AddInduit},   {Commande_Plan::CHK_REGR_AFS, CHK_REGR_AFS},
         {Commande_Plan::CHK_REGR_PRIOR, CHK_REGR_PRIOR},
     };
-    // A read-only user clears nothing.
+    // A read-only user changes nothing of the plan.
     const bool ecriture = users::Ecriture_Permise(Niveau_Acces);
-    for (const auto &[commande, controle] : controles) {
-        const bool efface = commande == Commande_Plan::Cmd_AnnulSimu || commande == Commande_Plan::Cmd_Efface_Induits;
+    for (const auto &[commande, controle] : controles)
         controle->setEnabled(actives.testFlag(commande) && Commandes_Branchees.testFlag(commande)
-                             && (ecriture || !efface));
-    }
+                             && (ecriture || Commandes_Lecture.testFlag(commande)));
     Cmd_Vider->setEnabled(ecriture);
 }
 

@@ -196,14 +196,13 @@ private slots:
     {
         f().fabriques({"A100"});
         f().ligne(QStringLiteral("A100"), QStringLiteral("B0012"), 0, 5, QDate(2024, 5, 20));
+        f().ligne(QStringLiteral("A100"), QStringLiteral("B0012"), 0, 3, {}, 2);
         m_etat->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_PLANN_PREV"), 1));
         ouvre();
         QCOMPARE(w->Niveau_Acces, short(1));
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Planning prévisionnel / lancement (Lecture seule)")));
-        QVERIFY(!w->Cmd_OF->isEnabled());
-        QVERIFY(!w->Cmd_Vider->isEnabled());
-        QVERIFY(!w->Cmd_AnnulSimu->isEnabled());
+        QCOMPARE(actives(), QStringList{"Cmd_Reaffich"});
         QVERIFY(w->Cmd_Quitter->isEnabled() && w->Cmd_Select->isEnabled() && w->Cmd_Options->isEnabled());
         // The selection only changes the view: a reader makes one.
         w->Cmd_Select->click();
@@ -214,7 +213,7 @@ private slots:
         w->Vider();
         w->AnnulSimu();
         QCOMPARE(f().prompts->beeps(), 2);
-        QCOMPARE(lignesDuPlan(), QStringList{"A100|0|planifiée"});
+        QCOMPARE(lignesDuPlan(), (QStringList{"A100|0|planifiée", "A100|0|"}));
         QCOMPARE(messages(), QStringList{});
     }
 
