@@ -72,7 +72,7 @@ QString DemoResume::texte() const
         .arg(compte("STOCK.TMVTS"));
 }
 
-DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreeProduits entree)
+DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreeProduits entree, Plan plan)
 {
     using namespace donnees;
     Modele modele;
@@ -83,9 +83,12 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     construireArticles(modele, tirage);
     construireAchats(modele, tirage);
     construireAffaires(modele, tirage);
+    ajouterLignesOuvertes(modele);
     construireStock(modele, tirage);
     construireMouvements(modele, tirage);
     ajouterBoucle(modele);
+    if (plan == Plan::Pret)
+        construirePlan(modele);
 
     DemoResume resume;
     auto remplir = [&resume](const QString &chemin, const QString &nom, auto &&ecrire) {
@@ -99,6 +102,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
         ecrireTech(e, modele);
         ecrireGammes(e, modele);
         ecrireOrdres(e, modele);
+        ecrirePlan(e, modele);
     });
     remplir(family.stockPath, QStringLiteral("STOCK"), [&modele](Ecrivain &e) {
         ecrireArticles(e, modele);

@@ -28,6 +28,11 @@ enum class Sites { Un, Plusieurs };
 // cost price they compute.
 enum class EntreeProduits { AuPMP, AuPrixDeRevient };
 
+// The plan (TPLA) is left empty, where the planner's road starts, or holds a ready plan
+// (direct needs of the open job lines and of the made articles below their minimum
+// stock, with their dependent lines down the bills of materials) for benchmarks and tests.
+enum class Plan { Vide, Pret };
+
 struct DemoResume {
     QMap<QString, int> lignes; // rows written per table, keyed "BASE.TABLE"
     int total() const;
@@ -39,6 +44,6 @@ struct DemoResume {
 // articles, bills of materials, routings, jobs, orders and stock. Sites::Plusieurs adds two
 // active sites and a closed one, and spreads the stock over the active ones. Throws db::Error.
 DemoResume remplirFamille(const Family &family, int scale = 1, Sites sites = Sites::Un,
-                          EntreeProduits entree = EntreeProduits::AuPMP);
+                          EntreeProduits entree = EntreeProduits::AuPMP, Plan plan = Plan::Vide);
 
 } // namespace demo

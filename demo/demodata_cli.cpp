@@ -15,7 +15,7 @@ namespace demo {
 
 namespace {
 
-const char usage[] = "Usage : vestramo-demo DOSSIER [--scale N] [--sites] [--prix-de-revient]";
+const char usage[] = "Usage : vestramo-demo DOSSIER [--scale N] [--sites] [--prix-de-revient] [--plan]";
 
 // The files that mark a family root: writing over them would mix two families.
 QString familleExistante(const QString &dossier)
@@ -46,6 +46,7 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
     int echelle = 1;
     Sites sites = Sites::Un;
     EntreeProduits entree = EntreeProduits::AuPMP;
+    Plan plan = Plan::Vide;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == u"--scale") {
@@ -59,6 +60,8 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
             sites = Sites::Plusieurs;
         } else if (argument == u"--prix-de-revient") {
             entree = EntreeProduits::AuPrixDeRevient;
+        } else if (argument == u"--plan") {
+            plan = Plan::Pret;
         } else if (dossier.isEmpty() && !argument.startsWith(u'-')) {
             dossier = argument;
         } else {
@@ -81,7 +84,7 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
     Family famille;
     try {
         famille = createFamily(dossier);
-        const DemoResume resume = remplirFamille(famille, echelle, sites, entree);
+        const DemoResume resume = remplirFamille(famille, echelle, sites, entree, plan);
         users::Ecrire_Profils_Demo(db::Database::open(famille.planPath));
         Ecrire_Modeles(famille.programDir);
         sortie << "Famille de démonstration écrite dans " << dossier << " (échelle " << echelle << ") en "

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of vestramo-demo: FOLDER [--scale N] [--sites] (stock on two sites)
-// [--prix-de-revient] (closings enter the products at their cost price).
+// [--prix-de-revient] (closings enter the products at their cost price) [--plan] (a ready
+// plan in TPLA).
 
 #include <QStringList>
 #include <QTextStream>

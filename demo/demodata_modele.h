@@ -127,6 +127,15 @@ struct Affaire {
     QList<LigneAffaire> lignes;
 };
 
+// A plan line of the ready plan (TPLA): a direct need (level 0) or a dependent one.
+struct LignePlan {
+    QString article, numaff, idProd;
+    int affNumLig = 0, niveau = 0, priorite = 0;
+    double qte = 0, qteEco = 0;
+    QDate livraison;
+    std::optional<QString> secDestin; // Null on the lines of the job lines
+};
+
 struct Ordre {
     QString numOF, article, imput, secDestin, etat, idProd;
     QString varnom = QStringLiteral("00");
@@ -197,6 +206,7 @@ struct Modele {
     QList<Site> sitesStock;  // TSITE: empty when the family keeps one site
     QList<Emplacement> emplacements;
     QList<Mouvement> mouvements;
+    QList<LignePlan> plan; // empty unless a ready plan is asked for
 
     Article &article(const QString &code) { return articles[indexArticles.value(code)]; }
 };
@@ -212,6 +222,8 @@ void construireAffaires(Modele &m, Tirage &t); // customers, jobs, orders, their
 void construireStock(Modele &m, Tirage &t);    // stock rules and prices, physical stock, reservations
 void construireMouvements(Modele &m, Tirage &t); // lots, places and the movements that led to them
 void ajouterBoucle(Modele &m);                   // a looping bill under an article no order uses
+void ajouterLignesOuvertes(Modele &m);           // more open job lines, none launched, some on hold
+void construirePlan(Modele &m);                  // the ready plan: direct, replenishment and dependent lines
 
 // Appends rows to the tables of one data base and counts them in the summary.
 class Ecrivain {
@@ -238,6 +250,7 @@ void ecrireCommune(Ecrivain &commune, const Modele &m); // TCLI TAFS TAFS_DETAIL
 void ecrireStock(Ecrivain &stock, const Modele &m);     // TARTIS TARTI_LOC TMVTS TSITE
 void ecrireAchats(Ecrivain &achat, const Modele &m);    // TPAR TFOU TTRF TARTI_IMPUT TCMD* TSEQ
 void ecrireTraductions(Ecrivain &trad);                 // TTRAD
+void ecrirePlan(Ecrivain &plan, const Modele &m);       // TPLA
 
 // French public holidays of a year: the calendar leaves them out.
 QList<QDate> joursFeries(int annee);

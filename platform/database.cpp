@@ -621,22 +621,41 @@ void Database::addField(const QString &table, const FieldDef &field) const
 
 void Database::setFieldSize(const QString &table, const QString &field, int size) const
 {
+    redeclareField(table, field, [size](FieldDef &def) {
+        if (def.type != FieldType::Text)
+            return false;
+        def.size = size;
+        return true;
+    });
+}
+
+void Database::setFieldType(const QString &table, const QString &field, FieldType type) const
+{
+    redeclareField(table, field, [type](FieldDef &def) {
+        if (def.type == FieldType::Counter || type == FieldType::Counter)
+            return false;
+        def.type = type;
+        return true;
+    });
+}
+
+void Database::redeclareField(const QString &table, const QString &field,
+                              const std::function<bool(FieldDef &)> &change) const
+{
     const QString stored = tableName(table);
     if (stored.isEmpty())
         throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
     QStringList columns, names;
     bool counter = false, found = false;
     for (auto [def, defaultLiteral] : declaredFields(stored)) {
-        if (def.name.compare(field, Qt::CaseInsensitive) == 0 && def.type == FieldType::Text) {
-            def.size = size;
+        if (def.name.compare(field, Qt::CaseInsensitive) == 0 && change(def))
             found = true;
-        }
         counter = counter || def.type == FieldType::Counter;
         columns.append(sqlite::columnDef(def, defaultLiteral));
         names.append(sqlite::quoteId(def.name));
     }
     if (!found)
-        throw Error(err::NoSuchField, QStringLiteral("no such text field: ") + table + u'.' + field);
+        throw Error(err::NoSuchField, QStringLiteral("no such field of that kind: ") + table + u'.' + field);
     const QList<IndexDef> kept = indexes(stored);
     const QString rebuilt = stored + QStringLiteral("_vestramo_rebuilt");
     // A counter is the row id already; any other table keeps its row ids, so that rows

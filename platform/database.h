@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 #include <memory>
 
 class QCryptographicHash;
@@ -152,6 +153,10 @@ public:
     // other fields and its indexes, all of it or nothing. Throws NoSuchTable, NoSuchField
     // (also for a field that is not text), FieldTooSmall when a stored text is wider.
     void setFieldSize(const QString &table, const QString &field, int size) const;
+    // Gives a field another type, rebuilding the table as above; the stored values are
+    // kept as they are and read back as the new type. Throws NoSuchTable, NoSuchField
+    // (also for a counter, which stays the row's key).
+    void setFieldType(const QString &table, const QString &field, FieldType type) const;
     void createIndex(const QString &table, const IndexDef &index) const;
     void dropTable(const QString &table) const;
 
@@ -182,6 +187,9 @@ private:
     QStringList tablesOfSchema(const QString &schema) const;
     // The table's fields as the file declares them, each with its default's SQL literal.
     QList<std::pair<FieldDef, QString>> declaredFields(const QString &table) const;
+    // Rebuilds the table with the field as change() makes it; change() returns false for
+    // a field it cannot change (NoSuchField then).
+    void redeclareField(const QString &table, const QString &field, const std::function<bool(FieldDef &)> &change) const;
     void refuseTakenNames(const QStringList &tables, const QString &ownSchema) const;
     struct Impl;
     struct Attachment;

@@ -32,8 +32,6 @@ std::optional<double> niveau(const QString &texte)
     return v;
 }
 
-QString nombre(double v) { return QString::number(v, 'g', 15); }
-
 // The conditions in their order, or the reason why they cannot be made.
 struct Conditions {
     QList<Condition> liste;

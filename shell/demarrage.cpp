@@ -135,6 +135,13 @@ bool Demarrage(const Etapes_Demarrage &etapes)
         }
 
         try {
+            Patch_Types();
+        } catch (const db::Error &e) {
+            // The component delays stay whole days until the next start.
+            showProcedureError(QStringLiteral("Patch_Types"), e);
+        }
+
+        try {
             Index_Plan();
         } catch (const db::Error &e) {
             // Without them the closings read the lots and hours more slowly, nothing more.

@@ -53,4 +53,13 @@ void Patch_Largeurs()
             Bases.Base_Plan.setFieldSize(table, champ, declaree);
 }
 
+void Patch_Types()
+{
+    const QString table = QStringLiteral("TPLA"), champ = QStringLiteral("TPLA_DelaiComp");
+    for (const db::FieldInfo &f : Bases.Base_Plan.fields(table))
+        if (f.name.compare(champ, Qt::CaseInsensitive) == 0
+            && (f.type == db::FieldType::Long || f.type == db::FieldType::Integer))
+            Bases.Base_Plan.setFieldType(table, champ, db::FieldType::Double);
+}
+
 } // namespace shell

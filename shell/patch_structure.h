@@ -2,7 +2,8 @@
 // Keeps the planning data base at its latest structure. The template TMP_HTMPS: the four
 // columns it gained later are added when missing, and the start then asks for a restart
 // (the copy made at this start still lacks them). The order component lines: a position
-// held narrower than this program writes it is widened.
+// held narrower than this program writes it is widened. The plan lines: a component
+// delay held in whole days is given its fractions.
 
 namespace shell {
 
@@ -14,5 +15,9 @@ bool Patch_Structure();
 // movement's first reference leaves after the order number and "-". Silent, since no
 // copy depends on it. Throws db::Error.
 void Patch_Largeurs();
+
+// Gives TPLA_DelaiComp of an older file, held in whole days, its fractional days, keeping
+// the lines and their counters. Silent. Throws db::Error (nothing changed).
+void Patch_Types();
 
 } // namespace shell

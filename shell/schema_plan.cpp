@@ -205,7 +205,7 @@ TableDef tpla()
                 longField("TPLA_AffNumlig"),
                 dbl("TPLA_Qte"),
                 dbl("TPLA_QteEco"),
-                longField("TPLA_DelaiComp"), // type chosen: whole days
+                dbl("TPLA_DelaiComp"), // fractional days: lead times are
                 date("TPLA_DebPrev"),
                 date("TPLA_FinPrev"),
                 date("TPLA_DatLivr"),
@@ -215,7 +215,12 @@ TableDef tpla()
                 text("TPLA_IDPROD", 20), // chosen
                 text("TPLA_Sec_Destin", 3),
             },
-            {primaryKey({"TPLA_COMPTEUR"})}}; // key chosen: the counter
+            // The counter is the key, never given twice, deleted lines included.
+            {primaryKey({"TPLA_COMPTEUR"}),
+             // The direct needs in priority order (the explosion, the schedulers) and the
+             // lines of one article (the netting).
+             db::index("NDX_NIVPRIOR", {"TPLA_Niv", "TPLA_PRIOR"}),
+             db::index("NDX_CODART", {"TPLA_CodArt"})}};
 }
 
 // Scheduled load: one row per placement of a plan line on a section and day.
@@ -234,7 +239,9 @@ TableDef tplaDetail()
                 dbl("TPLA_DETAIL_FRACDEB"),
                 dbl("TPLA_DETAIL_FRACFIN"),
             },
-            {db::index("NDX_CODSEC", {"TPLA_DETAIL_CODSEC", "TPLA_DETAIL_DATE"})}};
+            {db::index("NDX_CODSEC", {"TPLA_DETAIL_CODSEC", "TPLA_DETAIL_DATE"}),
+             // A line's placements: the chart, the launch, the line detail.
+             db::index("NDX_NUMLIG", {"TPLA_DETAIL_NUMLIG"})}};
 }
 
 // Running availability per article while the needs are netted.

@@ -134,7 +134,7 @@ void tst_demodata::tablesRemplies_data()
     QTest::newRow("sites") << "STOCK" << "TSITE" << 0 << 0;
     QTest::newRow("clients") << "COMMUNE" << "TCLI" << 10 << 20;
     QTest::newRow("affaires") << "COMMUNE" << "TAFS" << 40 << 40;
-    QTest::newRow("lignes d'affaires") << "COMMUNE" << "TAFS_DETAIL" << 60 << 160;
+    QTest::newRow("lignes d'affaires") << "COMMUNE" << "TAFS_DETAIL" << 100 << 260;
     QTest::newRow("fournisseurs") << "ACHAT" << "TFOU" << 5 << 15;
     QTest::newRow("tarifs") << "ACHAT" << "TTRF" << 120 << 400;
     QTest::newRow("commandes d'achat") << "ACHAT" << "TCMD" << 5 << 40;

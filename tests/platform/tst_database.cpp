@@ -73,6 +73,8 @@ private slots:
     void textWidthOfCopiesAndNewFields();
     void textWidthChanged_data();
     void textWidthChanged();
+    void fieldTypeChanged_data();
+    void fieldTypeChanged();
     void statementForManyRows();
     void numberedParameters_data();
     void numberedParameters();
@@ -593,6 +595,54 @@ void tst_database::textWidthChanged()
     QCOMPARE(base.scalar("SELECT TART_ID FROM TART WHERE TART_NUM = 9").toLong(), 5);
     QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES ('E5', 1)"); }),
              err::DuplicateKey);
+}
+
+// A whole-number field made a double keeps the rows, their order, the indexes and the
+// counter, and then keeps fractions; the counter itself is never redeclared.
+void tst_database::fieldTypeChanged_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("error");
+    QTest::newRow("whole number to double") << "tart_qte" << 0;
+    QTest::newRow("the counter") << "TART_ID" << err::NoSuchField;
+    QTest::newRow("unknown field") << "TART_X" << err::NoSuchField;
+}
+
+void tst_database::fieldTypeChanged()
+{
+    QFETCH(QString, field);
+    QFETCH(int, error);
+    Database base = created();
+    for (const char *code : {"C3", "A1", "B2", "D4"})
+        base.execute("INSERT INTO TART (TART_CODE, TART_QTE, TART_NUM) VALUES (?, ?, ?)",
+                     {code, QString(code).right(1).toInt(), QString(code).right(1).toInt()});
+    base.execute("DELETE FROM TART WHERE TART_CODE = 'D4'");
+    const auto rows = [&] {
+        QStringList out;
+        Query q = base.query("SELECT TART_ID, TART_CODE, TART_QTE FROM TART ORDER BY rowid");
+        while (q.next())
+            out << q.value(0).toString() + '|' + q.value(1).toString() + '|' + QString::number(q.value(2).toDouble());
+        return out;
+    };
+    const QStringList before = rows();
+    const auto indexNames = [&] {
+        QStringList out;
+        for (const IndexDef &i : base.indexes("TART"))
+            out << i.name;
+        return out;
+    };
+    const QStringList indexes = indexNames();
+    QCOMPARE(errorOf([&] { base.setFieldType("TART", field, FieldType::Double); }), error);
+    QCOMPARE(rows(), before);
+    QCOMPARE(indexNames(), indexes);
+    if (error != 0)
+        return;
+    for (const FieldInfo &f : base.fields("TART"))
+        if (f.name == "TART_QTE")
+            QCOMPARE(f.type, FieldType::Double);
+    base.execute("INSERT INTO TART (TART_CODE, TART_QTE, TART_NUM) VALUES ('E5', 2.5, 5)");
+    QCOMPARE(base.scalar("SELECT TART_QTE FROM TART WHERE TART_CODE = 'E5'").toDouble(), 2.5);
+    QCOMPARE(base.scalar("SELECT TART_ID FROM TART WHERE TART_CODE = 'E5'").toLong(), 5); // never 4 again
 }
 
 // One statement for many rows gives what each changed; a failure or a row of too few

@@ -1,6 +1,7 @@
 // The widening of an older planning data base's component positions: done once, at the
 // start, silently, keeping the lines and their index; the positions then take their full
-// width, and a file already at it, or wider, is left alone.
+// width, and a file already at it, or wider, is left alone. The same for the plan lines'
+// component delay held in whole days: it then keeps fractions, and the counters go on.
 
 #include "support/startsession.h"
 #include "support/tempfolder.h"
@@ -69,11 +70,10 @@ class tst_patch_structure : public QObject {
         return 0;
     }
 
-    QString declaration() const
+    QString declaration() const { return declarationDe("TOFA_MAT"); }
+    QString declarationDe(const QString &table) const
     {
-        return db::Database::open(plan())
-            .scalar("SELECT sql FROM sqlite_master WHERE name = 'TOFA_MAT'")
-            .toString();
+        return db::Database::open(plan()).scalar("SELECT sql FROM sqlite_master WHERE name = ?", {table}).toString();
     }
 
 private slots:
@@ -102,6 +102,48 @@ private slots:
         if (avant == apres)
             QCOMPARE(declaration(), declaree);
         QCOMPARE(shell::Bases.Base_Plan.indexNames().value(QStringLiteral("TOFA_MAT")), QStringList{"NDX_OFART"});
+        QCOMPARE(m_family->prompts->texts(), QStringList{});
+    }
+
+    // TPLA of an older file: the component delay in whole days, two lines, a third one deleted.
+    void delaisEntiers_data()
+    {
+        QTest::addColumn<bool>("ancien");
+        QTest::newRow("older file") << true;
+        QTest::newRow("current file: untouched") << false;
+    }
+    void delaisEntiers()
+    {
+        QFETCH(bool, ancien);
+        {
+            db::Database base = db::Database::open(plan());
+            if (ancien) {
+                for (db::TableDef t : schema::planTables()) {
+                    if (t.name != "TPLA")
+                        continue;
+                    for (db::FieldDef &f : t.fields)
+                        if (f.name == "TPLA_DelaiComp")
+                            f.type = db::FieldType::Long;
+                    base.dropTable("TPLA");
+                    schema::createTables(base, {t});
+                }
+            }
+            for (const char *code : {"A", "B", "C"})
+                base.execute("INSERT INTO TPLA (TPLA_CodArt, TPLA_DelaiComp) VALUES (?, 3)", {code});
+            base.execute("DELETE FROM TPLA WHERE TPLA_CodArt = 'C'");
+        }
+        const QString declaree = declarationDe("TPLA");
+        shell::Bases.Base_Plan = db::Database::open(plan());
+        shell::Patch_Types();
+        if (!ancien)
+            QCOMPARE(declarationDe("TPLA"), declaree);
+        const db::Database &base = shell::Bases.Base_Plan;
+        base.execute("INSERT INTO TPLA (TPLA_CodArt, TPLA_DelaiComp) VALUES ('D', 1.5)");
+        QStringList lignes;
+        db::Query q = base.query("SELECT TPLA_COMPTEUR, TPLA_CodArt, TPLA_DelaiComp FROM TPLA ORDER BY TPLA_COMPTEUR");
+        while (q.next())
+            lignes << q.value(0).toString() + '|' + q.value(1).toString() + '|' + QString::number(q.value(2).toDouble());
+        QCOMPARE(lignes, (QStringList{"1|A|3", "2|B|3", "4|D|1.5"}));
         QCOMPARE(m_family->prompts->texts(), QStringList{});
     }
 
