@@ -7,20 +7,20 @@
 namespace scheduling {
 namespace {
 
-const QString Prefixe_Erreur = QStringLiteral("Proc. Calcul_Select : ");
+const QString Prefixe_Calcul_Select = QStringLiteral("Proc. Calcul_Select : ");
 
 // One condition: its statement with "?", its text with the value written in, the value.
-struct Condition {
+struct ConditionClause {
     QString sql;
     QString texte;
     db::Value valeur;
 };
 
-bool rempli(const QString &texte) { return !texte.trimmed().isEmpty(); }
+bool selectRempli(const QString &texte) { return !texte.trimmed().isEmpty(); }
 
 // A level as the numeric key filter lets it be typed: digits, blanks, a sign, either
 // decimal separator.
-std::optional<double> niveau(const QString &texte)
+std::optional<double> niveauLu(const QString &texte)
 {
     QString s = texte;
     s.remove(QLatin1Char(' '));
@@ -32,21 +32,21 @@ std::optional<double> niveau(const QString &texte)
     return v;
 }
 
-// The conditions in their order, or the reason why they cannot be made.
-struct Conditions {
-    QList<Condition> liste;
+// The conditionsSelect in their order, or the reason why they cannot be made.
+struct ConditionsSelect {
+    QList<ConditionClause> liste;
     QString erreur;
 };
 
-Conditions conditions(const Selection_Plan &s)
+ConditionsSelect conditionsSelect(const Selection_Plan &s)
 {
-    Conditions c;
+    ConditionsSelect c;
     if (s.mode == Mode_Selection::Aucun)
         return c; // no condition is read without a start
-    if (rempli(s.articleDe) || rempli(s.articleA))
+    if (selectRempli(s.articleDe) || selectRempli(s.articleA))
         c.liste.append({QStringLiteral("TPLA_CODART >= ?"), QStringLiteral("TPLA_CODART >= '%1'").arg(s.articleDe),
                         db::Value(s.articleDe)});
-    if (rempli(s.articleA)) {
+    if (selectRempli(s.articleA)) {
         const QString borne = s.articleA + QLatin1Char('z');
         c.liste.append({QStringLiteral("TPLA_CODART <= ?"), QStringLiteral("TPLA_CODART <= '%1'").arg(borne),
                         db::Value(borne)});
@@ -54,9 +54,9 @@ Conditions conditions(const Selection_Plan &s)
     const std::pair<const QString *, QString> niveaux[] = {{&s.niveauDe, QStringLiteral(">=")},
                                                           {&s.niveauA, QStringLiteral("<=")}};
     for (const auto &[texte, comparaison] : niveaux) {
-        if (!rempli(*texte))
+        if (!selectRempli(*texte))
             continue;
-        const std::optional<double> n = niveau(*texte);
+        const std::optional<double> n = niveauLu(*texte);
         if (!n) {
             c.erreur = QStringLiteral("Niveau non numérique : ") + *texte;
             return c;
@@ -64,10 +64,10 @@ Conditions conditions(const Selection_Plan &s)
         c.liste.append({QStringLiteral("TPLA_NIV %1 ?").arg(comparaison),
                         QStringLiteral("TPLA_NIV %1 %2").arg(comparaison, texte->trimmed()), db::Value(*n)});
     }
-    if (rempli(s.affaire))
+    if (selectRempli(s.affaire))
         c.liste.append({QStringLiteral("TPLA_NUMAFF = ?"), QStringLiteral("TPLA_NUMAFF = '%1'").arg(s.affaire),
                         db::Value(s.affaire)});
-    if (rempli(s.datLivr)) {
+    if (selectRempli(s.datLivr)) {
         const QDate limite = grid::parseDate(s.datLivr.trimmed());
         if (!limite.isValid()) {
             c.erreur = QStringLiteral("Date incorrecte : ") + s.datLivr;
@@ -80,8 +80,8 @@ Conditions conditions(const Selection_Plan &s)
     return c;
 }
 
-// Joins the conditions (statement or text form) into the clause.
-QString joint(const Selection_Plan &s, const QStringList &parties, const QString &zero)
+// Joins the conditionsSelect (statement or text form) into the clause.
+QString clauseJointe(const Selection_Plan &s, const QStringList &parties, const QString &zero)
 {
     QString clause;
     if (s.mode != Mode_Selection::Aucun && !parties.isEmpty()) {
@@ -98,28 +98,28 @@ QString joint(const Selection_Plan &s, const QStringList &parties, const QString
 
 Resultat_Select Calcul_Select(const Selection_Plan &selection)
 {
-    const Conditions c = conditions(selection);
+    const ConditionsSelect c = conditionsSelect(selection);
     if (!c.erreur.isEmpty())
-        return {std::nullopt, Prefixe_Erreur + c.erreur};
+        return {std::nullopt, Prefixe_Calcul_Select + c.erreur};
     Clause_Select clause;
     QStringList parties;
-    for (const Condition &condition : c.liste) {
+    for (const ConditionClause &condition : c.liste) {
         parties.append(condition.sql);
         clause.valeurs.append(condition.valeur);
     }
-    clause.where = joint(selection, parties, QStringLiteral("TPLA_QTE <> 0")).trimmed();
+    clause.where = clauseJointe(selection, parties, QStringLiteral("TPLA_QTE <> 0")).trimmed();
     return {clause, QString()};
 }
 
 QString Texte_Select(const Selection_Plan &selection)
 {
-    const Conditions c = conditions(selection);
+    const ConditionsSelect c = conditionsSelect(selection);
     if (!c.erreur.isEmpty())
         return QString();
     QStringList parties;
-    for (const Condition &condition : c.liste)
+    for (const ConditionClause &condition : c.liste)
         parties.append(condition.texte);
-    return joint(selection, parties, QStringLiteral("TPLA_QTE <> 0"));
+    return clauseJointe(selection, parties, QStringLiteral("TPLA_QTE <> 0"));
 }
 
 } // namespace scheduling

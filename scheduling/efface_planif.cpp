@@ -8,7 +8,7 @@ namespace {
 
 // Runs the clearing in one transaction; "" when done, else the prefix and the reason.
 template<typename Travail>
-QString transaction(const db::Database &plan, const QString &prefixe, Travail travail)
+QString effacement(const db::Database &plan, const QString &prefixe, Travail travail)
 {
     try {
         db::Transaction ecriture(plan);
@@ -32,7 +32,7 @@ void Efface_planif(const db::Database &plan)
 
 QString Vide_Plan(const db::Database &plan)
 {
-    return transaction(plan, QStringLiteral("Cmd_Vider : "), [&] {
+    return effacement(plan, QStringLiteral("Cmd_Vider : "), [&] {
         Supprime_Lignes(plan, Clause_Select());
         Efface_planif(plan);
     });
@@ -40,7 +40,7 @@ QString Vide_Plan(const db::Database &plan)
 
 QString Efface_Induits(const db::Database &plan, bool confirme)
 {
-    return transaction(plan, QStringLiteral("(Efface induits): "), [&] {
+    return effacement(plan, QStringLiteral("(Efface induits): "), [&] {
         if (confirme)
             Supprime_Induits(plan);
         Efface_planif(plan);
@@ -49,7 +49,7 @@ QString Efface_Induits(const db::Database &plan, bool confirme)
 
 QString Annule_Simu(const db::Database &plan)
 {
-    return transaction(plan, QStringLiteral("Proc. Efface_planif. : "), [&] { Efface_planif(plan); });
+    return effacement(plan, QStringLiteral("Proc. Efface_planif. : "), [&] { Efface_planif(plan); });
 }
 
 std::optional<Ordo_Plan> Init_TypeCapa(bool aLignes, bool ligneCourantePlanifiee, const QString &typeplanDef,

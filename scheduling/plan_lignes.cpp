@@ -3,12 +3,12 @@
 namespace scheduling {
 namespace {
 
-// The fields written, in the order of the values of ecrites().
+// The fields written, in the order of the values of valeursEcrites().
 const QString Champs_Ecrits = QStringLiteral(
     "TPLA_CodArt, TPLA_VarNom, TPLA_VarGam, TPLA_Numaff, TPLA_AffNumlig, TPLA_Qte, TPLA_QteEco, TPLA_DelaiComp, "
     "TPLA_DebPrev, TPLA_FinPrev, TPLA_DatLivr, TPLA_Niv, TPLA_PRIOR, TPLA_ORIG, TPLA_IDPROD, TPLA_Sec_Destin");
 
-db::Values ecrites(const Ligne_Plan &l)
+db::Values valeursEcrites(const Ligne_Plan &l)
 {
     return {l.codArt,
             l.varNom,
@@ -28,7 +28,7 @@ db::Values ecrites(const Ligne_Plan &l)
             l.secDestin ? db::Value(*l.secDestin) : db::Value()};
 }
 
-Ligne_Plan lue(const db::Query &q)
+Ligne_Plan ligneLue(const db::Query &q)
 {
     Ligne_Plan l;
     l.compteur = q.value(QStringLiteral("TPLA_COMPTEUR")).toLong();
@@ -53,7 +53,7 @@ Ligne_Plan lue(const db::Query &q)
     return l;
 }
 
-QString tri(Ordre_Plan ordre)
+QString triPlan(Ordre_Plan ordre)
 {
     switch (ordre) {
     case Ordre_Plan::Chargement:
@@ -67,25 +67,25 @@ QString tri(Ordre_Plan ordre)
 }
 
 // The clause followed by one more condition.
-QString etPuis(const Clause_Select &clause, const QString &condition)
+QString clauseEtPuis(const Clause_Select &clause, const QString &condition)
 {
     return clause.where.isEmpty() ? QStringLiteral(" WHERE ") + condition
                                   : QLatin1Char(' ') + clause.where + QStringLiteral(" AND (") + condition + u')';
 }
 
-QString selection(const QString &champs, const Clause_Select &clause, Ordre_Plan ordre)
+QString selectPlan(const QString &champs, const Clause_Select &clause, Ordre_Plan ordre)
 {
     QString sql = QStringLiteral("SELECT %1 FROM TPLA").arg(champs);
     if (!clause.where.isEmpty())
         sql += QLatin1Char(' ') + clause.where;
-    return sql + tri(ordre);
+    return sql + triPlan(ordre);
 }
 
 } // namespace
 
 Requete_Plan Requete_Lignes(const Clause_Select &clause, Ordre_Plan ordre)
 {
-    return {selection(QStringLiteral("*"), clause, ordre), clause.valeurs};
+    return {selectPlan(QStringLiteral("*"), clause, ordre), clause.valeurs};
 }
 
 QList<Ligne_Plan> Lit_Lignes(const db::Database &plan, const Clause_Select &clause, Ordre_Plan ordre)
@@ -94,7 +94,7 @@ QList<Ligne_Plan> Lit_Lignes(const db::Database &plan, const Clause_Select &clau
     QList<Ligne_Plan> lignes;
     db::Query q = plan.query(r.sql, r.valeurs);
     while (q.next())
-        lignes.append(lue(q));
+        lignes.append(ligneLue(q));
     return lignes;
 }
 
@@ -103,7 +103,7 @@ std::optional<Ligne_Plan> Lit_Ligne(const db::Database &plan, qint64 compteur)
     db::Query q = plan.query(QStringLiteral("SELECT * FROM TPLA WHERE TPLA_COMPTEUR = ?"), {compteur});
     if (!q.next())
         return std::nullopt;
-    return lue(q);
+    return ligneLue(q);
 }
 
 qint64 Compte_Lignes(const db::Database &plan)
@@ -123,10 +123,10 @@ Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &claus
     etat.lignesVues = etat.lignesDuPlan == 0 ? 0 : Compte_Lignes(plan, clause);
     if (etat.lignesVues == 0)
         return etat;
-    const QString premiere = selection(QStringLiteral("TPLA_FinPrev"), clause, ordre);
+    const QString premiere = selectPlan(QStringLiteral("TPLA_FinPrev"), clause, ordre);
     etat.premiereLignePlanifiee = !plan.scalar(premiere + QStringLiteral(" LIMIT 1"), clause.valeurs).isNull();
     const QString induite = QStringLiteral("SELECT EXISTS (SELECT 1 FROM TPLA%1)")
-                                .arg(etPuis(clause, QStringLiteral("TPLA_NIV <> 0")));
+                                .arg(clauseEtPuis(clause, QStringLiteral("TPLA_NIV <> 0")));
     etat.ligneInduite = plan.scalar(induite, clause.valeurs).toBool();
     return etat;
 }
@@ -136,7 +136,7 @@ qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
     db::Transaction ecriture(plan);
     plan.execute(QStringLiteral("INSERT INTO TPLA (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                      .arg(Champs_Ecrits),
-                 ecrites(ligne));
+                 valeursEcrites(ligne));
     const qint64 compteur = plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
     ecriture.commit();
     return compteur;
@@ -147,7 +147,7 @@ bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
     QStringList affectations;
     for (const QString &champ : Champs_Ecrits.split(QStringLiteral(", ")))
         affectations.append(champ + QStringLiteral(" = ?"));
-    db::Values valeurs = ecrites(ligne);
+    db::Values valeurs = valeursEcrites(ligne);
     valeurs.append(ligne.compteur);
     return plan.execute(QStringLiteral("UPDATE TPLA SET %1 WHERE TPLA_COMPTEUR = ?").arg(affectations.join(QStringLiteral(", "))),
                         valeurs)
