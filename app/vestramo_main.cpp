@@ -13,6 +13,7 @@
 #include "users/connexion.h"
 #include "users/f_mdp.h"
 #include "users/f_inimdp.h"
+#include "workbench/fenetres.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     orders::Enregistrer_Fenetres_OF();
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions();
+    workbench::Enregistrer_Fenetres();
 
     int code = 1;
     {

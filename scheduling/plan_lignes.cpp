@@ -116,14 +116,14 @@ qint64 Compte_Lignes(const db::Database &plan, const Clause_Select &clause)
     return plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA ") + clause.where, clause.valeurs).toLong();
 }
 
-Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &clause)
+Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &clause, Ordre_Plan ordre)
 {
     Etat_Lignes etat;
     etat.lignesDuPlan = Compte_Lignes(plan);
     etat.lignesVues = etat.lignesDuPlan == 0 ? 0 : Compte_Lignes(plan, clause);
     if (etat.lignesVues == 0)
         return etat;
-    const QString premiere = selectPlan(QStringLiteral("TPLA_FinPrev"), clause, Ordre_Plan::Grille);
+    const QString premiere = selectPlan(QStringLiteral("TPLA_FinPrev"), clause, ordre);
     etat.premiereLignePlanifiee = !plan.scalar(premiere + QStringLiteral(" LIMIT 1"), clause.valeurs).isNull();
     const QString induite = QStringLiteral("SELECT EXISTS (SELECT 1 FROM TPLA%1)")
                                 .arg(clauseEtPuis(clause, QStringLiteral("TPLA_NIV <> 0")));

@@ -72,14 +72,16 @@ qint64 Compte_Lignes(const db::Database &plan);
 // The lines under a clause.
 qint64 Compte_Lignes(const db::Database &plan, const Clause_Select &clause);
 
-// What the toolbar state reads of the lines in view (grid order Grille).
+// What the toolbar state reads of the lines in view.
 struct Etat_Lignes {
     qint64 lignesDuPlan = 0;             // unfiltered
     qint64 lignesVues = 0;               // under the clause
     bool premiereLignePlanifiee = false; // the first line in view has a planned end
     bool ligneInduite = false;           // a line in view has a level other than 0
 };
-Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &clause);
+// The first line in view is the first in the order the grid shows them.
+Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &clause,
+                            Ordre_Plan ordre = Ordre_Plan::Grille);
 
 // Stores a new line (its counter is ignored) and returns the counter given.
 qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne);

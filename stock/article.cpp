@@ -73,4 +73,11 @@ std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, cons
                         q.value(4).toString()};
 }
 
+qint64 Compte_Articles_Plan(const db::Database &stock)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT COUNT(*) FROM (") + Requete_Articles_Plan + QStringLiteral(")"));
+    q.next();
+    return q.value(0).toLong();
+}
+
 } // namespace stock

@@ -1,0 +1,10 @@
+#pragma once
+// The planning windows that the main menu opens, registered under their entries
+// (M_PLANN_PREV, also opened by the shortcut button CMD_M_PLANN). Called once before the
+// menu bar is built, so that those entries are enabled.
+
+namespace workbench {
+
+void Enregistrer_Fenetres();
+
+} // namespace workbench

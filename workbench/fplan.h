@@ -1,0 +1,163 @@
+#pragma once
+// FPLAN, "Planning prévisionnel / lancement": the planner's workbench. The plan grid and
+// the load chart in two tabs, the toolbar along the bottom that leads through the plan's
+// road, and the frames that lie hidden over the grid until called up. Its code is split by
+// concern: fplan.cpp (controls, load, activation, unload, toolbar state, quit),
+// fplan_commandes.cpp (redisplay and the clearing commands), fplan_options.cpp (the
+// options frame), fplan_selection.cpp (the selection frame).
+
+#include "scheduling/calcul_select.h"
+#include "scheduling/options_plan.h"
+#include "scheduling/plan_lignes.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace grid {
+class GridView;
+}
+
+namespace workbench {
+
+// Columns of the plan grid, by which the window's procedures address its cells.
+namespace col_pla {
+constexpr int Col_CodArt = 1;
+constexpr int Col_VarNom = 2;
+constexpr int Col_VarGam = 3;
+constexpr int Col_Numaff = 4;
+constexpr int Col_Qte = 5;
+constexpr int Col_QteEco = 6;
+constexpr int Col_DelaiComp = 7;
+constexpr int Col_DebPrev = 8;
+constexpr int Col_FinPrev = 9;
+constexpr int Col_DatLivr = 10;
+constexpr int Col_Niv = 11;
+constexpr int Col_Prior = 12;
+constexpr int Col_Detail = 13;
+constexpr int Col_AffNumlig = 14;
+constexpr int Col_Compteur = 15;
+constexpr int Col_Orig = 16;
+} // namespace col_pla
+
+// Tabs of SST_GRAPH.
+namespace onglet {
+constexpr int Liste = 0;
+constexpr int Graphique = 1;
+} // namespace onglet
+
+class FPLAN : public QWidget {
+    Q_OBJECT
+
+public:
+    // On the run's data bases. Throws db::Error when the rights cannot be read: the
+    // window is then not opened.
+    explicit FPLAN(QWidget *parent = nullptr);
+    ~FPLAN() override;
+
+    QTabWidget *SST_GRAPH;
+    QFrame *Frm_pla;
+    grid::GridView *DBG_PLA;
+    QLabel *CTL_LIBART;
+    QWidget *Pic_Graph;    // the load chart's tab, drawn by the chart
+    QFrame *Frm_back_fwd;  // the chart's week and month navigation
+
+    // Toolbar, left to right
+    QWidget *Pic_Boutons_Macro;
+    QToolButton *TLB_MACRO;
+    QPushButton *Cmd_Import, *Cmd_Vider, *Cmd_AddInduit, *Cmd_Efface_Induits, *Cmd_Simu, *Cmd_AnnulSimu;
+    QLabel *CTL_Site;
+    QComboBox *DBC_SITE;
+    QPushButton *Cmd_OF, *Cmd_Charges, *Cmd_Manque, *Cmd_Select, *Cmd_Options, *Cmd_Quitter;
+
+    // Frames that the commands of later work fill: open orders, article list, line
+    // detail, launch.
+    QFrame *Frm_Cdes, *FRM1_ListeArti, *FRM1_DET, *Frm_CREOF;
+
+    // Options frame
+    QFrame *Frm_Options;
+    QGroupBox *Frm_optsimu, *Frm_optlance, *Frm_optbes, *Frm_optGraph;
+    QList<QRadioButton *> BXO_typeplan, BXO_capa, BXO_LANCVIS, BXO_IMPORT;
+    QCheckBox *CHK_SansGamme, *CHK_REGR_AFS, *CHK_REGR_PRIOR;
+    QLineEdit *CTX_Graph_MaxJours, *CTX_Graph_NbrFrac, *CTX_Graph_LargFrac;
+    QPushButton *Cmd_FermerOptions;
+
+    // Selection frame
+    QFrame *Frm_Select;
+    QList<QRadioButton *> BXO_SEL;
+    QLineEdit *CTX_SEL_DEBART, *CTX_SEL_FINART, *CTX_SEL_NIVDEB, *CTX_SEL_NIVFIN, *CTX_SEL_NUMAFF, *CTX_SEL_DATLIVR;
+    QCheckBox *CHK_SEL_lignazero;
+    QPushButton *Cmd_Cal_DateRef, *Cmd_Reaffich, *Cmd_AnnulSelect;
+
+    // Window state
+    bool En_Chargement = true;
+    short Niveau_Acces = 2;
+    bool Sans_Selection = true;
+    QString Typeplan_Def, Capa_Def;
+    int Ligne_Detail = 0;
+    short Etat_Ecran = -1;
+
+    // Commands, also driven by the tests.
+    void Activation();
+    void Cache_Boutons();
+    void Reaffich();           // Cmd_Reaffich
+    void Vider();              // Cmd_Vider
+    void Efface_Induits();     // Cmd_Efface_Induits
+    void AnnulSimu();          // Cmd_AnnulSimu
+    void Efface_Planif();
+    void Init_TypeCapa();
+    void Montre_Options();     // Cmd_Options
+    void Ferme_Options();      // Cmd_FermerOptions
+    void Montre_Selection();   // Cmd_Select
+    void Annule_Selection();   // Cmd_AnnulSelect
+    void Quitter();            // Cmd_Quitter
+    // The selection clause in force on the grid, as its text form; empty without one.
+    QString clauseAffichee() const { return m_clauseTexte; }
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
+private:
+    void construire();
+    QWidget *construireBarre();
+    QWidget *construireGrille();
+    QFrame *construireOptions(QWidget *parent);
+    QFrame *construireSelection(QWidget *parent);
+    QFrame *cadreCache(QWidget *parent, const QString &nom, const QString &legende);
+    void chargeSites();
+    void rendSelectionLibre();
+    void chargeOptions();
+    void connecterOptions();
+    void connecterSelection();
+    void montreCadre(QFrame *cadre);
+    void regroupementClique(bool parAffaire);
+    void appliqueOrdo(const scheduling::Ordo_Plan &ordo);
+    scheduling::Selection_Plan selectionSaisie() const;
+    bool dateQuittee();
+    void lieGrille();
+    void apresEffacement();
+    void ferme();
+
+    // The selection applied to the grid, as typed and as the condition made of it.
+    scheduling::Selection_Plan m_selection;
+    scheduling::Clause_Select m_clause;
+    scheduling::Ordre_Plan m_ordre = scheduling::Ordre_Plan::Chargement; // of the grid's rows
+    QString m_clauseTexte;
+    bool m_activationEnCours = false;
+    bool m_fermeture = false;
+};
+
+} // namespace workbench
