@@ -63,10 +63,7 @@ class Brut {
 public:
     Brut(const QString &planPath, const QString &stockPath) : m_c(planPath)
     {
-        const QByteArray attache = "ATTACH DATABASE '" + stockPath.toUtf8() + "' AS stock";
-        bench::check(sqlite3_exec(m_c.db, attache.constData(), nullptr, nullptr, nullptr), m_c.db, "attach");
-        for (const QString &pragma : db::sqlite::openingPragmas(QStringLiteral("stock")))
-            bench::check(sqlite3_exec(m_c.db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), m_c.db, "pragmas");
+        m_c.attach(stockPath, QStringLiteral("stock"));
         m_begin = m_c.prepare("BEGIN IMMEDIATE");
         m_rollback = m_c.prepare("ROLLBACK");
         m_ordres = m_c.prepare("SELECT TOFA_NumOF FROM TOFA WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ORDER BY TOFA_NumOF");

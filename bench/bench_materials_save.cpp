@@ -73,8 +73,7 @@ struct Raw : bench::RawConnection {
 
     Raw(const QString &plan, const QString &stockPath) : RawConnection(plan)
     {
-        const QByteArray attache = "ATTACH DATABASE '" + stockPath.toUtf8() + "' AS stock";
-        bench::check(sqlite3_exec(db, attache.constData(), nullptr, nullptr, nullptr), db, "attach");
+        attach(stockPath, QStringLiteral("stock"));
         ligne = prepare("SELECT TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTEOUT, TOFA_MAT_QTERES FROM TOFA_MAT WHERE rowid = ?");
         article = prepare("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_PMP, TARTI_CoefFRG, TARTI_STKTAMP "
                           "FROM TARTI WHERE TARTI_CODART = ?");

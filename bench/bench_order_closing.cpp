@@ -103,8 +103,7 @@ struct Raw : bench::RawConnection {
 
     Raw(const QString &plan, const QString &stockPath) : RawConnection(plan)
     {
-        const QByteArray attache = "ATTACH DATABASE '" + stockPath.toUtf8() + "' AS stock";
-        bench::check(sqlite3_exec(db, attache.constData(), nullptr, nullptr, nullptr), db, "attach");
+        attach(stockPath, QStringLiteral("stock"));
         ordre = prepare("SELECT TOFA_CodArt, TOFA_IMPUT, TOFA_Qte, TOFA_QteReel, TOFA_Cloture, TOFA_EtatCloture, "
                         "TOFA_PREDSTK FROM TOFA WHERE TOFA_NumOF = ?");
         cout = prepare("SELECT TARTI_PMP, TARTI_CoefFRG, TARTI_DestockManu, TARTI_Allee, TARTI_Poste FROM TARTI "

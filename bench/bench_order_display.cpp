@@ -69,10 +69,7 @@ class Brut {
 public:
     Brut(const QString &planPath, const QString &stockPath) : m_c(planPath)
     {
-        const QByteArray attache = "ATTACH DATABASE '" + stockPath.toUtf8() + "' AS stock";
-        bench::check(sqlite3_exec(m_c.db, attache.constData(), nullptr, nullptr, nullptr), m_c.db, "attach");
-        for (const QString &pragma : db::sqlite::openingPragmas(QStringLiteral("stock")))
-            bench::check(sqlite3_exec(m_c.db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), m_c.db, "pragmas");
+        m_c.attach(stockPath, QStringLiteral("stock"));
         // Prepared once the stock file is attached, the transaction holds both files as the
         // data layer's does on a connection with attached files, and commits them as a set.
         m_begin = m_c.prepare("BEGIN IMMEDIATE");

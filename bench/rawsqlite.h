@@ -49,6 +49,16 @@ public:
     RawConnection(const RawConnection &) = delete;
     RawConnection &operator=(const RawConnection &) = delete;
 
+    // Attaches another family file under a schema name, kept with the same journal and
+    // syncs, so that one transaction holds both files as the data layer's does.
+    void attach(const QString &path, const QString &schema)
+    {
+        const QByteArray sql = "ATTACH DATABASE '" + path.toUtf8() + "' AS " + schema.toUtf8();
+        check(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), db, "attach");
+        for (const QString &pragma : db::sqlite::openingPragmas(schema))
+            check(sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), db, "pragmas");
+    }
+
     sqlite3_stmt *prepare(const char *sql)
     {
         sqlite3_stmt *s = nullptr;
