@@ -101,6 +101,7 @@ struct Database::Impl {
     Durability durability = Durability::Durable;
     bool readOnly = false;
     int transactionDepth = 0;
+    quint64 transactionsBegun = 0; // outermost transactions begun on the connection
     QStringList sharedSchemas; // aliases of the files attached through attachedFile
     std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
 
@@ -319,6 +320,11 @@ bool Database::isOpen() const
 bool Database::inTransaction() const
 {
     return isOpen() && d->transactionDepth > 0;
+}
+
+quint64 Database::writeTransaction() const
+{
+    return inTransaction() ? d->transactionsBegun : 0;
 }
 
 QString Database::path() const
@@ -830,8 +836,10 @@ Transaction::Transaction(const Database &base) : m_base(base)
         throw notOpen();
     const int depth = m_depth = m_base.d->transactionDepth;
     m_base.execute(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(depth));
-    if (depth == 0)
+    if (depth == 0) {
         m_base.d->transactionOpened();
+        ++m_base.d->transactionsBegun;
+    }
     ++m_base.d->transactionDepth;
 }
 
