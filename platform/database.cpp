@@ -163,9 +163,7 @@ struct Database::Attachment {
 Query::Query(StatementCache::Lease statement, std::shared_ptr<const void> connection)
     : m_connection(std::move(connection)), m_statement(std::move(statement))
 {
-    for (const sqlite::ColumnOrigin &origin : sqlite::columnOrigins(m_statement.query()))
-        m_declared.append(origin.declared);
-    m_declared.resize(m_statement.query().record().count()); // one entry per column, even without a type
+    m_declared = sqlite::declaredTypes(m_statement.query()); // one entry per column, even without a type
 }
 
 namespace {

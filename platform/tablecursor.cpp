@@ -219,15 +219,24 @@ TableCursor::TableCursor(const Database &base, const QString &table, bool readOn
     d->fields = base.fields(table); // throws NoSuchTable
     d->table = base.tableName(table);
     QStringList columns{QStringLiteral("rowid")};
+    QStringList literals; // of the table's definition, read by the engine itself, all at once
+    QList<int> defaulted;
     for (int i = 0; i < d->fields.size(); ++i) {
         d->fieldIndex.insert(d->fields[i].name.toUpper(), i);
         columns.append(sqlite::quoteId(d->fields[i].name));
+        if (!d->fields[i].defaultLiteral.isEmpty()) {
+            literals.append(d->fields[i].defaultLiteral);
+            defaulted.append(i);
+        }
     }
     d->columns = columns.join(QStringLiteral(", "));
     d->defaults.resize(d->fields.size());
-    for (int i = 0; i < d->fields.size(); ++i) // literals of the table's definition, read by the engine itself
-        if (!d->fields[i].defaultLiteral.isEmpty())
-            d->defaults[i] = base.scalar(QStringLiteral("SELECT ") + d->fields[i].defaultLiteral).toVariant();
+    if (!defaulted.isEmpty()) {
+        Query q = base.query(QStringLiteral("SELECT ") + literals.join(QStringLiteral(", ")));
+        q.next();
+        for (qsizetype i = 0; i < defaulted.size(); ++i)
+            d->defaults[defaulted[i]] = q.value(int(i)).toVariant();
+    }
     d->setOrder(nullptr);
     moveFirst();
 }

@@ -198,6 +198,10 @@ void tst_database::createdSchemaReadsBack()
     // their names in capitals.
     base.createTable({"TOther", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
     QCOMPARE(base.indexes("TOTHER").value(0).name, QString("PrimaryKey"));
+    // A table without an index has none.
+    base.createTable({"TBARE", {text("TBARE_X", 5)}, {}});
+    QCOMPARE(base.indexes("tbare").size(), 0);
+    QCOMPARE(errorOf([&] { base.indexes("TNONE"); }), err::NoSuchTable);
     QCOMPARE(base.indexNames().value("TOTHER"), QStringList{"PrimaryKey"});
     QCOMPARE(base.indexNames().value("TART"), names.value("TART"));
     QCOMPARE(base.indexNames().value("TNONE"), QStringList());
