@@ -754,6 +754,14 @@ void tst_database::copyTablesTo()
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TNEW", "TART"}, path("local.db")); }), err::General);
     QCOMPARE(dest.tableNames(), QStringList{"TART"});
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, path("none.db")); }), err::FileNotFound);
+    // Tables without rows alone: made with their declared fields, nothing left attached.
+    Database second = Database::create(path("second.db"));
+    base.copyTablesTo({"tnew"}, second);
+    QCOMPARE(second.tableNames(), QStringList{"tnew"});
+    QCOMPARE(second.fields("TNEW").value(0).size, 5);
+    QCOMPARE(second.scalar("SELECT COUNT(*) FROM pragma_database_list").toLong(), 1);
+    QCOMPARE(errorOf([&] { base.copyTablesTo({"TNONE"}, second); }), err::NoSuchTable);
+    QCOMPARE(second.tableNames(), QStringList{"tnew"});
 }
 
 // The source file is named to the engine as a URI: characters that mean something there
