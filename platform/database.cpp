@@ -101,6 +101,7 @@ struct Database::Impl {
     Durability durability = Durability::Durable;
     bool readOnly = false;
     int transactionDepth = 0;
+    quint64 transactionsBegun = 0; // outermost transactions begun on the connection
     QStringList sharedSchemas; // aliases of the files attached through attachedFile
     std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
 
@@ -162,9 +163,7 @@ struct Database::Attachment {
 Query::Query(StatementCache::Lease statement, std::shared_ptr<const void> connection)
     : m_connection(std::move(connection)), m_statement(std::move(statement))
 {
-    for (const sqlite::ColumnOrigin &origin : sqlite::columnOrigins(m_statement.query()))
-        m_declared.append(origin.declared);
-    m_declared.resize(m_statement.query().record().count()); // one entry per column, even without a type
+    m_declared = sqlite::declaredTypes(m_statement.query()); // one entry per column, even without a type
 }
 
 namespace {
@@ -319,6 +318,11 @@ bool Database::isOpen() const
 bool Database::inTransaction() const
 {
     return isOpen() && d->transactionDepth > 0;
+}
+
+quint64 Database::writeTransaction() const
+{
+    return inTransaction() ? d->transactionsBegun : 0;
 }
 
 QString Database::path() const
@@ -745,18 +749,83 @@ void Database::copyTablesTo(const QStringList &tables, const QString &destPath) 
     copyTablesTo(tables, open(destPath));
 }
 
+namespace {
+
+// What a copy of tables needs: per table (upper-case name) its column definitions, and the
+// positions in `tables` of those that hold rows. Read by `reader` in the file it knows as
+// `schema`, the descriptions at once. Throws NoSuchTable naming `file`.
+struct TablesToCopy {
+    QHash<QString, QStringList> columns;
+    QList<qsizetype> withRows;
+};
+
+TablesToCopy describeTables(const Database &reader, const QString &schema, const QStringList &tables, const QString &file)
+{
+    const QString schemaId = sqlite::quoteId(schema);
+    QStringList marks;
+    Values names;
+    QStringList filled;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        marks << QStringLiteral("?");
+        names << tables.at(i);
+        filled << QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2.%3)").arg(i).arg(schemaId, sqlite::quoteId(tables.at(i)));
+    }
+    TablesToCopy result;
+    Query info = reader.query(QStringLiteral("SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk "
+                                             "FROM %1.sqlite_master AS m JOIN pragma_table_info(m.name, ?) AS p "
+                                             "WHERE m.type = 'table' AND m.name COLLATE NOCASE IN (%2) "
+                                             "ORDER BY m.rowid, p.cid")
+                                  .arg(schemaId, marks.join(QStringLiteral(", "))),
+                              Values{schema} + names);
+    while (info.next()) {
+        result.columns[info.value(0).toString().toUpper()].append(
+            sqlite::columnDef(fieldOfInfo(info, 1), info.value(4).toString()));
+    }
+    for (const QString &table : tables)
+        if (!result.columns.contains(table.toUpper()))
+            throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table).setFile(file);
+    for (qsizetype first = 0; first < filled.size(); first += sqlite::MaxCompoundTerms) {
+        Query q = reader.query(filled.mid(first, sqlite::MaxCompoundTerms).join(QStringLiteral(" UNION ALL ")));
+        while (q.next())
+            result.withRows.append(q.value(0).toLong());
+    }
+    return result;
+}
+
+} // namespace
+
 // The destination's connection writes the copy, with this file attached to it for reading
 // only: the copy's transaction then holds the destination alone, and commits as a single
 // file does (a scratch file without waiting for the disk) whatever other files this
 // handle's connection holds; this file is only read, as another station would read it.
 // The tables' descriptions are read at once, and only the tables that hold rows are
-// filled: the work-table templates are usually empty.
+// filled. The work-table templates are usually all empty: with no write pending on this
+// file's connection, which then reads what the file holds committed, their descriptions
+// are read there, and the file is attached only when some rows are to be copied.
 void Database::copyTablesTo(const QStringList &tables, const Database &dest) const
 {
     if (!isOpen() || !dest.isOpen())
         throw notOpen();
     if (tables.isEmpty())
         return;
+    const auto create = [&](const TablesToCopy &copied, const QString &sourceId) {
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const QString target = dest.qualified(tables.at(i));
+            dest.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                             .arg(target, copied.columns.value(tables.at(i).toUpper()).join(QStringLiteral(", "))));
+            if (copied.withRows.contains(i))
+                dest.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(target, sourceId, sqlite::quoteId(tables.at(i))));
+        }
+    };
+    if (!inTransaction()) {
+        const TablesToCopy copied = onFile(path(), [&] { return describeTables(*this, schema(), tables, path()); });
+        if (copied.withRows.isEmpty()) {
+            Transaction work(dest);
+            create(copied, QString());
+            work.commit();
+            return;
+        }
+    }
     const QString source = QStringLiteral("vestramo_source");
     const QString sourceId = sqlite::quoteId(source);
     onFile(path(), [&] {
@@ -767,42 +836,7 @@ void Database::copyTablesTo(const QStringList &tables, const Database &dest) con
     });
     try {
         Transaction work(dest);
-        QStringList marks;
-        Values names;
-        QStringList filled;
-        for (qsizetype i = 0; i < tables.size(); ++i) {
-            marks << QStringLiteral("?");
-            names << tables.at(i);
-            filled << QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2.%3)")
-                          .arg(i)
-                          .arg(sourceId, sqlite::quoteId(tables.at(i)));
-        }
-        QHash<QString, QStringList> columns; // upper-case table name -> column definitions
-        Query info = dest.query(QStringLiteral("SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk "
-                                               "FROM %1.sqlite_master AS m JOIN pragma_table_info(m.name, ?) AS p "
-                                               "WHERE m.type = 'table' AND m.name COLLATE NOCASE IN (%2) "
-                                               "ORDER BY m.rowid, p.cid")
-                                    .arg(sourceId, marks.join(QStringLiteral(", "))),
-                                Values{source} + names);
-        while (info.next()) {
-            columns[info.value(0).toString().toUpper()].append(
-                sqlite::columnDef(fieldOfInfo(info, 1), info.value(4).toString()));
-        }
-        for (const QString &table : tables)
-            if (!columns.contains(table.toUpper()))
-                throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table).setFile(path());
-        QList<qsizetype> withRows;
-        for (qsizetype first = 0; first < filled.size(); first += sqlite::MaxCompoundTerms) {
-            Query q = dest.query(filled.mid(first, sqlite::MaxCompoundTerms).join(QStringLiteral(" UNION ALL ")));
-            while (q.next())
-                withRows.append(q.value(0).toLong());
-        }
-        for (qsizetype i = 0; i < tables.size(); ++i) {
-            const QString target = dest.qualified(tables.at(i));
-            dest.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.value(tables.at(i).toUpper()).join(QStringLiteral(", "))));
-            if (withRows.contains(i))
-                dest.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(target, sourceId, sqlite::quoteId(tables.at(i))));
-        }
+        create(describeTables(dest, source, tables, path()), sourceId);
         work.commit();
     } catch (...) {
         dest.detach(source);
@@ -849,8 +883,10 @@ Transaction::Transaction(const Database &base) : m_base(base)
         throw notOpen();
     const int depth = m_depth = m_base.d->transactionDepth;
     m_base.execute(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(depth));
-    if (depth == 0)
+    if (depth == 0) {
         m_base.d->transactionOpened();
+        ++m_base.d->transactionsBegun;
+    }
     ++m_base.d->transactionDepth;
 }
 

@@ -102,6 +102,10 @@ public:
     // Whether a transaction is open on this handle's connection (through any handle on it):
     // no other station can then change what it reads until the transaction ends.
     bool inTransaction() const;
+    // The outermost write transaction open on the connection, a number no other transaction
+    // on it has had; 0 when none is open. What is read while the same number stays current
+    // cannot have been changed by another station since.
+    quint64 writeTransaction() const;
     QString path() const;
     // Closes the connection for every handle on it; a handle on an attached file only lets
     // go of it (the file is detached once no handle holds it).

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <QUrl>
 #include <QVarLengthArray>
@@ -94,7 +95,15 @@ QString columnDef(const FieldDef &field, const QString &defaultLiteral)
     return def;
 }
 
-FieldType typeOf(const QString &declared, int *size, bool *known)
+namespace {
+
+struct ParsedType {
+    FieldType type = FieldType::Text;
+    int size = 0;
+    bool known = true;
+};
+
+ParsedType parseType(const QString &declared)
 {
     static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -106,25 +115,33 @@ FieldType typeOf(const QString &declared, int *size, bool *known)
         {QStringLiteral("DATETEXT"), FieldType::Date},    {QStringLiteral("BOOLEAN"), FieldType::Boolean},
     };
     const QString name = declared.trimmed().toUpper();
-    if (size)
-        *size = 0;
-    if (known)
-        *known = true;
-    if (const auto m = varchar.match(name); m.hasMatch()) {
-        if (size)
-            *size = m.captured(1).toInt();
-        return FieldType::Text;
-    }
+    if (const auto m = varchar.match(name); m.hasMatch())
+        return {FieldType::Text, m.captured(1).toInt(), true};
     if (auto it = names.constFind(name); it != names.constEnd())
-        return *it;
-    if (known)
-        *known = false;
+        return {*it, 0, true};
     // A name from elsewhere: by its SQLite affinity.
     if (name.contains(QLatin1String("INT")))
-        return FieldType::Long;
+        return {FieldType::Long, 0, false};
     if (name.contains(QLatin1String("REAL")) || name.contains(QLatin1String("FLOA")) || name.contains(QLatin1String("DOUB")))
-        return FieldType::Double;
-    return FieldType::Text;
+        return {FieldType::Double, 0, false};
+    return {FieldType::Text, 0, false};
+}
+
+} // namespace
+
+FieldType typeOf(const QString &declared, int *size, bool *known)
+{
+    // Read for every value of every row and every field described, the files' few
+    // declared types are parsed once each.
+    thread_local QHash<QString, ParsedType> parsed;
+    auto it = parsed.constFind(declared);
+    if (it == parsed.cend())
+        it = parsed.insert(declared, parseType(declared));
+    if (size)
+        *size = it->size;
+    if (known)
+        *known = it->known;
+    return it->type;
 }
 
 QString literal(const QVariant &value)
@@ -924,6 +941,22 @@ Value fromColumn(const QVariant &stored, const QString &declared)
     bool known = false;
     const FieldType type = typeOf(declared, nullptr, &known);
     return known ? fromStored(stored, type) : Value::fromVariant(stored);
+}
+
+QStringList declaredTypes(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    sqlite3_stmt *stmt = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+                             ? *static_cast<sqlite3_stmt *const *>(handle.constData())
+                             : nullptr;
+    if (!stmt)
+        return QStringList(query.record().count());
+    QStringList types;
+    const int n = sqlite3_column_count(stmt);
+    types.reserve(n);
+    for (int i = 0; i < n; ++i)
+        types.append(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
+    return types;
 }
 
 QList<ColumnOrigin> columnOrigins(const QSqlQuery &query)

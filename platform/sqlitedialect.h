@@ -128,5 +128,7 @@ struct ColumnOrigin {
     QString column;
 };
 QList<ColumnOrigin> columnOrigins(const QSqlQuery &query);
+// The declared type of each column of a prepared statement, "" where it has none.
+QStringList declaredTypes(const QSqlQuery &query);
 
 } // namespace db::sqlite

@@ -36,11 +36,11 @@ struct TableCursor::Impl {
     bool noMatch = false;
     qint64 rowid = 0;
     QVariantList row;
+    quint64 readIn = 0; // the write transaction the row was read in; 0: none
 
     EditMode mode = EditMode::None;
     QMap<int, QVariant> changes; // column -> stored value
     bool hadRecordBeforeAdd = false;
-    qint64 rowidBeforeAdd = 0;
     QVariant lastModified;
 
     QHash<QString, QSqlQuery> statements;
@@ -64,6 +64,7 @@ struct TableCursor::Impl {
             row.resize(fields.size());
             for (int i = 0; i < fields.size(); ++i)
                 row[i] = q.value(i + 1);
+            readIn = base.writeTransaction();
             hasRecord = hasPosition = true;
             atEof = atBof = false;
         }
@@ -173,6 +174,16 @@ struct TableCursor::Impl {
         statements.clear();
     }
 
+    // Whether the engine keeps the value as given in the field, so that the row written can
+    // be known without reading it back: a text in a numeric field may become a number.
+    bool keptAsGiven(int column, const QVariant &stored) const
+    {
+        if (stored.typeId() != QMetaType::QString)
+            return true;
+        const FieldType type = fields[column].type;
+        return type == FieldType::Text || type == FieldType::Memo || type == FieldType::Date;
+    }
+
     void clearRecord()
     {
         hasRecord = false;
@@ -208,15 +219,24 @@ TableCursor::TableCursor(const Database &base, const QString &table, bool readOn
     d->fields = base.fields(table); // throws NoSuchTable
     d->table = base.tableName(table);
     QStringList columns{QStringLiteral("rowid")};
+    QStringList literals; // of the table's definition, read by the engine itself, all at once
+    QList<int> defaulted;
     for (int i = 0; i < d->fields.size(); ++i) {
         d->fieldIndex.insert(d->fields[i].name.toUpper(), i);
         columns.append(sqlite::quoteId(d->fields[i].name));
+        if (!d->fields[i].defaultLiteral.isEmpty()) {
+            literals.append(d->fields[i].defaultLiteral);
+            defaulted.append(i);
+        }
     }
     d->columns = columns.join(QStringLiteral(", "));
     d->defaults.resize(d->fields.size());
-    for (int i = 0; i < d->fields.size(); ++i) // literals of the table's definition, read by the engine itself
-        if (!d->fields[i].defaultLiteral.isEmpty())
-            d->defaults[i] = base.scalar(QStringLiteral("SELECT ") + d->fields[i].defaultLiteral).toVariant();
+    if (!defaulted.isEmpty()) {
+        Query q = base.query(QStringLiteral("SELECT ") + literals.join(QStringLiteral(", ")));
+        q.next();
+        for (qsizetype i = 0; i < defaulted.size(); ++i)
+            d->defaults[defaulted[i]] = q.value(int(i)).toVariant();
+    }
     d->setOrder(nullptr);
     moveFirst();
 }
@@ -394,7 +414,6 @@ void TableCursor::addNew()
 {
     d->requireWritable();
     d->hadRecordBeforeAdd = d->hasRecord;
-    d->rowidBeforeAdd = d->rowid;
     d->changes.clear();
     d->mode = EditMode::AddNew;
 }
@@ -438,27 +457,40 @@ void TableCursor::update()
         sqlite::exec(q, params);
         d->lastModified = q.lastInsertId();
         q.finish();
-        // As after an addition in the family's programs, the record current before stays current.
+        // As after an addition in the family's programs, the record current before stays
+        // current; an addition leaves it as it was read.
+        const bool hadRecord = d->hadRecordBeforeAdd;
         d->clearRecord();
-        if (d->hadRecordBeforeAdd)
-            d->readRow(d->rowidBeforeAdd);
+        d->hasRecord = hadRecord;
         return;
     }
 
     if (!d->changes.isEmpty()) {
         // The row is written only if it still holds what was read: another user's change in
         // between is reported instead of being overwritten. BINARY: a change of case counts.
-        QSqlQuery &q = d->statement(QStringLiteral("u") + key, [&] {
+        // A row read inside the write transaction still open cannot have been changed by
+        // another station: only the fields written are compared then, which still keeps a
+        // write of this program made in between from being lost.
+        const bool sameTransaction = d->readIn != 0 && d->readIn == d->base.writeTransaction();
+        QSqlQuery &q = d->statement((sameTransaction ? QStringLiteral("w") : QStringLiteral("u")) + key, [&] {
             QStringList set, where{QStringLiteral("rowid = ?")};
             for (const QString &name : changedNames())
                 set.append(name + QStringLiteral(" = ?"));
-            for (const FieldInfo &f : d->fields)
-                where.append(sqlite::quoteId(f.name) + QStringLiteral(" IS (? COLLATE BINARY)"));
+            if (sameTransaction)
+                for (const QString &name : changedNames())
+                    where.append(name + QStringLiteral(" IS (? COLLATE BINARY)"));
+            else
+                for (const FieldInfo &f : d->fields)
+                    where.append(sqlite::quoteId(f.name) + QStringLiteral(" IS (? COLLATE BINARY)"));
             return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                 .arg(sqlite::quoteId(d->table), set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
         });
         params.append(d->rowid);
-        params.append(d->row);
+        if (sameTransaction)
+            for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it)
+                params.append(d->row[it.key()]);
+        else
+            params.append(d->row);
         sqlite::exec(q, params);
         const int written = q.numRowsAffected();
         q.finish();
@@ -466,10 +498,20 @@ void TableCursor::update()
             throw Error(err::RecordChanged,
                         QStringLiteral("L'enregistrement a été modifié ou supprimé par un autre utilisateur depuis sa lecture."));
     }
+    // The row now holds what was read and what was written: read back only when the engine
+    // may have stored a value otherwise than given.
     const qint64 id = d->rowid;
     d->lastModified = id;
+    bool known = true;
+    for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
+        known = known && d->keptAsGiven(it.key(), it.value());
+        d->row[it.key()] = it.value();
+    }
     d->clearRecord();
-    d->readRow(id);
+    if (known)
+        d->hasRecord = true;
+    else
+        d->readRow(id);
 }
 
 void TableCursor::cancelUpdate()

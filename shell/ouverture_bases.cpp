@@ -9,10 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sqlite3.h> // the version the program was built against, for the module check
 #include <sys/file.h>
@@ -33,32 +36,19 @@ int &lockHandle()
     return fd;
 }
 
-// The files of the shared libraries loaded in this process whose names begin with the
-// given stems, in their order; a library not found keeps the bare name given for it.
-// The process's map is read once, as bytes: it lists every library of the program.
-QStringList loadedFiles(const QList<std::pair<QByteArray, QString>> &stemsAndBareNames)
+// The file of the shared library loaded in this process that holds the symbol, when its
+// name begins with the stem; else the bare name given for it. The loader tells where the
+// symbol lies, and the path is resolved as the process's map shows it.
+QString loadedFile(const void *symbol, const QByteArray &stem, const QString &bareName)
 {
-    QStringList files;
-    for (const auto &[stem, bareName] : stemsAndBareNames)
-        files << bareName;
-    QList<bool> found(files.size(), false);
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return files;
-    const QByteArray text = maps.readAll();
-    for (const QByteArray &line : text.split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash < 0)
-            continue;
-        const QByteArray path = line.mid(slash);
-        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
-        for (qsizetype i = 0; i < files.size(); ++i)
-            if (!found[i] && name.startsWith(stemsAndBareNames[i].first)) {
-                files[i] = QString::fromLocal8Bit(path);
-                found[i] = true;
-            }
-    }
-    return files;
+    Dl_info info;
+    if (dladdr(symbol, &info) == 0 || !info.dli_fname)
+        return bareName;
+    const QFileInfo file(QFile::decodeName(info.dli_fname));
+    const QString path = file.canonicalFilePath();
+    if (path.isEmpty() || !QFile::encodeName(QFileInfo(path).fileName()).startsWith(stem))
+        return bareName;
+    return path;
 }
 
 std::optional<QString> firstVersionIn(const QString &text)
@@ -169,13 +159,13 @@ QList<ModuleAcces> Modules_Installes()
 {
     const QString sqliteBuilt = QStringLiteral(SQLITE_VERSION);
     const QString qtBuilt = QStringLiteral(QT_VERSION_STR);
-    const QStringList files = loadedFiles({{QByteArrayLiteral("libsqlite3"), QStringLiteral("libsqlite3.so.0")},
-                                           {QByteArrayLiteral("libQt6Sql"), QStringLiteral("libQt6Sql.so.6")}});
     return {
-        {files.at(0), Version_MajMin(sqliteBuilt),
-         Version_BuildRev(sqliteBuilt), firstVersionIn(db::Database::engineVersion())},
-        {files.at(1), Version_MajMin(qtBuilt),
-         Version_BuildRev(qtBuilt), firstVersionIn(QString::fromLatin1(qVersion()))},
+        {loadedFile(reinterpret_cast<const void *>(&sqlite3_libversion), QByteArrayLiteral("libsqlite3"),
+                    QStringLiteral("libsqlite3.so.0")),
+         Version_MajMin(sqliteBuilt), Version_BuildRev(sqliteBuilt), firstVersionIn(db::Database::engineVersion())},
+        {loadedFile(reinterpret_cast<const void *>(&QSqlDatabase::drivers), QByteArrayLiteral("libQt6Sql"),
+                    QStringLiteral("libQt6Sql.so.6")),
+         Version_MajMin(qtBuilt), Version_BuildRev(qtBuilt), firstVersionIn(QString::fromLatin1(qVersion()))},
     };
 }
 

@@ -200,6 +200,10 @@ void tst_database::createdSchemaReadsBack()
     // their names in capitals.
     base.createTable({"TOther", {text("TOTHER_CODE", 5)}, {primaryKey({"TOTHER_CODE"})}});
     QCOMPARE(base.indexes("TOTHER").value(0).name, QString("PrimaryKey"));
+    // A table without an index has none.
+    base.createTable({"TBARE", {text("TBARE_X", 5)}, {}});
+    QCOMPARE(base.indexes("tbare").size(), 0);
+    QCOMPARE(errorOf([&] { base.indexes("TNONE"); }), err::NoSuchTable);
     QCOMPARE(base.indexNames().value("TOTHER"), QStringList{"PrimaryKey"});
     QCOMPARE(base.indexNames().value("TART"), names.value("TART"));
     QCOMPARE(base.indexNames().value("TNONE"), QStringList());
@@ -800,6 +804,14 @@ void tst_database::copyTablesTo()
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TNEW", "TART"}, path("local.db")); }), err::General);
     QCOMPARE(dest.tableNames(), QStringList{"TART"});
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, path("none.db")); }), err::FileNotFound);
+    // Tables without rows alone: made with their declared fields, nothing left attached.
+    Database second = Database::create(path("second.db"));
+    base.copyTablesTo({"tnew"}, second);
+    QCOMPARE(second.tableNames(), QStringList{"tnew"});
+    QCOMPARE(second.fields("TNEW").value(0).size, 5);
+    QCOMPARE(second.scalar("SELECT COUNT(*) FROM pragma_database_list").toLong(), 1);
+    QCOMPARE(errorOf([&] { base.copyTablesTo({"TNONE"}, second); }), err::NoSuchTable);
+    QCOMPARE(second.tableNames(), QStringList{"tnew"});
 }
 
 // The source file is named to the engine as a URI: characters that mean something there

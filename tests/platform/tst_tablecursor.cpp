@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace db;
 using fixture::errorOf;
 
@@ -37,6 +39,10 @@ private slots:
     void refusedWrites_data();
     void refusedWrites();
     void changedByAnotherUser();
+    void changedSinceReadInTransaction_data();
+    void changedSinceReadInTransaction();
+    void writtenRecordStaysCurrent_data();
+    void writtenRecordStaysCurrent();
     void seesOtherUsersWrites();
     void updateInsideTransaction();
     void dateFields();
@@ -282,6 +288,107 @@ void tst_tablecursor::changedByAnotherUser()
     mine.update();
     QCOMPARE(other.scalar("SELECT TSTK_QTE || TSTK_EMPL FROM TSTK WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1").toString(),
              QString("8.0e3"));
+}
+
+// A row read inside the write transaction still open: no other station can have written
+// it, and a write of this program in between is lost only if it was to a field the update
+// writes, which is then refused. Read in an earlier transaction, the whole row is compared.
+void tst_tablecursor::changedSinceReadInTransaction_data()
+{
+    QTest::addColumn<bool>("sameTransaction"); // else read in a transaction committed since
+    QTest::addColumn<bool>("otherStation");    // who writes between the reading and the update
+    QTest::addColumn<QString>("between");      // empty: nothing
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("stored"); // TSTK_QTE/TSTK_EMPL after
+
+    const QString empl = "UPDATE TSTK SET TSTK_EMPL = 'e3' WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1";
+    const QString qte = "UPDATE TSTK SET TSTK_QTE = 9 WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1";
+    QTest::newRow("same, nothing between") << true << false << "" << 0 << "8.0/E3";
+    QTest::newRow("same, this program wrote another field") << true << false << empl << 0 << "8.0/e3";
+    QTest::newRow("same, this program wrote the field") << true << false << qte << int(err::RecordChanged) << "9.0/E3";
+    QTest::newRow("earlier, nothing between") << false << false << "" << 0 << "8.0/E3";
+    QTest::newRow("earlier, another station wrote another field")
+        << false << true << empl << int(err::RecordChanged) << "7.0/e3";
+    QTest::newRow("earlier, this program wrote another field")
+        << false << false << empl << int(err::RecordChanged) << "7.0/e3";
+}
+
+void tst_tablecursor::changedSinceReadInTransaction()
+{
+    QFETCH(bool, sameTransaction);
+    QFETCH(bool, otherStation);
+    QFETCH(QString, between);
+    QFETCH(int, number);
+    QFETCH(QString, stored);
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    Database other = Database::open(file());
+    std::optional<Transaction> work;
+    if (sameTransaction)
+        work.emplace(m_base);
+    {
+        Transaction reading(m_base);
+        c.seek("=", {"C", 1});
+        reading.commit();
+    }
+    if (!between.isEmpty())
+        (otherStation ? other : m_base).execute(between);
+    if (!work)
+        work.emplace(m_base);
+    c.edit();
+    c.setField("TSTK_QTE", 8.0);
+    QCOMPARE(errorOf([&] { c.update(); }), number);
+    work->commit();
+    QCOMPARE(other.scalar("SELECT TSTK_QTE || '/' || TSTK_EMPL FROM TSTK WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1").toString(),
+             stored);
+}
+
+// After an update the record written is current, its fields as the data base gives them,
+// whether or not it had to be read back.
+void tst_tablecursor::writtenRecordStaysCurrent_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Value>("given");
+    QTest::addColumn<bool>("inTransaction");
+
+    QTest::newRow("number") << "TSTK_QTE" << Value(2.5) << false;
+    QTest::newRow("number, in a transaction") << "TSTK_QTE" << Value(2.5) << true;
+    QTest::newRow("text") << "TSTK_EMPL" << Value("e9") << true;
+    QTest::newRow("number in a text field") << "TSTK_EMPL" << Value(12) << true;
+    QTest::newRow("text in a number field") << "TSTK_NIV" << Value("7") << true;
+    QTest::newRow("text in a decimal field") << "TSTK_QTE" << Value("7") << false;
+    QTest::newRow("day") << "TSTK_DATE" << Value(QDate(2024, 6, 1)) << true;
+    QTest::newRow("Null") << "TSTK_QTE" << Value() << true;
+}
+
+void tst_tablecursor::writtenRecordStaysCurrent()
+{
+    QFETCH(QString, field);
+    QFETCH(Value, given);
+    QFETCH(bool, inTransaction);
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    std::optional<Transaction> work;
+    if (inTransaction)
+        work.emplace(m_base);
+    c.seek("=", {"A", 2});
+    c.edit();
+    c.setField(field, given);
+    c.update();
+    TableCursor fresh(m_base, "TSTK");
+    fresh.setIndex("PrimaryKey");
+    fresh.seek("=", {"A", 2});
+    for (const char *name : {"TSTK_CODE", "TSTK_LOT", "TSTK_QTE", "TSTK_DATE", "TSTK_EMPL", "TSTK_NIV"}) {
+        QCOMPARE(int(c.field(name).kind()), int(fresh.field(name).kind()));
+        QCOMPARE(c.field(name), fresh.field(name));
+    }
+    // The next write compares with the record as it now is.
+    c.edit();
+    c.setField("TSTK_LOT", 4);
+    c.update();
+    QCOMPARE(fresh.recordCount(), 5);
+    fresh.seek("=", {"A", 4});
+    QVERIFY(!fresh.noMatch());
 }
 
 void tst_tablecursor::seesOtherUsersWrites()
