@@ -369,4 +369,17 @@ void Marque_OF_Edite(const db::Database &plan, FicheOF &fiche)
     fiche.textes.insert(QStringLiteral("TOFA_EDITE"), QStringLiteral("1"));
 }
 
+QList<Reste_Ordre> Restes_Ordres_Ouverts(const db::Database &plan, const QString &codArt)
+{
+    db::Query q = plan.query(QStringLiteral("SELECT TOFA_NumOF, TOFA_VARNOM, TOFA_IMPUT, "
+                                            "IFNULL(TOFA_QTE, 0) - IFNULL(TOFA_QteReel, 0) FROM TOFA "
+                                            "WHERE TOFA_CODART = ? AND IFNULL(TOFA_EtatCloture, '') <> 'T' "
+                                            "ORDER BY TOFA_NumOF"),
+                             {codArt});
+    QList<Reste_Ordre> restes;
+    while (q.next())
+        restes.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()});
+    return restes;
+}
+
 } // namespace orders

@@ -136,4 +136,15 @@ void Marque_Pre_Destockage(const db::Database &plan, const QString &numOF);
 // removed meanwhile.
 void Marque_OF_Edite(const db::Database &plan, FicheOF &fiche);
 
+// What the needs of a plan read of the open orders: each order of an article not
+// closed in full (an empty state is open), with what is still to make.
+struct Reste_Ordre {
+    QString numOF;
+    QString varNom;
+    QString imputation;
+    double reste = 0; // quantity ordered less quantity made, Null read as 0
+};
+// In order number order. Throws db::Error.
+QList<Reste_Ordre> Restes_Ordres_Ouverts(const db::Database &plan, const QString &codArt);
+
 } // namespace orders

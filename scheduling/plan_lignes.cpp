@@ -169,4 +169,30 @@ void Efface_Dates_Prevues(const db::Database &plan)
     plan.execute(QStringLiteral("UPDATE TPLA SET TPLA_DebPrev = NULL, TPLA_FinPrev = NULL"));
 }
 
+bool Supprime_Ligne(const db::Database &plan, qint64 compteur)
+{
+    return plan.execute(QStringLiteral("DELETE FROM TPLA WHERE TPLA_COMPTEUR = ?"), {compteur}) > 0;
+}
+
+void Remplace_Disponibilites(const db::Database &plan, const QList<Disponibilite> &lignes)
+{
+    db::Transaction ecriture(plan);
+    plan.execute(QStringLiteral("DELETE FROM TPLA_DISP"));
+    QList<db::Values> rangs;
+    for (const Disponibilite &d : lignes)
+        rangs.append({d.codArt, d.qte, d.init});
+    plan.insertRows(QStringLiteral("TPLA_DISP"),
+                    {QStringLiteral("TDISP_CODART"), QStringLiteral("TDISP_QTE"), QStringLiteral("TDISP_INIT")}, rangs);
+    ecriture.commit();
+}
+
+QList<Disponibilite> Lit_Disponibilites(const db::Database &plan)
+{
+    QList<Disponibilite> lignes;
+    db::Query q = plan.query(QStringLiteral("SELECT TDISP_CODART, TDISP_QTE, TDISP_INIT FROM TPLA_DISP ORDER BY TDISP_CODART"));
+    while (q.next())
+        lignes.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toBool()});
+    return lignes;
+}
+
 } // namespace scheduling

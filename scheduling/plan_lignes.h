@@ -93,5 +93,20 @@ int Supprime_Lignes(const db::Database &plan, const Clause_Select &filtre);
 int Supprime_Induits(const db::Database &plan);
 // Clears the planned start and end of every line.
 void Efface_Dates_Prevues(const db::Database &plan);
+// Deletes the line of that counter; false when no line has it.
+bool Supprime_Ligne(const db::Database &plan, qint64 compteur);
+
+// The running availability of an article while needs are netted (TPLA_DISP): what is
+// still free for the needs not yet netted, and whether stock and open orders are in it.
+struct Disponibilite {
+    QString codArt;
+    double qte = 0;
+    bool init = false;
+    bool operator==(const Disponibilite &) const = default;
+};
+// Empties the availability table and writes these rows in its place.
+void Remplace_Disponibilites(const db::Database &plan, const QList<Disponibilite> &lignes);
+// Every row, in article order.
+QList<Disponibilite> Lit_Disponibilites(const db::Database &plan);
 
 } // namespace scheduling

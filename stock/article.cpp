@@ -80,4 +80,39 @@ qint64 Compte_Articles_Plan(const db::Database &stock)
     return q.value(0).toLong();
 }
 
+namespace {
+
+const QString Champs_Besoin = QStringLiteral(
+    "TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_QTEDISP, TARTI_QTEECO, TARTI_STKMIN, TARTI_DL");
+
+Article_Besoin articleBesoin(const db::Query &q)
+{
+    Article_Besoin a{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
+                     q.value(4).toDouble(),  q.value(5).toDouble(),  std::nullopt};
+    if (!q.value(6).isNull())
+        a.delai = q.value(6).toDouble();
+    return a;
+}
+
+} // namespace
+
+std::optional<Article_Besoin> Cherche_Article_Besoin(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT %1 FROM TARTI WHERE TARTI_CODART = ?").arg(Champs_Besoin), {code});
+    if (!q.next())
+        return std::nullopt;
+    return articleBesoin(q);
+}
+
+QList<Article_Besoin> Articles_Sous_Minimum(const db::Database &stock)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT %1 FROM TARTI WHERE TARTI_QTEDISP < TARTI_STKMIN "
+                                             "AND TARTI_STKMIN <> 0 AND TARTI_TYPE = 'F' ORDER BY TARTI_CODART")
+                                  .arg(Champs_Besoin));
+    QList<Article_Besoin> articles;
+    while (q.next())
+        articles.append(articleBesoin(q));
+    return articles;
+}
+
 } // namespace stock

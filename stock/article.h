@@ -5,6 +5,7 @@
 #include "platform/database.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -87,5 +88,22 @@ inline const QString Requete_Articles_Plan =
                    "AND IFNULL(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') ORDER BY TARTI_CODART");
 // How many articles that list holds, whatever filter a window put on it. Throws db::Error.
 qint64 Compte_Articles_Plan(const db::Database &stock);
+
+// What the needs of a plan read of an article: its kind, free stock, economic quantity,
+// minimum stock and supply lead time (Null quantities read as 0, a Null lead time as none).
+struct Article_Besoin {
+    QString code;
+    QString type;
+    QString sousType;
+    double qteDisp = 0;
+    double qteEco = 0;
+    double stkMin = 0;
+    std::optional<double> delai; // days
+};
+// Nothing when unknown. Throws db::Error.
+std::optional<Article_Besoin> Cherche_Article_Besoin(const db::Database &stock, const QString &code);
+// The manufactured articles whose free stock is below a minimum that is set, in code
+// order. Throws db::Error.
+QList<Article_Besoin> Articles_Sous_Minimum(const db::Database &stock);
 
 } // namespace stock

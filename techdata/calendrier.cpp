@@ -85,6 +85,11 @@ void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux)
     travail.commit();
 }
 
+QDate Premier_Jour(const db::Database &base)
+{
+    return base.scalar(QStringLiteral("SELECT MIN(TCAL_DATE) FROM TCAL")).toDate();
+}
+
 QDate Dernier_Jour(const db::Database &base)
 {
     return base.scalar(QStringLiteral("SELECT MAX(TCAL_DATE) FROM TCAL")).toDate();

@@ -32,7 +32,8 @@ void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux);
 // Every stored day in date order: the calendar grid.
 inline const QString Requete_TCAL = QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE");
 
-// The last day of the calendar; invalid when TCAL is empty.
+// The first and the last day of the calendar; invalid when TCAL is empty.
+QDate Premier_Jour(const db::Database &base);
 QDate Dernier_Jour(const db::Database &base);
 bool Jour_Existe(const db::Database &base, const QDate &jour);
 // The number of stored days before the day.

@@ -46,7 +46,7 @@ namespace {
 
 // The commands of the toolbar that this window runs so far; the others stay disabled
 // whatever the plan's state, until their work is there.
-const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_AnnulSimu | Commande_Plan::Cmd_Reaffich
+const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_Import | Commande_Plan::Cmd_AnnulSimu | Commande_Plan::Cmd_Reaffich
                                                        | Commande_Plan::Cmd_Efface_Induits
                                                        | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR;
 
@@ -137,6 +137,7 @@ void FPLAN::construire()
     etape([this] { lieGrille(); });
     // Lit once the window is sure to open: its unload puts it out.
     shell::Allumer_Menu(QStringLiteral("CMD_M_PLANN"));
+    connect(Cmd_Import, &QPushButton::clicked, this, [this] { Import(); });
     connect(Cmd_Vider, &QPushButton::clicked, this, [this] { Vider(); });
     connect(Cmd_Efface_Induits, &QPushButton::clicked, this, [this] { Efface_Induits(); });
     connect(Cmd_AnnulSimu, &QPushButton::clicked, this, [this] { AnnulSimu(); });

@@ -112,6 +112,7 @@ public:
     void Activation();
     void Cache_Boutons();
     void Reaffich();           // Cmd_Reaffich
+    void Import();             // Cmd_Import
     void Vider();              // Cmd_Vider
     void Efface_Induits();     // Cmd_Efface_Induits
     void AnnulSimu();          // Cmd_AnnulSimu

@@ -315,7 +315,7 @@ private slots:
     {
         QTest::addColumn<int>("etat"); // 0 empty, 1 direct lines, 2 with dependent lines, 3 scheduled
         QTest::addColumn<QStringList>("commandes");
-        QTest::newRow("vide") << 0 << QStringList{"Cmd_Vider"};
+        QTest::newRow("vide") << 0 << QStringList{"Cmd_Import", "Cmd_Vider"};
         QTest::newRow("besoins directs") << 1
                                          << QStringList{"Cmd_Vider", "Cmd_Reaffich", "CHK_REGR_AFS", "CHK_REGR_PRIOR"};
         QTest::newRow("avec induits") << 2 << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Reaffich"};

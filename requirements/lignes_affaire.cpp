@@ -1,0 +1,24 @@
+#include "requirements/lignes_affaire.h"
+
+namespace requirements {
+
+QList<Ligne_Affaire> Lignes_Affaire_A_Planifier(const db::Database &commune)
+{
+    db::Query q = commune.query(QStringLiteral(
+        "SELECT TAFS_DETAIL_NUMAFF, TAFS_DETAIL_NUMLIG, TAFS_DETAIL_CODART, TAFS_DETAIL_VARNOM, TAFS_DETAIL_VARGAM, "
+        "TAFS_DETAIL_QTE, TAFS_DETAIL_DATLIVR, TAFS_DETAIL_NUMCMDE FROM TAFS_DETAIL "
+        "WHERE IFNULL(TAFS_DETAIL_LANCE, 0) = 0 AND IFNULL(TAFS_DETAIL_FLGATT, 0) = 0 "
+        "ORDER BY TAFS_DETAIL_DATLIVR, TAFS_DETAIL_NUMAFF, TAFS_DETAIL_NUMLIG"));
+    QList<Ligne_Affaire> lignes;
+    while (q.next())
+        lignes.append({q.value(0).toString(), q.value(1).toLong(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toString(), q.value(5).toDouble(), q.value(6).toDate(), q.value(7).toString()});
+    return lignes;
+}
+
+bool Affaire_Existe(const db::Database &commune, const QString &numaff)
+{
+    return !commune.scalar(QStringLiteral("SELECT 1 FROM TAFS WHERE TAFS_Numaff = ?"), {numaff}).isNull();
+}
+
+} // namespace requirements

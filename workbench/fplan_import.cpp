@@ -1,0 +1,66 @@
+// The planning window's import command: the job lines or the stock replenishment needs,
+// as the options frame says, into an empty plan.
+
+#include "workbench/fplan.h"
+
+#include "platform/progress.h"
+#include "platform/prompts.h"
+#include "requirements/import_afs.h"
+#include "requirements/import_reapp.h"
+#include "scheduling/charge_planifiee.h"
+#include "shell/etat.h"
+#include "stock/ouvre_stock.h"
+#include "users/droits.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace workbench {
+
+namespace {
+
+ui::Icon icone(requirements::Message_Import::Genre genre)
+{
+    using Genre = requirements::Message_Import::Genre;
+    switch (genre) {
+    case Genre::Avertissement:
+        return ui::Icon::Warning;
+    case Genre::Critique:
+        return ui::Icon::Critical;
+    case Genre::Information:
+        break;
+    }
+    return ui::Icon::Information;
+}
+
+} // namespace
+
+void FPLAN::Import()
+{
+    if (!users::Controle_Ecriture(Niveau_Acces))
+        return;
+    requirements::Resultat_Import resultat;
+    {
+        const ui::BusyPointer attente;
+        resultat = BXO_IMPORT.value(0)->isChecked()
+                       ? requirements::Import_AFS(shell::Bases.Base_Plan, shell::Bases.Base_Commune,
+                                                  shell::Bases.Base_Stock)
+                       : requirements::Import_Reapp(shell::Bases.Base_Plan, shell::Bases.Base_Stock,
+                                                    stock::Stock.Par_NbrDec);
+    }
+    // Told once the import's transaction is over: nobody waits on the plan meanwhile.
+    for (const requirements::Message_Import &m : resultat.messages)
+        ui::msg(m.texte, icone(m.genre));
+    Reaffich();
+    Cmd_Import->setEnabled(false);
+    try {
+        // No schedule outlives an import.
+        scheduling::Vide_Charge(shell::Bases.Base_Plan);
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Proc. Import : ") + e.description());
+        return;
+    }
+    Cache_Boutons();
+}
+
+} // namespace workbench
