@@ -141,8 +141,10 @@ QWidget *FORFA::construireBarre()
     for (QPushButton *b :
          {Cmd_ADD, Cmd_Delete, CMD_REFRESH, Cmd_Update, Cmd_Annul, Cmd_SaiInstr, Cmd_DetMDO, Cmd_Quitter})
         b->setToolTip(b->property(shell::Propriete_Tag).toString());
-    auto *ligne = new QHBoxLayout(barre);
-    ligne->setContentsMargins(0, 0, 0, 0);
+    // Two rows: the record tab's buttons side by side would not fit a 1024-pixel screen.
+    auto *lignes = new QVBoxLayout(barre);
+    lignes->setContentsMargins(0, 0, 0, 0);
+    auto *ligne = new QHBoxLayout;
     ligne->addWidget(Cmd_ADD);
     ligne->addWidget(Cmd_Delete);
     ligne->addWidget(CMD_REFRESH);
@@ -150,11 +152,15 @@ QWidget *FORFA::construireBarre()
     ligne->addWidget(Cmd_SaiInstr);
     ligne->addWidget(Lbl_Instr);
     ligne->addWidget(Cmd_DetMDO);
-    ligne->addWidget(construireImpression(barre));
-    for (QPushButton *b : construireBoutonsCloture(barre))
-        ligne->addWidget(b);
     ligne->addStretch(1);
     ligne->addWidget(Cmd_Quitter);
+    auto *seconde = new QHBoxLayout;
+    seconde->addWidget(construireImpression(barre));
+    for (QPushButton *b : construireBoutonsCloture(barre))
+        seconde->addWidget(b);
+    seconde->addStretch(1);
+    lignes->addLayout(ligne);
+    lignes->addLayout(seconde);
     return barre;
 }
 

@@ -10,9 +10,11 @@
 #include "shell/etat.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace orders {
@@ -84,6 +86,12 @@ void FORFA::Detail_MO()
         g->setCell(Col_Section, r, l.codSec);
     }
     DBG_VisuMO->setChangeMade(false);
+    // Wide enough for its three columns whatever the font: no sideways scrolling.
+    const QMargins marges = FRM_VisuMO->layout()->contentsMargins();
+    const int largeur = DBG_VisuMO->verticalHeader()->sizeHint().width() + DBG_VisuMO->horizontalHeader()->length()
+                        + 2 * DBG_VisuMO->frameWidth() + DBG_VisuMO->verticalScrollBar()->sizeHint().width()
+                        + marges.left() + marges.right();
+    FRM_VisuMO->resize(qMax(FRM_VisuMO->width(), largeur), FRM_VisuMO->height());
     FRM_VisuMO->show();
     FRM_VisuMO->raise();
     DBG_VisuMO->setFocus();

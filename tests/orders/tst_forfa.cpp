@@ -141,6 +141,24 @@ private slots:
         QCOMPARE(messages(), QStringList{});
     }
 
+    // The record tab of a stored order shows its whole button bar: the window keeps the
+    // size it opens with and fits a 1024 × 768 screen.
+    void ficheTientDansLaFenetre()
+    {
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        ouvre();
+        w->DBG_Liste->setFocus();
+        QTest::keyClick(w->DBG_Liste, Qt::Key_Return);
+        QCOMPARE(w->SST_Onglet->currentIndex(), 1);
+        QVERIFY(w->CMD_Cloturer->isVisible());
+        QVERIFY(w->Cmd_Imprimer.at(2)->isVisible());
+        const QSize minimum = w->minimumSizeHint();
+        QVERIFY2(minimum.width() <= 1000 && minimum.height() <= 680,
+                 qPrintable(QStringLiteral("%1 × %2").arg(minimum.width()).arg(minimum.height())));
+    }
+
     // The article list: ten columns, the user fields' only under a caption, the supplier
     // of bought articles only, a jump on a letter or a keypad digit.
     void listeArticles()

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -208,6 +209,8 @@ private slots:
         QCOMPARE(w->DBG_VisuMO->grid()->cell(2, 1).toDouble(), 7.25);
         QCOMPARE(w->DBG_VisuMO->grid()->cell(3, 1).toDouble(), 2.5);
         QVERIFY(w->DBG_VisuMO->column(4).hidden);
+        // The panel shows its three columns whole, with no sideways scrolling.
+        QVERIFY(w->DBG_VisuMO->horizontalHeader()->length() <= w->DBG_VisuMO->viewport()->width());
         w->DBG_VisuMO->setFocus();
         QTest::keyClick(w->DBG_VisuMO, Qt::Key_Escape);
         QVERIFY(!w->FRM_VisuMO->isVisible());
