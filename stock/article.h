@@ -88,4 +88,14 @@ inline const QString Requete_Articles_Plan =
 // How many articles that list holds, whatever filter a window put on it. Throws db::Error.
 qint64 Compte_Articles_Plan(const db::Database &stock);
 
+// What a new plan line takes of an article of that list: its code as stored, label and
+// economic quantity. The first article of the list whose code, cut to the length of
+// debut, is not below it (case ignored); nothing past the end. Throws db::Error.
+struct Article_Plan {
+    QString code;
+    QString libelle;
+    double qteEco = 0;
+};
+std::optional<Article_Plan> Premier_Article_Plan(const db::Database &stock, const QString &debut);
+
 } // namespace stock

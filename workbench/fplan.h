@@ -9,6 +9,9 @@
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
+#include "workbench/grille_plan.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -28,28 +31,11 @@ class QToolButton;
 namespace grid {
 class GridView;
 }
+namespace stock {
+struct Article_Plan;
+}
 
 namespace workbench {
-
-// Columns of the plan grid, by which the window's procedures address its cells.
-namespace col_pla {
-constexpr int Col_CodArt = 1;
-constexpr int Col_VarNom = 2;
-constexpr int Col_VarGam = 3;
-constexpr int Col_Numaff = 4;
-constexpr int Col_Qte = 5;
-constexpr int Col_QteEco = 6;
-constexpr int Col_DelaiComp = 7;
-constexpr int Col_DebPrev = 8;
-constexpr int Col_FinPrev = 9;
-constexpr int Col_DatLivr = 10;
-constexpr int Col_Niv = 11;
-constexpr int Col_Prior = 12;
-constexpr int Col_Detail = 13;
-constexpr int Col_AffNumlig = 14;
-constexpr int Col_Compteur = 15;
-constexpr int Col_Orig = 16;
-} // namespace col_pla
 
 // Tabs of SST_GRAPH.
 namespace onglet {
@@ -100,6 +86,16 @@ public:
     QCheckBox *CHK_SEL_lignazero;
     QPushButton *Cmd_Cal_DateRef, *Cmd_Reaffich, *Cmd_AnnulSelect;
 
+    // Plan grid (fplan_grille.cpp)
+    QString Affaire_Quittee; // job of the row the cursor last left
+    int Ligne_Quittee = 0;
+    bool Message_Ligne = false; // a row check was told; silent until a checked column is entered
+    // The new line of row r takes the article picked or typed.
+    void Init_Arti(const stock::Article_Plan &article, int r);
+    // How row r looks, from its cells and its article; the highlighted job.
+    Aspect_Ligne aspectLigne(int row) const;
+    const Surlignage &surlignage() const { return m_surlignage; }
+
     // Window state
     bool En_Chargement = true;
     short Niveau_Acces = 2;
@@ -148,6 +144,12 @@ private:
     scheduling::Selection_Plan selectionSaisie() const;
     bool dateQuittee();
     void lieGrille();
+    void connecterGrille();
+    void celluleChangee(int c, int r);
+    void celluleQuittee(int c, int r, int nc, int nr, bool *annule);
+    void toucheGrille(int *touche);
+    void libelleArticle();
+    bool articleSansOF(const QString &code) const;
     void apresEffacement();
     void ferme();
 
@@ -158,6 +160,8 @@ private:
     QString m_clauseTexte;
     bool m_activationEnCours = false;
     bool m_fermeture = false;
+    mutable QHash<QString, bool> m_sansOF; // TARTI_PasdOF by article, read once per binding
+    Surlignage m_surlignage;
 };
 
 } // namespace workbench
