@@ -1,0 +1,185 @@
+// The plan grid of the planning window driven as a user would: the looks of its rows, a
+// typed line and its checks, a priority and a delivery date that the dependent rows above
+// follow and keep once written, the deletion of a line.
+
+#include "planfixture.h"
+#include "platform/frenchlocale.h"
+#include "platform/gridview.h"
+#include "platform/keycodes.h"
+#include "support/runstate.h"
+#include "workbench/fplan.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace workbench;
+using namespace workbench::col_pla;
+
+class tst_fplan_grille : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::PlanFixture> m_family;
+    std::optional<fixture::RunState> m_etat;
+    QPointer<FPLAN> w;
+
+    fixture::PlanFixture &f() { return *m_family; }
+    QStringList messages() const { return m_family->prompts->texts(); }
+    grid::GridModel *g() const { return w->DBG_PLA->grid(); }
+
+    void ouvre()
+    {
+        w = new FPLAN;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(!w->En_Chargement);
+        w->Reaffich(); // by priority, job and job line: dependent rows above their direct need
+    }
+    // A direct need of A100 with its two dependent rows, and another direct need.
+    void planAvecInduits()
+    {
+        f().fabriques({"A100", "A150", "A200", "A300"});
+        f().ligne(QStringLiteral("A300"), QStringLiteral("B0001"), 0, 5, {}, 1);
+        f().ligne(QStringLiteral("A100"), QStringLiteral("B0002"), 0, 5, {}, 2);
+        f().ligne(QStringLiteral("A150"), QStringLiteral("B0002"), 1, 5, {}, 2);
+        f().ligne(QStringLiteral("A200"), QStringLiteral("B0002"), 2, 5, {}, 2);
+    }
+    QStringList colonne(int col) const
+    {
+        QStringList out;
+        for (int row = 1; row <= w->DBG_PLA->maxRows(); ++row)
+            out << w->DBG_PLA->text(col, row);
+        return out;
+    }
+    QStringList plan(const QString &champ)
+    {
+        QStringList out;
+        db::Query q = f().open(f().family().planPath)
+                          .query(QStringLiteral("SELECT TPLA_CodArt, %1 FROM TPLA ORDER BY TPLA_CodArt").arg(champ));
+        while (q.next())
+            out << q.value(0).toString() + u'|' + q.value(1).toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { ui::installFrench(*qApp); }
+    void init()
+    {
+        m_family = std::make_unique<fixture::PlanFixture>();
+        m_etat.emplace(*m_family);
+        QVERIFY(f().ouvre());
+    }
+    void cleanup()
+    {
+        delete w.data();
+        m_etat.reset();
+        m_family.reset();
+    }
+
+    // Direct needs pale yellow, dependent rows with a locked priority, the rows of an
+    // article made without an order grey in every column.
+    void aspectDesLignes()
+    {
+        planAvecInduits();
+        f().article(QStringLiteral("G1"), 10, 0, 1, {{"TARTI_TYPE", "F"}, {"TARTI_PasdOF", true}});
+        f().ligne(QStringLiteral("G1"), QStringLiteral("B0003"), 0, 5, {}, 3);
+        ouvre();
+        QCOMPARE(colonne(Col_CodArt), (QStringList{"A300", "A200", "A150", "A100", "G1"}));
+        QCOMPARE(w->aspectLigne(1).fond, couleur_pla::Jaune_Clair);
+        QVERIFY(!w->aspectLigne(1).prioriteVerrouillee);
+        QVERIFY(!w->aspectLigne(2).fond.isValid());
+        QVERIFY(w->aspectLigne(2).prioriteVerrouillee);
+        QCOMPARE(w->aspectLigne(5).fond, couleur_pla::Gris_Clair);
+        QCOMPARE(w->aspectLigne(5).fondDetail, couleur_pla::Gris_Clair);
+    }
+
+    // The priority and the delivery date of a direct need go to its dependent rows above,
+    // not beyond, and are written with them when the cursor leaves the row.
+    void suiviDesInduits_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("priorité") << Col_Prior << "7" << "TPLA_PRIOR"
+                                  << QStringList{"A100|7", "A150|7", "A200|7", "A300|1"};
+        QTest::newRow("date") << Col_DatLivr << "15/09/2026" << "TPLA_DatLivr"
+                              << QStringList{"A100|2026-09-15", "A150|2026-09-15", "A200|2026-09-15", "A300|2024-06-01"};
+    }
+    void suiviDesInduits()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, saisie);
+        QFETCH(QString, champ);
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(col, 4));
+        QVERIFY(g()->editText(col, 4, saisie));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QTEST(plan(champ), "attendu");
+        QVERIFY(messages().isEmpty());
+        w->Reaffich();
+        QCOMPARE(w->DBG_PLA->text(col, 2), w->DBG_PLA->text(col, 4));
+    }
+
+    // A typed article fills its line; the row cannot be left before its job, quantity and
+    // delivery date are there, each told once; the filled line is written as typed.
+    void ligneSaisie()
+    {
+        planAvecInduits();
+        ouvre();
+        w->DBG_PLA->setMaxRows(5);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        QVERIFY(g()->editText(Col_CodArt, 5, QStringLiteral("A150")));
+        QCOMPARE(w->DBG_PLA->text(Col_VarNom, 5), QStringLiteral("00"));
+        QCOMPARE(w->DBG_PLA->text(Col_Prior, 5), QStringLiteral("3"));
+        QCOMPARE(w->CTL_LIBART->text().left(7), QStringLiteral("A150 : "));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(messages(), QStringList{"Identification obligatoire"});
+        QTRY_COMPARE(w->DBG_PLA->activeCol(), Col_Numaff);
+        QVERIFY(g()->editText(Col_Numaff, 5, QStringLiteral("STOCK")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 5));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(messages().last(), QStringLiteral("Quantité obligatoire"));
+        QVERIFY(g()->editText(Col_Qte, 5, QStringLiteral("4")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_DatLivr, 5));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(messages().last(), QStringLiteral("Date de livraison obligatoire"));
+        QVERIFY(g()->editText(Col_DatLivr, 5, QStringLiteral("1/7/26")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A150' AND TPLA_Numaff = 'STOCK' "
+                                           "AND TPLA_Qte = 4 AND TPLA_PRIOR = 3 AND TPLA_DatLivr = '2026-07-01' "
+                                           "AND TPLA_VarGam = '00' AND TPLA_Niv = 0")),
+                 1);
+    }
+
+    // A direct need with priority 0 cannot be left; a dependent one can.
+    void prioriteNulle()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 3));
+        QVERIFY(g()->editText(Col_Prior, 3, QStringLiteral("0")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        QVERIFY(g()->editText(Col_Prior, 4, QStringLiteral("0")));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(messages(), QStringList{"Priorité invalide"});
+    }
+
+    // A row chosen by its header and the Delete key: its line leaves the plan.
+    void suppression()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        w->DBG_PLA->selectBlock(0, 1, 16, 1);
+        QVERIFY(w->DBG_PLA->handleKey(keys::Delete, Qt::NoModifier));
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A300'")), 0);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 3);
+    }
+};
+
+QTEST_MAIN(tst_fplan_grille)
+#include "tst_fplan_grille.moc"
