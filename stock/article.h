@@ -81,9 +81,11 @@ inline const QString Requete_Articles_OF =
                    "TARTI_FOURN, TARTI_DL, TARTI_USER1, TARTI_USER2 FROM TARTI ORDER BY TARTI_CODART");
 
 // The manufactured articles that a plan can make, in code order: type F, sub-type
-// neither subcontracted (STT) nor FOR. The planning window's article list.
+// neither subcontracted (STT) nor FOR. The planning window's article list: code, label,
+// type, sub-type, drawing number, available quantity, unit and economic quantity.
 inline const QString Requete_Articles_Plan =
-    QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART FROM TARTI WHERE TARTI_TYPE = 'F' "
+    QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_NumPlan, TARTI_QTEDISP, "
+                   "TARTI_UNST_LIB, TARTI_QTEECO FROM TARTI WHERE TARTI_TYPE = 'F' "
                    "AND IFNULL(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') ORDER BY TARTI_CODART");
 // How many articles that list holds, whatever filter a window put on it. Throws db::Error.
 qint64 Compte_Articles_Plan(const db::Database &stock);

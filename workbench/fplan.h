@@ -37,6 +37,8 @@ struct Article_Plan;
 
 namespace workbench {
 
+class ListeArticlesPlan;
+
 // Tabs of SST_GRAPH.
 namespace onglet {
 constexpr int Liste = 0;
@@ -69,7 +71,8 @@ public:
 
     // Frames that the commands of later work fill: open orders, article list, line
     // detail, launch.
-    QFrame *Frm_Cdes, *FRM1_ListeArti, *FRM1_DET, *Frm_CREOF;
+    QFrame *Frm_Cdes, *FRM1_DET, *Frm_CREOF;
+    ListeArticlesPlan *FRM1_ListeArti;
 
     // Options frame
     QFrame *Frm_Options;
@@ -92,6 +95,8 @@ public:
     bool Message_Ligne = false; // a row check was told; silent until a checked column is entered
     // The new line of row r takes the article picked or typed.
     void Init_Arti(const stock::Article_Plan &article, int r);
+    // The article list, standing on the first code at or after debut.
+    void Montre_ListeArti(const QString &debut);
     // How row r looks, from its cells and its article; the highlighted job.
     Aspect_Ligne aspectLigne(int row) const;
     const Surlignage &surlignage() const { return m_surlignage; }

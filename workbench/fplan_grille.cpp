@@ -4,6 +4,7 @@
 // written together, in one transaction, when the cursor leaves a row.
 
 #include "workbench/fplan.h"
+#include "workbench/listearticlesplan.h"
 
 #include "forms/f_calendar.h"
 #include "platform/griddelegate.h"
@@ -117,7 +118,6 @@ QWidget *FPLAN::construireGrille()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBG_PLA, 1);
     layout->addWidget(CTL_LIBART);
-    connecterGrille();
     return Frm_pla;
 }
 
@@ -173,6 +173,13 @@ void FPLAN::connecterGrille()
         }
     });
     forms::Calendrier_F4(DBG_PLA);
+    connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this] {
+        if (const auto article = FRM1_ListeArti->articleCourant(); article && DBG_PLA->activeRow() > 0)
+            Init_Arti(*article, DBG_PLA->activeRow());
+        FRM1_ListeArti->hide();
+        DBG_PLA->setFocus();
+    });
+    connect(FRM1_ListeArti, &forms::ListeChoix::ferme, this, [this] { DBG_PLA->setFocus(); });
     connect(DBG_PLA->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { libelleArticle(); });
 }
 
@@ -192,6 +199,13 @@ void FPLAN::libelleArticle()
     } catch (const db::Error &) {
         // The label is a help only: it stays empty.
     }
+}
+
+void FPLAN::Montre_ListeArti(const QString &debut)
+{
+    FRM1_ListeArti->ouvrir();
+    if (!debut.isEmpty())
+        FRM1_ListeArti->positionner(debut);
 }
 
 void FPLAN::Init_Arti(const stock::Article_Plan &article, int r)
@@ -228,6 +242,7 @@ void FPLAN::celluleChangee(int c, int r)
             }
             // Not an exact code: the planner picks in the article list.
             CTL_LIBART->clear();
+            Montre_ListeArti(article ? article->code : s);
             return;
         }
         case Col_Numaff: {
@@ -324,6 +339,10 @@ void FPLAN::toucheGrille(int *touche)
             DBG_PLA->setMaxRows(row + 1); // a blank row, pale yellow as every direct need
         else if (col == Col_Qte)
             DBG_PLA->setActiveCell(Col_FinPrev, row);
+        return;
+    case keys::F4:
+        if (col == Col_CodArt && row > 0)
+            Montre_ListeArti(DBG_PLA->text(Col_CodArt, row).trimmed());
         return;
     case keys::Delete:
         if (!DBG_PLA->isBlockSelected())

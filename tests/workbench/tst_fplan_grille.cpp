@@ -8,8 +8,11 @@
 #include "platform/keycodes.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
+#include "workbench/listearticlesplan.h"
+#include "tools/boutons_filtre.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace workbench;
@@ -153,6 +156,57 @@ private slots:
                                            "AND TPLA_Qte = 4 AND TPLA_PRIOR = 3 AND TPLA_DatLivr = '2026-07-01' "
                                            "AND TPLA_VarGam = '00' AND TPLA_Niv = 0")),
                  1);
+    }
+
+    // A code typed only in part, or in another case, opens the article list on the first
+    // code not below it, without the subcontracted and FOR articles; a letter jumps; Enter
+    // fills the active row; Escape closes without a change.
+    void listeArticles_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("courant");
+        QTest::newRow("début") << "A1" << "A100";
+        QTest::newRow("autre casse") << "a150" << "A150";
+        QTest::newRow("entre deux") << "A16" << "A200";
+    }
+    void listeArticles()
+    {
+        QFETCH(QString, saisie);
+        planAvecInduits();
+        f().fabriques({"A170:STT", "B100"});
+        ouvre();
+        w->DBG_PLA->setMaxRows(5);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        QVERIFY(g()->editText(Col_CodArt, 5, saisie));
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        QTEST(w->FRM1_ListeArti->codeCourant(), "courant");
+        QCOMPARE(w->FRM1_ListeArti->boutons()->Cmd_Op_ListeArti[0]->isVisible(), true);
+        grid::GridView *liste = w->FRM1_ListeArti->grille();
+        QStringList codes;
+        for (int row = 1; row <= liste->maxRows(); ++row)
+            codes << liste->text(1, row);
+        QCOMPARE(codes, (QStringList{"A100", "A150", "A200", "A300", "B100"}));
+        QVERIFY(liste->handleKey(Qt::Key_B, Qt::NoModifier));
+        QCOMPARE(w->FRM1_ListeArti->codeCourant(), QStringLiteral("B100"));
+        QVERIFY(liste->handleKey(keys::Enter, Qt::NoModifier));
+        QVERIFY(!w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->DBG_PLA->text(Col_CodArt, 5), QStringLiteral("B100"));
+        QCOMPARE(w->DBG_PLA->text(Col_Prior, 5), QStringLiteral("3"));
+        QVERIFY(g()->rowChanged(5));
+    }
+
+    void listeArticlesEchappe()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        w->DBG_PLA->handleKey(keys::F4, Qt::NoModifier); // not consumed: the grid may use it too
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->FRM1_ListeArti->codeCourant(), QStringLiteral("A300"));
+        QVERIFY(w->FRM1_ListeArti->grille()->handleKey(keys::Escape, Qt::NoModifier));
+        QVERIFY(!w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->DBG_PLA->text(Col_CodArt, 1), QStringLiteral("A300"));
+        QVERIFY(!g()->rowChanged(1));
     }
 
     // A direct need with priority 0 cannot be left; a dependent one can.
