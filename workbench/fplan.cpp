@@ -3,6 +3,7 @@
 
 #include "workbench/fplan.h"
 #include "workbench/listearticlesplan.h"
+#include "workbench/vuegrilleplan.h"
 
 #include "forms/controles.h"
 #include "forms/fenetretable.h"

@@ -11,11 +11,11 @@
 #include "scheduling/plan_lignes.h"
 #include "workbench/grille_plan.h"
 
-#include <QHash>
 
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +38,7 @@ struct Article_Plan;
 namespace workbench {
 
 class ListeArticlesPlan;
+class VueGrillePlan;
 
 // Tabs of SST_GRAPH.
 namespace onglet {
@@ -97,9 +98,8 @@ public:
     void Init_Arti(const stock::Article_Plan &article, int r);
     // The article list, standing on the first code at or after debut.
     void Montre_ListeArti(const QString &debut);
-    // How row r looks, from its cells and its article; the highlighted job.
+    // How row r looks, from its cells and its article.
     Aspect_Ligne aspectLigne(int row) const;
-    const Surlignage &surlignage() const { return m_surlignage; }
 
     // Window state
     bool En_Chargement = true;
@@ -154,7 +154,6 @@ private:
     void celluleQuittee(int c, int r, int nc, int nr, bool *annule);
     void toucheGrille(int *touche);
     void libelleArticle();
-    bool articleSansOF(const QString &code) const;
     void apresEffacement();
     void ferme();
 
@@ -165,8 +164,7 @@ private:
     QString m_clauseTexte;
     bool m_activationEnCours = false;
     bool m_fermeture = false;
-    mutable QHash<QString, bool> m_sansOF; // TARTI_PasdOF by article, read once per binding
-    Surlignage m_surlignage;
+    std::unique_ptr<VueGrillePlan> m_vue; // the plan grid's columns and looks
 };
 
 } // namespace workbench

@@ -1,6 +1,7 @@
 // The commands that change what the plan grid shows: the redisplay under the selection, and the three clearing commands.
 
 #include "workbench/fplan.h"
+#include "workbench/vuegrilleplan.h"
 
 #include "platform/gridsource.h"
 #include "platform/gridview.h"
@@ -28,8 +29,7 @@ void FPLAN::lieGrille()
     // At the load the grid shows the whole plan by priority, newest first; each redisplay
     // the selection's lines by priority, job and job line.
     m_ordre = En_Chargement ? scheduling::Ordre_Plan::Chargement : scheduling::Ordre_Plan::Grille;
-    m_sansOF.clear();
-    m_surlignage.reset();
+    m_vue->oublie();
     const scheduling::Requete_Plan requete = scheduling::Requete_Lignes(m_clause, m_ordre);
     DBG_PLA->bind(std::make_shared<grid::RecordSource>(shell::Bases.Base_Plan, requete.sql, requete.valeurs));
 }

@@ -5,9 +5,9 @@
 
 #include "workbench/fplan.h"
 #include "workbench/listearticlesplan.h"
+#include "workbench/vuegrilleplan.h"
 
 #include "forms/f_calendar.h"
-#include "platform/griddelegate.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -21,7 +21,6 @@
 #include <QItemSelectionModel>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,38 +30,6 @@ using namespace col_pla;
 using shell::TRAD;
 
 namespace {
-
-// Paints each cell with the colours its row computes and refuses the priority of a
-// dependent row, which follows its direct need.
-class DelegueGrillePlan : public grid::GridDelegate {
-public:
-    DelegueGrillePlan(grid::GridView *vue, const FPLAN *fenetre) : grid::GridDelegate(vue), m_vue(vue), m_fenetre(fenetre) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const int col = index.column() + 1, row = index.row() + 1;
-        const Aspect_Ligne aspect = m_fenetre->aspectLigne(row);
-        QStyleOptionViewItem opt = option;
-        const QColor fond = Fond_Cellule(aspect, col, m_vue->text(Col_Numaff, row), m_fenetre->surlignage());
-        if (fond.isValid() && !(option.state & QStyle::State_Selected))
-            painter->fillRect(option.rect, fond);
-        const QColor texte = col == Col_Detail ? aspect.texteDetail : col == Col_DatLivr ? aspect.texteDatLivr : QColor();
-        if (texte.isValid())
-            opt.palette.setColor(QPalette::Text, texte);
-        grid::GridDelegate::paint(painter, opt, index);
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (index.column() + 1 == Col_Prior && m_fenetre->aspectLigne(index.row() + 1).prioriteVerrouillee)
-            return nullptr;
-        return grid::GridDelegate::createEditor(parent, option, index);
-    }
-
-private:
-    grid::GridView *m_vue;
-    const FPLAN *m_fenetre;
-};
 
 bool colonneControlee(int col)
 {
@@ -77,41 +44,11 @@ QWidget *FPLAN::construireGrille()
     Frm_pla->setObjectName(QStringLiteral("Frm_pla"));
     DBG_PLA = new grid::GridView(Frm_pla);
     DBG_PLA->setObjectName(QStringLiteral("DBG_PLA"));
-    const int decimales = stock::Stock.Par_NbrDec;
-    grid::Column qte = grid::floatColumn(QStringLiteral("Quantité"), QStringLiteral("TPLA_Qte"), decimales, 9);
-    qte.min = -99999999;
-    qte.max = 99999999;
-    grid::Column qteEco = grid::floatColumn(QStringLiteral("Qté éco."), QStringLiteral("TPLA_QteEco"), decimales, 8);
-    // The delay is shown whole; the cell keeps the stored days so that writing the row
-    // back does not round them.
-    grid::Column delai = grid::floatColumn(QStringLiteral("Délai mat"), QStringLiteral("TPLA_DelaiComp"), 0, 6);
-    grid::Column prior = grid::integerColumn(QStringLiteral("Pr."), QStringLiteral("TPLA_PRIOR"), 5);
-    prior.min = -99999999;
-    grid::Column compteur = grid::integerColumn({}, QStringLiteral("TPLA_COMPTEUR"));
-    grid::Column affNumlig = grid::integerColumn(QStringLiteral("P"), QStringLiteral("TPLA_AffNumlig"));
-    grid::Column orig = grid::textColumn({}, QStringLiteral("TPLA_ORIG"), 1);
-    for (grid::Column *c : {&affNumlig, &compteur, &orig})
-        c->hidden = true;
-    DBG_PLA->setColumns({grid::textColumn(QStringLiteral("Article (F4)"), QStringLiteral("TPLA_CodArt"), 20, 16),
-                         grid::textColumn(QStringLiteral("V.Nom."), QStringLiteral("TPLA_VarNom"), 2, 5),
-                         grid::textColumn(QStringLiteral("V.Gam."), QStringLiteral("TPLA_VarGam"), 2, 5),
-                         grid::textColumn(QStringLiteral("Affaire"), QStringLiteral("TPLA_Numaff"), 5, 7),
-                         qte, qteEco, delai,
-                         grid::dateColumn(QStringLiteral("Déb. fab."), QStringLiteral("TPLA_DebPrev")),
-                         grid::dateColumn(QStringLiteral("Fin fab."), QStringLiteral("TPLA_FinPrev")),
-                         grid::dateColumn(QStringLiteral("A livrer le"), QStringLiteral("TPLA_DatLivr")),
-                         grid::integerColumn(QStringLiteral("Ni"), QStringLiteral("TPLA_Niv"), 3),
-                         prior,
-                         grid::textColumn(QStringLiteral("?"), {}, 1, 2),
-                         affNumlig, compteur, orig});
+    m_vue = std::make_unique<VueGrillePlan>(DBG_PLA, shell::Bases.Base_Stock);
     DBG_PLA->setFitColumns(true);
-    DBG_PLA->setProtect(true);
-    for (int col : {Col_QteEco, Col_DelaiComp, Col_Niv})
-        DBG_PLA->setLock(col, -1, true);
     // Changed rows are written together when the cursor leaves a row: a direct need with
     // the dependent rows that took its priority or date.
     DBG_PLA->setAutoSave(false);
-    DBG_PLA->setItemDelegate(new DelegueGrillePlan(DBG_PLA, this));
     CTL_LIBART = new QLabel(QStringLiteral("Libellé article:"), Frm_pla);
     CTL_LIBART->setObjectName(QStringLiteral("CTL_LIBART"));
     auto *layout = new QVBoxLayout(Frm_pla);
@@ -121,36 +58,9 @@ QWidget *FPLAN::construireGrille()
     return Frm_pla;
 }
 
-bool FPLAN::articleSansOF(const QString &code) const
-{
-    if (code.isEmpty())
-        return false;
-    auto trouve = m_sansOF.constFind(code);
-    if (trouve != m_sansOF.cend())
-        return *trouve;
-    bool sansOF = false;
-    try {
-        const auto regles = stock::Cherche_Regles_Article(shell::Bases.Base_Stock, code);
-        sansOF = regles && regles->pasdOF;
-    } catch (const db::Error &) {
-        // An article that cannot be read is drawn as an ordinary one.
-    }
-    m_sansOF.insert(code, sansOF);
-    return sansOF;
-}
-
 Aspect_Ligne FPLAN::aspectLigne(int row) const
 {
-    const grid::GridModel *m = DBG_PLA->grid();
-    Etat_Ligne l;
-    l.niv = m->cell(Col_Niv, row).toInt();
-    l.dates.datLivr = m->cell(Col_DatLivr, row).toDate();
-    l.dates.debPrev = m->cell(Col_DebPrev, row).toDate();
-    l.dates.finPrev = m->cell(Col_FinPrev, row).toDate();
-    l.dates.delaiComp = m->cell(Col_DelaiComp, row).toDouble();
-    l.dates.qte = m->cell(Col_Qte, row).toDouble();
-    l.pasdOF = articleSansOF(m->text(Col_CodArt, row).trimmed());
-    return Aspect_Ligne_Plan(l, QDate::currentDate());
+    return m_vue->aspectLigne(row);
 }
 
 void FPLAN::connecterGrille()
@@ -323,8 +233,7 @@ void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
     }
     Affaire_Quittee = m->text(Col_Numaff, r);
     Ligne_Quittee = r;
-    m_surlignage = Surlignage_Apres(m_surlignage, nc, nr > 0 ? m->text(Col_Numaff, nr) : QString());
-    DBG_PLA->viewport()->update();
+    m_vue->setSurlignage(Surlignage_Apres(m_vue->surlignage(), nc, nr > 0 ? m->text(Col_Numaff, nr) : QString()));
     if (quitteLigne && DBG_PLA->changeMade() && !DBG_PLA->writeChanges())
         *annule = true;
 }
