@@ -92,4 +92,13 @@ std::optional<Article_Plan> Premier_Article_Plan(const db::Database &stock, cons
     return Article_Plan{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
 }
 
+QSet<QString> Articles_Sans_OF(const db::Database &stock)
+{
+    QSet<QString> codes;
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART FROM TARTI WHERE TARTI_PasdOF <> 0"));
+    while (q.next())
+        codes.insert(q.value(0).toString().toUpper());
+    return codes;
+}
+
 } // namespace stock

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -99,5 +100,9 @@ struct Article_Plan {
     double qteEco = 0;
 };
 std::optional<Article_Plan> Premier_Article_Plan(const db::Database &stock, const QString &debut);
+
+// The codes of the articles made without an order of their own (TARTI_PasdOF), in
+// capitals, as codes are compared letter case aside. Throws db::Error.
+QSet<QString> Articles_Sans_OF(const db::Database &stock);
 
 } // namespace stock

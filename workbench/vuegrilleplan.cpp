@@ -5,6 +5,7 @@
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace workbench {
@@ -14,15 +15,23 @@ namespace {
 using namespace col_pla;
 
 // Paints each cell with the colours its row computes and refuses the priority of a
-// dependent row, which follows its direct need.
+// dependent row, which follows its direct need. A row's looks are computed once for all
+// its cells within one painting.
 class DelegueGrillePlan : public grid::GridDelegate {
 public:
-    DelegueGrillePlan(grid::GridView *grille, const VueGrillePlan *vue) : grid::GridDelegate(grille), m_grille(grille), m_vue(vue) {}
+    DelegueGrillePlan(grid::GridView *grille, const VueGrillePlan *vue) : grid::GridDelegate(grille), m_grille(grille), m_vue(vue)
+    {
+        grille->viewport()->installEventFilter(this);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int col = index.column() + 1, row = index.row() + 1;
-        const Aspect_Ligne aspect = m_vue->aspectLigne(row);
+        if (row != m_ligne) {
+            m_aspect = m_vue->aspectLigne(row);
+            m_ligne = row;
+        }
+        const Aspect_Ligne &aspect = m_aspect;
         QStyleOptionViewItem opt = option;
         const QColor fond = Fond_Cellule(aspect, col, m_grille->text(Col_Numaff, row), m_vue->surlignage());
         if (fond.isValid() && !(option.state & QStyle::State_Selected))
@@ -40,14 +49,28 @@ public:
         return grid::GridDelegate::createEditor(parent, option, index);
     }
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == m_grille->viewport()) {
+            if (event->type() == QEvent::Paint)
+                m_ligne = 0; // the cells may have changed since the last painting
+            return false;
+        }
+        return grid::GridDelegate::eventFilter(object, event);
+    }
+
 private:
     grid::GridView *m_grille;
     const VueGrillePlan *m_vue;
+    mutable int m_ligne = 0;
+    mutable Aspect_Ligne m_aspect;
 };
 
 } // namespace
 
-VueGrillePlan::VueGrillePlan(grid::GridView *grille, const db::Database &stock) : m_grille(grille), m_stock(stock)
+VueGrillePlan::VueGrillePlan(grid::GridView *grille, const db::Database &stock)
+    : m_grille(grille), m_stock(stock), m_aujourdhui(QDate::currentDate())
 {
     const int decimales = stock::Stock.Par_NbrDec;
     grid::Column qte = grid::floatColumn(QStringLiteral("Quantité"), QStringLiteral("TPLA_Qte"), decimales, 9);
@@ -92,26 +115,23 @@ void VueGrillePlan::setSurlignage(const Surlignage &surlignage)
 
 void VueGrillePlan::oublie()
 {
-    m_sansOF.clear();
+    m_sansOF.reset();
     m_surlignage.reset();
+    m_aujourdhui = QDate::currentDate();
 }
 
 bool VueGrillePlan::articleSansOF(const QString &code) const
 {
     if (code.isEmpty())
         return false;
-    auto trouve = m_sansOF.constFind(code);
-    if (trouve != m_sansOF.cend())
-        return *trouve;
-    bool sansOF = false;
-    try {
-        const auto regles = stock::Cherche_Regles_Article(m_stock, code);
-        sansOF = regles && regles->pasdOF;
-    } catch (const db::Error &) {
-        // An article that cannot be read is drawn as an ordinary one.
+    if (!m_sansOF) {
+        try {
+            m_sansOF = stock::Articles_Sans_OF(m_stock);
+        } catch (const db::Error &) {
+            m_sansOF = QSet<QString>(); // unreadable articles are drawn as ordinary ones
+        }
     }
-    m_sansOF.insert(code, sansOF);
-    return sansOF;
+    return m_sansOF->contains(code.toUpper());
 }
 
 Aspect_Ligne VueGrillePlan::aspectLigne(int row) const
@@ -125,7 +145,7 @@ Aspect_Ligne VueGrillePlan::aspectLigne(int row) const
     l.dates.delaiComp = m->cell(Col_DelaiComp, row).toDouble();
     l.dates.qte = m->cell(Col_Qte, row).toDouble();
     l.pasdOF = articleSansOF(m->text(Col_CodArt, row).trimmed());
-    return Aspect_Ligne_Plan(l, QDate::currentDate());
+    return Aspect_Ligne_Plan(l, m_aujourdhui);
 }
 
 } // namespace workbench

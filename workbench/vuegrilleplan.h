@@ -1,13 +1,15 @@
 #pragma once
 // The looks of the plan grid DBG_PLA on a grid view: its 16 columns and locks, and a
 // delegate that paints each cell with the colours its row computes from its cells and
-// its article. The article's TARTI_PasdOF is read once per article and binding, so a
-// long plan costs only the rows on screen and nothing is stored per cell.
+// its article. The articles made without an order (TARTI_PasdOF) are read once per
+// binding, in one query, so a long plan costs only the rows on screen and nothing is
+// stored per cell.
 
 #include "platform/database.h"
 #include "workbench/grille_plan.h"
 
-#include <QHash>
+#include <QSet>
+#include <optional>
 
 namespace grid {
 class GridView;
@@ -24,7 +26,8 @@ public:
     Aspect_Ligne aspectLigne(int row) const;
     const Surlignage &surlignage() const { return m_surlignage; }
     void setSurlignage(const Surlignage &surlignage);
-    // At every binding: the articles are read again, no job is highlighted.
+    // At every binding: the articles are read again, no job is highlighted, and lateness
+    // is weighed against the day of the binding.
     void oublie();
 
 private:
@@ -32,8 +35,9 @@ private:
 
     grid::GridView *m_grille;
     db::Database m_stock;
-    mutable QHash<QString, bool> m_sansOF;
+    mutable std::optional<QSet<QString>> m_sansOF; // codes in capitals; read at first need
     Surlignage m_surlignage;
+    QDate m_aujourdhui;
 };
 
 } // namespace workbench
