@@ -12,6 +12,7 @@
 #include "workbench/grille_plan.h"
 
 
+#include <QEvent>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -94,6 +95,7 @@ public:
     QString Affaire_Quittee; // job of the row the cursor last left
     int Ligne_Quittee = 0;
     bool Message_Ligne = false; // a row check was told; silent until a checked column is entered
+    bool Ignorer_Focus = false; // the focus comes back from the article list
     // The new line of row r takes the article picked or typed.
     void Init_Arti(const stock::Article_Plan &article, int r);
     // The article list, standing on the first code at or after debut.
@@ -153,6 +155,8 @@ private:
     void celluleChangee(int c, int r);
     void celluleQuittee(int c, int r, int nc, int nr, bool *annule);
     void toucheGrille(int *touche);
+    void focusGrille(QEvent::Type type);
+    void ajouteLigneVide();
     void libelleArticle();
     void apresEffacement();
     void ferme();

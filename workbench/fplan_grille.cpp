@@ -83,6 +83,7 @@ void FPLAN::connecterGrille()
         }
     });
     forms::Calendrier_F4(DBG_PLA);
+    DBG_PLA->installEventFilter(this);
     connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this] {
         if (const auto article = FRM1_ListeArti->articleCourant(); article && DBG_PLA->activeRow() > 0)
             Init_Arti(*article, DBG_PLA->activeRow());
@@ -238,15 +239,62 @@ void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
         *annule = true;
 }
 
+// A blank row at the end, pale yellow as every direct need.
+void FPLAN::ajouteLigneVide()
+{
+    DBG_PLA->setMaxRows(DBG_PLA->grid()->rowCount() + 1);
+}
+
+// An empty grid offers a blank row for typing when it gets the focus, and drops it when
+// the focus leaves it still blank. A plan that has lines offers it by Enter in the
+// priority of its last row: appending to a bound list reads the whole list, which the
+// focus must not cost.
+void FPLAN::focusGrille(QEvent::Type type)
+{
+    if (!DBG_PLA->grid()->bound())
+        return;
+    grid::GridModel *m = DBG_PLA->grid();
+    try {
+        m->countRows();
+        const int n = m->rowCount();
+        if (type == QEvent::FocusIn) {
+            if (Ignorer_Focus) {
+                Ignorer_Focus = false;
+                return;
+            }
+            if (n == 0) {
+                ajouteLigneVide();
+                DBG_PLA->setActiveCell(Col_CodArt, 1);
+            }
+            if (!Affaire_Quittee.isEmpty() && Ligne_Quittee > 1 && Ligne_Quittee <= m->rowCount())
+                DBG_PLA->setActiveCell(Col_CodArt, Ligne_Quittee);
+            return;
+        }
+        if (FRM1_DET->isVisible())
+            return;
+        if (FRM1_ListeArti->isVisible()) {
+            Ignorer_Focus = true;
+            return;
+        }
+        if (n > 0 && m->isNewRow(n) && m->rowIsEmpty(n))
+            DBG_PLA->setMaxRows(n - 1);
+    } catch (const db::Error &e) {
+        ui::msg((type == QEvent::FocusIn ? QStringLiteral("DBG_PLA GotFocus : ") : QStringLiteral("DBG_PLA LostFocus : "))
+                + e.description());
+    }
+}
+
 void FPLAN::toucheGrille(int *touche)
 {
     const int row = DBG_PLA->activeRow(), col = DBG_PLA->activeCol();
     switch (*touche) {
     case keys::Enter:
         *touche = 0;
-        if (col == Col_Prior && row == DBG_PLA->maxRows())
-            DBG_PLA->setMaxRows(row + 1); // a blank row, pale yellow as every direct need
-        else if (col == Col_Qte)
+        if (col == Col_Prior) {
+            DBG_PLA->grid()->countRows(); // the last row is known without reading the plan
+            if (row == DBG_PLA->grid()->rowCount())
+                ajouteLigneVide();
+        } else if (col == Col_Qte)
             DBG_PLA->setActiveCell(Col_FinPrev, row);
         return;
     case keys::F4:

@@ -209,6 +209,41 @@ private slots:
         QVERIFY(!g()->rowChanged(1));
     }
 
+    // An empty plan offers a pale yellow blank row when the grid gets the focus, and drops
+    // it when the focus leaves it still blank.
+    void ligneVide()
+    {
+        f().fabriques({"A100"});
+        ouvre();
+        QCOMPARE(g()->rowCount(), 0);
+        w->Cmd_Quitter->setFocus();
+        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        w->DBG_PLA->setFocus();
+        QTRY_COMPARE(g()->rowCount(), 1);
+        QCOMPARE(w->DBG_PLA->activeRow(), 1);
+        QCOMPARE(w->aspectLigne(1).fond, couleur_pla::Jaune_Clair);
+        w->Cmd_Quitter->setFocus();
+        QTRY_COMPARE(g()->rowCount(), 0);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 0);
+    }
+
+    // Enter in the priority of the last row appends a blank row; in the quantity it goes
+    // to the planned end of the same row.
+    void toucheEntree()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 2));
+        QVERIFY(w->DBG_PLA->handleKey(keys::Enter, Qt::NoModifier));
+        QCOMPARE(w->DBG_PLA->activeCol(), Col_FinPrev);
+        QCOMPARE(w->DBG_PLA->activeRow(), 2);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        QVERIFY(w->DBG_PLA->handleKey(keys::Enter, Qt::NoModifier));
+        QCOMPARE(g()->rowCount(), 5);
+        QCOMPARE(w->DBG_PLA->activeRow(), 4);
+        QVERIFY(w->DBG_PLA->text(Col_CodArt, 5).isEmpty());
+    }
+
     // A direct need with priority 0 cannot be left; a dependent one can.
     void prioriteNulle()
     {
