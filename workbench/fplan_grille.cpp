@@ -1,7 +1,7 @@
-// The plan grid DBG_PLA: its columns and cell settings, the look of each row drawn from
-// its cells and its article (nothing is stored per cell, so a long plan costs only the
-// rows on screen), the rules of typing, leaving a row and the keys. Changed rows are
-// written together, in one transaction, when the cursor leaves a row.
+// The plan grid DBG_PLA in the planning window (its columns and looks: VueGrillePlan): the
+// rules of typing, leaving a row, the keys, the blank row, the article list and the
+// article label. Changed rows are written together, in one transaction, when the cursor
+// leaves a row.
 
 #include "workbench/fplan.h"
 #include "workbench/listearticlesplan.h"
@@ -15,7 +15,6 @@
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>

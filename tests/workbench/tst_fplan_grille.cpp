@@ -268,6 +268,22 @@ private slots:
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A300'")), 0);
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 3);
     }
+
+    // Insert instead puts a blank row above it, the caret in its article cell.
+    void insertion()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 2));
+        w->DBG_PLA->selectBlock(0, 2, 16, 2);
+        w->DBG_PLA->handleKey(keys::Insert, Qt::NoModifier);
+        QCOMPARE(g()->rowCount(), 5);
+        QVERIFY(w->DBG_PLA->text(Col_CodArt, 2).isEmpty());
+        QCOMPARE(w->DBG_PLA->text(Col_CodArt, 3), QStringLiteral("A200"));
+        QCOMPARE(w->DBG_PLA->activeRow(), 2);
+        QCOMPARE(w->DBG_PLA->activeCol(), Col_CodArt);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 4);
+    }
 };
 
 QTEST_MAIN(tst_fplan_grille)
