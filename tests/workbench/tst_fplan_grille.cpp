@@ -11,7 +11,9 @@
 #include "workbench/listearticlesplan.h"
 #include "tools/boutons_filtre.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -242,6 +244,22 @@ private slots:
         QCOMPARE(g()->rowCount(), 5);
         QCOMPARE(w->DBG_PLA->activeRow(), 4);
         QVERIFY(w->DBG_PLA->text(Col_CodArt, 5).isEmpty());
+    }
+
+    // A date that does not exist is told and leaves the cell empty.
+    void dateInvalide()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_DatLivr, 4));
+        w->DBG_PLA->setFocus();
+        w->DBG_PLA->edit(w->DBG_PLA->model()->index(3, Col_DatLivr - 1));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        editeur->setText(QStringLiteral("31/02/2026"));
+        w->DBG_PLA->commitEditor();
+        QTRY_COMPARE(messages(), QStringList{"Date invalide"});
+        QVERIFY(w->DBG_PLA->text(Col_DatLivr, 4).isEmpty());
     }
 
     // A direct need with priority 0 cannot be left; a dependent one can.
