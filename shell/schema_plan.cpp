@@ -220,7 +220,11 @@ TableDef tpla()
              // The direct needs in priority order (the explosion, the schedulers) and the
              // lines of one article (the netting).
              db::index("NDX_NIVPRIOR", {"TPLA_Niv", "TPLA_PRIOR"}),
-             db::index("NDX_CODART", {"TPLA_CodArt"})}};
+             db::index("NDX_CODART", {"TPLA_CodArt"}),
+             // The plan grid's two orders, so that a window of rows is read without sorting
+             // the whole plan each time.
+             db::index("NDX_GRILLE", {"TPLA_PRIOR", "TPLA_COMPTEUR DESC"}),
+             db::index("NDX_GRILLE_AFFAIRE", {"TPLA_PRIOR", "TPLA_Numaff", "TPLA_AffNumlig", "TPLA_COMPTEUR DESC"})}};
 }
 
 // Scheduled load: one row per placement of a plan line on a section and day.

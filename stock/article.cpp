@@ -115,4 +115,25 @@ QList<Article_Besoin> Articles_Sous_Minimum(const db::Database &stock)
     return articles;
 }
 
+std::optional<Article_Plan> Premier_Article_Plan(const db::Database &stock, const QString &debut)
+{
+    db::Query q = stock.query(
+        QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_QTEECO FROM TARTI WHERE TARTI_TYPE = 'F' "
+                       "AND IFNULL(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') "
+                       "AND SUBSTR(TARTI_CODART, 1, ?) >= ? COLLATE NOCASE ORDER BY TARTI_CODART LIMIT 1"),
+        {qint64(debut.size()), debut});
+    if (!q.next())
+        return std::nullopt;
+    return Article_Plan{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()};
+}
+
+QSet<QString> Articles_Sans_OF(const db::Database &stock)
+{
+    QSet<QString> codes;
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART FROM TARTI WHERE TARTI_PasdOF <> 0"));
+    while (q.next())
+        codes.insert(q.value(0).toString().toUpper());
+    return codes;
+}
+
 } // namespace stock

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -82,9 +83,11 @@ inline const QString Requete_Articles_OF =
                    "TARTI_FOURN, TARTI_DL, TARTI_USER1, TARTI_USER2 FROM TARTI ORDER BY TARTI_CODART");
 
 // The manufactured articles that a plan can make, in code order: type F, sub-type
-// neither subcontracted (STT) nor FOR. The planning window's article list.
+// neither subcontracted (STT) nor FOR. The planning window's article list: code, label,
+// type, sub-type, drawing number, available quantity, unit and economic quantity.
 inline const QString Requete_Articles_Plan =
-    QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART FROM TARTI WHERE TARTI_TYPE = 'F' "
+    QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_NumPlan, TARTI_QTEDISP, "
+                   "TARTI_UNST_LIB, TARTI_QTEECO FROM TARTI WHERE TARTI_TYPE = 'F' "
                    "AND IFNULL(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') ORDER BY TARTI_CODART");
 // How many articles that list holds, whatever filter a window put on it. Throws db::Error.
 qint64 Compte_Articles_Plan(const db::Database &stock);
@@ -105,5 +108,19 @@ std::optional<Article_Besoin> Cherche_Article_Besoin(const db::Database &stock, 
 // The manufactured articles whose free stock is below a minimum that is set, in code
 // order. Throws db::Error.
 QList<Article_Besoin> Articles_Sous_Minimum(const db::Database &stock);
+
+// What a new plan line takes of an article of that list: its code as stored, label and
+// economic quantity. The first article of the list whose code, cut to the length of
+// debut, is not below it (case ignored); nothing past the end. Throws db::Error.
+struct Article_Plan {
+    QString code;
+    QString libelle;
+    double qteEco = 0;
+};
+std::optional<Article_Plan> Premier_Article_Plan(const db::Database &stock, const QString &debut);
+
+// The codes of the articles made without an order of their own (TARTI_PasdOF), in
+// capitals, as codes are compared letter case aside. Throws db::Error.
+QSet<QString> Articles_Sans_OF(const db::Database &stock);
 
 } // namespace stock

@@ -2,6 +2,8 @@
 // translation, rights), its activation checks, the toolbar state, the quit and unload.
 
 #include "workbench/fplan.h"
+#include "workbench/listearticlesplan.h"
+#include "workbench/vuegrilleplan.h"
 
 #include "forms/controles.h"
 #include "forms/fenetretable.h"
@@ -96,7 +98,9 @@ void FPLAN::construire()
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
     Frm_Cdes = cadreCache(this, QStringLiteral("Frm_Cdes"), {});
-    FRM1_ListeArti = cadreCache(this, QStringLiteral("FRM1_ListeArti"), {});
+    FRM1_ListeArti = new ListeArticlesPlan(shell::Bases.Base_Stock, this);
+    FRM1_ListeArti->hide();
+    connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});
     Frm_CREOF = cadreCache(this, QStringLiteral("Frm_CREOF"), QStringLiteral("Préparation et création des OF"));
     Frm_Options = construireOptions(this);
@@ -109,7 +113,7 @@ void FPLAN::construire()
     // The hidden frames: those that show over the grid lie behind it, the others in front.
     for (QFrame *f : {Frm_Cdes, Frm_pla, Frm_Options, Frm_Select})
         f->lower();
-    for (QFrame *f : {FRM1_ListeArti, FRM1_DET, Frm_CREOF})
+    for (QFrame *f : std::initializer_list<QFrame *>{FRM1_ListeArti, FRM1_DET, Frm_CREOF})
         f->raise();
     SST_GRAPH->setCurrentIndex(onglet::Liste);
 

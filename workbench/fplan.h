@@ -9,10 +9,14 @@
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
+#include "workbench/grille_plan.h"
 
+
+#include <QEvent>
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -28,28 +32,14 @@ class QToolButton;
 namespace grid {
 class GridView;
 }
+namespace stock {
+struct Article_Plan;
+}
 
 namespace workbench {
 
-// Columns of the plan grid, by which the window's procedures address its cells.
-namespace col_pla {
-constexpr int Col_CodArt = 1;
-constexpr int Col_VarNom = 2;
-constexpr int Col_VarGam = 3;
-constexpr int Col_Numaff = 4;
-constexpr int Col_Qte = 5;
-constexpr int Col_QteEco = 6;
-constexpr int Col_DelaiComp = 7;
-constexpr int Col_DebPrev = 8;
-constexpr int Col_FinPrev = 9;
-constexpr int Col_DatLivr = 10;
-constexpr int Col_Niv = 11;
-constexpr int Col_Prior = 12;
-constexpr int Col_Detail = 13;
-constexpr int Col_AffNumlig = 14;
-constexpr int Col_Compteur = 15;
-constexpr int Col_Orig = 16;
-} // namespace col_pla
+class ListeArticlesPlan;
+class VueGrillePlan;
 
 // Tabs of SST_GRAPH.
 namespace onglet {
@@ -83,7 +73,8 @@ public:
 
     // Frames that the commands of later work fill: open orders, article list, line
     // detail, launch.
-    QFrame *Frm_Cdes, *FRM1_ListeArti, *FRM1_DET, *Frm_CREOF;
+    QFrame *Frm_Cdes, *FRM1_DET, *Frm_CREOF;
+    ListeArticlesPlan *FRM1_ListeArti;
 
     // Options frame
     QFrame *Frm_Options;
@@ -99,6 +90,18 @@ public:
     QLineEdit *CTX_SEL_DEBART, *CTX_SEL_FINART, *CTX_SEL_NIVDEB, *CTX_SEL_NIVFIN, *CTX_SEL_NUMAFF, *CTX_SEL_DATLIVR;
     QCheckBox *CHK_SEL_lignazero;
     QPushButton *Cmd_Cal_DateRef, *Cmd_Reaffich, *Cmd_AnnulSelect;
+
+    // Plan grid (fplan_grille.cpp)
+    QString Affaire_Quittee; // job of the row the cursor last left
+    int Ligne_Quittee = 0;
+    bool Message_Ligne = false; // a row check was told; silent until a checked column is entered
+    bool Ignorer_Focus = false; // the focus comes back from the article list
+    // The new line of row r takes the article picked or typed.
+    void Init_Arti(const stock::Article_Plan &article, int r);
+    // The article list, standing on the first code at or after debut.
+    void Montre_ListeArti(const QString &debut);
+    // How row r looks, from its cells and its article.
+    Aspect_Ligne aspectLigne(int row) const;
 
     // Window state
     bool En_Chargement = true;
@@ -149,6 +152,13 @@ private:
     scheduling::Selection_Plan selectionSaisie() const;
     bool dateQuittee();
     void lieGrille();
+    void connecterGrille();
+    void celluleChangee(int c, int r);
+    void celluleQuittee(int c, int r, int nc, int nr, bool *annule);
+    void toucheGrille(int *touche);
+    void focusGrille(QEvent::Type type);
+    void ajouteLigneVide();
+    void libelleArticle();
     void apresEffacement();
     void ferme();
 
@@ -159,6 +169,7 @@ private:
     QString m_clauseTexte;
     bool m_activationEnCours = false;
     bool m_fermeture = false;
+    std::unique_ptr<VueGrillePlan> m_vue; // the plan grid's columns and looks
 };
 
 } // namespace workbench

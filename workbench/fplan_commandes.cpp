@@ -1,7 +1,7 @@
-// The planning window's plan grid and the commands that change what it shows: the
-// redisplay under the selection, and the three clearing commands.
+// The commands that change what the plan grid shows: the redisplay under the selection, and the three clearing commands.
 
 #include "workbench/fplan.h"
+#include "workbench/vuegrilleplan.h"
 
 #include "platform/gridsource.h"
 #include "platform/gridview.h"
@@ -24,52 +24,12 @@ namespace workbench {
 
 using shell::TRAD;
 
-QWidget *FPLAN::construireGrille()
-{
-    Frm_pla = new QFrame;
-    Frm_pla->setObjectName(QStringLiteral("Frm_pla"));
-    DBG_PLA = new grid::GridView(Frm_pla);
-    DBG_PLA->setObjectName(QStringLiteral("DBG_PLA"));
-    const int decimales = stock::Stock.Par_NbrDec;
-    grid::Column qte = grid::floatColumn(QStringLiteral("Quantité"), QStringLiteral("TPLA_Qte"), decimales, 9);
-    grid::Column qteEco = grid::floatColumn(QStringLiteral("Qté éco."), QStringLiteral("TPLA_QteEco"), decimales, 8);
-    grid::Column delai = grid::floatColumn(QStringLiteral("Délai mat"), QStringLiteral("TPLA_DelaiComp"), 1, 6);
-    grid::Column compteur = grid::integerColumn({}, QStringLiteral("TPLA_COMPTEUR"));
-    grid::Column affNumlig = grid::integerColumn(QStringLiteral("P"), QStringLiteral("TPLA_AffNumlig"));
-    grid::Column orig = grid::textColumn({}, QStringLiteral("TPLA_ORIG"), 1);
-    for (grid::Column *c : {&affNumlig, &compteur, &orig})
-        c->hidden = true;
-    DBG_PLA->setColumns({grid::textColumn(QStringLiteral("Article (F4)"), QStringLiteral("TPLA_CodArt"), 20, 16),
-                         grid::textColumn(QStringLiteral("V.Nom."), QStringLiteral("TPLA_VarNom"), 2, 5),
-                         grid::textColumn(QStringLiteral("V.Gam."), QStringLiteral("TPLA_VarGam"), 2, 5),
-                         grid::textColumn(QStringLiteral("Affaire"), QStringLiteral("TPLA_Numaff"), 5, 7),
-                         qte, qteEco, delai,
-                         grid::dateColumn(QStringLiteral("Déb. fab."), QStringLiteral("TPLA_DebPrev")),
-                         grid::dateColumn(QStringLiteral("Fin fab."), QStringLiteral("TPLA_FinPrev")),
-                         grid::dateColumn(QStringLiteral("A livrer le"), QStringLiteral("TPLA_DatLivr")),
-                         grid::integerColumn(QStringLiteral("Ni"), QStringLiteral("TPLA_Niv"), 3),
-                         grid::integerColumn(QStringLiteral("Pr."), QStringLiteral("TPLA_PRIOR"), 5),
-                         grid::textColumn(QStringLiteral("?"), {}, 1, 2),
-                         affNumlig, compteur, orig});
-    DBG_PLA->setFitColumns(true);
-    // Shown, not edited, until the grid's own rules are there.
-    DBG_PLA->setProtect(true);
-    DBG_PLA->setLock(-1, -1, true);
-    DBG_PLA->setAutoSave(false);
-    CTL_LIBART = new QLabel(QStringLiteral("Libellé article:"), Frm_pla);
-    CTL_LIBART->setObjectName(QStringLiteral("CTL_LIBART"));
-    auto *layout = new QVBoxLayout(Frm_pla);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DBG_PLA, 1);
-    layout->addWidget(CTL_LIBART);
-    return Frm_pla;
-}
-
 void FPLAN::lieGrille()
 {
     // At the load the grid shows the whole plan by priority, newest first; each redisplay
     // the selection's lines by priority, job and job line.
     m_ordre = En_Chargement ? scheduling::Ordre_Plan::Chargement : scheduling::Ordre_Plan::Grille;
+    m_vue->oublie();
     const scheduling::Requete_Plan requete = scheduling::Requete_Lignes(m_clause, m_ordre);
     DBG_PLA->bind(std::make_shared<grid::RecordSource>(shell::Bases.Base_Plan, requete.sql, requete.valeurs));
 }

@@ -116,6 +116,8 @@ bool FPLAN::eventFilter(QObject *objet, QEvent *event)
     }
     if (objet == CTX_SEL_DATLIVR && event->type() == QEvent::FocusOut && forms::Depart_Interne(event))
         dateQuittee();
+    if (objet == DBG_PLA && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        focusGrille(event->type());
     return QWidget::eventFilter(objet, event);
 }
 

@@ -14,6 +14,7 @@
 #include "support/runstate.h"
 #include "workbench/fenetres.h"
 #include "workbench/fplan.h"
+#include "workbench/listearticlesplan.h"
 
 #include <QAction>
 #include <QApplication>

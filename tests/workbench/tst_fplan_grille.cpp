@@ -1,0 +1,352 @@
+// The plan grid of the planning window driven as a user would: the looks of its rows, a
+// typed line and its checks, a priority and a delivery date that the dependent rows above
+// follow and keep once written, the deletion of a line.
+
+#include "planfixture.h"
+#include "platform/frenchlocale.h"
+#include "platform/gridview.h"
+#include "platform/keycodes.h"
+#include "support/runstate.h"
+#include "workbench/fplan.h"
+#include "workbench/listearticlesplan.h"
+#include "tools/boutons_filtre.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace workbench;
+using namespace workbench::col_pla;
+
+class tst_fplan_grille : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::PlanFixture> m_family;
+    std::optional<fixture::RunState> m_etat;
+    QPointer<FPLAN> w;
+
+    fixture::PlanFixture &f() { return *m_family; }
+    QStringList messages() const { return m_family->prompts->texts(); }
+    grid::GridModel *g() const { return w->DBG_PLA->grid(); }
+
+    void ouvre()
+    {
+        w = new FPLAN;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(!w->En_Chargement);
+        w->Reaffich(); // by priority, job and job line: dependent rows above their direct need
+    }
+    // A direct need of A100 with its two dependent rows, and another direct need.
+    void planAvecInduits()
+    {
+        f().fabriques({"A100", "A150", "A200", "A300"});
+        f().ligne(QStringLiteral("A300"), QStringLiteral("B0001"), 0, 5, {}, 1);
+        f().ligne(QStringLiteral("A100"), QStringLiteral("B0002"), 0, 5, {}, 2);
+        f().ligne(QStringLiteral("A150"), QStringLiteral("B0002"), 1, 5, {}, 2);
+        f().ligne(QStringLiteral("A200"), QStringLiteral("B0002"), 2, 5, {}, 2);
+    }
+    QStringList colonne(int col) const
+    {
+        QStringList out;
+        for (int row = 1; row <= w->DBG_PLA->maxRows(); ++row)
+            out << w->DBG_PLA->text(col, row);
+        return out;
+    }
+    QStringList plan(const QString &champ)
+    {
+        QStringList out;
+        db::Query q = f().open(f().family().planPath)
+                          .query(QStringLiteral("SELECT TPLA_CodArt, %1 FROM TPLA ORDER BY TPLA_CodArt").arg(champ));
+        while (q.next())
+            out << q.value(0).toString() + u'|' + q.value(1).toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { ui::installFrench(*qApp); }
+    void init()
+    {
+        m_family = std::make_unique<fixture::PlanFixture>();
+        m_etat.emplace(*m_family);
+        QVERIFY(f().ouvre());
+    }
+    void cleanup()
+    {
+        delete w.data();
+        shell::Chemins.Chemin_Commune.clear();
+        shell::Bases.Base_Commune = {};
+        m_etat.reset();
+        m_family.reset();
+    }
+
+    // A job typed in the job form is looked up in the common data base: known, the row
+    // takes origin "A"; unknown, it is told and emptied. Without a common data base nothing
+    // is looked up.
+    void affaireSaisie_data()
+    {
+        QTest::addColumn<bool>("commune");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("affaire");
+        QTest::addColumn<QString>("origine");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("known job") << true << "A0001" << "A0001" << "A" << QStringList{};
+        QTest::newRow("unknown job") << true << "A0009" << "" << "" << QStringList{"Ce code affaire n'existe pas"};
+        QTest::newRow("not a job number") << true << "STOCK" << "STOCK" << "S" << QStringList{};
+        QTest::newRow("no common data base") << false << "A0009" << "A0009" << "" << QStringList{};
+    }
+    void affaireSaisie()
+    {
+        QFETCH(bool, commune);
+        QFETCH(QString, saisie);
+        QFETCH(QString, affaire);
+        QFETCH(QString, origine);
+        QFETCH(QStringList, attendus);
+        if (commune) {
+            shell::Chemins.Chemin_Commune = f().family().communePath;
+            shell::Bases.Base_Commune =
+                shell::Bases.Base_Plan.attachedFile(f().family().communePath, QStringLiteral("commune"));
+            f().insert(f().family().communePath, QStringLiteral("TAFS"), fixture::Champs{{"TAFS_Numaff", "A0001"}});
+        }
+        planAvecInduits();
+        ouvre();
+        w->DBG_PLA->setMaxRows(5);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        QVERIFY(g()->editText(Col_CodArt, 5, QStringLiteral("A150")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Numaff, 5));
+        QVERIFY(g()->editText(Col_Numaff, 5, saisie));
+        QCOMPARE(messages(), attendus);
+        QCOMPARE(w->DBG_PLA->text(Col_Numaff, 5), affaire);
+        QCOMPARE(w->DBG_PLA->text(Col_Orig, 5), origine);
+        if (!attendus.isEmpty())
+            QTRY_COMPARE(w->DBG_PLA->activeCol(), Col_Numaff);
+    }
+
+    // Direct needs pale yellow, dependent rows with a locked priority, the rows of an
+    // article made without an order grey in every column.
+    void aspectDesLignes()
+    {
+        planAvecInduits();
+        f().article(QStringLiteral("G1"), 10, 0, 1, {{"TARTI_TYPE", "F"}, {"TARTI_PasdOF", true}});
+        f().ligne(QStringLiteral("G1"), QStringLiteral("B0003"), 0, 5, {}, 3);
+        ouvre();
+        QCOMPARE(colonne(Col_CodArt), (QStringList{"A300", "A200", "A150", "A100", "G1"}));
+        QCOMPARE(w->aspectLigne(1).fond, couleur_pla::Jaune_Clair);
+        QVERIFY(!w->aspectLigne(1).prioriteVerrouillee);
+        QVERIFY(!w->aspectLigne(2).fond.isValid());
+        QVERIFY(w->aspectLigne(2).prioriteVerrouillee);
+        QCOMPARE(w->aspectLigne(5).fond, couleur_pla::Gris_Clair);
+        QCOMPARE(w->aspectLigne(5).fondDetail, couleur_pla::Gris_Clair);
+    }
+
+    // The priority and the delivery date of a direct need go to its dependent rows above,
+    // not beyond, and are written with them when the cursor leaves the row.
+    void suiviDesInduits_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("priorité") << Col_Prior << "7" << "TPLA_PRIOR"
+                                  << QStringList{"A100|7", "A150|7", "A200|7", "A300|1"};
+        QTest::newRow("date") << Col_DatLivr << "15/09/2026" << "TPLA_DatLivr"
+                              << QStringList{"A100|2026-09-15", "A150|2026-09-15", "A200|2026-09-15", "A300|2024-06-01"};
+    }
+    void suiviDesInduits()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, saisie);
+        QFETCH(QString, champ);
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(col, 4));
+        QVERIFY(g()->editText(col, 4, saisie));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QTEST(plan(champ), "attendu");
+        QVERIFY(messages().isEmpty());
+        w->Reaffich();
+        QCOMPARE(w->DBG_PLA->text(col, 2), w->DBG_PLA->text(col, 4));
+    }
+
+    // A typed article fills its line; the row cannot be left before its job, quantity and
+    // delivery date are there, each told once; the filled line is written as typed.
+    void ligneSaisie()
+    {
+        planAvecInduits();
+        ouvre();
+        w->DBG_PLA->setMaxRows(5);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        QVERIFY(g()->editText(Col_CodArt, 5, QStringLiteral("A150")));
+        QCOMPARE(w->DBG_PLA->text(Col_VarNom, 5), QStringLiteral("00"));
+        QCOMPARE(w->DBG_PLA->text(Col_Prior, 5), QStringLiteral("3"));
+        QCOMPARE(w->CTL_LIBART->text().left(7), QStringLiteral("A150 : "));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(messages(), QStringList{"Identification obligatoire"});
+        QTRY_COMPARE(w->DBG_PLA->activeCol(), Col_Numaff);
+        QVERIFY(g()->editText(Col_Numaff, 5, QStringLiteral("STOCK")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 5));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(messages().last(), QStringLiteral("Quantité obligatoire"));
+        QVERIFY(g()->editText(Col_Qte, 5, QStringLiteral("4")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_DatLivr, 5));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(messages().last(), QStringLiteral("Date de livraison obligatoire"));
+        QVERIFY(g()->editText(Col_DatLivr, 5, QStringLiteral("1/7/26")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A150' AND TPLA_Numaff = 'STOCK' "
+                                           "AND TPLA_Qte = 4 AND TPLA_PRIOR = 3 AND TPLA_DatLivr = '2026-07-01' "
+                                           "AND TPLA_VarGam = '00' AND TPLA_Niv = 0")),
+                 1);
+    }
+
+    // A code typed only in part, or in another case, opens the article list on the first
+    // code not below it, without the subcontracted and FOR articles; a letter jumps; Enter
+    // fills the active row; Escape closes without a change.
+    void listeArticles_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("courant");
+        QTest::newRow("début") << "A1" << "A100";
+        QTest::newRow("autre casse") << "a150" << "A150";
+        QTest::newRow("entre deux") << "A16" << "A200";
+    }
+    void listeArticles()
+    {
+        QFETCH(QString, saisie);
+        planAvecInduits();
+        f().fabriques({"A170:STT", "B100"});
+        ouvre();
+        w->DBG_PLA->setMaxRows(5);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        QVERIFY(g()->editText(Col_CodArt, 5, saisie));
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        QTEST(w->FRM1_ListeArti->codeCourant(), "courant");
+        QCOMPARE(w->FRM1_ListeArti->boutons()->Cmd_Op_ListeArti[0]->isVisible(), true);
+        grid::GridView *liste = w->FRM1_ListeArti->grille();
+        QStringList codes;
+        for (int row = 1; row <= liste->maxRows(); ++row)
+            codes << liste->text(1, row);
+        QCOMPARE(codes, (QStringList{"A100", "A150", "A200", "A300", "B100"}));
+        QVERIFY(liste->handleKey(Qt::Key_B, Qt::NoModifier));
+        QCOMPARE(w->FRM1_ListeArti->codeCourant(), QStringLiteral("B100"));
+        QVERIFY(liste->handleKey(keys::Enter, Qt::NoModifier));
+        QVERIFY(!w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->DBG_PLA->text(Col_CodArt, 5), QStringLiteral("B100"));
+        QCOMPARE(w->DBG_PLA->text(Col_Prior, 5), QStringLiteral("3"));
+        QVERIFY(g()->rowChanged(5));
+    }
+
+    void listeArticlesEchappe()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        w->DBG_PLA->handleKey(keys::F4, Qt::NoModifier); // not consumed: the grid may use it too
+        QVERIFY(w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->FRM1_ListeArti->codeCourant(), QStringLiteral("A300"));
+        QVERIFY(w->FRM1_ListeArti->grille()->handleKey(keys::Escape, Qt::NoModifier));
+        QVERIFY(!w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->DBG_PLA->text(Col_CodArt, 1), QStringLiteral("A300"));
+        QVERIFY(!g()->rowChanged(1));
+    }
+
+    // An empty plan offers a pale yellow blank row when the grid gets the focus, and drops
+    // it when the focus leaves it still blank.
+    void ligneVide()
+    {
+        f().fabriques({"A100"});
+        ouvre();
+        QCOMPARE(g()->rowCount(), 0);
+        w->Cmd_Quitter->setFocus();
+        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        w->DBG_PLA->setFocus();
+        QTRY_COMPARE(g()->rowCount(), 1);
+        QCOMPARE(w->DBG_PLA->activeRow(), 1);
+        QCOMPARE(w->aspectLigne(1).fond, couleur_pla::Jaune_Clair);
+        w->Cmd_Quitter->setFocus();
+        QTRY_COMPARE(g()->rowCount(), 0);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 0);
+    }
+
+    // Enter in the priority of the last row appends a blank row; in the quantity it goes
+    // to the planned end of the same row.
+    void toucheEntree()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 2));
+        QVERIFY(w->DBG_PLA->handleKey(keys::Enter, Qt::NoModifier));
+        QCOMPARE(w->DBG_PLA->activeCol(), Col_FinPrev);
+        QCOMPARE(w->DBG_PLA->activeRow(), 2);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        QVERIFY(w->DBG_PLA->handleKey(keys::Enter, Qt::NoModifier));
+        QCOMPARE(g()->rowCount(), 5);
+        QCOMPARE(w->DBG_PLA->activeRow(), 4);
+        QVERIFY(w->DBG_PLA->text(Col_CodArt, 5).isEmpty());
+    }
+
+    // A date that does not exist is told and leaves the cell empty.
+    void dateInvalide()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_DatLivr, 4));
+        w->DBG_PLA->setFocus();
+        w->DBG_PLA->edit(w->DBG_PLA->model()->index(3, Col_DatLivr - 1));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        editeur->setText(QStringLiteral("31/02/2026"));
+        w->DBG_PLA->commitEditor();
+        QTRY_COMPARE(messages(), QStringList{"Date invalide"});
+        QVERIFY(w->DBG_PLA->text(Col_DatLivr, 4).isEmpty());
+    }
+
+    // A direct need with priority 0 cannot be left; a dependent one can.
+    void prioriteNulle()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 3));
+        QVERIFY(g()->editText(Col_Prior, 3, QStringLiteral("0")));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        QVERIFY(g()->editText(Col_Prior, 4, QStringLiteral("0")));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        QCOMPARE(messages(), QStringList{"Priorité invalide"});
+    }
+
+    // A row chosen by its header and the Delete key: its line leaves the plan.
+    void suppression()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        w->DBG_PLA->selectBlock(0, 1, 16, 1);
+        QVERIFY(w->DBG_PLA->handleKey(keys::Delete, Qt::NoModifier));
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A300'")), 0);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 3);
+    }
+
+    // Insert instead puts a blank row above it, the caret in its article cell.
+    void insertion()
+    {
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 2));
+        w->DBG_PLA->selectBlock(0, 2, 16, 2);
+        w->DBG_PLA->handleKey(keys::Insert, Qt::NoModifier);
+        QCOMPARE(g()->rowCount(), 5);
+        QVERIFY(w->DBG_PLA->text(Col_CodArt, 2).isEmpty());
+        QCOMPARE(w->DBG_PLA->text(Col_CodArt, 3), QStringLiteral("A200"));
+        QCOMPARE(w->DBG_PLA->activeRow(), 2);
+        QCOMPARE(w->DBG_PLA->activeCol(), Col_CodArt);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 4);
+    }
+};
+
+QTEST_MAIN(tst_fplan_grille)
+#include "tst_fplan_grille.moc"

@@ -1,0 +1,336 @@
+// The plan grid DBG_PLA in the planning window (its columns and looks: VueGrillePlan): the
+// rules of typing, leaving a row, the keys, the blank row, the article list and the
+// article label. Changed rows are written together, in one transaction, when the cursor
+// leaves a row.
+
+#include "workbench/fplan.h"
+#include "workbench/listearticlesplan.h"
+#include "workbench/vuegrilleplan.h"
+
+#include "forms/f_calendar.h"
+#include "platform/gridview.h"
+#include "platform/keycodes.h"
+#include "platform/prompts.h"
+#include "requirements/lignes_affaire.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "shell/valeurs.h"
+#include "stock/article.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace workbench {
+
+using namespace col_pla;
+using shell::TRAD;
+
+namespace {
+
+bool colonneControlee(int col)
+{
+    return col == Col_Numaff || col == Col_Qte || col == Col_DatLivr || col == Col_Prior;
+}
+
+} // namespace
+
+QWidget *FPLAN::construireGrille()
+{
+    Frm_pla = new QFrame;
+    Frm_pla->setObjectName(QStringLiteral("Frm_pla"));
+    DBG_PLA = new grid::GridView(Frm_pla);
+    DBG_PLA->setObjectName(QStringLiteral("DBG_PLA"));
+    m_vue = std::make_unique<VueGrillePlan>(DBG_PLA, shell::Bases.Base_Stock);
+    DBG_PLA->setFitColumns(true);
+    // Changed rows are written together when the cursor leaves a row: a direct need with
+    // the dependent rows that took its priority or date.
+    DBG_PLA->setAutoSave(false);
+    CTL_LIBART = new QLabel(QStringLiteral("Libellé article:"), Frm_pla);
+    CTL_LIBART->setObjectName(QStringLiteral("CTL_LIBART"));
+    auto *layout = new QVBoxLayout(Frm_pla);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DBG_PLA, 1);
+    layout->addWidget(CTL_LIBART);
+    return Frm_pla;
+}
+
+Aspect_Ligne FPLAN::aspectLigne(int row) const
+{
+    return m_vue->aspectLigne(row);
+}
+
+void FPLAN::connecterGrille()
+{
+    connect(DBG_PLA, &grid::GridView::change, this, [this](int c, int r) { celluleChangee(c, r); });
+    connect(DBG_PLA, &grid::GridView::leaveCell, this,
+            [this](int c, int r, int nc, int nr, bool *annule) { celluleQuittee(c, r, nc, nr, annule); });
+    connect(DBG_PLA, &grid::GridView::keyDown, this, [this](int *touche, Qt::KeyboardModifiers) { toucheGrille(touche); });
+    connect(DBG_PLA, &grid::GridView::click, this, [this](int c, int) {
+        if (c != 0) {
+            DBG_PLA->setEditMode(true);
+            if (DBG_PLA->isBlockSelected())
+                DBG_PLA->clearBlock();
+        }
+    });
+    connect(DBG_PLA, &grid::GridView::editError, this, [this](int c, int r, int code) {
+        if (c == Col_DatLivr && code == grid::editerr::InvalidValue) {
+            ui::msg(TRAD(QStringLiteral("Date invalide")));
+            DBG_PLA->setText(c, r, {});
+        }
+    });
+    forms::Calendrier_F4(DBG_PLA);
+    DBG_PLA->installEventFilter(this);
+    connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this] {
+        if (const auto article = FRM1_ListeArti->articleCourant(); article && DBG_PLA->activeRow() > 0)
+            Init_Arti(*article, DBG_PLA->activeRow());
+        FRM1_ListeArti->hide();
+        DBG_PLA->setFocus();
+    });
+    connect(FRM1_ListeArti, &forms::ListeChoix::ferme, this, [this] { DBG_PLA->setFocus(); });
+    connect(DBG_PLA->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { libelleArticle(); });
+}
+
+void FPLAN::libelleArticle()
+{
+    CTL_LIBART->clear();
+    const int row = DBG_PLA->activeRow();
+    if (row < 1)
+        return;
+    const QString code = DBG_PLA->text(Col_CodArt, row);
+    if (code.isEmpty())
+        return;
+    try {
+        const auto article = stock::Premier_Article_Plan(shell::Bases.Base_Stock, code);
+        if (article && article->code.compare(code, Qt::CaseInsensitive) == 0)
+            CTL_LIBART->setText(article->code + QStringLiteral(" : ") + article->libelle);
+    } catch (const db::Error &) {
+        // The label is a help only: it stays empty.
+    }
+}
+
+void FPLAN::Montre_ListeArti(const QString &debut)
+{
+    FRM1_ListeArti->ouvrir();
+    if (!debut.isEmpty())
+        FRM1_ListeArti->positionner(debut);
+}
+
+void FPLAN::Init_Arti(const stock::Article_Plan &article, int r)
+{
+    grid::GridModel *m = DBG_PLA->grid();
+    m->setText(Col_CodArt, r, article.code);
+    m->setText(Col_VarNom, r, QStringLiteral("00"));
+    m->setCell(Col_QteEco, r, article.qteEco);
+    m->setText(Col_VarGam, r, QStringLiteral("00"));
+    m->setCell(Col_AffNumlig, r, 0);
+    if (m->text(Col_Niv, r).isEmpty())
+        m->setCell(Col_Niv, r, 0);
+    m->setCell(Col_Prior, r, r == 1 ? 1 : Priorite_Saisie(m->cell(Col_Prior, r - 1).toDouble()) + 1);
+    m->setRowChanged(r, true);
+    CTL_LIBART->setText(article.code + QStringLiteral(" : ") + article.libelle);
+    for (QWidget *w : std::initializer_list<QWidget *>{Cmd_AddInduit, CHK_REGR_AFS, CHK_REGR_PRIOR})
+        w->setEnabled(true);
+}
+
+void FPLAN::celluleChangee(int c, int r)
+{
+    grid::GridModel *m = DBG_PLA->grid();
+    const auto niveau = [m](int row) { return m->cell(Col_Niv, row).toInt(); };
+    try {
+        switch (c) {
+        case Col_CodArt: {
+            const QString s = m->text(c, r).trimmed();
+            if (s.isEmpty())
+                break;
+            const auto article = stock::Premier_Article_Plan(shell::Bases.Base_Stock, s);
+            if (article && article->code == s) {
+                Init_Arti(*article, r);
+                break;
+            }
+            // Not an exact code: the planner picks in the article list.
+            CTL_LIBART->clear();
+            Montre_ListeArti(article ? article->code : s);
+            return;
+        }
+        case Col_Numaff: {
+            const QString t = m->text(c, r);
+            if (shell::Chemins.Chemin_Commune.isEmpty() || t.isEmpty())
+                break;
+            if (!shell::Controle_NumAffaire(t)) {
+                m->setText(Col_Orig, r, scheduling::Orig_Saisie_Sans_Affaire);
+                break;
+            }
+            if (!requirements::Affaire_Existe(shell::Bases.Base_Commune, t)) {
+                ui::msg(TRAD(QStringLiteral("Ce code affaire n'existe pas")));
+                m->setText(c, r, QString());
+                QMetaObject::invokeMethod(this, [this, c, r] { DBG_PLA->setActiveCell(c, r); }, Qt::QueuedConnection);
+                return;
+            }
+            m->setText(Col_Orig, r, scheduling::Orig_Saisie_Affaire);
+            break;
+        }
+        case Col_Prior: {
+            const int p = Priorite_Saisie(m->cell(c, r).toDouble());
+            for (int row : Lignes_Dependantes(r, niveau)) {
+                m->setCell(Col_Prior, row, p);
+                m->setRowChanged(row, true);
+            }
+            break;
+        }
+        case Col_DatLivr: {
+            const QVariant date = m->cell(c, r);
+            if (!date.isNull())
+                Cmd_Simu->setEnabled(true);
+            // Written with them: a copy left unmarked would be lost at the next refill.
+            for (int row : Lignes_Dependantes(r, niveau)) {
+                m->setCell(Col_DatLivr, row, date);
+                m->setRowChanged(row, true);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        m->setRowChanged(r, true);
+    } catch (const std::exception &e) {
+        ui::msg(QStringLiteral("(DBG_PLA change): ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
+{
+    if (FRM1_ListeArti->isVisible() || FRM1_DET->isVisible())
+        return;
+    grid::GridModel *m = DBG_PLA->grid();
+    if (colonneControlee(nc))
+        Message_Ligne = false;
+    const bool quitteLigne = r > 0 && nr != r;
+    if (quitteLigne) {
+        const Controle_Ligne controle = Controle_Ligne_Plan({m->text(Col_CodArt, r), m->text(Col_Numaff, r),
+                                                             m->text(Col_Qte, r), m->text(Col_DatLivr, r),
+                                                             m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
+        if (controle.col != 0) {
+            if (!Message_Ligne) {
+                Message_Ligne = true;
+                ui::msg(TRAD(controle.message));
+            }
+            *annule = true;
+            if (controle.col != c)
+                QMetaObject::invokeMethod(this, [this, controle, r] { DBG_PLA->setActiveCell(controle.col, r); },
+                                          Qt::QueuedConnection);
+            return;
+        }
+        if (nr > 0 && m->text(Col_CodArt, nr).isEmpty())
+            CTL_LIBART->clear();
+    }
+    // Defaults of a typed line; a blank row stays blank, so that it is never written.
+    if (!m->text(Col_CodArt, r).isEmpty()) {
+        if (c == Col_Numaff && m->text(c, r).isEmpty()) {
+            m->setText(Col_Numaff, r, scheduling::Affaire_Aucune);
+            m->setText(Col_Orig, r, scheduling::Orig_Saisie_Sans_Affaire);
+            m->setRowChanged(r, true);
+        } else if ((c == Col_VarNom || c == Col_VarGam) && m->text(c, r).isEmpty()) {
+            m->setText(c, r, QStringLiteral("00"));
+            m->setRowChanged(r, true);
+        }
+    }
+    Affaire_Quittee = m->text(Col_Numaff, r);
+    Ligne_Quittee = r;
+    m_vue->setSurlignage(Surlignage_Apres(m_vue->surlignage(), nc, nr > 0 ? m->text(Col_Numaff, nr) : QString()));
+    if (quitteLigne && DBG_PLA->changeMade() && !DBG_PLA->writeChanges())
+        *annule = true;
+}
+
+// A blank row at the end, pale yellow as every direct need.
+void FPLAN::ajouteLigneVide()
+{
+    DBG_PLA->setMaxRows(DBG_PLA->grid()->rowCount() + 1);
+}
+
+// An empty grid offers a blank row for typing when it gets the focus, and drops it when
+// the focus leaves it still blank. A plan that has lines offers it by Enter in the
+// priority of its last row: appending to a bound list reads the whole list, which the
+// focus must not cost.
+void FPLAN::focusGrille(QEvent::Type type)
+{
+    if (!DBG_PLA->grid()->bound())
+        return;
+    grid::GridModel *m = DBG_PLA->grid();
+    try {
+        m->countRows();
+        const int n = m->rowCount();
+        if (type == QEvent::FocusIn) {
+            if (Ignorer_Focus) {
+                Ignorer_Focus = false;
+                return;
+            }
+            if (n == 0) {
+                ajouteLigneVide();
+                DBG_PLA->setActiveCell(Col_CodArt, 1);
+            }
+            if (!Affaire_Quittee.isEmpty() && Ligne_Quittee > 1 && Ligne_Quittee <= m->rowCount())
+                DBG_PLA->setActiveCell(Col_CodArt, Ligne_Quittee);
+            return;
+        }
+        if (FRM1_DET->isVisible())
+            return;
+        if (FRM1_ListeArti->isVisible()) {
+            Ignorer_Focus = true;
+            return;
+        }
+        if (n > 0 && m->isNewRow(n) && m->rowIsEmpty(n))
+            DBG_PLA->setMaxRows(n - 1);
+    } catch (const db::Error &e) {
+        ui::msg((type == QEvent::FocusIn ? QStringLiteral("DBG_PLA GotFocus : ") : QStringLiteral("DBG_PLA LostFocus : "))
+                + e.description());
+    }
+}
+
+void FPLAN::toucheGrille(int *touche)
+{
+    const int row = DBG_PLA->activeRow(), col = DBG_PLA->activeCol();
+    switch (*touche) {
+    case keys::Enter:
+        *touche = 0;
+        if (col == Col_Prior) {
+            DBG_PLA->grid()->countRows(); // the last row is known without reading the plan
+            if (row == DBG_PLA->grid()->rowCount())
+                ajouteLigneVide();
+        } else if (col == Col_Qte)
+            DBG_PLA->setActiveCell(Col_FinPrev, row);
+        return;
+    case keys::F4:
+        if (col == Col_CodArt && row > 0)
+            Montre_ListeArti(DBG_PLA->text(Col_CodArt, row).trimmed());
+        return;
+    case keys::Delete:
+        if (!DBG_PLA->isBlockSelected())
+            return;
+        *touche = 0;
+        try {
+            DBG_PLA->deleteRow(row);
+            DBG_PLA->writeChanges();
+        } catch (const db::Error &e) {
+            ui::msg(QStringLiteral("DBG_PLA KeyDown : ") + e.description());
+        }
+        DBG_PLA->clearBlock();
+        DBG_PLA->setEditMode(true);
+        return;
+    case keys::Insert:
+        if (!DBG_PLA->isBlockSelected())
+            return;
+        DBG_PLA->setMaxRows(DBG_PLA->maxRows() + 1);
+        DBG_PLA->insertRow(row);
+        DBG_PLA->clearBlock();
+        DBG_PLA->setActiveCell(Col_CodArt, row);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace workbench

@@ -1,0 +1,43 @@
+#pragma once
+// The looks of the plan grid DBG_PLA on a grid view: its 16 columns and locks, and a
+// delegate that paints each cell with the colours its row computes from its cells and
+// its article. The articles made without an order (TARTI_PasdOF) are read once per
+// binding, in one query, so a long plan costs only the rows on screen and nothing is
+// stored per cell.
+
+#include "platform/database.h"
+#include "workbench/grille_plan.h"
+
+#include <QSet>
+#include <optional>
+
+namespace grid {
+class GridView;
+}
+
+namespace workbench {
+
+class VueGrillePlan {
+public:
+    // Declares the columns on the grid and takes over its drawing; stock: where the
+    // articles are read.
+    VueGrillePlan(grid::GridView *grille, const db::Database &stock);
+
+    Aspect_Ligne aspectLigne(int row) const;
+    const Surlignage &surlignage() const { return m_surlignage; }
+    void setSurlignage(const Surlignage &surlignage);
+    // At every binding: the articles are read again, no job is highlighted, and lateness
+    // is weighed against the day of the binding.
+    void oublie();
+
+private:
+    bool articleSansOF(const QString &code) const;
+
+    grid::GridView *m_grille;
+    db::Database m_stock;
+    mutable std::optional<QSet<QString>> m_sansOF; // codes in capitals; read at first need
+    Surlignage m_surlignage;
+    QDate m_aujourdhui;
+};
+
+} // namespace workbench
