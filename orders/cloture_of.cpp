@@ -98,6 +98,16 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
         e.lignes = Lignes_Closes(s, totale);
         QList<Lot_Fini> lots = s.lots;
         if (shell::Parametres.Par_StkIn && s.q != 0) {
+            if (lots.isEmpty() || lots.first().numLot.trimmed().isEmpty())
+                e.entrees.append({o->imputation, s.q});
+            else
+                for (const Entree_Lot &entree : Entrees_Lots(lots, s.q))
+                    e.entrees.append({lots.at(entree.rang).numLot, entree.qte});
+            // The lots of earlier closings enter nothing again: without a lot of its own, what
+            // this closing produced would silently stay out of stock.
+            if (s.q > 0 && e.entrees.isEmpty())
+                return Refuse_Cloture(TRAD("Aucun lot n'est saisi pour cette clôture : la quantité fabriquée "
+                                           "n'entrerait pas en stock."));
             const std::optional<stock::Cout_Article> produit =
                 stock::Cherche_Cout_Article(shell::Bases.Base_Stock, o->codArt);
             if (!produit)
@@ -113,11 +123,6 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
                     ui::msg(texte);
                 e.pu = Cout_Unitaire(m, l, s.q, produit->pmp);
             }
-            if (lots.isEmpty() || lots.first().numLot.trimmed().isEmpty())
-                e.entrees.append({o->imputation, s.q});
-            else
-                for (const Entree_Lot &entree : Entrees_Lots(lots, s.q))
-                    e.entrees.append({lots.at(entree.rang).numLot, entree.qte});
         }
         // New lots are added; a negative closing lowered the lots it took back from.
         for (int i = 0; i < lots.size(); ++i) {

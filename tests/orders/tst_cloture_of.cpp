@@ -241,6 +241,10 @@ private slots:
         QTest::newRow("lots over the total") << "lots" << "Le cumul des qtés des lots dépasse la qté fabriquées."
                                              << C::Aucun << 0;
         QTest::newRow("order gone") << "ordre" << "L'OF n° 000001 n'existe plus !!!" << C::Aucun << 0;
+        QTest::newRow("only lots of earlier closings")
+            << "lot ancien"
+            << "Aucun lot n'est saisi pour cette clôture : la quantité fabriquée n'entrerait pas en stock." << C::Aucun
+            << 0;
     }
     void refusals()
     {
@@ -257,6 +261,8 @@ private slots:
         s.dateVide = cas == "vide";
         if (cas == "lots")
             s.lots = {{0, "L1", 6, 0, false}};
+        if (cas == "lot ancien")
+            s.lots = {{1, "L1", 1, 0, true}, {0, "", 0, 0, false}};
         if (cas == "ordre")
             f().execute(f().family().planPath, "DELETE FROM TOFA");
         if (cas == "cancel")
