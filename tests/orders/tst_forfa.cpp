@@ -16,6 +16,7 @@
 #include "shell/valeurs.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
+#include "support/fenetre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,10 +44,7 @@ class tst_forfa : public QObject {
     void ouvre()
     {
         w = new FORFA;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(fixture::montre(w));
     }
     // Types a field's text as the user does, then leaves it for the next field.
     void tape(QLineEdit *champ, const QString &texte)

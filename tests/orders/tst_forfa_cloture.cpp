@@ -9,6 +9,7 @@
 #include "shell/marquesmenu.h"
 #include "support/gridinput.h"
 #include "support/runstate.h"
+#include "support/fenetre.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -54,10 +55,7 @@ class tst_forfa_cloture : public QObject {
     void ouvre(int ligne = 1)
     {
         w = new FORFA;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(fixture::montre(w));
         w->Ouvre_Fiche(ligne);
     }
     // The closing quantity typed and left, which runs the proposal.

@@ -13,6 +13,7 @@
 #include "support/choixlotsscripte.h"
 #include "support/gridinput.h"
 #include "support/runstate.h"
+#include "support/fenetre.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -46,10 +47,7 @@ class tst_forfa_matieres : public QObject {
     void ouvre()
     {
         w = new FORFA;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(fixture::montre(w));
         w->Ouvre_Fiche(1);
         QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000001"));
     }

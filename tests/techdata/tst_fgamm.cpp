@@ -17,6 +17,7 @@
 #include "techdata/feuilletravail.h"
 #include "techdata/fgamm.h"
 #include "techdata/listes.h"
+#include "support/fenetre.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -63,10 +64,7 @@ class tst_fgamm : public QObject {
         m_etat->setProfile("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer("M_GAMME", 1));
         w = new FGAMM(m_family->bases);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(fixture::montre(w));
         QCOMPARE(w->Niveau_Acces, short(1));
     }
     QList<int> grille() const
@@ -88,10 +86,7 @@ private slots:
         QVERIFY(Enregistre_Gamme(m_family->bases, "ART2", "00",
                                  {GammeFamily::ope(5), GammeFamily::ope(6, "B"), GammeFamily::ope(7)}));
         w = new FGAMM(m_family->bases);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(fixture::montre(w));
     }
     void cleanup()
     {

@@ -15,6 +15,7 @@
 #include "workbench/fenetres.h"
 #include "workbench/fplan.h"
 #include "workbench/listearticlesplan.h"
+#include "support/fenetre.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,10 +53,7 @@ class tst_fplan : public QObject {
     void ouvre()
     {
         w = new FPLAN;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(fixture::montre(w));
         QTRY_VERIFY(!w->En_Chargement);
     }
     QStringList articlesVus() const

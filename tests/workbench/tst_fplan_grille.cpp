@@ -10,6 +10,7 @@
 #include "workbench/fplan.h"
 #include "workbench/listearticlesplan.h"
 #include "tools/boutons_filtre.h"
+#include "support/fenetre.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,10 +35,7 @@ class tst_fplan_grille : public QObject {
     void ouvre()
     {
         w = new FPLAN;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(fixture::montre(w));
         QTRY_VERIFY(!w->En_Chargement);
         w->Reaffich(); // by priority, job and job line: dependent rows above their direct need
     }

@@ -8,6 +8,7 @@
 #include "shell/marquesmenu.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
+#include "support/fenetre.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -29,10 +30,7 @@ class tst_fplan_import : public QObject {
     void ouvre()
     {
         w = new FPLAN;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(fixture::montre(w));
         QTRY_VERIFY(!w->En_Chargement);
     }
     QStringList lignesVues() const
