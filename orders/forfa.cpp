@@ -178,6 +178,10 @@ void FORFA::appliquerDroits()
         b->setVisible(true);
         b->setEnabled(true);
     }
+    // The labour detail and the instructions only show the order: a reader opens them, the
+    // instruction fields read-only like every field of the window and the save refused.
+    for (QPushButton *b : {Cmd_SaiInstr, Cmd_DetMDO})
+        b->setEnabled(true);
 }
 
 QString FORFA::legende(bool creation) const

@@ -300,7 +300,7 @@ void FPLAN::Cache_Boutons()
     for (const auto &[commande, controle] : controles)
         controle->setEnabled(actives.testFlag(commande) && Commandes_Branchees.testFlag(commande)
                              && (ecriture || Commandes_Lecture.testFlag(commande)));
-    Cmd_Vider->setEnabled(ecriture);
+    Cmd_Vider->setEnabled(ecriture && scheduling::Vider_Actif(etat.lignesDuPlan));
 }
 
 void FPLAN::rendSelectionLibre()

@@ -631,6 +631,41 @@ private slots:
         QCOMPARE(messages(), QStringList{});
     }
 
+    // The labour detail and the instructions only show the order: a reader opens both,
+    // changes nothing and saves nothing.
+    void lecteurConsulteDetails()
+    {
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        const QString plan = f().family().planPath;
+        f().execute(plan, QStringLiteral("UPDATE TOFA SET TOFA_Instr = 'Urgent', TOFA_USER1 = 'Dupont'"));
+        m_etat->setProfile(QStringLiteral("LECTEUR"));
+        QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_LANC_ORFA"), 1));
+        ouvre();
+        w->Ouvre_Fiche(1);
+        QVERIFY(w->Cmd_SaiInstr->isEnabled() && w->Cmd_DetMDO->isEnabled());
+        QTest::mouseClick(w->Cmd_SaiInstr, Qt::LeftButton);
+        QVERIFY(w->Frm_Instr->isVisible());
+        QCOMPARE(w->CTX_OFA_Instr->toPlainText(), QStringLiteral("Urgent"));
+        QTest::keyClicks(w->CTX_OFA_Instr, QStringLiteral("Retard"));
+        QTest::keyClicks(w->CTX_OFA_USER1, QStringLiteral("Martin"));
+        QCOMPARE(w->CTX_OFA_Instr->toPlainText(), QStringLiteral("Urgent"));
+        QCOMPARE(w->CTX_OFA_USER1->text(), QStringLiteral("Dupont"));
+        QVERIFY(w->CTX_OFA_USER3->isReadOnly());
+        QTest::mouseClick(w->Cmd_FermerInstr, Qt::LeftButton);
+        QVERIFY(!w->Frm_Instr->isVisible());
+        QTest::mouseClick(w->Cmd_DetMDO, Qt::LeftButton);
+        QVERIFY(w->FRM_VisuMO->isVisible());
+        QTest::mouseClick(w->CMD_FermerVisuMO, Qt::LeftButton);
+        QVERIFY(!w->FRM_VisuMO->isVisible());
+        w->Touche_F10();
+        QCOMPARE(bips(), 1);
+        QCOMPARE(messages(), QStringList{});
+        QCOMPARE(f().open(plan).scalar(QStringLiteral("SELECT TOFA_Instr || '|' || TOFA_USER1 FROM TOFA")).toString(),
+                 QStringLiteral("Urgent|Dupont"));
+    }
+
     void sites()
     {
         QVERIFY(f().ouvre(3, false, false, 2));

@@ -71,6 +71,15 @@ private slots:
         QFETCH(bool, actif);
         QCOMPARE(Import_Actif(lignesDuPlan), actif);
     }
+
+    // The full clearing is offered exactly while the import is not.
+    void vider_data() { import_data(); }
+    void vider()
+    {
+        QFETCH(qint64, lignesDuPlan);
+        QFETCH(bool, actif);
+        QCOMPARE(Vider_Actif(lignesDuPlan), !actif);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_cache_boutons)

@@ -314,7 +314,7 @@ private slots:
     {
         QTest::addColumn<int>("etat"); // 0 empty, 1 direct lines, 2 with dependent lines, 3 scheduled
         QTest::addColumn<QStringList>("commandes");
-        QTest::newRow("vide") << 0 << QStringList{"Cmd_Import", "Cmd_Vider"};
+        QTest::newRow("vide") << 0 << QStringList{"Cmd_Import"};
         QTest::newRow("besoins directs") << 1
                                          << QStringList{"Cmd_Vider", "Cmd_Reaffich", "CHK_REGR_AFS", "CHK_REGR_PRIOR"};
         QTest::newRow("avec induits") << 2 << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Reaffich"};
@@ -402,6 +402,8 @@ private slots:
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")), charge);
         QCOMPARE(articlesVus().size(), lignes.size());
         QVERIFY(!w->Cmd_AnnulSimu->isEnabled() || charge == 1);
+        // Nothing left to clear once the plan is empty.
+        QCOMPARE(w->Cmd_Vider->isEnabled(), !lignes.isEmpty());
         if (charge == 0) {
             QVERIFY(w->BXO_typeplan.at(0)->isChecked());
             QVERIFY(w->BXO_capa.at(0)->isChecked());
