@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace workbench {
 
 using shell::TRAD;
@@ -116,8 +118,16 @@ bool FPLAN::eventFilter(QObject *objet, QEvent *event)
     }
     if (objet == CTX_SEL_DATLIVR && event->type() == QEvent::FocusOut && forms::Depart_Interne(event))
         dateQuittee();
-    if (objet == DBG_PLA && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        focusGrille(event->type());
+    if (objet == DBG_PLA && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // A message box or another window only borrows the focus: the grid keeps its blank
+        // row and its active cell, so a row check's message leaves the planner on the
+        // faulty cell.
+        const bool pretee = !forms::Depart_Interne(event);
+        if (event->type() == QEvent::FocusOut && pretee)
+            Focus_Pretee = true;
+        else if (!(event->type() == QEvent::FocusIn && std::exchange(Focus_Pretee, false) && pretee))
+            focusGrille(event->type());
+    }
     return QWidget::eventFilter(objet, event);
 }
 
