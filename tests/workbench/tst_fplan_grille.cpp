@@ -299,6 +299,23 @@ private slots:
         QCOMPARE(w->DBG_PLA->activeCol(), Col_Qte);
     }
 
+    // The blank row stays when the planner starts typing into it: the cell editor takes
+    // the focus without the grid losing it.
+    void ligneVideSaisie()
+    {
+        planAvecInduits();
+        ouvre();
+        w->DBG_PLA->setFocus();
+        QTRY_VERIFY(w->DBG_PLA->hasFocus());
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        QVERIFY(w->DBG_PLA->handleKey(keys::Enter, Qt::NoModifier));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        w->DBG_PLA->edit(w->DBG_PLA->model()->index(4, Col_CodArt - 1));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QCOMPARE(g()->rowCount(), 5);
+        QCOMPARE(w->DBG_PLA->activeRow(), 5);
+    }
+
     // Enter in the priority of the last row appends a blank row; in the quantity it goes
     // to the planned end of the same row.
     void toucheEntree()
