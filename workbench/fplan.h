@@ -96,6 +96,7 @@ public:
     int Ligne_Quittee = 0;
     bool Message_Ligne = false; // a row check was told; silent until a checked column is entered
     bool Ignorer_Focus = false; // the focus comes back from the article list
+    bool Focus_Pretee = false;  // the focus is with a message box or another window
     // The new line of row r takes the article picked or typed.
     void Init_Arti(const stock::Article_Plan &article, int r);
     // The article list, standing on the first code at or after debut.

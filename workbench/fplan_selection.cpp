@@ -11,6 +11,7 @@
 #include "shell/filtres.h"
 #include "shell/traduction.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 namespace workbench {
 
@@ -116,8 +119,19 @@ bool FPLAN::eventFilter(QObject *objet, QEvent *event)
     }
     if (objet == CTX_SEL_DATLIVR && event->type() == QEvent::FocusOut && forms::Depart_Interne(event))
         dateQuittee();
-    if (objet == DBG_PLA && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        focusGrille(event->type());
+    if (objet == DBG_PLA && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // A message box or another window only borrows the focus: the grid keeps its blank
+        // row and its active cell, so a row check's message leaves the planner on the
+        // faulty cell. The cell editor is part of the grid: the focus going into it is no
+        // departure, or the blank row would go as soon as the planner types into it.
+        const bool pretee = !forms::Depart_Interne(event);
+        const bool versEditeur =
+            event->type() == QEvent::FocusOut && DBG_PLA->isAncestorOf(QApplication::focusWidget());
+        if (event->type() == QEvent::FocusOut && pretee)
+            Focus_Pretee = true;
+        else if (!versEditeur && !(event->type() == QEvent::FocusIn && std::exchange(Focus_Pretee, false) && pretee))
+            focusGrille(event->type());
+    }
     return QWidget::eventFilter(objet, event);
 }
 

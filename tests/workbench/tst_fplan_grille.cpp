@@ -13,6 +13,7 @@
 #include "support/fenetre.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -269,6 +270,50 @@ private slots:
         w->Cmd_Quitter->setFocus();
         QTRY_COMPARE(g()->rowCount(), 0);
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 0);
+    }
+
+    // A message box or another window only borrows the focus: the blank row stays and the
+    // active cell does not jump to the article of the row last left.
+    void focusPrete_data()
+    {
+        QTest::addColumn<Qt::FocusReason>("raison");
+        QTest::newRow("message") << Qt::PopupFocusReason;
+        QTest::newRow("autre fenêtre") << Qt::ActiveWindowFocusReason;
+    }
+    void focusPrete()
+    {
+        QFETCH(Qt::FocusReason, raison);
+        planAvecInduits();
+        ouvre();
+        w->DBG_PLA->setFocus();
+        QTRY_VERIFY(w->DBG_PLA->hasFocus());
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        QVERIFY(w->DBG_PLA->handleKey(keys::Enter, Qt::NoModifier));
+        QCOMPARE(g()->rowCount(), 5);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 3));
+        QFocusEvent depart(QEvent::FocusOut, raison), retour(QEvent::FocusIn, raison);
+        QApplication::sendEvent(w->DBG_PLA, &depart);
+        QApplication::sendEvent(w->DBG_PLA, &retour);
+        QCOMPARE(g()->rowCount(), 5);
+        QCOMPARE(w->DBG_PLA->activeRow(), 3);
+        QCOMPARE(w->DBG_PLA->activeCol(), Col_Qte);
+    }
+
+    // The blank row stays when the planner starts typing into it: the cell editor takes
+    // the focus without the grid losing it.
+    void ligneVideSaisie()
+    {
+        planAvecInduits();
+        ouvre();
+        w->DBG_PLA->setFocus();
+        QTRY_VERIFY(w->DBG_PLA->hasFocus());
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        QVERIFY(w->DBG_PLA->handleKey(keys::Enter, Qt::NoModifier));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        w->DBG_PLA->edit(w->DBG_PLA->model()->index(4, Col_CodArt - 1));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QCOMPARE(g()->rowCount(), 5);
+        QCOMPARE(w->DBG_PLA->activeRow(), 5);
     }
 
     // Enter in the priority of the last row appends a blank row; in the quantity it goes
