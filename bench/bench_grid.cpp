@@ -76,9 +76,7 @@ int main(int argc, char **argv)
         t.start();
         {
             grid::GridView g;
-            g.setColumns(bench::orderColumns());
-            g.resize(1000, 600);
-            g.bind(std::make_shared<grid::RecordSource>(base, bench::ListQuery));
+            bench::bindOrderList(g, base);
             if (!showFirstScreen(g))
                 return 1;
             shown << t.nsecsElapsed() / 1e6;

@@ -41,9 +41,7 @@ long peakKb()
 int exportOne(const QString &base, const QString &file, int expected)
 {
     grid::GridView g;
-    g.setColumns(bench::orderColumns());
-    g.resize(1000, 600);
-    g.bind(std::make_shared<grid::RecordSource>(db::Database::open(base), bench::ListQuery));
+    bench::bindOrderList(g, db::Database::open(base));
     if (!g.exportToExcel(file, QStringLiteral("Feuille1")) || g.grid()->rowCount() != expected)
         return 1;
     std::printf("%ld\n", peakKb());

@@ -78,9 +78,7 @@ int main(int argc, char **argv)
     // paid before the runs.
     {
         grid::GridView ouverte;
-        ouverte.setColumns(bench::orderColumns());
-        ouverte.resize(400, 300);
-        ouverte.bind(std::make_shared<grid::RecordSource>(ordres, bench::ListQuery));
+        bench::bindOrderList(ouverte, ordres, 400, 300);
         if (!premierEcran(ouverte))
             return 1;
     }
@@ -92,9 +90,7 @@ int main(int argc, char **argv)
         t.start();
         {
             grid::GridView g;
-            g.setColumns(bench::orderColumns());
-            g.resize(1000, 600);
-            g.bind(std::make_shared<grid::RecordSource>(ordres, bench::ListQuery));
+            bench::bindOrderList(g, ordres);
             if (!premierEcran(g))
                 return 1;
         }

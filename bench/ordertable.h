@@ -2,7 +2,9 @@
 // The list of orders that the grid benchmarks open: a TOFA table of many rows, its
 // columns and its query.
 #include "platform/database.h"
+#include "platform/gridsource.h"
 #include "platform/gridtypes.h"
+#include "platform/gridview.h"
 
 #include <QDate>
 
@@ -40,6 +42,14 @@ inline QList<grid::Column> orderColumns()
             integerColumn(QStringLiteral("État"), QStringLiteral("OFA_Etat")),
             checkColumn(QStringLiteral("Lancé"), QStringLiteral("OFA_Lance")),
             textColumn(QStringLiteral("Remarque"), QStringLiteral("OFA_Note"), 50, 20)};
+}
+
+// The order list on the platform grid, sized and bound as a list window shows it.
+inline void bindOrderList(grid::GridView &g, const db::Database &base, int width = 1000, int height = 600)
+{
+    g.setColumns(orderColumns());
+    g.resize(width, height);
+    g.bind(std::make_shared<grid::RecordSource>(base, ListQuery));
 }
 
 } // namespace bench
