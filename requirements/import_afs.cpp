@@ -2,6 +2,7 @@
 
 #include "orders/ordre.h"
 #include "requirements/lignes_affaire.h"
+#include "scheduling/charge_planifiee.h"
 #include "shell/traduction.h"
 #include "stock/article.h"
 #include "techdata/calendrier.h"
@@ -229,6 +230,8 @@ Resultat_Import Import_AFS(const db::Database &plan, const db::Database &commune
                 scheduling::Modifie_Ligne(plan, l);
             scheduling::Remplace_Disponibilites(plan, net.disponibilites);
         }
+        // No schedule outlives an import: emptied with it, in the same unit.
+        scheduling::Vide_Charge(plan);
         import.commit();
         r.ecrit = true;
     } catch (const db::Error &e) {

@@ -1,5 +1,6 @@
 #include "requirements/import_reapp.h"
 
+#include "scheduling/charge_planifiee.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 
@@ -60,6 +61,8 @@ Resultat_Import Import_Reapp(const db::Database &plan, const db::Database &stock
             if (const std::optional<double> qte =
                     Quantite_Reappro(a, orders::Restes_Ordres_Ouverts(plan, a.code), decimales))
                 scheduling::Ajoute_Ligne(plan, Ligne_Reappro(a, *qte, aujourdhui));
+        // No schedule outlives an import: emptied with it, in the same unit.
+        scheduling::Vide_Charge(plan);
         import.commit();
         r.ecrit = true;
     } catch (const db::Error &e) {

@@ -7,7 +7,6 @@
 #include "platform/prompts.h"
 #include "requirements/import_afs.h"
 #include "requirements/import_reapp.h"
-#include "scheduling/charge_planifiee.h"
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
 #include "users/droits.h"
@@ -53,13 +52,6 @@ void FPLAN::Import()
         ui::msg(m.texte, icone(m.genre));
     Reaffich();
     Cmd_Import->setEnabled(false);
-    try {
-        // No schedule outlives an import.
-        scheduling::Vide_Charge(shell::Bases.Base_Plan);
-    } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("Proc. Import : ") + e.description());
-        return;
-    }
     Cache_Boutons();
 }
 
