@@ -8,10 +8,7 @@ std::optional<Champs> Premiere_Ligne(db::Query q)
 {
     if (!q.next())
         return std::nullopt;
-    Champs champs;
-    for (int c = 0; c < q.columnCount(); ++c)
-        champs.insert(q.columnName(c).toUpper(), q.value(c));
-    return champs;
+    return q.fieldsByName();
 }
 
 } // namespace

@@ -164,10 +164,7 @@ std::optional<QHash<QString, db::Value>> Champs_OF(const db::Database &plan, con
     db::Query q = plan.query(Lecture, {numOF});
     if (!q.next())
         return std::nullopt;
-    QHash<QString, db::Value> champs;
-    for (int c = 0; c < q.columnCount(); ++c)
-        champs.insert(q.columnName(c).toUpper(), q.value(c));
-    return champs;
+    return q.fieldsByName();
 }
 
 FicheOF Nouvelle_Fiche_OF(const QDate &aujourdhui)

@@ -245,6 +245,14 @@ QString Query::columnName(int column) const
     return m_statement.query().record().fieldName(column);
 }
 
+QHash<QString, Value> Query::fieldsByName() const
+{
+    QHash<QString, Value> champs;
+    for (int c = 0; c < columnCount(); ++c)
+        champs.insert(columnName(c).toUpper(), value(c));
+    return champs;
+}
+
 // ---------------------------------------------------------------- Database
 
 Database Database::open(const QString &path, bool readOnly)

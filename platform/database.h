@@ -71,6 +71,8 @@ public:
     Value value(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
+    // The current row's values under their column names in capitals.
+    QHash<QString, Value> fieldsByName() const;
     // The version of the rows read, for a query opened by versionedQuery once next() has
     // returned false; throws Error otherwise.
     RowVersion version() const;

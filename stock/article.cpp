@@ -21,10 +21,7 @@ std::optional<QHash<QString, db::Value>> Champs_Article(const db::Database &stoc
     db::Query q = stock.query(QStringLiteral("SELECT * FROM TARTI WHERE TARTI_CODART = ?"), {code});
     if (!q.next())
         return std::nullopt;
-    QHash<QString, db::Value> champs;
-    for (int c = 0; c < q.columnCount(); ++c)
-        champs.insert(q.columnName(c).toUpper(), q.value(c));
-    return champs;
+    return q.fieldsByName();
 }
 
 std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code)

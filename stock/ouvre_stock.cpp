@@ -158,12 +158,8 @@ bool Ouvre_Stock()
 
 QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock)
 {
-    QHash<QString, db::Value> champs;
     db::Query q = stock.query(QStringLiteral("SELECT * FROM TPARA LIMIT 1"));
-    if (q.next())
-        for (int c = 0; c < q.columnCount(); ++c)
-            champs.insert(q.columnName(c).toUpper(), q.value(c));
-    return champs;
+    return q.next() ? q.fieldsByName() : QHash<QString, db::Value>();
 }
 
 void Ferme_Stock()
