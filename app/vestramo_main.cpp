@@ -20,6 +20,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Message boxes without a title of their own carry the program's name.
+    QApplication::setApplicationName(QStringLiteral("VESTRAMO"));
     ui::installFrench(app);
     shell::Installer_Entree_Boutons();
     techdata::Enregistrer_Fenetres();
