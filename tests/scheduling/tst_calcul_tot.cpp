@@ -343,6 +343,19 @@ private slots:
                  message.isEmpty() ? 0 : 1);
     }
 
+    // A data base failure while reading: the run does not begin.
+    void echec_de_lecture()
+    {
+        familleDeBase();
+        ligne("A", "00", 0, 1);
+        m_plan.execute("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DUREE) VALUES (99, 1)");
+        m_plan.execute("DROP TABLE TGAM");
+        QVERIFY(!Calcul_Tot(m_plan, "I", Aujourdhui));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().first().startsWith("Proc. Calcul_tot : "), qPrintable(messages().first()));
+        QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA_DETAIL").toLong(), 1);
+    }
+
     // A data base failure while writing: nothing of the run is written, its message says
     // which procedure failed.
     void echec_de_la_base()
