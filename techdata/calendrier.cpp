@@ -90,6 +90,15 @@ QDate Premier_Jour(const db::Database &base)
     return base.scalar(QStringLiteral("SELECT MIN(TCAL_DATE) FROM TCAL")).toDate();
 }
 
+QList<QDate> Jours_Calendrier(const db::Database &base)
+{
+    QList<QDate> jours;
+    db::Query q = base.query(QStringLiteral("SELECT TCAL_DATE FROM TCAL ORDER BY TCAL_DATE"));
+    while (q.next())
+        jours.append(q.value(0).toDate());
+    return jours;
+}
+
 QDate Dernier_Jour(const db::Database &base)
 {
     return base.scalar(QStringLiteral("SELECT MAX(TCAL_DATE) FROM TCAL")).toDate();

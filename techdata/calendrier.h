@@ -36,6 +36,8 @@ inline const QString Requete_TCAL = QStringLiteral("SELECT * FROM TCAL ORDER BY 
 QDate Premier_Jour(const db::Database &base);
 QDate Dernier_Jour(const db::Database &base);
 bool Jour_Existe(const db::Database &base, const QDate &jour);
+// Every stored day, ascending, read at once.
+QList<QDate> Jours_Calendrier(const db::Database &base);
 // The number of stored days before the day.
 int Jours_Avant(const db::Database &base, const QDate &jour);
 

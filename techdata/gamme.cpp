@@ -209,6 +209,24 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan)
     return articles;
 }
 
+QList<Cycles_Gamme> Cycles_Gammes(const db::Database &plan)
+{
+    db::Query q = plan.query(QStringLiteral("SELECT TGAM_CodArt, TGAM_VarGam, TGAM_DureeCycle FROM TGAM "
+                                            "ORDER BY TGAM_CodArt, TGAM_VarGam"));
+    QList<Cycles_Gamme> gammes;
+    while (q.next()) {
+        const QString codArt = q.value(0).toString();
+        const QString varGam = q.value(1).toString();
+        if (gammes.isEmpty() || db::Database::compareText(gammes.constLast().codArt, codArt) != 0
+            || db::Database::compareText(gammes.constLast().varGam, varGam) != 0)
+            gammes.append({codArt, varGam, 0.0});
+        const double cycle = q.value(2).toDouble();
+        if (cycle != Cycle_Sans_Jour)
+            gammes.last().jours += cycle;
+    }
+    return gammes;
+}
+
 bool A_Une_Gamme(const db::Database &plan, const QString &article)
 {
     return !plan.scalar(QStringLiteral("SELECT 1 FROM TGAM WHERE TGAM_CodArt = ? LIMIT 1"), {article}).isNull();

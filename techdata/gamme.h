@@ -103,4 +103,15 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan);
 // Whether the article has a routing under any index. Throws db::Error.
 bool A_Une_Gamme(const db::Database &plan, const QString &article);
 
+// The cycle days of every routing, read at once: for each article and routing index, the
+// sum of its operations' cycle durations, where exactly 0.01 (a cycle of no day) counts
+// as 0. A routing without a cycle operation has 0. Throws db::Error.
+inline constexpr double Cycle_Sans_Jour = 0.01;
+struct Cycles_Gamme {
+    QString codArt;
+    QString varGam;
+    double jours = 0;
+};
+QList<Cycles_Gamme> Cycles_Gammes(const db::Database &plan);
+
 } // namespace techdata
