@@ -3,7 +3,7 @@
 #include "orders/ordre.h"
 #include "platform/prompts.h"
 #include "shell/traduction.h"
-#include "techdata/calendrier.h"
+#include "scheduling/modele_capacite.h"
 #include "techdata/gamme.h"
 
 #include <algorithm>
@@ -71,18 +71,19 @@ private:
         QDate f = l.datLivr;
         if (*gamme == 0)
             return f;
-        const auto livraison = std::lower_bound(m_d.calendrier.cbegin(), m_d.calendrier.cend(), l.datLivr);
-        if (!l.datLivr.isValid() || livraison == m_d.calendrier.cend()) {
+        const scheduling::Index_Calendrier &calendrier = m_d.calendrier;
+        const int livraison = l.datLivr.isValid() ? calendrier.premierDepuis(l.datLivr) : calendrier.taille();
+        if (!calendrier.valide(livraison)) {
             calendrierIncomplet();
             return std::nullopt;
         }
-        qsizetype rang = livraison - m_d.calendrier.cbegin() - 1;
+        int rang = livraison - 1;
         for (qint64 n = arrondiPair(*gamme); n > 0; --n, --rang) {
-            if (rang < 0) {
+            if (!calendrier.valide(rang)) {
                 calendrierIncomplet();
                 return std::nullopt;
             }
-            f = m_d.calendrier.at(rang);
+            f = calendrier.date(rang);
         }
         return f;
     }
@@ -203,9 +204,14 @@ Donnees_Explosion Lit_Donnees_Explosion(const db::Database &plan, const db::Data
         d.articles.insert(Cle_Explosion(a.code), a);
     for (const orders::Reste_Article &r : orders::Restes_Par_Article(plan))
         d.restesOrdres[Cle_Explosion(r.codArt, r.varNom)] += r.reste;
-    for (const techdata::Cycles_Gamme &g : techdata::Cycles_Gammes(plan))
-        d.cyclesGammes.insert(Cle_Explosion(g.codArt, g.varGam), g.jours);
-    d.calendrier = techdata::Jours_Calendrier(plan);
+    // A routing without cycle operation has 0 days; a cycle of exactly 0.01 is one of no day.
+    for (const techdata::Operation_Routage &o : techdata::Toutes_Operations(plan)) {
+        double &jours = d.cyclesGammes[Cle_Explosion(o.codArt, o.varGam)];
+        const double cycle = o.operation.dureeCycle.value_or(0);
+        if (cycle != scheduling::Cycle_Zero_Jour)
+            jours += cycle;
+    }
+    d.calendrier = scheduling::Index_Calendrier::Lit(plan);
     return d;
 }
 

@@ -9,6 +9,7 @@
 // messages to tell the planner in the order they arose.
 
 #include "platform/database.h"
+#include "scheduling/index_calendrier.h"
 #include "scheduling/plan_lignes.h"
 #include "stock/article.h"
 #include "stock/lien.h"
@@ -37,7 +38,7 @@ struct Donnees_Explosion {
     QHash<QString, stock::Article_Explosion> articles;   // by code
     QHash<QString, double> restesOrdres;                 // open orders' remainders by article and index
     QHash<QString, double> cyclesGammes;                 // routings' cycle days by article and routing index
-    QList<QDate> calendrier;                             // the working days, ascending
+    scheduling::Index_Calendrier calendrier;
 };
 // The key of a code, or of a code and an index, in the tables above.
 QString Cle_Explosion(const QString &code, const QString &indice = QString());

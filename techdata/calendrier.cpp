@@ -90,15 +90,6 @@ QDate Premier_Jour(const db::Database &base)
     return base.scalar(QStringLiteral("SELECT MIN(TCAL_DATE) FROM TCAL")).toDate();
 }
 
-QList<QDate> Jours_Calendrier(const db::Database &base)
-{
-    QList<QDate> jours;
-    db::Query q = base.query(QStringLiteral("SELECT TCAL_DATE FROM TCAL ORDER BY TCAL_DATE"));
-    while (q.next())
-        jours.append(q.value(0).toDate());
-    return jours;
-}
-
 QDate Dernier_Jour(const db::Database &base)
 {
     return base.scalar(QStringLiteral("SELECT MAX(TCAL_DATE) FROM TCAL")).toDate();
@@ -211,6 +202,15 @@ double Lire_Taux(const QString &texte)
     if (texte.trimmed().isEmpty())
         rt::typeMismatch();
     return shell::Val_Num(texte);
+}
+
+QList<JourCalendrier> Lit_Jours(const db::Database &base)
+{
+    QList<JourCalendrier> jours;
+    db::Query q = base.query(QStringLiteral("SELECT TCAL_DATE, TCAL_TxACTIV FROM TCAL ORDER BY TCAL_DATE"));
+    while (q.next())
+        jours.append({q.value(0).toDate(), QString(), q.value(1).toDouble()});
+    return jours;
 }
 
 } // namespace techdata

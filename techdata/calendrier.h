@@ -36,8 +36,6 @@ inline const QString Requete_TCAL = QStringLiteral("SELECT * FROM TCAL ORDER BY 
 QDate Premier_Jour(const db::Database &base);
 QDate Dernier_Jour(const db::Database &base);
 bool Jour_Existe(const db::Database &base, const QDate &jour);
-// Every stored day, ascending, read at once.
-QList<QDate> Jours_Calendrier(const db::Database &base);
 // The number of stored days before the day.
 int Jours_Avant(const db::Database &base, const QDate &jour);
 
@@ -95,5 +93,9 @@ QString Ecrire_Date(const QDate &jour);
 // A rate typed in a window: a number with either decimal separator. An empty or
 // non-numeric text throws rt::Error (type mismatch), so that no day is written with it.
 double Lire_Taux(const QString &texte);
+
+// Every stored day in date order, label left empty: the calendar of a scheduling run.
+// A Null rate reads as 0. Throws db::Error.
+QList<JourCalendrier> Lit_Jours(const db::Database &base);
 
 } // namespace techdata

@@ -103,15 +103,13 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan);
 // Whether the article has a routing under any index. Throws db::Error.
 bool A_Une_Gamme(const db::Database &plan, const QString &article);
 
-// The cycle days of every routing, read at once: for each article and routing index, the
-// sum of its operations' cycle durations, where exactly 0.01 (a cycle of no day) counts
-// as 0. A routing without a cycle operation has 0. Throws db::Error.
-inline constexpr double Cycle_Sans_Jour = 0.01;
-struct Cycles_Gamme {
+// Every operation of every routing, by article, routing index and operation number: the
+// routings of a scheduling run, read at once. Throws db::Error.
+struct Operation_Routage {
     QString codArt;
     QString varGam;
-    double jours = 0;
+    OperationGamme operation;
 };
-QList<Cycles_Gamme> Cycles_Gammes(const db::Database &plan);
+QList<Operation_Routage> Toutes_Operations(const db::Database &plan);
 
 } // namespace techdata

@@ -46,9 +46,11 @@ Donnees_Explosion famille(const QStringList &lignes)
 {
     Donnees_Explosion d;
     QStringList sansGamme;
+    QList<techdata::JourCalendrier> jours;
     for (QDate j(2026, 6, 1); j <= QDate(2026, 7, 31); j = j.addDays(1))
         if (j.dayOfWeek() < 6)
-            d.calendrier.append(j);
+            jours.append({j, QString(), 1.0});
+    d.calendrier = scheduling::Index_Calendrier(jours);
     for (const QString &ligne : lignes) {
         const QStringList m = ligne.split(u' ', Qt::SkipEmptyParts);
         const QString &genre = m.at(0);
