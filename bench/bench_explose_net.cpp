@@ -56,8 +56,8 @@ Taille creeFamille(const bench::Famille &f, int produits)
         }
         for (int n = 0; n < LignesParProduit; ++n)
             lignes.append({produit, QStringLiteral("00"), QStringLiteral("00"),
-                           QStringLiteral("J%1").arg(p, 4, 10, QLatin1Char(u'0')), n + 1, 4.0, 0, p * LignesParProduit + n + 1, QDate(2026, 9, 1).addDays(n * 7),
-                           QStringLiteral("I")});
+                           QStringLiteral("J%1").arg(p, 4, 10, QLatin1Char(u'0')), n + 1, 4.0, 0,
+                           p * LignesParProduit + n + 1, QDate(2026, 9, 1).addDays(n * 7), QStringLiteral("I")});
     }
     for (QDate d(2026, 1, 1); d <= QDate(2027, 12, 31); d = d.addDays(1))
         if (d.dayOfWeek() < 6)
