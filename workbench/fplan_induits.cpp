@@ -31,7 +31,8 @@ void FPLAN::AddInduit()
         return;
     }
     requirements::Annonce_Messages(resultat.messages);
-    Reaffich();
+    // The schedule went with the old dependent lines: the window shows it cleared.
+    apresEffacement();
     Cache_Boutons();
 }
 

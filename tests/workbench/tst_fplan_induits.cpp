@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace workbench;
@@ -100,9 +101,16 @@ private slots:
         QVERIFY(!w->Cmd_Efface_Induits->isEnabled());
         w->CHK_REGR_AFS->setChecked(parAffaire);
         w->CHK_REGR_PRIOR->setChecked(parPriorite);
+        // The schedule is cleared: its options come back to their defaults.
+        w->Typeplan_Def = QStringLiteral("O");
+        w->Capa_Def = QStringLiteral("F");
+        w->BXO_typeplan.at(1)->setChecked(true);
+        w->BXO_capa.at(1)->setChecked(true);
         QTest::mouseClick(w->Cmd_AddInduit, Qt::LeftButton);
         QCOMPARE(f().prompts->texts(), QStringList{});
         QTEST(lignesVues(), "lignes");
+        QVERIFY(w->BXO_typeplan.at(0)->isChecked());
+        QVERIFY(w->BXO_capa.at(0)->isChecked());
         QVERIFY(!w->Cmd_AddInduit->isEnabled());
         QVERIFY(!w->CHK_REGR_AFS->isEnabled());
         QVERIFY(w->Cmd_Efface_Induits->isEnabled());
