@@ -123,6 +123,23 @@ private slots:
         QVERIFY(!w->Cmd_Efface_Induits->isEnabled());
     }
 
+    // A data base failure undoes the whole command: its trap text is told, the plan stays
+    // as it was and the command is still offered.
+    void echec()
+    {
+        f().execute(f().family().planPath,
+                    QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON TPLA WHEN NEW.TPLA_Niv <> 0 "
+                                   "BEGIN SELECT RAISE(ABORT, 'ligne refusée'); END"));
+        ouvre();
+        QTest::mouseClick(w->Cmd_AddInduit, Qt::LeftButton);
+        QCOMPARE(f().prompts->texts().size(), 1);
+        QVERIFY2(f().prompts->texts().at(0).startsWith("FPLAN Proc. explose_net : "),
+                 qPrintable(f().prompts->texts().at(0)));
+        QCOMPARE(lignesVues(), (QStringList{"P A0001 0 3,000", "P A0002 0 2,000", "P A0001 0 1,000"}));
+        QVERIFY(w->Cmd_AddInduit->isEnabled());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
     // The explosion's warnings are told once its work is written.
     void avertissements()
     {
