@@ -112,7 +112,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     remplir(family.achatPath, QStringLiteral("ACHAT"), [&modele](Ecrivain &e) { ecrireAchats(e, modele); });
     remplir(family.tradPath, QStringLiteral("TRAD"), [](Ecrivain &e) { ecrireTraductions(e); });
     if (plan == Plan::Pret)
-        ecrireInduits(family);
+        ecrireInduits(family, resume);
     return resume;
 }
 

@@ -90,15 +90,19 @@ void construirePlan(Modele &m)
     m.plan = directes;
 }
 
-void ecrireInduits(const Family &famille)
+void ecrireInduits(const Family &famille, DemoResume &resume)
 {
     // The planning data base with the stock attached, as the program opens them.
     const db::Database plan = db::Database::open(famille.planPath);
     const db::Database stock = plan.attachedFile(famille.stockPath, QStringLiteral("stock"));
     db::Transaction transaction(plan);
     // The bills of the demo loop on purpose: the warnings are the planner's, not the generator's.
-    requirements::Ecrit_Explosion(plan, requirements::explose_net(requirements::Lit_Donnees_Explosion(plan, stock)));
+    const requirements::Resultat_Explosion explosion =
+        requirements::explose_net(requirements::Lit_Donnees_Explosion(plan, stock));
+    requirements::Ecrit_Explosion(plan, explosion);
     transaction.commit();
+    resume.lignes[QStringLiteral("PLAN.TPLA")] += int(explosion.lignes.size());
+    resume.lignes[QStringLiteral("PLAN.TPLA_DISP")] += int(explosion.disponibilites.size());
 }
 
 void ecrirePlan(Ecrivain &plan, const Modele &m)

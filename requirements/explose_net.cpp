@@ -18,9 +18,9 @@ namespace {
 
 // Where the walk goes after a link.
 enum class Suite {
-    Continue, // the next link
+    Continue,  // the next link
     FinBesoin, // this direct need is done: a loop
-    Arret,    // the whole explosion stops
+    Arret,     // the whole explosion stops
 };
 
 // The cycle days as a whole number, halves to the even one (2.5 gives 2, 3.5 gives 4):
@@ -189,9 +189,14 @@ private:
 
 } // namespace
 
+QString Cle_Explosion(const QString &code)
+{
+    return code.toCaseFolded();
+}
+
 QString Cle_Explosion(const QString &code, const QString &indice)
 {
-    return indice.isNull() ? code.toCaseFolded() : code.toCaseFolded() + u'\x1f' + indice.toCaseFolded();
+    return code.toCaseFolded() + u'\x1f' + indice.toCaseFolded();
 }
 
 Donnees_Explosion Lit_Donnees_Explosion(const db::Database &plan, const db::Database &stock)

@@ -40,8 +40,10 @@ struct Donnees_Explosion {
     QHash<QString, double> cyclesGammes;                 // routings' cycle days by article and routing index
     scheduling::Index_Calendrier calendrier;
 };
-// The key of a code, or of a code and an index, in the tables above.
-QString Cle_Explosion(const QString &code, const QString &indice = QString());
+// The key of a code, or of a code and an index (an empty index as any other), in the
+// tables above.
+QString Cle_Explosion(const QString &code);
+QString Cle_Explosion(const QString &code, const QString &indice);
 
 // Reads the inputs: the direct needs of the plan, the bills of materials and articles of
 // the stock data base, the open orders, routings and calendar of the planning one.
