@@ -85,7 +85,7 @@ double commande(const db::Database &plan, const db::Database &stock, qint64 &ind
     QElapsedTimer timer;
     timer.start();
     const requirements::Resultat_Induits resultat =
-        requirements::Calcul_Induits(plan, stock, scheduling::Cle_Regroupement::Affaire);
+        requirements::Calcul_Induits(plan, stock, requirements::Cle_Regroupement::Affaire);
     const double ns = double(timer.nsecsElapsed());
     if (!resultat.ecrit) {
         std::fprintf(stderr, "%s\n", qPrintable(resultat.erreur));
