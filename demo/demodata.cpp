@@ -111,6 +111,8 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     remplir(family.communePath, QStringLiteral("COMMUNE"), [&modele](Ecrivain &e) { ecrireCommune(e, modele); });
     remplir(family.achatPath, QStringLiteral("ACHAT"), [&modele](Ecrivain &e) { ecrireAchats(e, modele); });
     remplir(family.tradPath, QStringLiteral("TRAD"), [](Ecrivain &e) { ecrireTraductions(e); });
+    if (plan == Plan::Pret)
+        ecrireInduits(family, resume);
     return resume;
 }
 

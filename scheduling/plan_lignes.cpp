@@ -131,6 +131,24 @@ Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &claus
     return etat;
 }
 
+QList<Ligne_Plan> Lignes_Directes(const db::Database &plan)
+{
+    QList<Ligne_Plan> lignes;
+    db::Query q = plan.query(QStringLiteral("SELECT * FROM TPLA WHERE TPLA_NIV = 0 ORDER BY TPLA_PRIOR, TPLA_COMPTEUR"));
+    while (q.next())
+        lignes.append(ligneLue(q));
+    return lignes;
+}
+
+void Ajoute_Lignes(const db::Database &plan, const QList<Ligne_Plan> &lignes)
+{
+    QList<db::Values> rangs;
+    rangs.reserve(lignes.size());
+    for (const Ligne_Plan &l : lignes)
+        rangs.append(valeursEcrites(l));
+    plan.insertRows(QStringLiteral("TPLA"), Champs_Ecrits.split(QStringLiteral(", ")), rangs);
+}
+
 qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
 {
     db::Transaction ecriture(plan);

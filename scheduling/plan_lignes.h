@@ -84,8 +84,15 @@ struct Etat_Lignes {
 Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &clause,
                             Ordre_Plan ordre = Ordre_Plan::Grille);
 
+// The direct needs (level 0) by priority, those of one priority in the order they were
+// stored: the order in which the explosion takes them.
+QList<Ligne_Plan> Lignes_Directes(const db::Database &plan);
+
 // Stores a new line (its counter is ignored) and returns the counter given.
 qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
+// Stores new lines in their order through one statement prepared once (their counters
+// are ignored), in one transaction.
+void Ajoute_Lignes(const db::Database &plan, const QList<Ligne_Plan> &lignes);
 // Writes every field of the line of that counter; false when no line has it.
 bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
 // Deletes the lines under a clause (every line for an empty one); returns how many.
