@@ -70,12 +70,25 @@ double Duree_Nette(const Pointage &pointage, const QList<Pointage> &lignesOperat
     return d;
 }
 
-double Calcul_Duree_Operation(const db::Database &plan, const Pointage &pointage)
+QList<Pointage> Journees_Operateurs::lignes(const QString &codope, const QDate &du, const QDate &au)
+{
+    QList<Pointage> lignes;
+    for (QDate jour = du; jour <= au; jour = jour.addDays(1)) {
+        const QPair<QString, QDate> cle(codope.toUpper(), jour);
+        auto it = m_jours.find(cle);
+        if (it == m_jours.end())
+            it = m_jours.insert(cle, Pointages_Operateur(m_plan, codope, jour, jour));
+        lignes += *it;
+    }
+    return lignes;
+}
+
+double Calcul_Duree_Operation(Journees_Operateurs &journees, const Pointage &pointage)
 {
     if (pointage.datdeb.isNull() || pointage.datfin.isNull())
         rt::invalidUseOfNull();
     const QList<Pointage> lignes =
-        Pointages_Operateur(plan, pointage.codope, pointage.datdeb.toDate(), pointage.datfin.toDate());
+        journees.lignes(pointage.codope, pointage.datdeb.toDate(), pointage.datfin.toDate());
     bool trouve = false;
     const double d = Duree_Nette(pointage, lignes, &trouve);
     if (!trouve)
@@ -187,7 +200,8 @@ Fin_Avancement Calcul_Avancement(const Bases_Avancement &bases, const QString &c
             }
             return libelles.value(cle);
         };
-        const auto duree = [&](const Pointage &p) { return Calcul_Duree_Operation(bases.plan, p); };
+        Journees_Operateurs journees(bases.plan);
+        const auto duree = [&](const Pointage &p) { return Calcul_Duree_Operation(journees, p); };
         for (const orders::Ordre_Article &o : ordres) {
             // A Null state is neither open nor closed: the order is passed over.
             if (o.etatCloture.isNull() || o.etatCloture.toString() == u"T")

@@ -11,6 +11,8 @@
 #include "orders/ordres_article.h"
 #include "techdata/gamme.h"
 
+#include <QHash>
+#include <QPair>
 #include <functional>
 
 namespace analyses {
@@ -22,10 +24,24 @@ namespace analyses {
 // it is not, the gross hours are returned.
 double Duree_Nette(const Pointage &pointage, const QList<Pointage> &lignesOperateur, bool *trouve);
 
+// The operators' rows of TSAIHEU, each operator's day read once for a whole computation:
+// the clockings of one day meet the same rows again and again.
+class Journees_Operateurs {
+public:
+    explicit Journees_Operateurs(const db::Database &plan) : m_plan(plan) {}
+    // The operator's rows that start on the days from du to au, in order of their start.
+    // Throws db::Error.
+    QList<Pointage> lignes(const QString &codope, const QDate &du, const QDate &au);
+
+private:
+    db::Database m_plan;
+    QHash<QPair<QString, QDate>, QList<Pointage>> m_jours;
+};
+
 // The same on the data base's rows; a clocking that cannot be found again is told
 // ("Erreur interne d'accès au pointage") and measured gross. Throws db::Error, and
 // rt::Error for a clocking whose start or end is Null.
-double Calcul_Duree_Operation(const db::Database &plan, const Pointage &pointage);
+double Calcul_Duree_Operation(Journees_Operateurs &journees, const Pointage &pointage);
 
 // What one order adds to TMP_CAL. pointages: the order's clockings as Pointages_OF gives
 // them; gamme: the article's operations in key order; duree: the net hours of a finished

@@ -153,13 +153,15 @@ private slots:
             const bool lendemain = p[2].startsWith(u'+');
             pointe(p[0], p[1], p[2].mid(lendemain ? 1 : 0), {}, "SOU", 0, 0, lendemain ? 1 : 0);
         }
-        QCOMPARE(analyses::Calcul_Duree_Operation(m_bases.plan, pointage("OP1", "08:00", fin, jourFin)), heures);
+        analyses::Journees_Operateurs journees(m_bases.plan);
+        QCOMPARE(analyses::Calcul_Duree_Operation(journees, pointage("OP1", "08:00", fin, jourFin)), heures);
         QVERIFY(m_prompts->prompts->texts().isEmpty());
     }
     void dureePointageIntrouvable()
     {
         // Gone meanwhile: told, and measured gross.
-        QCOMPARE(analyses::Calcul_Duree_Operation(m_bases.plan, pointage("OP1", "08:00", "09:30")), 1.5);
+        analyses::Journees_Operateurs journees(m_bases.plan);
+        QCOMPARE(analyses::Calcul_Duree_Operation(journees, pointage("OP1", "08:00", "09:30")), 1.5);
         QCOMPARE(m_prompts->prompts->texts(), QStringList{"Erreur interne d'accès au pointage"});
     }
     void lignesOperateurParIndex()
