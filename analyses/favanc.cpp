@@ -100,9 +100,11 @@ Favanc::Favanc(QWidget *parent) : QWidget(parent)
     DBG_EnCours = new grid::GridView(this);
     DBG_EnCours->setObjectName(QStringLiteral("DBG_EnCours"));
     QList<grid::Column> colonnes;
-    const QList<QPair<QString, double>> titres = {{"Affaire", 9},   {"N° op.", 6},    {"Opération", 22},
-                                                  {"", 14},         {"Section", 11}, {"Date", 10},
-                                                  {"Opérateur", 8}, {"Durée", 7},    {"Quantité", 9}};
+    // Every column in view on the window's width: the heading's dates and order number
+    // stand in the operation, fourth and section columns.
+    const QList<QPair<QString, double>> titres = {{"Affaire", 8},   {"N° op.", 5},   {"Opération", 20},
+                                                  {"", 12},         {"Section", 9}, {"Date", 10},
+                                                  {"Opérateur", 8}, {"Durée", 6},   {"Qté", 6}};
     for (const auto &[titre, largeur] : titres) {
         grid::Column c = grid::textColumn(titre, {}, 0, largeur);
         c.locked = true;
