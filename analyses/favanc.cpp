@@ -102,8 +102,8 @@ Favanc::Favanc(QWidget *parent) : QWidget(parent)
     QList<grid::Column> colonnes;
     // Every column in view on the window's width: the heading's dates and order number
     // stand in the operation, fourth and section columns.
-    const QList<QPair<QString, double>> titres = {{"Affaire", 8},   {"N° op.", 5},   {"Opération", 20},
-                                                  {"", 12},         {"Section", 9}, {"Date", 10},
+    const QList<QPair<QString, double>> titres = {{"Affaire", 7},   {"N° op.", 5},   {"Opération", 19},
+                                                  {"", 14},         {"Section", 9}, {"Date", 10},
                                                   {"Opérateur", 8}, {"Durée", 6},   {"Qté", 6}};
     for (const auto &[titre, largeur] : titres) {
         grid::Column c = grid::textColumn(titre, {}, 0, largeur);
@@ -148,6 +148,8 @@ Favanc::Favanc(QWidget *parent) : QWidget(parent)
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
 
     CTX_CODART->installEventFilter(this);
+    // The label names the code shown: another code typed or picked waits for Enter.
+    connect(CTX_CODART, &QLineEdit::textChanged, CTX_LIBART, &QLineEdit::clear);
     connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
         CTX_CODART->setFocus();
         ouvrirListe();

@@ -213,6 +213,9 @@ private slots:
         QVERIFY(w->CTX_LIBART->text().isEmpty()); // until Enter in the box
         QTest::keyClick(w->CTX_CODART, Qt::Key_Return);
         QCOMPARE(w->CTX_LIBART->text(), QStringLiteral("Article Q100"));
+        // Another code typed: the label no longer names it.
+        QTest::keyClick(w->CTX_CODART, Qt::Key_Backspace);
+        QVERIFY(w->CTX_LIBART->text().isEmpty());
     }
     void listeFiltree()
     {
