@@ -1,3 +1,4 @@
+#include "analyses/fenetres_avancement.h"
 #include "editions/editions.h"
 #include "platform/frenchlocale.h"
 #include "orders/factmat.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions();
     workbench::Enregistrer_Fenetres();
+    analyses::Enregistrer_Fenetre_Avancement();
 
     int code = 1;
     {

@@ -89,6 +89,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     ajouterBoucle(modele);
     if (plan == Plan::Pret)
         construirePlan(modele);
+    construirePointages(modele);
 
     DemoResume resume;
     auto remplir = [&resume](const QString &chemin, const QString &nom, auto &&ecrire) {
@@ -103,6 +104,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
         ecrireGammes(e, modele);
         ecrireOrdres(e, modele);
         ecrirePlan(e, modele);
+        ecrirePointages(e, modele);
     });
     remplir(family.stockPath, QStringLiteral("STOCK"), [&modele](Ecrivain &e) {
         ecrireArticles(e, modele);

@@ -7,6 +7,7 @@
 #include "platform/database.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QRandomGenerator>
@@ -159,6 +160,14 @@ struct Heures {
     bool cloture = false;
 };
 
+// A bar-code clocking of TSAIHEU, or an operator's interruption marker ("/S/", "/E/").
+struct Pointage {
+    QString affof, section, operateur;
+    QDateTime debut;
+    std::optional<QDateTime> fin; // none while it runs
+    double qte = 0;
+};
+
 struct Lot {
     QString article;
     int numero = 0;
@@ -210,6 +219,7 @@ struct Modele {
     QList<Emplacement> emplacements;
     QList<Mouvement> mouvements;
     QList<LignePlan> plan; // empty unless a ready plan is asked for
+    QList<Pointage> pointages;
 
     Article &article(const QString &code) { return articles[indexArticles.value(code)]; }
 };
@@ -228,6 +238,7 @@ void ajouterBoucle(Modele &m);                   // a looping bill under an arti
 void ajouterLignesOuvertes(Modele &m);           // more open job lines, none launched, some on hold
 void construirePlan(Modele &m);                  // the ready plan: direct and replenishment lines
 void ecrireInduits(const Family &famille, DemoResume &resume); // their dependent lines, once the family is written
+void construirePointages(Modele &m);             // clockings on the open orders of a few articles
 
 // Appends rows to the tables of one data base and counts them in the summary.
 class Ecrivain {
@@ -255,6 +266,7 @@ void ecrireStock(Ecrivain &stock, const Modele &m);     // TARTIS TARTI_LOC TMVT
 void ecrireAchats(Ecrivain &achat, const Modele &m);    // TPAR TFOU TTRF TARTI_IMPUT TCMD* TSEQ
 void ecrireTraductions(Ecrivain &trad);                 // TTRAD
 void ecrirePlan(Ecrivain &plan, const Modele &m);       // TPLA
+void ecrirePointages(Ecrivain &plan, const Modele &m);  // TSAIHEU
 
 // French public holidays of a year: the calendar leaves them out.
 QList<QDate> joursFeries(int annee);

@@ -321,7 +321,9 @@ TableDef tsaiheu()
                 dbl("Qte"),
             },
             {primaryKey({"datdeb", "heudeb", "CODOPE"}),
-             db::index("NDX_OFFIN", {"AFFOF", "DATFIN", "HEUFIN"})}}; // keys after AFFOF chosen
+             db::index("NDX_OFFIN", {"AFFOF", "DATFIN", "HEUFIN"}), // keys after AFFOF chosen
+             // An operator's rows in order of their start: the interruptions inside a clocking.
+             db::index("NDX_OPEDEB", {"CODOPE", "datdeb", "heudeb"})}};
 }
 
 // Special events of the time recording.

@@ -76,6 +76,10 @@ inline const QString Requete_Liste_Articles =
     QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, TARTI_QTEDISP, TARTI_UNST_LIB, "
                    "TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_TYPE = 'F' ORDER BY TARTI_CODART");
 
+// The manufactured articles in code order, code and label: the progress window's list.
+inline const QString Requete_Articles_Fabriques =
+    QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART FROM TARTI WHERE TARTI_TYPE = 'F' ORDER BY TARTI_CODART");
+
 // Every article in code order, for the order window's article list: code, label, type,
 // sub-type, available quantity, unit, supplier, lead time and the two user fields.
 inline const QString Requete_Articles_OF =

@@ -74,6 +74,13 @@ Gamme Operations_Article(const db::Database &plan, const QString &article)
     return Lit_Operations(q);
 }
 
+Gamme Operations_Par_Indice(const db::Database &plan, const QString &article)
+{
+    db::Query q = plan.query(ColonnesTGAM + QStringLiteral("WHERE TGAM_CodArt = ? ORDER BY TGAM_VarGam, TGAM_NumOpe"),
+                             {article});
+    return Lit_Operations(q);
+}
+
 double Valeur_Cellule(const QString &texte)
 {
     static const QRegularExpression nombre(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));

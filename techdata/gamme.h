@@ -58,6 +58,9 @@ Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QStri
 // The operations of every routing index of the article, in operation-number order (what
 // an order sheet prints). Throws db::Error.
 Gamme Operations_Article(const db::Database &plan, const QString &article);
+// The same in key order: routing index, then operation number (what the progress of an
+// article's orders walks). Throws db::Error.
+Gamme Operations_Par_Indice(const db::Database &plan, const QString &article);
 
 // The number typed in an operation-number cell read as the routing reads it: "." as
 // decimal separator, 0 when empty or not a number, rounded to a whole number.

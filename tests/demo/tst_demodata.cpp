@@ -258,12 +258,19 @@ void tst_demodata::gammesSurSectionsConnues()
         avecGamme.insert(l.at(0));
     }
     // Every article made through orders of its own has a routing; subcontracted parts and
-    // kits have no order (their routing is another's).
+    // kits have no order (their routing is another's). One article alone lost its
+    // routing, and has open orders only, for the progress window to refuse.
     const auto fabriques = m_demo->lignes(
         "STOCK", QStringLiteral("SELECT TARTI_CODART FROM TARTI WHERE TARTI_TYPE = 'F' AND TARTI_PasdOF = 0"));
     QVERIFY(fabriques.size() > 100);
+    QStringList sansGamme;
     for (const QStringList &a : fabriques)
-        QVERIFY2(avecGamme.contains(a.at(0)), qPrintable(a.at(0)));
+        if (!avecGamme.contains(a.at(0)))
+            sansGamme << a.at(0);
+    QCOMPARE(sansGamme.size(), 1);
+    const QString ordres = QStringLiteral("SELECT COUNT(*) FROM TOFA WHERE TOFA_CodArt = ?");
+    QVERIFY(m_demo->nombre("PLAN", ordres, {sansGamme.first()}) > 0);
+    QCOMPARE(m_demo->nombre("PLAN", ordres + QStringLiteral(" AND TOFA_EtatCloture = 'T'"), {sansGamme.first()}), 0);
 }
 
 void tst_demodata::calendrierDeDeuxAns()
