@@ -706,6 +706,11 @@ void GridView::mousePressEvent(QMouseEvent *event)
     m_mousePress = true;
     QTableView::mousePressEvent(event);
     m_mousePress = false;
+    // The view selects the clicked cell even when LeaveCell refused the move: the
+    // selection stays with the cell the cursor kept.
+    const QModelIndex current = currentIndex();
+    if (m_blockRow == 0 && current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent *event)
