@@ -172,6 +172,10 @@ private slots:
         QVERIFY(w->DBG_PLA->text(Col_CodArt, 3001).isEmpty());
         QCOMPARE(w->aspectLigne(3001).fond, couleur_pla::Jaune_Clair);
         QVERIFY(g()->fetchedRows() < 300);
+        w->Reaffich(); // shown again from the first line
+        QCOMPARE(w->DBG_PLA->rowAt(0), 0);
+        QVERIFY(focusSurGrille());
+        QCOMPARE(g()->rowCount(), 3001);
 
         w->Cmd_Quitter->setFocus();
         QTRY_COMPARE(g()->rowCount(), 3000);
