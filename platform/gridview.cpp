@@ -269,6 +269,9 @@ bool GridView::setActiveCell(int col, int row)
     const QModelIndex target = m_model->index(row - 1, qMax(col, 1) - 1);
     if (!target.isValid())
         return false;
+    // Rows just added take their place in the scroll range first, or the view would stop
+    // scrolling short of a cell among them.
+    executeDelayedItemsLayout();
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     return currentIndex() == target;
 }

@@ -169,6 +169,8 @@ private slots:
         QVERIFY(focusSurGrille());
         QCOMPARE(g()->rowCount(), 3001);
         QCOMPARE(w->DBG_PLA->activeRow(), 3001);
+        QTRY_VERIFY(w->DBG_PLA->viewport()->rect().contains(
+            w->DBG_PLA->visualRect(w->DBG_PLA->model()->index(3000, Col_CodArt - 1)).center()));
         QVERIFY(w->DBG_PLA->text(Col_CodArt, 3001).isEmpty());
         QCOMPARE(w->aspectLigne(3001).fond, couleur_pla::Jaune_Clair);
         QVERIFY(g()->fetchedRows() < 300);
