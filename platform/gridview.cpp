@@ -442,6 +442,11 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     if (!next.isValid())
         return;
     selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    // A Change or LeaveCell handler that gave the focus to a widget of its own (a pick
+    // list) keeps it: the editor would take it back.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && !isAncestorOf(focus))
+        return;
     if (currentIndex() == next && state() != EditingState && (m_model->flags(next) & Qt::ItemIsEditable))
         edit(next);
 }

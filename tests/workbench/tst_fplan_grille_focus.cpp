@@ -8,6 +8,7 @@
 #include "support/fenetre.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
+#include "workbench/listearticlesplan.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -158,6 +159,28 @@ private slots:
         QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
         w->Cmd_Quitter->setFocus();
         QTRY_COMPARE(g()->rowCount(), 3);
+    }
+
+    // A code typed in part and Tab: the article list takes the keys, its letter jump and
+    // Enter, which fills the row.
+    void listeArticlesAuClavier()
+    {
+        plan(3);
+        f().fabriques({"B100"});
+        ouvre();
+        QVERIFY(focusSurGrille());
+        QCOMPARE(w->DBG_PLA->activeRow(), 4);
+        w->DBG_PLA->setEditMode(true);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(w->FRM1_ListeArti->isVisible());
+        QTRY_VERIFY(w->FRM1_ListeArti->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!w->FRM1_ListeArti->isVisible());
+        QCOMPARE(w->DBG_PLA->text(Col_CodArt, 4), QStringLiteral("B100"));
+        QCOMPARE(w->DBG_PLA->text(Col_VarNom, 4), QStringLiteral("00"));
     }
 
     // The blank row comes after the last line of a long plan without reading the lines
