@@ -86,6 +86,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     ajouterLignesOuvertes(modele);
     construireStock(modele, tirage);
     construireMouvements(modele, tirage);
+    ajouterLivraisonsAnticipees(modele);
     ajouterBoucle(modele);
     if (plan == Plan::Pret)
         construirePlan(modele);

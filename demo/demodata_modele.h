@@ -235,6 +235,7 @@ void construireAffaires(Modele &m, Tirage &t); // customers, jobs, orders, their
 void construireStock(Modele &m, Tirage &t);    // stock rules and prices, physical stock, reservations
 void construireMouvements(Modele &m, Tirage &t); // lots, places and the movements that led to them
 void ajouterBoucle(Modele &m);                   // a looping bill under an article no order uses
+void ajouterLivraisonsAnticipees(Modele &m);     // finished products delivered below zero ahead of their orders
 void ajouterLignesOuvertes(Modele &m);           // more open job lines, none launched, some on hold
 void construirePlan(Modele &m);                  // the ready plan: direct and replenishment lines
 void ecrireInduits(const Family &famille, DemoResume &resume); // their dependent lines, once the family is written

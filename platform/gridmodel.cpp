@@ -20,7 +20,7 @@ bool GridModel::inRange(const QModelIndex &index) const
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size()) + m_tail;
+    return parent.isValid() ? 0 : int(m_rows.size()) + m_tail + int(m_added.size());
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -180,10 +180,11 @@ void GridModel::setColumns(const QList<Column> &columns)
     beginResetModel();
     m_columns = columns;
     m_headerItalic = QList<bool>(columns.size(), false);
-    for (Row &row : m_rows) {
-        row.cells.resize(m_columns.size());
-        row.changedCells.resize(m_columns.size());
-    }
+    for (QList<Row> *rows : {&m_rows, &m_added})
+        for (Row &row : *rows) {
+            row.cells.resize(m_columns.size());
+            row.changedCells.resize(m_columns.size());
+        }
     m_loose.clear(); // read again with the new columns when shown
     mapFields();
     endResetModel();
@@ -204,10 +205,11 @@ void GridModel::setMaxCols(int count)
     m_columns.resize(count);
     m_headerItalic.resize(count);
     mapFields();
-    for (Row &row : m_rows) {
-        row.cells.resize(count);
-        row.changedCells.resize(count);
-    }
+    for (QList<Row> *rows : {&m_rows, &m_added})
+        for (Row &row : *rows) {
+            row.cells.resize(count);
+            row.changedCells.resize(count);
+        }
     for (auto &[position, row] : m_loose) {
         row.cells.resize(count);
         row.changedCells.resize(count);
@@ -255,6 +257,7 @@ void GridModel::bind(std::shared_ptr<RecordSource> source)
     m_source = std::move(source);
     m_rows.clear();
     m_tail = 0;
+    m_added.clear();
     m_counted = m_source->atEnd();
     m_loose.clear();
     m_sourceEnd = -1;
@@ -304,6 +307,7 @@ void GridModel::unbind()
     m_fieldOf.clear();
     m_pendingDeletes.clear();
     m_tail = 0; // rows not read go with the source
+    m_rows += std::exchange(m_added, {});
     m_counted = false;
     m_loose.clear();
     m_sourceEnd = -1;
@@ -362,6 +366,8 @@ void GridModel::fetch(int count)
         m_loose.clear();
         endRemoveRows();
     }
+    if (m_source->atEnd()) // the rows added after the list now follow the rows read
+        m_rows += std::exchange(m_added, {});
     m_fetching = false;
 }
 
@@ -451,8 +457,23 @@ int GridModel::maxRows()
 
 void GridModel::setMaxRows(int count)
 {
-    fetchAll();
     count = qMax(0, count);
+    const int end = int(m_rows.size()) + m_tail; // of the rows of the source
+    if (m_counted && m_source && !m_source->atEnd() && count >= end) {
+        const int now = rowCount();
+        if (count > now) {
+            beginInsertRows({}, now, count - 1);
+            while (rowCount() < count)
+                m_added << blankRow();
+            endInsertRows();
+        } else if (count < now) {
+            beginRemoveRows({}, count, now - 1);
+            m_added.resize(count - end);
+            endRemoveRows();
+        }
+        return;
+    }
+    fetchAll();
     const int now = int(m_rows.size());
     if (count > now) {
         beginInsertRows({}, now, count - 1);
@@ -669,11 +690,12 @@ void GridModel::setLock(int col, int row, bool locked)
     if (col == -1 && row == -1) {
         for (Column &c : m_columns)
             c.locked = locked;
-        for (Row &r : m_rows) {
-            r.locked.reset();
-            for (CellStyle &s : r.styles)
-                s.locked.reset();
-        }
+        for (QList<Row> *rows : {&m_rows, &m_added})
+            for (Row &r : *rows) {
+                r.locked.reset();
+                for (CellStyle &s : r.styles)
+                    s.locked.reset();
+            }
         for (auto &[position, r] : m_loose) {
             r.locked.reset();
             for (CellStyle &s : r.styles)
@@ -684,9 +706,10 @@ void GridModel::setLock(int col, int row, bool locked)
         if (col < 1 || col > m_columns.size())
             return;
         m_columns[col - 1].locked = locked;
-        for (Row &r : m_rows)
-            if (r.styles.contains(col - 1))
-                r.styles[col - 1].locked.reset();
+        for (QList<Row> *rows : {&m_rows, &m_added})
+            for (Row &r : *rows)
+                if (r.styles.contains(col - 1))
+                    r.styles[col - 1].locked.reset();
         for (auto &[position, r] : m_loose)
             if (r.styles.contains(col - 1))
                 r.styles[col - 1].locked.reset();
@@ -789,7 +812,7 @@ void GridModel::setRowNumbers(bool on)
 
 void GridModel::writeRow(int row)
 {
-    if (!m_source || row < 1 || row > m_rows.size() || !at(row).changed)
+    if (!m_source || row < 1 || (row > m_rows.size() && !addedAfterTail(row)) || !at(row).changed)
         return;
     if (!at(row).fromSource && rowIsEmpty(row)) {
         blankRowWritten(row);
@@ -892,7 +915,8 @@ void GridModel::writeChanges()
         db::Transaction tx(m_source->base());
         for (const qint64 rowid : std::as_const(m_pendingDeletes))
             m_source->remove(rowid);
-        for (row = 1; row <= m_rows.size(); ++row) {
+        // The rows read in order, then those added after the rows not read (which hold no change).
+        for (row = 1; row <= rowCount(); row = row == m_rows.size() ? row + m_tail + 1 : row + 1) {
             if (!at(row).changed)
                 continue;
             if (!at(row).fromSource && rowIsEmpty(row))
@@ -924,9 +948,10 @@ void GridModel::clearChangeMadeWhenSaved()
 {
     if (!m_pendingDeletes.isEmpty())
         return;
-    for (const Row &r : std::as_const(m_rows))
-        if (r.changed)
-            return;
+    for (const QList<Row> *rows : {&m_rows, &m_added})
+        for (const Row &r : *rows)
+            if (r.changed)
+                return;
     setChangeMade(false);
 }
 

@@ -73,7 +73,9 @@ public:
 
     // --- rows (every call that depends on the end of the list reads the whole source) ---
     int maxRows();
-    void setMaxRows(int count); // grows with empty rows, shrinks without deleting stored rows
+    // Grows with empty rows, shrinks without deleting stored rows. Rows added after a
+    // counted list, and dropped again from them, leave the rows not read unread.
+    void setMaxRows(int count);
     void insertBlankRow(int row);   // rows below move down; the last row drops off
     // The row leaves the grid, the rows below move up and an empty row comes at the
     // end. A stored row is deleted from the table at once when immediate is true
@@ -81,6 +83,9 @@ public:
     // changed rows are written.
     void deleteRow(int row, bool immediate);
     bool isNewRow(int row) const;
+    // Whether the row is at hand without asking the source: read in order, kept from a
+    // display window, or added after the list.
+    bool known(int row) const;
     // The rowid of a row read from the source; -1 for a row not stored yet.
     qint64 rowId(int row) const;
     bool rowIsEmpty(int row) const;
@@ -176,7 +181,7 @@ private:
     void fetchTo(int row);              // reads in order up to the row (from 1)
     Row &rowAt(int row) const;          // from 1; a row of the tail is read with its window
     qint64 tailPosition(int row) const; // the source position of a row of the tail
-    bool known(int row) const;          // read in order, or kept from the tail
+    bool addedAfterTail(int row) const; // one of m_added
     void readWindow(qint64 position) const;
     int fieldOf(int c) const;       // c 0-based; -1 when the column is not bound
     void mapFields();
@@ -199,6 +204,9 @@ private:
     int m_tail = 0;
     bool m_counted = false;
     mutable std::map<qint64, Row> m_loose;
+    // Empty rows the program added after a counted list not read to its end; they join
+    // the rows read in order when that reading reaches the end.
+    mutable QList<Row> m_added;
     mutable std::optional<std::pair<qint64, Row>> m_streamed; // the row forEachRow visits
     mutable Row m_missing; // a counted row the source no longer has
     // Where a window read found the source ending, before the count said: the rows counted

@@ -11,6 +11,8 @@ namespace grid {
 
 void GridModel::fetchTo(int row)
 {
+    if (addedAfterTail(row))
+        return; // an added row needs none of the rows before it
     while (row > m_rows.size() && m_source && !m_source->atEnd() && !m_fetching)
         fetch(qMax(m_nextFetch, row - int(m_rows.size())));
 }
@@ -41,6 +43,8 @@ GridModel::Row &GridModel::rowAt(int row) const
 {
     if (row <= m_rows.size())
         return m_rows[row - 1];
+    if (addedAfterTail(row))
+        return m_added[row - 1 - m_rows.size() - m_tail];
     const qint64 position = tailPosition(row);
     if (m_streamed && m_streamed->first == position)
         return m_streamed->second;
@@ -99,17 +103,26 @@ bool GridModel::forEachRow(const std::function<bool(int row)> &visit)
     });
     if (stopped)
         return false;
-    if (m_rows.size() == fetched)
-        return true; // the source ended before the count: those rows are gone
+    if (m_rows.size() == fetched) { // rows the source ended before are gone; then the rows added
+        for (int row = fetched + m_tail + 1; row <= rowCount(); ++row)
+            if (!visit(row))
+                return false;
+        return true;
+    }
     for (int row = fetched + 1 + i; row <= rowCount(); ++row) // read on in order by a visit
         if (!visit(row))
             return false;
     return true;
 }
 
+bool GridModel::addedAfterTail(int row) const
+{
+    return !m_added.isEmpty() && row > int(m_rows.size()) + m_tail;
+}
+
 bool GridModel::known(int row) const
 {
-    return row <= m_rows.size() || (m_streamed && m_streamed->first == tailPosition(row))
+    return row <= m_rows.size() || addedAfterTail(row) || (m_streamed && m_streamed->first == tailPosition(row))
            || m_loose.count(tailPosition(row));
 }
 

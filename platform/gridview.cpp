@@ -269,6 +269,9 @@ bool GridView::setActiveCell(int col, int row)
     const QModelIndex target = m_model->index(row - 1, qMax(col, 1) - 1);
     if (!target.isValid())
         return false;
+    // Rows just added take their place in the scroll range first, or the view would stop
+    // scrolling short of a cell among them.
+    executeDelayedItemsLayout();
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     return currentIndex() == target;
 }
@@ -439,6 +442,11 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     if (!next.isValid())
         return;
     selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    // A Change or LeaveCell handler that gave the focus to a widget of its own (a pick
+    // list) keeps it: the editor would take it back.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && !isAncestorOf(focus))
+        return;
     if (currentIndex() == next && state() != EditingState && (m_model->flags(next) & Qt::ItemIsEditable))
         edit(next);
 }
@@ -706,6 +714,11 @@ void GridView::mousePressEvent(QMouseEvent *event)
     m_mousePress = true;
     QTableView::mousePressEvent(event);
     m_mousePress = false;
+    // The view selects the clicked cell even when LeaveCell refused the move: the
+    // selection stays with the cell the cursor kept.
+    const QModelIndex current = currentIndex();
+    if (m_blockRow == 0 && current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent *event)

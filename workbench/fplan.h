@@ -161,6 +161,7 @@ private:
     void toucheGrille(int *touche);
     void focusGrille(QEvent::Type type);
     void ajouteLigneVide();
+    void retourCelluleFautive(int col, int r, bool tenue);
     void libelleArticle();
     void apresEffacement();
     void ferme();
@@ -173,6 +174,7 @@ private:
     bool m_activationEnCours = false;
     bool m_fermeture = false;
     std::unique_ptr<VueGrillePlan> m_vue; // the plan grid's columns and looks
+    bool m_focusEditeur = false;          // the focus is in a cell editor of the plan grid
 };
 
 } // namespace workbench

@@ -32,6 +32,10 @@ void FPLAN::lieGrille()
     m_vue->oublie();
     const scheduling::Requete_Plan requete = scheduling::Requete_Lignes(m_clause, m_ordre);
     DBG_PLA->bind(std::make_shared<grid::RecordSource>(shell::Bases.Base_Plan, requete.sql, requete.valeurs));
+    // The rows are new: the grid shows them from the first, whatever was scrolled to
+    // before, and the label tells the line it now stands on, or nothing.
+    DBG_PLA->scrollToTop();
+    libelleArticle();
 }
 
 void FPLAN::Reaffich()

@@ -17,6 +17,7 @@
 #include "shell/valeurs.h"
 #include "stock/article.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QFrame>
@@ -84,6 +85,22 @@ void FPLAN::connecterGrille()
     });
     forms::Calendrier_F4(DBG_PLA);
     DBG_PLA->installEventFilter(this);
+    // A cell editor is part of the grid: the focus coming back from it is no arrival, and
+    // leaving it for another control of the window is leaving the grid, for a message box
+    // or another window lending the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *apres) {
+        if (apres && apres != DBG_PLA && DBG_PLA->isAncestorOf(apres)) {
+            m_focusEditeur = true;
+            return;
+        }
+        if (!m_focusEditeur || apres == DBG_PLA)
+            return;
+        m_focusEditeur = false;
+        if (apres && apres->window() == window())
+            focusGrille(QEvent::FocusOut);
+        else
+            Focus_Pretee = true;
+    });
     connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this] {
         if (const auto article = FRM1_ListeArti->articleCourant(); article && DBG_PLA->activeRow() > 0)
             Init_Arti(*article, DBG_PLA->activeRow());
@@ -97,7 +114,8 @@ void FPLAN::connecterGrille()
 void FPLAN::libelleArticle()
 {
     CTL_LIBART->clear();
-    const int row = DBG_PLA->activeRow();
+    // Before the cursor is set in a list just bound, the grid stands on its first line.
+    const int row = DBG_PLA->activeRow() > 0 ? DBG_PLA->activeRow() : DBG_PLA->grid()->rowCount() > 0 ? 1 : 0;
     if (row < 1)
         return;
     const QString code = DBG_PLA->text(Col_CodArt, row);
@@ -214,14 +232,15 @@ void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
                                                              m->text(Col_Qte, r), m->text(Col_DatLivr, r),
                                                              m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
         if (controle.col != 0) {
+            const bool tenue = DBG_PLA->hasFocus() || DBG_PLA->isAncestorOf(QApplication::focusWidget());
             if (!Message_Ligne) {
                 Message_Ligne = true;
                 ui::msg(TRAD(controle.message));
             }
             *annule = true;
-            if (controle.col != c)
-                QMetaObject::invokeMethod(this, [this, controle, r] { DBG_PLA->setActiveCell(controle.col, r); },
-                                          Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, controle, r, tenue] { retourCelluleFautive(controle.col, r, tenue); },
+                Qt::QueuedConnection);
             return;
         }
         if (nr > 0 && m->text(Col_CodArt, nr).isEmpty())
@@ -245,16 +264,29 @@ void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
         *annule = true;
 }
 
+// After a row check the cursor stands on the faulty cell and the keys go there, to
+// open its editor as on any cell. A message box gave the focus back to the window only:
+// the editor it left may be gone, and the window's first control would take the keys.
+// The grid takes the focus back as a borrowed one, which is no arrival on the grid.
+void FPLAN::retourCelluleFautive(int col, int r, bool tenue)
+{
+    if (DBG_PLA->activeCol() != col || DBG_PLA->activeRow() != r)
+        DBG_PLA->setActiveCell(col, r);
+    if (!tenue || DBG_PLA->editMode() || DBG_PLA->hasFocus())
+        return;
+    Focus_Pretee = true;
+    DBG_PLA->setFocus(Qt::PopupFocusReason);
+}
+
 // A blank row at the end, pale yellow as every direct need.
 void FPLAN::ajouteLigneVide()
 {
     DBG_PLA->setMaxRows(DBG_PLA->grid()->rowCount() + 1);
 }
 
-// An empty grid offers a blank row for typing when it gets the focus, and drops it when
-// the focus leaves it still blank. A plan that has lines offers it by Enter in the
-// priority of its last row: appending to a bound list reads the whole list, which the
-// focus must not cost.
+// The grid offers a blank row for typing at its end when it gets the focus, and drops it
+// when the focus leaves it still blank. The list is counted, not read: the row goes after
+// the rows not read yet, and a last row not read is a stored line, which has its article.
 void FPLAN::focusGrille(QEvent::Type type)
 {
     if (!DBG_PLA->grid()->bound())
@@ -268,9 +300,9 @@ void FPLAN::focusGrille(QEvent::Type type)
                 Ignorer_Focus = false;
                 return;
             }
-            if (n == 0) {
+            if (n == 0 || !m->known(n) || !m->text(Col_CodArt, n).isEmpty()) {
                 ajouteLigneVide();
-                DBG_PLA->setActiveCell(Col_CodArt, 1);
+                DBG_PLA->setActiveCell(Col_CodArt, n + 1);
             }
             if (!Affaire_Quittee.isEmpty() && Ligne_Quittee > 1 && Ligne_Quittee <= m->rowCount())
                 DBG_PLA->setActiveCell(Col_CodArt, Ligne_Quittee);

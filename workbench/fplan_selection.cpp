@@ -127,9 +127,13 @@ bool FPLAN::eventFilter(QObject *objet, QEvent *event)
         const bool pretee = !forms::Depart_Interne(event);
         const bool versEditeur =
             event->type() == QEvent::FocusOut && DBG_PLA->isAncestorOf(QApplication::focusWidget());
-        if (event->type() == QEvent::FocusOut && pretee)
+        const bool retourEditeur = event->type() == QEvent::FocusIn && std::exchange(m_focusEditeur, false);
+        if (versEditeur)
+            m_focusEditeur = true;
+        else if (event->type() == QEvent::FocusOut && pretee)
             Focus_Pretee = true;
-        else if (!versEditeur && !(event->type() == QEvent::FocusIn && std::exchange(Focus_Pretee, false) && pretee))
+        else if (!retourEditeur
+                 && !(event->type() == QEvent::FocusIn && std::exchange(Focus_Pretee, false) && pretee))
             focusGrille(event->type());
     }
     return QWidget::eventFilter(objet, event);

@@ -490,6 +490,48 @@ private slots:
         QVERIFY(s.atEnd());
     }
 
+    // Rows added after a counted list leave the rows between unread: they are shown, typed
+    // into and written, visited last, dropped again, and follow the rows read in order once
+    // the reading reaches the end, the written one once.
+    void rowsAddedAfterCountedList()
+    {
+        db::Database base = sections(1000);
+        GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setColumns(sectionColumns());
+        m.setFetchSize(40, 100);
+        m.bind(source(base));
+        m.countRows();
+        m.setMaxRows(1002);
+        QCOMPARE(m.rowCount(), 1002);
+        QCOMPARE(m.fetchedRows(), 40);
+        QVERIFY(m.known(1001) && m.isNewRow(1001) && m.rowIsEmpty(1002));
+        m.setMaxRows(1001);
+        QCOMPARE(m.rowCount(), 1001);
+        QVERIFY(m.editText(1, 1001, QStringLiteral("Z99")));
+        QCOMPARE(m.fetchedRows(), 40);
+        m.writeChanges();
+        QVERIFY(!m.changeMade());
+        QVERIFY(!m.isNewRow(1001));
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 1001);
+        QCOMPARE(m.fetchedRows(), 40);
+        int visites = 0;
+        QString dernier;
+        QVERIFY(m.forEachRow([&](int row) {
+            ++visites;
+            dernier = m.text(1, row);
+            return true;
+        }));
+        QCOMPARE(visites, 1001);
+        QCOMPARE(dernier, QStringLiteral("Z99"));
+        QCOMPARE(m.maxRows(), 1001);
+        QCOMPARE(m.text(1, 1000),
+                 base.scalar(QStringLiteral("SELECT MAX(TSEC_CodSec) FROM TSEC WHERE TSEC_CodSec < 'Z'")).toString());
+        QCOMPARE(m.text(1, 1001), QStringLiteral("Z99"));
+        m.setMaxRows(1002); // a list read to its end grows as before
+        QCOMPARE(m.rowCount(), 1002);
+    }
+
     // Counted rows that another station deleted before they were read show empty, and
     // asking for them again reads nothing more.
     void vanishedRowsAreNotSoughtAgain()

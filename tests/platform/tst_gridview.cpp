@@ -77,6 +77,23 @@ private slots:
         QCOMPARE(g.activeRow(), 2);
     }
 
+    // A click that LeaveCell refuses leaves the selection on the cell the cursor kept.
+    void refusedClickKeepsTheSelection()
+    {
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(3);
+        connect(&g, &GridView::leaveCell, &g, [](int, int row, int, int newRow, bool *cancel) {
+            *cancel = newRow != row;
+        });
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.setActiveCell(2, 1));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 0)).center());
+        QCOMPARE(g.activeRow(), 1);
+        QCOMPARE(g.selectionModel()->selectedIndexes(), QModelIndexList{g.model()->index(0, 1)});
+    }
+
     // A LeaveCell handler that fails in an unforeseen way: its message is shown and the
     // cursor stays in the cell, as after a cancel.
     void leaveCellFailureKeepsTheCursor()

@@ -251,6 +251,25 @@ private slots:
         QCOMPARE(m_f->compte("SELECT COUNT(*) FROM TPLA"), 0);
     }
 
+    // A job check that fails is told, with the anomaly warning, and the import goes on:
+    // the lines are netted, numbered and kept, those of vanished jobs with them.
+    void controleAffairesEnEchec()
+    {
+        m_f->article("A", "FAB", -100);
+        m_f->affaire("A0001");
+        m_f->ligneAffaire("A0001", 1, "A", 4, QDate(2026, 6, 10));
+        m_f->ligneAffaire("C0001", 1, "A", 8, QDate(2026, 6, 11)); // no job header
+        m_f->execute(m_f->family().communePath, "ALTER TABLE TAFS RENAME TO TAFS_ILLISIBLE");
+        const Resultat_Import r = Import_AFS(m_f->plan, m_f->commune, m_f->stock);
+        QVERIFY(r.ecrit);
+        QCOMPARE(r.messages.size(), 2);
+        QCOMPARE(r.messages[0].genre, Message_Import::Genre::Critique);
+        QVERIFY2(r.messages[0].texte.startsWith("Controle TPLA:"), qPrintable(r.messages[0].texte));
+        QCOMPARE(r.messages[1], (Message_Import{Message_Import::Genre::Critique,
+                                                "ATTENTION : Anomalie constatée dans les données affaires ..."}));
+        QCOMPARE(plan(), (QStringList{"A A0001/1 4 p1 I CDE-A0001", "A C0001/1 8 p2 I CDE-C0001"}));
+    }
+
     void sansBaseCommune()
     {
         m_f->article("A", "FAB", 0);

@@ -54,11 +54,16 @@ private slots:
         for (const Ligne_Affaire &a : Lignes_Affaire_A_Planifier(m_commune))
             brut.insert({a.numaff, a.numlig}, a.qte);
         QList<int> priorites;
+        int couvertes = 0, aFaire = 0;
         for (const scheduling::Ligne_Plan &l : plan) {
             QCOMPARE(l.orig, scheduling::Orig_Importee);
             QVERIFY(l.qte >= 0 && l.qte <= brut.value({l.numaff, l.affNumlig}));
             priorites << l.prior;
+            ++(l.qte == 0 ? couvertes : aFaire);
         }
+        // Stock and open orders cover some lines; the products delivered ahead leave others to make.
+        QVERIFY2(couvertes >= plan.size() / 5 && aFaire >= plan.size() / 5,
+                 qPrintable(QStringLiteral("%1 couvertes, %2 à faire").arg(couvertes).arg(aFaire)));
         std::sort(priorites.begin(), priorites.end());
         for (int i = 0; i < priorites.size(); ++i)
             QCOMPARE(priorites[i], i + 1);

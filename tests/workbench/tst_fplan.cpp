@@ -56,11 +56,14 @@ class tst_fplan : public QObject {
         QVERIFY(fixture::montre(w));
         QTRY_VERIFY(!w->En_Chargement);
     }
+    // The lines in the grid; the blank row that the grid offers for typing is none.
     QStringList articlesVus() const
     {
         QStringList codes;
-        for (int row = 1; row <= w->DBG_PLA->maxRows(); ++row)
-            codes << w->DBG_PLA->text(col_pla::Col_CodArt, row);
+        const int n = w->DBG_PLA->maxRows();
+        for (int row = 1; row <= n; ++row)
+            if (row < n || !w->DBG_PLA->grid()->isNewRow(row) || !w->DBG_PLA->grid()->rowIsEmpty(row))
+                codes << w->DBG_PLA->text(col_pla::Col_CodArt, row);
         return codes;
     }
     // The plan's commands that are enabled, by their buttons' names.
@@ -288,7 +291,7 @@ private slots:
         planType();
         ouvre();
         QVERIFY(w->Sans_Selection);
-        QCOMPARE(w->DBG_PLA->maxRows(), 3);
+        QCOMPARE(articlesVus().size(), 3);
         w->Cmd_Select->click();
         QVERIFY(w->Frm_Select->isVisible());
         w->BXO_SEL.at(cacher ? 1 : 0)->setChecked(true);
