@@ -1,6 +1,7 @@
 #include "demo/demodata.h"
 
 #include "demo/demodata_modele.h"
+#include "demo/demodata_planif.h"
 
 #include <cmath>
 
@@ -111,6 +112,9 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     remplir(family.communePath, QStringLiteral("COMMUNE"), [&modele](Ecrivain &e) { ecrireCommune(e, modele); });
     remplir(family.achatPath, QStringLiteral("ACHAT"), [&modele](Ecrivain &e) { ecrireAchats(e, modele); });
     remplir(family.tradPath, QStringLiteral("TRAD"), [](Ecrivain &e) { ecrireTraductions(e); });
+    // The ready plan opens scheduled.
+    if (plan == Plan::Pret)
+        echelonnerPlan(family.planPath);
     return resume;
 }
 

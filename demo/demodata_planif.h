@@ -1,0 +1,13 @@
+#pragma once
+// The ready plan opens scheduled, as the planner's default run leaves it: backward, finite
+// capacity.
+
+#include <QString>
+
+namespace demo {
+
+// Schedules the plan of the planning data base at that path and writes its load and the
+// lines' dates. Throws db::Error, also when the run stops on a message (its text then).
+void echelonnerPlan(const QString &planPath);
+
+} // namespace demo
