@@ -4,10 +4,15 @@
 // the line by its counter. This file is the table's home.
 
 #include "platform/database.h"
+#include "scheduling/ecrit_planif.h"
 
 namespace scheduling {
 
 // Empties the scheduled load of every line. Throws db::Error.
 void Vide_Charge(const db::Database &plan);
+
+// Adds rows of scheduled load through one prepared insert, in the caller's transaction.
+// Throws db::Error.
+void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes);
 
 } // namespace scheduling

@@ -195,4 +195,34 @@ QList<Disponibilite> Lit_Disponibilites(const db::Database &plan)
     return lignes;
 }
 
+QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool niveauDecroissant)
+{
+    static const QStringList lus = {QStringLiteral("TPLA_CodArt"), QStringLiteral("TPLA_VarNom"),
+                                    QStringLiteral("TPLA_VarGam"), QStringLiteral("TPLA_Numaff"),
+                                    QStringLiteral("TPLA_Qte"),    QStringLiteral("TPLA_DatLivr"),
+                                    QStringLiteral("TPLA_DelaiComp"), QStringLiteral("TPLA_Niv")};
+    const QString sql = QStringLiteral("SELECT * FROM TPLA ORDER BY TPLA_PRIOR, TPLA_Niv%1, TPLA_COMPTEUR")
+                            .arg(niveauDecroissant ? QStringLiteral(" DESC") : QString());
+    QList<Ligne_A_Planifier> lignes;
+    db::Query q = plan.query(sql);
+    while (q.next()) {
+        Ligne_A_Planifier l{ligneLue(q), {}};
+        for (const QString &champ : lus)
+            if (q.value(champ).isNull())
+                l.champsNuls.append(champ);
+        lignes.append(l);
+    }
+    return lignes;
+}
+
+void Ecrit_Dates_Prevues(const db::Database &plan, const QList<Dates_Prevues> &dates)
+{
+    QList<db::Values> valeurs;
+    valeurs.reserve(dates.size());
+    for (const Dates_Prevues &d : dates)
+        valeurs.append({d.debPrev, d.finPrev, d.compteur});
+    plan.executeRows(QStringLiteral("UPDATE TPLA SET TPLA_DebPrev = ?, TPLA_FinPrev = ? WHERE TPLA_COMPTEUR = ?"),
+                     valeurs);
+}
+
 } // namespace scheduling

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace scheduling {
@@ -108,5 +109,24 @@ struct Disponibilite {
 void Remplace_Disponibilites(const db::Database &plan, const QList<Disponibilite> &lignes);
 // Every row, in article order.
 QList<Disponibilite> Lit_Disponibilites(const db::Database &plan);
+
+// A line as a scheduling run reads it, with the fields among those the runs read that
+// are Null (TPLA_CodArt, TPLA_VarNom, TPLA_VarGam, TPLA_Numaff, TPLA_Qte, TPLA_DatLivr,
+// TPLA_DelaiComp, TPLA_Niv), by name.
+struct Ligne_A_Planifier {
+    Ligne_Plan ligne;
+    QStringList champsNuls;
+};
+// Every line by priority, then level (descending when asked), then counter.
+QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool niveauDecroissant);
+
+// Writes the planned start and end of each line given, by its counter. Throws db::Error.
+struct Dates_Prevues {
+    qint64 compteur = 0;
+    QDate debPrev;
+    QDate finPrev;
+    bool operator==(const Dates_Prevues &) const = default;
+};
+void Ecrit_Dates_Prevues(const db::Database &plan, const QList<Dates_Prevues> &dates);
 
 } // namespace scheduling

@@ -204,4 +204,13 @@ double Lire_Taux(const QString &texte)
     return shell::Val_Num(texte);
 }
 
+QList<JourCalendrier> Lit_Jours(const db::Database &base)
+{
+    QList<JourCalendrier> jours;
+    db::Query q = base.query(QStringLiteral("SELECT TCAL_DATE, TCAL_TxACTIV FROM TCAL ORDER BY TCAL_DATE"));
+    while (q.next())
+        jours.append({q.value(0).toDate(), QString(), q.value(1).toDouble()});
+    return jours;
+}
+
 } // namespace techdata

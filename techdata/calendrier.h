@@ -94,4 +94,8 @@ QString Ecrire_Date(const QDate &jour);
 // non-numeric text throws rt::Error (type mismatch), so that no day is written with it.
 double Lire_Taux(const QString &texte);
 
+// Every stored day in date order, label left empty: the calendar of a scheduling run.
+// A Null rate reads as 0. Throws db::Error.
+QList<JourCalendrier> Lit_Jours(const db::Database &base);
+
 } // namespace techdata

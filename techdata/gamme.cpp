@@ -28,24 +28,29 @@ const QString ColonnesTGAM = QStringLiteral("SELECT TGAM_NumOpe, TGAM_CodSec, TG
 const QString LectureTGAM =
     ColonnesTGAM + QStringLiteral("WHERE TGAM_CodArt = ? AND TGAM_VarGam = ? ORDER BY TGAM_NumOpe");
 
+// The operation of the current row of a statement made on ColonnesTGAM.
+OperationGamme operationLue(const db::Query &q)
+{
+    OperationGamme o;
+    o.numOpe = int(q.value(0).toLong());
+    o.codSec = q.value(1).toString();
+    o.libOpe = q.value(2).toString();
+    o.tmpPrep = q.value(3).toDouble();
+    o.tmpPie = q.value(4).toDouble();
+    o.note = q.value(5).toString();
+    if (!q.value(6).isNull())
+        o.dureeCycle = q.value(6).toDouble();
+    o.joursCycle = q.value(7).toString();
+    o.codFourn = q.value(8).toString();
+    return o;
+}
+
 // The operations of the rows of a statement made on ColonnesTGAM.
 Gamme Lit_Operations(db::Query &q)
 {
     Gamme gamme;
-    while (q.next()) {
-        OperationGamme o;
-        o.numOpe = int(q.value(0).toLong());
-        o.codSec = q.value(1).toString();
-        o.libOpe = q.value(2).toString();
-        o.tmpPrep = q.value(3).toDouble();
-        o.tmpPie = q.value(4).toDouble();
-        o.note = q.value(5).toString();
-        if (!q.value(6).isNull())
-            o.dureeCycle = q.value(6).toDouble();
-        o.joursCycle = q.value(7).toString();
-        o.codFourn = q.value(8).toString();
-        gamme.append(o);
-    }
+    while (q.next())
+        gamme.append(operationLue(q));
     return gamme;
 }
 
@@ -212,6 +217,18 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan)
 bool A_Une_Gamme(const db::Database &plan, const QString &article)
 {
     return !plan.scalar(QStringLiteral("SELECT 1 FROM TGAM WHERE TGAM_CodArt = ? LIMIT 1"), {article}).isNull();
+}
+
+QList<Operation_Routage> Toutes_Operations(const db::Database &plan)
+{
+    const QString sql = QStringLiteral("SELECT TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, TGAM_TmpPie, "
+                                       "TGAM_Note, TGAM_DureeCycle, TGAM_JoursCycle, TGAM_CodFourn, TGAM_CodArt, "
+                                       "TGAM_VarGam FROM TGAM ORDER BY TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe");
+    QList<Operation_Routage> operations;
+    db::Query q = plan.query(sql);
+    while (q.next())
+        operations.append({q.value(9).toString(), q.value(10).toString(), operationLue(q)});
+    return operations;
 }
 
 } // namespace techdata

@@ -103,4 +103,13 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan);
 // Whether the article has a routing under any index. Throws db::Error.
 bool A_Une_Gamme(const db::Database &plan, const QString &article);
 
+// Every operation of every routing, by article, routing index and operation number: the
+// routings of a scheduling run, read at once. Throws db::Error.
+struct Operation_Routage {
+    QString codArt;
+    QString varGam;
+    OperationGamme operation;
+};
+QList<Operation_Routage> Toutes_Operations(const db::Database &plan);
+
 } // namespace techdata

@@ -53,4 +53,15 @@ QList<Heures_Section> Heures_Reelles_Par_Section(const db::Database &plan, const
     return sections;
 }
 
+QList<Heures_Prevues> Heures_Prevues_Ouvertes(const db::Database &plan)
+{
+    QList<Heures_Prevues> heures;
+    db::Query q = plan.query(QStringLiteral("SELECT THEU_CodSec, THEU_Date, THEU_NbrHPlan FROM THEU "
+                                            "WHERE COALESCE(THEU_Cloture, 0) = 0 AND THEU_NbrHPlan <> 0 "
+                                            "ORDER BY THEU_CodSec, THEU_Date"));
+    while (q.next())
+        heures.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toDouble()});
+    return heures;
+}
+
 } // namespace techdata

@@ -32,4 +32,13 @@ struct Heures_Section {
 };
 QList<Heures_Section> Heures_Reelles_Par_Section(const db::Database &plan, const QString &numOF);
 
+// The planned hours of the orders not totally closed, one entry per row with hours, by
+// section then day: the load already committed that scheduling counts. Throws db::Error.
+struct Heures_Prevues {
+    QString codSec;
+    QDate date;
+    double heures = 0;
+};
+QList<Heures_Prevues> Heures_Prevues_Ouvertes(const db::Database &plan);
+
 } // namespace techdata

@@ -1,0 +1,182 @@
+#include "scheduling/calcul_tot.h"
+
+#include "platform/prompts.h"
+#include "shell/traduction.h"
+
+#include <cmath>
+
+namespace scheduling {
+namespace {
+
+// A day and the part of it used from its start.
+struct Fin_Au_Plus_Tot {
+    QDate jour;
+    double part = 0;
+};
+
+// The run stops: no calendar row where the walk needs one.
+struct Calendrier_Epuise_Tot {};
+
+class Parcours_Au_Plus_Tot {
+public:
+    Parcours_Au_Plus_Tot(Donnees_Planif &d, Mode_Capa mode, const QDate &aujourdhui)
+        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui)
+    {
+    }
+
+    Planification run()
+    {
+        try {
+            for (const Ligne_Plan &ligne : m_d.lignes)
+                placeLigne(ligne);
+        } catch (const Calendrier_Epuise_Tot &) {
+            m_resultat.arret = shell::TRAD(QStringLiteral("Calendrier incomplet"));
+        }
+        return std::move(m_resultat);
+    }
+
+private:
+    void placeLigne(const Ligne_Plan &ligne)
+    {
+        const bool fixe = ligne.debPrev.isValid();
+        const QDate base = fixe ? ligne.debPrev : m_aujourdhui;
+        const QDate retarde = m_aujourdhui.addDays(qint64(std::floor(ligne.delaiComp + 0.5)));
+        const int v = ligne.niv;
+        QDate debut;
+        if (v > m_w || (v == 0 && m_w == 0)) {
+            // A new chain: its deepest lines start on their own.
+            m_part = 0;
+            debut = fixe ? base : retarde;
+            m_finNiveau = m_finPrecedent = {base, 0};
+        } else {
+            if (v != m_w) {
+                m_finPrecedent = m_finNiveau;
+                m_finNiveau = {base, 0};
+            }
+            debut = fixe ? base : m_finPrecedent.jour;
+            m_part = m_finPrecedent.part;
+            if (retarde > debut) {
+                debut = retarde;
+                m_part = 0;
+            }
+        }
+        const int pos = m_cal.premierDepuis(debut);
+        if (!m_cal.valide(pos))
+            throw Calendrier_Epuise_Tot();
+        debut = m_cal.date(pos);
+        m_w = v;
+        m_jour = debut;
+
+        const QList<Operation_Planif> &ops = m_d.gamme(ligne.codArt, ligne.varGam);
+        if (ligne.qte != 0)
+            for (const Operation_Planif &op : ops)
+                if (const Section_Planif *sec = m_d.section(op.codSec))
+                    placeOperation(ligne, op, *sec);
+
+        if (m_jour > m_finNiveau.jour)
+            m_finNiveau = {m_jour, m_part};
+        else if (m_jour == m_finNiveau.jour && m_part > m_finNiveau.part)
+            m_finNiveau.part = m_part;
+        m_resultat.dates.append({ligne.compteur, debut, m_jour});
+    }
+
+    void placeOperation(const Ligne_Plan &ligne, const Operation_Planif &op, const Section_Planif &sec)
+    {
+        if (sec.capa == 0)
+            m_resultat.avertissements.append(Message_Capacite_Zero(sec.codSec));
+        if (op.estCycle()) {
+            placeCycle(ligne, op, sec);
+        } else if (sec.capa != 0) {
+            double heures = Heures_Operation(op, ligne.qte);
+            while (heures > 0)
+                heures = placeSurJour(ligne, sec, heures);
+        }
+    }
+
+    // The cycle's days follow the current day, whatever the part of it used; the next
+    // step starts on the last of them, after the cycle's fraction of that day.
+    void placeCycle(const Ligne_Plan &ligne, const Operation_Planif &op, const Section_Planif &sec)
+    {
+        if (!op.cycleSansJour()) {
+            const int n = Jours_Cycle(Sens_Planif::Avant, op.dureeCycle, m_part);
+            m_part = Part_Apres_Cycle_Avant(op.dureeCycle);
+            int pos = m_cal.premierApres(m_jour);
+            const double duree = Duree_Jour_Cycle(op, ligne.qte);
+            for (int i = 0; i < n; ++i, ++pos) {
+                if (!m_cal.valide(pos))
+                    throw Calendrier_Epuise_Tot();
+                m_jour = m_cal.date(pos);
+                if (!op.sousTraitee())
+                    ecrit(ligne, sec, m_jour, duree, 0, 1);
+            }
+        }
+        m_jour = Regle_Jours(Sens_Planif::Avant, m_jour, op.joursCycle);
+    }
+
+    // One pass: what the current day offers at its own rate; every pass writes its row,
+    // 0 hours when the day offers nothing. Returns the hours left.
+    double placeSurJour(const Ligne_Plan &ligne, const Section_Planif &sec, double heures)
+    {
+        const QDate jour = m_jour;
+        const double avant = m_part;
+        const double charge = m_mode == Mode_Capa::Finie ? m_d.charge.charge(sec.codSec, jour) : 0;
+        const Placement p = Place_Sur_Jour(sec, m_cal.tauxDuJour(jour), avant, heures, m_mode, charge);
+        if (p.jourFini) {
+            const int pos = m_cal.premierApres(jour);
+            if (!m_cal.valide(pos))
+                throw Calendrier_Epuise_Tot();
+            m_jour = m_cal.date(pos);
+        }
+        m_part = p.partUtilisee;
+        const Fractions f = Fractions_Ligne(Sens_Planif::Avant, avant, p);
+        ecrit(ligne, sec, jour, Coupe_Heures(p.place), f.deb, f.fin);
+        return p.restant;
+    }
+
+    void ecrit(const Ligne_Plan &ligne, const Section_Planif &sec, const QDate &jour, double duree, double deb,
+               double fin)
+    {
+        m_resultat.details.append(
+            {ligne.compteur, ligne.codArt, ligne.numaff, ligne.varNom, ligne.varGam, sec.codSec, jour, duree, deb, fin});
+        if (m_mode == Mode_Capa::Finie)
+            m_d.charge.ajoute(sec.codSec, jour, duree);
+    }
+
+    Donnees_Planif &m_d;
+    const Index_Calendrier &m_cal;
+    const Mode_Capa m_mode;
+    const QDate m_aujourdhui;
+    Planification m_resultat;
+    int m_w = 0;             // the previous line's level
+    Fin_Au_Plus_Tot m_finNiveau;  // latest end of the current level
+    Fin_Au_Plus_Tot m_finPrecedent; // latest end of the level below
+    QDate m_jour;            // the current day
+    double m_part = 0;       // its used part, from its start
+};
+
+} // namespace
+
+Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui)
+{
+    return Parcours_Au_Plus_Tot(donnees, mode, aujourdhui).run();
+}
+
+bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujourdhui)
+{
+    const QString prefixe = QStringLiteral("Proc. Calcul_tot : ");
+    const Mode_Capa mode = Lit_Mode_Capa(capa);
+    Donnees_Planif donnees;
+    try {
+        donnees = Lit_Donnees_Planif(plan, Sens_Planif::Avant, mode);
+    } catch (const db::Error &e) {
+        ui::msg(prefixe + e.userMessage());
+        return false;
+    }
+    if (!donnees.erreur.isEmpty()) {
+        ui::msg(prefixe + donnees.erreur);
+        return false;
+    }
+    return Termine_Planification(plan, Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui), prefixe);
+}
+
+} // namespace scheduling

@@ -1,0 +1,23 @@
+#pragma once
+// The forward scheduler: every plan line as soon as possible. Within a priority the
+// deepest dependent lines start first, from today delayed by their component delay; each
+// level starts where the level below it ended; the need itself comes last. A line that
+// already carries a planned start keeps it as a fixed start.
+
+#include "platform/database.h"
+#include "scheduling/donnees_planif.h"
+#include "scheduling/ecrit_planif.h"
+
+#include <QDate>
+#include <QString>
+
+namespace scheduling {
+
+// The walk over inputs read once; the rows placed are added to donnees.charge.
+Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui);
+
+// Reads the inputs, walks, writes the result in one transaction and shows the messages
+// (capa: "F" finite, anything else infinite). Returns whether the run reached its end.
+bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujourdhui = QDate::currentDate());
+
+} // namespace scheduling

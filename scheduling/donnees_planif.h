@@ -1,0 +1,46 @@
+#pragma once
+// The inputs of one scheduling run, read once before the walk begins: the plan lines in
+// the run's order, the routings grouped by article and routing index, the sections, the
+// calendar and, in finite mode, the load already committed.
+
+#include "platform/database.h"
+#include "scheduling/carte_charge.h"
+#include "scheduling/index_calendrier.h"
+#include "scheduling/modele_capacite.h"
+#include "scheduling/plan_lignes.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace scheduling {
+
+struct Donnees_Planif {
+    // By priority, then level ascending backward (the need before its components) or
+    // descending forward (the deepest components first), then counter.
+    QList<Ligne_Plan> lignes;
+    Index_Calendrier calendrier;
+    // Open planned hours in finite mode (empty in infinite mode); the run adds its rows.
+    Carte_Charge charge;
+    // Why the run cannot begin (an empty plan, a line with a field missing that the walk
+    // reads, named by article, job and job line); empty when it can.
+    QString erreur;
+
+    // The routing's operations in ascending number (article and index ignoring case);
+    // empty when the article has no routing under that index.
+    const QList<Operation_Planif> &gamme(const QString &article, const QString &indice) const;
+    // The section of that code ignoring case; null when it does not exist.
+    const Section_Planif *section(const QString &code) const;
+
+    void ajouteGamme(const QString &article, const QString &indice, const QList<Operation_Planif> &ops);
+    void ajouteSection(const Section_Planif &sec);
+
+private:
+    QHash<QString, QList<Operation_Planif>> m_gammes;
+    QHash<QString, Section_Planif> m_sections;
+};
+
+// Reads everything a run in that direction and mode needs. Throws db::Error.
+Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode);
+
+} // namespace scheduling

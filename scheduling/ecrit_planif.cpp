@@ -1,0 +1,34 @@
+#include "scheduling/ecrit_planif.h"
+
+#include "platform/prompts.h"
+#include "scheduling/charge_planifiee.h"
+
+namespace scheduling {
+
+void Ecrit_Planification(const db::Database &plan, const Planification &planif)
+{
+    db::Transaction ecriture(plan);
+    Vide_Charge(plan);
+    Ajoute_Charge(plan, planif.details);
+    Ecrit_Dates_Prevues(plan, planif.dates);
+    ecriture.commit();
+}
+
+bool Termine_Planification(const db::Database &plan, const Planification &planif, const QString &prefixe)
+{
+    for (const QString &avertissement : planif.avertissements)
+        ui::msg(avertissement);
+    try {
+        Ecrit_Planification(plan, planif);
+    } catch (const db::Error &e) {
+        ui::msg(prefixe + e.userMessage());
+        return false;
+    }
+    if (!planif.arret.isEmpty()) {
+        ui::msg(planif.arret);
+        return false;
+    }
+    return true;
+}
+
+} // namespace scheduling
