@@ -445,12 +445,12 @@ private slots:
     {
         QTest::addColumn<QString>("ligne");
         QTest::addColumn<QString>("message");
-        QTest::newRow("quantity") << "B|00|null|12.06|0|2"
-                                  << "Proc. Calcul_tard : Quantité absente : article B, affaire A0001, ligne 2";
-        QTest::newRow("delivery date")
-            << "B|00|1|null|1|2" << "Proc. Calcul_tard : Date de livraison absente : article B, affaire A0001, ligne 2";
-        QTest::newRow("level") << "B|00|1|12.06|null|2"
-                               << "Proc. Calcul_tard : Niveau absent : article B, affaire A0001, ligne 2";
+        const QString ligne2 =
+            QStringLiteral("Proc. Calcul_tard : Ligne du plan incomplète : article B, affaire A0001, ligne 2 "
+                           "(valeur absente : %1)");
+        QTest::newRow("quantity") << "B|00|null|12.06|0|2" << ligne2.arg("TPLA_Qte");
+        QTest::newRow("delivery date of a dependent line") << "B|00|1|null|1|2" << ligne2.arg("TPLA_DatLivr");
+        QTest::newRow("level") << "B|00|1|12.06|null|2" << ligne2.arg("TPLA_Niv");
     }
     void ligne_incomplete()
     {
@@ -466,12 +466,24 @@ private slots:
         QCOMPARE(dates(), (QStringList{"1|01.01|02.01", "2|01.01|02.01"}));
     }
 
+    // The component delay is the forward walk's: the backward one goes without it.
+    void delai_composants_absent()
+    {
+        calendrier(Semaines);
+        sections(Sections);
+        gammes({"A|00|10|S1|2|0"});
+        lignes({"A|00|1|12.06|0|1"});
+        m_plan.execute("UPDATE TPLA SET TPLA_DelaiComp = NULL");
+        QCOMPARE(echelonne("F"), QStringList());
+        QCOMPARE(dates(), QStringList{"1|11.06|11.06"});
+    }
+
     void plan_vide()
     {
         calendrier(Semaines);
         ancienneCharge();
-        QCOMPARE(echelonne("F"), QStringList{"Proc. Calcul_tard : Aucune ligne à échelonner"});
-        QCOMPARE(charge(), QStringList());
+        QCOMPARE(echelonne("F"), QStringList{"Proc. Calcul_tard : Aucune ligne dans le plan."});
+        QCOMPARE(charge(), QStringList{"9|S9|01.01|1.0000|0.0000|1.0000"});
     }
 
     // A data base failure while writing takes the whole run back: the earlier schedule stays.
