@@ -159,8 +159,10 @@ private:
             }
             const double charge = m_mode == Mode_Capa::Finie ? m_donnees.charge.charge(section.codSec, m_jour) : 0;
             const Placement p = Place_Sur_Jour(section, m_cal.tauxDuJour(m_jour), m_part, reste, m_mode, charge);
-            if (p.disponible > 0)
-                ecrit(ligne, section, Coupe_Heures(p.place), Fractions_Ligne(Sens_Planif::Arriere, m_part, p));
+            // What a day offers below the stored hours' last decimal is the remainder of
+            // earlier rows' cut: it finishes the day but makes no row of 0 hours.
+            if (const double duree = Coupe_Heures(p.place); p.disponible > 0 && duree > 0)
+                ecrit(ligne, section, duree, Fractions_Ligne(Sens_Planif::Arriere, m_part, p));
             reste = p.restant;
             m_part = p.partUtilisee;
             if (p.jourFini) {

@@ -358,6 +358,10 @@ private slots:
             << Semaines << Sections << QStringList{"A|00|10|S1|6|0"} << QStringList{"S1|11.06|8|0"}
             << QStringList{"A|00|1|12.06|0|1"} << "F" << QStringList{"1|S1|10.06|6.0000|0.2500|1.0000"}
             << QStringList{"1|10.06|11.06"} << rien;
+        QTest::newRow("finite: a day short of full by less than the last decimal is finished without a row")
+            << Semaines << Sections << QStringList{"A|00|10|S1|6|0"} << QStringList{"S1|11.06|7.99995|0"}
+            << QStringList{"A|00|1|12.06|0|1"} << "F" << QStringList{"1|S1|10.06|5.9999|0.2500|1.0000"}
+            << QStringList{"1|10.06|11.06"} << rien;
         QTest::newRow("infinite: the same full day takes the whole capacity")
             << Semaines << Sections << QStringList{"A|00|10|S1|6|0"} << QStringList{"S1|11.06|8|0"}
             << QStringList{"A|00|1|12.06|0|1"} << "I" << QStringList{"1|S1|11.06|6.0000|0.2500|1.0000"}
