@@ -1,0 +1,164 @@
+// The schedulers on plans of growing size, read, walked and written as one run:
+//  - five times the plan lines and routings against the base size, capacity spread so
+//    that no section is saturated: the run grows with the days walked and the rows
+//    written only, in finite as in infinite capacity;
+//  - the writing of a run of 5,000 lines (its load rows and line dates) against raw
+//    prepared statements writing the same in one transaction;
+//  - finite capacity on one saturated section, where every line passes the full days of
+//    the lines before it with a row of 0 hours each: the time per row written stays the
+//    same at five times the lines.
+#include "bench/plan_bench.h"
+#include "bench/rawsqlite.h"
+#include "scheduling/calcul_tot.h"
+#include "scheduling/efface_planif.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int Repeats = 3;
+
+struct Mesure {
+    double ms = 0;
+    qint64 lignes = 0; // rows written
+};
+
+// Runs that each start from a plan without a schedule, so that no start is fixed.
+template <typename Calcul>
+Mesure mesure(const db::Database &plan, Calcul calcul)
+{
+    QList<double> temps;
+    for (int k = 0; k < Repeats; ++k) {
+        scheduling::Efface_planif(plan);
+        QElapsedTimer t;
+        t.start();
+        if (!calcul())
+            std::exit(1);
+        temps << t.nsecsElapsed() / 1e6;
+    }
+    return {bench::median(temps), plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")).toLong()};
+}
+
+bench::Taille_Plan fois(bench::Taille_Plan t, int n)
+{
+    t.lignes *= n;
+    t.articles *= n;
+    t.sections *= n;
+    return t;
+}
+
+// The same rows and dates through the engine's own interface, prepared once, in one
+// transaction.
+double ecritureBrute(const QString &path, const scheduling::Planification &p)
+{
+    bench::RawConnection raw(path);
+    sqlite3_stmt *vide = raw.prepare("DELETE FROM TPLA_DETAIL");
+    sqlite3_stmt *ins = raw.prepare(
+        "INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODART, TPLA_DETAIL_NUMAFF, TPLA_DETAIL_VARNOM, "
+        "TPLA_DETAIL_VARGAM, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, TPLA_DETAIL_DUREE, TPLA_DETAIL_FRACDEB, "
+        "TPLA_DETAIL_FRACFIN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt *maj = raw.prepare("UPDATE TPLA SET TPLA_DebPrev = ?, TPLA_FinPrev = ? WHERE TPLA_COMPTEUR = ?");
+    const auto texte = [](sqlite3_stmt *s, int i, const QString &v) {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    };
+    QElapsedTimer t;
+    t.start();
+    raw.run(raw.begin, "begin");
+    raw.run(vide, "delete");
+    for (const scheduling::Ligne_Detail &l : p.details) {
+        sqlite3_bind_int64(ins, 1, l.numLig);
+        texte(ins, 2, l.codArt);
+        texte(ins, 3, l.numAff);
+        texte(ins, 4, l.varNom);
+        texte(ins, 5, l.varGam);
+        texte(ins, 6, l.codSec);
+        texte(ins, 7, l.date.toString(Qt::ISODate));
+        sqlite3_bind_double(ins, 8, l.duree);
+        sqlite3_bind_double(ins, 9, l.fracDeb);
+        sqlite3_bind_double(ins, 10, l.fracFin);
+        raw.run(ins, "insert");
+    }
+    for (const scheduling::Dates_Prevues &d : p.dates) {
+        texte(maj, 1, d.debPrev.toString(Qt::ISODate));
+        texte(maj, 2, d.finPrev.toString(Qt::ISODate));
+        sqlite3_bind_int64(maj, 3, d.compteur);
+        raw.run(maj, "update");
+    }
+    raw.run(raw.commit, "commit");
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QDate aujourdhui = QDate::currentDate();
+    const auto tot = [&](const db::Database &plan, const char *capa) {
+        return [&plan, capa, aujourdhui] { return scheduling::Calcul_Tot(plan, QString::fromLatin1(capa), aujourdhui); };
+    };
+
+    // Growth, capacity spread.
+    const bench::Taille_Plan base;
+    const db::Database petit = bench::Cree_Plan_Bench(dir.filePath("base.mdb"), base, aujourdhui);
+    const db::Database grand = bench::Cree_Plan_Bench(dir.filePath("fois5.mdb"), fois(base, 5), aujourdhui);
+    for (const char *capa : {"F", "I"}) {
+        const Mesure p = mesure(petit, tot(petit, capa));
+        const Mesure g = mesure(grand, tot(grand, capa));
+        std::printf("forward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
+        std::printf("RATIO forward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
+    }
+
+    // Writing a run of 5,000 lines against raw statements.
+    {
+        bench::Taille_Plan t;
+        t.lignes = 5000;
+        t.articles = 1000;
+        t.sections = 100;
+        const QString path = dir.filePath("ecriture.mdb");
+        const db::Database plan = bench::Cree_Plan_Bench(path, t, aujourdhui);
+        scheduling::Donnees_Planif d =
+            scheduling::Lit_Donnees_Planif(plan, scheduling::Sens_Planif::Avant, scheduling::Mode_Capa::Finie);
+        const scheduling::Planification p =
+            scheduling::Echelonne_Au_Plus_Tot(d, scheduling::Mode_Capa::Finie, aujourdhui);
+        const Mesure ecrit = mesure(plan, [&] {
+            scheduling::Ecrit_Planification(plan, p);
+            return true;
+        });
+        QList<double> brut;
+        for (int k = 0; k < Repeats; ++k) {
+            scheduling::Efface_planif(plan);
+            brut << ecritureBrute(path, p);
+        }
+        const Mesure run = mesure(plan, tot(plan, "F"));
+        std::printf("write %lld rows, %lld lines: engine %.1f ms, raw %.1f ms, whole run %.1f ms\n", ecrit.lignes,
+                    qint64(p.dates.size()), ecrit.ms, bench::median(brut), run.ms);
+        std::printf("RATIO schedule_write_vs_raw %.2f target<=2\n", ecrit.ms / bench::median(brut));
+    }
+
+    // One saturated section, finite capacity: rows of 0 hours on every full day passed.
+    {
+        bench::Taille_Plan t;
+        t.lignes = 150;
+        t.articles = 1;
+        t.sections = 1;
+        t.operations = 1;
+        t.capa = 8;
+        t.prep = 4;
+        t.pie = 0;
+        t.niveaux = 1;
+        const db::Database p1 = bench::Cree_Plan_Bench(dir.filePath("sature.mdb"), t, aujourdhui);
+        t.lignes *= 5;
+        const db::Database p5 = bench::Cree_Plan_Bench(dir.filePath("sature5.mdb"), t, aujourdhui);
+        const Mesure a = mesure(p1, tot(p1, "F"));
+        const Mesure b = mesure(p5, tot(p5, "F"));
+        std::printf("saturated: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", a.ms, a.lignes, b.ms, b.lignes);
+        std::printf("RATIO forward_finite_saturated_per_row %.2f target<=1.5\n",
+                    (b.ms / double(b.lignes)) / (a.ms / double(a.lignes)));
+    }
+    return 0;
+}
