@@ -9,6 +9,7 @@
 //    same at five times the lines.
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
+#include "scheduling/calcul_tard.h"
 #include "scheduling/calcul_tot.h"
 #include "scheduling/efface_planif.h"
 
@@ -111,6 +112,16 @@ int main(int argc, char **argv)
         const Mesure g = mesure(grand, tot(grand, capa));
         std::printf("forward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
         std::printf("RATIO forward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
+    }
+    // The backward scheduler on the same plans.
+    const auto tard = [](const db::Database &plan, const char *capa) {
+        return [&plan, capa] { return scheduling::Calcul_Tard(plan, QString::fromLatin1(capa)); };
+    };
+    for (const char *capa : {"F", "I"}) {
+        const Mesure p = mesure(petit, tard(petit, capa));
+        const Mesure g = mesure(grand, tard(grand, capa));
+        std::printf("backward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
+        std::printf("RATIO backward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
     }
 
     // Writing a run of 5,000 lines against raw statements.
