@@ -17,7 +17,12 @@ void echelonnerPlan(const QString &planPath)
     const Planification planif = Echelonne_Au_Plus_Tard(donnees, Mode_Capa::Finie);
     if (!planif.arret.isEmpty())
         throw db::Error(db::err::General, planif.arret);
+    db::Transaction ecriture(plan);
     Ecrit_Planification(plan, planif);
+    // The options frame opens on the run that made the schedule, as a simulation stores
+    // the choices it ran with.
+    plan.execute(QStringLiteral("UPDATE TPAR SET TPAR_Typeplan = 'A', TPAR_capa = 'F'"));
+    ecriture.commit();
 }
 
 } // namespace demo

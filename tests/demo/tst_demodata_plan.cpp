@@ -140,8 +140,16 @@ private slots:
         QVERIFY(plan(f, "SELECT COUNT(*) FROM TPLA_DETAIL") > plan(f, "SELECT COUNT(*) FROM TPLA"));
         QCOMPARE(plan(f, "SELECT COUNT(*) FROM TPLA_DETAIL WHERE TPLA_DETAIL_NUMLIG NOT IN "
                          "(SELECT TPLA_COMPTEUR FROM TPLA) OR TPLA_DETAIL_DATE NOT IN (SELECT TCAL_DATE FROM TCAL) "
-                         "OR TPLA_DETAIL_CODSEC NOT IN (SELECT TSEC_CodSec FROM TSEC) OR TPLA_DETAIL_DUREE < 0"),
+                         "OR TPLA_DETAIL_CODSEC NOT IN (SELECT TSEC_CodSec FROM TSEC) OR TPLA_DETAIL_DUREE <= 0"),
                  0);
+        // The options frame shows the run that made it; the empty plan keeps the defaults.
+        const auto options = [](const FamillePlan &famille) {
+            return db::Database::open(famille.famille.planPath)
+                .scalar("SELECT TPAR_Typeplan || TPAR_capa FROM TPAR")
+                .toString();
+        };
+        QCOMPARE(options(f), QStringLiteral("AF"));
+        QCOMPARE(options(*m_vide), QStringLiteral("OF"));
     }
 };
 
