@@ -48,7 +48,8 @@ private:
     // The row before the day; none is -1.
     int rangAvant(const QDate &jour) const { return m_cal.premierDepuis(jour) - 1; }
 
-    // The latest calendar day on or before the day, closed days included.
+    // The latest calendar day on or before the day, closed days included. The calendar
+    // must also reach the day itself: a day after its last row is no end of a line.
     bool positionne(QDate &jour)
     {
         const int depuis = m_cal.premierDepuis(jour);
@@ -144,6 +145,8 @@ private:
         return true;
     }
 
+    // The operation's hours fill the days from the current one towards the past, each day
+    // from the end of what the line already uses of it.
     bool heures(const Ligne_Plan &ligne, const Operation_Planif &op, const Section_Planif &section)
     {
         double reste = Heures_Operation(op, ligne.qte);

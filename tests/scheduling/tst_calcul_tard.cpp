@@ -404,6 +404,13 @@ private slots:
             << Semaines << Sections << QStringList{"A|00|10|S1|20|0"} << rien << QStringList{"A|00|1|03.06|0|1"}
             << "F" << QStringList{"1|S1|02.06|8.0000|0.0000|1.0000", "1|S1|01.06|8.0000|0.0000|1.0000"}
             << QStringList{"1|01.01|02.01"} << QStringList{Incomplet};
+        QTest::newRow("a cycle on the first calendar day, then hours: no day before it")
+            << Semaines << Sections << QStringList{"A|00|10|S1|1|0", "A|00|20|S1|1|0|1"} << rien
+            << QStringList{"A|00|1|03.06|0|1"} << "F" << QStringList{"1|S1|01.06|1.0000|0.0000|1.0000"}
+            << QStringList{"1|01.01|02.01"} << QStringList{Incomplet};
+        QTest::newRow("a cycle on the first calendar day ending the routing: the line starts on it")
+            << Semaines << Sections << QStringList{"A|00|10|S1|1|0|1"} << rien << QStringList{"A|00|1|03.06|0|1"}
+            << "F" << QStringList{"1|S1|01.06|1.0000|0.0000|1.0000"} << QStringList{"1|01.06|02.06"} << rien;
         QTest::newRow("a cycle running past the calendar start")
             << Semaines << Sections << QStringList{"A|00|10|S1|3|0|3"} << rien << QStringList{"A|00|1|03.06|0|1"}
             << "F" << QStringList{"1|S1|01.06|1.0000|0.0000|1.0000"} << QStringList{"1|01.01|02.01"}
