@@ -2,11 +2,12 @@
 //  - five times the plan lines and routings against the base size, capacity spread so
 //    that no section is saturated: the run grows with the days walked and the rows
 //    written only, in finite as in infinite capacity;
-//  - the writing of a run of 5,000 lines (its load rows and line dates) against raw
-//    prepared statements writing the same in one transaction;
+//  - a whole run on 5,000 lines (read, walked, its load rows and line dates written)
+//    against raw prepared statements writing the same rows and dates in one transaction;
 //  - finite capacity on one saturated section, where every line passes the full days of
 //    the lines before it with a row of 0 hours each: the time per row written stays the
 //    same at five times the lines.
+#include "bench/median.h"
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
 #include "scheduling/calcul_tard.h"
@@ -14,32 +15,44 @@
 #include "scheduling/efface_planif.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
-constexpr int Repeats = 3;
+constexpr int Repeats = 7;
 
 struct Mesure {
     double ms = 0;
     qint64 lignes = 0; // rows written
 };
 
-// Runs that each start from a plan without a schedule, so that no start is fixed.
+// One run from a plan without a schedule, so that no start is fixed.
 template <typename Calcul>
-Mesure mesure(const db::Database &plan, Calcul calcul)
+double uneFois(const db::Database &plan, Calcul calcul)
 {
-    QList<double> temps;
+    scheduling::Efface_planif(plan);
+    QElapsedTimer t;
+    t.start();
+    if (!calcul())
+        std::exit(1);
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Runs on two plans taken in turn, so that both meet the same load of the machine.
+template <typename Calcul>
+std::pair<Mesure, Mesure> mesure(const db::Database &a, const db::Database &b, Calcul calcul)
+{
+    QList<double> ta, tb;
     for (int k = 0; k < Repeats; ++k) {
-        scheduling::Efface_planif(plan);
-        QElapsedTimer t;
-        t.start();
-        if (!calcul())
-            std::exit(1);
-        temps << t.nsecsElapsed() / 1e6;
+        ta << uneFois(a, [&] { return calcul(a); });
+        tb << uneFois(b, [&] { return calcul(b); });
     }
-    return {bench::median(temps), plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")).toLong()};
+    const auto lignes = [](const db::Database &p) {
+        return p.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")).toLong();
+    };
+    return {{bench::median(ta), lignes(a)}, {bench::median(tb), lignes(b)}};
 }
 
 bench::Taille_Plan fois(bench::Taille_Plan t, int n)
@@ -99,8 +112,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QDate aujourdhui = QDate::currentDate();
-    const auto tot = [&](const db::Database &plan, const char *capa) {
-        return [&plan, capa, aujourdhui] { return scheduling::Calcul_Tot(plan, QString::fromLatin1(capa), aujourdhui); };
+    const auto tot = [aujourdhui](const char *capa) {
+        return [capa, aujourdhui](const db::Database &plan) {
+            return scheduling::Calcul_Tot(plan, QString::fromLatin1(capa), aujourdhui);
+        };
     };
 
     // Growth, capacity spread.
@@ -108,8 +123,7 @@ int main(int argc, char **argv)
     const db::Database petit = bench::Cree_Plan_Bench(dir.filePath("base.mdb"), base, aujourdhui);
     const db::Database grand = bench::Cree_Plan_Bench(dir.filePath("fois5.mdb"), fois(base, 5), aujourdhui);
     for (const char *capa : {"F", "I"}) {
-        const Mesure p = mesure(petit, tot(petit, capa));
-        const Mesure g = mesure(grand, tot(grand, capa));
+        const auto [p, g] = mesure(petit, grand, tot(capa));
         std::printf("forward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
         std::printf("RATIO forward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
     }
@@ -136,19 +150,22 @@ int main(int argc, char **argv)
             scheduling::Lit_Donnees_Planif(plan, scheduling::Sens_Planif::Avant, scheduling::Mode_Capa::Finie);
         const scheduling::Planification p =
             scheduling::Echelonne_Au_Plus_Tot(d, scheduling::Mode_Capa::Finie, aujourdhui);
-        const Mesure ecrit = mesure(plan, [&] {
-            scheduling::Ecrit_Planification(plan, p);
-            return true;
-        });
-        QList<double> brut;
+        QList<double> moteur, brut;
         for (int k = 0; k < Repeats; ++k) {
+            moteur << uneFois(plan, [&] {
+                scheduling::Ecrit_Planification(plan, p);
+                return true;
+            });
             scheduling::Efface_planif(plan);
             brut << ecritureBrute(path, p);
         }
-        const Mesure run = mesure(plan, tot(plan, "F"));
+        const Mesure ecrit{bench::median(moteur), qint64(p.details.size())};
+        QList<double> run;
+        for (int k = 0; k < Repeats; ++k)
+            run << uneFois(plan, [&] { return tot("F")(plan); });
         std::printf("write %lld rows, %lld lines: engine %.1f ms, raw %.1f ms, whole run %.1f ms\n", ecrit.lignes,
-                    qint64(p.dates.size()), ecrit.ms, bench::median(brut), run.ms);
-        std::printf("RATIO schedule_write_vs_raw %.2f target<=2\n", ecrit.ms / bench::median(brut));
+                    qint64(p.dates.size()), ecrit.ms, bench::median(brut), bench::median(run));
+        std::printf("RATIO schedule_write_vs_raw %.2f target<=2\n", bench::median(run) / bench::median(brut));
     }
 
     // One saturated section, finite capacity: rows of 0 hours on every full day passed.
@@ -165,8 +182,7 @@ int main(int argc, char **argv)
         const db::Database p1 = bench::Cree_Plan_Bench(dir.filePath("sature.mdb"), t, aujourdhui);
         t.lignes *= 5;
         const db::Database p5 = bench::Cree_Plan_Bench(dir.filePath("sature5.mdb"), t, aujourdhui);
-        const Mesure a = mesure(p1, tot(p1, "F"));
-        const Mesure b = mesure(p5, tot(p5, "F"));
+        const auto [a, b] = mesure(p1, p5, tot("F"));
         std::printf("saturated: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", a.ms, a.lignes, b.ms, b.lignes);
         std::printf("RATIO forward_finite_saturated_per_row %.2f target<=1.5\n",
                     (b.ms / double(b.lignes)) / (a.ms / double(a.lignes)));

@@ -2,12 +2,10 @@
 // A planning data base for the scheduling benchmarks, of any size: a weekday calendar,
 // sections, one routing per article and plan lines in priorities of a few levels each.
 
-#include "bench/median.h"
 #include "platform/database.h"
 #include "shell/schema_plan.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -72,20 +70,6 @@ inline db::Database Cree_Plan_Bench(const QString &path, const Taille_Plan &t, c
                      "TPLA_DelaiComp", "TPLA_DatLivr", "TPLA_Niv", "TPLA_PRIOR", "TPLA_ORIG"},
                     lignes);
     return plan;
-}
-
-// The median time in milliseconds of some runs.
-template <typename Travail>
-double Temps_Median(int fois, Travail travail)
-{
-    QList<double> temps;
-    for (int k = 0; k < fois; ++k) {
-        QElapsedTimer t;
-        t.start();
-        travail();
-        temps << t.nsecsElapsed() / 1e6;
-    }
-    return median(temps);
 }
 
 } // namespace bench

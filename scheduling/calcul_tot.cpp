@@ -24,7 +24,7 @@ public:
     {
     }
 
-    Planification run()
+    Planification parcourt()
     {
         try {
             for (const Ligne_Plan &ligne : m_d.lignes)
@@ -147,18 +147,18 @@ private:
     const Mode_Capa m_mode;
     const QDate m_aujourdhui;
     Planification m_resultat;
-    int m_w = 0;             // the previous line's level
-    Fin_Au_Plus_Tot m_finNiveau;  // latest end of the current level
+    int m_w = 0;                    // the previous line's level
+    Fin_Au_Plus_Tot m_finNiveau;    // latest end of the current level
     Fin_Au_Plus_Tot m_finPrecedent; // latest end of the level below
-    QDate m_jour;            // the current day
-    double m_part = 0;       // its used part, from its start
+    QDate m_jour;                   // the current day
+    double m_part = 0;              // its used part, from its start
 };
 
 } // namespace
 
 Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui)
 {
-    return Parcours_Au_Plus_Tot(donnees, mode, aujourdhui).run();
+    return Parcours_Au_Plus_Tot(donnees, mode, aujourdhui).parcourt();
 }
 
 bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujourdhui)

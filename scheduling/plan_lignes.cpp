@@ -197,19 +197,35 @@ QList<Disponibilite> Lit_Disponibilites(const db::Database &plan)
 
 QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool niveauDecroissant)
 {
-    static const QStringList lus = {QStringLiteral("TPLA_CodArt"), QStringLiteral("TPLA_VarNom"),
-                                    QStringLiteral("TPLA_VarGam"), QStringLiteral("TPLA_Numaff"),
-                                    QStringLiteral("TPLA_Qte"),    QStringLiteral("TPLA_DatLivr"),
+    // Read by position: a look-up by name costs more than the whole row.
+    static const QStringList lus = {QStringLiteral("TPLA_CodArt"),    QStringLiteral("TPLA_VarNom"),
+                                    QStringLiteral("TPLA_VarGam"),    QStringLiteral("TPLA_Numaff"),
+                                    QStringLiteral("TPLA_Qte"),       QStringLiteral("TPLA_DatLivr"),
                                     QStringLiteral("TPLA_DelaiComp"), QStringLiteral("TPLA_Niv")};
-    const QString sql = QStringLiteral("SELECT * FROM TPLA ORDER BY TPLA_PRIOR, TPLA_Niv%1, TPLA_COMPTEUR")
-                            .arg(niveauDecroissant ? QStringLiteral(" DESC") : QString());
+    const QString sql = QStringLiteral("SELECT %1, TPLA_COMPTEUR, TPLA_AffNumlig, TPLA_DebPrev, TPLA_FinPrev, TPLA_PRIOR "
+                                       "FROM TPLA ORDER BY TPLA_PRIOR, TPLA_Niv%2, TPLA_COMPTEUR")
+                            .arg(lus.join(QStringLiteral(", ")), niveauDecroissant ? QStringLiteral(" DESC") : QString());
     QList<Ligne_A_Planifier> lignes;
     db::Query q = plan.query(sql);
     while (q.next()) {
-        Ligne_A_Planifier l{ligneLue(q), {}};
-        for (const QString &champ : lus)
-            if (q.value(champ).isNull())
-                l.champsNuls.append(champ);
+        Ligne_A_Planifier l;
+        Ligne_Plan &p = l.ligne;
+        p.codArt = q.value(0).toString();
+        p.varNom = q.value(1).toString();
+        p.varGam = q.value(2).toString();
+        p.numaff = q.value(3).toString();
+        p.qte = q.value(4).toDouble();
+        p.datLivr = q.value(5).toDate();
+        p.delaiComp = q.value(6).toDouble();
+        p.niv = int(q.value(7).toLong());
+        p.compteur = q.value(8).toLong();
+        p.affNumlig = q.value(9).toLong();
+        p.debPrev = q.value(10).toDate();
+        p.finPrev = q.value(11).toDate();
+        p.prior = int(q.value(12).toLong());
+        for (int c = 0; c < lus.size(); ++c)
+            if (q.value(c).isNull())
+                l.champsNuls.append(lus.at(c));
         lignes.append(l);
     }
     return lignes;

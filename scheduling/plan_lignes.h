@@ -110,9 +110,10 @@ void Remplace_Disponibilites(const db::Database &plan, const QList<Disponibilite
 // Every row, in article order.
 QList<Disponibilite> Lit_Disponibilites(const db::Database &plan);
 
-// A line as a scheduling run reads it, with the fields among those the runs read that
-// are Null (TPLA_CodArt, TPLA_VarNom, TPLA_VarGam, TPLA_Numaff, TPLA_Qte, TPLA_DatLivr,
-// TPLA_DelaiComp, TPLA_Niv), by name.
+// A line as a scheduling run reads it (counter, article, variants, job and job line,
+// quantity, component delay, planned dates, delivery, level, priority), with the names
+// of the fields it reads that are Null, among TPLA_CodArt, TPLA_VarNom, TPLA_VarGam,
+// TPLA_Numaff, TPLA_Qte, TPLA_DatLivr, TPLA_DelaiComp and TPLA_Niv.
 struct Ligne_A_Planifier {
     Ligne_Plan ligne;
     QStringList champsNuls;
