@@ -128,12 +128,11 @@ int main(int argc, char **argv)
         std::printf("RATIO forward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
     }
     // The backward scheduler on the same plans.
-    const auto tard = [](const db::Database &plan, const char *capa) {
-        return [&plan, capa] { return scheduling::Calcul_Tard(plan, QString::fromLatin1(capa)); };
+    const auto tard = [](const char *capa) {
+        return [capa](const db::Database &plan) { return scheduling::Calcul_Tard(plan, QString::fromLatin1(capa)); };
     };
     for (const char *capa : {"F", "I"}) {
-        const Mesure p = mesure(petit, tard(petit, capa));
-        const Mesure g = mesure(grand, tard(grand, capa));
+        const auto [p, g] = mesure(petit, grand, tard(capa));
         std::printf("backward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
         std::printf("RATIO backward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
     }
