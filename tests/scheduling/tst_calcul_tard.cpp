@@ -45,10 +45,16 @@ class tst_calcul_tard : public QObject {
     std::unique_ptr<fixture::FixtureFamily> m_famille;
     std::unique_ptr<fixture::PromptsScope> m_boites;
     db::Database m_plan;
+    // The fixture's rows are written in one transaction, committed when the run starts.
+    std::unique_ptr<db::Transaction> m_fixture;
 
     // Runs the scheduler; the texts of the boxes it showed.
-    QStringList echelonne(const QString &capa) const
+    QStringList echelonne(const QString &capa)
     {
+        if (m_fixture) {
+            m_fixture->commit();
+            m_fixture.reset();
+        }
         m_boites->prompts->clear();
         Calcul_Tard(m_plan, capa);
         return m_boites->prompts->texts();
@@ -159,9 +165,11 @@ private slots:
         m_famille = std::make_unique<fixture::FixtureFamily>();
         m_plan = m_famille->open(m_famille->family().planPath);
         m_boites = std::make_unique<fixture::PromptsScope>();
+        m_fixture = std::make_unique<db::Transaction>(m_plan);
     }
     void cleanup()
     {
+        m_fixture.reset();
         m_boites.reset();
         m_plan = {};
         m_famille.reset();
