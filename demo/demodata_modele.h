@@ -226,7 +226,8 @@ void construireStock(Modele &m, Tirage &t);    // stock rules and prices, physic
 void construireMouvements(Modele &m, Tirage &t); // lots, places and the movements that led to them
 void ajouterBoucle(Modele &m);                   // a looping bill under an article no order uses
 void ajouterLignesOuvertes(Modele &m);           // more open job lines, none launched, some on hold
-void construirePlan(Modele &m);                  // the ready plan: direct, replenishment and dependent lines
+void construirePlan(Modele &m);                  // the ready plan: direct and replenishment lines
+void ecrireInduits(const Family &famille, DemoResume &resume); // their dependent lines, once the family is written
 
 // Appends rows to the tables of one data base and counts them in the summary.
 class Ecrivain {

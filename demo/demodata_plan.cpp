@@ -2,15 +2,13 @@
 // writes on request for the benchmarks and the window tests.
 //
 // The default family leaves the plan empty: the planner's road starts with the import.
-// The ready plan holds what the import and the sub-assembly command would have made, gross
-// of stock: one line per open job line (neither launched nor on hold), one per made
-// article below its minimum stock, and the dependent lines of each down the bills of
-// materials (made articles that are not subcontracted), with the job, job line, priority
-// and delivery date of their direct need.
+// The ready plan holds one line per open job line (neither launched nor on hold), gross of
+// stock, and one per made article below its minimum stock; once the family is written,
+// the explosion of the sub-assembly command adds their dependent lines, netted against
+// stock and open orders.
 
 #include "demo/demodata_modele.h"
-
-#include <QHash>
+#include "requirements/besoins_induits.h"
 
 #include <algorithm>
 #include <tuple>
@@ -19,39 +17,8 @@ namespace demo::donnees {
 
 namespace {
 
-// Deepest level a dependent line may have.
-constexpr int Niveau_Max_Plan = 32;
-
 // A made article that gets plan lines of its own.
 bool planifiable(const Article &a) { return a.type == u"F" && a.sousType != u"STT"; }
-
-using LiensParPere = QHash<QString, QList<const Lien *>>;
-
-// The dependent lines of a need, depth first, the links of a parent in their key order;
-// a bill that loops stops where it comes back to an article above.
-void deplier(const Modele &m, const LiensParPere &liens, const LignePlan &besoin, const QString &pere, double qtePere,
-             int niveau, QStringList &chemin, QList<LignePlan> &plan)
-{
-    if (niveau > Niveau_Max_Plan || chemin.contains(pere))
-        return;
-    chemin.append(pere);
-    for (const Lien *l : liens.value(pere)) {
-        if ((l->debut.isValid() && l->debut > besoin.livraison) || (l->fin.isValid() && l->fin < besoin.livraison))
-            continue;
-        const Article &fils = m.articles.at(m.indexArticles.value(l->fils));
-        if (!planifiable(fils))
-            continue;
-        LignePlan induite = besoin;
-        induite.article = fils.code;
-        induite.niveau = niveau;
-        induite.qte = qtePere * l->qteUni;
-        induite.qteEco = fils.qteEco;
-        induite.secDestin = fils.allee.isEmpty() ? l->poste : QStringLiteral("***");
-        plan.append(induite);
-        deplier(m, liens, besoin, fils.code, induite.qte, niveau + 1, chemin, plan);
-    }
-    chemin.removeLast();
-}
 
 } // namespace
 
@@ -84,16 +51,6 @@ void ajouterLignesOuvertes(Modele &m)
 
 void construirePlan(Modele &m)
 {
-    LiensParPere liens;
-    for (const Lien &l : m.liens)
-        if (l.varPere == u"00")
-            liens[l.pere].append(&l);
-    for (QList<const Lien *> &fils : liens)
-        std::sort(fils.begin(), fils.end(),
-                  [](const Lien *a, const Lien *b) {
-                      return std::pair(a->fils, a->poste) < std::pair(b->fils, b->poste);
-                  });
-
     QList<LignePlan> directes;
     for (const Affaire &a : m.affaires)
         for (const LigneAffaire &l : a.lignes) {
@@ -130,11 +87,22 @@ void construirePlan(Modele &m)
         r.secDestin = QString();
         directes.append(r);
     }
-    QStringList chemin;
-    for (const LignePlan &d : std::as_const(directes)) {
-        m.plan.append(d);
-        deplier(m, liens, d, d.article, d.qte, 1, chemin, m.plan);
-    }
+    m.plan = directes;
+}
+
+void ecrireInduits(const Family &famille, DemoResume &resume)
+{
+    // The planning data base with the stock attached, as the program opens them.
+    const db::Database plan = db::Database::open(famille.planPath);
+    const db::Database stock = plan.attachedFile(famille.stockPath, QStringLiteral("stock"));
+    db::Transaction transaction(plan);
+    // The bills of the demo loop on purpose: the warnings are the planner's, not the generator's.
+    const requirements::Resultat_Explosion explosion =
+        requirements::explose_net(requirements::Lit_Donnees_Explosion(plan, stock));
+    requirements::Ecrit_Explosion(plan, explosion);
+    transaction.commit();
+    resume.lignes[QStringLiteral("PLAN.TPLA")] += int(explosion.lignes.size());
+    resume.lignes[QStringLiteral("PLAN.TPLA_DISP")] += int(explosion.disponibilites.size());
 }
 
 void ecrirePlan(Ecrivain &plan, const Modele &m)

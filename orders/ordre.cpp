@@ -379,4 +379,16 @@ QList<Reste_Ordre> Restes_Ordres_Ouverts(const db::Database &plan, const QString
     return restes;
 }
 
+QList<Reste_Article> Restes_Par_Article(const db::Database &plan)
+{
+    db::Query q = plan.query(QStringLiteral("SELECT TOFA_CODART, IFNULL(TOFA_VARNOM, ''), "
+                                            "SUM(IFNULL(TOFA_QTE, 0) - IFNULL(TOFA_QteReel, 0)) FROM TOFA "
+                                            "WHERE IFNULL(TOFA_EtatCloture, '') <> 'T' "
+                                            "GROUP BY TOFA_CODART, IFNULL(TOFA_VARNOM, '')"));
+    QList<Reste_Article> restes;
+    while (q.next())
+        restes.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+    return restes;
+}
+
 } // namespace orders

@@ -147,4 +147,13 @@ struct Reste_Ordre {
 // In order number order. Throws db::Error.
 QList<Reste_Ordre> Restes_Ordres_Ouverts(const db::Database &plan, const QString &codArt);
 
+// What the open orders of every article still have to make, summed by article and
+// bill-of-materials index (a Null index reads as ""), read at once. Throws db::Error.
+struct Reste_Article {
+    QString codArt;
+    QString varNom;
+    double reste = 0;
+};
+QList<Reste_Article> Restes_Par_Article(const db::Database &plan);
+
 } // namespace orders

@@ -133,4 +133,16 @@ QSet<QString> Articles_Sans_OF(const db::Database &stock)
     return codes;
 }
 
+QList<Article_Explosion> Articles_Explosion(const db::Database &stock)
+{
+    db::Query q = stock.query(QStringLiteral(
+        "SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, IFNULL(TARTI_PasdOF, 0), IFNULL(TARTI_QTEDISP, 0), "
+        "IFNULL(TARTI_QTEECO, 0), IFNULL(TARTI_Allee, ''), IFNULL(TARTI_Poste, '') FROM TARTI ORDER BY TARTI_CODART"));
+    QList<Article_Explosion> articles;
+    while (q.next())
+        articles.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool(),
+                         q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toString(), q.value(7).toString()});
+    return articles;
+}
+
 } // namespace stock

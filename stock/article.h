@@ -123,4 +123,20 @@ std::optional<Article_Plan> Premier_Article_Plan(const db::Database &stock, cons
 // capitals, as codes are compared letter case aside. Throws db::Error.
 QSet<QString> Articles_Sans_OF(const db::Database &stock);
 
+// What the bill-of-materials explosion reads of an article: its kind, whether it is made
+// without an order of its own (Null: no), its free stock and economic quantity (Null: 0)
+// and its storage place (aisle then post, "" when Null).
+struct Article_Explosion {
+    QString code;
+    QString type;
+    QString sousType;
+    bool pasdOF = false;
+    double qteDisp = 0;
+    double qteEco = 0;
+    QString allee;
+    QString poste;
+};
+// Every article, read at once, in code order. Throws db::Error.
+QList<Article_Explosion> Articles_Explosion(const db::Database &stock);
+
 } // namespace stock

@@ -15,4 +15,23 @@ QList<Lien> Liens_Nomenclature(const db::Database &stock, const QString &pere, c
     return liens;
 }
 
+QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_QteUni, TLIEN_Poste, "
+                                             "TLIEN_DebApplic, TLIEN_finApplic, TLIEN_VARFILS FROM TLIEN "
+                                             "ORDER BY TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_Poste"));
+    QList<Nomenclature> nomenclatures;
+    while (q.next()) {
+        const QString pere = q.value(0).toString();
+        const QString varPere = q.value(1).toString();
+        if (nomenclatures.isEmpty() || db::Database::compareText(nomenclatures.constLast().pere, pere) != 0
+            || db::Database::compareText(nomenclatures.constLast().varPere, varPere) != 0)
+            nomenclatures.append({pere, varPere, {}});
+        nomenclatures.last().liens.append({q.value(2).toString(), q.value(3).isNull() ? 0.0 : q.value(3).toDouble(),
+                                           q.value(4).toString(), q.value(5).toDate(), q.value(6).toDate(),
+                                           q.value(7).toString()});
+    }
+    return nomenclatures;
+}
+
 } // namespace stock

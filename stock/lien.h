@@ -16,11 +16,22 @@ struct Lien {
     QString poste;  // position in the parent's list; empty when none
     QDate debApplic; // first day of validity; invalid: no lower bound
     QDate finApplic; // last day of validity; invalid: no upper bound
+    QString varFils; // the component's bill-of-materials index
 };
 
 // The links of the parent under the index, in the order of the key (component, position),
 // whatever their validity. Throws db::Error.
 QList<Lien> Liens_Nomenclature(const db::Database &stock, const QString &pere, const QString &varPere);
+
+// The links of one parent under one index, in the order of the key.
+struct Nomenclature {
+    QString pere;
+    QString varPere;
+    QList<Lien> liens;
+};
+// Every bill of materials of the table, read at once, parent and index in key order.
+// Throws db::Error.
+QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock);
 
 // A link is valid on a day inside its bounds, both included; an empty bound is open.
 inline bool Lien_Valide(const Lien &lien, const QDate &jour)

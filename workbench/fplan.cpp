@@ -49,7 +49,7 @@ namespace {
 // The commands of the toolbar that this window runs so far; the others stay disabled
 // whatever the plan's state, until their work is there.
 const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_Import | Commande_Plan::Cmd_AnnulSimu | Commande_Plan::Cmd_Reaffich
-                                                       | Commande_Plan::Cmd_Efface_Induits
+                                                       | Commande_Plan::Cmd_Efface_Induits | Commande_Plan::Cmd_AddInduit
                                                        | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR;
 
 // The commands that only show the plan: the only ones a read-only user is offered.
@@ -143,6 +143,7 @@ void FPLAN::construire()
     shell::Allumer_Menu(QStringLiteral("CMD_M_PLANN"));
     connect(Cmd_Import, &QPushButton::clicked, this, [this] { Import(); });
     connect(Cmd_Vider, &QPushButton::clicked, this, [this] { Vider(); });
+    connect(Cmd_AddInduit, &QPushButton::clicked, this, [this] { AddInduit(); });
     connect(Cmd_Efface_Induits, &QPushButton::clicked, this, [this] { Efface_Induits(); });
     connect(Cmd_AnnulSimu, &QPushButton::clicked, this, [this] { AnnulSimu(); });
     connect(Cmd_Select, &QPushButton::clicked, this, [this] { Montre_Selection(); });

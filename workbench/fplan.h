@@ -3,7 +3,8 @@
 // the load chart in two tabs, the toolbar along the bottom that leads through the plan's
 // road, and the frames that lie hidden over the grid until called up. Its code is split by
 // concern: fplan.cpp (controls, load, activation, unload, toolbar state, quit),
-// fplan_commandes.cpp (redisplay and the clearing commands), fplan_options.cpp (the
+// fplan_commandes.cpp (redisplay and the clearing commands), fplan_induits.cpp (the
+// sub-assembly needs), fplan_options.cpp (the
 // options frame), fplan_selection.cpp (the selection frame).
 
 #include "scheduling/calcul_select.h"
@@ -117,6 +118,7 @@ public:
     void Cache_Boutons();
     void Reaffich();           // Cmd_Reaffich
     void Import();             // Cmd_Import
+    void AddInduit();          // Cmd_AddInduit
     void Vider();              // Cmd_Vider
     void Efface_Induits();     // Cmd_Efface_Induits
     void AnnulSimu();          // Cmd_AnnulSimu

@@ -1,11 +1,12 @@
 // What the demo family gives the planning: plannable articles, open job lines (some on
 // hold, some launched), an empty plan by default, and on request a ready plan whose
-// dependent lines carry their direct need's job, job line, priority and delivery date,
-// scheduled.
+// dependent lines, the explosion's, carry their direct need's job, job line, priority and
+// delivery date, the whole plan scheduled.
 
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "platform/database.h"
+#include "requirements/besoins_induits.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,7 +126,8 @@ private slots:
 
     // The ready plan opens scheduled backward: every line has its planned dates, a need
     // ends before its delivery, a dependent line by the start of a line one level up in its
-    // priority, and the load lies on calendar days of known sections.
+    // priority, and the load lies on calendar days of known sections. Runs before the
+    // sub-assembly command below, which clears the schedule.
     void planEchelonne()
     {
         const FamillePlan &f = *m_pret;
@@ -150,6 +152,25 @@ private slots:
         };
         QCOMPARE(options(f), QStringLiteral("AF"));
         QCOMPARE(options(*m_vide), QStringLiteral("OF"));
+    }
+
+    // The dependent lines are the explosion's, netted against stock and open orders: the
+    // sub-assembly command, run again on the ready plan without merging, writes the same.
+    void induitsDeLExplosion()
+    {
+        const FamillePlan &f = *m_pret;
+        const db::Database base = db::Database::open(f.famille.planPath);
+        const db::Database stock = base.attachedFile(f.famille.stockPath, QStringLiteral("stock"));
+        const QString induits = QStringLiteral(
+            "SELECT group_concat(l, '|') FROM (SELECT TPLA_CodArt || ' ' || TPLA_Numaff || ' ' || TPLA_AffNumlig || "
+            "' ' || TPLA_Niv || ' ' || TPLA_Qte || ' ' || TPLA_PRIOR || ' ' || TPLA_Sec_Destin AS l FROM TPLA "
+            "WHERE TPLA_NIV <> 0 ORDER BY TPLA_COMPTEUR)");
+        const QString ecrits = base.scalar(induits).toString();
+        QVERIFY(!ecrits.isEmpty());
+        const requirements::Resultat_Induits r = requirements::Calcul_Induits(base, stock, std::nullopt);
+        QVERIFY2(r.ecrit, qPrintable(r.erreur));
+        QCOMPARE(base.scalar(induits).toString(), ecrits);
+        QVERIFY(plan(f, "SELECT COUNT(*) FROM TPLA_DISP") > 0);
     }
 };
 
