@@ -225,6 +225,12 @@ private slots:
         QTest::newRow("début fixé dans une chaîne, avant le délai")
             << ouvres << "A=10:S1:2:0|B=10:S1:2:0" << "2:B:1:2:1 1:A:1:1:1:2:05-27" << "I" << ""
             << "2 S1 06-01 2 0 0.25;1 S1 06-03 2 0 0.25" << "2:06-01:06-01 1:06-03:06-03" << aucun << "";
+        QTest::newRow("début avant le calendrier : son premier jour")
+            << "06-03..06-30:1" << "A=10:S1:2:0" << "1:A:1:0:1" << "I" << "" << "1 S1 06-03 2 0 0.25"
+            << "1:06-03:06-03" << aucun << "";
+        QTest::newRow("plan commençant par une ligne induite : une chaîne")
+            << ouvres << "A=10:S1:2:0|B=10:S1:2:0" << "2:B:1:1:1 1:A:1:0:1" << "I" << ""
+            << "2 S1 06-01 2 0 0.25;1 S1 06-01 2 0.25 0.5" << "2:06-01:06-01 1:06-01:06-01" << aucun << "";
         QTest::newRow("calendrier incomplet : début après le dernier jour")
             << ouvres << "A=10:S1:2:0" << "1:A:1:0:1 2:A:2:0:1:100" << "I" << "" << "1 S1 06-01 2 0 0.25"
             << "1:06-01:06-01" << aucun << "Calendrier incomplet";
@@ -341,6 +347,19 @@ private slots:
         QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA_DETAIL WHERE TPLA_DETAIL_NUMLIG = 99").toLong(),
                  message.isEmpty() ? 0 : 1);
+    }
+
+    // A data base failure while reading: the run does not begin.
+    void echec_de_lecture()
+    {
+        familleDeBase();
+        ligne("A", "00", 0, 1);
+        m_plan.execute("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DUREE) VALUES (99, 1)");
+        m_plan.execute("DROP TABLE TGAM");
+        QVERIFY(!Calcul_Tot(m_plan, "I", Aujourdhui));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().first().startsWith("Proc. Calcul_tot : "), qPrintable(messages().first()));
+        QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA_DETAIL").toLong(), 1);
     }
 
     // A data base failure while writing: nothing of the run is written, its message says
