@@ -4,7 +4,7 @@
 // should grow with them, no faster.
 // Each product's bill: four made sub-assemblies, each of three made components and two
 // bought ones; a little stock and a few open orders so that the netting has work to do.
-// Usage: bench_explose_net [runs]   (default 3 per size, the median kept)
+// Usage: bench_explose_net [runs]   (default 5 per size, taken in turn, the median kept)
 
 #include "bench/famille.h"
 #include "bench/median.h"
@@ -79,26 +79,20 @@ Taille creeFamille(const bench::Famille &f, int produits)
     return {int(lignes.size()), int(liens.size())};
 }
 
-// The median time of the command over the runs, in nanoseconds; the lines it leaves.
-double commande(const bench::Famille &f, int runs, qint64 &induits)
+// The command once on the family, in nanoseconds; the lines it leaves.
+double commande(const db::Database &plan, const db::Database &stock, qint64 &induits)
 {
-    const db::Database plan = db::Database::open(f.planPath);
-    const db::Database stock = plan.attachedFile(f.stockPath, QStringLiteral("stock"));
-    requirements::Calcul_Induits(plan, stock, scheduling::Cle_Regroupement::Affaire); // warm-up
-    QList<double> temps;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        const requirements::Resultat_Induits resultat =
-            requirements::Calcul_Induits(plan, stock, scheduling::Cle_Regroupement::Affaire);
-        temps.append(double(timer.nsecsElapsed()));
-        if (!resultat.ecrit) {
-            std::fprintf(stderr, "%s\n", qPrintable(resultat.erreur));
-            std::exit(1);
-        }
+    QElapsedTimer timer;
+    timer.start();
+    const requirements::Resultat_Induits resultat =
+        requirements::Calcul_Induits(plan, stock, requirements::Cle_Regroupement::Affaire);
+    const double ns = double(timer.nsecsElapsed());
+    if (!resultat.ecrit) {
+        std::fprintf(stderr, "%s\n", qPrintable(resultat.erreur));
+        std::exit(1);
     }
     induits = plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_NIV <> 0")).toLong();
-    return bench::median(temps);
+    return ns;
 }
 
 } // namespace
@@ -106,15 +100,27 @@ double commande(const bench::Famille &f, int runs, qint64 &induits)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     if (runs <= 0)
         return 1;
     const bench::Famille un, cinq;
     const Taille t1 = creeFamille(un, Produits1x);
     const Taille t5 = creeFamille(cinq, 5 * Produits1x);
+    const db::Database plan1 = db::Database::open(un.planPath);
+    const db::Database stock1 = plan1.attachedFile(un.stockPath, QStringLiteral("stock"));
+    const db::Database plan5 = db::Database::open(cinq.planPath);
+    const db::Database stock5 = plan5.attachedFile(cinq.stockPath, QStringLiteral("stock"));
     qint64 induits1 = 0, induits5 = 0;
-    const double d1 = commande(un, runs, induits1);
-    const double d5 = commande(cinq, runs, induits5);
+    commande(plan1, stock1, induits1); // warm-up: statements prepared, pages cached
+    commande(plan5, stock5, induits5);
+    // The two sizes in turn, so that a load that comes and goes weighs on both alike.
+    QList<double> temps1, temps5;
+    for (int r = 0; r < runs; ++r) {
+        temps1.append(commande(plan1, stock1, induits1));
+        temps5.append(commande(plan5, stock5, induits5));
+    }
+    const double d1 = bench::median(temps1);
+    const double d5 = bench::median(temps5);
     std::printf("# 1x: %d direct lines, %d links, %lld dependent lines in %.2f ms; "
                 "5x: %d direct lines, %d links, %lld dependent lines in %.2f ms\n",
                 t1.lignes, t1.liens, induits1, d1 / 1e6, t5.lignes, t5.liens, induits5, d5 / 1e6);

@@ -1,6 +1,5 @@
 #include "requirements/besoins_induits.h"
 
-#include "requirements/regroupe_induits.h"
 #include "scheduling/efface_planif.h"
 
 namespace requirements {
@@ -14,7 +13,7 @@ void Ecrit_Explosion(const db::Database &plan, const Resultat_Explosion &explosi
 }
 
 Resultat_Induits Calcul_Induits(const db::Database &plan, const db::Database &stock,
-                                std::optional<scheduling::Cle_Regroupement> regroupement)
+                                std::optional<Cle_Regroupement> regroupement)
 {
     Resultat_Induits r;
     QString etape = QStringLiteral("Proc. add induits : ");
@@ -24,11 +23,10 @@ Resultat_Induits Calcul_Induits(const db::Database &plan, const db::Database &st
         scheduling::Remplace_Disponibilites(plan, {});
         scheduling::Efface_planif(plan);
         etape = QStringLiteral("FPLAN Proc. explose_net : ");
-        const Resultat_Explosion explosion = explose_net(Lit_Donnees_Explosion(plan, stock));
-        Ecrit_Explosion(plan, explosion);
-        etape = QStringLiteral("Proc. add induits : ");
+        Resultat_Explosion explosion = explose_net(Lit_Donnees_Explosion(plan, stock));
         if (regroupement)
-            Regroupe_Induits(plan, *regroupement);
+            explosion.lignes = Regroupe_Lignes(explosion.lignes, *regroupement);
+        Ecrit_Explosion(plan, explosion);
         commande.commit();
         r.ecrit = true;
         r.messages = explosion.messages;

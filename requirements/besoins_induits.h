@@ -6,6 +6,7 @@
 
 #include "platform/database.h"
 #include "requirements/explose_net.h"
+#include "requirements/regroupe_induits.h"
 #include "scheduling/plan_lignes.h"
 
 #include <QList>
@@ -21,9 +22,10 @@ struct Resultat_Induits {
 };
 
 // The stock data base holds the articles and bills of materials; everything is written
-// into the planning one.
+// into the planning one. The explosion's lines are merged, when asked, before they are
+// written.
 Resultat_Induits Calcul_Induits(const db::Database &plan, const db::Database &stock,
-                                std::optional<scheduling::Cle_Regroupement> regroupement);
+                                std::optional<Cle_Regroupement> regroupement);
 
 // Writes the explosion's lines and puts its availability rows in place of the table's,
 // in one transaction. Throws db::Error.

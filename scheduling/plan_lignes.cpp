@@ -182,46 +182,6 @@ int Supprime_Induits(const db::Database &plan)
     return plan.execute(QStringLiteral("DELETE FROM TPLA WHERE TPLA_NIV <> 0"));
 }
 
-QList<Induit_A_Regrouper> Induits_A_Regrouper(const db::Database &plan, Cle_Regroupement cle)
-{
-    const QString champ = cle == Cle_Regroupement::Affaire ? QStringLiteral("TPLA_NUMAFF") : QStringLiteral("TPLA_PRIOR");
-    db::Query q = plan.query(QStringLiteral("SELECT TPLA_COMPTEUR, %1, TPLA_CODART, TPLA_QTE FROM TPLA "
-                                            "WHERE TPLA_NIV <> 0 ORDER BY %1, TPLA_CODART, TPLA_NIV DESC, TPLA_COMPTEUR")
-                                 .arg(champ));
-    QList<Induit_A_Regrouper> lignes;
-    auto texte = [](const db::Value &v) -> std::optional<QString> {
-        if (v.isNull())
-            return std::nullopt;
-        return v.toString();
-    };
-    while (q.next()) {
-        Induit_A_Regrouper l;
-        l.compteur = q.value(0).toLong();
-        const db::Value valeurCle = q.value(1);
-        l.cle = cle == Cle_Regroupement::Priorite && !valeurCle.isNull() ? QString::number(valeurCle.toLong())
-                                                                        : texte(valeurCle);
-        l.codArt = texte(q.value(2));
-        l.qte = q.value(3).toDouble();
-        lignes.append(l);
-    }
-    return lignes;
-}
-
-void Ecrit_Regroupement(const db::Database &plan, const QList<QPair<qint64, double>> &quantites,
-                        const QList<qint64> &supprimees)
-{
-    db::Transaction ecriture(plan);
-    QList<db::Values> totaux;
-    for (const auto &[compteur, qte] : quantites)
-        totaux.append({qte, compteur});
-    plan.executeRows(QStringLiteral("UPDATE TPLA SET TPLA_QTE = ? WHERE TPLA_COMPTEUR = ?"), totaux);
-    QList<db::Values> cles;
-    for (qint64 compteur : supprimees)
-        cles.append(db::Values{compteur});
-    plan.executeRows(QStringLiteral("DELETE FROM TPLA WHERE TPLA_COMPTEUR = ?"), cles);
-    ecriture.commit();
-}
-
 void Efface_Dates_Prevues(const db::Database &plan)
 {
     plan.execute(QStringLiteral("UPDATE TPLA SET TPLA_DebPrev = NULL, TPLA_FinPrev = NULL"));

@@ -99,23 +99,6 @@ bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
 int Supprime_Lignes(const db::Database &plan, const Clause_Select &filtre);
 // Deletes the dependent lines (level not 0); returns how many.
 int Supprime_Induits(const db::Database &plan);
-// A dependent line as the merging reads it: its grouping key (job, or priority as a whole
-// number) and article, each nothing when Null, and its quantity (Null reads as 0).
-struct Induit_A_Regrouper {
-    qint64 compteur = 0;
-    std::optional<QString> cle;
-    std::optional<QString> codArt;
-    double qte = 0;
-    bool operator==(const Induit_A_Regrouper &) const = default;
-};
-enum class Cle_Regroupement { Affaire, Priorite };
-// The dependent lines by key, article, then deepest level first (then as stored).
-QList<Induit_A_Regrouper> Induits_A_Regrouper(const db::Database &plan, Cle_Regroupement cle);
-// Writes the quantities of the lines that survive a merge and deletes the lines merged
-// into them, through two statements prepared once, in one transaction.
-void Ecrit_Regroupement(const db::Database &plan, const QList<QPair<qint64, double>> &quantites,
-                        const QList<qint64> &supprimees);
-
 // Clears the planned start and end of every line.
 void Efface_Dates_Prevues(const db::Database &plan);
 // Deletes the line of that counter; false when no line has it.

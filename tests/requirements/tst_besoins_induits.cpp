@@ -8,7 +8,6 @@
 #include <QTest>
 
 using namespace requirements;
-using scheduling::Cle_Regroupement;
 using scheduling::Ligne_Plan;
 
 class tst_besoins_induits : public QObject {
@@ -212,6 +211,9 @@ private slots:
             Calcul_Induits(m_f->plan, m_f->stock, Regroupement_Choisi(parAffaire, parPriorite));
         QVERIFY(r.ecrit);
         QCOMPARE(induits(), attendu);
+        // The direct needs are never merged nor changed.
+        QCOMPARE(m_f->compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_NIV = 0"), 3);
+        QCOMPARE(m_f->compte("SELECT SUM(TPLA_Qte) FROM TPLA WHERE TPLA_NIV = 0"), 6);
     }
 };
 

@@ -1,14 +1,12 @@
 // The merging of dependent lines: the one pass over the lines in their merge order, and
-// the merge by job and by priority on a plan.
+// the merge by job and by priority of an explosion's lines.
 
-#include "importfixture.h"
 #include "requirements/regroupe_induits.h"
 
 #include <QTest>
 
 using namespace requirements;
-using scheduling::Cle_Regroupement;
-using scheduling::Induit_A_Regrouper;
+using scheduling::Ligne_Plan;
 
 namespace {
 
@@ -83,46 +81,48 @@ private slots:
         QCOMPARE(choisi ? int(*choisi) : -1, attendu);
     }
 
-    // On a plan: the survivor is the deepest line of its group and keeps its own fields;
-    // the direct needs are never touched.
-    void surLePlan_data()
+    // The survivor is the deepest line of its group and keeps its own fields; the lines
+    // come back in their order.
+    void lignes_data()
     {
         QTest::addColumn<int>("cle");
         QTest::addColumn<QStringList>("attendu");
         QTest::newRow("par affaire") << int(Cle_Regroupement::Affaire)
-                                     << QStringList{"X J1 n0 p1 5 I", "X J1 n2 p1 9 C", "Y J1 n1 p1 1 C",
-                                                    "X J2 n1 p1 3 C", "X - n1 p2 8 C", "X - n1 p2 9 C"};
+                                     << QStringList{"X J1 n2 p1 9 V2", "Y J1 n1 p1 1 V3", "X J2 n1 p1 3 V4",
+                                                    "X - n1 p2 8 V6", "X - n1 p2 9 V7"};
         QTest::newRow("par priorité") << int(Cle_Regroupement::Priorite)
-                                      << QStringList{"X J1 n0 p1 5 I", "X J1 n2 p1 10 C", "Y J1 n1 p1 1 C",
-                                                     "X J1 n1 p2 19 C"};
+                                      << QStringList{"X J1 n2 p1 10 V2", "Y J1 n1 p1 1 V3", "X J1 n1 p2 19 V5"};
     }
-    void surLePlan()
+    void lignes()
     {
         QFETCH(int, cle);
         QFETCH(QStringList, attendu);
-        fixture::ImportFamily f;
-        auto ligne = [&](const QString &art, const std::optional<QString> &numaff, int niv, int prior, double qte) {
-            f.insert(f.family().planPath, "TPLA",
-                     fixture::Champs{{"TPLA_CodArt", art}, {"TPLA_Numaff", numaff ? db::Value(*numaff) : db::Value()},
-                                     {"TPLA_Niv", niv}, {"TPLA_PRIOR", prior}, {"TPLA_Qte", qte},
-                                     {"TPLA_ORIG", niv == 0 ? "I" : "C"}});
+        QList<Ligne_Plan> induits;
+        auto ligne = [&](const QString &art, const QString &numaff, int niv, int prior, double qte) {
+            Ligne_Plan l;
+            l.codArt = art;
+            l.numaff = numaff;
+            l.niv = niv;
+            l.prior = prior;
+            l.qte = qte;
+            l.varGam = QStringLiteral("V%1").arg(induits.size() + 1);
+            induits.append(l);
         };
-        ligne("X", "J1", 0, 1, 5);
         ligne("X", "J1", 1, 1, 3);
         ligne("X", "J1", 2, 1, 4);
         ligne("Y", "J1", 1, 1, 1);
         ligne("X", "J2", 1, 1, 3);
         ligne("X", "J1", 1, 2, 2);
-        ligne("X", std::nullopt, 1, 2, 8);
-        ligne("X", std::nullopt, 1, 2, 9);
-        Regroupe_Induits(f.plan, Cle_Regroupement(cle));
+        ligne("X", QString(), 1, 2, 8);
+        ligne("X", QString(), 1, 2, 9);
         QStringList vu;
-        db::Query q = f.plan.query("SELECT TPLA_CodArt, IFNULL(TPLA_Numaff, '-'), TPLA_Niv, TPLA_PRIOR, TPLA_Qte, "
-                                   "TPLA_ORIG FROM TPLA ORDER BY TPLA_COMPTEUR");
-        while (q.next())
+        for (const Ligne_Plan &l : Regroupe_Lignes(induits, Cle_Regroupement(cle)))
             vu << QStringLiteral("%1 %2 n%3 p%4 %5 %6")
-                      .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                           q.value(3).toString(), q.value(4).toString(), q.value(5).toString());
+                      .arg(l.codArt, l.numaff.isNull() ? QStringLiteral("-") : l.numaff)
+                      .arg(l.niv)
+                      .arg(l.prior)
+                      .arg(l.qte)
+                      .arg(l.varGam);
         QCOMPARE(vu, attendu);
     }
 };
