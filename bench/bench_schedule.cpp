@@ -10,6 +10,7 @@
 #include "bench/median.h"
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
+#include "scheduling/calcul_tard.h"
 #include "scheduling/calcul_tot.h"
 #include "scheduling/efface_planif.h"
 
@@ -125,6 +126,15 @@ int main(int argc, char **argv)
         const auto [p, g] = mesure(petit, grand, tot(capa));
         std::printf("forward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
         std::printf("RATIO forward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
+    }
+    // The backward scheduler on the same plans.
+    const auto tard = [](const char *capa) {
+        return [capa](const db::Database &plan) { return scheduling::Calcul_Tard(plan, QString::fromLatin1(capa)); };
+    };
+    for (const char *capa : {"F", "I"}) {
+        const auto [p, g] = mesure(petit, grand, tard(capa));
+        std::printf("backward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
+        std::printf("RATIO backward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
     }
 
     // Writing a run of 5,000 lines against raw statements.

@@ -1,6 +1,7 @@
 #include "demo/demodata.h"
 
 #include "demo/demodata_modele.h"
+#include "demo/demodata_planif.h"
 
 #include <cmath>
 
@@ -114,8 +115,11 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     remplir(family.communePath, QStringLiteral("COMMUNE"), [&modele](Ecrivain &e) { ecrireCommune(e, modele); });
     remplir(family.achatPath, QStringLiteral("ACHAT"), [&modele](Ecrivain &e) { ecrireAchats(e, modele); });
     remplir(family.tradPath, QStringLiteral("TRAD"), [](Ecrivain &e) { ecrireTraductions(e); });
-    if (plan == Plan::Pret)
+    if (plan == Plan::Pret) {
         ecrireInduits(family, resume);
+        // The ready plan opens scheduled, its dependent lines included.
+        echelonnerPlan(family.planPath);
+    }
     return resume;
 }
 

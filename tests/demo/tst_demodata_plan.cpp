@@ -1,7 +1,7 @@
 // What the demo family gives the planning: plannable articles, open job lines (some on
 // hold, some launched), an empty plan by default, and on request a ready plan whose
 // dependent lines, the explosion's, carry their direct need's job, job line, priority and
-// delivery date.
+// delivery date, the whole plan scheduled.
 
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
@@ -111,7 +111,7 @@ private slots:
                          "AND p.TPLA_AFFNUMLIG = d.TPLA_AFFNUMLIG AND p.TPLA_DATLIVR = d.TPLA_DATLIVR)"),
                  0);
         QCOMPARE(plan(f, "SELECT COUNT(*) FROM TPLA WHERE (TPLA_NIV = 0) <> (TPLA_ORIG = 'I') OR TPLA_NIV > 32 "
-                         "OR TPLA_QTE <= 0 OR TPLA_DebPrev IS NOT NULL"),
+                         "OR TPLA_QTE <= 0"),
                  0);
         QCOMPARE(plan(f, "SELECT COUNT(*) FROM TPLA WHERE TPLA_NIV > 0 AND TPLA_Sec_Destin IS NULL"), 0);
         // Only plannable articles: made, not subcontracted.
@@ -122,6 +122,36 @@ private slots:
                      .toLong(),
                  0);
         base.detach("STK");
+    }
+
+    // The ready plan opens scheduled backward: every line has its planned dates, a need
+    // ends before its delivery, a dependent line by the start of a line one level up in its
+    // priority, and the load lies on calendar days of known sections. Runs before the
+    // sub-assembly command below, which clears the schedule.
+    void planEchelonne()
+    {
+        const FamillePlan &f = *m_pret;
+        QCOMPARE(plan(f, "SELECT COUNT(*) FROM TPLA WHERE TPLA_DebPrev IS NULL OR TPLA_FinPrev IS NULL "
+                         "OR TPLA_DebPrev > TPLA_FinPrev"),
+                 0);
+        QCOMPARE(plan(f, "SELECT COUNT(*) FROM TPLA WHERE TPLA_NIV = 0 AND TPLA_FinPrev >= TPLA_DatLivr"), 0);
+        QCOMPARE(plan(f, "SELECT COUNT(*) FROM TPLA d WHERE d.TPLA_NIV > 0 AND NOT EXISTS (SELECT 1 FROM TPLA p "
+                         "WHERE p.TPLA_PRIOR = d.TPLA_PRIOR AND p.TPLA_NIV = d.TPLA_NIV - 1 "
+                         "AND p.TPLA_DebPrev >= d.TPLA_FinPrev)"),
+                 0);
+        QVERIFY(plan(f, "SELECT COUNT(*) FROM TPLA_DETAIL") > plan(f, "SELECT COUNT(*) FROM TPLA"));
+        QCOMPARE(plan(f, "SELECT COUNT(*) FROM TPLA_DETAIL WHERE TPLA_DETAIL_NUMLIG NOT IN "
+                         "(SELECT TPLA_COMPTEUR FROM TPLA) OR TPLA_DETAIL_DATE NOT IN (SELECT TCAL_DATE FROM TCAL) "
+                         "OR TPLA_DETAIL_CODSEC NOT IN (SELECT TSEC_CodSec FROM TSEC) OR TPLA_DETAIL_DUREE <= 0"),
+                 0);
+        // The options frame shows the run that made it; the empty plan keeps the defaults.
+        const auto options = [](const FamillePlan &famille) {
+            return db::Database::open(famille.famille.planPath)
+                .scalar("SELECT TPAR_Typeplan || TPAR_capa FROM TPAR")
+                .toString();
+        };
+        QCOMPARE(options(f), QStringLiteral("AF"));
+        QCOMPARE(options(*m_vide), QStringLiteral("OF"));
     }
 
     // The dependent lines are the explosion's, netted against stock and open orders: the
