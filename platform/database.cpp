@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/nameguard.h"
 #include "platform/sqlitedialect.h"
 
 #include <QCryptographicHash>
@@ -102,7 +103,8 @@ struct Database::Impl {
     bool readOnly = false;
     int transactionDepth = 0;
     quint64 transactionsBegun = 0; // outermost transactions begun on the connection
-    QStringList sharedSchemas; // aliases of the files attached through attachedFile
+    QStringList sharedSchemas;    // aliases of the files attached through attachedFile, bare names
+    QStringList qualifiedSchemas; // ... and of those whose tables are named with their alias
     std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
 
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
@@ -143,10 +145,12 @@ struct Database::Attachment {
     std::shared_ptr<Impl> connection;
     QString alias;
     QString path;
+    Naming naming = Naming::Bare;
 
     ~Attachment()
     {
         connection->sharedSchemas.removeAll(alias);
+        connection->qualifiedSchemas.removeAll(alias);
         if (connection->name.isEmpty() || connection->transactionDepth > 0)
             return;
         try {
@@ -352,6 +356,13 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
 {
     if (!isOpen())
         throw notOpen();
+    return attachedFile(path, alias, Naming::Bare, d->durability);
+}
+
+Database Database::attachedFile(const QString &path, const QString &alias, Naming naming, Durability durability) const
+{
+    if (!isOpen())
+        throw notOpen();
     checkOpenable(path, d->readOnly);
     const QString file = QFileInfo(path).absoluteFilePath();
     return onFile(file, [&] {
@@ -372,19 +383,27 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
         attachment->connection = d;
         attachment->alias = alias;
         attachment->path = file;
+        attachment->naming = naming;
         shared.m_attachment = std::move(attachment);
         // From here on, a failure lets shared go, which detaches the file.
-        refuseTakenNames({}, alias);
+        if (naming == Naming::Bare)
+            refuseTakenNames({}, alias);
         if (!d->readOnly) {
-            // Indexes built in an older text order are rebuilt by an opening of the file
-            // on its own, which does that upkeep once; that is rare.
-            if (sqlite::textOrderOf(scalar(sqlite::userVersionQuery(alias)).toLong()) < sqlite::TextOrderVersion)
-                open(file, d->durability).close();
-            for (const QString &pragma : d->durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
-                                                                               : sqlite::openingPragmas(alias))
+            for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
+                                                                            : sqlite::openingPragmas(alias))
                 runStatement(connection(), pragma);
+            // Indexes built in an older text order are rebuilt by an opening of the file
+            // on its own, which does that upkeep once; that is rare. A new file has none:
+            // it only records the order.
+            const qint64 version = scalar(sqlite::userVersionQuery(alias)).toLong();
+            if (sqlite::textOrderOf(version) < sqlite::TextOrderVersion) {
+                if (shared.tableNames().isEmpty())
+                    runStatement(connection(), sqlite::recordTextOrder(version, alias));
+                else
+                    open(file, durability).close();
+            }
         }
-        d->sharedSchemas.append(alias);
+        (naming == Naming::Bare ? d->sharedSchemas : d->qualifiedSchemas).append(alias);
         return shared;
     });
 }
@@ -397,6 +416,41 @@ QString Database::schema() const
 QString Database::qualified(const QString &table) const
 {
     return sqlite::quoteId(schema()) + u'.' + sqlite::quoteId(table);
+}
+
+QString Database::table(const QString &name) const
+{
+    return qualified(name);
+}
+
+StatementCache::Lease Database::statement(const QString &sql) const
+{
+    const QSqlDatabase base = connection(); // throws when not open
+    if (!m_attachment || m_attachment->naming == Naming::Bare || d->statements->holds(sql))
+        return d->statements->take(base, sql);
+    // This file's tables whose names another file on the connection also has.
+    QStringList others;
+    for (const QString &other : QStringList{QStringLiteral("main")} + d->sharedSchemas + d->qualifiedSchemas)
+        if (other != schema())
+            others << QStringLiteral("SELECT upper(name) FROM %1.sqlite_master WHERE type = 'table'").arg(sqlite::quoteId(other));
+    QSet<QString> shared;
+    QSqlQuery names = sqlite::prepare(base, QStringLiteral("SELECT upper(name) FROM %1.sqlite_master WHERE type = 'table' "
+                                                           "AND upper(name) IN (%2)")
+                                                .arg(sqlite::quoteId(schema()), others.join(QStringLiteral(" UNION ALL "))));
+    sqlite::exec(names);
+    while (names.next())
+        shared.insert(names.value(0).toString());
+    names.finish();
+    sqlite::NameGuard guard(base, schema(), shared);
+    try {
+        return d->statements->take(base, sql);
+    } catch (const Error &e) {
+        if (guard.refused().isEmpty())
+            throw;
+        throw Error(err::TableNameTaken, QStringLiteral("La table %1 est aussi dans %2 : l'instruction doit la nommer "
+                                                        "avec sa base (%3).")
+                                             .arg(guard.refused(), path(), qualified(guard.refused())));
+    }
 }
 
 QStringList Database::tablesOfSchema(const QString &schema) const
@@ -415,7 +469,13 @@ QStringList Database::tablesOfSchema(const QString &schema) const
 // statements on the connection reach unqualified. The files' tables are read at once.
 void Database::refuseTakenNames(const QStringList &tables, const QString &ownSchema) const
 {
+    if (d->qualifiedSchemas.contains(ownSchema))
+        return; // its statements name its tables with their file
+    // A bare statement finds a table in the first file attached that holds it: a file
+    // attached after a qualified one must not share its names, the planning file may.
     QStringList schemas = QStringList{QStringLiteral("main")} + d->sharedSchemas;
+    if (ownSchema != QLatin1String("main"))
+        schemas += d->qualifiedSchemas;
     if (tables.isEmpty())
         schemas.append(ownSchema);
     QStringList selects;
@@ -456,12 +516,11 @@ int Database::execute(const QString &sql, const Values &params) const
     return onFile(path(), [&] {
         // A statement that changes the schema lets the kept ones go, before (they may name
         // what it drops) and after (a table made again must be prepared anew).
-        const QSqlDatabase base = connection(); // throws when not open
         const bool schema = sqlite::changesSchema(sql);
-        if (schema)
+        if (schema && isOpen())
             d->statements->clear();
-        StatementCache::Lease statement = d->statements->take(base, sql);
-        QSqlQuery &q = statement.query();
+        StatementCache::Lease lease = statement(sql); // throws when not open
+        QSqlQuery &q = lease.query();
         const auto cleared = qScopeGuard([&] {
             if (schema)
                 d->statements->clear();
@@ -474,10 +533,9 @@ int Database::execute(const QString &sql, const Values &params) const
 Query Database::query(const QString &sql, const Values &params) const
 {
     return onFile(path(), [&] {
-        const QSqlDatabase base = connection(); // throws when not open
-        StatementCache::Lease statement = d->statements->take(base, sql);
-        sqlite::exec(statement.query(), toVariants(params));
-        return Query(std::move(statement), d);
+        StatementCache::Lease lease = statement(sql); // throws when not open
+        sqlite::exec(lease.query(), toVariants(params));
+        return Query(std::move(lease), d);
     });
 }
 
@@ -617,7 +675,7 @@ void Database::createTable(const TableDef &table) const
     QStringList columns;
     for (const FieldDef &field : table.fields)
         columns.append(sqlite::columnDef(field));
-    if (!d->sharedSchemas.isEmpty())
+    if (!d->sharedSchemas.isEmpty() || !d->qualifiedSchemas.isEmpty())
         onFile(path(), [&] { refuseTakenNames({table.name}, schema()); });
     Transaction work(*this);
     execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(table.name), columns.join(QStringLiteral(", "))));
@@ -825,6 +883,19 @@ void Database::copyTablesTo(const QStringList &tables, const Database &dest) con
                 dest.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(target, sourceId, sqlite::quoteId(tables.at(i))));
         }
     };
+    if (dest.d == d) { // a file attached to this one's connection: read there, as it is now
+        Transaction work(dest);
+        const TablesToCopy copied = onFile(path(), [&] { return describeTables(*this, schema(), tables, path()); });
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const QString target = dest.qualified(tables.at(i));
+            dest.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                             .arg(target, copied.columns.value(tables.at(i).toUpper()).join(QStringLiteral(", "))));
+            if (copied.withRows.contains(i)) // through this handle: the source's name is this file's
+                execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, qualified(tables.at(i))));
+        }
+        work.commit();
+        return;
+    }
     if (!inTransaction()) {
         const TablesToCopy copied = onFile(path(), [&] { return describeTables(*this, schema(), tables, path()); });
         if (copied.withRows.isEmpty()) {
