@@ -109,16 +109,20 @@ struct Database::Impl {
 
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
 
+    bool sharedTransaction = false; // the outermost transaction holds shared files
+
     // The outermost transaction begins or ends.
-    void transactionOpened()
+    void transactionOpened(bool shared)
     {
-        if (durability == Durability::Durable)
+        sharedTransaction = shared;
+        if (shared)
             ++sharedWriteTransactions;
     }
     void transactionClosed()
     {
-        if (durability == Durability::Durable)
+        if (sharedTransaction)
             --sharedWriteTransactions;
+        sharedTransaction = false;
     }
 
     void close()
@@ -146,6 +150,7 @@ struct Database::Attachment {
     QString alias;
     QString path;
     Naming naming = Naming::Bare;
+    Durability durability = Durability::Durable;
 
     ~Attachment()
     {
@@ -384,6 +389,7 @@ Database Database::attachedFile(const QString &path, const QString &alias, Namin
         attachment->alias = alias;
         attachment->path = file;
         attachment->naming = naming;
+        attachment->durability = durability;
         shared.m_attachment = std::move(attachment);
         // From here on, a failure lets shared go, which detaches the file.
         if (naming == Naming::Bare)
@@ -428,19 +434,21 @@ StatementCache::Lease Database::statement(const QString &sql) const
     const QSqlDatabase base = connection(); // throws when not open
     if (!m_attachment || m_attachment->naming == Naming::Bare || d->statements->holds(sql))
         return d->statements->take(base, sql);
-    // This file's tables whose names another file on the connection also has.
+    // This file's tables whose names another file on the connection also has. Its own
+    // list is read from it; the others' are not read, so that a unit begun on this file
+    // holds no other file until it writes one.
     QStringList others;
     for (const QString &other : QStringList{QStringLiteral("main")} + d->sharedSchemas + d->qualifiedSchemas)
         if (other != schema())
-            others << QStringLiteral("SELECT upper(name) FROM %1.sqlite_master WHERE type = 'table'").arg(sqlite::quoteId(other));
-    QSet<QString> shared;
-    QSqlQuery names = sqlite::prepare(base, QStringLiteral("SELECT upper(name) FROM %1.sqlite_master WHERE type = 'table' "
-                                                           "AND upper(name) IN (%2)")
-                                                .arg(sqlite::quoteId(schema()), others.join(QStringLiteral(" UNION ALL "))));
-    sqlite::exec(names);
-    while (names.next())
-        shared.insert(names.value(0).toString());
-    names.finish();
+            others << other;
+    QStringList tables;
+    QSqlQuery own = sqlite::prepare(base, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'")
+                                              .arg(sqlite::quoteId(schema())));
+    sqlite::exec(own);
+    while (own.next())
+        tables << own.value(0).toString();
+    own.finish();
+    const QSet<QString> shared = sqlite::NameGuard::sharedNames(base, tables, others);
     sqlite::NameGuard guard(base, schema(), shared);
     try {
         return d->statements->take(base, sql);
@@ -961,9 +969,16 @@ Transaction::Transaction(const Database &base) : m_base(base)
     if (!m_base.isOpen())
         throw notOpen();
     const int depth = m_depth = m_base.d->transactionDepth;
-    m_base.execute(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(depth));
+    // Begun on a scratch file, it takes the other files of the connection only as it
+    // writes them: a private file has no sibling to wait for, and a commit that wrote
+    // one file alone neither syncs nor writes a journal naming the others.
+    const bool scratch = m_base.m_attachment ? m_base.m_attachment->durability == Durability::Scratch
+                                             : m_base.d->durability == Durability::Scratch;
+    m_base.execute(depth > 0    ? QStringLiteral("SAVEPOINT sp%1").arg(depth)
+                   : scratch    ? QStringLiteral("BEGIN")
+                                : QStringLiteral("BEGIN IMMEDIATE"));
     if (depth == 0) {
-        m_base.d->transactionOpened();
+        m_base.d->transactionOpened(!scratch);
         ++m_base.d->transactionsBegun;
     }
     ++m_base.d->transactionDepth;

@@ -226,7 +226,9 @@ private:
 };
 
 // Rolled back unless committed. Writing transactions begin at once, so that a writer
-// waits for a busy sibling instead of failing half-way. One opened while its connection
+// waits for a busy sibling instead of failing half-way; one begun on a scratch file takes
+// the other files of its connection only as it writes them (a unit of work that writes
+// shared files begins on one of their handles). One opened while its connection
 // already has one (through any handle on it) is nested: a save point of the outer one,
 // whose commit keeps its writes for the outer one to commit and whose roll-back undoes
 // only them. The outer one alone ever waits for other stations.

@@ -6,13 +6,41 @@
 
 namespace db::sqlite {
 
-NameGuard::NameGuard(const QSqlDatabase &base, QString schema, QSet<QString> names)
-    : m_schema(std::move(schema)), m_names(std::move(names))
+namespace {
+
+sqlite3 *handleOf(const QSqlDatabase &base)
 {
     const QVariant handle = base.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    auto *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+} // namespace
+
+QSet<QString> NameGuard::sharedNames(const QSqlDatabase &base, const QStringList &tables, const QStringList &others)
+{
+    QSet<QString> shared;
+    sqlite3 *connection = handleOf(base);
+    if (!connection)
+        return shared;
+    for (const QString &table : tables) {
+        const QByteArray name = table.toUtf8();
+        for (const QString &other : others)
+            if (sqlite3_table_column_metadata(connection, other.toUtf8().constData(), name.constData(), nullptr, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr)
+                == SQLITE_OK) {
+                shared.insert(table.toUpper());
+                break;
+            }
+    }
+    return shared;
+}
+
+NameGuard::NameGuard(const QSqlDatabase &base, QString schema, QSet<QString> names)
+    : m_schema(std::move(schema)), m_names(std::move(names))
+{
+    sqlite3 *connection = handleOf(base);
     if (connection && sqlite3_set_authorizer(connection, &NameGuard::authorize, this) == SQLITE_OK)
         m_connection = connection;
 }

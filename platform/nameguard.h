@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace db::sqlite {
 
@@ -19,6 +20,10 @@ public:
     ~NameGuard();
     NameGuard(const NameGuard &) = delete;
     NameGuard &operator=(const NameGuard &) = delete;
+
+    // Those of tables that a file of others also holds, in capitals. Read from the
+    // descriptions the connection holds: no file is read, so no lock is taken.
+    static QSet<QString> sharedNames(const QSqlDatabase &base, const QStringList &tables, const QStringList &others);
 
     // The first table refused, as the statement names it; empty when none was.
     QString refused() const { return m_refused; }

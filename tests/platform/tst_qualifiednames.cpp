@@ -153,6 +153,27 @@ private slots:
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TMP_MAT").toLong(), 1);
     }
 
+    // A unit begun on the work file holds no shared file until it writes one: another
+    // station writes the planning file meanwhile, and no question is refused.
+    void workUnitLeavesTheSharedFilesFree()
+    {
+        {
+            QFile empty(path("work.db"));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        m_work = m_plan.attachedFile(path("work.db"), "locale", Naming::Qualified, Durability::Scratch);
+        m_work.createTable({"TMP_MAT", {text("TMAT_CODART", 20)}, {}});
+        Transaction work(m_work);
+        m_work.execute("INSERT INTO " + m_work.table("TMP_MAT") + " VALUES ('A1')");
+        QVERIFY(!Transaction::heldOnSharedBase());
+        const Database station = Database::open(path("plan.db"));
+        QCOMPARE(station.execute("UPDATE TPAR SET TPAR_TITRESOC = 'Autre'"), 1);
+        work.commit();
+        QCOMPARE(m_work.scalar("SELECT COUNT(*) FROM " + m_work.table("TMP_MAT")).toLong(), 1);
+        Transaction plan(m_plan);
+        QVERIFY(Transaction::heldOnSharedBase());
+    }
+
 private:
     fixture::TempFolder m_folder;
     QString path(const QString &name) const { return m_folder.path(name); }
