@@ -243,8 +243,8 @@ bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
         // Everything read first: the work data base is written in one short transaction.
         const Preparation p = Prepare(bases, numOF, numLig);
         db::Transaction travail(bases.locale);
-        bases.locale.execute(QStringLiteral("DELETE FROM TMP_IMPOFT"));
-        bases.locale.execute(QStringLiteral("DELETE FROM TMP_IMPOF"));
+        bases.locale.execute(QStringLiteral("DELETE FROM ") + bases.locale.table(QStringLiteral("TMP_IMPOFT")));
+        bases.locale.execute(QStringLiteral("DELETE FROM ") + bases.locale.table(QStringLiteral("TMP_IMPOF")));
         bases.locale.insertRows(QStringLiteral("TMP_IMPOFT"), p.entete.champs(), {p.entete.valeurs()});
         bases.locale.insertRows(QStringLiteral("TMP_IMPOF"), Colonnes_Lignes(), p.lignes);
         travail.commit();

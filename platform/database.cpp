@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/nameguard.h"
 #include "platform/sqlitedialect.h"
 
 #include <QCryptographicHash>
@@ -102,21 +103,26 @@ struct Database::Impl {
     bool readOnly = false;
     int transactionDepth = 0;
     quint64 transactionsBegun = 0; // outermost transactions begun on the connection
-    QStringList sharedSchemas; // aliases of the files attached through attachedFile
+    QStringList sharedSchemas;    // aliases of the files attached through attachedFile, bare names
+    QStringList qualifiedSchemas; // ... and of those whose tables are named with their alias
     std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
 
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
 
+    bool sharedTransaction = false; // the outermost transaction holds shared files
+
     // The outermost transaction begins or ends.
-    void transactionOpened()
+    void transactionOpened(bool shared)
     {
-        if (durability == Durability::Durable)
+        sharedTransaction = shared;
+        if (shared)
             ++sharedWriteTransactions;
     }
     void transactionClosed()
     {
-        if (durability == Durability::Durable)
+        if (sharedTransaction)
             --sharedWriteTransactions;
+        sharedTransaction = false;
     }
 
     void close()
@@ -143,10 +149,13 @@ struct Database::Attachment {
     std::shared_ptr<Impl> connection;
     QString alias;
     QString path;
+    Naming naming = Naming::Bare;
+    Durability durability = Durability::Durable;
 
     ~Attachment()
     {
         connection->sharedSchemas.removeAll(alias);
+        connection->qualifiedSchemas.removeAll(alias);
         if (connection->name.isEmpty() || connection->transactionDepth > 0)
             return;
         try {
@@ -352,6 +361,13 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
 {
     if (!isOpen())
         throw notOpen();
+    return attachedFile(path, alias, Naming::Bare, d->durability);
+}
+
+Database Database::attachedFile(const QString &path, const QString &alias, Naming naming, Durability durability) const
+{
+    if (!isOpen())
+        throw notOpen();
     checkOpenable(path, d->readOnly);
     const QString file = QFileInfo(path).absoluteFilePath();
     return onFile(file, [&] {
@@ -372,19 +388,28 @@ Database Database::attachedFile(const QString &path, const QString &alias) const
         attachment->connection = d;
         attachment->alias = alias;
         attachment->path = file;
+        attachment->naming = naming;
+        attachment->durability = durability;
         shared.m_attachment = std::move(attachment);
         // From here on, a failure lets shared go, which detaches the file.
-        refuseTakenNames({}, alias);
+        if (naming == Naming::Bare)
+            refuseTakenNames({}, alias);
         if (!d->readOnly) {
-            // Indexes built in an older text order are rebuilt by an opening of the file
-            // on its own, which does that upkeep once; that is rare.
-            if (sqlite::textOrderOf(scalar(sqlite::userVersionQuery(alias)).toLong()) < sqlite::TextOrderVersion)
-                open(file, d->durability).close();
-            for (const QString &pragma : d->durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
-                                                                               : sqlite::openingPragmas(alias))
+            for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
+                                                                            : sqlite::openingPragmas(alias))
                 runStatement(connection(), pragma);
+            // Indexes built in an older text order are rebuilt by an opening of the file
+            // on its own, which does that upkeep once; that is rare. A new file has none:
+            // it only records the order.
+            const qint64 version = scalar(sqlite::userVersionQuery(alias)).toLong();
+            if (sqlite::textOrderOf(version) < sqlite::TextOrderVersion) {
+                if (shared.tableNames().isEmpty())
+                    runStatement(connection(), sqlite::recordTextOrder(version, alias));
+                else
+                    open(file, durability).close();
+            }
         }
-        d->sharedSchemas.append(alias);
+        (naming == Naming::Bare ? d->sharedSchemas : d->qualifiedSchemas).append(alias);
         return shared;
     });
 }
@@ -397,6 +422,43 @@ QString Database::schema() const
 QString Database::qualified(const QString &table) const
 {
     return sqlite::quoteId(schema()) + u'.' + sqlite::quoteId(table);
+}
+
+QString Database::table(const QString &name) const
+{
+    return qualified(name);
+}
+
+StatementCache::Lease Database::statement(const QString &sql) const
+{
+    const QSqlDatabase base = connection(); // throws when not open
+    if (!m_attachment || m_attachment->naming == Naming::Bare || d->statements->holds(sql))
+        return d->statements->take(base, sql);
+    // This file's tables whose names another file on the connection also has. Its own
+    // list is read from it; the others' are not read, so that a unit begun on this file
+    // holds no other file until it writes one.
+    QStringList others;
+    for (const QString &other : QStringList{QStringLiteral("main")} + d->sharedSchemas + d->qualifiedSchemas)
+        if (other != schema())
+            others << other;
+    QStringList tables;
+    QSqlQuery own = sqlite::prepare(base, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'")
+                                              .arg(sqlite::quoteId(schema())));
+    sqlite::exec(own);
+    while (own.next())
+        tables << own.value(0).toString();
+    own.finish();
+    const QSet<QString> shared = sqlite::NameGuard::sharedNames(base, tables, others);
+    sqlite::NameGuard guard(base, schema(), shared);
+    try {
+        return d->statements->take(base, sql);
+    } catch (const Error &e) {
+        if (guard.refused().isEmpty())
+            throw;
+        throw Error(err::TableNameTaken, QStringLiteral("La table %1 est aussi dans %2 : l'instruction doit la nommer "
+                                                        "avec sa base (%3).")
+                                             .arg(guard.refused(), path(), qualified(guard.refused())));
+    }
 }
 
 QStringList Database::tablesOfSchema(const QString &schema) const
@@ -415,7 +477,13 @@ QStringList Database::tablesOfSchema(const QString &schema) const
 // statements on the connection reach unqualified. The files' tables are read at once.
 void Database::refuseTakenNames(const QStringList &tables, const QString &ownSchema) const
 {
+    if (d->qualifiedSchemas.contains(ownSchema))
+        return; // its statements name its tables with their file
+    // A bare statement finds a table in the first file attached that holds it: a file
+    // attached after a qualified one must not share its names, the planning file may.
     QStringList schemas = QStringList{QStringLiteral("main")} + d->sharedSchemas;
+    if (ownSchema != QLatin1String("main"))
+        schemas += d->qualifiedSchemas;
     if (tables.isEmpty())
         schemas.append(ownSchema);
     QStringList selects;
@@ -456,12 +524,11 @@ int Database::execute(const QString &sql, const Values &params) const
     return onFile(path(), [&] {
         // A statement that changes the schema lets the kept ones go, before (they may name
         // what it drops) and after (a table made again must be prepared anew).
-        const QSqlDatabase base = connection(); // throws when not open
         const bool schema = sqlite::changesSchema(sql);
-        if (schema)
+        if (schema && isOpen())
             d->statements->clear();
-        StatementCache::Lease statement = d->statements->take(base, sql);
-        QSqlQuery &q = statement.query();
+        StatementCache::Lease lease = statement(sql); // throws when not open
+        QSqlQuery &q = lease.query();
         const auto cleared = qScopeGuard([&] {
             if (schema)
                 d->statements->clear();
@@ -474,10 +541,9 @@ int Database::execute(const QString &sql, const Values &params) const
 Query Database::query(const QString &sql, const Values &params) const
 {
     return onFile(path(), [&] {
-        const QSqlDatabase base = connection(); // throws when not open
-        StatementCache::Lease statement = d->statements->take(base, sql);
-        sqlite::exec(statement.query(), toVariants(params));
-        return Query(std::move(statement), d);
+        StatementCache::Lease lease = statement(sql); // throws when not open
+        sqlite::exec(lease.query(), toVariants(params));
+        return Query(std::move(lease), d);
     });
 }
 
@@ -617,7 +683,7 @@ void Database::createTable(const TableDef &table) const
     QStringList columns;
     for (const FieldDef &field : table.fields)
         columns.append(sqlite::columnDef(field));
-    if (!d->sharedSchemas.isEmpty())
+    if (!d->sharedSchemas.isEmpty() || !d->qualifiedSchemas.isEmpty())
         onFile(path(), [&] { refuseTakenNames({table.name}, schema()); });
     Transaction work(*this);
     execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(table.name), columns.join(QStringLiteral(", "))));
@@ -825,6 +891,19 @@ void Database::copyTablesTo(const QStringList &tables, const Database &dest) con
                 dest.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(target, sourceId, sqlite::quoteId(tables.at(i))));
         }
     };
+    if (dest.d == d) { // a file attached to this one's connection: read there, as it is now
+        Transaction work(dest);
+        const TablesToCopy copied = onFile(path(), [&] { return describeTables(*this, schema(), tables, path()); });
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const QString target = dest.qualified(tables.at(i));
+            dest.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                             .arg(target, copied.columns.value(tables.at(i).toUpper()).join(QStringLiteral(", "))));
+            if (copied.withRows.contains(i)) // through this handle: the source's name is this file's
+                execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, qualified(tables.at(i))));
+        }
+        work.commit();
+        return;
+    }
     if (!inTransaction()) {
         const TablesToCopy copied = onFile(path(), [&] { return describeTables(*this, schema(), tables, path()); });
         if (copied.withRows.isEmpty()) {
@@ -890,9 +969,16 @@ Transaction::Transaction(const Database &base) : m_base(base)
     if (!m_base.isOpen())
         throw notOpen();
     const int depth = m_depth = m_base.d->transactionDepth;
-    m_base.execute(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(depth));
+    // Begun on a scratch file, it takes the other files of the connection only as it
+    // writes them: a private file has no sibling to wait for, and a commit that wrote
+    // one file alone neither syncs nor writes a journal naming the others.
+    const bool scratch = m_base.m_attachment ? m_base.m_attachment->durability == Durability::Scratch
+                                             : m_base.d->durability == Durability::Scratch;
+    m_base.execute(depth > 0    ? QStringLiteral("SAVEPOINT sp%1").arg(depth)
+                   : scratch    ? QStringLiteral("BEGIN")
+                                : QStringLiteral("BEGIN IMMEDIATE"));
     if (depth == 0) {
-        m_base.d->transactionOpened();
+        m_base.d->transactionOpened(!scratch);
         ++m_base.d->transactionsBegun;
     }
     ++m_base.d->transactionDepth;

@@ -32,6 +32,14 @@ struct FieldInfo {
 // for the disk.
 enum class Durability { Durable, Scratch };
 
+// How statements on a connection reach the tables of a file attached to it. Bare: by their
+// names alone, so no other file on the connection may hold a table of the same name.
+// Qualified: the file may hold tables named as another file's (the purchasing TPAR beside
+// the planning one, the work tables beside the planning file's templates of them): the
+// statements run through its handle name its tables with table(), and a statement through
+// that handle that reaches a table of that name in another file is refused.
+enum class Naming { Bare, Qualified };
+
 class Database;
 
 // What a set of rows held when it was read ("changed since read"): a digest of every
@@ -123,6 +131,15 @@ public:
     // a table of the file has the name of one in a file already on the connection: an
     // unqualified statement could then reach the wrong file.
     Database attachedFile(const QString &path, const QString &alias) const;
+    // The same with the names and the writing chosen: a Qualified file is not checked for
+    // names taken (statements name its tables through table()); a Scratch file on a
+    // durable connection waits for no disk, though one Transaction still covers it with
+    // the others. An empty file is a new data base.
+    Database attachedFile(const QString &path, const QString &alias, Naming naming, Durability durability) const;
+
+    // The table as a statement on this handle's connection names it to reach this handle's
+    // file whatever the other files attached to the connection hold: "alias"."TABLE".
+    QString table(const QString &name) const;
 
     // Runs a statement with values bound to its "?" marks in order ("?2" is the second
     // value), returns the rows affected. Throws ParameterCount when the values given are
@@ -190,6 +207,9 @@ private:
     static Database connect(const QString &path, bool readOnly, Durability durability);
     QString schema() const;                          // "main", or the attached file's alias
     QString qualified(const QString &table) const;   // the table in this handle's file
+    // The statement, kept or prepared now; prepared through a handle on a Qualified file,
+    // it may not reach a table of another file that has the name of one of this file's.
+    StatementCache::Lease statement(const QString &sql) const;
     QStringList tablesOfSchema(const QString &schema) const;
     // The table's fields as the file declares them, each with its default's SQL literal.
     QList<std::pair<FieldDef, QString>> declaredFields(const QString &table) const;
@@ -206,7 +226,9 @@ private:
 };
 
 // Rolled back unless committed. Writing transactions begin at once, so that a writer
-// waits for a busy sibling instead of failing half-way. One opened while its connection
+// waits for a busy sibling instead of failing half-way; one begun on a scratch file takes
+// the other files of its connection only as it writes them (a unit of work that writes
+// shared files begins on one of their handles). One opened while its connection
 // already has one (through any handle on it) is nested: a save point of the outer one,
 // whose commit keeps its writes for the outer one to commit and whose roll-back undoes
 // only them. The outer one alone ever waits for other stations.

@@ -522,10 +522,12 @@ int textOrderOf(qint64 userVersion)
     return int((userVersion >> 24) & 0x7F);
 }
 
-QString recordTextOrder(qint64 userVersion)
+QString recordTextOrder(qint64 userVersion, const QString &schema)
 {
     const qint64 kept = userVersion & 0xFFFFFF;
-    return QStringLiteral("PRAGMA user_version = %1").arg(kept | (qint64(TextOrderVersion) << 24));
+    return QStringLiteral("PRAGMA %1user_version = %2")
+        .arg(schema.isEmpty() ? QString() : quoteId(schema) + u'.')
+        .arg(kept | (qint64(TextOrderVersion) << 24));
 }
 
 QString reindexText()

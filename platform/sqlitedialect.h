@@ -84,7 +84,7 @@ int compareText(const QString &a, const QString &b);
 constexpr int TextOrderVersion = 1;
 QString userVersionQuery(const QString &schema = {}); // of the attached schema when given
 int textOrderOf(qint64 userVersion);
-QString recordTextOrder(qint64 userVersion);
+QString recordTextOrder(qint64 userVersion, const QString &schema = {});
 QString reindexText();
 // Statements run once at opening (of the attached schema when given): a roll-back journal,
 // deleted at the end of each transaction, and full synchronisation. Not the write-ahead

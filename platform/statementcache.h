@@ -48,6 +48,7 @@ public:
     // the connection closes and after a change of its schema.
     void clear();
     qsizetype size() const { return qsizetype(m_free.size()); } // statements kept free
+    bool holds(const QString &sql) const { return m_bySql.contains(sql); } // kept free, prepared
 
 private:
     struct Kept {

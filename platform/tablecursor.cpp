@@ -83,7 +83,7 @@ struct TableCursor::Impl {
     QString select(const QString &where, bool forward) const
     {
         return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
-            .arg(columns, sqlite::quoteId(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+            .arg(columns, base.table(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
                  order(forward));
     }
 
@@ -150,7 +150,7 @@ struct TableCursor::Impl {
     bool readRow(qint64 id)
     {
         QSqlQuery &q = statement(QStringLiteral("r"), [&] {
-            return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, sqlite::quoteId(table));
+            return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, base.table(table));
         });
         return fetch(q, {id});
     }
@@ -381,7 +381,7 @@ bool TableCursor::bof() const
 qint64 TableCursor::recordCount() const
 {
     QSqlQuery &q = d->statement(QStringLiteral("c"),
-                                [&] { return QStringLiteral("SELECT COUNT(*) FROM ") + sqlite::quoteId(d->table); });
+                                [&] { return QStringLiteral("SELECT COUNT(*) FROM ") + d->base.table(d->table); });
     sqlite::exec(q);
     const qint64 count = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
@@ -447,7 +447,7 @@ void TableCursor::update()
     if (d->mode == EditMode::AddNew) {
         QSqlQuery &q = d->statement(QStringLiteral("i") + key, [&] {
             const QStringList names = changedNames();
-            const QString into = QStringLiteral("INSERT INTO ") + sqlite::quoteId(d->table);
+            const QString into = QStringLiteral("INSERT INTO ") + d->base.table(d->table);
             if (names.isEmpty())
                 return into + QStringLiteral(" DEFAULT VALUES");
             return into + QStringLiteral(" (%1) VALUES (%2)")
@@ -483,7 +483,7 @@ void TableCursor::update()
                 for (const FieldInfo &f : d->fields)
                     where.append(sqlite::quoteId(f.name) + QStringLiteral(" IS (? COLLATE BINARY)"));
             return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(sqlite::quoteId(d->table), set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+                .arg(d->base.table(d->table), set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
         });
         params.append(d->rowid);
         if (sameTransaction)
@@ -525,7 +525,7 @@ void TableCursor::remove()
     d->requireWritable();
     d->requireRecord();
     QSqlQuery &q = d->statement(QStringLiteral("d"), [&] {
-        return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlite::quoteId(d->table));
+        return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d->base.table(d->table));
     });
     sqlite::exec(q, {d->rowid});
     const int deleted = q.numRowsAffected();

@@ -310,7 +310,11 @@ MesuresEcran mesures()
     m.ecranHauteur = Hauteur_Ecran();
     if (const QWidget *menu = Fenetre_Menu()) {
         m.menuLargeur = Pixels_Vers_Twips(menu->frameGeometry().width());
-        m.menuHauteur = Pixels_Vers_Twips(menu->frameGeometry().height());
+        // Down to its bottom edge from the top of the screen: the windows under it begin
+        // there even when the menu window does not stand at the top (a panel of the desktop
+        // may hold that place).
+        const int hautEcran = menu->screen() ? menu->screen()->geometry().top() : 0;
+        m.menuHauteur = Pixels_Vers_Twips(menu->frameGeometry().bottom() + 1 - hautEcran);
     }
     return m;
 }

@@ -17,7 +17,7 @@ inline constexpr short Etat_Minimise = -2;  // the window was minimised at the l
 
 struct MesuresEcran {
     double menuLargeur = 0; // the menu window, the reference width
-    double menuHauteur = 0;
+    double menuHauteur = 0; // from the top of the screen to the menu window's bottom edge
     double ecranLargeur = 0;
     double ecranHauteur = 0;
 };

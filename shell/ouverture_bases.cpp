@@ -125,7 +125,8 @@ void checkModules(const QList<ModuleAcces> &modules)
     log.close();
 }
 
-// Deletes BDLOC.MDB and creates it empty. False when another copy holds it.
+// Deletes BDLOC.MDB and creates it empty, attached to the planning data base's connection
+// when that is open. False when another copy holds it.
 bool recreateWorkBase()
 {
     if (!lockWorkBase())
@@ -136,8 +137,17 @@ bool recreateWorkBase()
         throw db::Error(db::err::CannotOpen, QStringLiteral("%1 : %2").arg(LocalFile, QFile(path).errorString()));
     for (const char *suffix : {"-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix)); // what a copy that ended abruptly left
-    // Private and rebuilt at every start: nothing is gained by waiting for the disk.
-    Bases.Base_Locale = db::Database::create(path, db::Durability::Scratch);
+    QFile file(path); // an empty file is a new data base
+    if (!file.open(QIODevice::WriteOnly))
+        throw db::Error(db::err::CannotOpen, QStringLiteral("%1 : %2").arg(LocalFile, file.errorString()));
+    file.close();
+    // One unit of work on the planning connection covers it with the family's files. Its
+    // tables have the names of the planning file's templates: statements name them with
+    // their file. Private and rebuilt at every start: nothing is gained by waiting for the
+    // disk.
+    if (Bases.Base_Plan.isOpen())
+        Bases.Base_Locale =
+            Bases.Base_Plan.attachedFile(path, QStringLiteral("locale"), db::Naming::Qualified, db::Durability::Scratch);
     return true;
 }
 
@@ -228,9 +238,18 @@ void Liberer_Base_Locale()
 
 db::Database Ouvre_Base_Produit(short code, const QString &path)
 {
-    if (Bases.Base_Plan.isOpen() && (code == 1 || code == 2))
-        return Bases.Base_Plan.attachedFile(path, code == 1 ? QStringLiteral("stock") : QStringLiteral("commune"));
-    return db::Database::open(path);
+    if (!Bases.Base_Plan.isOpen())
+        return db::Database::open(path);
+    switch (code) {
+    case 1:
+        return Bases.Base_Plan.attachedFile(path, QStringLiteral("stock"));
+    case 2:
+        return Bases.Base_Plan.attachedFile(path, QStringLiteral("commune"));
+    case 5: // its TPAR has the name of the planning file's: named with its file
+        return Bases.Base_Plan.attachedFile(path, QStringLiteral("achat"), db::Naming::Qualified, db::Durability::Durable);
+    default:
+        return db::Database::open(path);
+    }
 }
 
 } // namespace shell

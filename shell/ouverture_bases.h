@@ -37,18 +37,19 @@ QString Version_BuildRev(const QString &version);
 // The title, the hyphens and the lines of DAOCHECK.LOG, written with CR LF.
 inline const QString Titre_Log = QStringLiteral("Contrôle des Version de modules pour l'accès aux bases de données");
 
-// Checks the modules, opens the data bases of Liste_Applis (the stock and common ones
-// attached to the planning one's connection, so that one transaction covers all three),
-// re-creates BDLOC.MDB from the planning data base's TMP_ templates and loads the
+// Checks the modules, opens the data bases of Liste_Applis (every other one attached to the
+// planning one's connection, so that one transaction covers them all), re-creates BDLOC.MDB
+// from the planning data base's TMP_ templates, also attached there, and loads the
 // translation table. Returns false (after its message) when the start must stop; throws
 // ArretProgramme where the program stops at once.
 bool Ouverture_Bases(const QList<ModuleAcces> &modules = Modules_Installes());
 
-// Opens the file of a product of Liste_Applis (1 stock, 2 common ...). The stock and common
-// files are attached to the planning file's connection when it is open, so that a unit of
-// work writing planning rows and stock rows is one transaction: all of it or nothing.
-// Purchasing keeps a connection of its own, since its TPAR has the name of the planning
-// file's. Throws db::Error.
+// Opens the file of a product of Liste_Applis (1 stock, 2 common, 5 purchasing ...). When
+// the planning file is open, the others are attached to its connection, so that a unit of
+// work writing planning rows with stock, common or purchase rows is one transaction: all
+// of it or nothing. The purchasing file's TPAR has the name of the planning file's: its
+// statements name its tables with their file (db::Database::table), as those of the work
+// data base BDLOC.MDB do. Throws db::Error.
 db::Database Ouvre_Base_Produit(short code, const QString &path);
 
 // Releases the lock on the current directory's work data base (the end of a run; tests).

@@ -121,10 +121,10 @@ void loadTranslations(const QString &tradPath)
     QHash<QString, Traduction> loaded;
     {
         db::Transaction t(Bases.Base_Locale);
+        const QString insert = QStringLiteral("INSERT INTO %1 (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)")
+                                   .arg(Bases.Base_Locale.table(QStringLiteral("TMP_TRAD")));
         for (const auto &[valeur, traduction] : rows) {
-            Bases.Base_Locale.execute(
-                QStringLiteral("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)"),
-                {valeur.left(20), valeur, traduction});
+            Bases.Base_Locale.execute(insert, {valeur.left(20), valeur, traduction});
             const QString key = valeur.toUpper();
             if (!loaded.contains(key))
                 loaded.insert(key, {traduction, {}, {}});

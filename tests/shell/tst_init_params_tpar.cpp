@@ -5,6 +5,7 @@
 #include "platform/scriptedprompts.h"
 #include "shell/arret.h"
 #include "shell/init_params_tpar.h"
+#include "shell/ouverture_bases.h"
 #include "shell/etat.h"
 #include "shell/demarrage.h"
 
@@ -26,11 +27,11 @@ private:
         const demo::Family &f = m_family->family();
         Bases.Base_Plan = db::Database::open(f.planPath);
         Chemins.Fichier_Plan = "VESTRAMO.MDB";
-        Bases.Base_Stock = db::Database::open(f.stockPath);
+        Bases.Base_Stock = Ouvre_Base_Produit(1, f.stockPath);
         Chemins.Chemin_Stock = f.root + "DONNEES/";
         Chemins.Fichier_Stock = "BRUNELDA.MDB";
         if (withPurchasing) {
-            Bases.Base_Achat = db::Database::open(f.achatPath);
+            Bases.Base_Achat = Ouvre_Base_Produit(5, f.achatPath); // its TPAR beside the planning one
             Chemins.Chemin_Achat = Chemins.Chemin_Stock;
             Chemins.Fichier_Achat = "SYLDANTE.MDB";
         }

@@ -5,6 +5,7 @@
 
 #include "support/fixturefamily.h"
 #include "support/startsession.h"
+#include "support/tempfolder.h"
 #include "platform/scriptedprompts.h"
 #include "shell/arret.h"
 #include "shell/ouverture_bases.h"
@@ -246,34 +247,62 @@ private slots:
             QVERIFY(b->isOpen());
     }
 
-    // Planning, stock and common rows written in one transaction on the planning data base
-    // are stored together or not at all; purchasing keeps a connection of its own.
-    void oneTransactionCoversPlanStockAndCommon()
+    // Planning, stock, common, purchasing and work rows written in one transaction on the
+    // planning data base are stored together or not at all. The purchasing TPAR and the
+    // work tables are named with their file: the planning file has tables of those names.
+    void oneTransactionCoversTheFamilysFiles_data()
     {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("rolled back") << false;
+        QTest::newRow("committed") << true;
+    }
+    void oneTransactionCoversTheFamilysFiles()
+    {
+        QFETCH(bool, commit);
         const demo::Family &f = m_family->family();
         QVERIFY(open());
         QCOMPARE(Bases.Base_Stock.path(), f.stockPath);
         QCOMPARE(Bases.Base_Commune.path(), f.communePath);
+        QCOMPARE(Bases.Base_Achat.path(), f.achatPath);
         QVERIFY(Bases.Base_Stock.hasTable("TFAM") && !Bases.Base_Plan.hasTable("TFAM"));
-        const auto unit = [&](bool commit) {
+        QVERIFY(Bases.Base_Achat.hasTable("TPAR") && Bases.Base_Plan.hasTable("TPAR"));
+        QVERIFY(Bases.Base_Locale.hasTable("TMP_MAT") && Bases.Base_Plan.hasTable("TMP_MAT"));
+        const auto purchaseParams = [&] {
+            return db::Database::open(f.achatPath).scalar("SELECT COUNT(*) FROM TPAR").toLong();
+        };
+        const qint64 purchaseBefore = purchaseParams();
+        const qint64 planParams = db::Database::open(f.planPath).scalar("SELECT COUNT(*) FROM TPAR").toLong();
+        {
             db::Transaction work(Bases.Base_Plan);
             Bases.Base_Plan.execute("INSERT INTO TSEC (TSEC_CodSec) VALUES ('S1')");
             Bases.Base_Stock.execute("INSERT INTO TFAM (TFAM_CODE) VALUES ('F1')");
             Bases.Base_Commune.execute("INSERT INTO TCLI (TCLI_CODCLI) VALUES ('C1')");
+            Bases.Base_Achat.execute("INSERT INTO " + Bases.Base_Achat.table("TPAR") + " (TPAR_IMPUTFOU) VALUES ('607')");
+            Bases.Base_Locale.execute("INSERT INTO " + Bases.Base_Locale.table("TMP_MAT") + " (TMAT_CODART) VALUES ('A1')");
             db::Transaction purchase(Bases.Base_Achat);
-            QVERIFY(!purchase.nested());
+            QVERIFY(purchase.nested());
+            purchase.commit();
             if (commit)
                 work.commit();
-        };
-        const auto stored = [&] {
-            return db::Database::open(f.planPath).scalar("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'S1'").toLong()
-                   + db::Database::open(f.stockPath).scalar("SELECT COUNT(*) FROM TFAM WHERE TFAM_CODE = 'F1'").toLong()
-                   + db::Database::open(f.communePath).scalar("SELECT COUNT(*) FROM TCLI WHERE TCLI_CODCLI = 'C1'").toLong();
-        };
-        unit(false);
-        QCOMPARE(stored(), 0);
-        unit(true);
-        QCOMPARE(stored(), 3);
+        }
+        const qint64 n = commit ? 1 : 0;
+        QCOMPARE(db::Database::open(f.planPath).scalar("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'S1'").toLong(), n);
+        QCOMPARE(db::Database::open(f.stockPath).scalar("SELECT COUNT(*) FROM TFAM WHERE TFAM_CODE = 'F1'").toLong(), n);
+        QCOMPARE(db::Database::open(f.communePath).scalar("SELECT COUNT(*) FROM TCLI WHERE TCLI_CODCLI = 'C1'").toLong(), n);
+        QCOMPARE(purchaseParams(), purchaseBefore + n);
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT COUNT(*) FROM " + Bases.Base_Locale.table("TMP_MAT")).toLong(), n);
+        // The planning file's own TPAR and templates were not touched.
+        QCOMPARE(db::Database::open(f.planPath).scalar("SELECT COUNT(*) FROM TPAR").toLong(), planParams);
+        QCOMPARE(db::Database::open(f.planPath).scalar("SELECT COUNT(*) FROM TMP_MAT").toLong(), 0);
+    }
+
+    // Through the purchasing or the work handle, a bare name that would reach the planning
+    // file's table of that name is refused, not run on the wrong file.
+    void bareNameOfThePlanningFileIsRefused()
+    {
+        QVERIFY(open());
+        QCOMPARE(fixture::errorOf([] { Bases.Base_Achat.scalar("SELECT COUNT(*) FROM TPAR"); }), db::err::TableNameTaken);
+        QCOMPARE(fixture::errorOf([] { Bases.Base_Locale.execute("DELETE FROM TMP_MAT"); }), db::err::TableNameTaken);
     }
 
     void absentProductGetsNoHandle()
@@ -369,7 +398,8 @@ private slots:
                 expected << t;
         QVERIFY(expected.contains("TMP_Y"));
         QCOMPARE(Bases.Base_Locale.tableNames(), expected);
-        QCOMPARE(Bases.Base_Locale.scalar("SELECT TMAT_CODART FROM TMP_MAT").toString(), QString("ART1"));
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT TMAT_CODART FROM " + Bases.Base_Locale.table("TMP_MAT")).toString(),
+                 QString("ART1"));
         QVERIFY(Bases.Base_Locale.indexes("TMP_CAL").isEmpty()); // copies come without indexes
         QCOMPARE(QFileInfo(Bases.Base_Locale.path()).absoluteFilePath(),
                  QFileInfo(m_family->programDir() + "BDLOC.MDB").absoluteFilePath());
@@ -423,7 +453,7 @@ private slots:
     void secondCopyIsRefusedAndLeavesTheFirstOneAlone()
     {
         QVERIFY(open());
-        Bases.Base_Locale.execute("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)",
+        Bases.Base_Locale.execute("INSERT INTO " + Bases.Base_Locale.table("TMP_TRAD") + " (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)",
                                   {"premier", "premier", "first"});
         const QFileInfo before(m_family->programDir() + "BDLOC.MDB");
 
@@ -434,7 +464,9 @@ private slots:
         const QFileInfo after(m_family->programDir() + "BDLOC.MDB");
         QVERIFY(after.exists());
         QCOMPARE(after.lastModified(), before.lastModified());
-        QCOMPARE(Bases.Base_Locale.scalar("SELECT T_TRAD FROM TMP_TRAD WHERE T_ABREGE = ?", {"premier"}).toString(),
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT T_TRAD FROM " + Bases.Base_Locale.table("TMP_TRAD") + " WHERE T_ABREGE = ?",
+                                          {"premier"})
+                     .toString(),
                  QString("first"));
         QCOMPARE(db::Database::open(m_family->programDir() + "BDLOC.MDB")
                      .scalar("SELECT COUNT(*) FROM TMP_TRAD")

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(label->text(), QString("Bonjour"));
         QCOMPARE(label->font(), font);
         QVERIFY(!Conv_Texte_Cree());
-        QCOMPARE(Bases.Base_Locale.scalar("SELECT COUNT(*) FROM TMP_TRAD").toLong(), qint64(0));
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT COUNT(*) FROM " + Bases.Base_Locale.table("TMP_TRAD")).toLong(), qint64(0));
     }
 
     void iniSettings_data()
@@ -205,8 +205,8 @@ private slots:
     {
         QVERIFY(start({"LANGUE=2"}));
         // Only the rows with a translation in language 2.
-        QCOMPARE(Bases.Base_Locale.scalar("SELECT COUNT(*) FROM TMP_TRAD").toLong(), qint64(Rows.size() - 1));
-        QCOMPARE(Bases.Base_Locale.scalar("SELECT T_ABREGE FROM TMP_TRAD WHERE T_VALEUR = ?", {Long1}).toString(),
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT COUNT(*) FROM " + Bases.Base_Locale.table("TMP_TRAD")).toLong(), qint64(Rows.size() - 1));
+        QCOMPARE(Bases.Base_Locale.scalar("SELECT T_ABREGE FROM " + Bases.Base_Locale.table("TMP_TRAD") + " WHERE T_VALEUR = ?", {Long1}).toString(),
                  Long1.left(20));
         const QList<db::IndexDef> indexes = Bases.Base_Locale.indexes("TMP_TRAD");
         QCOMPARE(indexes.size(), 1);
