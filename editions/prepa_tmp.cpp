@@ -237,16 +237,38 @@ Bases_Edition Bases_Courantes()
             b.Base_Locale};
 }
 
+void Vide_Tables_OF(const db::Database &locale)
+{
+    db::Transaction travail(locale);
+    locale.execute(QStringLiteral("DELETE FROM TMP_IMPOFT"));
+    locale.execute(QStringLiteral("DELETE FROM TMP_IMPOF"));
+    travail.commit();
+}
+
 bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
 {
     try {
-        // Everything read first: the work data base is written in one short transaction.
+        // Everything read first: the work data base is written in one short transaction,
+        // a save point of the run's own when the caller holds one.
         const Preparation p = Prepare(bases, numOF, numLig);
         db::Transaction travail(bases.locale);
-        bases.locale.execute(QStringLiteral("DELETE FROM TMP_IMPOFT"));
-        bases.locale.execute(QStringLiteral("DELETE FROM TMP_IMPOF"));
         bases.locale.insertRows(QStringLiteral("TMP_IMPOFT"), p.entete.champs(), {p.entete.valeurs()});
         bases.locale.insertRows(QStringLiteral("TMP_IMPOF"), Colonnes_Lignes(), p.lignes);
+        travail.commit();
+        return true;
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Prepa_TMP: ") + e.userMessage());
+        return false;
+    }
+}
+
+bool Prepa_TMP_Seul(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
+{
+    try {
+        db::Transaction travail(bases.locale);
+        Vide_Tables_OF(bases.locale);
+        if (!Prepa_TMP(bases, numOF, numLig))
+            return false;
         travail.commit();
         return true;
     } catch (const db::Error &e) {
