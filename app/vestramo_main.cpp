@@ -1,3 +1,4 @@
+#include "analyses/fenetres_analyses.h"
 #include "editions/editions.h"
 #include "platform/frenchlocale.h"
 #include "orders/factmat.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     orders::Enregistrer_Fenetres_OF();
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions();
+    analyses::Enregistrer_Fenetres_Analyses();
     workbench::Enregistrer_Fenetres();
 
     int code = 1;
