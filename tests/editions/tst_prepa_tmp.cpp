@@ -10,6 +10,10 @@
 #include "support/basetravail.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
+#include "tools/role_tables.h"
+
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QTest>
 
@@ -387,6 +391,35 @@ private slots:
         QCOMPARE(entete("NumLig"), QStringLiteral("4"));
         if (table.isEmpty())
             QCOMPARE(lignes(), avant);
+    }
+
+    // A run of two orders prints one sheet each, the template's tables found by their role
+    // in the running family, every field of the header and of the lines shown.
+    void uneFeuilleParOrdre()
+    {
+        f().insert(plan(), "TOFA", fixture::Champs{{"TOFA_NumOF", "000002"}, {"TOFA_CodArt", "SEUL"}});
+        QVERIFY(Prepa_TMP(m_bases, OF, 0));
+        QVERIFY(Prepa_TMP(m_bases, "000002", 1));
+        shell::Bases.Base_Locale = m_bases.locale;
+        shell::Chemins.Chemin_Plan = QFileInfo(plan()).absolutePath() + u'/';
+        shell::Chemins.Fichier_Plan = QFileInfo(plan()).fileName();
+        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt");
+        tools::Localise_Par_Role(t);
+        const QString pdf = f().programDir() + "IMPOF2.pdf";
+        QCOMPARE(rpt::exportPdf(t, pdf), 2);
+        shell::Bases = shell::EtatBases();
+        shell::Chemins = shell::EtatChemins();
+        QProcess outil;
+        outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(outil.waitForFinished());
+        const QString texte = QString::fromUtf8(outil.readAllStandardOutput());
+        for (const char *attendu :
+             {"Soc", "Ordre de fabrication n° 000001", "Produit fini", "5.00 PCE", "01 / 00", "Montage", "PL-7",
+              "A1 P2", "AF001-X", "AF001 / 2", "CMD9", "Client SA", "Bâti", "Repère : x1",
+              "Attention au sens", "Composition :", "Vis M6", "10.00 U", "Emplacement", "Opérations :", "Tournage",
+              "USI Usinage", "1.50 h", "0.2500 h", "Ordre de fabrication n° 000002"})
+            QVERIFY2(texte.contains(QString::fromUtf8(attendu)), qPrintable(QString::fromUtf8(attendu) + u'\n' + texte));
+        QVERIFY(!texte.contains(QStringLiteral("Teinte"))); // its print flag is off
     }
 
     // The shipped template reads the tables as filled, its sections named from TSEC.
