@@ -6,7 +6,7 @@
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
-#include "stock/article.h"
+#include "stock/article_edition.h"
 #include "stock/ouvre_stock.h"
 #include "techdata/gamme.h"
 #include "techdata/parametres.h"
@@ -15,6 +15,60 @@
 namespace editions {
 
 using shell::TRAD;
+
+struct Lectures_Edition::Impl {
+    Bases_Edition bases;
+    Champs tpar;
+    Champs tpara;
+    QHash<QString, QString> sections; // code -> label; the code itself when unknown
+    QHash<QString, std::optional<Champs>> affaires, lignes, clients, articles;
+    QHash<QString, techdata::Gamme> gammes;
+
+    // The row of that key, read on its first use.
+    template <typename Lire>
+    static const std::optional<Champs> &lu(QHash<QString, std::optional<Champs>> &deja, const QString &cle, Lire lire)
+    {
+        auto it = deja.find(cle);
+        if (it == deja.end())
+            it = deja.insert(cle, lire());
+        return *it;
+    }
+    QString libelleSection(const QString &code)
+    {
+        const QString cle = code.toUpper();
+        auto it = sections.find(cle);
+        if (it == sections.end()) {
+            const std::optional<techdata::Section> s = techdata::Cherche_Section(bases.plan, code);
+            it = sections.insert(cle, s ? s->libelle : code);
+        }
+        return *it;
+    }
+    const std::optional<Champs> &affaire(const QString &numAff)
+    {
+        return lu(affaires, numAff.toUpper(), [&] { return Lit_Affaire(bases.commune, numAff); });
+    }
+    const std::optional<Champs> &ligne(const QString &numAff, qint64 numLig)
+    {
+        return lu(lignes, numAff.toUpper() + u'\x1f' + QString::number(numLig),
+                  [&] { return Lit_Ligne_Affaire(bases.commune, numAff, numLig); });
+    }
+    const std::optional<Champs> &client(const QString &code)
+    {
+        return lu(clients, code.toUpper(), [&] { return Lit_Client(bases.commune, code); });
+    }
+    const std::optional<Champs> &article(const QString &code)
+    {
+        return lu(articles, code.toUpper(), [&] { return stock::Champs_Article_Edition(bases.stock, code); });
+    }
+    const techdata::Gamme &gamme(const QString &code)
+    {
+        const QString cle = code.toUpper();
+        auto it = gammes.find(cle);
+        if (it == gammes.end())
+            it = gammes.insert(cle, techdata::Operations_Article(bases.plan, code));
+        return *it;
+    }
+};
 
 namespace {
 
@@ -45,8 +99,6 @@ public:
         for (const QString &c : champs)
             pose(c, texte ? Texte(source, c) : Stocke(source, c));
     }
-    const QStringList &champs() const { return m_champs; }
-    const db::Values &valeurs() const { return m_valeurs; }
     // The values in the order of those fields; Null for a field this row has not set.
     db::Values dans(const QStringList &champs) const
     {
@@ -73,6 +125,57 @@ const QStringList &Colonnes_Lignes()
     return colonnes;
 }
 
+// Every field of the header row, in the order it is filled; a field the order leaves unset
+// is written Null.
+const QStringList &Colonnes_Entete()
+{
+    static const QStringList colonnes = {
+        "NumOF", "NumLig", "LibSecDestin", "DatDispoMat", "TAFS_Numaff", "TAFS_CODCLI", "TAFS_LibOpe",
+        "TAFS_detailOpe", "TAFS_User1", "TAFS_User2", "TAFS_DETAIL_NumCmde", "TAFS_DETAIL_DatCmde", "TCLI_RS",
+        "TCLI_User1", "TCLI_User2", "TARTI_LIBART", "TARTI_Unst_Lib", "TARTI_User1", "TARTI_User2", "TARTI_User3",
+        "TARTI_User4", "Allee", "Poste", "TARTI_DESCR", "TARTI_NumPlan", "TPAR_LibUser1", "TPAR_LibUser2",
+        "TPAR_LibUser3", "TPAR_ImprUser1Arti", "TPAR_ImprUser2Arti", "TPAR_ImprUser3Arti", "TPAR_ImprUser4Arti",
+        "TPAR_ImprUser1OF", "TPAR_ImprUser2OF", "TPAR_ImprUser3OF", "TPAR_TITRESOC", "TPARA_LABART1",
+        "TPARA_LABART2", "TPARA_LabArt3", "TPARA_LabArt4", "TPARA_NBRDEC", "TOFA_Instr"};
+    return colonnes;
+}
+
+// The statement that adds that many rows of the table with those fields: the same text
+// for every order of as many rows, so that each is prepared once for the run.
+QString Insertion(const QString &table, const QStringList &colonnes, qsizetype rangees)
+{
+    QStringList champs, marques;
+    for (const QString &c : colonnes) {
+        champs << u'[' + c + u']';
+        marques << QStringLiteral("?");
+    }
+    const QString rangee = u'(' + marques.join(QStringLiteral(", ")) + u')';
+    QStringList valeurs;
+    valeurs.fill(rangee, rangees);
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + champs.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES ") + valeurs.join(QStringLiteral(", "));
+}
+
+// Adds the rows through statements of at most 32 rows each.
+void Ajoute_Rangees(const db::Database &base, const QString &table, const QStringList &colonnes,
+                    const QList<db::Values> &rangees)
+{
+    constexpr qsizetype Paquet = 32;
+    for (qsizetype debut = 0; debut < rangees.size(); debut += Paquet) {
+        const qsizetype n = qMin(Paquet, rangees.size() - debut);
+        db::Values valeurs;
+        valeurs.reserve(n * colonnes.size());
+        for (qsizetype i = debut; i < debut + n; ++i)
+            valeurs << rangees.at(i);
+        static QHash<QString, QString> textes; // by table and number of rows
+        const QString cle = table + u'/' + QString::number(n);
+        auto texte = textes.constFind(cle);
+        if (texte == textes.cend())
+            texte = textes.insert(cle, Insertion(table, colonnes, n));
+        base.execute(*texte, valeurs);
+    }
+}
+
 struct Preparation {
     Ligne entete;
     QList<db::Values> lignes;
@@ -92,9 +195,9 @@ Ligne Debut_Ligne(const Champs &of, const db::Value &affaire)
     return l;
 }
 
-void Ajoute_Affaire(const db::Database &commune, const QString &numAff, qint64 numLig, Ligne &entete)
+void Ajoute_Affaire(Lectures_Edition::Impl &lectures, const QString &numAff, qint64 numLig, Ligne &entete)
 {
-    const std::optional<Champs> affaire = Lit_Affaire(commune, numAff);
+    const std::optional<Champs> &affaire = lectures.affaire(numAff);
     if (!affaire)
         return;
     const shell::EtatParametres &p = shell::Parametres;
@@ -107,12 +210,12 @@ void Ajoute_Affaire(const db::Database &commune, const QString &numAff, qint64 n
                     : db::Value(QString()));
     entete.copie(*affaire, {QStringLiteral("TAFS_User1"), QStringLiteral("TAFS_User2")}, true);
 
-    if (const std::optional<Champs> ligne = Lit_Ligne_Affaire(commune, numAff, numLig)) {
+    if (const std::optional<Champs> &ligne = lectures.ligne(numAff, numLig)) {
         entete.pose(QStringLiteral("TAFS_DETAIL_NumCmde"), Texte(*ligne, QStringLiteral("TAFS_DETAIL_NumCmde")));
         entete.pose(QStringLiteral("TAFS_DETAIL_DatCmde"), Stocke(*ligne, QStringLiteral("TAFS_DETAIL_DatCmde")));
     }
     const QString client = Texte(*affaire, QStringLiteral("TAFS_CODCLI")).toString();
-    if (const std::optional<Champs> c = Lit_Client(commune, client))
+    if (const std::optional<Champs> &c = lectures.client(client))
         entete.copie(*c, {QStringLiteral("TCLI_RS"), QStringLiteral("TCLI_User1"), QStringLiteral("TCLI_User2")}, true);
 }
 
@@ -130,7 +233,7 @@ void Ajoute_Article(const Champs &article, bool imprDescr, Ligne &entete)
     entete.pose(QStringLiteral("TARTI_NumPlan"), Texte(article, QStringLiteral("TARTI_NumPlan")));
 }
 
-Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
+Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures, const QString &numOF, qint32 numLig)
 {
     const std::optional<Champs> of = orders::Champs_OF(bases.plan, numOF);
     if (!of)
@@ -148,17 +251,16 @@ Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 num
     const QString destin = Texte(*of, QStringLiteral("TOFA_Sec_Destin")).toString();
     QString libDestin;
     if (!destin.isEmpty()) {
-        const std::optional<techdata::Section> s = techdata::Cherche_Section(bases.plan, destin);
-        libDestin = s ? s->libelle : destin;
+        libDestin = lectures.libelleSection(destin);
     }
     e.pose(QStringLiteral("LibSecDestin"), libDestin);
     e.pose(QStringLiteral("DatDispoMat"), Stocke(*of, QStringLiteral("TOFA_DatDispoMat")));
     e.pose(QStringLiteral("TAFS_Numaff"), numAff);
     if (bases.commune.isOpen())
-        Ajoute_Affaire(bases.commune, numAff, Stocke(*of, QStringLiteral("TOFA_AFFNUMLIG")).toLong(), e);
+        Ajoute_Affaire(lectures, numAff, Stocke(*of, QStringLiteral("TOFA_AFFNUMLIG")).toLong(), e);
 
-    const techdata::ValeursParametres tpar = techdata::Lire_Parametres(bases.plan);
-    if (const std::optional<Champs> article = stock::Champs_Article(bases.stock, codArt))
+    const Champs &tpar = lectures.tpar;
+    if (const std::optional<Champs> &article = lectures.article(codArt))
         Ajoute_Article(*article, Stocke(tpar, QStringLiteral("TPAR_ImprDescrArti")).toBool(), e);
     e.copie(tpar, {QStringLiteral("TPAR_LibUser1"), QStringLiteral("TPAR_LibUser2"), QStringLiteral("TPAR_LibUser3")},
             true);
@@ -169,7 +271,7 @@ Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 num
             false);
     e.pose(QStringLiteral("TPAR_TITRESOC"), Texte(tpar, QStringLiteral("TPAR_TITRESOC")));
     if (bases.stock.isOpen()) {
-        const Champs tpara = stock::Lire_Parametres_Stock(bases.stock);
+        const Champs &tpara = lectures.tpara;
         e.copie(tpara,
                 {QStringLiteral("TPARA_LABART1"), QStringLiteral("TPARA_LABART2"), QStringLiteral("TPARA_LabArt3"),
                  QStringLiteral("TPARA_LabArt4")},
@@ -194,7 +296,7 @@ Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 num
             l.pose(QStringLiteral("NomZone"), QStringLiteral("Composition :"));
             l.pose(QStringLiteral("CodFils"), m.codArt);
             l.pose(QStringLiteral("QteFils"), m.qte);
-            const Champs composant = stock::Champs_Article(bases.stock, m.codArt).value_or(Champs());
+            const Champs composant = lectures.article(m.codArt).value_or(Champs());
             l.pose(QStringLiteral("LibartFils"), Stocke(composant, QStringLiteral("TARTI_LIBART")));
             l.pose(QStringLiteral("UNSTFils"), Stocke(composant, QStringLiteral("TARTI_UNST_LIB")));
             l.pose(QStringLiteral("AlleeFils"), Stocke(composant, QStringLiteral("TARTI_ALLEE")));
@@ -203,7 +305,7 @@ Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 num
             p.lignes << l.dans(colonnes);
         }
     }
-    techdata::Gamme gamme = techdata::Operations_Article(bases.plan, codArt);
+    const techdata::Gamme &gamme = lectures.gamme(codArt);
     const bool sansGamme = gamme.isEmpty();
     for (const techdata::OperationGamme &o : gamme) {
         Ligne l = Debut_Ligne(*of, affaire);
@@ -245,15 +347,34 @@ void Vide_Tables_OF(const db::Database &locale)
     travail.commit();
 }
 
+Lectures_Edition::Lectures_Edition(const Bases_Edition &bases)
+    : d(new Impl{bases, techdata::Lire_Parametres(bases.plan),
+                 bases.stock.isOpen() ? stock::Lire_Parametres_Stock(bases.stock) : Champs(), {}, {}, {}, {}, {}, {}})
+{
+}
+
+Lectures_Edition::~Lectures_Edition() = default;
+
 bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
+{
+    try {
+        Lectures_Edition lectures(bases);
+        return Prepa_TMP(bases, lectures, numOF, numLig);
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Prepa_TMP: ") + e.userMessage());
+        return false;
+    }
+}
+
+bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig)
 {
     try {
         // Everything read first: the work data base is written in one short transaction,
         // a save point of the run's own when the caller holds one.
-        const Preparation p = Prepare(bases, numOF, numLig);
+        const Preparation p = Prepare(bases, lectures.impl(), numOF, numLig);
         db::Transaction travail(bases.locale);
-        bases.locale.insertRows(QStringLiteral("TMP_IMPOFT"), p.entete.champs(), {p.entete.valeurs()});
-        bases.locale.insertRows(QStringLiteral("TMP_IMPOF"), Colonnes_Lignes(), p.lignes);
+        Ajoute_Rangees(bases.locale, QStringLiteral("TMP_IMPOFT"), Colonnes_Entete(), {p.entete.dans(Colonnes_Entete())});
+        Ajoute_Rangees(bases.locale, QStringLiteral("TMP_IMPOF"), Colonnes_Lignes(), p.lignes);
         travail.commit();
         return true;
     } catch (const db::Error &e) {

@@ -56,8 +56,8 @@ struct Section {
     SectionKind kind = SectionKind::Details;
     int group = 0; // group level from 1, for group headers and footers
     double height = 5;
-    bool newPage = false; // starts a page of its own, unless the page holds nothing yet
     QList<ReportObject> objects;
+    bool newPage = false; // starts a page of its own, unless the page holds nothing yet
 };
 
 struct FormulaField {
