@@ -140,42 +140,6 @@ const QStringList &Colonnes_Entete()
     return colonnes;
 }
 
-// The statement that adds that many rows of the table with those fields: the same text
-// for every order of as many rows, so that each is prepared once for the run.
-QString Insertion(const QString &table, const QStringList &colonnes, qsizetype rangees)
-{
-    QStringList champs, marques;
-    for (const QString &c : colonnes) {
-        champs << u'[' + c + u']';
-        marques << QStringLiteral("?");
-    }
-    const QString rangee = u'(' + marques.join(QStringLiteral(", ")) + u')';
-    QStringList valeurs;
-    valeurs.fill(rangee, rangees);
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + champs.join(QStringLiteral(", "))
-           + QStringLiteral(") VALUES ") + valeurs.join(QStringLiteral(", "));
-}
-
-// Adds the rows through statements of at most 32 rows each.
-void Ajoute_Rangees(const db::Database &base, const QString &table, const QStringList &colonnes,
-                    const QList<db::Values> &rangees)
-{
-    constexpr qsizetype Paquet = 32;
-    for (qsizetype debut = 0; debut < rangees.size(); debut += Paquet) {
-        const qsizetype n = qMin(Paquet, rangees.size() - debut);
-        db::Values valeurs;
-        valeurs.reserve(n * colonnes.size());
-        for (qsizetype i = debut; i < debut + n; ++i)
-            valeurs << rangees.at(i);
-        static QHash<QString, QString> textes; // by table and number of rows
-        const QString cle = table + u'/' + QString::number(n);
-        auto texte = textes.constFind(cle);
-        if (texte == textes.cend())
-            texte = textes.insert(cle, Insertion(table, colonnes, n));
-        base.execute(*texte, valeurs);
-    }
-}
-
 struct Preparation {
     Ligne entete;
     QList<db::Values> lignes;
@@ -373,8 +337,8 @@ bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QSt
         // a save point of the run's own when the caller holds one.
         const Preparation p = Prepare(bases, lectures.impl(), numOF, numLig);
         db::Transaction travail(bases.locale);
-        Ajoute_Rangees(bases.locale, QStringLiteral("TMP_IMPOFT"), Colonnes_Entete(), {p.entete.dans(Colonnes_Entete())});
-        Ajoute_Rangees(bases.locale, QStringLiteral("TMP_IMPOF"), Colonnes_Lignes(), p.lignes);
+        bases.locale.insertRows(QStringLiteral("TMP_IMPOFT"), Colonnes_Entete(), {p.entete.dans(Colonnes_Entete())});
+        bases.locale.insertRows(QStringLiteral("TMP_IMPOF"), Colonnes_Lignes(), p.lignes);
         travail.commit();
         return true;
     } catch (const db::Error &e) {
