@@ -103,12 +103,10 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
         ecrireGammes(e, modele);
         ecrireOrdres(e, modele);
         ecrirePlan(e, modele);
-        ecrireBilanPlan(e, modele);
     });
     remplir(family.stockPath, QStringLiteral("STOCK"), [&modele](Ecrivain &e) {
         ecrireArticles(e, modele);
         ecrireStock(e, modele);
-        ecrireBilanStock(e, modele);
     });
     remplir(family.communePath, QStringLiteral("COMMUNE"), [&modele](Ecrivain &e) { ecrireCommune(e, modele); });
     remplir(family.achatPath, QStringLiteral("ACHAT"), [&modele](Ecrivain &e) { ecrireAchats(e, modele); });

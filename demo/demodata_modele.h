@@ -254,9 +254,6 @@ void ecrireStock(Ecrivain &stock, const Modele &m);     // TARTIS TARTI_LOC TMVT
 void ecrireAchats(Ecrivain &achat, const Modele &m);    // TPAR TFOU TTRF TARTI_IMPUT TCMD* TSEQ
 void ecrireTraductions(Ecrivain &trad);                 // TTRAD
 void ecrirePlan(Ecrivain &plan, const Modele &m);       // TPLA
-// The production review's cases (demodata_bilan.cpp).
-void ecrireBilanPlan(Ecrivain &plan, const Modele &m);   // TOPE TGAM TOFA TOFA_MAT THEU
-void ecrireBilanStock(Ecrivain &stock, const Modele &m); // TLIEN TARTI TMVTS
 
 // French public holidays of a year: the calendar leaves them out.
 QList<QDate> joursFeries(int annee);
