@@ -75,6 +75,12 @@ namespace {
 // A long text as the sheet prints it: its first 255 characters.
 constexpr int Longueur_Imprimee = 255;
 
+// A text written as text: an empty one stays empty, never Null.
+QString Vide_Si_Nul(const QString &texte)
+{
+    return texte.isNull() ? QStringLiteral("") : texte;
+}
+
 db::Value Stocke(const Champs &champs, const QString &champ)
 {
     return champs.value(champ.toUpper());
@@ -83,7 +89,7 @@ db::Value Stocke(const Champs &champs, const QString &champ)
 // Null read as "".
 db::Value Texte(const Champs &champs, const QString &champ)
 {
-    return Stocke(champs, champ).toString();
+    return Vide_Si_Nul(Stocke(champs, champ).toString());
 }
 
 // The fields of one row to write, by name.
@@ -140,6 +146,19 @@ const QStringList &Colonnes_Entete()
     return colonnes;
 }
 
+// The statement that adds one row of the table with those fields: the same text for every
+// order, so that it is prepared once for the run.
+QString Insertion(const QString &table, const QStringList &colonnes)
+{
+    QStringList champs, marques;
+    for (const QString &c : colonnes) {
+        champs << u'[' + c + u']';
+        marques << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + champs.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + u')';
+}
+
 struct Preparation {
     Ligne entete;
     QList<db::Values> lignes;
@@ -167,11 +186,11 @@ void Ajoute_Affaire(Lectures_Edition::Impl &lectures, const QString &numAff, qin
     const shell::EtatParametres &p = shell::Parametres;
     entete.pose(QStringLiteral("TAFS_CODCLI"), Texte(*affaire, QStringLiteral("TAFS_CODCLI")));
     entete.pose(QStringLiteral("TAFS_LibOpe"),
-                p.Par_ImprLibOpeAfs ? Texte(*affaire, QStringLiteral("TAFS_LibOpe")) : db::Value(QString()));
+                p.Par_ImprLibOpeAfs ? Texte(*affaire, QStringLiteral("TAFS_LibOpe")) : db::Value(Vide_Si_Nul({})));
     entete.pose(QStringLiteral("TAFS_detailOpe"),
                 p.Par_ImprDetailOpeAfs
                     ? db::Value(Texte(*affaire, QStringLiteral("TAFS_detailOpe")).toString().left(Longueur_Imprimee))
-                    : db::Value(QString()));
+                    : db::Value(Vide_Si_Nul({})));
     entete.copie(*affaire, {QStringLiteral("TAFS_User1"), QStringLiteral("TAFS_User2")}, true);
 
     if (const std::optional<Champs> &ligne = lectures.ligne(numAff, numLig)) {
@@ -193,7 +212,7 @@ void Ajoute_Article(const Champs &article, bool imprDescr, Ligne &entete)
     entete.pose(QStringLiteral("Poste"), Texte(article, QStringLiteral("TARTI_Poste")));
     const QString descr = Texte(article, QStringLiteral("TARTI_DESCR")).toString();
     entete.pose(QStringLiteral("TARTI_DESCR"),
-                imprDescr && !descr.trimmed().isEmpty() ? descr.left(Longueur_Imprimee) : QString());
+                imprDescr && !descr.trimmed().isEmpty() ? descr.left(Longueur_Imprimee) : Vide_Si_Nul({}));
     entete.pose(QStringLiteral("TARTI_NumPlan"), Texte(article, QStringLiteral("TARTI_NumPlan")));
 }
 
@@ -206,14 +225,14 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
     const QString codArt = Texte(*of, QStringLiteral("TOFA_CodArt")).toString();
     const db::Value imput = Stocke(*of, QStringLiteral("TOFA_IMPUT"));
     const db::Value affaire = imput.isNull() ? db::Value() : db::Value(imput.toString().left(5));
-    const QString numAff = affaire.toString();
+    const QString numAff = Vide_Si_Nul(affaire.toString());
 
     Preparation p;
     Ligne &e = p.entete;
     e.pose(QStringLiteral("NumOF"), numOF);
     e.pose(QStringLiteral("NumLig"), qint64(numLig));
     const QString destin = Texte(*of, QStringLiteral("TOFA_Sec_Destin")).toString();
-    QString libDestin;
+    QString libDestin = Vide_Si_Nul({});
     if (!destin.isEmpty()) {
         libDestin = lectures.libelleSection(destin);
     }
@@ -246,7 +265,7 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
     // they are blank; "" when the parameters do not print them.
     const QString instr = Texte(*of, QStringLiteral("TOFA_Instr")).toString();
     if (!shell::Parametres.Par_ImprInstrOF)
-        e.pose(QStringLiteral("TOFA_Instr"), QString());
+        e.pose(QStringLiteral("TOFA_Instr"), Vide_Si_Nul({}));
     else if (!instr.trimmed().isEmpty())
         e.pose(QStringLiteral("TOFA_Instr"), instr);
 
@@ -265,7 +284,7 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
             l.pose(QStringLiteral("UNSTFils"), Stocke(composant, QStringLiteral("TARTI_UNST_LIB")));
             l.pose(QStringLiteral("AlleeFils"), Stocke(composant, QStringLiteral("TARTI_ALLEE")));
             l.pose(QStringLiteral("PosteFils"), Stocke(composant, QStringLiteral("TARTI_POSTE")));
-            l.pose(QStringLiteral("Poste"), m.poste);
+            l.pose(QStringLiteral("Poste"), Vide_Si_Nul(m.poste));
             p.lignes << l.dans(colonnes);
         }
     }
@@ -276,11 +295,11 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
         l.pose(QStringLiteral("NumZone"), 1);
         l.pose(QStringLiteral("NomZone"), QStringLiteral("Opérations :"));
         l.pose(QStringLiteral("NumOpe"), o.numOpe);
-        l.pose(QStringLiteral("LibOpe"), o.libOpe);
-        l.pose(QStringLiteral("CodSec"), o.codSec);
+        l.pose(QStringLiteral("LibOpe"), Vide_Si_Nul(o.libOpe));
+        l.pose(QStringLiteral("CodSec"), Vide_Si_Nul(o.codSec));
         l.pose(QStringLiteral("TmpPrep"), o.tmpPrep);
         l.pose(QStringLiteral("TmpPie"), o.tmpPie);
-        l.pose(QStringLiteral("Note"), o.note);
+        l.pose(QStringLiteral("Note"), Vide_Si_Nul(o.note));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));
         p.lignes << l.dans(colonnes);
     }
@@ -337,8 +356,11 @@ bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QSt
         // a save point of the run's own when the caller holds one.
         const Preparation p = Prepare(bases, lectures.impl(), numOF, numLig);
         db::Transaction travail(bases.locale);
-        bases.locale.insertRows(QStringLiteral("TMP_IMPOFT"), Colonnes_Entete(), {p.entete.dans(Colonnes_Entete())});
-        bases.locale.insertRows(QStringLiteral("TMP_IMPOF"), Colonnes_Lignes(), p.lignes);
+        static const QString entete = Insertion(QStringLiteral("TMP_IMPOFT"), Colonnes_Entete());
+        static const QString ligne = Insertion(QStringLiteral("TMP_IMPOF"), Colonnes_Lignes());
+        bases.locale.execute(entete, p.entete.dans(Colonnes_Entete()));
+        for (const db::Values &l : p.lignes)
+            bases.locale.execute(ligne, l);
         travail.commit();
         return true;
     } catch (const db::Error &e) {
