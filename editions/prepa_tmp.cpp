@@ -105,14 +105,13 @@ public:
         for (const QString &c : champs)
             pose(c, texte ? Texte(source, c) : Stocke(source, c));
     }
-    // The values in the order of those fields; Null for a field this row has not set.
-    db::Values dans(const QStringList &champs) const
+    // The values in the order of those fields, given with their positions by name; Null
+    // for a field this row has not set.
+    db::Values dans(const QStringList &champs, const QHash<QString, int> &positions) const
     {
-        db::Values v;
-        for (const QString &c : champs) {
-            const qsizetype i = m_champs.indexOf(c);
-            v << (i < 0 ? db::Value() : m_valeurs.at(i));
-        }
+        db::Values v(champs.size());
+        for (qsizetype i = 0; i < m_champs.size(); ++i)
+            v[positions.value(m_champs.at(i))] = m_valeurs.at(i);
         return v;
     }
 
@@ -120,6 +119,15 @@ private:
     QStringList m_champs;
     db::Values m_valeurs;
 };
+
+// The position of each field of a list, by name.
+QHash<QString, int> Positions(const QStringList &colonnes)
+{
+    QHash<QString, int> p;
+    for (int i = 0; i < colonnes.size(); ++i)
+        p.insert(colonnes.at(i), i);
+    return p;
+}
 
 const QStringList &Colonnes_Lignes()
 {
@@ -270,6 +278,7 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
         e.pose(QStringLiteral("TOFA_Instr"), instr);
 
     const QStringList &colonnes = Colonnes_Lignes();
+    static const QHash<QString, int> positions = Positions(colonnes);
     if (shell::Parametres.Par_ImprPieces) {
         for (const orders::Ligne_Matiere &m : orders::Lignes_Matiere_OF(bases.plan, numOF)) {
             if (m.qte == 0)
@@ -285,7 +294,7 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
             l.pose(QStringLiteral("AlleeFils"), Stocke(composant, QStringLiteral("TARTI_ALLEE")));
             l.pose(QStringLiteral("PosteFils"), Stocke(composant, QStringLiteral("TARTI_POSTE")));
             l.pose(QStringLiteral("Poste"), Vide_Si_Nul(m.poste));
-            p.lignes << l.dans(colonnes);
+            p.lignes << l.dans(colonnes, positions);
         }
     }
     const techdata::Gamme &gamme = lectures.gamme(codArt);
@@ -301,14 +310,14 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
         l.pose(QStringLiteral("TmpPie"), o.tmpPie);
         l.pose(QStringLiteral("Note"), Vide_Si_Nul(o.note));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));
-        p.lignes << l.dans(colonnes);
+        p.lignes << l.dans(colonnes, positions);
     }
     if (sansGamme) { // the order's fields still print under the zone
         Ligne l = Debut_Ligne(*of, affaire);
         l.pose(QStringLiteral("NumZone"), 1);
         l.pose(QStringLiteral("NomZone"), QStringLiteral("Opérations :"));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));
-        p.lignes << l.dans(colonnes);
+        p.lignes << l.dans(colonnes, positions);
     }
     return p;
 }
@@ -356,9 +365,10 @@ bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QSt
         // a save point of the run's own when the caller holds one.
         const Preparation p = Prepare(bases, lectures.impl(), numOF, numLig);
         db::Transaction travail(bases.locale);
+        static const QHash<QString, int> positionsEntete = Positions(Colonnes_Entete());
         static const QString entete = Insertion(QStringLiteral("TMP_IMPOFT"), Colonnes_Entete());
         static const QString ligne = Insertion(QStringLiteral("TMP_IMPOF"), Colonnes_Lignes());
-        bases.locale.execute(entete, p.entete.dans(Colonnes_Entete()));
+        bases.locale.execute(entete, p.entete.dans(Colonnes_Entete(), positionsEntete));
         for (const db::Values &l : p.lignes)
             bases.locale.execute(ligne, l);
         travail.commit();
