@@ -15,7 +15,7 @@ const QStringList Champs = {
 
 void Vide_TMP_CAL(const db::Database &locale)
 {
-    locale.execute(QStringLiteral("DELETE FROM TMP_CAL"));
+    locale.execute(QStringLiteral("DELETE FROM ") + locale.table(QStringLiteral("TMP_CAL")));
 }
 
 void Ecrit_TMP_CAL(const db::Database &locale, const QList<LigneCal> &lignes)
@@ -34,8 +34,8 @@ void Ecrit_TMP_CAL(const db::Database &locale, const QList<LigneCal> &lignes)
 QList<LigneCal> Lit_TMP_CAL(const db::Database &locale)
 {
     db::Query q = locale.query(QStringLiteral("SELECT ") + Champs.join(QStringLiteral(", "))
-                               + QStringLiteral(" FROM TMP_CAL ORDER BY TMPCAL_AFFOF, TMPCAL_NUMSEQ, TMPCAL_DATE, "
-                                                "TMPCAL_HEURE, rowid"));
+                               + QStringLiteral(" FROM ") + locale.table(QStringLiteral("TMP_CAL"))
+                               + QStringLiteral(" ORDER BY TMPCAL_AFFOF, TMPCAL_NUMSEQ, TMPCAL_DATE, TMPCAL_HEURE, rowid"));
     QList<LigneCal> lignes;
     while (q.next())
         lignes.append({q.value(0).toString(), q.value(1).toLong(), q.value(2).toString(), int(q.value(3).toLong()),

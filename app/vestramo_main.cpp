@@ -1,4 +1,5 @@
 #include "analyses/fenetres_avancement.h"
+#include "analyses/fenetres_analyses.h"
 #include "editions/editions.h"
 #include "platform/frenchlocale.h"
 #include "orders/factmat.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     orders::Enregistrer_Fenetres_OF();
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions();
+    analyses::Enregistrer_Fenetres_Analyses();
     workbench::Enregistrer_Fenetres();
     analyses::Enregistrer_Fenetre_Avancement();
 

@@ -8,7 +8,7 @@ namespace editions {
 void Enregistrer_Editions()
 {
     orders::Definir_Preparation_OF(
-        [](const QString &numOF, qint32 numLig) { return Prepa_TMP(Bases_Courantes(), numOF, numLig); });
+        [](const QString &numOF, qint32 numLig) { return Prepa_TMP_Seul(Bases_Courantes(), numOF, numLig); });
 }
 
 } // namespace editions

@@ -6,7 +6,7 @@
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
-#include "stock/article.h"
+#include "stock/article_edition.h"
 #include "stock/ouvre_stock.h"
 #include "techdata/gamme.h"
 #include "techdata/parametres.h"
@@ -16,10 +16,70 @@ namespace editions {
 
 using shell::TRAD;
 
+struct Lectures_Edition::Impl {
+    Bases_Edition bases;
+    Champs tpar;
+    Champs tpara;
+    QHash<QString, QString> sections; // code -> label; the code itself when unknown
+    QHash<QString, std::optional<Champs>> affaires, lignes, clients, articles;
+    QHash<QString, techdata::Gamme> gammes;
+
+    // The row of that key, read on its first use.
+    template <typename Lire>
+    static const std::optional<Champs> &lu(QHash<QString, std::optional<Champs>> &deja, const QString &cle, Lire lire)
+    {
+        auto it = deja.find(cle);
+        if (it == deja.end())
+            it = deja.insert(cle, lire());
+        return *it;
+    }
+    QString libelleSection(const QString &code)
+    {
+        const QString cle = code.toUpper();
+        auto it = sections.find(cle);
+        if (it == sections.end()) {
+            const std::optional<techdata::Section> s = techdata::Cherche_Section(bases.plan, code);
+            it = sections.insert(cle, s ? s->libelle : code);
+        }
+        return *it;
+    }
+    const std::optional<Champs> &affaire(const QString &numAff)
+    {
+        return lu(affaires, numAff.toUpper(), [&] { return Lit_Affaire(bases.commune, numAff); });
+    }
+    const std::optional<Champs> &ligne(const QString &numAff, qint64 numLig)
+    {
+        return lu(lignes, numAff.toUpper() + u'\x1f' + QString::number(numLig),
+                  [&] { return Lit_Ligne_Affaire(bases.commune, numAff, numLig); });
+    }
+    const std::optional<Champs> &client(const QString &code)
+    {
+        return lu(clients, code.toUpper(), [&] { return Lit_Client(bases.commune, code); });
+    }
+    const std::optional<Champs> &article(const QString &code)
+    {
+        return lu(articles, code.toUpper(), [&] { return stock::Champs_Article_Edition(bases.stock, code); });
+    }
+    const techdata::Gamme &gamme(const QString &code)
+    {
+        const QString cle = code.toUpper();
+        auto it = gammes.find(cle);
+        if (it == gammes.end())
+            it = gammes.insert(cle, techdata::Operations_Article(bases.plan, code));
+        return *it;
+    }
+};
+
 namespace {
 
 // A long text as the sheet prints it: its first 255 characters.
 constexpr int Longueur_Imprimee = 255;
+
+// A text written as text: an empty one stays empty, never Null.
+QString Vide_Si_Nul(const QString &texte)
+{
+    return texte.isNull() ? QStringLiteral("") : texte;
+}
 
 db::Value Stocke(const Champs &champs, const QString &champ)
 {
@@ -29,7 +89,7 @@ db::Value Stocke(const Champs &champs, const QString &champ)
 // Null read as "".
 db::Value Texte(const Champs &champs, const QString &champ)
 {
-    return Stocke(champs, champ).toString();
+    return Vide_Si_Nul(Stocke(champs, champ).toString());
 }
 
 // The fields of one row to write, by name.
@@ -45,16 +105,13 @@ public:
         for (const QString &c : champs)
             pose(c, texte ? Texte(source, c) : Stocke(source, c));
     }
-    const QStringList &champs() const { return m_champs; }
-    const db::Values &valeurs() const { return m_valeurs; }
-    // The values in the order of those fields; Null for a field this row has not set.
-    db::Values dans(const QStringList &champs) const
+    // The values in the order of those fields, given with their positions by name; Null
+    // for a field this row has not set.
+    db::Values dans(const QStringList &champs, const QHash<QString, int> &positions) const
     {
-        db::Values v;
-        for (const QString &c : champs) {
-            const qsizetype i = m_champs.indexOf(c);
-            v << (i < 0 ? db::Value() : m_valeurs.at(i));
-        }
+        db::Values v(champs.size());
+        for (qsizetype i = 0; i < m_champs.size(); ++i)
+            v[positions.value(m_champs.at(i))] = m_valeurs.at(i);
         return v;
     }
 
@@ -62,6 +119,15 @@ private:
     QStringList m_champs;
     db::Values m_valeurs;
 };
+
+// The position of each field of a list, by name.
+QHash<QString, int> Positions(const QStringList &colonnes)
+{
+    QHash<QString, int> p;
+    for (int i = 0; i < colonnes.size(); ++i)
+        p.insert(colonnes.at(i), i);
+    return p;
+}
 
 const QStringList &Colonnes_Lignes()
 {
@@ -71,6 +137,34 @@ const QStringList &Colonnes_Lignes()
         "LibartFils", "UNSTFils",  "AlleeFils", "PosteFils", "NumOpe",  "LibOpe",  "CodSec",    "TmpPrep",
         "TmpPie",     "Note",      "SecDestin", "NumAff",   "AffNumlig", "Poste"};
     return colonnes;
+}
+
+// Every field of the header row, in the order it is filled; a field the order leaves unset
+// is written Null.
+const QStringList &Colonnes_Entete()
+{
+    static const QStringList colonnes = {
+        "NumOF", "NumLig", "LibSecDestin", "DatDispoMat", "TAFS_Numaff", "TAFS_CODCLI", "TAFS_LibOpe",
+        "TAFS_detailOpe", "TAFS_User1", "TAFS_User2", "TAFS_DETAIL_NumCmde", "TAFS_DETAIL_DatCmde", "TCLI_RS",
+        "TCLI_User1", "TCLI_User2", "TARTI_LIBART", "TARTI_Unst_Lib", "TARTI_User1", "TARTI_User2", "TARTI_User3",
+        "TARTI_User4", "Allee", "Poste", "TARTI_DESCR", "TARTI_NumPlan", "TPAR_LibUser1", "TPAR_LibUser2",
+        "TPAR_LibUser3", "TPAR_ImprUser1Arti", "TPAR_ImprUser2Arti", "TPAR_ImprUser3Arti", "TPAR_ImprUser4Arti",
+        "TPAR_ImprUser1OF", "TPAR_ImprUser2OF", "TPAR_ImprUser3OF", "TPAR_TITRESOC", "TPARA_LABART1",
+        "TPARA_LABART2", "TPARA_LabArt3", "TPARA_LabArt4", "TPARA_NBRDEC", "TOFA_Instr"};
+    return colonnes;
+}
+
+// The statement that adds one row of the table with those fields: the same text for every
+// order, so that it is prepared once for the run.
+QString Insertion(const QString &table, const QStringList &colonnes)
+{
+    QStringList champs, marques;
+    for (const QString &c : colonnes) {
+        champs << u'[' + c + u']';
+        marques << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + champs.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + u')';
 }
 
 struct Preparation {
@@ -92,27 +186,27 @@ Ligne Debut_Ligne(const Champs &of, const db::Value &affaire)
     return l;
 }
 
-void Ajoute_Affaire(const db::Database &commune, const QString &numAff, qint64 numLig, Ligne &entete)
+void Ajoute_Affaire(Lectures_Edition::Impl &lectures, const QString &numAff, qint64 numLig, Ligne &entete)
 {
-    const std::optional<Champs> affaire = Lit_Affaire(commune, numAff);
+    const std::optional<Champs> &affaire = lectures.affaire(numAff);
     if (!affaire)
         return;
     const shell::EtatParametres &p = shell::Parametres;
     entete.pose(QStringLiteral("TAFS_CODCLI"), Texte(*affaire, QStringLiteral("TAFS_CODCLI")));
     entete.pose(QStringLiteral("TAFS_LibOpe"),
-                p.Par_ImprLibOpeAfs ? Texte(*affaire, QStringLiteral("TAFS_LibOpe")) : db::Value(QString()));
+                p.Par_ImprLibOpeAfs ? Texte(*affaire, QStringLiteral("TAFS_LibOpe")) : db::Value(Vide_Si_Nul({})));
     entete.pose(QStringLiteral("TAFS_detailOpe"),
                 p.Par_ImprDetailOpeAfs
                     ? db::Value(Texte(*affaire, QStringLiteral("TAFS_detailOpe")).toString().left(Longueur_Imprimee))
-                    : db::Value(QString()));
+                    : db::Value(Vide_Si_Nul({})));
     entete.copie(*affaire, {QStringLiteral("TAFS_User1"), QStringLiteral("TAFS_User2")}, true);
 
-    if (const std::optional<Champs> ligne = Lit_Ligne_Affaire(commune, numAff, numLig)) {
+    if (const std::optional<Champs> &ligne = lectures.ligne(numAff, numLig)) {
         entete.pose(QStringLiteral("TAFS_DETAIL_NumCmde"), Texte(*ligne, QStringLiteral("TAFS_DETAIL_NumCmde")));
         entete.pose(QStringLiteral("TAFS_DETAIL_DatCmde"), Stocke(*ligne, QStringLiteral("TAFS_DETAIL_DatCmde")));
     }
     const QString client = Texte(*affaire, QStringLiteral("TAFS_CODCLI")).toString();
-    if (const std::optional<Champs> c = Lit_Client(commune, client))
+    if (const std::optional<Champs> &c = lectures.client(client))
         entete.copie(*c, {QStringLiteral("TCLI_RS"), QStringLiteral("TCLI_User1"), QStringLiteral("TCLI_User2")}, true);
 }
 
@@ -126,11 +220,11 @@ void Ajoute_Article(const Champs &article, bool imprDescr, Ligne &entete)
     entete.pose(QStringLiteral("Poste"), Texte(article, QStringLiteral("TARTI_Poste")));
     const QString descr = Texte(article, QStringLiteral("TARTI_DESCR")).toString();
     entete.pose(QStringLiteral("TARTI_DESCR"),
-                imprDescr && !descr.trimmed().isEmpty() ? descr.left(Longueur_Imprimee) : QString());
+                imprDescr && !descr.trimmed().isEmpty() ? descr.left(Longueur_Imprimee) : Vide_Si_Nul({}));
     entete.pose(QStringLiteral("TARTI_NumPlan"), Texte(article, QStringLiteral("TARTI_NumPlan")));
 }
 
-Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
+Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures, const QString &numOF, qint32 numLig)
 {
     const std::optional<Champs> of = orders::Champs_OF(bases.plan, numOF);
     if (!of)
@@ -139,26 +233,25 @@ Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 num
     const QString codArt = Texte(*of, QStringLiteral("TOFA_CodArt")).toString();
     const db::Value imput = Stocke(*of, QStringLiteral("TOFA_IMPUT"));
     const db::Value affaire = imput.isNull() ? db::Value() : db::Value(imput.toString().left(5));
-    const QString numAff = affaire.toString();
+    const QString numAff = Vide_Si_Nul(affaire.toString());
 
     Preparation p;
     Ligne &e = p.entete;
     e.pose(QStringLiteral("NumOF"), numOF);
     e.pose(QStringLiteral("NumLig"), qint64(numLig));
     const QString destin = Texte(*of, QStringLiteral("TOFA_Sec_Destin")).toString();
-    QString libDestin;
+    QString libDestin = Vide_Si_Nul({});
     if (!destin.isEmpty()) {
-        const std::optional<techdata::Section> s = techdata::Cherche_Section(bases.plan, destin);
-        libDestin = s ? s->libelle : destin;
+        libDestin = lectures.libelleSection(destin);
     }
     e.pose(QStringLiteral("LibSecDestin"), libDestin);
     e.pose(QStringLiteral("DatDispoMat"), Stocke(*of, QStringLiteral("TOFA_DatDispoMat")));
     e.pose(QStringLiteral("TAFS_Numaff"), numAff);
     if (bases.commune.isOpen())
-        Ajoute_Affaire(bases.commune, numAff, Stocke(*of, QStringLiteral("TOFA_AFFNUMLIG")).toLong(), e);
+        Ajoute_Affaire(lectures, numAff, Stocke(*of, QStringLiteral("TOFA_AFFNUMLIG")).toLong(), e);
 
-    const techdata::ValeursParametres tpar = techdata::Lire_Parametres(bases.plan);
-    if (const std::optional<Champs> article = stock::Champs_Article(bases.stock, codArt))
+    const Champs &tpar = lectures.tpar;
+    if (const std::optional<Champs> &article = lectures.article(codArt))
         Ajoute_Article(*article, Stocke(tpar, QStringLiteral("TPAR_ImprDescrArti")).toBool(), e);
     e.copie(tpar, {QStringLiteral("TPAR_LibUser1"), QStringLiteral("TPAR_LibUser2"), QStringLiteral("TPAR_LibUser3")},
             true);
@@ -169,7 +262,7 @@ Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 num
             false);
     e.pose(QStringLiteral("TPAR_TITRESOC"), Texte(tpar, QStringLiteral("TPAR_TITRESOC")));
     if (bases.stock.isOpen()) {
-        const Champs tpara = stock::Lire_Parametres_Stock(bases.stock);
+        const Champs &tpara = lectures.tpara;
         e.copie(tpara,
                 {QStringLiteral("TPARA_LABART1"), QStringLiteral("TPARA_LABART2"), QStringLiteral("TPARA_LabArt3"),
                  QStringLiteral("TPARA_LabArt4")},
@@ -180,11 +273,12 @@ Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 num
     // they are blank; "" when the parameters do not print them.
     const QString instr = Texte(*of, QStringLiteral("TOFA_Instr")).toString();
     if (!shell::Parametres.Par_ImprInstrOF)
-        e.pose(QStringLiteral("TOFA_Instr"), QString());
+        e.pose(QStringLiteral("TOFA_Instr"), Vide_Si_Nul({}));
     else if (!instr.trimmed().isEmpty())
         e.pose(QStringLiteral("TOFA_Instr"), instr);
 
     const QStringList &colonnes = Colonnes_Lignes();
+    static const QHash<QString, int> positions = Positions(colonnes);
     if (shell::Parametres.Par_ImprPieces) {
         for (const orders::Ligne_Matiere &m : orders::Lignes_Matiere_OF(bases.plan, numOF)) {
             if (m.qte == 0)
@@ -194,36 +288,36 @@ Preparation Prepare(const Bases_Edition &bases, const QString &numOF, qint32 num
             l.pose(QStringLiteral("NomZone"), QStringLiteral("Composition :"));
             l.pose(QStringLiteral("CodFils"), m.codArt);
             l.pose(QStringLiteral("QteFils"), m.qte);
-            const Champs composant = stock::Champs_Article(bases.stock, m.codArt).value_or(Champs());
+            const Champs composant = lectures.article(m.codArt).value_or(Champs());
             l.pose(QStringLiteral("LibartFils"), Stocke(composant, QStringLiteral("TARTI_LIBART")));
             l.pose(QStringLiteral("UNSTFils"), Stocke(composant, QStringLiteral("TARTI_UNST_LIB")));
             l.pose(QStringLiteral("AlleeFils"), Stocke(composant, QStringLiteral("TARTI_ALLEE")));
             l.pose(QStringLiteral("PosteFils"), Stocke(composant, QStringLiteral("TARTI_POSTE")));
-            l.pose(QStringLiteral("Poste"), m.poste);
-            p.lignes << l.dans(colonnes);
+            l.pose(QStringLiteral("Poste"), Vide_Si_Nul(m.poste));
+            p.lignes << l.dans(colonnes, positions);
         }
     }
-    techdata::Gamme gamme = techdata::Operations_Article(bases.plan, codArt);
+    const techdata::Gamme &gamme = lectures.gamme(codArt);
     const bool sansGamme = gamme.isEmpty();
     for (const techdata::OperationGamme &o : gamme) {
         Ligne l = Debut_Ligne(*of, affaire);
         l.pose(QStringLiteral("NumZone"), 1);
         l.pose(QStringLiteral("NomZone"), QStringLiteral("Opérations :"));
         l.pose(QStringLiteral("NumOpe"), o.numOpe);
-        l.pose(QStringLiteral("LibOpe"), o.libOpe);
-        l.pose(QStringLiteral("CodSec"), o.codSec);
+        l.pose(QStringLiteral("LibOpe"), Vide_Si_Nul(o.libOpe));
+        l.pose(QStringLiteral("CodSec"), Vide_Si_Nul(o.codSec));
         l.pose(QStringLiteral("TmpPrep"), o.tmpPrep);
         l.pose(QStringLiteral("TmpPie"), o.tmpPie);
-        l.pose(QStringLiteral("Note"), o.note);
+        l.pose(QStringLiteral("Note"), Vide_Si_Nul(o.note));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));
-        p.lignes << l.dans(colonnes);
+        p.lignes << l.dans(colonnes, positions);
     }
     if (sansGamme) { // the order's fields still print under the zone
         Ligne l = Debut_Ligne(*of, affaire);
         l.pose(QStringLiteral("NumZone"), 1);
         l.pose(QStringLiteral("NomZone"), QStringLiteral("Opérations :"));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));
-        p.lignes << l.dans(colonnes);
+        p.lignes << l.dans(colonnes, positions);
     }
     return p;
 }
@@ -237,16 +331,61 @@ Bases_Edition Bases_Courantes()
             b.Base_Locale};
 }
 
+void Vide_Tables_OF(const db::Database &locale)
+{
+    db::Transaction travail(locale);
+    locale.execute(QStringLiteral("DELETE FROM ") + locale.table(QStringLiteral("TMP_IMPOFT")));
+    locale.execute(QStringLiteral("DELETE FROM ") + locale.table(QStringLiteral("TMP_IMPOF")));
+    travail.commit();
+}
+
+Lectures_Edition::Lectures_Edition(const Bases_Edition &bases)
+    : d(new Impl{bases, techdata::Lire_Parametres(bases.plan),
+                 bases.stock.isOpen() ? stock::Lire_Parametres_Stock(bases.stock) : Champs(), {}, {}, {}, {}, {}, {}})
+{
+}
+
+Lectures_Edition::~Lectures_Edition() = default;
+
 bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
 {
     try {
-        // Everything read first: the work data base is written in one short transaction.
-        const Preparation p = Prepare(bases, numOF, numLig);
+        Lectures_Edition lectures(bases);
+        return Prepa_TMP(bases, lectures, numOF, numLig);
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Prepa_TMP: ") + e.userMessage());
+        return false;
+    }
+}
+
+bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig)
+{
+    try {
+        // Everything read first: the work data base is written in one short transaction,
+        // a save point of the run's own when the caller holds one.
+        const Preparation p = Prepare(bases, lectures.impl(), numOF, numLig);
         db::Transaction travail(bases.locale);
-        bases.locale.execute(QStringLiteral("DELETE FROM ") + bases.locale.table(QStringLiteral("TMP_IMPOFT")));
-        bases.locale.execute(QStringLiteral("DELETE FROM ") + bases.locale.table(QStringLiteral("TMP_IMPOF")));
-        bases.locale.insertRows(QStringLiteral("TMP_IMPOFT"), p.entete.champs(), {p.entete.valeurs()});
-        bases.locale.insertRows(QStringLiteral("TMP_IMPOF"), Colonnes_Lignes(), p.lignes);
+        static const QHash<QString, int> positionsEntete = Positions(Colonnes_Entete());
+        const QString entete = Insertion(bases.locale.table(QStringLiteral("TMP_IMPOFT")), Colonnes_Entete());
+        const QString ligne = Insertion(bases.locale.table(QStringLiteral("TMP_IMPOF")), Colonnes_Lignes());
+        bases.locale.execute(entete, p.entete.dans(Colonnes_Entete(), positionsEntete));
+        for (const db::Values &l : p.lignes)
+            bases.locale.execute(ligne, l);
+        travail.commit();
+        return true;
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Prepa_TMP: ") + e.userMessage());
+        return false;
+    }
+}
+
+bool Prepa_TMP_Seul(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
+{
+    try {
+        db::Transaction travail(bases.locale);
+        Vide_Tables_OF(bases.locale);
+        if (!Prepa_TMP(bases, numOF, numLig))
+            return false;
         travail.commit();
         return true;
     } catch (const db::Error &e) {

@@ -11,6 +11,7 @@
 #include "platform/database.h"
 
 #include <QString>
+#include <memory>
 
 namespace editions {
 
@@ -26,10 +27,40 @@ struct Bases_Edition {
 // The run's data bases; the common one only when it is configured.
 Bases_Edition Bases_Courantes();
 
-// Empties both work tables, then fills them for the order, its header row numbered numLig.
-// All of it or nothing: on a failure (an engine error, the order gone) the message
+// Empties both work tables: each print run does so before its first order. Throws
+// db::Error.
+void Vide_Tables_OF(const db::Database &locale);
+
+// What the orders of a run read alike, each read once for the run: the general
+// parameters (TPAR), the stock parameters (TPARA; none without a stock data base), and
+// the sections, jobs, job lines, customers, articles and routings as the orders meet
+// them. A run thus prints the data bases as they were when it met each row.
+class Lectures_Edition {
+public:
+    explicit Lectures_Edition(const Bases_Edition &bases); // throws db::Error
+    ~Lectures_Edition();
+    Lectures_Edition(const Lectures_Edition &) = delete;
+    Lectures_Edition &operator=(const Lectures_Edition &) = delete;
+
+    struct Impl;
+    Impl &impl() { return *d; }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Adds the order to the work tables, its header row numbered numLig, beside the orders
+// already there: one implementation for the order window (one order) and the edition in
+// series (each order of its run, in the run's transaction). All of it or nothing: on a
+// failure (an engine error, the order gone, an order already in the run) the message
 // "Prepa_TMP: " and what happened is shown, the tables stay as they were and false is
-// returned, so that no report opens on them.
+// returned.
 bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig);
+// The same within a run, with what it has read so far.
+bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig);
+
+// The order window's print: both tables emptied, then the one order, numbered numLig;
+// all of it or nothing, as Prepa_TMP.
+bool Prepa_TMP_Seul(const Bases_Edition &bases, const QString &numOF, qint32 numLig);
 
 } // namespace editions

@@ -256,9 +256,12 @@ QString Query::columnName(int column) const
 
 QHash<QString, Value> Query::fieldsByName() const
 {
+    // The record once: each of its copies holds every column's description.
+    const QSqlRecord record = m_statement.query().record();
     QHash<QString, Value> champs;
-    for (int c = 0; c < columnCount(); ++c)
-        champs.insert(columnName(c).toUpper(), value(c));
+    champs.reserve(record.count());
+    for (int c = 0; c < record.count(); ++c)
+        champs.insert(record.fieldName(c).toUpper(), value(c));
     return champs;
 }
 

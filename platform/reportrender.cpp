@@ -150,8 +150,9 @@ private:
         for (const CompiledSection &cs : m_compiled.sections) {
             if (cs.source->kind != kind || cs.source->group != group)
                 continue;
-            // A section that does not fit goes to the next page, unless the page is empty.
-            if (m_y + cs.source->height > m_bodyBottom && m_y > m_pageTop) {
+            // A section that does not fit goes to the next page, unless the page is empty;
+            // so does one that asks for a page of its own.
+            if ((cs.source->newPage || m_y + cs.source->height > m_bodyBottom) && m_y > m_pageTop) {
                 finishPage();
                 startPage();
             }

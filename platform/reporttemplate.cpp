@@ -244,7 +244,8 @@ Template Template::parse(const QString &text, const QString &source)
                                      : QPageLayout::Portrait;
             t.page.margin = reader.number(line, "margin", t.page.margin);
         } else if (kw == QLatin1String("table")) {
-            t.tables.append({reader.need(line, "name"), line.attrs.value(QStringLiteral("location")), {}});
+            t.tables.append({reader.need(line, "name"), line.attrs.value(QStringLiteral("location")), {},
+                             line.attrs.value(QStringLiteral("role"))});
         } else if (kw == QLatin1String("column")) {
             if (t.tables.isEmpty())
                 reader.fail(i + 1, QStringLiteral("colonne hors d'une table"));
@@ -274,6 +275,7 @@ Template Template::parse(const QString &text, const QString &source)
                 if (s.group < 1 || s.group > t.groups.size())
                     reader.fail(i + 1, QStringLiteral("niveau de groupe %1 non déclaré").arg(s.group));
             }
+            s.newPage = reader.number(line, "newpage", 0) != 0;
             t.sections.append(s);
         } else if (kw == QLatin1String("text") || kw == QLatin1String("field") || kw == QLatin1String("line")) {
             if (t.sections.isEmpty())
@@ -301,7 +303,8 @@ QString Template::toText() const
                                                                      : QStringLiteral("portrait"),
                     num(page.margin));
     for (const Table &table : tables) {
-        out << QStringLiteral("table name=%1 location=%2").arg(quotedText(table.name), quotedText(table.location));
+        out << QStringLiteral("table name=%1 location=%2").arg(quotedText(table.name), quotedText(table.location))
+                   + (table.role.isEmpty() ? QString() : QStringLiteral(" role=") + quotedText(table.role));
         for (const QString &field : table.fields)
             out << QStringLiteral("  column name=%1").arg(quotedText(field));
     }
@@ -322,6 +325,8 @@ QString Template::toText() const
         QString line = QStringLiteral("section kind=%1 height=%2").arg(it->second, num(s.height));
         if (s.group > 0)
             line += QStringLiteral(" group=%1").arg(s.group);
+        if (s.newPage)
+            line += QStringLiteral(" newpage=1");
         out << line;
         for (const ReportObject &o : s.objects)
             out << objectLine(o);

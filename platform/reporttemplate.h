@@ -5,7 +5,7 @@
 //
 //   VESTRAMO-RPT 1
 //   page size=A4 orientation=portrait margin=10
-//   table name=TMP_IMPOF location="C:/data/BDLOC.MDB"
+//   table name=TMP_IMPOF location="C:/data/BDLOC.MDB" role=work
 //     column name=NumOF
 //   link from={TMP_IMPOF.CodArt} to={TARTI.CodArt}
 //   formula name=SELECTION text="'Tous'"
@@ -57,6 +57,7 @@ struct Section {
     int group = 0; // group level from 1, for group headers and footers
     double height = 5;
     QList<ReportObject> objects;
+    bool newPage = false; // starts a page of its own, unless the page holds nothing yet
 };
 
 struct FormulaField {
@@ -69,6 +70,9 @@ struct Table {
     QString name;
     QString location; // full path of the data base file
     QStringList fields;
+    // The data base the table lies in when the print gives it no location: a role that the
+    // program knows ("work", "planning", "stock", "common"); empty: none.
+    QString role;
     QString fieldFullName(int position) const; // from 1: "{TABLE.FIELD}"
 };
 

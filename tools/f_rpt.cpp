@@ -6,6 +6,7 @@
 #include "shell/traduction.h"
 #include "tools/choix_rpt.h"
 #include "tools/param_edition.h"
+#include "tools/role_tables.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -81,6 +82,7 @@ void F_RPT::activation()
         Traduit_Textes(*m_report);
         Traduit_Formules(*m_report);
         Applique_Edition(*m_report, Param_Edition);
+        Localise_Par_Role(*m_report);
         sortie();
     } catch (const db::Error &e) { // the engine's errors too
         echec(name, QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.description()));

@@ -10,6 +10,10 @@
 #include "support/basetravail.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
+#include "tools/role_tables.h"
+
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QTest>
 
@@ -286,15 +290,79 @@ private slots:
         QCOMPARE(entete("LibSecDestin"), QStringLiteral("ZZ"));
     }
 
-    void videLesTablesAvant()
+    // A run adds its orders side by side; a second header of one order is refused whole.
+    void serieDOrdres()
     {
         f().insert(plan(), "TOFA", fixture::Champs{{"TOFA_NumOF", "000002"}, {"TOFA_CodArt", "SEUL"}});
-        QVERIFY(Prepa_TMP(m_bases, OF, 1));
-        QVERIFY(Prepa_TMP(m_bases, "000002", 3));
+        QVERIFY(Prepa_TMP(m_bases, OF, 0));
+        QVERIFY(Prepa_TMP(m_bases, "000002", 1));
+        QCOMPARE(m_bases.locale.scalar("SELECT group_concat(NumOF || ':' || NumLig) FROM TMP_IMPOFT").toString(),
+                 QStringLiteral("000001:0,000002:1"));
+        QCOMPARE(m_bases.locale.scalar("SELECT count(DISTINCT NumOF) FROM TMP_IMPOF").toLong(), 2);
+        const qint64 lignes = m_bases.locale.scalar("SELECT count(*) FROM TMP_IMPOF").toLong();
+        QVERIFY(!Prepa_TMP(m_bases, OF, 2));
+        QVERIFY(messages().first().startsWith(QStringLiteral("Prepa_TMP: ")));
+        QCOMPARE(m_bases.locale.scalar("SELECT count(*) FROM TMP_IMPOF").toLong(), lignes);
+    }
+
+    // The order window's print empties the tables first and holds its one order.
+    void ordreSeul()
+    {
+        f().insert(plan(), "TOFA", fixture::Champs{{"TOFA_NumOF", "000002"}, {"TOFA_CodArt", "SEUL"}});
+        QVERIFY(Prepa_TMP_Seul(m_bases, OF, 1));
+        QVERIFY(Prepa_TMP_Seul(m_bases, "000002", 3));
         QCOMPARE(m_bases.locale.scalar("SELECT count(*) FROM TMP_IMPOFT").toLong(), 1);
         QCOMPARE(entete("NumOF"), QStringLiteral("000002"));
         QCOMPARE(entete("NumLig"), QStringLiteral("3"));
         QCOMPARE(m_bases.locale.scalar("SELECT count(DISTINCT NumOF) FROM TMP_IMPOF").toLong(), 1);
+        // A failure keeps the last sheet whole.
+        QVERIFY(!Prepa_TMP_Seul(m_bases, "999999", 4));
+        QCOMPARE(entete("NumOF"), QStringLiteral("000002"));
+    }
+
+    // Order 000100 through the rules of the sheet, one change of the fixture per row: the
+    // header field or line count it decides.
+    void ordre000100_data()
+    {
+        QTest::addColumn<QString>("changement"); // statement on the planning data base; "" none
+        QTest::addColumn<QString>("champ");      // header field, or "#zone" for the lines of a zone
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("numéro") << "" << "NumOF" << "000100";
+        QTest::newRow("section de destination") << "" << "LibSecDestin" << "Montage";
+        QTest::newRow("section inconnue") << "UPDATE TOFA SET TOFA_Sec_Destin = 'ZZ'" << "LibSecDestin" << "ZZ";
+        QTest::newRow("sans section") << "UPDATE TOFA SET TOFA_Sec_Destin = NULL" << "LibSecDestin" << "";
+        QTest::newRow("affaire de l'imputation") << "" << "TAFS_Numaff" << "AF001";
+        QTest::newRow("affaire inconnue") << "UPDATE TOFA SET TOFA_IMPUT = 'ZZ999'" << "TAFS_Numaff" << "ZZ999";
+        QTest::newRow("affaire inconnue, client") << "UPDATE TOFA SET TOFA_IMPUT = 'ZZ999'" << "TCLI_RS" << "-";
+        QTest::newRow("ligne d'affaire") << "" << "TAFS_DETAIL_NumCmde" << "CMD9";
+        QTest::newRow("ligne Null lue 0") << "UPDATE TOFA SET TOFA_AFFNUMLIG = NULL" << "TAFS_DETAIL_NumCmde" << "ZERO";
+        QTest::newRow("autre ligne") << "UPDATE TOFA SET TOFA_AFFNUMLIG = 5" << "TAFS_DETAIL_NumCmde" << "-";
+        QTest::newRow("client") << "" << "TCLI_RS" << "Client SA";
+        QTest::newRow("instructions") << "" << "TOFA_Instr" << "Attention au sens";
+        QTest::newRow("instructions blanches") << "UPDATE TOFA SET TOFA_Instr = '  '" << "TOFA_Instr" << "-";
+        QTest::newRow("composition") << "" << "#0" << "2";
+        QTest::newRow("opérations des deux indices") << "" << "#1" << "2";
+        QTest::newRow("sans gamme") << "UPDATE TOFA SET TOFA_CodArt = 'SEUL'" << "#1" << "1";
+        QTest::newRow("article sans gamme, libellé") << "UPDATE TOFA SET TOFA_CodArt = 'SEUL'" << "TARTI_LIBART" << "-";
+        QTest::newRow("article inconnu") << "UPDATE TOFA SET TOFA_CodArt = 'NULLEPART'" << "Allee" << "-";
+    }
+    void ordre000100()
+    {
+        QFETCH(QString, changement);
+        QFETCH(QString, champ);
+        QFETCH(QString, attendu);
+        f().insert(commune(), "TAFS_DETAIL",
+                   fixture::Champs{{"TAFS_DETAIL_NUMAFF", "AF001"}, {"TAFS_DETAIL_NUMLIG", 0}, {"TAFS_DETAIL_NUMCMDE", "ZERO"}});
+        f().execute(plan(), "UPDATE TOFA SET TOFA_NumOF = '000100'");
+        f().execute(plan(), "UPDATE TOFA_MAT SET TOFA_MAT_NUMOF = '000100' WHERE TOFA_MAT_NUMOF = ?", {OF});
+        if (!changement.isEmpty())
+            f().execute(plan(), changement);
+        QVERIFY(Prepa_TMP(m_bases, QStringLiteral("000100"), 1));
+        QVERIFY(messages().isEmpty());
+        if (champ.startsWith(u'#'))
+            QCOMPARE(QString::number(zones(champ.mid(1).toInt())), attendu);
+        else
+            QCOMPARE(entete(champ), attendu);
     }
 
     // A failure says so and leaves the tables as they were: no report opens on them.
@@ -323,6 +391,35 @@ private slots:
         QCOMPARE(entete("NumLig"), QStringLiteral("4"));
         if (table.isEmpty())
             QCOMPARE(lignes(), avant);
+    }
+
+    // A run of two orders prints one sheet each, the template's tables found by their role
+    // in the running family, every field of the header and of the lines shown.
+    void uneFeuilleParOrdre()
+    {
+        f().insert(plan(), "TOFA", fixture::Champs{{"TOFA_NumOF", "000002"}, {"TOFA_CodArt", "SEUL"}});
+        QVERIFY(Prepa_TMP(m_bases, OF, 0));
+        QVERIFY(Prepa_TMP(m_bases, "000002", 1));
+        shell::Bases.Base_Locale = m_bases.locale;
+        shell::Chemins.Chemin_Plan = QFileInfo(plan()).absolutePath() + u'/';
+        shell::Chemins.Fichier_Plan = QFileInfo(plan()).fileName();
+        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt");
+        tools::Localise_Par_Role(t);
+        const QString pdf = f().programDir() + "IMPOF2.pdf";
+        QCOMPARE(rpt::exportPdf(t, pdf), 2);
+        shell::Bases = shell::EtatBases();
+        shell::Chemins = shell::EtatChemins();
+        QProcess outil;
+        outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(outil.waitForFinished());
+        const QString texte = QString::fromUtf8(outil.readAllStandardOutput());
+        for (const char *attendu :
+             {"Soc", "Ordre de fabrication n° 000001", "Produit fini", "5.00 PCE", "01 / 00", "Montage", "PL-7",
+              "A1 P2", "AF001-X", "AF001 / 2", "CMD9", "Client SA", "Bâti", "Repère : x1",
+              "Attention au sens", "Composition :", "Vis M6", "10.00 U", "Emplacement", "Opérations :", "Tournage",
+              "USI Usinage", "1.50 h", "0.2500 h", "Ordre de fabrication n° 000002"})
+            QVERIFY2(texte.contains(QString::fromUtf8(attendu)), qPrintable(QString::fromUtf8(attendu) + u'\n' + texte));
+        QVERIFY(!texte.contains(QStringLiteral("Teinte"))); // its print flag is off
     }
 
     // The shipped template reads the tables as filled, its sections named from TSEC.

@@ -1,0 +1,16 @@
+#pragma once
+// What an order sheet prints of an article (TARTI): its label, stock unit, free fields,
+// aisle and location, description and drawing number.
+
+#include "platform/database.h"
+
+#include <QHash>
+#include <optional>
+
+namespace stock {
+
+// Those fields as stored, keyed by field name in capitals; nothing when the article is
+// unknown or the stock data base is not open. Throws db::Error.
+std::optional<QHash<QString, db::Value>> Champs_Article_Edition(const db::Database &stock, const QString &code);
+
+} // namespace stock
