@@ -214,18 +214,8 @@ bool Calcul_Tard(const db::Database &plan, const QString &capa)
 {
     const QString prefixe = QStringLiteral("Proc. Calcul_tard : ");
     const Mode_Capa mode = Lit_Mode_Capa(capa);
-    Donnees_Planif donnees;
-    try {
-        donnees = Lit_Donnees_Planif(plan, Sens_Planif::Arriere, mode);
-    } catch (const db::Error &e) {
-        ui::msg(prefixe + e.userMessage());
-        return false;
-    }
-    if (!donnees.erreur.isEmpty()) {
-        ui::msg(prefixe + donnees.erreur);
-        return false;
-    }
-    return Termine_Planification(plan, Echelonne_Au_Plus_Tard(donnees, mode), prefixe);
+    return Lance_Planification(plan, Sens_Planif::Arriere, mode, prefixe,
+                               [mode](Donnees_Planif &donnees) { return Echelonne_Au_Plus_Tard(donnees, mode); });
 }
 
 } // namespace scheduling

@@ -165,18 +165,10 @@ bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujo
 {
     const QString prefixe = QStringLiteral("Proc. Calcul_tot : ");
     const Mode_Capa mode = Lit_Mode_Capa(capa);
-    Donnees_Planif donnees;
-    try {
-        donnees = Lit_Donnees_Planif(plan, Sens_Planif::Avant, mode);
-    } catch (const db::Error &e) {
-        ui::msg(prefixe + e.userMessage());
-        return false;
-    }
-    if (!donnees.erreur.isEmpty()) {
-        ui::msg(prefixe + donnees.erreur);
-        return false;
-    }
-    return Termine_Planification(plan, Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui), prefixe);
+    return Lance_Planification(plan, Sens_Planif::Avant, mode, prefixe,
+                               [mode, aujourdhui](Donnees_Planif &donnees) {
+                                   return Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui);
+                               });
 }
 
 } // namespace scheduling

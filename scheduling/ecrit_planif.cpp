@@ -31,4 +31,21 @@ bool Termine_Planification(const db::Database &plan, const Planification &planif
     return true;
 }
 
+bool Lance_Planification(const db::Database &plan, Sens_Planif sens, Mode_Capa mode, const QString &prefixe,
+                         const std::function<Planification(Donnees_Planif &)> &marche)
+{
+    Donnees_Planif donnees;
+    try {
+        donnees = Lit_Donnees_Planif(plan, sens, mode);
+    } catch (const db::Error &e) {
+        ui::msg(prefixe + e.userMessage());
+        return false;
+    }
+    if (!donnees.erreur.isEmpty()) {
+        ui::msg(prefixe + donnees.erreur);
+        return false;
+    }
+    return Termine_Planification(plan, marche(donnees), prefixe);
+}
+
 } // namespace scheduling

@@ -3,7 +3,10 @@
 // of TPLA_DETAIL and the lines reached get their planned dates, in one transaction.
 
 #include "platform/database.h"
+#include "scheduling/donnees_planif.h"
 #include "scheduling/plan_lignes.h"
+
+#include <functional>
 
 #include <QDate>
 #include <QList>
@@ -43,5 +46,10 @@ void Ecrit_Planification(const db::Database &plan, const Planification &planif);
 // stopped it. A data base failure writes nothing and shows the prefix ("Proc. Calcul_tot
 // : ") with its description. Returns whether the run reached its end and was written.
 bool Termine_Planification(const db::Database &plan, const Planification &planif, const QString &prefixe);
+
+// A whole run of either scheduler: reads its inputs (a failure, or a faulty line, is shown
+// after the prefix and nothing is written), walks them, then ends as above.
+bool Lance_Planification(const db::Database &plan, Sens_Planif sens, Mode_Capa mode, const QString &prefixe,
+                         const std::function<Planification(Donnees_Planif &)> &marche);
 
 } // namespace scheduling

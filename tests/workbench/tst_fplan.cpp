@@ -2,7 +2,7 @@
 // the rights, the checks of its activation, the selection of the grid and the toolbar that
 // follows it, the clearing commands, and the initial states of its options frame.
 
-#include "planfixture.h"
+#include "testfplan.h"
 #include "forms/f_calendar.h"
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
@@ -40,22 +40,10 @@ const QString Sans_Article_F = QStringLiteral("Aucune plannification ne peut êt
 
 } // namespace
 
-class tst_fplan : public QObject {
+class tst_fplan : public fixture::TestFPLAN {
     Q_OBJECT
 
-    std::unique_ptr<fixture::PlanFixture> m_family;
-    std::optional<fixture::RunState> m_etat;
-    QPointer<FPLAN> w;
 
-    fixture::PlanFixture &f() { return *m_family; }
-    QStringList messages() const { return m_family->prompts->texts(); }
-
-    void ouvre()
-    {
-        w = new FPLAN;
-        QVERIFY(fixture::montre(w));
-        QTRY_VERIFY(!w->En_Chargement);
-    }
     // The lines in the grid; the blank row that the grid offers for typing is none.
     QStringList articlesVus() const
     {
@@ -101,16 +89,12 @@ private slots:
     void initTestCase() { ui::installFrench(*qApp); }
     void init()
     {
-        m_family = std::make_unique<fixture::PlanFixture>();
-        m_etat.emplace(*m_family);
-        QVERIFY(f().ouvre());
+        QVERIFY(demarre());
     }
     void cleanup()
     {
-        delete w.data();
+        termine();
         shell::Marques_Menu().effacer();
-        m_etat.reset();
-        m_family.reset();
     }
 
     // The menu entry opens the window and lights its shortcut; the shortcut and the entry
@@ -151,8 +135,7 @@ private slots:
 
     void sitesMultiples()
     {
-        m_family.reset();
-        m_etat.reset();
+        termine();
         m_family = std::make_unique<fixture::PlanFixture>();
         m_etat.emplace(*m_family);
         QVERIFY(f().ouvre(3, false, false, 2));

@@ -2,7 +2,7 @@
 // typed line and its checks, a priority and a delivery date that the dependent rows above
 // follow and keep once written, the deletion of a line.
 
-#include "planfixture.h"
+#include "testfplan.h"
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
@@ -22,22 +22,16 @@
 using namespace workbench;
 using namespace workbench::col_pla;
 
-class tst_fplan_grille : public QObject {
+class tst_fplan_grille : public fixture::TestFPLAN {
     Q_OBJECT
 
-    std::unique_ptr<fixture::PlanFixture> m_family;
-    std::optional<fixture::RunState> m_etat;
-    QPointer<FPLAN> w;
-
-    fixture::PlanFixture &f() { return *m_family; }
-    QStringList messages() const { return m_family->prompts->texts(); }
     grid::GridModel *g() const { return w->DBG_PLA->grid(); }
 
     void ouvre()
     {
-        w = new FPLAN;
-        QVERIFY(fixture::montre(w));
-        QTRY_VERIFY(!w->En_Chargement);
+        TestFPLAN::ouvre();
+        if (QTest::currentTestFailed())
+            return;
         w->Reaffich(); // by priority, job and job line: dependent rows above their direct need
     }
     // A direct need of A100 with its two dependent rows, and another direct need.
@@ -70,17 +64,13 @@ private slots:
     void initTestCase() { ui::installFrench(*qApp); }
     void init()
     {
-        m_family = std::make_unique<fixture::PlanFixture>();
-        m_etat.emplace(*m_family);
-        QVERIFY(f().ouvre());
+        QVERIFY(demarre());
     }
     void cleanup()
     {
-        delete w.data();
+        termine();
         shell::Chemins.Chemin_Commune.clear();
         shell::Bases.Base_Commune = {};
-        m_etat.reset();
-        m_family.reset();
     }
 
     // A job typed in the job form is looked up in the common data base: known, the row

@@ -2,7 +2,7 @@
 // after a row check's message, the blank row at the end of a long plan without reading
 // it, and the article label after the rows are bound again.
 
-#include "planfixture.h"
+#include "testfplan.h"
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "support/fenetre.h"
@@ -41,21 +41,16 @@ protected:
 
 } // namespace
 
-class tst_fplan_grille_focus : public QObject {
+class tst_fplan_grille_focus : public fixture::TestFPLAN {
     Q_OBJECT
 
-    std::unique_ptr<fixture::PlanFixture> m_family;
-    std::optional<fixture::RunState> m_etat;
-    QPointer<FPLAN> w;
-
-    fixture::PlanFixture &f() { return *m_family; }
     grid::GridModel *g() const { return w->DBG_PLA->grid(); }
 
     void ouvre()
     {
-        w = new FPLAN;
-        QVERIFY(fixture::montre(w));
-        QTRY_VERIFY(!w->En_Chargement);
+        TestFPLAN::ouvre();
+        if (QTest::currentTestFailed())
+            return;
         w->Reaffich();
     }
     // n direct needs, the first of A200, the others of A100, each of its job.
@@ -88,15 +83,11 @@ private slots:
     void initTestCase() { ui::installFrench(*qApp); }
     void init()
     {
-        m_family = std::make_unique<fixture::PlanFixture>();
-        m_etat.emplace(*m_family);
-        QVERIFY(f().ouvre());
+        QVERIFY(demarre());
     }
     void cleanup()
     {
-        delete w.data();
-        m_etat.reset();
-        m_family.reset();
+        termine();
     }
 
     // The message of a row check takes the focus away and gives it back to the window;

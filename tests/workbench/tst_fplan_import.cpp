@@ -2,7 +2,7 @@
 // replenishment needs; the plan's lines show, the schedule rows are gone and the import
 // is offered again only on an empty plan.
 
-#include "planfixture.h"
+#include "testfplan.h"
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
@@ -18,21 +18,10 @@
 
 using namespace workbench;
 
-class tst_fplan_import : public QObject {
+class tst_fplan_import : public fixture::TestFPLAN {
     Q_OBJECT
 
-    std::unique_ptr<fixture::PlanFixture> m_family;
-    std::optional<fixture::RunState> m_etat;
-    QPointer<FPLAN> w;
 
-    fixture::PlanFixture &f() { return *m_family; }
-
-    void ouvre()
-    {
-        w = new FPLAN;
-        QVERIFY(fixture::montre(w));
-        QTRY_VERIFY(!w->En_Chargement);
-    }
     QStringList lignesVues() const
     {
         QStringList lignes;
@@ -45,9 +34,7 @@ private slots:
     void initTestCase() { ui::installFrench(*qApp); }
     void init()
     {
-        m_family = std::make_unique<fixture::PlanFixture>();
-        m_etat.emplace(*m_family);
-        QVERIFY(f().ouvre());
+        QVERIFY(demarre());
         shell::Bases.Base_Commune =
             shell::Bases.Base_Plan.attachedFile(f().family().communePath, QStringLiteral("commune"));
         const QString plan = f().family().planPath;
@@ -73,11 +60,9 @@ private slots:
     }
     void cleanup()
     {
-        delete w.data();
+        termine();
         shell::Marques_Menu().effacer();
         shell::Bases.Base_Commune = {};
-        m_etat.reset();
-        m_family.reset();
     }
 
     void import_data()

@@ -2,7 +2,7 @@
 // the dependent lines, merged as the boxes say, the grid shows them and the toolbar
 // moves on to their clearing; the clearing takes them away again.
 
-#include "planfixture.h"
+#include "testfplan.h"
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
@@ -19,21 +19,10 @@
 
 using namespace workbench;
 
-class tst_fplan_induits : public QObject {
+class tst_fplan_induits : public fixture::TestFPLAN {
     Q_OBJECT
 
-    std::unique_ptr<fixture::PlanFixture> m_family;
-    std::optional<fixture::RunState> m_etat;
-    QPointer<FPLAN> w;
 
-    fixture::PlanFixture &f() { return *m_family; }
-
-    void ouvre()
-    {
-        w = new FPLAN;
-        QVERIFY(fixture::montre(w));
-        QTRY_VERIFY(!w->En_Chargement);
-    }
     // "ARTICLE JOB LEVEL QTY" for each row of the grid.
     QStringList lignesVues() const
     {
@@ -55,9 +44,7 @@ private slots:
     void initTestCase() { ui::installFrench(*qApp); }
     void init()
     {
-        m_family = std::make_unique<fixture::PlanFixture>();
-        m_etat.emplace(*m_family);
-        QVERIFY(f().ouvre());
+        QVERIFY(demarre());
         // Two jobs need P; P is made of 2 S, of which 1 is in stock. Neither has a routing
         // of cycle days, so the links are taken at the delivery date.
         f().fabriques({"P:FAB", "S:FAB"});
@@ -73,10 +60,8 @@ private slots:
     }
     void cleanup()
     {
-        delete w.data();
+        termine();
         shell::Marques_Menu().effacer();
-        m_etat.reset();
-        m_family.reset();
     }
 
     void calcul_data()
