@@ -106,8 +106,13 @@ private slots:
         QCOMPARE(shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan, f.planPath);
         shell::Bases.Base_Plan = db::Database::open(f.planPath);
         shell::Bases.Base_Stock = db::Database::open(f.stockPath);
-        db::Database locale = db::Database::create(f.programDir + QStringLiteral("BDLOC.MDB"), db::Durability::Scratch);
-        db::Database::open(f.planPath, true).copyTablesTo({QStringLiteral("TMP_CAL")}, locale);
+        // The work file attached to the planning connection as the program has it: its TMP_
+        // tables share their names with the planning file's templates.
+        const QString bdloc = f.programDir + QStringLiteral("BDLOC.MDB");
+        db::Database::create(bdloc, db::Durability::Scratch).close();
+        db::Database locale = shell::Bases.Base_Plan.attachedFile(bdloc, QStringLiteral("locale"), db::Naming::Qualified,
+                                                                   db::Durability::Scratch);
+        shell::Bases.Base_Plan.copyTablesTo({QStringLiteral("TMP_CAL")}, locale);
         for (const schema::IndexTravail &i : schema::workTableIndexes())
             if (i.table == u"TMP_CAL")
                 locale.createIndex(i.table, i.index);

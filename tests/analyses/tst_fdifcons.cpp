@@ -63,7 +63,12 @@ private slots:
         shell::Chemins.Chemin_Plan = QFileInfo(plan()).absolutePath() + u'/';
         shell::Chemins.Fichier_Plan = QFileInfo(plan()).fileName();
         shell::Bases.Base_Plan = db::Database::open(plan());
-        db::Database locale = db::Database::create(f().programDir() + "BDLOC.MDB", db::Durability::Scratch);
+        // The work file attached to the planning connection as the program has it: its TMP_
+        // tables share their names with the planning file's templates.
+        const QString bdloc = f().programDir() + "BDLOC.MDB";
+        db::Database::create(bdloc, db::Durability::Scratch).close();
+        db::Database locale = shell::Bases.Base_Plan.attachedFile(bdloc, QStringLiteral("locale"), db::Naming::Qualified,
+                                                                   db::Durability::Scratch);
         shell::Bases.Base_Plan.copyTablesTo({QStringLiteral("TMP_DIFCONS")}, locale);
         shell::Bases.Base_Locale = locale;
         for (const char *modele : {"ImpDifConsDet", "ImpDifConsSyn", "ImpDifConsSec"})
@@ -174,12 +179,11 @@ private slots:
         QCOMPARE(w->CTX_DATE[0]->text(), QStringLiteral("01/03/2024"));
         QCOMPARE(m_imprimes, (QStringList{"BDLOC.MDB:Bilan de production", "BDLOC.MDB:Bilan de production par section"}));
         // Order 000020 has neither materials nor hours: no row of its own.
-        QCOMPARE(shell::Bases.Base_Locale.scalar("SELECT group_concat(DISTINCT TMP_DIFCONS_NumOF) FROM TMP_DIFCONS")
-                     .toString(),
+        const db::Database &locale = shell::Bases.Base_Locale;
+        const QString table = locale.table(QStringLiteral("TMP_DIFCONS"));
+        QCOMPARE(locale.scalar("SELECT group_concat(DISTINCT TMP_DIFCONS_NumOF) FROM " + table).toString(),
                  QStringLiteral("000010"));
-        QCOMPARE(shell::Bases.Base_Locale
-                     .scalar("SELECT TMP_DIFCONS_QteCons FROM TMP_DIFCONS WHERE TMP_DIFCONS_CodArt = 'VIS'")
-                     .toDouble(),
+        QCOMPARE(locale.scalar("SELECT TMP_DIFCONS_QteCons FROM " + table + " WHERE TMP_DIFCONS_CodArt = 'VIS'").toDouble(),
                  5.0);
     }
 };

@@ -12,6 +12,7 @@
 #include "purchase/demande_achat.h"
 #include "shell/demarrage.h"
 #include "shell/etat.h"
+#include "shell/ouverture_bases.h"
 #include "stock/ouvre_stock.h"
 #include "support/promptsscope.h"
 
@@ -50,8 +51,10 @@ private slots:
         demo::remplirFamille(m_famille, 1);
         m_prompts = std::make_unique<fixture::PromptsScope>();
         shell::Bases.Base_Plan = db::Database::open(m_famille.planPath);
-        shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(m_famille.stockPath, QStringLiteral("stock"));
-        shell::Bases.Base_Achat = db::Database::open(m_famille.achatPath);
+        // Attached to the planning connection as the program opens them: a statement that
+        // named the purchasing file's shared tables bare would be refused here.
+        shell::Bases.Base_Stock = shell::Ouvre_Base_Produit(1, m_famille.stockPath);
+        shell::Bases.Base_Achat = shell::Ouvre_Base_Produit(5, m_famille.achatPath);
         const QFileInfo stock(m_famille.stockPath);
         shell::Chemins.Chemin_Stock = stock.absolutePath() + u'/';
         shell::Chemins.Fichier_Stock = stock.fileName();

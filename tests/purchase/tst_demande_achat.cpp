@@ -1,6 +1,8 @@
 // The purchase requests of TDEM: whether a job holds one of an origin for an article.
 
 #include "purchase/demande_achat.h"
+#include "shell/etat.h"
+#include "shell/ouverture_bases.h"
 #include "support/fixturefamily.h"
 
 #include <QTest>
@@ -14,6 +16,14 @@ class tst_demande_achat : public QObject {
     db::Database m_achat;
 
 private slots:
+    // On its own connection, and attached to the planning one as the program opens it:
+    // there its TPAR shares a name with the planning file's, so its statements run guarded.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("attached");
+        QTest::newRow("own connection") << false;
+        QTest::newRow("attached") << true;
+    }
     void init()
     {
         m_family = std::make_unique<fixture::FixtureFamily>();
@@ -21,11 +31,18 @@ private slots:
                          QList<Champs>{{{"TDEM_Codart", "A"}, {"TDEM_Ori", "P"}, {"TDEM_Imput", "AFF1"},
                                         {"TDEM_Emploi", "X"}},
                                        {{"TDEM_Codart", "B"}, {"TDEM_Ori", "M"}, {"TDEM_Imput", "AFF1"}}});
-        m_achat = m_family->open(m_family->family().achatPath);
+        QFETCH_GLOBAL(bool, attached);
+        if (attached) {
+            shell::Bases.Base_Plan = db::Database::open(m_family->family().planPath);
+            m_achat = shell::Ouvre_Base_Produit(5, m_family->family().achatPath);
+        } else {
+            m_achat = m_family->open(m_family->family().achatPath);
+        }
     }
     void cleanup()
     {
         m_achat = {};
+        shell::Bases.Base_Plan = {};
         m_family.reset();
     }
 

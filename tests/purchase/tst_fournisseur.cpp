@@ -1,6 +1,8 @@
 // The suppliers of TFOU: whether a code is known, and the supplier pick list.
 
 #include "purchase/fournisseur.h"
+#include "shell/etat.h"
+#include "shell/ouverture_bases.h"
 #include "support/fixturefamily.h"
 
 #include <QTest>
@@ -15,6 +17,14 @@ class tst_fournisseur : public QObject {
     db::Database m_achat;
 
 private slots:
+    // On its own connection, and attached to the planning one as the program opens it:
+    // there its TPAR shares a name with the planning file's, so its statements run guarded.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("attached");
+        QTest::newRow("own connection") << false;
+        QTest::newRow("attached") << true;
+    }
     void init()
     {
         m_family = std::make_unique<fixture::FixtureFamily>();
@@ -23,11 +33,18 @@ private slots:
                                        {{"TFOU_CodFourn", "FONDERIE"},
                                         {"TFOU_RSFourn", "Fonderie du Nord"},
                                         {"TFOU_CmdeVille", "Lille"}}});
-        m_achat = m_family->open(m_family->family().achatPath);
+        QFETCH_GLOBAL(bool, attached);
+        if (attached) {
+            shell::Bases.Base_Plan = db::Database::open(m_family->family().planPath);
+            m_achat = shell::Ouvre_Base_Produit(5, m_family->family().achatPath);
+        } else {
+            m_achat = m_family->open(m_family->family().achatPath);
+        }
     }
     void cleanup()
     {
         m_achat = {};
+        shell::Bases.Base_Plan = {};
         m_family.reset();
     }
 
