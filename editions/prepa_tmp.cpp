@@ -23,6 +23,7 @@ struct Lectures_Edition::Impl {
     QHash<QString, QString> sections; // code -> label; the code itself when unknown
     QHash<QString, std::optional<Champs>> affaires, lignes, clients, articles;
     QHash<QString, techdata::Gamme> gammes;
+    QString insertionEntete, insertionLigne; // the statements writing the work tables
 
     // The row of that key, read on its first use.
     template <typename Lire>
@@ -175,14 +176,20 @@ struct Preparation {
 // What the order's own fields give every line.
 Ligne Debut_Ligne(const Champs &of, const db::Value &affaire)
 {
+    // Each line field with the order's field it copies, named as the row read holds it.
+    static const QList<std::pair<QString, QString>> propres = [] {
+        QList<std::pair<QString, QString>> p;
+        for (const char *c : {"NumOF", "VarGam", "Date", "IMPUT", "CodArt", "Varnom", "Qte", "DebPrev", "FinPrev",
+                              "USER1", "USER2", "USER3"})
+            p.append({QString::fromLatin1(c), (QStringLiteral("TOFA_") + QString::fromLatin1(c)).toUpper()});
+        p.append({QStringLiteral("SecDestin"), QStringLiteral("TOFA_SEC_DESTIN")});
+        return p;
+    }();
     Ligne l;
-    const QStringList propres = {"NumOF", "VarGam", "Date", "IMPUT", "CodArt", "Varnom", "Qte",
-                                 "DebPrev", "FinPrev", "USER1", "USER2", "USER3"};
-    for (const QString &c : propres)
-        l.pose(c, Stocke(of, QStringLiteral("TOFA_") + c));
-    l.pose(QStringLiteral("SecDestin"), Stocke(of, QStringLiteral("TOFA_Sec_Destin")));
+    for (const auto &[champ, source] : propres)
+        l.pose(champ, of.value(source));
     l.pose(QStringLiteral("NumAff"), affaire);
-    l.pose(QStringLiteral("AffNumlig"), Stocke(of, QStringLiteral("TOFA_AFFNUMLIG")));
+    l.pose(QStringLiteral("AffNumlig"), of.value(QStringLiteral("TOFA_AFFNUMLIG")));
     return l;
 }
 
@@ -341,7 +348,9 @@ void Vide_Tables_OF(const db::Database &locale)
 
 Lectures_Edition::Lectures_Edition(const Bases_Edition &bases)
     : d(new Impl{bases, techdata::Lire_Parametres(bases.plan),
-                 bases.stock.isOpen() ? stock::Lire_Parametres_Stock(bases.stock) : Champs(), {}, {}, {}, {}, {}, {}})
+                 bases.stock.isOpen() ? stock::Lire_Parametres_Stock(bases.stock) : Champs(), {}, {}, {}, {}, {}, {},
+                 Insertion(bases.locale.table(QStringLiteral("TMP_IMPOFT")), Colonnes_Entete()),
+                 Insertion(bases.locale.table(QStringLiteral("TMP_IMPOF")), Colonnes_Lignes())})
 {
 }
 
@@ -361,16 +370,18 @@ bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
 bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig)
 {
     try {
-        // Everything read first: the work data base is written in one short transaction,
-        // a save point of the run's own when the caller holds one.
-        const Preparation p = Prepare(bases, lectures.impl(), numOF, numLig);
+        // Everything read first, each file locked once for the order's reads (and free
+        // again before any message): the work data base is then written in one short
+        // transaction, a save point of the run's own when the caller holds one.
+        const Preparation p = [&] {
+            db::ReadTransaction lecture(bases.plan);
+            return Prepare(bases, lectures.impl(), numOF, numLig);
+        }();
         db::Transaction travail(bases.locale);
         static const QHash<QString, int> positionsEntete = Positions(Colonnes_Entete());
-        const QString entete = Insertion(bases.locale.table(QStringLiteral("TMP_IMPOFT")), Colonnes_Entete());
-        const QString ligne = Insertion(bases.locale.table(QStringLiteral("TMP_IMPOF")), Colonnes_Lignes());
-        bases.locale.execute(entete, p.entete.dans(Colonnes_Entete(), positionsEntete));
-        for (const db::Values &l : p.lignes)
-            bases.locale.execute(ligne, l);
+        const Lectures_Edition::Impl &l = lectures.impl();
+        bases.locale.execute(l.insertionEntete, p.entete.dans(Colonnes_Entete(), positionsEntete));
+        bases.locale.executeRows(l.insertionLigne, p.lignes);
         travail.commit();
         return true;
     } catch (const db::Error &e) {

@@ -1023,4 +1023,27 @@ bool Transaction::heldOnSharedBase()
     return sharedWriteTransactions > 0;
 }
 
+// ---------------------------------------------------------------- ReadTransaction
+
+ReadTransaction::ReadTransaction(const Database &base) : m_base(base)
+{
+    if (!m_base.isOpen())
+        throw notOpen();
+    if (m_base.d->transactionDepth > 0)
+        return;
+    m_base.execute(QStringLiteral("BEGIN"));
+    m_begun = true;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (!m_begun || !m_base.isOpen())
+        return;
+    try {
+        m_base.execute(QStringLiteral("COMMIT"));
+    } catch (const Error &) {
+        // Nothing was written: the engine has ended the transaction itself.
+    }
+}
+
 } // namespace db

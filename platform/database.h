@@ -223,6 +223,7 @@ private:
     std::shared_ptr<Impl> d;
     std::shared_ptr<const Attachment> m_attachment; // set on a handle on an attached file
     friend class Transaction;
+    friend class ReadTransaction;
 };
 
 // Rolled back unless committed. Writing transactions begin at once, so that a writer
@@ -251,6 +252,22 @@ private:
     Database m_base;
     int m_depth = 0; // transactions already open on the connection when this one began
     bool m_done = false;
+};
+
+// Reads under one lock of each file they reach, taken as they reach it, instead of one
+// per statement; they see one state of the files. Nothing is written under it, and no
+// one may be asked anything while it is open: other stations' writers wait for it. Inside
+// a transaction of the connection it adds nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(const Database &base);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    Database m_base;
+    bool m_begun = false;
 };
 
 } // namespace db

@@ -90,6 +90,7 @@ private slots:
     void scratchDurability();
     void transactionRollsBack();
     void nestedTransaction();
+    void readTransaction();
     void engineVersion();
     void rowVersionSeesOtherStations_data();
     void rowVersionSeesOtherStations();
@@ -952,6 +953,30 @@ void tst_database::nestedTransaction()
     // A new transaction after them is an outer one again.
     Transaction next(base);
     QVERIFY(!next.nested());
+}
+
+void tst_database::readTransaction()
+{
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('A')");
+    Database other = Database::open(path("base.db"));
+    {
+        ReadTransaction reads(base);
+        QVERIFY(!base.inTransaction()); // a writer would not be nested in it
+        QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 1);
+    }
+    other.execute("INSERT INTO TART (TART_CODE) VALUES ('B')"); // the file is free again
+    {
+        Transaction work(base);
+        base.execute("INSERT INTO TART (TART_CODE) VALUES ('C')");
+        {
+            ReadTransaction reads(base); // inside a unit of work: it adds nothing
+            QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 3);
+        }
+        QVERIFY(base.inTransaction());
+        work.commit();
+    }
+    QCOMPARE(other.scalar("SELECT COUNT(*) FROM TART").toLong(), 3);
 }
 
 void tst_database::engineVersion()
