@@ -2,8 +2,7 @@
 
 #include "purchase/fournisseur.h"
 #include "shell/etat.h"
-#include "shell/ouverture_bases.h"
-#include "support/fixturefamily.h"
+#include "support/baseachat.h"
 
 #include <QTest>
 
@@ -34,12 +33,7 @@ private slots:
                                         {"TFOU_RSFourn", "Fonderie du Nord"},
                                         {"TFOU_CmdeVille", "Lille"}}});
         QFETCH_GLOBAL(bool, attached);
-        if (attached) {
-            shell::Bases.Base_Plan = db::Database::open(m_family->family().planPath);
-            m_achat = shell::Ouvre_Base_Produit(5, m_family->family().achatPath);
-        } else {
-            m_achat = m_family->open(m_family->family().achatPath);
-        }
+        m_achat = fixture::baseAchat(*m_family, attached);
     }
     void cleanup()
     {
