@@ -279,20 +279,20 @@ private slots:
             << QStringList{"1|11.06|11.06", "2|11.06|11.06", "3|11.06|11.06", "4|11.06|11.06"} << rien;
 
         // Cycles and the weekday rule.
-        QTest::newRow("cycle of 3 days at used part 0.4, then the working day before its first day")
+        QTest::newRow("cycle of 3 days with 0.4 of the day used, then the working day before its first day")
             << Semaines << Sections << QStringList{"A|00|20|S1|3.2|0", "A|00|10|S1|6|0|3", "A|00|5|S1|1|0"} << rien
             << QStringList{"A|00|1|12.06|0|1"} << "F"
             << QStringList{"1|S1|11.06|3.2000|0.6000|1.0000", "1|S1|10.06|2.0000|0.0000|1.0000",
                            "1|S1|09.06|2.0000|0.0000|1.0000", "1|S1|08.06|2.0000|0.0000|1.0000",
                            "1|S1|05.06|1.0000|0.8750|1.0000"}
             << QStringList{"1|05.06|11.06"} << rien;
-        QTest::newRow("cycle of 2.5 days at used part 0.4: 3 days")
+        QTest::newRow("cycle of 2.5 days with 0.4 of the day used: 3 days")
             << Semaines << Sections << QStringList{"A|00|20|S1|3.2|0", "A|00|10|S1|1|0.5|2.5"} << rien
             << QStringList{"A|00|10|12.06|0|1"} << "F"
             << QStringList{"1|S1|11.06|3.2000|0.6000|1.0000", "1|S1|10.06|2.4000|0.0000|1.0000",
                            "1|S1|09.06|2.4000|0.0000|1.0000", "1|S1|08.06|2.4000|0.0000|1.0000"}
             << QStringList{"1|08.06|11.06"} << rien;
-        QTest::newRow("cycle of 2.5 days at used part 0.5: 2 days")
+        QTest::newRow("cycle of 2.5 days with 0.5 of the day used: 2 days")
             << Semaines << Sections << QStringList{"A|00|20|S1|4|0", "A|00|10|S1|1|0.5|2.5"} << rien
             << QStringList{"A|00|10|12.06|0|1"} << "F"
             << QStringList{"1|S1|11.06|4.0000|0.5000|1.0000", "1|S1|10.06|2.4000|0.0000|1.0000",

@@ -194,10 +194,10 @@ private slots:
         QTest::addColumn<double>("duree");
         QTest::addColumn<double>("part");
         QTest::addColumn<int>("jours");
-        QTest::newRow("arrière 3 jours, part 0.4") << true << 3.0 << 0.4 << 3;
-        QTest::newRow("arrière 2.5, part 0.4") << true << 2.5 << 0.4 << 3;
-        QTest::newRow("arrière 2.5, part 0.5") << true << 2.5 << 0.5 << 2;
-        QTest::newRow("arrière 2.5, part 0.6") << true << 2.5 << 0.6 << 2;
+        QTest::newRow("arrière 3 jours, journée entamée à 0.4") << true << 3.0 << 0.4 << 3;
+        QTest::newRow("arrière 2.5, journée entamée à 0.4") << true << 2.5 << 0.4 << 3;
+        QTest::newRow("arrière 2.5, journée entamée à 0.5") << true << 2.5 << 0.5 << 2;
+        QTest::newRow("arrière 2.5, journée entamée à 0.6") << true << 2.5 << 0.6 << 2;
         QTest::newRow("arrière, zéro jour") << true << 0.01 << 0.0 << 0;
         QTest::newRow("avant 2 jours") << false << 2.0 << 0.7 << 3;
         QTest::newRow("avant 2.5") << false << 2.5 << 0.0 << 3;
