@@ -885,25 +885,29 @@ void Database::copyTablesTo(const QStringList &tables, const Database &dest) con
         throw notOpen();
     if (tables.isEmpty())
         return;
-    const auto create = [&](const TablesToCopy &copied, const QString &sourceId) {
+    // Creates each table in the destination; fill(target, table) copies the rows of those that hold some.
+    const auto create = [&](const TablesToCopy &copied, const auto &fill) {
         for (qsizetype i = 0; i < tables.size(); ++i) {
             const QString target = dest.qualified(tables.at(i));
             dest.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                              .arg(target, copied.columns.value(tables.at(i).toUpper()).join(QStringLiteral(", "))));
             if (copied.withRows.contains(i))
-                dest.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(target, sourceId, sqlite::quoteId(tables.at(i))));
+                fill(target, tables.at(i));
         }
+    };
+    // Rows read through the destination's connection, from the source attached under that name.
+    const auto fromSchema = [&](const QString &sourceId) {
+        return [&dest, sourceId](const QString &target, const QString &table) {
+            dest.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(target, sourceId, sqlite::quoteId(table)));
+        };
     };
     if (dest.d == d) { // a file attached to this one's connection: read there, as it is now
         Transaction work(dest);
         const TablesToCopy copied = onFile(path(), [&] { return describeTables(*this, schema(), tables, path()); });
-        for (qsizetype i = 0; i < tables.size(); ++i) {
-            const QString target = dest.qualified(tables.at(i));
-            dest.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                             .arg(target, copied.columns.value(tables.at(i).toUpper()).join(QStringLiteral(", "))));
-            if (copied.withRows.contains(i)) // through this handle: the source's name is this file's
-                execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, qualified(tables.at(i))));
-        }
+        // Through this handle: the source's name is this file's.
+        create(copied, [&](const QString &target, const QString &table) {
+            execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, qualified(table)));
+        });
         work.commit();
         return;
     }
@@ -911,7 +915,7 @@ void Database::copyTablesTo(const QStringList &tables, const Database &dest) con
         const TablesToCopy copied = onFile(path(), [&] { return describeTables(*this, schema(), tables, path()); });
         if (copied.withRows.isEmpty()) {
             Transaction work(dest);
-            create(copied, QString());
+            create(copied, fromSchema(QString()));
             work.commit();
             return;
         }
@@ -926,7 +930,7 @@ void Database::copyTablesTo(const QStringList &tables, const Database &dest) con
     });
     try {
         Transaction work(dest);
-        create(describeTables(dest, source, tables, path()), sourceId);
+        create(describeTables(dest, source, tables, path()), fromSchema(sourceId));
         work.commit();
     } catch (...) {
         dest.detach(source);
