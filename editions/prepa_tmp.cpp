@@ -4,6 +4,7 @@
 #include "orders/ligne_matiere.h"
 #include "orders/ordre.h"
 #include "platform/prompts.h"
+#include "requirements/lignes_affaire.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/article_edition.h"
@@ -11,6 +12,8 @@
 #include "techdata/gamme.h"
 #include "techdata/parametres.h"
 #include "techdata/section.h"
+
+#include <optional>
 
 namespace editions {
 
@@ -46,12 +49,12 @@ struct Lectures_Edition::Impl {
     }
     const std::optional<Champs> &affaire(const QString &numAff)
     {
-        return lu(affaires, numAff.toUpper(), [&] { return Lit_Affaire(bases.commune, numAff); });
+        return lu(affaires, numAff.toUpper(), [&] { return requirements::Lit_Affaire(bases.commune, numAff); });
     }
     const std::optional<Champs> &ligne(const QString &numAff, qint64 numLig)
     {
         return lu(lignes, numAff.toUpper() + u'\x1f' + QString::number(numLig),
-                  [&] { return Lit_Ligne_Affaire(bases.commune, numAff, numLig); });
+                  [&] { return requirements::Lit_Ligne_Affaire(bases.commune, numAff, numLig); });
     }
     const std::optional<Champs> &client(const QString &code)
     {
@@ -356,53 +359,68 @@ Lectures_Edition::Lectures_Edition(const Bases_Edition &bases)
 
 Lectures_Edition::~Lectures_Edition() = default;
 
+namespace {
+
+// Adds the order's rows; throws db::Error and writes nothing of the order on a failure.
+void Ajoute_OF(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig)
+{
+    // Everything read first, each file locked once for the order's reads: the work data
+    // base is then written in one short transaction, a save point of the run's own when
+    // the caller holds one.
+    const Preparation p = [&] {
+        db::ReadTransaction lecture(bases.plan);
+        return Prepare(bases, lectures.impl(), numOF, numLig);
+    }();
+    db::Transaction travail(bases.locale);
+    static const QHash<QString, int> positionsEntete = Positions(Colonnes_Entete());
+    const Lectures_Edition::Impl &l = lectures.impl();
+    bases.locale.execute(l.insertionEntete, p.entete.dans(Colonnes_Entete(), positionsEntete));
+    bases.locale.executeRows(l.insertionLigne, p.lignes);
+    travail.commit();
+}
+
+bool Echec_Prepa_TMP(const db::Error &e)
+{
+    ui::msg(QStringLiteral("Prepa_TMP: ") + e.userMessage());
+    return false;
+}
+
+} // namespace
+
 bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
 {
     try {
         Lectures_Edition lectures(bases);
         return Prepa_TMP(bases, lectures, numOF, numLig);
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("Prepa_TMP: ") + e.userMessage());
-        return false;
+        return Echec_Prepa_TMP(e);
     }
 }
 
 bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig)
 {
     try {
-        // Everything read first, each file locked once for the order's reads (and free
-        // again before any message): the work data base is then written in one short
-        // transaction, a save point of the run's own when the caller holds one.
-        const Preparation p = [&] {
-            db::ReadTransaction lecture(bases.plan);
-            return Prepare(bases, lectures.impl(), numOF, numLig);
-        }();
-        db::Transaction travail(bases.locale);
-        static const QHash<QString, int> positionsEntete = Positions(Colonnes_Entete());
-        const Lectures_Edition::Impl &l = lectures.impl();
-        bases.locale.execute(l.insertionEntete, p.entete.dans(Colonnes_Entete(), positionsEntete));
-        bases.locale.executeRows(l.insertionLigne, p.lignes);
-        travail.commit();
+        Ajoute_OF(bases, lectures, numOF, numLig);
         return true;
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("Prepa_TMP: ") + e.userMessage());
-        return false;
+        return Echec_Prepa_TMP(e);
     }
 }
 
 bool Prepa_TMP_Seul(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
 {
+    std::optional<db::Error> echec;
     try {
         db::Transaction travail(bases.locale);
         Vide_Tables_OF(bases.locale);
-        if (!Prepa_TMP(bases, numOF, numLig))
-            return false;
+        Lectures_Edition lectures(bases);
+        Ajoute_OF(bases, lectures, numOF, numLig);
         travail.commit();
         return true;
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("Prepa_TMP: ") + e.userMessage());
-        return false;
+        echec = e;
     }
+    return Echec_Prepa_TMP(*echec); // told once the unit is rolled back
 }
 
 } // namespace editions
