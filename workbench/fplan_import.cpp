@@ -51,7 +51,6 @@ void FPLAN::Import()
     for (const requirements::Message_Import &m : resultat.messages)
         ui::msg(m.texte, icone(m.genre));
     Reaffich();
-    Cmd_Import->setEnabled(false);
     Cache_Boutons();
 }
 
