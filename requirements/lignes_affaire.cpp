@@ -21,4 +21,27 @@ bool Affaire_Existe(const db::Database &commune, const QString &numaff)
     return !commune.scalar(QStringLiteral("SELECT 1 FROM TAFS WHERE TAFS_Numaff = ?"), {numaff}).isNull();
 }
 
+namespace {
+
+std::optional<Champs_Affaire> Premiere_Ligne(db::Query q)
+{
+    if (!q.next())
+        return std::nullopt;
+    return q.fieldsByName();
+}
+
+} // namespace
+
+std::optional<Champs_Affaire> Lit_Affaire(const db::Database &commune, const QString &numAff)
+{
+    return Premiere_Ligne(commune.query(QStringLiteral("SELECT * FROM TAFS WHERE TAFS_Numaff = ?"), {numAff}));
+}
+
+std::optional<Champs_Affaire> Lit_Ligne_Affaire(const db::Database &commune, const QString &numAff, qint64 numLig)
+{
+    return Premiere_Ligne(commune.query(
+        QStringLiteral("SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_NUMLIG = ?"),
+        {numAff, numLig}));
+}
+
 } // namespace requirements

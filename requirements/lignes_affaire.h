@@ -1,13 +1,17 @@
 #pragma once
 // The jobs (TAFS) and job lines (TAFS_DETAIL) of the common data base as the plan reads
-// them: the lines still to plan, and whether a job exists. The tables belong to the
+// them: the lines still to plan, and whether a job exists; and one job or job line with
+// every field as stored, keyed by field name in capitals, as the order prints read them. The tables belong to the
 // product family; this program writes only their launched flag.
 
 #include "platform/database.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace requirements {
 
@@ -27,5 +31,11 @@ QList<Ligne_Affaire> Lignes_Affaire_A_Planifier(const db::Database &commune);
 
 // Whether a job header has that number. Throws db::Error.
 bool Affaire_Existe(const db::Database &commune, const QString &numaff);
+
+using Champs_Affaire = QHash<QString, db::Value>;
+
+// The job, or the job line; nothing when the row is not there. Each throws db::Error.
+std::optional<Champs_Affaire> Lit_Affaire(const db::Database &commune, const QString &numAff);
+std::optional<Champs_Affaire> Lit_Ligne_Affaire(const db::Database &commune, const QString &numAff, qint64 numLig);
 
 } // namespace requirements
