@@ -1,7 +1,7 @@
 #include "platform/frenchlocale.h"
+#include "relnotes/f_evolution.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -9,8 +9,8 @@ int main(int argc, char *argv[])
     // Message boxes without a title of their own carry the program's name.
     QApplication::setApplicationName(QStringLiteral("NOVRASKET"));
     ui::installFrench(app);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("NOVRASKET"));
-    window.show();
+    // The program is its window: closing it ends the run.
+    relnotes::F_EVOLUTION fenetre(relnotes::Ouverture_Programme(relnotes::Ligne_Commande()));
+    fenetre.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 #include "analyses/fenetres_analyses.h"
 #include "editions/editions.h"
 #include "platform/frenchlocale.h"
+#include "relnotes/f_evolution.h"
 #include "orders/factmat.h"
 #include "orders/forfa.h"
 #include "shell/entreebouton.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     analyses::Enregistrer_Fenetres_Analyses();
     workbench::Enregistrer_Fenetres();
     analyses::Enregistrer_Fenetre_Avancement();
+    relnotes::Enregistrer_Evolutions();
 
     int code = 1;
     {

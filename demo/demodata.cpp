@@ -115,6 +115,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     remplir(family.communePath, QStringLiteral("COMMUNE"), [&modele](Ecrivain &e) { ecrireCommune(e, modele); });
     remplir(family.achatPath, QStringLiteral("ACHAT"), [&modele](Ecrivain &e) { ecrireAchats(e, modele); });
     remplir(family.tradPath, QStringLiteral("TRAD"), [](Ecrivain &e) { ecrireTraductions(e); });
+    remplir(family.relnotesPath, QStringLiteral("NOTES"), [](Ecrivain &e) { ecrireNotes(e); });
     if (plan == Plan::Pret) {
         ecrireInduits(family, resume);
         // The ready plan opens scheduled, its dependent lines included.

@@ -268,6 +268,7 @@ void ecrireAchats(Ecrivain &achat, const Modele &m);    // TPAR TFOU TTRF TARTI_
 void ecrireTraductions(Ecrivain &trad);                 // TTRAD
 void ecrirePlan(Ecrivain &plan, const Modele &m);       // TPLA
 void ecrirePointages(Ecrivain &plan, const Modele &m);  // TSAIHEU
+void ecrireNotes(Ecrivain &notes);                      // TNUMAPPLI TEVOLUTION
 
 // French public holidays of a year: the calendar leaves them out.
 QList<QDate> joursFeries(int annee);

@@ -12,7 +12,7 @@ QList<TableDef> relnotesTables()
          {primaryKey({"NUMAPPLI"})}}, // key chosen
         // One row per note; the notes of a revision share its number.
         {"TEVOLUTION",
-         {longField("NUMAPPLI"), integer("REVISION"), date("DATE"), memo("DETAIL")}, // DETAIL's type chosen
+         {longField("NUMAPPLI"), longField("REVISION"), date("DATE"), memo("DETAIL")}, // REVISION and DETAIL types chosen
          {db::index("NDX_REVISION", {"NUMAPPLI", "REVISION"})}}, // index chosen
     };
 }
