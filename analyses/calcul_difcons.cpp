@@ -239,7 +239,12 @@ int Calcul_DifCons(const Bases_DifCons &bases, const Selection_OF &selection, co
                    const QDate &aujourdhui)
 {
     QList<Ordre> ordres;
+    QList<Ligne_DifCons> lignes;
     {
+        // Every order is read from one state of the files, under one lock of each instead of
+        // one per statement.
+        const db::ReadTransaction lecturePlan(bases.plan);
+        const db::ReadTransaction lectureStock(bases.stock);
         db::Query q = bases.plan.query(selection.sql, selection.valeurs);
         while (q.next()) {
             const QDate cloture = q.value(QStringLiteral("TOFA_Cloture")).toDate();
@@ -248,11 +253,10 @@ int Calcul_DifCons(const Bases_DifCons &bases, const Selection_OF &selection, co
                            cloture.isValid() ? cloture : aujourdhui, q.value(QStringLiteral("TOFA_QteReel")).toDouble(),
                            q.value(QStringLiteral("TOFA_Qte")).toDouble()});
         }
+        References refs(bases);
+        for (const Ordre &of : std::as_const(ordres))
+            Calcule_Ordre(bases, options, of, refs, lignes);
     }
-    References refs(bases);
-    QList<Ligne_DifCons> lignes;
-    for (const Ordre &of : std::as_const(ordres))
-        Calcule_Ordre(bases, options, of, refs, lignes);
 
     QList<db::Values> rangees;
     rangees.reserve(lignes.size());

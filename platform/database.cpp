@@ -102,6 +102,7 @@ struct Database::Impl {
     Durability durability = Durability::Durable;
     bool readOnly = false;
     int transactionDepth = 0;
+    int readDepth = 0; // read transactions open on the connection (only the outermost began one)
     quint64 transactionsBegun = 0; // outermost transactions begun on the connection
     QStringList sharedSchemas;    // aliases of the files attached through attachedFile, bare names
     QStringList qualifiedSchemas; // ... and of those whose tables are named with their alias
@@ -132,6 +133,7 @@ struct Database::Impl {
         if (transactionDepth > 0) // closing the connection ends its transaction
             transactionClosed();
         transactionDepth = 0;
+        readDepth = 0;
         statements->clear();
         {
             QSqlDatabase b = base();
@@ -1033,16 +1035,20 @@ ReadTransaction::ReadTransaction(const Database &base) : m_base(base)
 {
     if (!m_base.isOpen())
         throw notOpen();
-    if (m_base.d->transactionDepth > 0)
+    // Reads under a transaction of the connection, or under another read transaction (one
+    // taken on an attached file's handle), are already under its locks.
+    if (m_base.d->transactionDepth > 0 || m_base.d->readDepth > 0)
         return;
     m_base.execute(QStringLiteral("BEGIN"));
     m_begun = true;
+    ++m_base.d->readDepth;
 }
 
 ReadTransaction::~ReadTransaction()
 {
     if (!m_begun || !m_base.isOpen())
         return;
+    --m_base.d->readDepth;
     try {
         m_base.execute(QStringLiteral("COMMIT"));
     } catch (const Error &) {

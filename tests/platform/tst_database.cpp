@@ -977,6 +977,16 @@ void tst_database::readTransaction()
         work.commit();
     }
     QCOMPARE(other.scalar("SELECT COUNT(*) FROM TART").toLong(), 3);
+    // One over another file of the same connection adds nothing either, and both end clean.
+    Database::create(path("autre.db")).createTable(TableDef{"TAUTRE", {text("TAUTRE_CODE", 10)}, {}});
+    const Database attache = base.attachedFile(path("autre.db"), "autre");
+    {
+        ReadTransaction reads(base);
+        ReadTransaction more(attache);
+        QCOMPARE(attache.scalar("SELECT COUNT(*) FROM TAUTRE").toLong(), 0);
+    }
+    other.execute("INSERT INTO TART (TART_CODE) VALUES ('D')");
+    QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 4);
 }
 
 void tst_database::engineVersion()
