@@ -1,6 +1,8 @@
 #include "analyses/fenetres_avancement.h"
 #include "analyses/fenetres_analyses.h"
+#include "analyses/fenetres_historique.h"
 #include "editions/editions.h"
+#include "editions/fenetres_servir.h"
 #include "platform/frenchlocale.h"
 #include "orders/factmat.h"
 #include "orders/forfa.h"
@@ -12,6 +14,7 @@
 #include "techdata/fanagamm.h"
 #include "techdata/fenetres.h"
 #include "techdata/fgamm.h"
+#include "tools/fenetres_macros.h"
 #include "users/connexion.h"
 #include "users/f_mdp.h"
 #include "users/f_inimdp.h"
@@ -37,6 +40,10 @@ int main(int argc, char *argv[])
     analyses::Enregistrer_Fenetres_Analyses();
     workbench::Enregistrer_Fenetres();
     analyses::Enregistrer_Fenetre_Avancement();
+    // Keystroke macros, time history, pick lists.
+    tools::Enregistrer_Fenetre_Macros();
+    analyses::Enregistrer_Fenetre_Historique();
+    editions::Enregistrer_Fenetre_Servir();
 
     int code = 1;
     {
