@@ -1,6 +1,8 @@
 #include "analyses/fenetres_avancement.h"
 #include "analyses/fenetres_analyses.h"
+#include "analyses/fenetres_historique.h"
 #include "editions/editions.h"
+#include "editions/fenetres_servir.h"
 #include "platform/frenchlocale.h"
 #include "relnotes/f_evolution.h"
 #include "orders/factmat.h"
@@ -13,6 +15,7 @@
 #include "techdata/fanagamm.h"
 #include "techdata/fenetres.h"
 #include "techdata/fgamm.h"
+#include "tools/fenetres_macros.h"
 #include "users/connexion.h"
 #include "users/f_mdp.h"
 #include "users/f_inimdp.h"
@@ -39,6 +42,10 @@ int main(int argc, char *argv[])
     workbench::Enregistrer_Fenetres();
     analyses::Enregistrer_Fenetre_Avancement();
     relnotes::Enregistrer_Evolutions();
+    // Keystroke macros, time history, pick lists.
+    tools::Enregistrer_Fenetre_Macros();
+    analyses::Enregistrer_Fenetre_Historique();
+    editions::Enregistrer_Fenetre_Servir();
 
     int code = 1;
     {

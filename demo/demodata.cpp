@@ -108,12 +108,16 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
         ecrireOrdres(e, modele);
         ecrirePlan(e, modele);
         ecrirePointages(e, modele);
+        ecrireOutils(e, modele);
     });
     remplir(family.stockPath, QStringLiteral("STOCK"), [&modele](Ecrivain &e) {
         ecrireArticles(e, modele);
         ecrireStock(e, modele);
     });
-    remplir(family.communePath, QStringLiteral("COMMUNE"), [&modele](Ecrivain &e) { ecrireCommune(e, modele); });
+    remplir(family.communePath, QStringLiteral("COMMUNE"), [&modele](Ecrivain &e) {
+        ecrireCommune(e, modele);
+        ecrireSurMesure(e, modele);
+    });
     remplir(family.achatPath, QStringLiteral("ACHAT"), [&modele](Ecrivain &e) { ecrireAchats(e, modele); });
     remplir(family.tradPath, QStringLiteral("TRAD"), [](Ecrivain &e) { ecrireTraductions(e); });
     remplir(family.relnotesPath, QStringLiteral("NOTES"), [](Ecrivain &e) { ecrireNotes(e); });

@@ -270,6 +270,9 @@ void ecrireTraductions(Ecrivain &trad);                 // TTRAD
 void ecrirePlan(Ecrivain &plan, const Modele &m);       // TPLA
 void ecrirePointages(Ecrivain &plan, const Modele &m);  // TSAIHEU
 void ecrireNotes(Ecrivain &notes);                      // TNUMAPPLI TEVOLUTION
+// Keystroke macros, custom jobs and the hours booked on them, the open orders' levels.
+void ecrireOutils(Ecrivain &plan, const Modele &m);     // TMACRO THEU TOFA_NIV
+void ecrireSurMesure(Ecrivain &commune, const Modele &m); // TAFF
 
 // French public holidays of a year: the calendar leaves them out.
 QList<QDate> joursFeries(int annee);

@@ -21,6 +21,7 @@
 #include "stock/ouvre_stock.h"
 #include "techdata/codecompose.h"
 #include "techdata/parametres.h"
+#include "tools/macros.h"
 #include "tools/outil_grille.h"
 #include "users/droits.h"
 #include "users/init_acces_controles.h"
@@ -75,6 +76,13 @@ void FORFA::construire()
     layout->addWidget(SST_Onglet, 1);
     layout->addWidget(construireBarre());
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
+    // Keystroke macros: the order window shows its macro button on itself, beside the bar.
+    TLB_MACRO->setParent(this);
+    TLB_MACRO->setText(QStringLiteral("Macro"));
+    TLB_MACRO->setToolTip(QStringLiteral("Exécuter une macro"));
+    TLB_MACRO->show();
+    layout->addWidget(TLB_MACRO, 0, Qt::AlignRight);
+    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(this); });
 
     resize(1000, 680);
     shell::Ajuste_Ecran(this, shell::Etat_Placement);

@@ -13,7 +13,7 @@ bool Patch_Structure()
         db::withDefault(db::text(QStringLiteral("TMP_CODART"), 50), QStringLiteral("")),
         db::dbl(QStringLiteral("TMP_QTEOF")),
         db::dbl(QStringLiteral("TMP_NBRHGAMME")),
-        db::withDefault(db::text(QStringLiteral("TMP_NumAffOF"), 10), QStringLiteral("")),
+        db::withDefault(db::text(QStringLiteral("TMP_NumAffOF"), 15), QStringLiteral("")),
     };
 
     QStringList present;
@@ -41,16 +41,28 @@ bool Patch_Structure()
 
 void Patch_Largeurs()
 {
-    const QString table = QStringLiteral("TOFA_MAT"), champ = QStringLiteral("TOFA_MAT_POSTE");
-    int declaree = 0;
-    for (const db::TableDef &t : schema::planTables())
-        if (t.name == table)
-            for (const db::FieldDef &f : t.fields)
-                if (f.name == champ)
-                    declaree = f.size;
-    for (const db::FieldInfo &f : Bases.Base_Plan.fields(table))
-        if (f.name.compare(champ, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text && f.size < declaree)
-            Bases.Base_Plan.setFieldSize(table, champ, declaree);
+    // The order component's position, and the order's imputation copied by the time history.
+    const QList<std::pair<QString, QString>> colonnes = {
+        {QStringLiteral("TOFA_MAT"), QStringLiteral("TOFA_MAT_POSTE")},
+        {QStringLiteral("TMP_HTMPS"), QStringLiteral("TMP_NumAffOF")},
+    };
+    for (const auto &[table, champ] : colonnes) {
+        int declaree = 0;
+        for (const db::TableDef &t : schema::planTables())
+            if (t.name == table)
+                for (const db::FieldDef &f : t.fields)
+                    if (f.name == champ)
+                        declaree = f.size;
+        // The work file's copy too, made from the narrower template at this start.
+        for (const db::Database &base : {Bases.Base_Plan, Bases.Base_Locale}) {
+            if (!base.isOpen() || !base.hasTable(table))
+                continue;
+            for (const db::FieldInfo &f : base.fields(table))
+                if (f.name.compare(champ, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text
+                    && f.size < declaree)
+                    base.setFieldSize(table, champ, declaree);
+        }
+    }
 }
 
 void Patch_Types()

@@ -12,8 +12,9 @@ namespace shell {
 bool Patch_Structure();
 
 // Widens TOFA_MAT_POSTE of an older file (3 characters) to its declared width, the room a
-// movement's first reference leaves after the order number and "-". Silent, since no
-// copy depends on it. Throws db::Error.
+// movement's first reference leaves after the order number and "-", and TMP_NumAffOF of
+// the TMP_HTMPS template (10) to the width of an order's imputation. Silent: the next
+// start copies the widened template. Throws db::Error.
 void Patch_Largeurs();
 
 // Gives TPLA_DelaiComp of an older file, held in whole days, its fractional days, keeping

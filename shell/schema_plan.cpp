@@ -573,7 +573,7 @@ TableDef tmpHtmps()
                 withDefault(text("TMP_CODART", 50), QStringLiteral("")),
                 dbl("TMP_QTEOF"),
                 dbl("TMP_NBRHGAMME"),
-                withDefault(text("TMP_NumAffOF", 10), QStringLiteral("")),
+                withDefault(text("TMP_NumAffOF", 15), QStringLiteral("")), // an order's imputation
             },
             {}};
 }

@@ -105,6 +105,38 @@ private slots:
         QCOMPARE(m_family->prompts->texts(), QStringList{});
     }
 
+    // The time history's template, and the work file's copy of it made at this start,
+    // hold the imputation of an order at its full width.
+    void imputationElargie_data()
+    {
+        QTest::addColumn<int>("avant");
+        QTest::addColumn<int>("apres");
+        QTest::newRow("older template widened") << 10 << 15;
+        QTest::newRow("at its width: untouched") << 15 << 15;
+    }
+    void imputationElargie()
+    {
+        QFETCH(int, avant);
+        QFETCH(int, apres);
+        const QString bdloc = m_family->family().programDir + "BDLOC.MDB";
+        {
+            db::Database base = db::Database::open(plan());
+            if (avant != 15)
+                base.setFieldSize("TMP_HTMPS", "TMP_NumAffOF", avant);
+            db::Database::create(bdloc, db::Durability::Scratch).close();
+            base.copyTablesTo({"TMP_HTMPS"}, bdloc);
+        }
+        shell::Bases.Base_Plan = db::Database::open(plan());
+        shell::Bases.Base_Locale = shell::Bases.Base_Plan.attachedFile(bdloc, "locale", db::Naming::Qualified,
+                                                                       db::Durability::Scratch);
+        shell::Patch_Largeurs();
+        for (const db::Database &base : {shell::Bases.Base_Plan, shell::Bases.Base_Locale})
+            for (const db::FieldInfo &f : base.fields("TMP_HTMPS"))
+                if (f.name == "TMP_NumAffOF")
+                    QCOMPARE(f.size, apres);
+        QCOMPARE(m_family->prompts->texts(), QStringList{});
+    }
+
     // TPLA of an older file: the component delay in whole days, two lines, a third one deleted.
     void delaisEntiers_data()
     {
