@@ -2,12 +2,16 @@
 
 #include "shell/registre_fenetres.h"
 #include "workbench/fplan.h"
+// Load analysis and material search
+#include "workbench/fchar.h"
 
 namespace workbench {
 
 void Enregistrer_Fenetres()
 {
     shell::Enregistrer_Fenetre(QStringLiteral("M_PLANN_PREV"), shell::Fabrique<FPLAN>(QStringLiteral("(Load): ")));
+    // Load analysis and material search
+    shell::Enregistrer_Fenetre(QStringLiteral("M_PLANN_CHAR"), shell::Fabrique<FCHAR>());
 }
 
 } // namespace workbench
