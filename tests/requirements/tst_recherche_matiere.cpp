@@ -5,6 +5,7 @@
 // typed code.
 
 #include "requirements/recherche_matiere.h"
+#include "purchase/commandes_achat.h"
 #include "support/fixturefamily.h"
 
 #include <QTest>
@@ -152,6 +153,62 @@ private slots:
         QFETCH(db::Value, coef);
         QFETCH(double, attendu);
         QCOMPARE(Coef_Rechof(stock, achat, coef).toDouble(), attendu);
+    }
+
+    void appros_data()
+    {
+        QTest::addColumn<QList<purchase::Ligne_Achat_Ouverte>>("lignes");
+        QTest::addColumn<QStringList>("attendu"); // day:quantity in date order, "-" for no date
+        using purchase::Ligne_Achat_Ouverte;
+        const QDate d8 = Mars.addDays(7), d10 = Mars.addDays(9), d12 = Mars.addDays(11);
+        Ligne_Achat_Ouverte confirmee{"C1", "R", "M1", 10, 5, d10, true, Mars, d8, {}};
+        Ligne_Achat_Ouverte souhaitee{"C2", "R", "M1", 4, 0, {}, true, Mars, d8, {}};
+        Ligne_Achat_Ouverte livree{"C3", "R", "M1", 4, 4, d10, true, Mars, d8, {}};
+        Ligne_Achat_Ouverte echeances{"C4", "R", "M1", 9, 3, {}, true, Mars, d8,
+                                      {{Mars.addDays(10), 2, 2}, {d12, 4, 1}}};
+        Ligne_Achat_Ouverte sansDate{"C5", "R", "M1", 1, 0, {}, false, {}, {}, {}};
+        QTest::newRow("confirmed") << QList<Ligne_Achat_Ouverte>{confirmee} << QStringList{"10:5"};
+        QTest::newRow("wished") << QList<Ligne_Achat_Ouverte>{souhaitee} << QStringList{"08:4"};
+        QTest::newRow("delivered") << QList<Ligne_Achat_Ouverte>{livree} << QStringList{};
+        QTest::newRow("instalments") << QList<Ligne_Achat_Ouverte>{echeances} << QStringList{"12:3"};
+        QTest::newRow("in date order, undated first")
+            << QList<Ligne_Achat_Ouverte>{echeances, confirmee, sansDate, souhaitee}
+            << QStringList{"-:1", "08:4", "10:5", "12:3"};
+    }
+    void appros()
+    {
+        QFETCH(QList<purchase::Ligne_Achat_Ouverte>, lignes);
+        QFETCH(QStringList, attendu);
+        QStringList vu;
+        for (const Appro_Rechof &a : Appros_Rechof(lignes))
+            vu << (a.date.isValid() ? a.date.toString(QStringLiteral("dd")) : QStringLiteral("-")) + u':'
+                      + QString::number(a.qte);
+        QCOMPARE(vu, attendu);
+    }
+
+    void avecAchats()
+    {
+        const QString achat = m_famille->family().achatPath;
+        m_famille->insert(achat, QStringLiteral("TCMD"),
+                          fixture::Champs{{"TCMD_NumCmde", "C1"}, {"TCMD_DatCmde", Mars},
+                                          {"TCMD_DatLivrSouh", QDate(2024, 3, 30)}});
+        m_famille->insert(achat, QStringLiteral("TCMD_DETAIL"),
+                          QList<fixture::Champs>{{{"TCMD_DETAIL_NumCmde", "C1"}, {"TCMD_DETAIL_CodArt", "m1"},
+                                                  {"TCMD_DETAIL_Qte", 5.0}, {"TCMD_DETAIL_QteLivr", 0.0},
+                                                  {"TCMD_DETAIL_DatConfirm", QDate(2024, 3, 10)},
+                                                  {"TCMD_DETAIL_Solde", false}},
+                                                 {{"TCMD_DETAIL_NumCmde", "C1"}, {"TCMD_DETAIL_CodArt", "M1"},
+                                                  {"TCMD_DETAIL_Qte", 7.0}, {"TCMD_DETAIL_QteLivr", 0.0},
+                                                  {"TCMD_DETAIL_Solde", true}}});
+        m_bases.achat = m_bases.plan.attachedFile(achat, QStringLiteral("achat"), db::Naming::Qualified,
+                                                  db::Durability::Durable);
+        for (const QString &code : {QString(), QStringLiteral("M1")}) {
+            const Resultat_Rechof r = Prepa_TMP(m_bases, code, false, 3);
+            QCOMPARE(r.erreur, QString());
+            QCOMPARE(vues(r.lignes).mid(0, 4),
+                     (QStringList{"M1|000001|-|4|0|4|0|0|5|12|0", "M1|000002|05|6|0|6|0|0|5|18|0",
+                                  "M1|000003|12|10|2|8|8|3|5|30|6", "M1|000005|20|1|3|0|0|0|5|3|9"}));
+        }
     }
 
     void init()
