@@ -3,6 +3,8 @@
 // late count, and a run written whole or not at all.
 
 #include "requirements/genere_da.h"
+#include "shell/etat.h"
+#include "stock/ouvre_stock.h"
 #include "support/promptsscope.h"
 #include "manqfixture.h"
 
@@ -260,6 +262,29 @@ private slots:
         Annonce_DA(r);
         QCOMPARE(m_prompts->prompts->texts(),
                  QStringList{"ATTENTION : 1 articles posent des problèmes de délai d'approvisionnement (voir D.A.)"});
+    }
+
+    // The program's run: its files, its quantity decimals and default account.
+    void programme()
+    {
+        shell::Bases.Base_Stock = f().stock;
+        shell::Bases.Base_Achat = f().achat;
+        shell::Bases.Base_Locale = f().locale;
+        shell::Parametres.Par_ImputFou = QStringLiteral("607");
+        stock::Stock.Par_NbrDec = 0;
+        f().article("BTE", 0, {{"TARTI_UNACH_LIB", "BTE"}, {"TARTI_UNACH_COEF", 3.0}});
+        f().manque("BTE", J20, "A0001", 10);
+        const Resultat_DA r = Genere_DA(Bases_DA_Programme(), Parametres_DA_Programme());
+        shell::Bases = {};
+        shell::Parametres = {};
+        stock::Stock.Par_NbrDec = 3;
+        QCOMPARE(r.nombre, 1);
+        db::Query q = f().achat.query(QStringLiteral("SELECT TDEM_Qte, TDEM_Imput, TDEM_DatDem FROM %1")
+                                          .arg(f().achat.table(QStringLiteral("TDEM"))));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), 3.0);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("607"));
+        QCOMPARE(q.value(2).toDate(), QDate::currentDate());
     }
 
     // Without purchasing, or without shortages, nothing is written and nothing told.
