@@ -1,6 +1,8 @@
 #include "requirements/calc_manq.h"
 
 #include "platform/prompts.h"
+#include "purchase/commandes_achat.h"
+#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 
@@ -116,7 +118,13 @@ Besoins_Bruts lisBesoinsBruts(const Bases_Manque &bases, const scheduling::Claus
 
 } // namespace
 
-Resultat_Manq Calc_Manq(const Bases_Manque &bases, const scheduling::Clause_Select &clause, short)
+Bases_Manque Bases_Manque_Programme()
+{
+    const shell::EtatBases &b = shell::Bases;
+    return {b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale};
+}
+
+Resultat_Manq Calc_Manq(const Bases_Manque &bases, const scheduling::Clause_Select &clause, short nbrDec)
 {
     Resultat_Manq r;
     try {
@@ -136,6 +144,14 @@ Resultat_Manq Calc_Manq(const Bases_Manque &bases, const scheduling::Clause_Sele
         QHash<QString, Dispo_Manque> dispos;
         for (auto a = bruts.articles.cbegin(); a != bruts.articles.cend(); ++a)
             dispos.insert(a.key(), {a->libre, 0});
+        // Every open line counts, whenever it is due: the whole purchasing file is read
+        // once, not once per article.
+        if (bases.achat.isOpen()) {
+            const auto ouvertes = purchase::Lit_Lignes_Ouvertes(bases.achat);
+            for (auto a = bruts.articles.cbegin(); a != bruts.articles.cend(); ++a)
+                for (const purchase::Ligne_Achat_Ouverte &l : ouvertes.value(a.key()))
+                    dispos[a.key()].enCommande += Apport_Ligne_Achat(l.qte, l.qteLivr, a->coef, nbrDec);
+        }
         r.manques = Nette_Manques(bruts.manques, dispos);
 
         const QString table = bases.locale.table(QStringLiteral("TMP_MAT"));

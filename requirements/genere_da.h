@@ -31,6 +31,10 @@ struct Parametres_DA {
     QDate aujourdhui = QDate::currentDate();
 };
 
+// The data bases and parameters as the program holds them for the run, today's date.
+Bases_DA Bases_DA_Programme();
+Parametres_DA Parametres_DA_Programme();
+
 struct Resultat_DA {
     int nombre = 0;  // requests written
     int retards = 0; // requests whose order date is already past
