@@ -15,7 +15,6 @@
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 #include "tools/outil_grille.h"
 #include "tools/outil_grille_sortie.h"
 
@@ -249,10 +248,7 @@ void FMAT::Creation_DA()
     requirements::Resultat_DA resultat;
     {
         const ui::BusyPointer attente;
-        requirements::Parametres_DA p;
-        p.nbrDec = stock::Stock.Par_NbrDec;
-        p.imputFou = shell::Parametres.Par_ImputFou;
-        resultat = requirements::Genere_DA({shell::Bases.Base_Stock, shell::Bases.Base_Achat, shell::Bases.Base_Locale}, p);
+        resultat = requirements::Genere_DA(requirements::Bases_DA_Programme(), requirements::Parametres_DA_Programme());
     }
     requirements::Annonce_DA(resultat);
 }

@@ -36,9 +36,7 @@ void FPLAN::Manque()
     requirements::Resultat_Manq resultat;
     {
         const ui::BusyPointer attente;
-        const shell::EtatBases &b = shell::Bases;
-        resultat = requirements::Calc_Manq({b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale}, m_clause,
-                                           stock::Stock.Par_NbrDec);
+        resultat = requirements::Calc_Manq(requirements::Bases_Manque_Programme(), m_clause, stock::Stock.Par_NbrDec);
     }
     requirements::Annonce_Manq(resultat);
     // An empty selection leaves the last result, which the window shows all the same.

@@ -3,6 +3,8 @@
 // from its PDF.
 
 #include "workbench/fchar.h"
+#include "workbench/fenetres.h"
+#include "shell/registre_fenetres.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
 #include "shell/schema_locale.h"
@@ -90,6 +92,13 @@ private slots:
         m_prompts.reset();
         m_etat.reset();
         m_family.reset();
+    }
+
+    void entreesDuMenu()
+    {
+        workbench::Enregistrer_Fenetres();
+        QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_PLANN_CHAR")));
+        QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_LANC_RECHMAT")));
     }
 
     void fenetre()
