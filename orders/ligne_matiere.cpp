@@ -171,4 +171,27 @@ QString Requete_Classement_Lignes(const QString &requete, const QString &champ)
     return tools::Assemble_SQL(selection, condition, champ);
 }
 
+// --- Material search on orders
+
+QList<Besoin_OF> Besoins_OF_Ouverts(const db::Database &plan, const QString &codArt)
+{
+    const QString filtre = codArt.isEmpty() ? QString() : QStringLiteral("AND TOFA_MAT_CODART = ? ");
+    db::Query q = plan.query(
+        QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_NumOF, TOFA_Date, TOFA_DebPrev, TOFA_IMPUT, "
+                       "total(TOFA_MAT_QTE), total(TOFA_MAT_QTEOUT), "
+                       "total(max(ifnull(TOFA_MAT_QTE, 0) - ifnull(TOFA_MAT_QTEOUT, 0), 0)) "
+                       "FROM TOFA_MAT JOIN TOFA ON TOFA_NumOF = TOFA_MAT_NUMOF "
+                       "WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ")
+            + filtre
+            + QStringLiteral("GROUP BY TOFA_MAT_CODART, TOFA_NumOF "
+                             "ORDER BY TOFA_MAT_CODART, TOFA_DebPrev, TOFA_NumOF"),
+        codArt.isEmpty() ? db::Values{} : db::Values{codArt});
+    QList<Besoin_OF> besoins;
+    while (q.next())
+        besoins.append({q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3), q.value(4).toString(),
+                        q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toDouble()});
+    return besoins;
+}
+
 } // namespace orders
+

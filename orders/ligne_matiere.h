@@ -90,4 +90,25 @@ void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const
 // the whole quantity needed, never below 0). Throws db::Error.
 void Remise_A_Zero_Lignes_Matiere(const db::Database &plan, const QString &numOF, Reserve_Resync reserve);
 
+// --- Material search on orders
+
+// What the orders not totally closed (open or partly closed) still need of one article:
+// the order's lines of the article summed. The remaining need counts each line's needed
+// minus issued quantity, a line issued beyond its need counting 0. Lines of an order that
+// no longer exists are left out.
+struct Besoin_OF {
+    QString codArt; // as the lines store it
+    QString numOF;
+    db::Value date;    // the order's date
+    db::Value debPrev; // its planned start; Null when none
+    QString imput;
+    double qteTheo = 0; // needed
+    double qteOut = 0;  // issued
+    double reste = 0;
+};
+// Of the article (letter case aside), or of every article when the code is empty, by
+// article, planned start (orders without one first) and order number. Throws db::Error.
+QList<Besoin_OF> Besoins_OF_Ouverts(const db::Database &plan, const QString &codArt);
+
 } // namespace orders
+

@@ -163,4 +163,27 @@ bool Ecrit_Compteur(const db::Database &achat, int annee, qint64 suivant)
            > 0;
 }
 
+// --- Open lines shown beside the shortages
+
+QList<Ligne_En_Cours> Lignes_En_Cours(const db::Database &achat, const QStringList &articles)
+{
+    const QString sql =
+        QStringLiteral("SELECT d.TCMD_DETAIL_CodArt, d.TCMD_DETAIL_LibArt, c.TCMD_CodFourn, d.TCMD_DETAIL_NumCmde, "
+                       "c.TCMD_DatCmde, d.TCMD_DETAIL_Qte, d.TCMD_DETAIL_QteLivr, c.TCMD_DatLivrSouh "
+                       "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
+                       "WHERE d.TCMD_DETAIL_CodArt = ? AND COALESCE(d.TCMD_DETAIL_Solde, 0) = 0 "
+                       "AND COALESCE(d.TCMD_DETAIL_Qte, 0) - COALESCE(d.TCMD_DETAIL_QteLivr, 0) > 0 "
+                       "ORDER BY d.TCMD_DETAIL_NumCmde, d.TCMD_DETAIL_RefFourn")
+            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")));
+    QList<Ligne_En_Cours> lignes;
+    for (const QString &article : articles) {
+        db::Query q = achat.query(sql, {article});
+        while (q.next())
+            lignes.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                           q.value(4).toDate(), q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toDate()});
+    }
+    return lignes;
+}
+
 } // namespace purchase
+

@@ -116,4 +116,23 @@ std::optional<qint64> Lit_Compteur(const db::Database &achat, int annee);
 // Sets the next number of a year that has a row; false when it has none.
 bool Ecrit_Compteur(const db::Database &achat, int annee, qint64 suivant);
 
+// --- Open lines shown beside the shortages
+
+// A purchase line still to be delivered, as the shortage window lists it.
+struct Ligne_En_Cours {
+    QString codArt;
+    QString libArt;
+    QString codFourn; // the order's supplier; empty without header
+    QString numCmde;
+    QDate datCmde;    // the order's date; null without header
+    double qte = 0;
+    double qteLivr = 0;
+    QDate datLivrSouh; // the order's wished date; null when none
+    bool operator==(const Ligne_En_Cours &) const = default;
+};
+// The lines not closed and not fully delivered of the articles (letter case aside), in
+// the order of the articles given, then by order number.
+QList<Ligne_En_Cours> Lignes_En_Cours(const db::Database &achat, const QStringList &articles);
+
 } // namespace purchase
+

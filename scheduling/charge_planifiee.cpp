@@ -22,4 +22,21 @@ void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes)
     plan.insertRows(QStringLiteral("TPLA_DETAIL"), champs, valeurs);
 }
 
+// --- Load analysis
+
+QList<Charge_Jour> Charge_Section_Periode(const db::Database &plan, const QString &codSec, const QDate &debut,
+                                          const QDate &fin)
+{
+    const auto jour = [](const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    QList<Charge_Jour> charge;
+    db::Query q = plan.query(QStringLiteral("SELECT substr(TPLA_DETAIL_DATE, 1, 10) AS jour, total(TPLA_DETAIL_DUREE) "
+                                            "FROM TPLA_DETAIL WHERE TPLA_DETAIL_CODSEC = ?1 "
+                                            "AND TPLA_DETAIL_DATE >= ?2 AND TPLA_DETAIL_DATE < ?3 "
+                                            "GROUP BY jour ORDER BY jour"),
+                             {codSec, jour(debut), jour(fin.addDays(1))});
+    while (q.next())
+        charge.append({QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toDouble()});
+    return charge;
+}
+
 } // namespace scheduling

@@ -15,4 +15,15 @@ void Vide_Charge(const db::Database &plan);
 // Throws db::Error.
 void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes);
 
+// --- Load analysis
+
+// The scheduled hours of one section (letter case aside) from debut to fin included,
+// summed per day: only days with load, in day order. Throws db::Error.
+struct Charge_Jour {
+    QDate date;
+    double heures = 0;
+};
+QList<Charge_Jour> Charge_Section_Periode(const db::Database &plan, const QString &codSec, const QDate &debut,
+                                          const QDate &fin);
+
 } // namespace scheduling

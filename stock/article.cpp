@@ -145,4 +145,31 @@ QList<Article_Explosion> Articles_Explosion(const db::Database &stock)
     return articles;
 }
 
+// --- Material search on orders
+
+std::optional<Article_Recherche> Cherche_Article_Recherche(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB, "
+                                             "ifnull(TARTI_QTEDISP, 0) + ifnull(TARTI_QTERES, 0), "
+                                             "ifnull(TARTI_PMP, 0) * (1 + ifnull(TARTI_CoefFRG, 0) / 100.0), "
+                                             "TARTI_UNACH_LIB, TARTI_UNACH_COEF FROM TARTI WHERE TARTI_CODART = ?"),
+                              {code});
+    if (!q.next())
+        return std::nullopt;
+    return Article_Recherche{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toString(), q.value(6)};
+}
+
+// --- Shortage window
+
+std::optional<Article_Manque> Cherche_Article_Manque(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_LIBART, TARTI_FOURN, TARTI_DL FROM TARTI WHERE TARTI_CODART = ?"),
+                              {code});
+    if (!q.next())
+        return std::nullopt;
+    return Article_Manque{q.value(0).toString(), q.value(1).toString(), q.value(2)};
+}
+
 } // namespace stock
+

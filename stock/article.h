@@ -143,4 +143,34 @@ struct Article_Explosion {
 // Every article, read at once, in code order. Throws db::Error.
 QList<Article_Explosion> Articles_Explosion(const db::Database &stock);
 
+// --- Material search on orders
+
+// What the material search reads of an article: its label, stock unit, physical stock
+// (free plus reserved), valuation price (average price raised by its cost coefficient in
+// percent) and purchase unit with its coefficient. Null numbers read as 0, the
+// coefficient stays as stored. Nothing when unknown. Throws db::Error.
+struct Article_Recherche {
+    QString code; // as stored
+    QString libelle;
+    QString unite;
+    double qtePhys = 0;
+    double pmp = 0;
+    QString uniteAchat;
+    db::Value coefAchat;
+};
+std::optional<Article_Recherche> Cherche_Article_Recherche(const db::Database &stock, const QString &code);
+
+// --- Shortage window
+
+// What the shortage window shows of an article: its label, usual supplier ("" when
+// empty) and supply lead time in days (Null when none is given). Nothing when unknown.
+// Throws db::Error.
+struct Article_Manque {
+    QString libelle;
+    QString fournisseur;
+    db::Value delai;
+};
+std::optional<Article_Manque> Cherche_Article_Manque(const db::Database &stock, const QString &code);
+
 } // namespace stock
+

@@ -64,4 +64,20 @@ QList<Heures_Prevues> Heures_Prevues_Ouvertes(const db::Database &plan)
     return heures;
 }
 
+// --- Load analysis
+
+QList<Heures_Prevues> Heures_Prevues_Section(const db::Database &plan, const QString &codSec, const QDate &debut,
+                                             const QDate &fin)
+{
+    QList<Heures_Prevues> heures;
+    db::Query q = plan.query(QStringLiteral("SELECT substr(THEU_Date, 1, 10) AS jour, total(THEU_NbrHPlan) FROM THEU "
+                                            "WHERE THEU_CodSec = ?1 AND THEU_Date >= ?2 AND THEU_Date < ?3 "
+                                            "AND COALESCE(THEU_Cloture, 0) = 0 AND THEU_NbrHPlan <> 0 "
+                                            "GROUP BY jour ORDER BY jour"),
+                             {codSec, Jour(debut), Jour(fin.addDays(1))});
+    while (q.next())
+        heures.append({codSec, QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toDouble()});
+    return heures;
+}
+
 } // namespace techdata

@@ -41,4 +41,12 @@ struct Heures_Prevues {
 };
 QList<Heures_Prevues> Heures_Prevues_Ouvertes(const db::Database &plan);
 
+// --- Load analysis
+
+// The same for one section (letter case aside) from debut to fin included, summed per
+// day: only days with hours, in day order; a row stored with a time of day counts on its
+// day. Throws db::Error.
+QList<Heures_Prevues> Heures_Prevues_Section(const db::Database &plan, const QString &codSec, const QDate &debut,
+                                             const QDate &fin);
+
 } // namespace techdata

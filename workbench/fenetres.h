@@ -1,7 +1,8 @@
 #pragma once
 // The planning windows that the main menu opens, registered under their entries
-// (M_PLANN_PREV, also opened by the shortcut button CMD_M_PLANN). Called once before the
-// menu bar is built, so that those entries are enabled.
+// (M_PLANN_PREV, also opened by the shortcut button CMD_M_PLANN; the load analysis
+// M_PLANN_CHAR; the material search M_LANC_RECHMAT). Called once before the menu bar is
+// built, so that those entries are enabled.
 
 namespace workbench {
 

@@ -1,0 +1,281 @@
+// The shortage window: the groups of the last computation with their label, order date
+// (red when past) and supplier, an unknown article, the critical-only switch, the panel of
+// open purchase lines, the print of both lists, and the purchase requests asked for,
+// refused, or out of reach without purchasing.
+
+#include "workbench/fmat.h"
+#include "platform/filechoice.h"
+#include "platform/gridmodel.h"
+#include "platform/gridview.h"
+#include "platform/printpreview.h"
+#include "shell/schema_locale.h"
+#include "support/fixturefamily.h"
+#include "shell/etat.h"
+#include "support/fenetre.h"
+#include "support/promptsscope.h"
+#include "support/runstate.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using workbench::FMAT;
+
+namespace {
+
+// The planning data base with the stock, purchasing and work files attached to its
+// connection as the program opens them, TMP_MAT and TMP_KIT copied from their templates.
+struct FamilleManques : fixture::FixtureFamily {
+    FamilleManques()
+    {
+        plan = db::Database::open(family().planPath);
+        stock = plan.attachedFile(family().stockPath, QStringLiteral("stock"));
+        achat = plan.attachedFile(family().achatPath, QStringLiteral("achat"), db::Naming::Qualified,
+                                  db::Durability::Durable);
+        const QString travail = programDir() + QStringLiteral("BDLOC.MDB");
+        db::Database::create(travail, db::Durability::Scratch).close();
+        locale = plan.attachedFile(travail, QStringLiteral("locale"), db::Naming::Qualified, db::Durability::Scratch);
+        const QStringList tables = {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")};
+        plan.copyTablesTo(tables, locale);
+        for (const schema::IndexTravail &w : schema::workTableIndexes())
+            if (tables.contains(w.table))
+                locale.createIndex(w.table, w.index);
+    }
+    ~FamilleManques()
+    {
+        locale = {};
+        achat = {};
+        stock = {};
+        plan.close();
+    }
+    void article(const QString &code, const fixture::Champs &autres) const
+    {
+        fixture::Champs champs{{"TARTI_CODART", code}, {"TARTI_TYPE", "A"}, {"TARTI_QTEDISP", 0.0},
+                               {"TARTI_UNST_LIB", "U"}};
+        insert(family().stockPath, QStringLiteral("TARTI"), champs + autres);
+    }
+    void manque(const QString &codArt, const QDate &date, const QString &numaff, double qte) const
+    {
+        locale.execute(QStringLiteral("INSERT INTO %1 (TMAT_CODART, TMAT_DATE, TMAT_NUMAFF, TMAT_QTE) VALUES (?, ?, ?, ?)")
+                           .arg(locale.table(QStringLiteral("TMP_MAT"))),
+                       {codArt, date, numaff, qte});
+    }
+    qint64 compte(const db::Database &base, const QString &table) const
+    {
+        return base.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(base.table(table))).toLong();
+    }
+    db::Database plan, stock, achat, locale;
+};
+
+const QDate Aujourdhui = QDate::currentDate();
+
+QString Jour(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+class tst_fmat : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FamilleManques> m_f;
+    std::unique_ptr<fixture::RunState> m_etat;
+    std::unique_ptr<fixture::PromptsScope> m_prompts;
+    QPointer<FMAT> w;
+
+    ui::ScriptedPrompts &prompts() { return *m_prompts->prompts; }
+    void ouvre()
+    {
+        w = new FMAT;
+        QVERIFY(fixture::montre(w));
+    }
+    // The rows shown: cells joined by "|", "!" before a red order date.
+    QStringList rangees(grid::GridView *g, int colonnes) const
+    {
+        QStringList out;
+        for (int r = 1; r <= g->maxRows(); ++r) {
+            if (g->rowHidden(r))
+                continue;
+            QStringList cellules;
+            for (int c = 1; c <= colonnes; ++c) {
+                const bool rouge = g->grid()->backColor(c, r) == QColor(255, 0, 0);
+                if (rouge)
+                    QTest::qVerify(g->grid()->foreColor(c, r) == QColor(255, 255, 255), "white text", "", __FILE__,
+                                   __LINE__);
+                cellules << (rouge ? QStringLiteral("!") : QString()) + g->text(c, r);
+            }
+            out << cellules.join(u'|');
+        }
+        return out;
+    }
+    void commande(const QString &num, const QString &fourn, const QString &article, double qte, double livre,
+                  bool solde)
+    {
+        const QString achat = m_f->family().achatPath;
+        if (m_f->achat.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TCMD_NumCmde = ?")
+                                  .arg(m_f->achat.table(QStringLiteral("TCMD"))),
+                              {num})
+                .toLong()
+            == 0)
+            m_f->insert(achat, QStringLiteral("TCMD"),
+                        fixture::Champs{{"TCMD_NumCmde", num}, {"TCMD_CodFourn", fourn},
+                                        {"TCMD_DatCmde", QDate(2024, 1, 2)}, {"TCMD_DatLivrSouh", QDate(2024, 1, 20)}});
+        m_f->insert(achat, QStringLiteral("TCMD_DETAIL"),
+                    fixture::Champs{{"TCMD_DETAIL_NumCmde", num}, {"TCMD_DETAIL_CodArt", article},
+                                    {"TCMD_DETAIL_LibArt", "Lib " + article}, {"TCMD_DETAIL_Qte", qte},
+                                    {"TCMD_DETAIL_QteLivr", livre}, {"TCMD_DETAIL_Solde", solde}});
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        m_f = std::make_unique<FamilleManques>();
+        m_etat = std::make_unique<fixture::RunState>(*m_f);
+        m_prompts = std::make_unique<fixture::PromptsScope>();
+        m_f->article(QStringLiteral("M1"), {{"TARTI_LIBART", "Tôle"}, {"TARTI_FOURN", "F1"}, {"TARTI_DL", 5.0}});
+        m_f->article(QStringLiteral("M2"), {{"TARTI_LIBART", "Vis"}, {"TARTI_FOURN", "F2"}});
+        const QDate passe(2024, 1, 10);
+        m_f->manque(QStringLiteral("M1"), passe, QStringLiteral("A0001"), 3);
+        m_f->manque(QStringLiteral("M1"), passe, QStringLiteral("A0001"), 2);
+        m_f->manque(QStringLiteral("M1"), Aujourdhui.addDays(30), QStringLiteral("A0002"), 4);
+        m_f->manque(QStringLiteral("M1"), QDate(2024, 2, 1), QStringLiteral("A0003"), 0);
+        m_f->manque(QStringLiteral("M2"), passe, QStringLiteral("A0001"), 6);
+        m_f->manque(QStringLiteral("M3"), Aujourdhui.addDays(10), QStringLiteral("A0001"), 1);
+        m_f->locale.execute(QStringLiteral("UPDATE %1 SET TMAT_DispoDepasse = 1 WHERE TMAT_CODART = 'M1' AND TMAT_QTE = 3")
+                                .arg(m_f->locale.table(QStringLiteral("TMP_MAT"))));
+        commande(QStringLiteral("C1"), QStringLiteral("F1"), QStringLiteral("M1"), 10, 4, false);
+        commande(QStringLiteral("C1"), QStringLiteral("F1"), QStringLiteral("M1"), 5, 5, false); // delivered
+        commande(QStringLiteral("C2"), QStringLiteral("F1"), QStringLiteral("M1"), 3, 0, true);  // closed
+        commande(QStringLiteral("C2"), QStringLiteral("F1"), QStringLiteral("M2"), 8, 0, false); // not flagged
+        commande(QStringLiteral("C3"), QStringLiteral("F1"), QStringLiteral("M1"), 2, 0, false);
+        shell::Bases.Base_Plan = m_f->plan;
+        shell::Bases.Base_Stock = m_f->stock;
+        shell::Bases.Base_Achat = m_f->achat;
+        shell::Bases.Base_Locale = m_f->locale;
+    }
+    void cleanup()
+    {
+        delete w;
+        m_prompts.reset();
+        m_etat.reset();
+        m_f.reset();
+    }
+
+    void liste()
+    {
+        ouvre();
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Matières manquantes")));
+        QCOMPARE(prompts().texts(),
+                 QStringList{"Attention, votre nomenclature utilise l'article M3 qui n'existe plus !"});
+        const QStringList attendu = {
+            "M1|Tôle|10/01/2024|5|A0001|!05/01/2024|F1",
+            "M1|Tôle|" + Jour(Aujourdhui.addDays(30)) + "|4|A0002|" + Jour(Aujourdhui.addDays(25)) + "|F1",
+            "M2|Vis|10/01/2024|6|A0001||F2",
+            "M3|?|" + Jour(Aujourdhui.addDays(10)) + "|1|A0001||?",
+        };
+        QCOMPARE(rangees(w->DBG_MANQ, 7), attendu);
+        QVERIFY(!w->FRM_CdeUtil->isVisible());
+    }
+
+    void critiques()
+    {
+        ouvre();
+        const QStringList tous = rangees(w->DBG_MANQ, 7);
+        QTest::mouseClick(w->Cmd_crit, Qt::LeftButton);
+        QVERIFY(w->Limite_Critiques);
+        QCOMPARE(w->Cmd_crit->text(), QStringLiteral("Tous les manques"));
+        QCOMPARE(rangees(w->DBG_MANQ, 7), (QStringList{tous.at(0), tous.at(2), tous.at(3)}));
+        QTest::mouseClick(w->Cmd_crit, Qt::LeftButton);
+        QCOMPARE(w->Cmd_crit->text(), QStringLiteral("Limiter aux critiques"));
+        QCOMPARE(rangees(w->DBG_MANQ, 7), tous);
+        // The list is read again at each switch, and says again what it finds.
+        QCOMPARE(prompts().texts().size(), 3);
+    }
+
+    void commandesEnCours()
+    {
+        ouvre();
+        QTest::mouseClick(w->Cmd_CdeUtil, Qt::LeftButton);
+        QVERIFY(w->FRM_CdeUtil->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->DBG_CdeUtil);
+        QCOMPARE(rangees(w->DBG_CdeUtil, 8),
+                 (QStringList{"M1|Lib M1|F1|C1|02/01/2024|10|4|20/01/2024", "|Lib M1|F1|C3|02/01/2024|2|0|20/01/2024"}));
+        QTest::keyClick(w->DBG_CdeUtil, Qt::Key_Escape);
+        QVERIFY(!w->FRM_CdeUtil->isVisible());
+    }
+
+    void impression()
+    {
+        ouvre();
+        QTest::mouseClick(w->Cmd_CdeUtil, Qt::LeftButton);
+        QStringList pdfs;
+        ui::setSaveFileChooser([&](const QString &, const QString &, const QString &) {
+            pdfs << m_f->programDir() + QStringLiteral("liste%1.pdf").arg(pdfs.size());
+            return std::optional<QString>(pdfs.last());
+        });
+        // Each preview, as it shows, saved as a PDF and closed.
+        QTimer veille;
+        QPointer<ui::PrintPreview> dernier;
+        connect(&veille, &QTimer::timeout, this, [&] {
+            auto *apercu = qobject_cast<ui::PrintPreview *>(QApplication::activeModalWidget());
+            if (!apercu || !apercu->isVisible() || apercu == dernier)
+                return;
+            dernier = apercu;
+            apercu->saveAsPdf();
+            apercu->reject();
+        });
+        veille.start(5);
+        QTest::mouseClick(w->Cmd_Imprimer, Qt::LeftButton);
+        ui::setSaveFileChooser({});
+        QCOMPARE(pdfs.size(), 2);
+        QStringList textes;
+        for (const QString &pdf : pdfs) {
+            QProcess outil;
+            outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            QVERIFY(outil.waitForFinished());
+            textes << QString::fromUtf8(outil.readAllStandardOutput());
+        }
+        for (const QString &attendu : {QStringLiteral("Tôle"), QStringLiteral("05/01/2024"), QStringLiteral("A0002")})
+            QVERIFY2(textes.at(0).contains(attendu), qPrintable(attendu + u'\n' + textes.at(0)));
+        for (const QString &attendu : {QStringLiteral("C1"), QStringLiteral("C3"), QStringLiteral("Lib M1")})
+            QVERIFY2(textes.at(1).contains(attendu), qPrintable(attendu + u'\n' + textes.at(1)));
+    }
+
+    void demandesAchat_data()
+    {
+        QTest::addColumn<bool>("oui");
+        QTest::newRow("refused") << false;
+        QTest::newRow("confirmed") << true;
+    }
+    void demandesAchat()
+    {
+        QFETCH(bool, oui);
+        ouvre();
+        prompts().clear();
+        prompts().answer(oui ? ui::Answer::Yes : ui::Answer::No);
+        QTest::mouseClick(w->Cmd_DA, Qt::LeftButton);
+        QCOMPARE(prompts().texts().value(0), QStringLiteral("Confirmez-vous la création des demandes d'achat ?"));
+        QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")) > 0, oui);
+    }
+
+    void sansAchats()
+    {
+        shell::Bases.Base_Achat = {};
+        ouvre();
+        QVERIFY(!w->Cmd_DA->isEnabled());
+        prompts().clear();
+        w->Creation_DA();
+        QVERIFY(prompts().texts().isEmpty());
+        QTest::mouseClick(w->Cmd_CdeUtil, Qt::LeftButton);
+        QCOMPARE(w->DBG_CdeUtil->maxRows(), 0);
+        QCOMPARE(rangees(w->DBG_MANQ, 7).size(), 4);
+    }
+};
+
+QTEST_MAIN(tst_fmat)
+#include "tst_fmat.moc"

@@ -1,0 +1,72 @@
+// The planning window's shortage command driven as a planner does: every line whose
+// article has no bill of materials is told, the shortages of the lines in view are
+// computed all the same and the shortage window opens on them.
+
+#include "testfplan.h"
+#include "platform/frenchlocale.h"
+#include "platform/gridview.h"
+#include "shell/marquesmenu.h"
+#include "shell/schema_locale.h"
+#include "support/modale.h"
+#include "workbench/fmat.h"
+#include "workbench/fplan.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using namespace workbench;
+
+class tst_fplan_manque : public fixture::TestFPLAN {
+    Q_OBJECT
+
+    // The rows of the shortage window: article, need date, quantity and job.
+    QStringList m_rangees;
+
+private slots:
+    void initTestCase() { ui::installFrench(*qApp); }
+    void init()
+    {
+        QVERIFY(demarre());
+        f().fabriques({"P:FAB", "Q:FAB"});
+        f().article(QStringLiteral("M1"), 1, 0, 1, {{"TARTI_TYPE", "A"}, {"TARTI_DL", 5.0}});
+        f().insert(f().stockPath(), QStringLiteral("TLIEN"),
+                   fixture::Champs{{"TLIEN_PERE", "P"}, {"TLIEN_VARPERE", "00"}, {"TLIEN_FILS", "M1"},
+                                   {"TLIEN_VARFILS", "00"}, {"TLIEN_QteUni", 2.0}, {"TLIEN_Poste", "10"}});
+        f().ligne("P", "A0001", 0, 3, QDate(2024, 6, 10), 1);
+        f().ligne("Q", "A0002", 0, 1, QDate(2024, 6, 12), 2);
+        const QString travail = f().programDir() + QStringLiteral("BDLOC.MDB");
+        db::Database::create(travail, db::Durability::Scratch).close();
+        shell::Bases.Base_Locale = shell::Bases.Base_Plan.attachedFile(travail, QStringLiteral("locale"),
+                                                                       db::Naming::Qualified, db::Durability::Scratch);
+        const QStringList tables = {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")};
+        shell::Bases.Base_Plan.copyTablesTo(tables, shell::Bases.Base_Locale);
+        m_rangees.clear();
+    }
+    void cleanup()
+    {
+        shell::Bases.Base_Locale = {};
+        termine();
+        shell::Marques_Menu().effacer();
+    }
+
+    void manquants()
+    {
+        ouvre();
+        QVERIFY(w->Cmd_Manque->isEnabled());
+        fixture::Quand_Modale<FMAT>(this, [this](FMAT &fenetre) {
+            for (int r = 1; r <= fenetre.DBG_MANQ->maxRows(); ++r)
+                m_rangees << QStringList{fenetre.DBG_MANQ->text(1, r), fenetre.DBG_MANQ->text(3, r),
+                                         fenetre.DBG_MANQ->text(4, r), fenetre.DBG_MANQ->text(5, r),
+                                         fenetre.DBG_MANQ->text(6, r)}
+                                 .join(u'|');
+        });
+        w->Cmd_Manque->click();
+        QCOMPARE(messages(), QStringList{"L'article Q n'a pas de nomenclature."});
+        // 2 per P for 3 P, less the one in stock, ordered five days before the start.
+        QCOMPARE(m_rangees, QStringList{"M1|08/06/2024|5|A0001|03/06/2024"});
+    }
+};
+
+QTEST_MAIN(tst_fplan_manque)
+#include "tst_fplan_manque.moc"

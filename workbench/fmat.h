@@ -1,0 +1,49 @@
+#pragma once
+// FMAT, "Matières manquantes": the result of the last shortage computation, one row per
+// article, need date and job with the quantity to buy, the article's label, the date by
+// which it must be ordered (red when already past) and its usual supplier. The list can
+// be limited to the late rows; a panel shows the open purchase lines of the articles
+// whose free stock does not cover their first need; both lists print; the shortages
+// become purchase requests. Modal over the planning window.
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace grid {
+class GridView;
+}
+
+namespace workbench {
+
+class FMAT : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FMAT(QWidget *parent = nullptr);
+
+    QFrame *FRM_MANQ = nullptr;
+    QLabel *Ctl_Titre1 = nullptr;
+    grid::GridView *DBG_MANQ = nullptr;
+    QFrame *FRM_CdeUtil = nullptr; // the open purchase lines, hidden at load
+    QLabel *Ctl_Titre2 = nullptr;
+    grid::GridView *DBG_CdeUtil = nullptr;
+    QPushButton *Cmd_crit = nullptr, *Cmd_Imprimer = nullptr, *Cmd_DA = nullptr, *Cmd_CdeUtil = nullptr,
+                *Cmd_Quitter = nullptr;
+
+    bool Limite_Critiques = false; // the list keeps to the late rows
+
+    void Critiques();    // Cmd_crit
+    void Imprimer();     // Cmd_Imprimer
+    void Creation_DA();  // Cmd_DA
+    void Cdes_En_Cours(); // Cmd_CdeUtil, or Escape in the panel's grid
+
+private:
+    void construire();
+    void chargeManques();
+    void chargeCommandes();
+};
+
+} // namespace workbench

@@ -1,0 +1,47 @@
+// The shortage command: every line of the grid is checked for a bill of materials (each
+// line without one is told, and the command goes on), the shortages of the lines in view
+// are computed, then shown in the shortage window.
+
+#include "workbench/fmat.h"
+#include "workbench/fplan.h"
+
+#include "platform/gridview.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
+#include "requirements/calc_manq.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/lien.h"
+#include "stock/ouvre_stock.h"
+
+namespace workbench {
+
+using shell::TRAD;
+
+void FPLAN::Manque()
+{
+    try {
+        for (int r = 1; r <= DBG_PLA->maxRows(); ++r) {
+            const QString article = DBG_PLA->text(col_pla::Col_CodArt, r);
+            // The empty row a redisplay leaves is no line.
+            if (article.isEmpty())
+                continue;
+            if (stock::Liens_Nomenclature(shell::Bases.Base_Stock, article, DBG_PLA->text(col_pla::Col_VarNom, r)).isEmpty())
+                ui::msg(TRAD(QStringLiteral("L'article ")) + article + TRAD(QStringLiteral(" n'a pas de nomenclature.")));
+        }
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("(Manque): ") + e.description());
+        return;
+    }
+    requirements::Resultat_Manq resultat;
+    {
+        const ui::BusyPointer attente;
+        resultat = requirements::Calc_Manq(requirements::Bases_Manque_Programme(), m_clause, stock::Stock.Par_NbrDec);
+    }
+    requirements::Annonce_Manq(resultat);
+    // An empty selection leaves the last result, which the window shows all the same.
+    FMAT fenetre(this);
+    fenetre.exec();
+}
+
+} // namespace workbench

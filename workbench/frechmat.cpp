@@ -1,0 +1,193 @@
+#include "workbench/frechmat.h"
+
+#include "forms/controles.h"
+#include "forms/fenetretable.h"
+#include "forms/listechoix.h"
+#include "platform/gridview.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
+#include "requirements/recherche_matiere.h"
+#include "shell/ajuste_ecran.h"
+#include "shell/envoi_touches.h"
+#include "shell/etat.h"
+#include "shell/filtres.h"
+#include "shell/traduction.h"
+#include "stock/article.h"
+#include "stock/ouvre_stock.h"
+#include "tools/boutons_filtre.h"
+#include "tools/choix_rpt.h"
+#include "tools/f_rpt.h"
+#include "tools/param_edition.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace workbench {
+
+using shell::TRAD;
+
+namespace {
+
+// Every article of the stock, code and label, with the four list tools below.
+class ListeArticlesRecherche : public forms::ListeChoix {
+public:
+    ListeArticlesRecherche(const db::Database &stock, QWidget *parent)
+        : ListeChoix(QStringLiteral("FRM1_ListeArti"), QStringLiteral("Liste des articles"), parent)
+    {
+        grille()->setObjectName(QStringLiteral("DBG_ListeArti"));
+        boutonFermer()->setObjectName(QStringLiteral("Cmd_FermerArti"));
+        boutonFermer()->setToolTip(QStringLiteral("Fermer la fenêtre"));
+        // A list that cannot be read opens empty: the print tells what is wrong.
+        try {
+            lier(stock, stock::Requete_Articles_OF,
+                 {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 16},
+                  {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 32}});
+        } catch (const db::Error &) {
+        }
+        ajouterSousListe(new tools::BoutonsFiltre(grille(), this));
+    }
+};
+
+} // namespace
+
+FRECHMAT::FRECHMAT(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FRECHMAT"));
+    setWindowTitle(QStringLiteral("Recherche matière sur OF"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (!stock::Stock.Ouverture_Complete)
+        stock::Ouvre_Stock();
+    construire();
+    shell::Trad_Form(this);
+    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    shell::Centre_Ecran(this, QSize(560, 300));
+}
+
+void FRECHMAT::construire()
+{
+    auto *grille = new QGridLayout(this);
+    CTX_CODART = forms::Champ(this, QStringLiteral("CTX_CODART"), 20, 160);
+    Cmd_Lst_Codart = forms::Bouton(this, QStringLiteral("Cmd_Lst_Codart"), QStringLiteral("..."));
+    Cmd_Lst_Codart->setFixedWidth(28);
+    CTX_LIBART = forms::Champ(this, QStringLiteral("CTX_LIBART"));
+    CTX_LIBART->setReadOnly(true);
+    auto *article = new QHBoxLayout;
+    article->addWidget(forms::Etiquette(this, {}, QStringLiteral("Code article ")));
+    article->addWidget(CTX_CODART);
+    article->addWidget(Cmd_Lst_Codart);
+    article->addWidget(CTX_LIBART, 1);
+    grille->addLayout(article, 0, 0);
+    BXK_CRITIQUES =
+        forms::Case_A_Cocher(this, QStringLiteral("BXK_CRITIQUES"), QStringLiteral("Se limiter aux &matières manquantes"));
+    grille->addWidget(BXK_CRITIQUES, 1, 0);
+    grille->setRowStretch(2, 1);
+
+    auto *boutons = new QHBoxLayout;
+    const QStringList tags = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
+                              QStringLiteral("Impression avec choix")};
+    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
+    for (short i = 0; i < 3; ++i) {
+        QPushButton *b = forms::Bouton(this, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i), tags.at(i));
+        b->setToolTip(tags.at(i));
+        Cmd_Imprimer << b;
+        boutons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { Imprimer(i); });
+    }
+    boutons->addStretch();
+    Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
+    boutons->addWidget(Cmd_Quitter);
+    grille->addLayout(boutons, 3, 0);
+
+    FRM1_ListeArti = new ListeArticlesRecherche(shell::Bases.Base_Stock, this);
+    FRM1_ListeArti->hide();
+    FRM1_ListeArti->raise();
+
+    connect(Cmd_Quitter, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
+        CTX_CODART->setFocus();
+        ouvrirListe();
+    });
+    connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &libelle) {
+        CTX_CODART->setText(code);
+        CTX_LIBART->setText(libelle);
+        FRM1_ListeArti->hide();
+        CTX_CODART->setFocus();
+    });
+    connect(FRM1_ListeArti, &forms::ListeChoix::ferme, this, [this] { CTX_CODART->setFocus(); });
+    CTX_CODART->installEventFilter(this);
+}
+
+void FRECHMAT::ouvrirListe()
+{
+    FRM1_ListeArti->setAppelant(CTX_CODART);
+    FRM1_ListeArti->ouvrir(CTX_CODART);
+}
+
+bool FRECHMAT::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet == CTX_CODART && event->type() == QEvent::KeyPress) {
+        if (shell::Est_Entree(event)) {
+            if (CTX_CODART->text().isEmpty())
+                CTX_LIBART->clear();
+            else if (Cherche_Article())
+                shell::Envoi_Touches(QStringLiteral("{TAB}"));
+            return true;
+        }
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F4) {
+            ouvrirListe();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, event);
+}
+
+bool FRECHMAT::Cherche_Article()
+{
+    const QString code = CTX_CODART->text();
+    if (code.isEmpty())
+        return true;
+    // The list stands on the first code at or after the text; the code is taken only
+    // when it is the one typed, letter case included. Compared here, never pasted into a
+    // query.
+    FRM1_ListeArti->positionner(code);
+    if (FRM1_ListeArti->codeCourant() == code) {
+        CTX_LIBART->setText(FRM1_ListeArti->libelleCourant());
+        return true;
+    }
+    ui::prompts().beep();
+    CTX_LIBART->clear();
+    ouvrirListe();
+    return false;
+}
+
+void FRECHMAT::Imprimer(short mode)
+{
+    {
+        const ui::BusyPointer attente;
+        const shell::EtatBases &b = shell::Bases;
+        const requirements::Resultat_Rechof resultat =
+            requirements::Prepa_TMP({b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale}, CTX_CODART->text(),
+                                    BXK_CRITIQUES->isChecked(), stock::Stock.Par_NbrDec);
+        if (!resultat.erreur.isEmpty())
+            ui::msg(QStringLiteral("Prepa_TMP ") + resultat.erreur);
+    }
+    const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPRECHM"));
+    if (modele.isEmpty())
+        return;
+    tools::Bloc_Edition &edition = tools::Param_Edition;
+    edition.NomRpt = modele;
+    edition.LocTable[1] = shell::Bases.Base_Locale.path();
+    edition.NomTable[1] = QStringLiteral("TMP_RECHOF");
+    // The report's third formula receives the number of decimals of quantities.
+    edition.ValFormule[3] = QString::number(stock::Stock.Par_NbrDec);
+    edition.ModeImpression = mode;
+    tools::F_RPT fenetre(this);
+    fenetre.exec();
+}
+
+} // namespace workbench

@@ -1,0 +1,48 @@
+#pragma once
+// FRECHMAT, "Recherche matière sur OF": the user types or picks an article (or leaves the
+// code empty for every article), may keep to the missing materials, and prints, through
+// the report "IMPRECHM", what the open orders still need of it and how much of that the
+// stock and the purchase supplies due in time do not cover. Modal, from the main menu.
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace forms {
+class ListeChoix;
+}
+
+namespace workbench {
+
+class FRECHMAT : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FRECHMAT(QWidget *parent = nullptr);
+
+    QLineEdit *CTX_CODART = nullptr;
+    QPushButton *Cmd_Lst_Codart = nullptr;
+    QLineEdit *CTX_LIBART = nullptr;
+    QCheckBox *BXK_CRITIQUES = nullptr;
+    forms::ListeChoix *FRM1_ListeArti = nullptr;
+    QList<QPushButton *> Cmd_Imprimer; // 0 preview, 1 print, 2 print with the printer dialog
+    QPushButton *Cmd_Quitter = nullptr;
+
+    // True when the entry is empty or holds a stored code, exactly as typed (its label
+    // then shown); otherwise beeps and opens the list on the nearest code.
+    bool Cherche_Article();
+    // The print with its mode.
+    void Imprimer(short mode);
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
+private:
+    void construire();
+    void ouvrirListe();
+};
+
+} // namespace workbench
