@@ -22,4 +22,58 @@ void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes)
     plan.insertRows(QStringLiteral("TPLA_DETAIL"), champs, valeurs);
 }
 
+QHash<qint64, QList<Placement_Graphe>> Placements_Par_Ligne(const db::Database &plan)
+{
+    QHash<qint64, QList<Placement_Graphe>> lignes;
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, "
+                                            "TPLA_DETAIL_FRACDEB, TPLA_DETAIL_FRACFIN FROM TPLA_DETAIL "
+                                            "ORDER BY TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DATE, TPLA_DETAIL_FRACDEB"));
+    qint64 courante = -1;
+    QList<Placement_Graphe> *liste = nullptr;
+    while (q.next()) {
+        const qint64 numLig = q.value(0).toLong();
+        if (!liste || numLig != courante) {
+            courante = numLig;
+            liste = &lignes[numLig];
+        }
+        liste->append({q.value(1).toString(), q.value(2).toDate(), q.value(3).toDouble(), q.value(4).toDouble()});
+    }
+    return lignes;
+}
+
+QList<Placement_Cellule> Placements_Cellule(const db::Database &plan, qint64 numLig, const QDate &jour, double fracDeb,
+                                            double fracFin)
+{
+    QList<Placement_Cellule> placements;
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_CODSEC, TPLA_DETAIL_DUREE FROM TPLA_DETAIL "
+                                            "WHERE TPLA_DETAIL_NUMLIG = ? AND TPLA_DETAIL_DATE = ? "
+                                            "AND NOT (TPLA_DETAIL_FRACDEB > ? OR TPLA_DETAIL_FRACFIN < ?) "
+                                            "ORDER BY rowid"),
+                             {numLig, jour, fracFin, fracDeb});
+    while (q.next())
+        placements.append({q.value(0).toString(), q.value(1).toDouble()});
+    return placements;
+}
+
+Requete_Detail Requete_Detail_Ligne(qint64 numLig)
+{
+    return {QStringLiteral("SELECT TPLA_DETAIL_DATE, TPLA_DETAIL_CODSEC, TSEC_LibSec, TPLA_DETAIL_DUREE "
+                           "FROM TPLA_DETAIL LEFT JOIN TSEC ON TPLA_DETAIL.TPLA_DETAIL_CODSEC = TSEC.TSEC_CodSec "
+                           "WHERE TPLA_DETAIL_NUMLIG = ? ORDER BY TPLA_DETAIL_DATE"),
+            {numLig}};
+}
+
+QList<Charge_Jour> Charge_Par_Section_Jour(const db::Database &plan, const QDate &depuis)
+{
+    QList<Charge_Jour> charges;
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, SUM(TPLA_DETAIL_DUREE) "
+                                            "FROM TPLA_DETAIL WHERE TPLA_DETAIL_DATE >= ? "
+                                            "GROUP BY TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE "
+                                            "ORDER BY TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE"),
+                             {depuis});
+    while (q.next())
+        charges.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toDouble()});
+    return charges;
+}
+
 } // namespace scheduling

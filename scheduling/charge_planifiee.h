@@ -6,6 +6,8 @@
 #include "platform/database.h"
 #include "scheduling/ecrit_planif.h"
 
+#include <QHash>
+
 namespace scheduling {
 
 // Empties the scheduled load of every line. Throws db::Error.
@@ -14,5 +16,44 @@ void Vide_Charge(const db::Database &plan);
 // Adds rows of scheduled load through one prepared insert, in the caller's transaction.
 // Throws db::Error.
 void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes);
+
+// --- Load chart, line detail and overloads: what they read of the scheduled load.
+
+// One placement as the load chart draws it.
+struct Placement_Graphe {
+    QString codSec;
+    QDate date;
+    double fracDeb = 0;
+    double fracFin = 0;
+};
+// Every placement, read at once, by line counter; each line's in the order of day and
+// start. Throws db::Error.
+QHash<qint64, QList<Placement_Graphe>> Placements_Par_Ligne(const db::Database &plan);
+
+// The placements of one line on one day that touch the share of the day from fracDeb to
+// fracFin, limits included, in stored order. Throws db::Error.
+struct Placement_Cellule {
+    QString codSec;
+    double duree = 0;
+};
+QList<Placement_Cellule> Placements_Cellule(const db::Database &plan, qint64 numLig, const QDate &jour, double fracDeb,
+                                            double fracFin);
+
+// The source of the line detail grid: the line's placements by day, with the label of
+// their section (Date, Section, label, hours).
+struct Requete_Detail {
+    QString sql;
+    db::Values valeurs;
+};
+Requete_Detail Requete_Detail_Ligne(qint64 numLig);
+
+// The scheduled hours of each section and day from a day on, summed, by section then day.
+// Throws db::Error.
+struct Charge_Jour {
+    QString codSec;
+    QDate date;
+    double heures = 0;
+};
+QList<Charge_Jour> Charge_Par_Section_Jour(const db::Database &plan, const QDate &depuis);
 
 } // namespace scheduling

@@ -33,6 +33,14 @@ struct Nomenclature {
 // Throws db::Error.
 QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock);
 
+// The components of a parent valid on a day, from the links of every index of the
+// parent, with their quantity per unit, in component order. Throws db::Error.
+struct Composant_Valide {
+    QString fils;
+    double qteUni = 0;
+};
+QList<Composant_Valide> Composants_Valides(const db::Database &stock, const QString &pere, const QDate &jour);
+
 // A link is valid on a day inside its bounds, both included; an empty bound is open.
 inline bool Lien_Valide(const Lien &lien, const QDate &jour)
 {

@@ -50,7 +50,9 @@ namespace {
 // whatever the plan's state, until their work is there.
 const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_Import | Commande_Plan::Cmd_AnnulSimu | Commande_Plan::Cmd_Reaffich
                                                        | Commande_Plan::Cmd_Efface_Induits | Commande_Plan::Cmd_AddInduit
-                                                       | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR;
+                                                       | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR
+                                                       // Overloads
+                                                       | Commande_Plan::Cmd_Charges;
 
 // The commands that only show the plan: the only ones a read-only user is offered.
 const scheduling::Commandes_Plan Commandes_Lecture =
@@ -89,7 +91,7 @@ void FPLAN::construire()
     SST_GRAPH->addTab(construireGrille(), QStringLiteral("Liste"));
     Pic_Graph = new QWidget;
     Pic_Graph->setObjectName(QStringLiteral("Pic_Graph"));
-    Frm_back_fwd = cadreCache(Pic_Graph, QStringLiteral("Frm_back_fwd"), {});
+    construireGraphe(); // the load chart and its navigation (Frm_back_fwd)
     SST_GRAPH->addTab(Pic_Graph, QStringLiteral("Graphique de charge"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -103,6 +105,9 @@ void FPLAN::construire()
     connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});
     Frm_CREOF = cadreCache(this, QStringLiteral("Frm_CREOF"), QStringLiteral("Préparation et création des OF"));
+    // Line detail, open orders, job filter
+    construireDetail();
+    construireFiltre();
     Frm_Options = construireOptions(this);
     Frm_Select = construireSelection(this);
 
@@ -149,6 +154,8 @@ void FPLAN::construire()
     connect(Cmd_Select, &QPushButton::clicked, this, [this] { Montre_Selection(); });
     connect(Cmd_Options, &QPushButton::clicked, this, [this] { Montre_Options(); });
     connect(Cmd_Quitter, &QPushButton::clicked, this, [this] { Quitter(); });
+    // Overloads
+    connect(Cmd_Charges, &QPushButton::clicked, this, [this] { Charges(); });
     connecterOptions();
     connecterSelection();
     // Until the first activation has weighed the plan, no command of the plan is offered.
