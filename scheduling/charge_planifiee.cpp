@@ -25,7 +25,10 @@ void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes)
 QHash<qint64, QList<Placement_Graphe>> Placements_Par_Ligne(const db::Database &plan)
 {
     QHash<qint64, QList<Placement_Graphe>> lignes;
-    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, "
+    // The day as its julian number: a whole year of placements is read without parsing a
+    // date text for each.
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, "
+                                            "CAST(julianday(TPLA_DETAIL_DATE) + 0.5 AS INTEGER), "
                                             "TPLA_DETAIL_FRACDEB, TPLA_DETAIL_FRACFIN FROM TPLA_DETAIL "
                                             "ORDER BY TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DATE, TPLA_DETAIL_FRACDEB"));
     qint64 courante = -1;
@@ -36,7 +39,9 @@ QHash<qint64, QList<Placement_Graphe>> Placements_Par_Ligne(const db::Database &
             courante = numLig;
             liste = &lignes[numLig];
         }
-        liste->append({q.value(1).toString(), q.value(2).toDate(), q.value(3).toDouble(), q.value(4).toDouble()});
+        const db::Value jour = q.value(2);
+        liste->append({q.value(1).toString(), jour.isNull() ? QDate() : QDate::fromJulianDay(jour.toLong()),
+                       q.value(3).toDouble(), q.value(4).toDouble()});
     }
     return lignes;
 }

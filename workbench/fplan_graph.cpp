@@ -40,16 +40,7 @@ void FPLAN::construireGraphe()
 
 scheduling::Clause_Select FPLAN::clauseGrille() const
 {
-    if (m_filtreAffaire.isEmpty())
-        return m_clause;
-    // The filter keeps the rows of one job, the job compared exactly, under the selection.
-    scheduling::Clause_Select clause = m_clause;
-    const QString condition = QStringLiteral("TPLA_Numaff = ? COLLATE BINARY");
-    clause.where = clause.where.isEmpty() ? QStringLiteral("WHERE ") + condition
-                                          : QStringLiteral("WHERE (") + clause.where.mid(6) + QStringLiteral(") AND ")
-                                                + condition;
-    clause.valeurs.append(m_filtreAffaire);
-    return clause;
+    return m_filtreAffaire.isEmpty() ? m_clause : scheduling::Clause_Affaire(m_clause, m_filtreAffaire);
 }
 
 void FPLAN::Affiche_Graph()
