@@ -10,18 +10,18 @@ QList<Ligne_En_Cours> En_Cours_Composants(const db::Database &stock, const QStri
 {
     QList<Ligne_En_Cours> lignes;
     for (const stock::Composant_Valide &c : stock::Composants_Valides(stock, article, jour)) {
-        const QList<Commande_En_Cours> enCours = commandes(c.fils);
+        const QList<purchase::Reste_A_Livrer> enCours = commandes(c.fils);
         if (enCours.isEmpty())
             continue;
         const auto champs = stock::Champs_Article(stock, c.fils);
         const double besoin = qte * c.qteUni;
-        for (const Commande_En_Cours &e : enCours) {
+        for (const purchase::Reste_A_Livrer &e : enCours) {
             Ligne_En_Cours l{c.fils, e.numCmde, e.datCmde, std::nullopt, e.datLivr, std::nullopt, std::nullopt, besoin, false};
             double libre = 0;
             if (champs) {
                 const db::Value coef = champs->value(QStringLiteral("TARTI_UNACH_COEF"));
                 libre = champs->value(QStringLiteral("TARTI_QTEDISP")).toDouble();
-                l.resteALivrer = e.resteALivrer * (coef.isNull() ? 1.0 : coef.toDouble());
+                l.resteALivrer = e.reste * (coef.isNull() ? 1.0 : coef.toDouble());
                 l.enStock = libre + champs->value(QStringLiteral("TARTI_QTERES")).toDouble();
                 l.dispo = libre;
             }

@@ -4,6 +4,7 @@
 // need of it. A component without such an order line gives no row.
 
 #include "platform/database.h"
+#include "purchase/commandes_achat.h"
 
 #include <QDate>
 #include <QList>
@@ -13,16 +14,8 @@
 
 namespace requirements {
 
-// A purchase-order line of a component with a quantity still to deliver, in purchase
-// units; the delivery expected is the confirmed date, else the order's wished one.
-struct Commande_En_Cours {
-    QString numCmde;
-    QDate datCmde;
-    double resteALivrer = 0;
-    QDate datLivr;
-};
 // The order lines of one component still to be delivered. Throws db::Error.
-using Lecteur_Commandes = std::function<QList<Commande_En_Cours>(const QString &codArt)>;
+using Lecteur_Commandes = std::function<QList<purchase::Reste_A_Livrer>(const QString &codArt)>;
 
 struct Ligne_En_Cours {
     QString codArt;

@@ -34,13 +34,12 @@ using shell::TRAD;
 
 namespace {
 
-QList<requirements::Commande_En_Cours> commandesEnCours(const QString &codArt)
+QList<purchase::Reste_A_Livrer> commandesEnCours(const QString &codArt)
 {
-    // Without a purchasing data base there is no order to show.
+    // Without a purchasing data base no component is on order.
     if (shell::Chemins.Chemin_Achat.isEmpty() || !shell::Bases.Base_Achat.isOpen())
         return {};
-    Q_UNUSED(codArt);
-    return {};
+    return purchase::Lit_Restes_A_Livrer(shell::Bases.Base_Achat, codArt);
 }
 
 void fermeCadre(QFrame *cadre)

@@ -29,7 +29,7 @@ class tst_en_cours_composants : public QObject {
                                           {"TLIEN_finApplic", fin}});
     }
     // Two order lines of A, one of B, none of the others.
-    static QList<Commande_En_Cours> commandes(const QString &codArt)
+    static QList<purchase::Reste_A_Livrer> commandes(const QString &codArt)
     {
         if (codArt == QStringLiteral("A"))
             return {{"J0001-0001", QDate(2026, 5, 2), 2, QDate(2026, 6, 20)},
@@ -98,7 +98,7 @@ private slots:
     void sans_commande()
     {
         QVERIFY(En_Cours_Composants(m_stock, "P", 1, m_jour, [](const QString &) {
-                    return QList<Commande_En_Cours>();
+                    return QList<purchase::Reste_A_Livrer>();
                 }).isEmpty());
         QVERIFY(En_Cours_Composants(m_stock, "Z", 1, m_jour, commandes).isEmpty());
     }

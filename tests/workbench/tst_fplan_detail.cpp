@@ -7,6 +7,7 @@
 #include "platform/gridview.h"
 #include "scheduling/graphe_charge.h"
 #include "shell/marquesmenu.h"
+#include "shell/ouverture_bases.h"
 #include "support/basetravail.h"
 #include "support/modale.h"
 #include "workbench/fsch.h"
@@ -109,6 +110,38 @@ private slots:
         emit w->DBG_PLA->click(Col_DelaiComp, 1);
         QCOMPARE(messages(), QStringList{"Aucun composant de cette ligne n'est en cours de commande"});
         QVERIFY(!w->Frm_Cdes->isVisible());
+    }
+
+    // With purchasing: each order line of a component valid today, the need in red when
+    // it is above the free stock.
+    void commandes()
+    {
+        f().article("C", 5, 1, 1, {{"TARTI_TYPE", "A"}});
+        f().insert(f().stockPath(), QStringLiteral("TLIEN"),
+                   fixture::Champs{{"TLIEN_PERE", "P"}, {"TLIEN_VARPERE", "00"}, {"TLIEN_FILS", "C"},
+                                   {"TLIEN_VARFILS", "00"}, {"TLIEN_QteUni", 2.0}, {"TLIEN_Poste", "P1"}});
+        f().insert(f().family().achatPath, QStringLiteral("TCMD"),
+                   fixture::Champs{{"TCMD_NumCmde", "A0001-0001"}, {"TCMD_DatCmde", QDate(2026, 5, 2)},
+                                   {"TCMD_DatLivrSouh", QDate(2026, 6, 20)}});
+        f().insert(f().family().achatPath, QStringLiteral("TCMD_DETAIL"),
+                   fixture::Champs{{"TCMD_DETAIL_NumCmde", "A0001-0001"}, {"TCMD_DETAIL_CodArt", "C"},
+                                   {"TCMD_DETAIL_Qte", 10.0}, {"TCMD_DETAIL_QteLivr", 4.0}});
+        shell::Chemins.Chemin_Achat = f().root();
+        shell::Bases.Base_Achat = shell::Ouvre_Base_Produit(5, f().family().achatPath);
+        // Lines of 3 and 2: needs of 6 (over 5 free) and 4.
+        const QList<QPair<qint64, bool>> cas = {{1, true}, {2, false}};
+        for (const auto &[compteur, rouge] : cas) {
+            emit w->DBG_PLA->click(Col_DelaiComp, rangee(compteur));
+            QVERIFY(w->Frm_Cdes->isVisible());
+            QCOMPARE(w->DBG_Cdes->maxRows(), 1);
+            QCOMPARE(w->DBG_Cdes->text(1, 1), QStringLiteral("C"));
+            QCOMPARE(w->DBG_Cdes->text(2, 1), QStringLiteral("A0001-0001"));
+            QCOMPARE(w->DBG_Cdes->text(5, 1), QStringLiteral("20/06/2026"));
+            QCOMPARE(w->DBG_Cdes->grid()->backColor(8, 1), rouge ? QColor(255, 0, 0) : QColor(255, 255, 255));
+            w->Cmd_CloseCdes->click();
+            QVERIFY(!w->Frm_Cdes->isVisible());
+        }
+        QVERIFY(messages().isEmpty());
     }
 
     void filtre()
