@@ -63,8 +63,10 @@ void FPLAN::construireDetail()
     DBG_PLADET->setProtect(true);
     Cmd_CloseDet = forms::Bouton(FRM1_DET, QStringLiteral("Cmd_CloseDet"), QStringLiteral("Fermer"),
                                  QStringLiteral("Fermer la fenêtre"));
+    auto *titre = new QLabel(FRM1_DET);
+    titre->setObjectName(QStringLiteral("CTL_Titre_Det"));
     auto *det = new QVBoxLayout(FRM1_DET);
-    det->addWidget(new QLabel(FRM1_DET));
+    det->addWidget(titre);
     det->addWidget(DBG_PLADET, 1);
     det->addWidget(Cmd_CloseDet, 0, Qt::AlignRight);
     FRM1_DET->resize(480, 320);
@@ -114,8 +116,9 @@ void FPLAN::Montre_Detail(qint64 compteur, int r)
 {
     Ligne_Detail = r;
     const scheduling::Requete_Detail requete = scheduling::Requete_Detail_Ligne(compteur);
-    FRM1_DET->findChild<QLabel *>()->setText(QStringLiteral("Détail ligne ") + QString::number(r));
-    FRM1_DET->setWindowTitle(QStringLiteral("Détail ligne ") + QString::number(r));
+    const QString titre = QStringLiteral("Détail ligne ") + QString::number(r);
+    FRM1_DET->findChild<QLabel *>(QStringLiteral("CTL_Titre_Det"))->setText(titre);
+    FRM1_DET->setWindowTitle(titre);
     DBG_PLADET->bind(std::make_shared<grid::RecordSource>(shell::Bases.Base_Plan, requete.sql, requete.valeurs));
     montreCadre(FRM1_DET);
     DBG_PLADET->setFocus();

@@ -95,7 +95,8 @@ private slots:
         QVERIFY(r > 0);
         emit w->DBG_PLA->click(Col_Detail, r);
         QVERIFY(w->FRM1_DET->isVisible());
-        QCOMPARE(w->FRM1_DET->findChild<QLabel *>()->text(), QStringLiteral("Détail ligne %1").arg(r));
+        QCOMPARE(w->FRM1_DET->findChild<QLabel *>(QStringLiteral("CTL_Titre_Det"))->text(),
+                 QStringLiteral("Détail ligne %1").arg(r));
         w->DBG_PLADET->grid()->countRows();
         QCOMPARE(w->DBG_PLADET->grid()->rowCount(), lignes);
         if (lignes > 0)
