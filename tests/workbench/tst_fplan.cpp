@@ -187,7 +187,8 @@ private slots:
         ouvre();
         QCOMPARE(w->Niveau_Acces, short(1));
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Planning prévisionnel / lancement (Lecture seule)")));
-        QCOMPARE(actives(), QStringList{"Cmd_Reaffich"});
+        // The overloads only show the plan: a reader lists them.
+        QCOMPARE(actives(), (QStringList{"Cmd_Charges", "Cmd_Reaffich"}));
         QVERIFY(w->Cmd_Quitter->isEnabled() && w->Cmd_Select->isEnabled() && w->Cmd_Options->isEnabled());
         // The selection only changes the view: a reader makes one.
         w->Cmd_Select->click();
@@ -305,7 +306,8 @@ private slots:
             << 1 << QStringList{"Cmd_Vider", "Cmd_AddInduit", "Cmd_Reaffich", "CHK_REGR_AFS", "CHK_REGR_PRIOR"};
         QTest::newRow("avec induits") << 2 << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Reaffich"};
         QTest::newRow("échelonné") << 3
-                                   << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_AnnulSimu", "Cmd_Reaffich"};
+                                   << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_AnnulSimu", "Cmd_Charges",
+                                                  "Cmd_Reaffich"};
     }
     void etatsDuPlan()
     {
