@@ -22,28 +22,30 @@ void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes)
     plan.insertRows(QStringLiteral("TPLA_DETAIL"), champs, valeurs);
 }
 
-QHash<qint64, QList<Placement_Graphe>> Placements_Par_Ligne(const db::Database &plan)
+Placements_Graphe Placements_Par_Ligne(const db::Database &plan)
 {
-    QHash<qint64, QList<Placement_Graphe>> lignes;
+    Placements_Graphe placements;
     // The day as its julian number: a whole year of placements is read without parsing a
     // date text for each.
     db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, "
                                             "CAST(julianday(TPLA_DETAIL_DATE) + 0.5 AS INTEGER), "
                                             "TPLA_DETAIL_FRACDEB, TPLA_DETAIL_FRACFIN FROM TPLA_DETAIL "
                                             "ORDER BY TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DATE, TPLA_DETAIL_FRACDEB"));
-    qint64 courante = -1;
-    QList<Placement_Graphe> *liste = nullptr;
+    std::pair<qsizetype, qsizetype> *courante = nullptr;
+    qint64 numCourant = 0;
     while (q.next()) {
         const qint64 numLig = q.value(0).toLong();
-        if (!liste || numLig != courante) {
-            courante = numLig;
-            liste = &lignes[numLig];
+        if (!courante || numLig != numCourant) {
+            numCourant = numLig;
+            courante = &placements.lignes[numLig];
+            *courante = {placements.liste.size(), 0};
         }
         const db::Value jour = q.value(2);
-        liste->append({q.value(1).toString(), jour.isNull() ? QDate() : QDate::fromJulianDay(jour.toLong()),
-                       q.value(3).toDouble(), q.value(4).toDouble()});
+        placements.liste.append({q.value(1).toString(), jour.isNull() ? QDate() : QDate::fromJulianDay(jour.toLong()),
+                                 q.value(3).toDouble(), q.value(4).toDouble()});
+        ++courante->second;
     }
-    return lignes;
+    return placements;
 }
 
 QList<Placement_Cellule> Placements_Cellule(const db::Database &plan, qint64 numLig, const QDate &jour, double fracDeb,

@@ -26,9 +26,14 @@ struct Placement_Graphe {
     double fracDeb = 0;
     double fracFin = 0;
 };
-// Every placement, read at once, by line counter; each line's in the order of day and
-// start. Throws db::Error.
-QHash<qint64, QList<Placement_Graphe>> Placements_Par_Ligne(const db::Database &plan);
+// Every placement, read at once in the order of line counter, day and start, in one
+// list; each line's placements follow each other from their first index.
+struct Placements_Graphe {
+    QList<Placement_Graphe> liste;
+    QHash<qint64, std::pair<qsizetype, qsizetype>> lignes; // line counter: first index, count
+};
+// Throws db::Error.
+Placements_Graphe Placements_Par_Ligne(const db::Database &plan);
 
 // The placements of one line on one day that touch the share of the day from fracDeb to
 // fracFin, limits included, in stored order. Throws db::Error.

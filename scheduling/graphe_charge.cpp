@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <array>
+#include <span>
 
 namespace scheduling {
 
@@ -48,14 +49,14 @@ int Couleur_Suivante(int numero)
     return numero >= 13 ? 3 : numero + 1;
 }
 
-QList<Barre_Graphe> Barres_Ligne(const QList<Placement_Graphe> &placements, const QDate &premierJour, int joursAffiches,
-                                 int nbrFrac)
+QList<Barre_Graphe> Barres_Ligne(const Placement_Graphe *placements, qsizetype nombre, const QDate &premierJour,
+                                 int joursAffiches, int nbrFrac)
 {
     QList<Barre_Graphe> barres;
     int couleur = 2;
     QString section;
     bool premiere = true;
-    for (const Placement_Graphe &p : placements) {
+    for (const Placement_Graphe &p : std::span(placements, size_t(nombre))) {
         if (premiere || p.codSec != section) {
             couleur = Couleur_Suivante(couleur);
             section = p.codSec;
@@ -144,8 +145,8 @@ bool GrapheCharge::Affiche_Graph(const db::Database &plan, const QList<Ligne_Vue
     for (const Ligne_Vue &l : lignes)
         if (l.debPrev.isValid() && l.debPrev < debut)
             debut = l.debPrev;
-    const QHash<qint64, QList<Placement_Graphe>> placements = Placements_Par_Ligne(plan);
-    if (placements.isEmpty())
+    const Placements_Graphe placements = Placements_Par_Ligne(plan);
+    if (placements.liste.isEmpty())
         return false;
     m_plan = plan;
     m_debut = debut;
@@ -157,14 +158,13 @@ bool GrapheCharge::Affiche_Graph(const db::Database &plan, const QList<Ligne_Vue
     m_largeurFraction = std::max(1, shell::Twips_Vers_Pixels(reglages.largFrac));
     m_lignes.clear();
     m_lignes.reserve(lignes.size());
-    static const QList<Placement_Graphe> aucun;
     for (const Ligne_Vue &l : lignes) {
         if (l.codArt.isEmpty())
             continue;
-        const auto trouve = placements.constFind(l.compteur);
+        const auto [premier, nombre] = placements.lignes.value(l.compteur, {0, 0});
         m_lignes.append({l.numaff + u' ' + l.codArt, l.compteur,
-                         Barres_Ligne(trouve == placements.cend() ? aucun : *trouve, m_debut, m_reglages.joursAffiches,
-                                      m_reglages.nbrFrac)});
+                         Barres_Ligne(placements.liste.constData() + premier, nombre, m_debut,
+                                      m_reglages.joursAffiches, m_reglages.nbrFrac)});
     }
     Frm_info_graph->hide();
     bornesDefilement();

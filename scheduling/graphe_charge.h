@@ -36,8 +36,13 @@ struct Barre_Graphe {
 // The bars of one line's placements (in the order of day and start): a placement outside
 // the days shown, before the first day included, is not drawn but still counts its
 // section's change of colour.
-QList<Barre_Graphe> Barres_Ligne(const QList<Placement_Graphe> &placements, const QDate &premierJour, int joursAffiches,
-                                 int nbrFrac);
+QList<Barre_Graphe> Barres_Ligne(const Placement_Graphe *placements, qsizetype nombre, const QDate &premierJour,
+                                 int joursAffiches, int nbrFrac);
+inline QList<Barre_Graphe> Barres_Ligne(const QList<Placement_Graphe> &placements, const QDate &premierJour,
+                                        int joursAffiches, int nbrFrac)
+{
+    return Barres_Ligne(placements.constData(), placements.size(), premierJour, joursAffiches, nbrFrac);
+}
 
 // A plan line in view as the chart takes it.
 struct Ligne_Vue {
