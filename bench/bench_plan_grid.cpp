@@ -73,6 +73,9 @@ int main(int argc, char **argv)
     const db::Database ordres = db::Database::create(dir.filePath(QStringLiteral("ordres.db")));
     bench::fillOrders(ordres, Lignes);
     const scheduling::Requete_Plan requete = scheduling::Requete_Lignes({}, scheduling::Ordre_Plan::Chargement);
+    // The job filter on: the rows of one job among the 50,000.
+    const scheduling::Requete_Plan filtree =
+        scheduling::Requete_Lignes(scheduling::Clause_Affaire({}, QStringLiteral("B0042")), scheduling::Ordre_Plan::Chargement);
 
     // A window is already open before any grid: the one-off set-up of fonts and styles is
     // paid before the runs.
@@ -83,7 +86,7 @@ int main(int argc, char **argv)
             return 1;
     }
 
-    QList<double> plain, pla, fin;
+    QList<double> plain, pla, fin, filtre;
     int lusFin = 0;
     for (int k = 0; k < Repeats; ++k) {
         QElapsedTimer t;
@@ -118,6 +121,17 @@ int main(int argc, char **argv)
             fin << t.nsecsElapsed() / 1e6;
             lusFin = g.grid()->fetchedRows();
         }
+
+        t.restart();
+        {
+            grid::GridView g;
+            workbench::VueGrillePlan vue(&g, stock);
+            g.resize(1000, 600);
+            g.bind(std::make_shared<grid::RecordSource>(plan, filtree.sql, filtree.valeurs));
+            if (!premierEcran(g))
+                return 1;
+            filtre << t.nsecsElapsed() / 1e6;
+        }
     }
     const double p = bench::median(plain), q = bench::median(pla), f = bench::median(fin);
     std::printf("first screen on %d rows: platform grid %.3f ms, plan grid %.3f ms; end of the plan drawn in %.3f ms "
@@ -126,5 +140,7 @@ int main(int argc, char **argv)
     if (lusFin >= Lignes)
         return 1;
     std::printf("RATIO plan_grid_open %.2f target<=1.5\n", q / p);
+    std::printf("plan grid filtered on one job: first screen %.3f ms\n", bench::median(filtre));
+    std::printf("RATIO plan_grid_open_job_filter %.2f target<=1.5\n", bench::median(filtre) / p);
     return 0;
 }

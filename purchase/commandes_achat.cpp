@@ -183,6 +183,22 @@ QList<Ligne_En_Cours> Lignes_En_Cours(const db::Database &achat, const QStringLi
                            q.value(4).toDate(), q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toDate()});
     }
     return lignes;
+// --- What remains to deliver of an article's lines
+
+QList<Reste_A_Livrer> Lit_Restes_A_Livrer(const db::Database &achat, const QString &codArt)
+{
+    QList<Reste_A_Livrer> restes;
+    db::Query q = achat.query(
+        QStringLiteral("SELECT d.TCMD_DETAIL_NumCmde, c.TCMD_DatCmde, d.TCMD_DETAIL_Qte - d.TCMD_DETAIL_QteLivr, "
+                       "COALESCE(d.TCMD_DETAIL_DatConfirm, c.TCMD_DatLivrSouh) "
+                       "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
+                       "WHERE d.TCMD_DETAIL_CodArt = ? AND d.TCMD_DETAIL_Qte > d.TCMD_DETAIL_QteLivr "
+                       "ORDER BY d.rowid")
+            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD"))),
+        {codArt});
+    while (q.next())
+        restes.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toDouble(), q.value(3).toDate()});
+    return restes;
 }
 
 } // namespace purchase

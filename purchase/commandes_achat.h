@@ -109,6 +109,21 @@ void Ajoute_Commande(const db::Database &achat, const Commande_Achat &commande, 
 std::optional<Commande_Achat> Lit_Commande(const db::Database &achat, const QString &numCmde);
 QList<Ligne_Commande_Achat> Lit_Lignes_Commande(const db::Database &achat, const QString &numCmde);
 
+// --- What remains to deliver of an article's lines: the plan grid's open-orders view
+
+// A line of the article with more ordered than delivered, closed or not, in purchase
+// units, with its order's date and the delivery expected (the confirmed date, else the
+// order's wished one).
+struct Reste_A_Livrer {
+    QString numCmde;
+    QDate datCmde;
+    double reste = 0;
+    QDate datLivr;
+    bool operator==(const Reste_A_Livrer &) const = default;
+};
+// In the order the lines were stored.
+QList<Reste_A_Livrer> Lit_Restes_A_Livrer(const db::Database &achat, const QString &codArt);
+
 // --- Yearly counters
 
 // The next order number of the year (TSEQ_NumCourCmde); nothing when the year has no row.

@@ -122,4 +122,17 @@ QString Texte_Select(const Selection_Plan &selection)
     return clauseJointe(selection, parties, QStringLiteral("TPLA_QTE <> 0"));
 }
 
+Clause_Select Clause_Affaire(const Clause_Select &clause, const QString &affaire)
+{
+    // Found through the job's index, which ignores case, then kept in its exact case.
+    static const QString condition = QStringLiteral("TPLA_Numaff = ? AND TPLA_Numaff = ? COLLATE BINARY");
+    static const qsizetype mot = QStringLiteral("WHERE ").size();
+    Clause_Select filtree = clause;
+    filtree.where = clause.where.isEmpty()
+                        ? QStringLiteral("WHERE ") + condition
+                        : QStringLiteral("WHERE (") + clause.where.mid(mot) + QStringLiteral(") AND ") + condition;
+    filtree.valeurs << affaire << affaire;
+    return filtree;
+}
+
 } // namespace scheduling

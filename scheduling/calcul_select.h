@@ -52,4 +52,8 @@ Resultat_Select Calcul_Select(const Selection_Plan &selection);
 // dates as #mm/dd/yyyy#; empty when there is no condition or it cannot be made.
 QString Texte_Select(const Selection_Plan &selection);
 
+// Job filter of the plan grid: the clause keeping, among its lines, those of one job,
+// compared exactly.
+Clause_Select Clause_Affaire(const Clause_Select &clause, const QString &affaire);
+
 } // namespace scheduling

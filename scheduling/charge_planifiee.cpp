@@ -37,6 +37,65 @@ QList<Charge_Jour> Charge_Section_Periode(const db::Database &plan, const QStrin
     while (q.next())
         charge.append({QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toDouble()});
     return charge;
+Placements_Graphe Placements_Par_Ligne(const db::Database &plan)
+{
+    Placements_Graphe placements;
+    // The day as its julian number: a whole year of placements is read without parsing a
+    // date text for each.
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, "
+                                            "CAST(julianday(TPLA_DETAIL_DATE) + 0.5 AS INTEGER), "
+                                            "TPLA_DETAIL_FRACDEB, TPLA_DETAIL_FRACFIN FROM TPLA_DETAIL "
+                                            "ORDER BY TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DATE, TPLA_DETAIL_FRACDEB"));
+    std::pair<qsizetype, qsizetype> *courante = nullptr;
+    qint64 numCourant = 0;
+    while (q.next()) {
+        const qint64 numLig = q.value(0).toLong();
+        if (!courante || numLig != numCourant) {
+            numCourant = numLig;
+            courante = &placements.lignes[numLig];
+            *courante = {placements.liste.size(), 0};
+        }
+        const db::Value jour = q.value(2);
+        placements.liste.append({q.value(1).toString(), jour.isNull() ? QDate() : QDate::fromJulianDay(jour.toLong()),
+                                 q.value(3).toDouble(), q.value(4).toDouble()});
+        ++courante->second;
+    }
+    return placements;
+}
+
+QList<Placement_Cellule> Placements_Cellule(const db::Database &plan, qint64 numLig, const QDate &jour, double fracDeb,
+                                            double fracFin)
+{
+    QList<Placement_Cellule> placements;
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_CODSEC, TPLA_DETAIL_DUREE FROM TPLA_DETAIL "
+                                            "WHERE TPLA_DETAIL_NUMLIG = ? AND TPLA_DETAIL_DATE = ? "
+                                            "AND NOT (TPLA_DETAIL_FRACDEB > ? OR TPLA_DETAIL_FRACFIN < ?) "
+                                            "ORDER BY rowid"),
+                             {numLig, jour, fracFin, fracDeb});
+    while (q.next())
+        placements.append({q.value(0).toString(), q.value(1).toDouble()});
+    return placements;
+}
+
+Requete_Detail Requete_Detail_Ligne(qint64 numLig)
+{
+    return {QStringLiteral("SELECT TPLA_DETAIL_DATE, TPLA_DETAIL_CODSEC, TSEC_LibSec, TPLA_DETAIL_DUREE "
+                           "FROM TPLA_DETAIL LEFT JOIN TSEC ON TPLA_DETAIL.TPLA_DETAIL_CODSEC = TSEC.TSEC_CodSec "
+                           "WHERE TPLA_DETAIL_NUMLIG = ? ORDER BY TPLA_DETAIL_DATE"),
+            {numLig}};
+}
+
+QList<Charge_Section_Jour> Charge_Par_Section_Jour(const db::Database &plan, const QDate &depuis)
+{
+    QList<Charge_Section_Jour> charges;
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, SUM(TPLA_DETAIL_DUREE) "
+                                            "FROM TPLA_DETAIL WHERE TPLA_DETAIL_DATE >= ? "
+                                            "GROUP BY TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE "
+                                            "ORDER BY TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE"),
+                             {depuis});
+    while (q.next())
+        charges.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toDouble()});
+    return charges;
 }
 
 } // namespace scheduling

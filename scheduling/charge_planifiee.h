@@ -6,6 +6,8 @@
 #include "platform/database.h"
 #include "scheduling/ecrit_planif.h"
 
+#include <QHash>
+
 namespace scheduling {
 
 // Empties the scheduled load of every line. Throws db::Error.
@@ -25,5 +27,48 @@ struct Charge_Jour {
 };
 QList<Charge_Jour> Charge_Section_Periode(const db::Database &plan, const QString &codSec, const QDate &debut,
                                           const QDate &fin);
+// --- Load chart, line detail and overloads: what they read of the scheduled load.
+
+// One placement as the load chart draws it.
+struct Placement_Graphe {
+    QString codSec;
+    QDate date;
+    double fracDeb = 0;
+    double fracFin = 0;
+};
+// Every placement, read at once in the order of line counter, day and start, in one
+// list; each line's placements follow each other from their first index.
+struct Placements_Graphe {
+    QList<Placement_Graphe> liste;
+    QHash<qint64, std::pair<qsizetype, qsizetype>> lignes; // line counter: first index, count
+};
+// Throws db::Error.
+Placements_Graphe Placements_Par_Ligne(const db::Database &plan);
+
+// The placements of one line on one day that touch the share of the day from fracDeb to
+// fracFin, limits included, in stored order. Throws db::Error.
+struct Placement_Cellule {
+    QString codSec;
+    double duree = 0;
+};
+QList<Placement_Cellule> Placements_Cellule(const db::Database &plan, qint64 numLig, const QDate &jour, double fracDeb,
+                                            double fracFin);
+
+// The source of the line detail grid: the line's placements by day, with the label of
+// their section (Date, Section, label, hours).
+struct Requete_Detail {
+    QString sql;
+    db::Values valeurs;
+};
+Requete_Detail Requete_Detail_Ligne(qint64 numLig);
+
+// The scheduled hours of each section and day from a day on, summed, by section then day.
+// Throws db::Error.
+struct Charge_Section_Jour {
+    QString codSec;
+    QDate date;
+    double heures = 0;
+};
+QList<Charge_Section_Jour> Charge_Par_Section_Jour(const db::Database &plan, const QDate &depuis);
 
 } // namespace scheduling

@@ -224,7 +224,9 @@ TableDef tpla()
              // The plan grid's two orders, so that a window of rows is read without sorting
              // the whole plan each time.
              db::index("NDX_GRILLE", {"TPLA_PRIOR", "TPLA_COMPTEUR DESC"}),
-             db::index("NDX_GRILLE_AFFAIRE", {"TPLA_PRIOR", "TPLA_Numaff", "TPLA_AffNumlig", "TPLA_COMPTEUR DESC"})}};
+             db::index("NDX_GRILLE_AFFAIRE", {"TPLA_PRIOR", "TPLA_Numaff", "TPLA_AffNumlig", "TPLA_COMPTEUR DESC"}),
+             // The grid's job filter: one job's lines without reading the plan through.
+             db::index("NDX_NUMAFF", {"TPLA_Numaff"})}};
 }
 
 // Scheduled load: one row per placement of a plan line on a section and day.

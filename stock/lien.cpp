@@ -46,6 +46,17 @@ QHash<QString, Lien_Kit> Liens_Kits(const db::Database &stock)
             liens.insert(fils, {q.value(1).toString(), q.value(2).toDouble()});
     }
     return liens;
+QList<Composant_Valide> Composants_Valides(const db::Database &stock, const QString &pere, const QDate &jour)
+{
+    QList<Composant_Valide> composants;
+    db::Query q = stock.query(QStringLiteral("SELECT TLIEN_FILS, TLIEN_QTEUNI FROM TLIEN WHERE TLIEN_PERE = ? "
+                                             "AND (TLIEN_DebApplic IS NULL OR TLIEN_DebApplic <= ?) "
+                                             "AND (TLIEN_finApplic IS NULL OR TLIEN_finApplic >= ?) "
+                                             "ORDER BY TLIEN_FILS"),
+                              {pere, jour, jour});
+    while (q.next())
+        composants.append({q.value(0).toString(), q.value(1).toDouble()});
+    return composants;
 }
 
 } // namespace stock

@@ -42,6 +42,13 @@ struct Lien_Kit {
 // The links of the kits (parents of sub-type "KIT"), by component code in capitals; a
 // component of several kits keeps its first link in key order. Throws db::Error.
 QHash<QString, Lien_Kit> Liens_Kits(const db::Database &stock);
+// The components of a parent valid on a day, from the links of every index of the
+// parent, with their quantity per unit, in component order. Throws db::Error.
+struct Composant_Valide {
+    QString fils;
+    double qteUni = 0;
+};
+QList<Composant_Valide> Composants_Valides(const db::Database &stock, const QString &pere, const QDate &jour);
 
 // A link is valid on a day inside its bounds, both included; an empty bound is open.
 inline bool Lien_Valide(const Lien &lien, const QDate &jour)

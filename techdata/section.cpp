@@ -15,9 +15,10 @@ std::optional<Section> Cherche_Section(const db::Database &plan, const QString &
 QList<Capacite_Section> Capacites_Sections(const db::Database &plan)
 {
     QList<Capacite_Section> sections;
-    db::Query q = plan.query(QStringLiteral("SELECT TSEC_CodSec, TSEC_capa, TSEC_pcmax FROM TSEC ORDER BY TSEC_CodSec"));
+    db::Query q = plan.query(QStringLiteral("SELECT TSEC_CodSec, TSEC_capa, TSEC_pcmax, TSEC_LibSec FROM TSEC "
+                                            "ORDER BY TSEC_CodSec"));
     while (q.next())
-        sections.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble()});
+        sections.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toString()});
     return sections;
 }
 

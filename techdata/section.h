@@ -36,11 +36,12 @@ inline const QString Section_Protegee = QStringLiteral("*");
 inline const QList<int> Colonnes_Zero_TSEC = {3, 4, 5, 6};
 
 // Every section's day capacity and maximum load in percent, in code order; Null reads as
-// 0. Throws db::Error.
+// 0. With its label, for the lists of overloads. Throws db::Error.
 struct Capacite_Section {
     QString code;
     double capa = 0;
     double pcmax = 0;
+    QString libelle;
 };
 QList<Capacite_Section> Capacites_Sections(const db::Database &plan);
 

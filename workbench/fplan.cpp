@@ -52,7 +52,9 @@ const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_Import
                                                        | Commande_Plan::Cmd_Efface_Induits | Commande_Plan::Cmd_AddInduit
                                                        | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR
                                                        // Shortages
-                                                       | Commande_Plan::Cmd_Manque;
+                                                       | Commande_Plan::Cmd_Manque
+                                                       // Overloads
+                                                       | Commande_Plan::Cmd_Charges;
 
 // The commands that only show the plan: the only ones a read-only user is offered.
 const scheduling::Commandes_Plan Commandes_Lecture =
@@ -91,7 +93,7 @@ void FPLAN::construire()
     SST_GRAPH->addTab(construireGrille(), QStringLiteral("Liste"));
     Pic_Graph = new QWidget;
     Pic_Graph->setObjectName(QStringLiteral("Pic_Graph"));
-    Frm_back_fwd = cadreCache(Pic_Graph, QStringLiteral("Frm_back_fwd"), {});
+    construireGraphe(); // the load chart and its navigation (Frm_back_fwd)
     SST_GRAPH->addTab(Pic_Graph, QStringLiteral("Graphique de charge"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -105,6 +107,9 @@ void FPLAN::construire()
     connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});
     Frm_CREOF = cadreCache(this, QStringLiteral("Frm_CREOF"), QStringLiteral("Préparation et création des OF"));
+    // Line detail, open orders, job filter
+    construireDetail();
+    construireFiltre();
     Frm_Options = construireOptions(this);
     Frm_Select = construireSelection(this);
 
@@ -153,6 +158,8 @@ void FPLAN::construire()
     connect(Cmd_Quitter, &QPushButton::clicked, this, [this] { Quitter(); });
     // Shortages
     connect(Cmd_Manque, &QPushButton::clicked, this, [this] { Manque(); });
+    // Overloads
+    connect(Cmd_Charges, &QPushButton::clicked, this, [this] { Charges(); });
     connecterOptions();
     connecterSelection();
     // Until the first activation has weighed the plan, no command of the plan is offered.

@@ -5,7 +5,8 @@
 // concern: fplan.cpp (controls, load, activation, unload, toolbar state, quit),
 // fplan_commandes.cpp (redisplay and the clearing commands), fplan_induits.cpp (the
 // sub-assembly needs), fplan_options.cpp (the
-// options frame), fplan_selection.cpp (the selection frame).
+// options frame), fplan_selection.cpp (the selection frame), fplan_graph.cpp (the load
+// chart tab and the overloads), fplan_detail.cpp (line detail, open orders, job filter).
 
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
@@ -35,6 +36,9 @@ class GridView;
 }
 namespace stock {
 struct Article_Plan;
+}
+namespace scheduling {
+class GrapheCharge;
 }
 
 namespace workbench {
@@ -105,6 +109,22 @@ public:
     // How row r looks, from its cells and its article.
     Aspect_Ligne aspectLigne(int row) const;
 
+    // Load chart, line detail, open orders, job filter, overloads (fplan_graph.cpp,
+    // fplan_detail.cpp)
+    scheduling::GrapheCharge *DBG_PLANGRAPH;
+    grid::GridView *DBG_PLADET, *DBG_Cdes;
+    QPushButton *Cmd_CloseDet, *Cmd_CloseCdes;
+    QLabel *CTL_Numaff;
+    QLineEdit *CTX_NUMAFF;
+    QCheckBox *CHK_Filtre;
+    void Affiche_Graph();
+    void Montre_Detail(qint64 compteur, int r);
+    void Montre_Commandes(const QString &article, double qte);
+    void Filtre_Affaire(); // CHK_Filtre
+    void Charges();        // Cmd_Charges
+    // The job the grid is filtered on; empty without the filter.
+    QString affaireFiltree() const { return m_filtreAffaire; }
+
     // Window state
     bool En_Chargement = true;
     short Niveau_Acces = 2;
@@ -167,6 +187,11 @@ private:
     void libelleArticle();
     void apresEffacement();
     void ferme();
+    // Load chart, line detail, open orders, job filter
+    void construireGraphe();
+    void construireDetail();
+    void construireFiltre();
+    scheduling::Clause_Select clauseGrille() const;
 
     // The selection applied to the grid, as typed and as the condition made of it.
     scheduling::Selection_Plan m_selection;
@@ -177,6 +202,7 @@ private:
     bool m_fermeture = false;
     std::unique_ptr<VueGrillePlan> m_vue; // the plan grid's columns and looks
     bool m_focusEditeur = false;          // the focus is in a cell editor of the plan grid
+    QString m_filtreAffaire;              // the job filter's job, empty when off
 };
 
 } // namespace workbench

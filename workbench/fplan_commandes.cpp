@@ -6,6 +6,7 @@
 #include "platform/gridsource.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
+#include "scheduling/graphe_charge.h"
 #include "scheduling/efface_planif.h"
 #include "scheduling/plan_lignes.h"
 #include "shell/etat.h"
@@ -30,7 +31,7 @@ void FPLAN::lieGrille()
     // the selection's lines by priority, job and job line.
     m_ordre = En_Chargement ? scheduling::Ordre_Plan::Chargement : scheduling::Ordre_Plan::Grille;
     m_vue->oublie();
-    const scheduling::Requete_Plan requete = scheduling::Requete_Lignes(m_clause, m_ordre);
+    const scheduling::Requete_Plan requete = scheduling::Requete_Lignes(clauseGrille(), m_ordre);
     DBG_PLA->bind(std::make_shared<grid::RecordSource>(shell::Bases.Base_Plan, requete.sql, requete.valeurs));
     // The rows are new: the grid shows them from the first, whatever was scrolled to
     // before, and the label tells the line it now stands on, or nothing.
@@ -50,6 +51,9 @@ void FPLAN::Reaffich()
     m_clause = *resultat.clause;
     m_clauseTexte = scheduling::Texte_Select(selection);
     Sans_Selection = m_clause.Sans_Selection();
+    // Job filter and load chart: a refill shows every row again, and the chart in view
+    // follows the grid.
+    m_filtreAffaire.clear();
     try {
         lieGrille();
     } catch (const db::Error &e) {
@@ -59,6 +63,8 @@ void FPLAN::Reaffich()
     Frm_Select->lower();
     Frm_Select->hide();
     Cache_Boutons();
+    if (SST_GRAPH->currentIndex() == onglet::Graphique)
+        Affiche_Graph();
 }
 
 void FPLAN::apresEffacement()
@@ -66,6 +72,7 @@ void FPLAN::apresEffacement()
     // The schedule is gone: no overloads, shortages or launch until the next one.
     for (QPushButton *b : {Cmd_Charges, Cmd_Manque, Cmd_OF})
         b->setEnabled(false);
+    DBG_PLANGRAPH->Efface(); // load chart
     Reaffich();
     appliqueOrdo(scheduling::Ordo_Defaut(Typeplan_Def, Capa_Def));
 }

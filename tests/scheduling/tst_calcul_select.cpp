@@ -210,6 +210,34 @@ private slots:
         lignes(f, {"A1", "a100", "B2", "A1_X", "O'B%_"});
         QCOMPARE(vues(f, selection), codes);
     }
+
+    // The job filter keeps one job's lines under the selection, the job compared exactly.
+    void filtre_affaire_data()
+    {
+        QTest::addColumn<Selection_Plan>("selection");
+        QTest::addColumn<QString>("affaire");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("no selection") << voir() << "A1" << QStringList{"A1"};
+        QTest::newRow("another case is another job") << voir() << "a1" << QStringList{};
+        QTest::newRow("quote is a character") << voir() << "O'B%_" << QStringList{"O'B%_"};
+        Selection_Plan s = cacher();
+        s.niveauDe = "1";
+        QTest::newRow("under a selection hiding it") << s << "a100" << QStringList{};
+        QTest::newRow("under a selection keeping it") << s << "A1" << QStringList{"A1"};
+    }
+    void filtre_affaire()
+    {
+        QFETCH(Selection_Plan, selection);
+        QFETCH(QString, affaire);
+        QFETCH(QStringList, codes);
+        fixture::FixtureFamily f;
+        lignes(f, {"A1", "a100", "B2", "A1_X", "O'B%_"});
+        QStringList vus;
+        const Clause_Select clause = Clause_Affaire(*Calcul_Select(selection).clause, affaire);
+        for (const Ligne_Plan &l : Lit_Lignes(f.open(f.family().planPath), clause, Ordre_Plan::Grille))
+            vus << l.codArt;
+        QCOMPARE(vus, codes);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_calcul_select)

@@ -21,4 +21,16 @@ inline db::Database Base_Travail_Impression(const demo::Family &famille)
     return locale;
 }
 
+// The work data base attached to the planning connection as the program attaches it,
+// holding empty copies of these work tables.
+inline db::Database Base_Travail_Attachee(const db::Database &plan, const demo::Family &famille,
+                                          const QStringList &tables)
+{
+    const QString chemin = famille.programDir + QStringLiteral("BDLOC.MDB");
+    db::Database::create(chemin, db::Durability::Scratch).close();
+    db::Database locale = plan.attachedFile(chemin, QStringLiteral("locale"), db::Naming::Qualified, db::Durability::Scratch);
+    plan.copyTablesTo(tables, locale);
+    return locale;
+}
+
 } // namespace fixture

@@ -187,8 +187,8 @@ private slots:
         ouvre();
         QCOMPARE(w->Niveau_Acces, short(1));
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Planning prévisionnel / lancement (Lecture seule)")));
-        // The shortages only show the plan: a reader sees them too.
-        QCOMPARE(actives(), (QStringList{"Cmd_Manque", "Cmd_Reaffich"}));
+        // The shortages and overloads only show the plan: a reader sees them too.
+        QCOMPARE(actives(), (QStringList{"Cmd_Charges", "Cmd_Manque", "Cmd_Reaffich"}));
         QVERIFY(w->Cmd_Quitter->isEnabled() && w->Cmd_Select->isEnabled() && w->Cmd_Options->isEnabled());
         // The selection only changes the view: a reader makes one.
         w->Cmd_Select->click();
@@ -306,7 +306,8 @@ private slots:
             << 1 << QStringList{"Cmd_Vider", "Cmd_AddInduit", "Cmd_Reaffich", "CHK_REGR_AFS", "CHK_REGR_PRIOR"};
         QTest::newRow("avec induits") << 2 << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Reaffich"};
         QTest::newRow("échelonné") << 3
-                                   << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_AnnulSimu", "Cmd_Manque",
+                                   << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_AnnulSimu", "Cmd_Charges",
+                                                  "Cmd_Manque",
                                                   "Cmd_Reaffich"};
     }
     void etatsDuPlan()
