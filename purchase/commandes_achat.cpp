@@ -183,6 +183,8 @@ QList<Ligne_En_Cours> Lignes_En_Cours(const db::Database &achat, const QStringLi
                            q.value(4).toDate(), q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toDate()});
     }
     return lignes;
+}
+
 // --- What remains to deliver of an article's lines
 
 QList<Reste_A_Livrer> Lit_Restes_A_Livrer(const db::Database &achat, const QString &codArt)

@@ -37,6 +37,8 @@ QList<Charge_Jour> Charge_Section_Periode(const db::Database &plan, const QStrin
     while (q.next())
         charge.append({QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toDouble()});
     return charge;
+}
+
 Placements_Graphe Placements_Par_Ligne(const db::Database &plan)
 {
     Placements_Graphe placements;

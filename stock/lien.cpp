@@ -46,6 +46,8 @@ QHash<QString, Lien_Kit> Liens_Kits(const db::Database &stock)
             liens.insert(fils, {q.value(1).toString(), q.value(2).toDouble()});
     }
     return liens;
+}
+
 QList<Composant_Valide> Composants_Valides(const db::Database &stock, const QString &pere, const QDate &jour)
 {
     QList<Composant_Valide> composants;
