@@ -128,31 +128,35 @@ Resultat_Manq Calc_Manq(const Bases_Manque &bases, const scheduling::Clause_Sele
 {
     Resultat_Manq r;
     try {
-        db::Query n = bases.plan.query(
-            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN TPLA_Qte <> 0 AND %2 THEN 1 ELSE 0 END), 0) "
-                           "FROM (SELECT * FROM TPLA %1)")
-                .arg(clause.where, borneOuverte(QStringLiteral("TPLA_DebPrev"))),
-            clause.valeurs);
-        n.next();
-        if (n.value(0).toLong() == 0) {
-            r.vide = true;
-            return r;
-        }
-        r.sansDebut = n.value(1).toLong();
+        {
+            // One state of the files for every reading; released before the write.
+            db::ReadTransaction lecture(bases.plan);
+            db::Query n = bases.plan.query(
+                QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN TPLA_Qte <> 0 AND %2 THEN 1 ELSE 0 END), 0) "
+                               "FROM (SELECT * FROM TPLA %1)")
+                    .arg(clause.where, borneOuverte(QStringLiteral("TPLA_DebPrev"))),
+                clause.valeurs);
+            n.next();
+            if (n.value(0).toLong() == 0) {
+                r.vide = true;
+                return r;
+            }
+            r.sansDebut = n.value(1).toLong();
 
-        const Besoins_Bruts bruts = lisBesoinsBruts(bases, clause);
-        QHash<QString, Dispo_Manque> dispos;
-        for (auto a = bruts.articles.cbegin(); a != bruts.articles.cend(); ++a)
-            dispos.insert(a.key(), {a->libre, 0});
-        // Every open line counts, whenever it is due: the whole purchasing file is read
-        // once, not once per article.
-        if (bases.achat.isOpen()) {
-            const auto ouvertes = purchase::Lit_Lignes_Ouvertes(bases.achat);
+            const Besoins_Bruts bruts = lisBesoinsBruts(bases, clause);
+            QHash<QString, Dispo_Manque> dispos;
             for (auto a = bruts.articles.cbegin(); a != bruts.articles.cend(); ++a)
-                for (const purchase::Ligne_Achat_Ouverte &l : ouvertes.value(a.key()))
-                    dispos[a.key()].enCommande += Apport_Ligne_Achat(l.qte, l.qteLivr, a->coef, nbrDec);
+                dispos.insert(a.key(), {a->libre, 0});
+            // Every open line counts, whenever it is due: the whole purchasing file is read
+            // once, not once per article.
+            if (bases.achat.isOpen()) {
+                const auto ouvertes = purchase::Lit_Lignes_Ouvertes(bases.achat);
+                for (auto a = bruts.articles.cbegin(); a != bruts.articles.cend(); ++a)
+                    for (const purchase::Ligne_Achat_Ouverte &l : ouvertes.value(a.key()))
+                        dispos[a.key()].enCommande += Apport_Ligne_Achat(l.qte, l.qteLivr, a->coef, nbrDec);
+            }
+            r.manques = Nette_Manques(bruts.manques, dispos);
         }
-        r.manques = Nette_Manques(bruts.manques, dispos);
 
         const QString table = bases.locale.table(QStringLiteral("TMP_MAT"));
         QList<db::Values> lignes;

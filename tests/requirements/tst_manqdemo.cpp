@@ -83,6 +83,14 @@ private slots:
         // Each group is asked for, or set aside for its kit, which is asked once per job.
         QVERIFY(r.nombre <= groupes.size());
         QVERIFY(r.nombre >= groupes.size() - r.kits);
+        // The kit's components are asked for as the kit.
+        QVERIFY(r.kits > 0);
+        QVERIFY(m_achat.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 JOIN %2 ON TARTI_CODART = TDEM_Codart "
+                                              "WHERE TARTI_SOUS_TYPE = 'KIT' AND TDEM_DatDem = ?")
+                                   .arg(m_achat.table(QStringLiteral("TDEM")), m_stock.table(QStringLiteral("TARTI"))),
+                               {QDate::currentDate()})
+                    .toLong()
+                > 0);
         QCOMPARE(m_achat.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TDEM_Ori = 'P' AND TDEM_DatDem = ?")
                                     .arg(m_achat.table(QStringLiteral("TDEM"))),
                                 {QDate::currentDate()})
