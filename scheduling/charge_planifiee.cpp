@@ -87,9 +87,9 @@ Requete_Detail Requete_Detail_Ligne(qint64 numLig)
             {numLig}};
 }
 
-QList<Charge_Section_Jour> Charge_Par_Section_Jour(const db::Database &plan, const QDate &depuis)
+QList<Charge_Planifiee_Jour> Charge_Par_Section_Jour(const db::Database &plan, const QDate &depuis)
 {
-    QList<Charge_Section_Jour> charges;
+    QList<Charge_Planifiee_Jour> charges;
     db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, SUM(TPLA_DETAIL_DUREE) "
                                             "FROM TPLA_DETAIL WHERE TPLA_DETAIL_DATE >= ? "
                                             "GROUP BY TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE "

@@ -64,11 +64,11 @@ Requete_Detail Requete_Detail_Ligne(qint64 numLig);
 
 // The scheduled hours of each section and day from a day on, summed, by section then day.
 // Throws db::Error.
-struct Charge_Section_Jour {
+struct Charge_Planifiee_Jour {
     QString codSec;
     QDate date;
     double heures = 0;
 };
-QList<Charge_Section_Jour> Charge_Par_Section_Jour(const db::Database &plan, const QDate &depuis);
+QList<Charge_Planifiee_Jour> Charge_Par_Section_Jour(const db::Database &plan, const QDate &depuis);
 
 } // namespace scheduling

@@ -44,7 +44,7 @@ QList<Charge_Section_Jour> Charges_Sections_Jours(const db::Database &plan, cons
         sections.insert(s.code.toCaseFolded(), s);
 
     QList<Charge_Section_Jour> lignes;
-    for (const Charge_Section_Jour &c : Charge_Par_Section_Jour(plan, depuis)) {
+    for (const Charge_Planifiee_Jour &c : Charge_Par_Section_Jour(plan, depuis)) {
         Charge_Section_Jour l;
         l.codSec = c.codSec;
         l.date = c.date;
