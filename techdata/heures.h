@@ -41,4 +41,11 @@ struct Heures_Prevues {
 };
 QList<Heures_Prevues> Heures_Prevues_Ouvertes(const db::Database &plan);
 
+// Books planned hours of an order on a section and day under the planning operator
+// "****": added to the row of that day, operator, order (as written) and section, or a new
+// row. Throws db::Error.
+inline const QString Operateur_Planifie = QStringLiteral("****");
+void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, const QString &codSec,
+                              const QDate &date, double heures);
+
 } // namespace techdata

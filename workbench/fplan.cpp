@@ -50,7 +50,9 @@ namespace {
 // whatever the plan's state, until their work is there.
 const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_Import | Commande_Plan::Cmd_AnnulSimu | Commande_Plan::Cmd_Reaffich
                                                        | Commande_Plan::Cmd_Efface_Induits | Commande_Plan::Cmd_AddInduit
-                                                       | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR;
+                                                       | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR
+                                                       // Launch
+                                                       | Commande_Plan::Cmd_OF;
 
 // The commands that only show the plan: the only ones a read-only user is offered.
 const scheduling::Commandes_Plan Commandes_Lecture =
@@ -102,7 +104,7 @@ void FPLAN::construire()
     FRM1_ListeArti->hide();
     connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});
-    Frm_CREOF = cadreCache(this, QStringLiteral("Frm_CREOF"), QStringLiteral("Préparation et création des OF"));
+    Frm_CREOF = new workbench::Frm_CREOF(this);
     Frm_Options = construireOptions(this);
     Frm_Select = construireSelection(this);
 
@@ -113,7 +115,7 @@ void FPLAN::construire()
     // The hidden frames: those that show over the grid lie behind it, the others in front.
     for (QFrame *f : {Frm_Cdes, Frm_pla, Frm_Options, Frm_Select})
         f->lower();
-    for (QFrame *f : std::initializer_list<QFrame *>{FRM1_ListeArti, FRM1_DET, Frm_CREOF})
+    for (QFrame *f : std::initializer_list<QFrame *>{FRM1_ListeArti, FRM1_DET})
         f->raise();
     SST_GRAPH->setCurrentIndex(onglet::Liste);
 
@@ -149,6 +151,8 @@ void FPLAN::construire()
     connect(Cmd_Select, &QPushButton::clicked, this, [this] { Montre_Selection(); });
     connect(Cmd_Options, &QPushButton::clicked, this, [this] { Montre_Options(); });
     connect(Cmd_Quitter, &QPushButton::clicked, this, [this] { Quitter(); });
+    // Launch
+    connect(Cmd_OF, &QPushButton::clicked, this, [this] { Lance_OF(); });
     connecterOptions();
     connecterSelection();
     // Until the first activation has weighed the plan, no command of the plan is offered.

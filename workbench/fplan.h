@@ -10,6 +10,7 @@
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
+#include "workbench/frm_creof.h"
 #include "workbench/grille_plan.h"
 
 
@@ -73,8 +74,8 @@ public:
     QPushButton *Cmd_OF, *Cmd_Charges, *Cmd_Manque, *Cmd_Select, *Cmd_Options, *Cmd_Quitter;
 
     // Frames that the commands of later work fill: open orders, article list, line
-    // detail, launch.
-    QFrame *Frm_Cdes, *FRM1_DET, *Frm_CREOF;
+    // detail.
+    QFrame *Frm_Cdes, *FRM1_DET;
     ListeArticlesPlan *FRM1_ListeArti;
 
     // Options frame
@@ -129,6 +130,9 @@ public:
     void Montre_Selection();   // Cmd_Select
     void Annule_Selection();   // Cmd_AnnulSelect
     void Quitter();            // Cmd_Quitter
+    // Launch (fplan_lance.cpp): the command and its progress frame.
+    void Lance_OF();           // Cmd_OF
+    workbench::Frm_CREOF *Frm_CREOF;
     // The selection clause in force on the grid, as its text form; empty without one.
     QString clauseAffichee() const { return m_clauseTexte; }
 
