@@ -5,10 +5,11 @@ namespace techdata {
 std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code)
 {
     db::Query q = plan.query(
-        QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec, TSEC_CoutHRevient FROM TSEC WHERE TSEC_CodSec = ?"), {code});
+        QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec, TSEC_CoutHRevient, TSEC_CoutHVente FROM TSEC WHERE TSEC_CodSec = ?"),
+        {code});
     if (!q.next())
         return std::nullopt;
-    return Section{q.value(0).toString(), q.value(1).toString(), q.value(2)};
+    return Section{q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3)};
 }
 
 QList<Capacite_Section> Capacites_Sections(const db::Database &plan)

@@ -11,12 +11,13 @@
 
 namespace techdata {
 
-// The section's label and hourly cost; nothing when the section is unknown. Throws
-// db::Error.
+// The section's label, hourly cost and hourly sale rate; nothing when the section is
+// unknown. Throws db::Error.
 struct Section {
     QString code; // as stored
     QString libelle;
     db::Value coutHRevient;
+    db::Value coutHVente;
 };
 std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code);
 
