@@ -15,4 +15,20 @@ bool Demande_Achat_Existe(const db::Database &achat, const QString &codArt, cons
                 .isNull();
 }
 
+void Ecrit_Demandes_Achat(const db::Database &achat, const QList<Demande_Achat> &demandes)
+{
+    QList<db::Values> lignes;
+    lignes.reserve(demandes.size());
+    for (const Demande_Achat &d : demandes)
+        lignes.append({d.codArt, d.qte, d.datLivrSouh, d.codFour, d.initOper, d.ref, d.pun, 0, d.imput, d.site,
+                       d.emploi, Origine_Planning, d.datDem, d.datCmde});
+    achat.insertRows(QStringLiteral("TDEM"),
+                     {QStringLiteral("TDEM_Codart"), QStringLiteral("TDEM_Qte"), QStringLiteral("TDEM_DatLivrSouh"),
+                      QStringLiteral("TDEM_CodFour"), QStringLiteral("TDEM_InitOper"), QStringLiteral("TDEM_Ref"),
+                      QStringLiteral("TDEM_Pun"), QStringLiteral("TDEM_PCRem"), QStringLiteral("TDEM_Imput"),
+                      QStringLiteral("TDEM_Site"), QStringLiteral("TDEM_Emploi"), QStringLiteral("TDEM_Ori"),
+                      QStringLiteral("TDEM_DatDem"), QStringLiteral("TDEM_DatCmde")},
+                     lignes);
+}
+
 } // namespace purchase

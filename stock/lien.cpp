@@ -34,4 +34,18 @@ QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock)
     return nomenclatures;
 }
 
+QHash<QString, Lien_Kit> Liens_Kits(const db::Database &stock)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TLIEN_FILS, TLIEN_PERE, TLIEN_QteUni FROM TLIEN "
+                                             "JOIN TARTI ON TLIEN_PERE = TARTI_CODART WHERE TARTI_SOUS_TYPE = 'KIT' "
+                                             "ORDER BY TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_Poste"));
+    QHash<QString, Lien_Kit> liens;
+    while (q.next()) {
+        const QString fils = q.value(0).toString().toUpper();
+        if (!liens.contains(fils))
+            liens.insert(fils, {q.value(1).toString(), q.value(2).toDouble()});
+    }
+    return liens;
+}
+
 } // namespace stock

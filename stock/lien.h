@@ -5,6 +5,7 @@
 #include "platform/database.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,15 @@ struct Nomenclature {
 // Every bill of materials of the table, read at once, parent and index in key order.
 // Throws db::Error.
 QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock);
+
+// A link whose parent is a kit: the kit, and how many of the component one kit holds.
+struct Lien_Kit {
+    QString kit;
+    double qteUni = 0;
+};
+// The links of the kits (parents of sub-type "KIT"), by component code in capitals; a
+// component of several kits keeps its first link in key order. Throws db::Error.
+QHash<QString, Lien_Kit> Liens_Kits(const db::Database &stock);
 
 // A link is valid on a day inside its bounds, both included; an empty bound is open.
 inline bool Lien_Valide(const Lien &lien, const QDate &jour)

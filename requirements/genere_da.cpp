@@ -1,0 +1,257 @@
+#include "requirements/genere_da.h"
+
+#include "platform/prompts.h"
+#include "purchase/demande_achat.h"
+#include "purchase/fournisseur.h"
+#include "requirements/calc_manq.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "shell/valeurs.h"
+#include "stock/article.h"
+#include "stock/lien.h"
+#include "stock/ouvre_stock.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace requirements {
+
+namespace {
+
+const QString Sous_Type_Kit = QStringLiteral("KIT");
+
+// What a request reads of its article.
+struct Article_DA {
+    QString sousType;
+    QString fourn;
+    QString initOper;
+    QString site;
+    double coef = 1;
+    int delai = 0; // its own lead time, when no tariff gives one
+    bool entiers = false;
+    double pmp = 0;
+};
+
+Article_DA articleDA(const QHash<QString, db::Value> &champs)
+{
+    const auto champ = [&](const char *nom) { return champs.value(QString::fromLatin1(nom).toUpper()); };
+    Article_DA a;
+    a.sousType = champ("TARTI_SOUS_TYPE").toString();
+    a.fourn = champ("TARTI_FOURN").toString();
+    a.initOper = champ("TARTI_InitOper").toString();
+    a.site = champ("TARTI_Site").toString();
+    a.coef = Coef_Achat_DA(champ("TARTI_UNACH_LIB").toString(), champ("TARTI_UNACH_COEF"),
+                           champ("TARTI_Unst_Lib").toString());
+    a.delai = int(champ("TARTI_DL").toLong());
+    a.entiers = champ("TARTI_QteENT").toBool();
+    a.pmp = champ("TARTI_PMP").toDouble();
+    return a;
+}
+
+// The fields of TMP_KIT, in the order the rows are written.
+const QStringList Champs_Kit = {QStringLiteral("TMAT_CODFILS"), QStringLiteral("TMAT_NUMAFF"),
+                                QStringLiteral("TMAT_CODART"), QStringLiteral("TMAT_Date"), QStringLiteral("TMAT_QTE")};
+
+// One run: the requests it makes and its counters. It reads as it goes and writes only
+// the kit table; the requests are appended by the caller in the same unit of work.
+class Run_DA {
+public:
+    Run_DA(const Bases_DA &bases, const Parametres_DA &parametres)
+        : m_b(bases), m_p(parametres), m_imputations(purchase::Imputations(bases.achat)),
+          m_liensKits(stock::Liens_Kits(bases.stock))
+    {
+    }
+
+    // A grouped need of the first pass: a kit component is set aside for its kit.
+    void besoin(const Manque_Groupe &g)
+    {
+        const Article_DA *a = article(g.codArt);
+        if (!a)
+            return;
+        if (a->sousType == Sous_Type_Kit) {
+            const auto lien = m_liensKits.constFind(g.codArt.toUpper());
+            // A kit that holds none of it cannot cover it: the component is asked itself.
+            if (lien != m_liensKits.cend() && lien->qteUni != 0) {
+                ++kits;
+                metDeCote(g, lien->kit, g.qteTot / lien->qteUni);
+                return;
+            }
+        }
+        demande(g, *a);
+    }
+
+    // The kit pass: one request per job and kit, for the most kits that any of its
+    // components needs, at the earliest need date of its components.
+    void passeKits()
+    {
+        if (m_composants.isEmpty())
+            return;
+        const QString table = m_b.locale.table(QStringLiteral("TMP_KIT"));
+        m_b.locale.insertRows(QStringLiteral("TMP_KIT"), Champs_Kit, m_composants);
+        QList<Manque_Groupe> kitsAffaire;
+        db::Query q = m_b.locale.query(
+            QStringLiteral("SELECT TMAT_CODART, MIN(TMAT_Date), TMAT_NUMAFF, MAX(TMAT_QTE) FROM %1 "
+                           "GROUP BY TMAT_NUMAFF, TMAT_CODART ORDER BY TMAT_NUMAFF, TMAT_CODART, MIN(TMAT_Date)")
+                .arg(table));
+        while (q.next())
+            kitsAffaire.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toDouble()});
+        for (const Manque_Groupe &k : std::as_const(kitsAffaire))
+            if (const Article_DA *a = article(k.codArt))
+                demande(k, *a);
+    }
+
+    QList<purchase::Demande_Achat> demandes;
+    int retards = 0;
+    int kits = 0;
+
+private:
+    const Article_DA *article(const QString &code)
+    {
+        const QString cle = code.toUpper();
+        auto a = m_articles.find(cle);
+        if (a == m_articles.end()) {
+            const auto champs = stock::Champs_Article(m_b.stock, code);
+            a = m_articles.insert(cle, champs ? std::optional(articleDA(*champs)) : std::nullopt);
+        }
+        return *a ? &**a : nullptr;
+    }
+
+    // The component's need for the job joins its row of the kit table: the earliest
+    // date, the kits summed.
+    void metDeCote(const Manque_Groupe &g, const QString &kit, double nbKits)
+    {
+        const QString cle = g.codArt.toUpper() + QChar(0) + g.numAff.toUpper();
+        const auto i = m_indexKits.constFind(cle);
+        if (i == m_indexKits.cend()) {
+            m_indexKits.insert(cle, m_composants.size());
+            m_composants.append({g.codArt, g.numAff, kit, g.datLivr, nbKits});
+            return;
+        }
+        db::Values &ligne = m_composants[*i];
+        if (g.datLivr < ligne[3].toDate())
+            ligne[3] = g.datLivr;
+        ligne[4] = ligne[4].toDouble() + nbKits;
+    }
+
+    void demande(const Manque_Groupe &g, const Article_DA &a)
+    {
+        QString fourn = a.fourn;
+        const std::optional<purchase::Tarif> tarif = purchase::Premier_Tarif(m_b.achat, g.codArt, fourn);
+        int delai = 0;
+        if (tarif)
+            delai = tarif->delai.value_or(0);
+        else {
+            if (!purchase::Fournisseur_Connu(m_b.achat, fourn))
+                fourn.clear();
+            delai = a.delai;
+        }
+        const double qteAchat = Quantite_Achat_DA(g.qteTot, a.coef, m_p.nbrDec);
+        Prix_DA prix;
+        if (!fourn.isEmpty())
+            prix = P_Control_Tarif(tarif, qteAchat, a.pmp);
+        purchase::Demande_Achat d;
+        d.codArt = g.codArt;
+        d.qte = Unites_Entieres_DA(qteAchat, a.entiers);
+        d.datLivrSouh = g.datLivr;
+        d.codFour = fourn;
+        d.initOper = a.initOper;
+        d.ref = prix.reference;
+        d.pun = prix.prix;
+        d.imput = purchase::Imputation_Article(m_imputations, g.codArt, m_p.imputFou);
+        d.site = a.site;
+        d.emploi = g.numAff;
+        d.datDem = m_p.aujourdhui;
+        d.datCmde = g.datLivr.addDays(-delai);
+        if (d.datCmde < m_p.aujourdhui)
+            ++retards;
+        demandes.append(d);
+    }
+
+    const Bases_DA &m_b;
+    const Parametres_DA &m_p;
+    const QList<purchase::Imputation> m_imputations;
+    const QHash<QString, stock::Lien_Kit> m_liensKits;
+    QHash<QString, std::optional<Article_DA>> m_articles; // by code in capitals
+    QList<db::Values> m_composants;                      // the rows of TMP_KIT, as written
+    QHash<QString, qsizetype> m_indexKits;               // component and job -> its row
+};
+
+} // namespace
+
+Bases_DA Bases_DA_Programme()
+{
+    const shell::EtatBases &b = shell::Bases;
+    return {b.Base_Stock, b.Base_Achat, b.Base_Locale};
+}
+
+Parametres_DA Parametres_DA_Programme()
+{
+    return {stock::Stock.Par_NbrDec, shell::Parametres.Par_ImputFou, QDate::currentDate()};
+}
+
+Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres)
+{
+    Resultat_DA r;
+    if (!bases.achat.isOpen())
+        return r;
+    try {
+        // The requests and the kit table are one unit of work, begun on the shared file.
+        db::Transaction travail(bases.achat);
+        bases.locale.execute(QStringLiteral("DELETE FROM %1").arg(bases.locale.table(QStringLiteral("TMP_KIT"))));
+        const QList<Manque_Groupe> groupes = Manques_Groupes(bases.locale);
+        if (groupes.isEmpty()) {
+            travail.commit();
+            return r;
+        }
+        Run_DA run(bases, parametres);
+        for (const Manque_Groupe &g : groupes)
+            run.besoin(g);
+        run.passeKits();
+        purchase::Ecrit_Demandes_Achat(bases.achat, run.demandes);
+        travail.commit();
+        r.nombre = int(run.demandes.size());
+        r.retards = run.retards;
+        r.kits = run.kits;
+    } catch (const db::Error &e) {
+        r = {};
+        r.erreur = e.userMessage();
+    }
+    return r;
+}
+
+void Annonce_DA(const Resultat_DA &resultat)
+{
+    using shell::TRAD;
+    if (!resultat.erreur.isEmpty())
+        ui::msg(TRAD(QStringLiteral("(Création des demandes d'achat): ")) + resultat.erreur);
+    else if (resultat.retards != 0)
+        ui::msg(TRAD(QStringLiteral("ATTENTION : ")) + QString::number(resultat.retards)
+                + TRAD(QStringLiteral(" articles posent des problèmes de délai d'approvisionnement (voir D.A.)")));
+}
+
+double Coef_Achat_DA(const QString &libAchat, const db::Value &coefAchat, const QString &libStock)
+{
+    if (libAchat.isEmpty() || coefAchat.isNull() || libAchat == libStock)
+        return 1;
+    const double coef = coefAchat.toDouble();
+    return coef == 0 ? 1 : coef;
+}
+
+double Quantite_Achat_DA(double qteStock, double coef, short nbrDec)
+{
+    return shell::Arrondi(qteStock / coef, nbrDec);
+}
+
+double Unites_Entieres_DA(double qte, bool entiers)
+{
+    return entiers && qte != std::trunc(qte) ? std::floor(qte + 0.5) : qte;
+}
+
+Prix_DA P_Control_Tarif(const std::optional<purchase::Tarif> &tarif, double qte, double pmp)
+{
+    if (!tarif)
+        return {QString(), pmp};
+    return {tarif->reference, purchase::Prix_Tranche(*tarif, qte)};
+}
+
+} // namespace requirements
