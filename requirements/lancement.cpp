@@ -3,6 +3,8 @@
 #include "orders/matiere_of.h"
 #include "orders/ordre.h"
 #include "platform/prompts.h"
+#include "requirements/calc_manq.h"
+#include "requirements/commandes_soustraitance.h"
 #include "requirements/lignes_affaire.h"
 #include "requirements/traite_pasdof.h"
 #include "scheduling/charge_lancement.h"
@@ -72,9 +74,10 @@ void Retire_Ligne(const Bases_Lancement &bases, const Ligne_Plan &l)
     scheduling::Supprime_Ligne(bases.plan, l.compteur);
 }
 
-// The order of the unit's line, with its lines, reservations and hours; its number.
-QString Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, const Ligne_Plan &l,
-                const QList<scheduling::Charge_Jour> &heures, QStringList &avis)
+// The order of the unit's line, with its lines, reservations, hours and subcontract
+// orders; the count of these.
+int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, const Ligne_Plan &l,
+            const QList<scheduling::Charge_Jour> &heures, QStringList &avis)
 {
     const std::optional<stock::Regles_Article> article = Etape_Lancement(
         TRAD(QStringLiteral("lecture de l'article")), [&] { return stock::Cherche_Regles_Article(bases.stock, l.codArt); });
@@ -114,7 +117,13 @@ QString Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, 
         for (const scheduling::Charge_Jour &h : heures)
             techdata::Ajoute_Heures_Planifiees(bases.plan, numero, h.codSec, h.date, h.heures);
     });
-    return numero;
+    const QString etapeST = TRAD(QStringLiteral("commandes de sous-traitance"));
+    const Resultat_Commandes_ST st = Etape_Lancement(etapeST, [&] {
+        return Cree_Commandes_ST({bases.plan, bases.commune, bases.achat}, l, options.site, options.aujourdhui);
+    });
+    if (!st.erreur.isEmpty())
+        throw Echec_Etape{etapeST, st.erreur};
+    return st.creees;
 }
 
 // The unit of work of one line; the notices are told once it has ended.
@@ -122,10 +131,11 @@ void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
                  const QList<scheduling::Charge_Jour> &heures, Resultat_Lancement &r)
 {
     QStringList avis;
+    int commandesST = 0;
     try {
         db::Transaction unite(bases.plan);
         if (u.avecOF)
-            Cree_OF(bases, options, u.ligne, heures, avis);
+            commandesST = Cree_OF(bases, options, u.ligne, heures, avis);
         Etape_Lancement(TRAD(QStringLiteral("retrait de la ligne du planning")), [&] {
             Retire_Ligne(bases, u.ligne);
             for (const Ligne_Plan &s : u.suiveuses)
@@ -141,6 +151,7 @@ void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
     }
     if (u.avecOF)
         ++r.ordres;
+    r.commandesST += commandesST;
     for (const QString &texte : avis + stock::Avis_Unite())
         ui::msg(texte);
 }
@@ -189,6 +200,22 @@ QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Opti
     return unites;
 }
 
+// The shortages of the selection, and the purchase requests made of them; their count.
+int Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement &options)
+{
+    if (options.reservManu)
+        return 0;
+    const Resultat_Manq manques =
+        Calc_Manq({bases.plan, bases.stock, bases.achat, bases.locale}, options.selection, options.demandes.nbrDec);
+    Annonce_Manq(manques);
+    // A failed computation leaves the shortages of an earlier one: no request from them.
+    if (!manques.erreur.isEmpty() || manques.vide || !bases.achat.isOpen())
+        return 0;
+    const Resultat_DA demandes = Genere_DA({bases.stock, bases.achat, bases.locale}, options.demandes);
+    Annonce_DA(demandes);
+    return demandes.nombre;
+}
+
 } // namespace
 
 Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme)
@@ -220,8 +247,10 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
             options.progression(ligne, texte);
     };
     Resultat_Lancement r;
-    affiche(2, QStringLiteral("Création des commandes de sous traitance en cours"));
+    // The subcontract orders are written with the order of each line launched.
+    affiche(2, Texte_Creation_Commandes_ST);
     affiche(3, QStringLiteral("Création des DA pour le stock en cours"));
+    r.demandes = Demandes_Stock(bases, options);
     affiche(3, QString::number(r.demandes) + QStringLiteral(" DA pour le stock créées"));
     affiche(4, QStringLiteral("Préparation des OF"));
     try {
@@ -242,7 +271,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     } catch (const db::Error &e) {
         r.echec = QStringLiteral("(OF): ") + e.userMessage();
     }
-    affiche(2, QString::number(r.commandesST) + QStringLiteral(" Commandes de sous traitance créées"));
+    affiche(2, Texte_Commandes_ST_Creees(r.commandesST));
     affiche(4, QString::number(r.ordres) + QStringLiteral(" OF créés"));
     return r;
 }

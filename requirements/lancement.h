@@ -11,6 +11,7 @@
 // the message names the line and the step.
 
 #include "platform/database.h"
+#include "requirements/genere_da.h"
 #include "scheduling/calcul_select.h"
 #include "scheduling/plan_lignes.h"
 
@@ -23,12 +24,14 @@ namespace requirements {
 
 // The data bases, all on the planning data base's connection; the common and the
 // purchasing ones are not open when their product is not configured (no job line is
-// then marked, and no subcontract order or purchase request is written).
+// then marked, and no subcontract order or purchase request is written). The local work
+// file holds the shortages that become purchase requests.
 struct Bases_Lancement {
     db::Database plan;
     db::Database stock;
     db::Database commune;
     db::Database achat;
+    db::Database locale;
 };
 
 // A row of the plan grid as the routing check reads it.
@@ -60,6 +63,9 @@ struct Options_Lancement {
     scheduling::Ordre_Plan ordreGrille = scheduling::Ordre_Plan::Grille;
     QString site; // empty with a single site
     QDate aujourdhui;
+    // Reservations made by hand: no purchase request for the stock.
+    bool reservManu = false;
+    Parametres_DA demandes; // decimals of quantities and imputation account of the requests
     // Each progress text, on its line of the progress frame (1 to 4); the window
     // repaints there. Never called while a unit of work is open.
     std::function<void(int ligne, const QString &texte)> progression;
@@ -73,7 +79,9 @@ struct Resultat_Lancement {
     QString echec;            // not empty: where and why the launch stopped
 };
 
-// The launch after the routing check. The notices of the material lines and of the
+// The launch after the routing check. The shortages of the selection become purchase
+// requests first (told as their runs tell them; a failure there does not stop the
+// launch). The notices of the material lines and of the
 // stock are told after the unit of work of their line. Once every line in scope is done,
 // the schedule of the lines left is cleared; after a stop it is kept.
 Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancement &options);

@@ -37,7 +37,7 @@ void FPLAN::Lance_OF()
     }
     // The common and purchasing data bases are open only when their product is configured.
     const requirements::Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
-                                              shell::Bases.Base_Achat};
+                                              shell::Bases.Base_Achat, shell::Bases.Base_Locale};
     try {
         if (!scheduling::Charge_Existe(bases.plan)) {
             ui::msg(TRAD(QStringLiteral("Le planning n'est pas échelonné : aucun OF ne peut être créé. "
@@ -93,6 +93,8 @@ void FPLAN::Lance_OF()
     options.ordreGrille = m_ordre;
     options.site = site;
     options.aujourdhui = QDate::currentDate();
+    options.reservManu = shell::Parametres.Par_ReservManu;
+    options.demandes = requirements::Parametres_DA_Programme();
     options.progression = [this](int ligne, const QString &texte) { Frm_CREOF->Affiche(ligne, texte); };
     const requirements::Resultat_Lancement resultat = requirements::Lance_Plan(bases, options);
     Frm_CREOF->Fin();

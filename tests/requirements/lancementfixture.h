@@ -1,10 +1,14 @@
 #pragma once
-// A family for the launch: the planning data base with the stock and the common data
-// bases attached and the stock opened as the program opens them, with shorthands for
-// scheduled plan lines, their load, routings and job lines, and the rows read back.
+// A family for the launch: the planning data base with the stock, common and purchasing
+// data bases and the work file attached and the stock opened as the program opens them,
+// with shorthands for scheduled plan lines, their load, routings and job lines, and the
+// rows read back.
 
 #include "orders/explosionfixture.h"
 #include "requirements/lancement.h"
+#include "shell/schema_locale.h"
+
+#include <QFile>
 
 namespace fixture {
 
@@ -12,21 +16,58 @@ class LancementSession : public ExplosionSession {
 public:
     LancementSession()
     {
-        shell::Bases.Base_Commune = shell::Bases.Base_Plan.attachedFile(family().communePath, QStringLiteral("commune"));
+        shell::EtatBases &b = shell::Bases;
+        b.Base_Commune = b.Base_Plan.attachedFile(family().communePath, QStringLiteral("commune"));
+        b.Base_Achat = b.Base_Plan.attachedFile(family().achatPath, QStringLiteral("achat"), db::Naming::Qualified,
+                                                db::Durability::Durable);
+        const QString travail = programDir() + QStringLiteral("BDLOC.MDB");
+        QFile(travail).open(QIODevice::WriteOnly);
+        b.Base_Locale = b.Base_Plan.attachedFile(travail, QStringLiteral("locale"), db::Naming::Qualified,
+                                                 db::Durability::Scratch);
+        const QStringList tables = {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")};
+        b.Base_Plan.copyTablesTo(tables, b.Base_Locale);
+        for (const schema::IndexTravail &w : schema::workTableIndexes())
+            if (tables.contains(w.table))
+                b.Base_Locale.createIndex(w.table, w.index);
         ouvre();
     }
-    ~LancementSession() { shell::Bases.Base_Commune = {}; }
-
-    requirements::Bases_Lancement bases(bool commune = true) const
+    ~LancementSession()
     {
-        return {shell::Bases.Base_Plan, shell::Bases.Base_Stock, commune ? shell::Bases.Base_Commune : db::Database(),
-                db::Database()};
+        shell::Bases.Base_Locale = {};
+        shell::Bases.Base_Achat = {};
+        shell::Bases.Base_Commune = {};
+    }
+
+    // The products configured: common data base, purchasing.
+    requirements::Bases_Lancement bases(bool commune = true, bool achat = true) const
+    {
+        const shell::EtatBases &b = shell::Bases;
+        return {b.Base_Plan, b.Base_Stock, commune ? b.Base_Commune : db::Database(),
+                achat ? b.Base_Achat : db::Database(), b.Base_Locale};
     }
     static requirements::Options_Lancement options()
     {
         requirements::Options_Lancement o;
         o.aujourdhui = QDate(2026, 6, 1);
+        o.demandes.aujourdhui = o.aujourdhui;
         return o;
+    }
+
+    // A subcontracted operation 20 of the article's routing, on a section sold 40 an hour,
+    // bought from that supplier (created unless said otherwise), with the counter of 2026.
+    void sousTraitance(const QString &article, const QString &fournisseur, bool fournisseurExiste = true) const
+    {
+        if (open(family().planPath).scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'ST'")).toLong() == 0)
+            insert(family().planPath, QStringLiteral("TSEC"),
+                   Champs{{"TSEC_CodSec", "ST"}, {"TSEC_LibSec", "Sous-traitance"}, {"TSEC_CoutHVente", 40.0}});
+        if (fournisseurExiste)
+            insert(family().achatPath, QStringLiteral("TFOU"), Champs{{"TFOU_CodFourn", fournisseur}});
+        if (open(family().achatPath).scalar(QStringLiteral("SELECT COUNT(*) FROM TSEQ")).toLong() == 0)
+            insert(family().achatPath, QStringLiteral("TSEQ"), Champs{{"TSEQ_Annee", "2026"}, {"TSEQ_NumCourCmde", 7}});
+        insert(family().planPath, QStringLiteral("TGAM"),
+               Champs{{"TGAM_CodArt", article}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 20}, {"TGAM_CodSec", "ST"},
+                      {"TGAM_LibOpe", "Traitement"}, {"TGAM_TmpPrep", 1.5}, {"TGAM_TmpPie", 0.1},
+                      {"TGAM_CodFourn", fournisseur}});
     }
 
     // A made article with a routing "00" of one operation on that section, and its
@@ -92,6 +133,7 @@ public:
     }
     QStringList plan(const QString &sql) const { return rangees(family().planPath, sql); }
     QStringList communeRangees(const QString &sql) const { return rangees(family().communePath, sql); }
+    QStringList achat(const QString &sql) const { return rangees(family().achatPath, sql); }
     // The orders: number|article|imputation|job line|quantity.
     QStringList ordres() const
     {

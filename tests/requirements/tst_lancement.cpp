@@ -14,10 +14,9 @@ class tst_lancement : public QObject {
 
     std::unique_ptr<fixture::LancementSession> m_f;
 
-    Resultat_Lancement lance(const Options_Lancement &options = fixture::LancementSession::options(),
-                             bool commune = true) const
+    Resultat_Lancement lance(const Options_Lancement &options = fixture::LancementSession::options()) const
     {
-        return Lance_Plan(m_f->bases(commune), options);
+        return Lance_Plan(m_f->bases(), options);
     }
 
     // A of job J0001 line 1 (component CA), B of J0002 line 2 (CB), D of J0003 line 3 (CD).
@@ -173,9 +172,76 @@ private slots:
     void sansBaseCommune()
     {
         troisLignes();
-        QVERIFY(lance(fixture::LancementSession::options(), false).echec.isEmpty());
+        QVERIFY(Lance_Plan(m_f->bases(false), fixture::LancementSession::options()).echec.isEmpty());
         QCOMPARE(m_f->ordres().size(), 3);
         QCOMPARE(m_f->lancees(), QStringList());
+    }
+
+    // Subcontract orders only for the lines launched, in their unit of work; without
+    // purchasing, none.
+    void commandesSousTraitance_data()
+    {
+        QTest::addColumn<bool>("achat");
+        QTest::addColumn<QStringList>("commandes");
+        QTest::newRow("achats configurés") << true << QStringList{"J0001-0007|F1|J0001-0007|*|A|1|80"};
+        QTest::newRow("sans achats") << false << QStringList{};
+    }
+    void commandesSousTraitance()
+    {
+        QFETCH(bool, achat);
+        QFETCH(QStringList, commandes);
+        troisLignes();
+        m_f->sousTraitance("A", "F1");
+        m_f->sousTraitance("H", "F2");
+        m_f->fabrique("H");
+        m_f->ligne("H", "J0009", 1, 0, 3, "I", 9); // no hours: stays, and gets no order
+        Options_Lancement o = fixture::LancementSession::options();
+        o.selection = {QStringLiteral("WHERE TPLA_CodArt <> ?"), {QStringLiteral("D")}};
+        o.portee = o.selection;
+        const Resultat_Lancement r = Lance_Plan(m_f->bases(true, achat), o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.commandesST, int(commandes.size()));
+        QCOMPARE(m_f->achat("SELECT TCMD_NumCmde, TCMD_CodFourn, TCMD_DETAIL_NumCmde, TCMD_DETAIL_CodArt, "
+                            "TCMD_TYPCMDE, TCMD_DETAIL_Qte, TCMD_DETAIL_PRIXUNIT FROM TCMD JOIN TCMD_DETAIL "
+                            "ON TCMD_DETAIL_NumCmde = TCMD_NumCmde ORDER BY 1"),
+                 commandes);
+    }
+
+    // A supplier gone: the line stops with the order and its subcontract orders undone.
+    void fournisseurInconnu()
+    {
+        troisLignes();
+        m_f->sousTraitance("B", "F9", false);
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.contains(QStringLiteral("étape : commandes de sous-traitance\rLe fournisseur F9 n'existe plus !!!")),
+                 qPrintable(r.echec));
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
+        QCOMPARE(m_f->achat("SELECT TSEQ_NumCourCmde FROM TSEQ"), QStringList{"7"});
+        QCOMPARE(m_f->restantes().size(), 2);
+    }
+
+    // The shortages of the selection become purchase requests before the orders, unless
+    // reservations are made by hand.
+    void demandesStock_data()
+    {
+        QTest::addColumn<bool>("reservManu");
+        QTest::addColumn<int>("demandes");
+        QTest::newRow("réservations automatiques") << false << 1;
+        QTest::newRow("réservations manuelles") << true << 0;
+    }
+    void demandesStock()
+    {
+        QFETCH(bool, reservManu);
+        QFETCH(int, demandes);
+        troisLignes();
+        m_f->execute(m_f->stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'CB'"));
+        Options_Lancement o = fixture::LancementSession::options();
+        o.reservManu = reservManu;
+        const Resultat_Lancement r = lance(o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.demandes, demandes);
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TDEM"), QStringList{QString::number(demandes)});
+        QCOMPARE(r.ordres, 3);
     }
 
     // A failure at any write of the second line: the first is launched, the second is
