@@ -207,16 +207,36 @@ private slots:
                  commandes);
     }
 
-    // A supplier gone: the line stops with the order and its subcontract orders undone.
-    void fournisseurInconnu()
+    // A supplier, a section or the year's counter missing: the line stops with its order
+    // and subcontract orders undone. An article deleted meanwhile stops it too.
+    void arretSurLigne_data()
     {
+        QTest::addColumn<QString>("manque");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fournisseur") << "fournisseur"
+                                     << "commandes de sous-traitance\rLe fournisseur F9 n'existe plus !!!";
+        QTest::newRow("section") << "section" << "commandes de sous-traitance\rLa section ST n'existe plus !!!";
+        QTest::newRow("compteur") << "compteur"
+                                  << "commandes de sous-traitance\rN° de séquence non défini pour l'année 2026";
+        QTest::newRow("article") << "article" << "lecture de l'article\rL'article B n'existe plus !";
+    }
+    void arretSurLigne()
+    {
+        QFETCH(QString, manque);
+        QFETCH(QString, message);
         troisLignes();
-        m_f->sousTraitance("B", "F9", false);
+        m_f->sousTraitance("B", "F9", manque != "fournisseur");
+        const demo::Family &f = m_f->family();
+        if (manque == "section")
+            m_f->execute(f.planPath, QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec = 'ST'"));
+        if (manque == "compteur")
+            m_f->execute(f.achatPath, QStringLiteral("DELETE FROM TSEQ"));
+        if (manque == "article")
+            m_f->execute(f.stockPath, QStringLiteral("DELETE FROM TARTI WHERE TARTI_CODART = 'B'"));
         const Resultat_Lancement r = lance();
-        QVERIFY2(r.echec.contains(QStringLiteral("étape : commandes de sous-traitance\rLe fournisseur F9 n'existe plus !!!")),
-                 qPrintable(r.echec));
+        QVERIFY2(r.echec.contains(QStringLiteral("étape : ") + message), qPrintable(r.echec));
         QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
-        QCOMPARE(m_f->achat("SELECT TSEQ_NumCourCmde FROM TSEQ"), QStringList{"7"});
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TCMD"), QStringList{"0"});
         QCOMPARE(m_f->restantes().size(), 2);
     }
 
