@@ -143,10 +143,8 @@ void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
         });
         Etape_Lancement(TRAD(QStringLiteral("enregistrement")), [&] { unite.commit(); });
     } catch (const Echec_Etape &e) {
-        stock::Avis_Unite(); // what the stock calls undone would have told
+        stock::Avis_Unite(); // what the calls undone would have told
         r.echec = Message_Echec(u.ligne, e);
-        for (const QString &texte : avis)
-            ui::msg(texte);
         return;
     }
     if (u.avecOF)
