@@ -14,16 +14,11 @@
 #include <QHash>
 
 #include <optional>
+#include <utility>
 
 namespace orders {
 
 namespace {
-
-struct Ordre {
-    QString numOF, codArt, varnom;
-    double qte = 0;
-    QDate debPrev;
-};
 
 struct LignePrevue {
     QString codArt, poste;
@@ -52,14 +47,18 @@ private:
     QHash<QString, int> m_rangs;
 };
 
-// Ends the reading: its message has been shown, and nothing is to be written.
-struct Arret {};
+// Ends the reading: nothing is to be written. Its message is told after the notices met
+// before it; a loop is told with a beep.
+struct Arret {
+    QString message;
+    bool bip = false;
+};
 
 // The reading of one bill of materials. Each parent's links, each article's rules and
 // routing are read once per explosion, however often the bill meets them.
 class Lecture {
 public:
-    explicit Lecture(const Ordre &ordre) : m_ordre(ordre) {}
+    Lecture(const Ordre_Matiere &ordre, QStringList &avis) : m_ordre(ordre), m_avis(avis) {}
 
     // A copy (shared, not duplicated): reading another parent may move the cache's entries.
     QList<stock::Lien> liens(const QString &pere)
@@ -80,18 +79,17 @@ public:
             const double qte = lien.qteUni * qtePere;
             const std::optional<stock::Regles_Article> regles = reglesDe(lien.fils);
             if (!regles) {
-                ui::msg(shell::TRAD(QStringLiteral("ATTENTION : Le composant ") + lien.fils
-                                    + QStringLiteral(" n'existe plus !!!")));
+                m_avis.append(shell::TRAD(QStringLiteral("ATTENTION : Le composant ") + lien.fils
+                                          + QStringLiteral(" n'existe plus !!!")));
                 m_lignes.ajoute(lien.fils, lien.poste, qte, false);
                 continue;
             }
             if (passeAuTravers(lien.fils, *regles)) {
                 verifieBoucle(lien.fils, niveau);
                 if (niveau >= Niveau_Max_Nomenclature) {
-                    ui::msg(shell::TRAD("La nomenclature de ") + m_ordre.codArt + shell::TRAD(" dépasse ")
-                            + QString::number(Niveau_Max_Nomenclature) + shell::TRAD(" niveaux : aucun composant de l'OF ")
-                            + m_ordre.numOF + shell::TRAD(" n'a été écrit."));
-                    throw Arret{};
+                    throw Arret{shell::TRAD("La nomenclature de ") + m_ordre.codArt + shell::TRAD(" dépasse ")
+                                + QString::number(Niveau_Max_Nomenclature) + shell::TRAD(" niveaux : aucun composant de l'OF ")
+                                + m_ordre.numOF + shell::TRAD(" n'a été écrit.")};
                 }
                 m_chaine.append(lien.fils);
                 parcourt(lien.fils, niveau + 1, qte);
@@ -140,14 +138,14 @@ private:
         for (int k = 0; k < niveau; ++k) {
             if (m_chaine.at(k).compare(code, Qt::CaseInsensitive) != 0)
                 continue;
-            ui::prompts().beep();
-            ui::msg(shell::TRAD("Attention, nomenclature bouclante entre ") + m_chaine.at(k) + shell::TRAD(" et ")
-                    + (niveau >= 2 ? m_chaine.at(niveau - 2) : QString()));
-            throw Arret{};
+            throw Arret{shell::TRAD("Attention, nomenclature bouclante entre ") + m_chaine.at(k) + shell::TRAD(" et ")
+                             + (niveau >= 2 ? m_chaine.at(niveau - 2) : QString()),
+                         true};
         }
     }
 
-    const Ordre &m_ordre;
+    const Ordre_Matiere &m_ordre;
+    QStringList &m_avis; // the notices met, in order
     QStringList m_chaine{QString()};
     Lignes m_lignes;
     QHash<QString, QList<stock::Lien>> m_liens;
@@ -156,14 +154,14 @@ private:
 };
 
 // An order that lacks what the explosion needs: the message, else nothing.
-QString Manque(const Ordre &ordre, const db::Value &qte)
+QString Manque(const Ordre_Matiere &ordre)
 {
     QString manque;
     if (!ordre.debPrev.isValid())
         manque = shell::TRAD(" n'a pas de date de début prévue");
     else if (ordre.varnom.trimmed().isEmpty())
         manque = shell::TRAD(" n'a pas d'indice de nomenclature");
-    else if (qte.isNull())
+    else if (ordre.qte.isNull())
         manque = shell::TRAD(" n'a pas de quantité prévue");
     else
         return {};
@@ -186,16 +184,25 @@ double Reserve(const LignePrevue &ligne, QStringList &refus)
     return 0;
 }
 
+// The lines and their reservations in the open transaction; the refusals of a rule are
+// returned, an engine failure is thrown.
+QStringList Ecrit_Lignes(const Ordre_Matiere &ordre, const QList<LignePrevue> &lignes)
+{
+    QStringList refus;
+    for (const LignePrevue &ligne : lignes) {
+        const double reserve = ligne.reserver ? Reserve(ligne, refus) : 0.0;
+        Ajoute_Ligne_Matiere(shell::Bases.Base_Plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
+    }
+    return refus;
+}
+
 // The lines and their reservations, all of them or none.
-void Ecrit(const Ordre &ordre, const QList<LignePrevue> &lignes)
+void Ecrit(const Ordre_Matiere &ordre, const QList<LignePrevue> &lignes)
 {
     QStringList refus;
     try {
         db::Transaction unite(shell::Bases.Base_Plan);
-        for (const LignePrevue &ligne : lignes) {
-            const double reserve = ligne.reserver ? Reserve(ligne, refus) : 0.0;
-            Ajoute_Ligne_Matiere(shell::Bases.Base_Plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
-        }
+        refus = Ecrit_Lignes(ordre, lignes);
         unite.commit();
     } catch (const db::Error &e) {
         stock::Avis_Unite(); // notices of reservations undone with the rest
@@ -207,38 +214,69 @@ void Ecrit(const Ordre &ordre, const QList<LignePrevue> &lignes)
         ui::msg(texte);
 }
 
+// The explosion read, or nothing when the order has no bill (its notice told in avis).
+std::optional<Lecture> Lit_Nomenclature(const Ordre_Matiere &o, QStringList &avis)
+{
+    if (const QString manque = Manque(o); !manque.isEmpty())
+        throw Arret{manque};
+    std::optional<Lecture> lecture(std::in_place, o, avis);
+    if (lecture->liens(o.codArt).isEmpty()) {
+        avis.append(o.codArt + shell::TRAD(" sans décomposition!"));
+        return std::nullopt;
+    }
+    lecture->parcourt(o.codArt, 1, o.qte.toDouble());
+    return lecture;
+}
+
 } // namespace
 
 void P_matiere_OF(const db::TableCursor &ordre)
 {
-    Ordre o;
+    QStringList avis;
+    const auto dit = [&avis] {
+        for (const QString &texte : std::exchange(avis, {}))
+            ui::msg(texte);
+    };
     try {
+        Ordre_Matiere o;
         o.numOF = ordre.field(QStringLiteral("TOFA_NumOF")).toString();
         o.codArt = ordre.field(QStringLiteral("TOFA_CodArt")).toString();
         o.varnom = ordre.field(QStringLiteral("TOFA_Varnom")).toString();
         o.debPrev = ordre.field(QStringLiteral("TOFA_DebPrev")).toDate();
-        const db::Value qte = ordre.field(QStringLiteral("TOFA_Qte"));
-        if (const QString manque = Manque(o, qte); !manque.isEmpty()) {
-            ui::msg(manque);
-            return;
-        }
-        o.qte = qte.toDouble();
+        o.qte = ordre.field(QStringLiteral("TOFA_Qte"));
+        if (!Manque(o).isEmpty())
+            throw Arret{Manque(o)};
         if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
             return; // its message said why
-        Lecture lecture(o);
-        if (lecture.liens(o.codArt).isEmpty()) {
-            ui::msg(o.codArt + shell::TRAD(" sans décomposition!"));
+        const std::optional<Lecture> lecture = Lit_Nomenclature(o, avis);
+        dit();
+        if (!lecture || lecture->lignes().liste().isEmpty())
             return;
-        }
-        lecture.parcourt(o.codArt, 1, o.qte);
-        if (lecture.lignes().liste().isEmpty())
-            return;
-        Ecrit(o, lecture.lignes().liste());
-    } catch (const Arret &) {
-        // Its message has been shown; nothing was written.
+        Ecrit(o, lecture->lignes().liste());
+    } catch (const Arret &arret) {
+        // Nothing was written.
+        dit();
+        if (arret.bip)
+            ui::prompts().beep();
+        ui::msg(arret.message);
     } catch (const db::Error &e) {
+        dit();
         ui::msg(QStringLiteral("Proc. P_matiere_OF : ") + e.userMessage());
     }
+}
+
+Matiere_Ecrite Matiere_OF_Unite(const Ordre_Matiere &ordre)
+{
+    Matiere_Ecrite r;
+    try {
+        const std::optional<Lecture> lecture = Lit_Nomenclature(ordre, r.avis);
+        if (!lecture)
+            return r;
+        r.avis.append(Ecrit_Lignes(ordre, lecture->lignes().liste()));
+    } catch (const Arret &arret) {
+        r.arret = arret.message;
+    }
+    return r;
 }
 
 } // namespace orders

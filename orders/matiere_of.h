@@ -4,6 +4,9 @@
 
 #include "platform/tablecursor.h"
 
+#include <QDate>
+#include <QStringList>
+
 namespace orders {
 
 // Deepest level of a bill of materials: a component passed through at level 32 would be
@@ -25,5 +28,23 @@ inline constexpr int Niveau_Max_Nomenclature = 32;
 // a refused reservation leaves its line unreserved and is reported afterwards; an engine
 // failure writes nothing at all. The cursor does not move; nothing reaches the caller.
 void P_matiere_OF(const db::TableCursor &ordre);
+
+// What the explosion reads of an order.
+struct Ordre_Matiere {
+    QString numOF, codArt, varnom;
+    db::Value qte;
+    QDate debPrev;
+};
+// What the explosion did inside a caller's unit of work.
+struct Matiere_Ecrite {
+    QString arret;    // not empty: the bill could not be exploded, and nothing was written
+    QStringList avis; // what is to be told once the unit has ended, in order
+};
+// The same explosion and reservations, written in the transaction the caller holds open
+// on the planning data base (the stock opened), telling nothing: the messages are
+// returned, a stop with its own. The notices of the stock calls wait for the caller
+// (stock::Avis_Unite). An engine failure throws db::Error, so that the caller's whole
+// unit rolls back.
+Matiere_Ecrite Matiere_OF_Unite(const Ordre_Matiere &ordre);
 
 } // namespace orders

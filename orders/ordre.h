@@ -53,6 +53,26 @@ std::optional<QString> Numero_Apres(const QString &dernier);
 // The number held by the last order in key order; "" for an empty table. Throws db::Error.
 QString Dernier_Numero_OF(const db::Database &plan);
 
+// A new order as the launch makes it from a scheduled plan line (ordre_lancement.cpp).
+struct OF_Lance {
+    QDate date;        // of the order
+    QDate datDispoMat; // components available
+    QString codArt, varnom, varGam;
+    QString imput; // the job, or "STOCK"
+    qint64 affNumlig = 0;
+    double qte = 0;
+    QDate debPrev, finPrev;
+    std::optional<QString> secDestin;
+    QString idProd;
+    int niv = 0;
+    QString site; // empty with a single site
+};
+// Writes the order under the number after the last one in key order, passing over a
+// number already taken (a last number that is no number gives "000001"), in the
+// caller's transaction; returns the number. Throws db::Error: DuplicateKey with its
+// message once the numbers are used up to 999999.
+QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of);
+
 // What the checks of a save need to know besides the fields.
 struct ContexteSaisie {
     bool multiSite = false;  // the stock has sites: one must be chosen

@@ -44,4 +44,12 @@ std::optional<Champs_Affaire> Lit_Ligne_Affaire(const db::Database &commune, con
         {numAff, numLig}));
 }
 
+bool Marque_Ligne_Lancee(const db::Database &commune, const QString &numaff, qint64 numlig)
+{
+    return commune.execute(QStringLiteral("UPDATE TAFS_DETAIL SET TAFS_DETAIL_LANCE = ? WHERE TAFS_DETAIL_NUMAFF = ? "
+                                          "AND TAFS_DETAIL_NUMLIG = ?"),
+                           {true, numaff, numlig})
+           > 0;
+}
+
 } // namespace requirements

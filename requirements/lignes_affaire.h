@@ -32,6 +32,9 @@ QList<Ligne_Affaire> Lignes_Affaire_A_Planifier(const db::Database &commune);
 // Whether a job header has that number. Throws db::Error.
 bool Affaire_Existe(const db::Database &commune, const QString &numaff);
 
+// Marks the job line launched; false when no line has that number. Throws db::Error.
+bool Marque_Ligne_Lancee(const db::Database &commune, const QString &numaff, qint64 numlig);
+
 using Champs_Affaire = QHash<QString, db::Value>;
 
 // The job, or the job line; nothing when the row is not there. Each throws db::Error.

@@ -80,4 +80,18 @@ QList<Heures_Prevues> Heures_Prevues_Section(const db::Database &plan, const QSt
     return heures;
 }
 
+void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, const QString &codSec,
+                              const QDate &date, double heures)
+{
+    const db::Values cle{date, Operateur_Planifie, numOF, codSec};
+    if (plan.execute(QStringLiteral("UPDATE THEU SET THEU_NbrHPlan = ifnull(THEU_NbrHPlan, 0) + ? WHERE THEU_Date = ? "
+                                    "AND THEU_CodOpe = ? AND THEU_NumAff = ? AND THEU_CodSec = ?"),
+                     db::Values{heures} + cle)
+        > 0)
+        return;
+    plan.execute(QStringLiteral("INSERT INTO THEU (THEU_Date, THEU_CodOpe, THEU_NumAff, THEU_CodSec, THEU_NbrHPlan) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 cle + db::Values{heures});
+}
+
 } // namespace techdata

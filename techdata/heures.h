@@ -48,5 +48,11 @@ QList<Heures_Prevues> Heures_Prevues_Ouvertes(const db::Database &plan);
 // day. Throws db::Error.
 QList<Heures_Prevues> Heures_Prevues_Section(const db::Database &plan, const QString &codSec, const QDate &debut,
                                              const QDate &fin);
+// Books planned hours of an order on a section and day under the planning operator
+// "****": added to the row of that day, operator, order (as written) and section, or a new
+// row. Throws db::Error.
+inline const QString Operateur_Planifie = QStringLiteral("****");
+void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, const QString &codSec,
+                              const QDate &date, double heures);
 
 } // namespace techdata

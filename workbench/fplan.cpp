@@ -54,7 +54,9 @@ const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_Import
                                                        // Shortages
                                                        | Commande_Plan::Cmd_Manque
                                                        // Overloads
-                                                       | Commande_Plan::Cmd_Charges;
+                                                       | Commande_Plan::Cmd_Charges
+                                                       // Launch
+                                                       | Commande_Plan::Cmd_OF;
 
 // The commands that only show the plan: the only ones a read-only user is offered.
 const scheduling::Commandes_Plan Commandes_Lecture =
@@ -106,7 +108,7 @@ void FPLAN::construire()
     FRM1_ListeArti->hide();
     connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});
-    Frm_CREOF = cadreCache(this, QStringLiteral("Frm_CREOF"), QStringLiteral("Préparation et création des OF"));
+    Frm_CREOF = new workbench::Frm_CREOF(this);
     // Line detail, open orders, job filter
     construireDetail();
     construireFiltre();
@@ -120,7 +122,7 @@ void FPLAN::construire()
     // The hidden frames: those that show over the grid lie behind it, the others in front.
     for (QFrame *f : {Frm_Cdes, Frm_pla, Frm_Options, Frm_Select})
         f->lower();
-    for (QFrame *f : std::initializer_list<QFrame *>{FRM1_ListeArti, FRM1_DET, Frm_CREOF})
+    for (QFrame *f : std::initializer_list<QFrame *>{FRM1_ListeArti, FRM1_DET})
         f->raise();
     SST_GRAPH->setCurrentIndex(onglet::Liste);
 
@@ -160,6 +162,8 @@ void FPLAN::construire()
     connect(Cmd_Manque, &QPushButton::clicked, this, [this] { Manque(); });
     // Overloads
     connect(Cmd_Charges, &QPushButton::clicked, this, [this] { Charges(); });
+    // Launch
+    connect(Cmd_OF, &QPushButton::clicked, this, [this] { Lance_OF(); });
     connecterOptions();
     connecterSelection();
     // Until the first activation has weighed the plan, no command of the plan is offered.

@@ -11,6 +11,7 @@
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
+#include "workbench/frm_creof.h"
 #include "workbench/grille_plan.h"
 
 
@@ -77,8 +78,8 @@ public:
     QPushButton *Cmd_OF, *Cmd_Charges, *Cmd_Manque, *Cmd_Select, *Cmd_Options, *Cmd_Quitter;
 
     // Frames that the commands of later work fill: open orders, article list, line
-    // detail, launch.
-    QFrame *Frm_Cdes, *FRM1_DET, *Frm_CREOF;
+    // detail.
+    QFrame *Frm_Cdes, *FRM1_DET;
     ListeArticlesPlan *FRM1_ListeArti;
 
     // Options frame
@@ -151,6 +152,9 @@ public:
     void Quitter();            // Cmd_Quitter
     // Shortages (fplan_manque.cpp)
     void Manque();             // Cmd_Manque
+    // Launch (fplan_lance.cpp): the command and its progress frame.
+    void Lance_OF();           // Cmd_OF
+    workbench::Frm_CREOF *Frm_CREOF;
     // The selection clause in force on the grid, as its text form; empty without one.
     QString clauseAffichee() const { return m_clauseTexte; }
 

@@ -306,8 +306,8 @@ private slots:
             << 1 << QStringList{"Cmd_Vider", "Cmd_AddInduit", "Cmd_Reaffich", "CHK_REGR_AFS", "CHK_REGR_PRIOR"};
         QTest::newRow("avec induits") << 2 << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Reaffich"};
         QTest::newRow("échelonné") << 3
-                                   << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_AnnulSimu", "Cmd_Charges",
-                                                  "Cmd_Manque",
+                                   << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_AnnulSimu", "Cmd_OF",
+                                                  "Cmd_Charges", "Cmd_Manque",
                                                   "Cmd_Reaffich"};
     }
     void etatsDuPlan()

@@ -1,0 +1,29 @@
+// The orders written by the launch of a plan.
+
+#include "orders/ordre.h"
+
+#include "shell/traduction.h"
+
+namespace orders {
+
+QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of)
+{
+    std::optional<QString> numero = Numero_Apres(Dernier_Numero_OF(plan));
+    // Orders numbered out of order (typed by hand, or not numbers) may hold the next one.
+    while (numero && Lit_Ordre_Cloture(plan, *numero))
+        numero = Numero_Apres(*numero);
+    if (!numero)
+        throw db::Error(db::err::DuplicateKey,
+                        shell::TRAD(QStringLiteral("Plus aucun numéro d'OF n'est libre : le numéro "))
+                            + QString::number(Numero_OF_Max) + shell::TRAD(QStringLiteral(" est atteint.")));
+    plan.execute(QStringLiteral("INSERT INTO TOFA (TOFA_NumOF, TOFA_Date, TOFA_DatDispoMat, TOFA_CodArt, TOFA_IMPUT, "
+                                "TOFA_Varnom, TOFA_VarGam, TOFA_Qte, TOFA_DebPrev, TOFA_FinPrev, TOFA_Sec_Destin, "
+                                "TOFA_AFFNUMLIG, TOFA_IDPROD, TOFA_NIV, TOFA_Site) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {*numero, of.date, of.datDispoMat, of.codArt, of.imput, of.varnom, of.varGam, of.qte, of.debPrev,
+                  of.finPrev, of.secDestin ? db::Value(*of.secDestin) : db::Value(), of.affNumlig, of.idProd, of.niv,
+                  of.site});
+    return *numero;
+}
+
+} // namespace orders

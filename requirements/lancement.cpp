@@ -1,0 +1,277 @@
+#include "requirements/lancement.h"
+
+#include "orders/matiere_of.h"
+#include "orders/ordre.h"
+#include "platform/prompts.h"
+#include "requirements/calc_manq.h"
+#include "requirements/commandes_soustraitance.h"
+#include "requirements/lignes_affaire.h"
+#include "requirements/traite_pasdof.h"
+#include "scheduling/charge_lancement.h"
+#include "scheduling/efface_planif.h"
+#include "shell/traduction.h"
+#include "stock/appel_stock.h"
+#include "stock/article.h"
+#include "stock/reservation.h"
+#include "techdata/gamme.h"
+#include "techdata/heures.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace requirements {
+
+using scheduling::Ligne_Plan;
+using shell::TRAD;
+
+namespace {
+
+// One plan line launched, or deleted without an order, with the lines made without an
+// order that handed it their dates and go with it.
+struct Unite_Lancement {
+    Ligne_Plan ligne;
+    bool avecOF = false;
+    QList<Ligne_Plan> suiveuses;
+};
+
+// A step of a line's unit of work that failed: its name and the message.
+struct Echec_Etape {
+    QString etape;
+    QString message;
+};
+
+// Runs one step; any failure becomes the step's.
+template <typename Travail>
+auto Etape_Lancement(const QString &etape, Travail travail)
+{
+    try {
+        return travail();
+    } catch (const db::Error &e) {
+        throw Echec_Etape{etape, e.userMessage()};
+    }
+}
+
+QString Message_Echec(const Ligne_Plan &l, const Echec_Etape &e)
+{
+    return TRAD(QStringLiteral("Lancement arrêté à la ligne de l'article ")) + l.codArt + TRAD(QStringLiteral(", affaire "))
+           + l.numaff + TRAD(QStringLiteral(", ligne d'affaire ")) + QString::number(l.affNumlig)
+           + TRAD(QStringLiteral(", étape : ")) + e.etape + QStringLiteral("\r") + e.message + QStringLiteral("\r")
+           + TRAD(QStringLiteral("Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
+}
+
+// The line's job line, when it is a direct need of a job and the common data base is there.
+void Marque_Affaire(const Bases_Lancement &bases, const Ligne_Plan &l)
+{
+    if (!bases.commune.isOpen() || l.niv != 0 || l.numaff == scheduling::Affaire_Stock)
+        return;
+    Marque_Ligne_Lancee(bases.commune, l.numaff, l.affNumlig);
+}
+
+void Retire_Ligne(const Bases_Lancement &bases, const Ligne_Plan &l)
+{
+    Marque_Affaire(bases, l);
+    scheduling::Supprime_Charge_Ligne(bases.plan, l.compteur);
+    scheduling::Supprime_Ligne(bases.plan, l.compteur);
+}
+
+// The order of the unit's line, with its lines, reservations, hours and subcontract
+// orders; the count of these.
+int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, const Ligne_Plan &l,
+            const QList<scheduling::Charge_Jour> &heures, QStringList &avis)
+{
+    const std::optional<stock::Regles_Article> article = Etape_Lancement(
+        TRAD(QStringLiteral("lecture de l'article")), [&] { return stock::Cherche_Regles_Article(bases.stock, l.codArt); });
+    if (!article)
+        throw Echec_Etape{TRAD(QStringLiteral("lecture de l'article")),
+                          TRAD(QStringLiteral("L'article ")) + l.codArt + TRAD(QStringLiteral(" n'existe plus !"))};
+    if (l.orig == scheduling::Orig_Saisie_Affaire)
+        Etape_Lancement(TRAD(QStringLiteral("réservation du produit")), [&] {
+            db::Value quantite(l.qte);
+            double libre = 0, reserve = 0;
+            stock::ST_res0(l.codArt, quantite, libre, reserve);
+        });
+    orders::OF_Lance of;
+    of.date = options.aujourdhui;
+    of.datDispoMat = options.aujourdhui.addDays(qint64(l.delaiComp));
+    of.codArt = l.codArt;
+    of.imput = l.numaff;
+    of.varnom = l.varNom;
+    of.varGam = l.varGam;
+    of.qte = l.qte;
+    of.debPrev = l.debPrev;
+    of.finPrev = l.finPrev;
+    of.secDestin = l.secDestin;
+    of.affNumlig = l.affNumlig;
+    of.idProd = l.idProd;
+    of.niv = l.niv;
+    of.site = options.site;
+    const QString numero = Etape_Lancement(TRAD(QStringLiteral("création de l'OF")),
+                                           [&] { return orders::Ajoute_OF_Lance(bases.plan, of); });
+    const orders::Matiere_Ecrite matiere = Etape_Lancement(TRAD(QStringLiteral("lignes de matière")), [&] {
+        return orders::Matiere_OF_Unite({numero, l.codArt, l.varNom, l.qte, l.debPrev});
+    });
+    avis.append(matiere.avis);
+    if (!matiere.arret.isEmpty())
+        throw Echec_Etape{TRAD(QStringLiteral("lignes de matière")), matiere.arret};
+    Etape_Lancement(TRAD(QStringLiteral("heures planifiées")), [&] {
+        for (const scheduling::Charge_Jour &h : heures)
+            techdata::Ajoute_Heures_Planifiees(bases.plan, numero, h.codSec, h.date, h.heures);
+    });
+    const QString etapeST = TRAD(QStringLiteral("commandes de sous-traitance"));
+    const Resultat_Commandes_ST st = Etape_Lancement(etapeST, [&] {
+        return Cree_Commandes_ST({bases.plan, bases.commune, bases.achat}, l, options.site, options.aujourdhui);
+    });
+    if (!st.erreur.isEmpty())
+        throw Echec_Etape{etapeST, st.erreur};
+    return st.creees;
+}
+
+// The unit of work of one line; the notices are told once it has ended.
+void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options, const Unite_Lancement &u,
+                 const QList<scheduling::Charge_Jour> &heures, Resultat_Lancement &r)
+{
+    QStringList avis;
+    int commandesST = 0;
+    try {
+        db::Transaction unite(bases.plan);
+        if (u.avecOF)
+            commandesST = Cree_OF(bases, options, u.ligne, heures, avis);
+        Etape_Lancement(TRAD(QStringLiteral("retrait de la ligne du planning")), [&] {
+            Retire_Ligne(bases, u.ligne);
+            for (const Ligne_Plan &s : u.suiveuses)
+                Retire_Ligne(bases, s);
+        });
+        Etape_Lancement(TRAD(QStringLiteral("enregistrement")), [&] { unite.commit(); });
+    } catch (const Echec_Etape &e) {
+        stock::Avis_Unite(); // what the calls undone would have told
+        r.echec = Message_Echec(u.ligne, e);
+        return;
+    }
+    if (u.avecOF)
+        ++r.ordres;
+    r.commandesST += commandesST;
+    for (const QString &texte : avis + stock::Avis_Unite())
+        ui::msg(texte);
+}
+
+// The units in the order of the launch: by priority, job, job line, deepest level first.
+QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Options_Lancement &options,
+                                        const Resultat_PasdOF &pasdOF,
+                                        const QHash<qint64, QList<scheduling::Charge_Jour>> &charges,
+                                        Resultat_Lancement &r)
+{
+    const QSet<QString> sansOF = stock::Articles_Sans_OF(bases.stock);
+    const QList<Ligne_Plan> lignes = scheduling::Lit_Lignes(bases.plan, options.portee, scheduling::Ordre_Plan::Lancement);
+    QHash<qint64, qint64> porteur; // line without order -> the line of an order it goes with
+    QSet<qint64> enPortee;
+    for (const Ligne_Plan &l : lignes)
+        enPortee.insert(l.compteur);
+    const auto estSansOF = [&](const Ligne_Plan &l) { return sansOF.contains(l.codArt.toUpper()); };
+    QHash<qint64, bool> compteursSansOF;
+    for (const Ligne_Plan &l : lignes)
+        compteursSansOF.insert(l.compteur, estSansOF(l));
+    for (const Ligne_Plan &l : lignes) {
+        if (!compteursSansOF.value(l.compteur))
+            continue;
+        qint64 vers = pasdOF.transmis.value(l.compteur);
+        while (compteursSansOF.value(vers) && pasdOF.transmis.contains(vers))
+            vers = pasdOF.transmis.value(vers);
+        if (enPortee.contains(vers) && !compteursSansOF.value(vers))
+            porteur.insert(l.compteur, vers);
+    }
+    QList<Unite_Lancement> unites;
+    QHash<qint64, int> rangs;
+    for (const Ligne_Plan &l : lignes) {
+        if (porteur.contains(l.compteur))
+            continue;
+        const bool avecOF = l.qte != 0 && !compteursSansOF.value(l.compteur);
+        if (avecOF && !charges.contains(l.compteur)) {
+            ++r.lignesSansHeures; // no hours: no order, and the line stays
+            continue;
+        }
+        rangs.insert(l.compteur, int(unites.size()));
+        unites.append({l, avecOF, {}});
+    }
+    for (const Ligne_Plan &l : lignes)
+        if (const auto p = porteur.constFind(l.compteur); p != porteur.cend() && rangs.contains(*p))
+            unites[rangs.value(*p)].suiveuses.append(l);
+    return unites;
+}
+
+// The shortages of the selection, and the purchase requests made of them; their count.
+int Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement &options)
+{
+    if (options.reservManu)
+        return 0;
+    const Resultat_Manq manques =
+        Calc_Manq({bases.plan, bases.stock, bases.achat, bases.locale}, options.selection, options.demandes.nbrDec);
+    Annonce_Manq(manques);
+    // A failed computation leaves the shortages of an earlier one: no request from them.
+    if (!manques.erreur.isEmpty() || manques.vide || !bases.achat.isOpen())
+        return 0;
+    const Resultat_DA demandes = Genere_DA({bases.stock, bases.achat, bases.locale}, options.demandes);
+    Annonce_DA(demandes);
+    return demandes.nombre;
+}
+
+} // namespace
+
+Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme)
+{
+    for (int i = 0; i < lignes.size(); ++i) {
+        const Ligne_Controlee &l = lignes.at(i);
+        if (sansGamme && l.niv != 0)
+            continue;
+        const std::optional<stock::Regles_Article> article = stock::Cherche_Regles_Article(bases.stock, l.codArt);
+        if (!article) {
+            ui::msg(TRAD(QStringLiteral("L'article ")) + l.codArt + TRAD(QStringLiteral(" n'existe plus !")));
+            continue;
+        }
+        if (!article->pasdOF && !techdata::Charge_Gamme(bases.plan, l.codArt, l.varGam).isEmpty())
+            continue;
+        if (l.niv == 0)
+            return {i, TRAD(QStringLiteral("L'article ")) + l.codArt
+                           + TRAD(QStringLiteral(" est un besoin direct, il doit avoir une gamme !"))};
+        return {i, TRAD(QStringLiteral("Pas de gamme pour l'article ")) + l.codArt + TRAD(QStringLiteral(" variante "))
+                       + l.varGam};
+    }
+    return {};
+}
+
+Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancement &options)
+{
+    const auto affiche = [&options](int ligne, const QString &texte) {
+        if (options.progression)
+            options.progression(ligne, texte);
+    };
+    Resultat_Lancement r;
+    // The subcontract orders are written with the order of each line launched.
+    affiche(2, Texte_Creation_Commandes_ST);
+    affiche(3, QStringLiteral("Création des DA pour le stock en cours"));
+    r.demandes = Demandes_Stock(bases, options);
+    affiche(3, QString::number(r.demandes) + QStringLiteral(" DA pour le stock créées"));
+    affiche(4, QStringLiteral("Préparation des OF"));
+    try {
+        const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
+        const QHash<qint64, QList<scheduling::Charge_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
+        const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
+        for (const Unite_Lancement &u : unites) {
+            if (u.avecOF)
+                affiche(4, QStringLiteral("Création de l'OF ")
+                               + orders::Numero_Apres(orders::Dernier_Numero_OF(bases.plan)).value_or(QString())
+                               + QStringLiteral(" en cours"));
+            Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), r);
+            if (!r.echec.isEmpty())
+                break;
+        }
+        if (r.echec.isEmpty())
+            scheduling::Efface_planif(bases.plan);
+    } catch (const db::Error &e) {
+        r.echec = QStringLiteral("(OF): ") + e.userMessage();
+    }
+    affiche(2, Texte_Commandes_ST_Creees(r.commandesST));
+    affiche(4, QString::number(r.ordres) + QStringLiteral(" OF créés"));
+    return r;
+}
+
+} // namespace requirements

@@ -1,0 +1,89 @@
+#pragma once
+// The launch of a scheduled plan into manufacturing orders, without a window: the check
+// of the routings of the lines shown, the purchase requests for the stock, the hand-over
+// of the lines made without an order, then, line by line, the order with its material
+// lines, reservations, planned hours and subcontract orders, the job line marked
+// launched and the plan line deleted.
+//
+// Each plan line is one unit of work over every file attached to the planning data
+// base's connection: all of its writes or none. A failure stops the launch there: the
+// lines launched before stay launched, the failing one stays in the plan untouched, and
+// the message names the line and the step.
+
+#include "platform/database.h"
+#include "requirements/genere_da.h"
+#include "scheduling/calcul_select.h"
+#include "scheduling/plan_lignes.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace requirements {
+
+// The data bases, all on the planning data base's connection; the common and the
+// purchasing ones are not open when their product is not configured (no job line is
+// then marked, and no subcontract order or purchase request is written). The local work
+// file holds the shortages that become purchase requests.
+struct Bases_Lancement {
+    db::Database plan;
+    db::Database stock;
+    db::Database commune;
+    db::Database achat;
+    db::Database locale;
+};
+
+// A row of the plan grid as the routing check reads it.
+struct Ligne_Controlee {
+    QString codArt;
+    QString varGam;
+    int niv = 0;
+};
+
+// The first row without routing: its rank among the rows given and the message to
+// show; rang -1 when every row checked has one.
+struct Resultat_Controle {
+    int rang = -1;
+    QString message;
+};
+
+// Checks that each row has a routing of its article and variant; with sansGamme the rows
+// of a level other than 0 are not checked. An article made without an order has none. An
+// article no longer in the stock is told at once ("L'article … n'existe plus !") and the
+// check goes on. Throws db::Error.
+Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme);
+
+struct Options_Lancement {
+    // The lines launched; empty: every line.
+    scheduling::Clause_Select portee;
+    // The selection in force on the grid and its order: the lines whose shortages are
+    // turned into purchase requests, and those the lines without order hand on to.
+    scheduling::Clause_Select selection;
+    scheduling::Ordre_Plan ordreGrille = scheduling::Ordre_Plan::Grille;
+    QString site; // empty with a single site
+    QDate aujourdhui;
+    // Reservations made by hand: no purchase request for the stock.
+    bool reservManu = false;
+    Parametres_DA demandes; // decimals of quantities and imputation account of the requests
+    // Each progress text, on its line of the progress frame (1 to 4); the window
+    // repaints there. Never called while a unit of work is open.
+    std::function<void(int ligne, const QString &texte)> progression;
+};
+
+struct Resultat_Lancement {
+    int commandesST = 0;      // subcontract orders of the launched lines
+    int demandes = 0;         // purchase requests for the stock
+    int ordres = 0;           // manufacturing orders
+    int lignesSansHeures = 0; // lines in scope left in the plan: a quantity but no scheduled hours
+    QString echec;            // not empty: where and why the launch stopped
+};
+
+// The launch after the routing check. The shortages of the selection become purchase
+// requests first (told as their runs tell them; a failure there does not stop the
+// launch). The notices of the material lines and of the
+// stock are told after the unit of work of their line. Once every line in scope is done,
+// the schedule of the lines left is cleared; after a stop it is kept.
+Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancement &options);
+
+} // namespace requirements

@@ -1,0 +1,67 @@
+#include "requirements/traite_pasdof.h"
+
+#include "stock/article.h"
+
+#include <cmath>
+
+namespace requirements {
+
+Resultat_PasdOF Calcul_PasdOF(const QList<Ligne_PasdOF> &lignes)
+{
+    QList<Ligne_PasdOF> l = lignes;
+    int profond = -1;
+    for (const Ligne_PasdOF &x : l)
+        if (x.sansOF)
+            profond = std::max(profond, x.niv);
+    Resultat_PasdOF r;
+    QHash<qint64, int> rangs; // of the lines changed, in r.reprises
+    for (int n = profond; n >= 1; --n)
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            if (l.at(i).niv != n || !l.at(i).sansOF || !l.at(i).debPrev.isValid())
+                continue;
+            qsizetype j = i + 1;
+            while (j < l.size() && l.at(j).niv >= n)
+                ++j;
+            if (j == l.size())
+                continue;
+            Ligne_PasdOF &cible = l[j];
+            cible.delaiComp = std::max(cible.delaiComp, std::floor(l.at(i).delaiComp));
+            cible.debPrev = l.at(i).debPrev;
+            r.transmis.insert(l.at(i).compteur, cible.compteur);
+            const Reprise_PasdOF reprise{cible.compteur, cible.delaiComp, cible.debPrev};
+            if (const auto rang = rangs.constFind(cible.compteur); rang != rangs.cend())
+                r.reprises[*rang] = reprise;
+            else {
+                rangs.insert(cible.compteur, int(r.reprises.size()));
+                r.reprises.append(reprise);
+            }
+        }
+    return r;
+}
+
+Resultat_PasdOF Traite_PasdOF(const db::Database &plan, const db::Database &stock,
+                              const scheduling::Clause_Select &clause, scheduling::Ordre_Plan ordre)
+{
+    const QSet<QString> sansOF = stock::Articles_Sans_OF(stock);
+    const QList<scheduling::Ligne_Plan> lignes = scheduling::Lit_Lignes(plan, clause, ordre);
+    QList<Ligne_PasdOF> vues;
+    QHash<qint64, scheduling::Ligne_Plan> parCompteur;
+    for (const scheduling::Ligne_Plan &x : lignes) {
+        vues.append({x.compteur, x.niv, sansOF.contains(x.codArt.toUpper()), x.delaiComp, x.debPrev});
+        parCompteur.insert(x.compteur, x);
+    }
+    const Resultat_PasdOF r = Calcul_PasdOF(vues);
+    if (r.reprises.isEmpty())
+        return r;
+    db::Transaction ecriture(plan);
+    for (const Reprise_PasdOF &reprise : r.reprises) {
+        scheduling::Ligne_Plan x = parCompteur.value(reprise.compteur);
+        x.delaiComp = reprise.delaiComp;
+        x.debPrev = reprise.debPrev;
+        scheduling::Modifie_Ligne(plan, x);
+    }
+    ecriture.commit();
+    return r;
+}
+
+} // namespace requirements

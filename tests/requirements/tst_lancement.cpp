@@ -1,0 +1,360 @@
+// The launch of a scheduled plan: the orders with their lines, reservations and hours,
+// the job lines marked, the plan lines gone; numbering, scope and the lines without an
+// order; a failure at each write of a line leaves that line untouched and the earlier
+// ones launched.
+
+#include "lancementfixture.h"
+
+#include <QTest>
+
+using namespace requirements;
+
+class tst_lancement : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fixture::LancementSession> m_f;
+
+    Resultat_Lancement lance(const Options_Lancement &options = fixture::LancementSession::options()) const
+    {
+        return Lance_Plan(m_f->bases(), options);
+    }
+
+    // A of job J0001 line 1 (component CA), B of J0002 line 2 (CB), D of J0003 line 3 (CD).
+    void troisLignes(const QString &origB = QStringLiteral("I")) const
+    {
+        m_f->fabrique("A", {"CA*2"});
+        m_f->fabrique("B", {"CB*3"});
+        m_f->fabrique("D", {"CD*1"});
+        m_f->charge(m_f->ligne("A", "J0001", 1, 0, 5, "I", 1), "A", {"S1@8=1.5", "S1@8=2.5", "S1@9=4"});
+        m_f->charge(m_f->ligne("B", "J0002", 2, 0, 4, origB, 2), "B", {"S2@10=3"});
+        m_f->charge(m_f->ligne("D", "J0003", 3, 0, 1, "I", 3), "D", {"S3@11=1"});
+        for (const auto &[aff, n, art] : {std::tuple{"J0001", 1, "A"}, {"J0002", 2, "B"}, {"J0003", 3, "D"}})
+            m_f->ligneAffaire(aff, n, art);
+    }
+
+private slots:
+    void init() { m_f = std::make_unique<fixture::LancementSession>(); }
+    void cleanup() { m_f.reset(); }
+
+    void lancementComplet()
+    {
+        troisLignes("A");
+        QList<QPair<int, QString>> textes;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.site = "S1";
+        o.progression = [&textes](int l, const QString &t) { textes.append({l, t}); };
+        const Resultat_Lancement r = lance(o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.ordres, 3);
+        QCOMPARE(r.lignesSansHeures, 0);
+        QCOMPARE(m_f->ordres(), (QStringList{"000001|A|J0001|1|5", "000002|B|J0002|2|4", "000003|D|J0003|3|1"}));
+        QCOMPARE(m_f->plan("SELECT TOFA_Date, TOFA_DatDispoMat, TOFA_Varnom, TOFA_VarGam, TOFA_DebPrev, TOFA_FinPrev, "
+                           "TOFA_Sec_Destin, TOFA_IDPROD, TOFA_NIV, TOFA_Site FROM TOFA WHERE TOFA_NumOF = '000001'"),
+                 QStringList{"2026-06-01|2026-06-01|00|00|2026-06-08|2026-06-12|S9|ID-A|0|S1"});
+        QCOMPARE(m_f->lignesOF("000001"), QStringList{"CA||10|10|0|0"});
+        // Hours summed per order, section and day, under the planning operator.
+        QCOMPARE(m_f->plan("SELECT THEU_NumAff, THEU_CodOpe, THEU_CodSec, THEU_Date, THEU_NbrHPlan FROM THEU "
+                           "ORDER BY THEU_NumAff, THEU_Date"),
+                 (QStringList{"000001|****|S1|2026-06-08|4", "000001|****|S1|2026-06-09|4",
+                              "000002|****|S2|2026-06-10|3", "000003|****|S3|2026-06-11|1"}));
+        // Origin "A": the product itself is reserved as well as the components.
+        QCOMPARE(m_f->reserves(), (QStringList{"B|4|996", "CA|10|990", "CB|12|988", "CD|1|999"}));
+        QCOMPARE(m_f->lancees(), (QStringList{"J0001|1", "J0002|2", "J0003|3"}));
+        QCOMPARE(m_f->restantes(), QStringList());
+        QCOMPARE(m_f->plan("SELECT COUNT(*) FROM TPLA_DETAIL"), QStringList{"0"});
+        QVERIFY(textes.contains(qMakePair(4, QStringLiteral("Création de l'OF 000002 en cours"))));
+        QCOMPARE(textes.last(), qMakePair(4, QStringLiteral("3 OF créés")));
+        QCOMPARE(m_f->prompts->texts(), QStringList());
+    }
+
+    void numerotation_data()
+    {
+        QTest::addColumn<QStringList>("existants");
+        QTest::addColumn<QString>("attendu"); // empty: the launch stops
+        QTest::newRow("aucun OF") << QStringList{} << "000001";
+        QTest::newRow("après 000041") << QStringList{"000007", "000041"} << "000042";
+        QTest::newRow("dernier non numérique") << QStringList{"000001", "ABC"} << "000002";
+        QTest::newRow("numéro suivant déjà pris") << QStringList{"000001", "000002", "00001"} << "000003";
+        QTest::newRow("999999 atteint") << QStringList{"999999"} << "";
+    }
+    void numerotation()
+    {
+        QFETCH(QStringList, existants);
+        QFETCH(QString, attendu);
+        for (const QString &n : existants)
+            m_f->ordre(n, "X", 1.0);
+        m_f->fabrique("A");
+        m_f->charge(m_f->ligne("A", "STOCK", 0, 0, 2), "A", {"S1@8=1"});
+        const Resultat_Lancement r = lance();
+        const QStringList nouveaux =
+            m_f->plan("SELECT TOFA_NumOF FROM TOFA WHERE TOFA_CodArt = 'A'");
+        if (attendu.isEmpty()) {
+            QVERIFY(r.echec.contains("999999"));
+            QVERIFY(r.echec.contains(QStringLiteral("création de l'OF")));
+            QCOMPARE(nouveaux, QStringList());
+            QCOMPARE(m_f->restantes().size(), 1);
+        } else {
+            QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+            QCOMPARE(nouveaux, QStringList{attendu});
+        }
+    }
+
+    // Replenishment lines: imputed "STOCK", no job line marked; no reservation of the
+    // product unless the line was typed on a job.
+    void ligneStock()
+    {
+        m_f->fabrique("A");
+        m_f->ligneAffaire("STOCK", 0, "A");
+        m_f->charge(m_f->ligne("A", "STOCK", 0, 0, 2), "A", {"S1@8=1"});
+        QVERIFY(lance().echec.isEmpty());
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|STOCK|0|2"});
+        QCOMPARE(m_f->lancees(), QStringList());
+        QCOMPARE(m_f->reserves(), QStringList());
+    }
+
+    // "Ne lancer que les lignes visibles": only the lines of the selection; the others
+    // stay, with their schedule cleared.
+    void lignesVisibles_data()
+    {
+        QTest::addColumn<bool>("visibles");
+        QTest::addColumn<QStringList>("ordres");
+        QTest::addColumn<QStringList>("restantes");
+        QTest::newRow("visibles seulement") << true << QStringList{"000001|B|J0002|2|4"}
+                                            << QStringList{"A|J0001|-", "D|J0003|-"};
+        QTest::newRow("tout lancer") << false
+                                     << QStringList{"000001|A|J0001|1|5", "000002|B|J0002|2|4", "000003|D|J0003|3|1"}
+                                     << QStringList{};
+    }
+    void lignesVisibles()
+    {
+        QFETCH(bool, visibles);
+        QFETCH(QStringList, ordres);
+        QFETCH(QStringList, restantes);
+        troisLignes();
+        Options_Lancement o = fixture::LancementSession::options();
+        o.selection = {QStringLiteral("WHERE TPLA_CodArt = ?"), {QStringLiteral("B")}};
+        if (visibles)
+            o.portee = o.selection;
+        QVERIFY(lance(o).echec.isEmpty());
+        QCOMPARE(m_f->ordres(), ordres);
+        QCOMPARE(m_f->restantes(), restantes);
+        QCOMPARE(m_f->plan("SELECT COUNT(*) FROM TPLA_DETAIL"), QStringList{"0"});
+    }
+
+    // Quantity 0: deleted and its job line marked, without an order. No hours: no order,
+    // the line stays and is counted. Made without an order: goes with the line it hands
+    // its dates to.
+    void lignesSansOF()
+    {
+        m_f->fabrique("A");
+        m_f->fabrique("P", {}, "p");
+        m_f->fabrique("Z");
+        m_f->fabrique("H");
+        m_f->ligneAffaire("J0001", 1, "A");
+        m_f->ligneAffaire("J0002", 1, "Z");
+        m_f->ligneAffaire("J0003", 1, "H");
+        const qint64 a = m_f->ligne("A", "J0001", 1, 0, 5, "I", 1, 2, QDate(2026, 6, 8));
+        m_f->ligne("P", "J0001", 1, 1, 5, "C", 1, 3.7, QDate(2026, 6, 4));
+        m_f->charge(a, "A", {"S1@8=1"});
+        m_f->ligne("Z", "J0002", 1, 0, 0, "I", 2);
+        m_f->ligne("H", "J0003", 1, 0, 3, "I", 3);
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.ordres, 1);
+        QCOMPARE(r.lignesSansHeures, 1);
+        // A takes P's start and the larger delay, in whole days.
+        QCOMPARE(m_f->plan("SELECT TOFA_CodArt, TOFA_DebPrev, TOFA_DatDispoMat FROM TOFA"),
+                 QStringList{"A|2026-06-04|2026-06-04"});
+        QCOMPARE(m_f->restantes(), QStringList{"H|J0003|-"});
+        QCOMPARE(m_f->lancees(), (QStringList{"J0001|1", "J0002|1"}));
+    }
+
+    void sansBaseCommune()
+    {
+        troisLignes();
+        QVERIFY(Lance_Plan(m_f->bases(false), fixture::LancementSession::options()).echec.isEmpty());
+        QCOMPARE(m_f->ordres().size(), 3);
+        QCOMPARE(m_f->lancees(), QStringList());
+    }
+
+    // Subcontract orders only for the lines launched, in their unit of work; without
+    // purchasing, none.
+    void commandesSousTraitance_data()
+    {
+        QTest::addColumn<bool>("achat");
+        QTest::addColumn<QStringList>("commandes");
+        QTest::newRow("achats configurés") << true << QStringList{"J0001-0007|F1|J0001-0007|*|A|1|80"};
+        QTest::newRow("sans achats") << false << QStringList{};
+    }
+    void commandesSousTraitance()
+    {
+        QFETCH(bool, achat);
+        QFETCH(QStringList, commandes);
+        troisLignes();
+        m_f->sousTraitance("A", "F1");
+        m_f->sousTraitance("H", "F2");
+        m_f->fabrique("H");
+        m_f->ligne("H", "J0009", 1, 0, 3, "I", 9); // no hours: stays, and gets no order
+        Options_Lancement o = fixture::LancementSession::options();
+        o.selection = {QStringLiteral("WHERE TPLA_CodArt <> ?"), {QStringLiteral("D")}};
+        o.portee = o.selection;
+        const Resultat_Lancement r = Lance_Plan(m_f->bases(true, achat), o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.commandesST, int(commandes.size()));
+        QCOMPARE(m_f->achat("SELECT TCMD_NumCmde, TCMD_CodFourn, TCMD_DETAIL_NumCmde, TCMD_DETAIL_CodArt, "
+                            "TCMD_TYPCMDE, TCMD_DETAIL_Qte, TCMD_DETAIL_PRIXUNIT FROM TCMD JOIN TCMD_DETAIL "
+                            "ON TCMD_DETAIL_NumCmde = TCMD_NumCmde ORDER BY 1"),
+                 commandes);
+    }
+
+    // A supplier, a section or the year's counter missing: the line stops with its order
+    // and subcontract orders undone. An article deleted meanwhile stops it too.
+    void arretSurLigne_data()
+    {
+        QTest::addColumn<QString>("manque");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fournisseur") << "fournisseur"
+                                     << "commandes de sous-traitance\rLe fournisseur F9 n'existe plus !!!";
+        QTest::newRow("section") << "section" << "commandes de sous-traitance\rLa section ST n'existe plus !!!";
+        QTest::newRow("compteur") << "compteur"
+                                  << "commandes de sous-traitance\rN° de séquence non défini pour l'année 2026";
+        QTest::newRow("article") << "article" << "lecture de l'article\rL'article B n'existe plus !";
+    }
+    void arretSurLigne()
+    {
+        QFETCH(QString, manque);
+        QFETCH(QString, message);
+        troisLignes();
+        m_f->sousTraitance("B", "F9", manque != "fournisseur");
+        const demo::Family &f = m_f->family();
+        if (manque == "section")
+            m_f->execute(f.planPath, QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec = 'ST'"));
+        if (manque == "compteur")
+            m_f->execute(f.achatPath, QStringLiteral("DELETE FROM TSEQ"));
+        if (manque == "article")
+            m_f->execute(f.stockPath, QStringLiteral("DELETE FROM TARTI WHERE TARTI_CODART = 'B'"));
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.contains(QStringLiteral("étape : ") + message), qPrintable(r.echec));
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TCMD"), QStringList{"0"});
+        QCOMPARE(m_f->restantes().size(), 2);
+    }
+
+    // The shortages of the selection become purchase requests before the orders, unless
+    // reservations are made by hand.
+    void demandesStock_data()
+    {
+        QTest::addColumn<bool>("reservManu");
+        QTest::addColumn<int>("demandes");
+        QTest::newRow("réservations automatiques") << false << 1;
+        QTest::newRow("réservations manuelles") << true << 0;
+    }
+    void demandesStock()
+    {
+        QFETCH(bool, reservManu);
+        QFETCH(int, demandes);
+        troisLignes();
+        m_f->execute(m_f->stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'CB'"));
+        Options_Lancement o = fixture::LancementSession::options();
+        o.reservManu = reservManu;
+        const Resultat_Lancement r = lance(o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.demandes, demandes);
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TDEM"), QStringList{QString::number(demandes)});
+        QCOMPARE(r.ordres, 3);
+    }
+
+    // A failure at any write of the second line: the first is launched, the second is
+    // untouched, the third not reached; the message names the line and the step.
+    void echecInjecte_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("declencheur");
+        QTest::addColumn<QString>("etape");
+        const QString avant = QStringLiteral("CREATE TRIGGER panne BEFORE ");
+        // Worded as a failure of the engine (a key taken), not as a refusal by a rule of the
+        // stock, which leaves a component unreserved and the launch going on.
+        const QString fin = QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'panne injectée : UNIQUE'); END");
+        QTest::newRow("réservation du produit")
+            << "stock" << avant + "UPDATE ON TARTI WHEN NEW.TARTI_CODART = 'B'" + fin << "réservation du produit";
+        QTest::newRow("OF") << "plan" << avant + "INSERT ON TOFA WHEN NEW.TOFA_CodArt = 'B'" + fin << "création de l'OF";
+        QTest::newRow("ligne de matière")
+            << "plan" << avant + "INSERT ON TOFA_MAT WHEN NEW.TOFA_MAT_CODART = 'CB'" + fin << "lignes de matière";
+        QTest::newRow("réservation d'un composant")
+            << "stock" << avant + "UPDATE ON TARTI WHEN NEW.TARTI_CODART = 'CB'" + fin << "lignes de matière";
+        QTest::newRow("heures") << "plan" << avant + "INSERT ON THEU WHEN NEW.THEU_CodSec = 'S2'" + fin
+                                << "heures planifiées";
+        QTest::newRow("ligne d'affaire")
+            << "commune" << avant + "UPDATE ON TAFS_DETAIL WHEN NEW.TAFS_DETAIL_NUMAFF = 'J0002'" + fin
+            << "retrait de la ligne du planning";
+        QTest::newRow("charge") << "plan" << avant + "DELETE ON TPLA_DETAIL WHEN OLD.TPLA_DETAIL_CODART = 'B'" + fin
+                                << "retrait de la ligne du planning";
+        QTest::newRow("ligne du plan") << "plan" << avant + "DELETE ON TPLA WHEN OLD.TPLA_CodArt = 'B'" + fin
+                                       << "retrait de la ligne du planning";
+    }
+    void echecInjecte()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, declencheur);
+        QFETCH(QString, etape);
+        troisLignes("A");
+        const demo::Family &f = m_f->family();
+        m_f->execute(fichier == "stock" ? f.stockPath : fichier == "commune" ? f.communePath : f.planPath, declencheur);
+        const Resultat_Lancement r = lance();
+        QVERIFY(r.echec.contains("panne injectée"));
+        QVERIFY2(r.echec.contains(QStringLiteral("étape : ") + etape), qPrintable(r.echec));
+        QVERIFY(r.echec.contains(QStringLiteral("l'article B, affaire J0002, ligne d'affaire 2")));
+        QCOMPARE(r.ordres, 1);
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
+        QCOMPARE(m_f->plan("SELECT COUNT(*) FROM TOFA_MAT WHERE TOFA_MAT_NUMOF <> '000001'"), QStringList{"0"});
+        QCOMPARE(m_f->plan("SELECT DISTINCT THEU_NumAff FROM THEU"), QStringList{"000001"});
+        QCOMPARE(m_f->reserves(), QStringList{"CA|10|990"});
+        QCOMPARE(m_f->lancees(), QStringList{"J0001|1"});
+        // The failing line and the next keep their lines and schedule.
+        QCOMPARE(m_f->restantes(), (QStringList{"B|J0002|2026-06-08", "D|J0003|2026-06-08"}));
+        QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, COUNT(*) FROM TPLA_DETAIL GROUP BY 1 ORDER BY 1"),
+                 (QStringList{"B|1", "D|1"}));
+        QCOMPARE(m_f->prompts->texts(), QStringList());
+    }
+
+    // A bill that loops stops the line's material step with its own message.
+    void nomenclatureBouclante()
+    {
+        m_f->fabrique("A");
+        m_f->articles({"K:F:p", "K2:F:p"});
+        m_f->liens({"A>K*1", "K>K2*1", "K2>K*1"});
+        m_f->charge(m_f->ligne("A", "J0001", 1, 0, 1), "A", {"S1@8=1"});
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.contains("Attention, nomenclature bouclante entre "), qPrintable(r.echec));
+        QVERIFY(r.echec.contains(QStringLiteral("étape : lignes de matière")));
+        QCOMPARE(m_f->ordres(), QStringList());
+    }
+
+    void controleGammes_data()
+    {
+        QTest::addColumn<bool>("sansGamme");
+        QTest::addColumn<int>("rang");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("contrôlées") << false << 2
+                                    << QStringList{"L'article GONE n'existe plus !",
+                                                   "Pas de gamme pour l'article N variante 00"};
+        QTest::newRow("sans gamme acceptés") << true << 3
+                                             << QStringList{"L'article R est un besoin direct, il doit avoir une gamme !"};
+    }
+    void controleGammes()
+    {
+        QFETCH(bool, sansGamme);
+        QFETCH(int, rang);
+        QFETCH(QStringList, messages);
+        m_f->fabrique("A");
+        m_f->articles({"N:F", "R:F", "P:F:p"});
+        const QList<Ligne_Controlee> lignes{{"A", "00", 0}, {"GONE", "00", 1}, {"N", "00", 1}, {"R", "00", 0},
+                                            {"P", "00", 1}};
+        const Resultat_Controle r = Controle_Gammes(m_f->bases(), lignes, sansGamme);
+        QCOMPARE(r.rang, rang);
+        QCOMPARE(m_f->prompts->texts() << r.message, messages);
+    }
+};
+
+QTEST_MAIN(tst_lancement)
+#include "tst_lancement.moc"

@@ -1,0 +1,158 @@
+// The planning window's launch driven as a planner does: the refusals before anything is
+// written, the routing check that points at its row, and a launch that shows its progress
+// in a modal frame and leaves the plan emptied of the lines launched.
+
+#include "testfplan.h"
+#include "platform/frenchlocale.h"
+#include "platform/gridmodel.h"
+#include "platform/gridview.h"
+#include "shell/etat.h"
+#include "shell/marquesmenu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace workbench;
+
+class tst_fplan_lance : public fixture::TestFPLAN {
+    Q_OBJECT
+
+    // A scheduled direct need of P, with a routing unless said otherwise.
+    void planifie(bool gamme = true)
+    {
+        f().fabriques({"P"});
+        f().ligne("P", "A0001", 0, 3, QDate(2026, 6, 12), 1);
+        if (gamme)
+            f().insert(f().family().planPath, QStringLiteral("TGAM"),
+                       fixture::Champs{{"TGAM_CodArt", "P"}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 10},
+                                       {"TGAM_CodSec", "S1"}});
+        f().insert(f().family().planPath, QStringLiteral("TPLA_DETAIL"),
+                   fixture::Champs{{"TPLA_DETAIL_NUMLIG", 1}, {"TPLA_DETAIL_CODART", "P"}, {"TPLA_DETAIL_CODSEC", "S1"},
+                                   {"TPLA_DETAIL_DATE", QDate(2026, 6, 10)}, {"TPLA_DETAIL_DUREE", 2.0}});
+    }
+    QStringList progression() const
+    {
+        return {w->Frm_CREOF->CTX_CREOF1->text(), w->Frm_CREOF->CTX_CREOF2->text(), w->Frm_CREOF->CTX_CREOF3->text(),
+                w->Frm_CREOF->CTX_CreOF4->text()};
+    }
+
+private slots:
+    void initTestCase() { ui::installFrench(*qApp); }
+    void init()
+    {
+        QVERIFY(demarre());
+        // The shortages have their own tests; here the launch goes straight to the orders.
+        shell::Parametres.Par_ReservManu = true;
+    }
+    void cleanup()
+    {
+        termine();
+        shell::Marques_Menu().effacer();
+    }
+
+    // Nothing is written, and no frame is shown, when the launch is refused or declined.
+    void refus_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("sans échelonnement")
+            << "sans charge"
+            << QStringList{"Le planning n'est pas échelonné : aucun OF ne peut être créé. Echelonnez-le avant de le lancer."};
+        QTest::newRow("confirmation non") << "non" << QStringList{"Confirmation de lancement du planning simulé"};
+        QTest::newRow("sélection, visibles seulement")
+            << "sélection" << QStringList{"Confirmation de lancement du planning simulé\r (lignes visibles seulement) "};
+    }
+    void refus()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QStringList, attendus);
+        planifie();
+        if (cas == "sans charge")
+            f().execute(f().family().planPath, QStringLiteral("DELETE FROM TPLA_DETAIL"));
+        ouvre();
+        if (cas == "sélection") {
+            w->CTX_SEL_DEBART->setText(QStringLiteral("P"));
+            w->Reaffich();
+            w->BXO_LANCVIS.at(0)->setChecked(true);
+        }
+        f().prompts->answer(ui::Answer::No);
+        w->Lance_OF();
+        QCOMPARE(messages(), attendus);
+        QVERIFY(w->Frm_CREOF->isHidden());
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA"), 0);
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), 1);
+    }
+
+    void siteExige()
+    {
+        termine();
+        m_family = std::make_unique<fixture::PlanFixture>();
+        m_etat.emplace(*m_family);
+        QVERIFY(f().ouvre(3, false, false, 2));
+        shell::Parametres.Par_ReservManu = true;
+        planifie();
+        ouvre();
+        w->Lance_OF();
+        QCOMPARE(messages(), QStringList{"Vous devez choisir un site"});
+        w->DBC_SITE->setCurrentIndex(1);
+        w->Lance_OF();
+        QTRY_VERIFY(w->Frm_CREOF->Cmd_creOF->isEnabled());
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA WHERE TOFA_Site = 'S2'"), 1);
+    }
+
+    // A direct need without routing: told, its article cell red and the row active.
+    void gammeManquante()
+    {
+        planifie(false);
+        ouvre();
+        w->Lance_OF();
+        QCOMPARE(messages(), (QStringList{"Confirmation de lancement du planning simulé",
+                                          "L'article P est un besoin direct, il doit avoir une gamme !"}));
+        QVERIFY(w->Frm_CREOF->isHidden());
+        QCOMPARE(w->DBG_PLA->activeRow(), 1);
+        QCOMPARE(w->DBG_PLA->grid()->backColor(col_pla::Col_CodArt, 1), QColor(255, 0, 0));
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA"), 0);
+    }
+
+    void lancement()
+    {
+        planifie();
+        ouvre();
+        QVERIFY(w->Cmd_OF->isEnabled());
+        QTest::mouseClick(w->Cmd_OF, Qt::LeftButton);
+        QVERIFY(w->Frm_CREOF->isVisible());
+        QCOMPARE(w->Frm_CREOF->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(progression(), (QStringList{"Contrôle des gammes terminé", "0 Commandes de sous traitance créées",
+                                             "0 DA pour le stock créées", "1 OF créés"}));
+        QVERIFY(w->Frm_CREOF->Cmd_creOF->isEnabled());
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA WHERE TOFA_NumOF = '000001' AND TOFA_CodArt = 'P'"), 1);
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), 0);
+        QCOMPARE(w->DBG_PLA->maxRows(), 0);
+        QVERIFY(!w->Cmd_OF->isEnabled());
+        QTest::mouseClick(w->Frm_CREOF->Cmd_creOF, Qt::LeftButton);
+        QVERIFY(w->Frm_CREOF->isHidden());
+        // P has no bill of materials: told once its unit of work is over.
+        QCOMPARE(messages(), (QStringList{"Confirmation de lancement du planning simulé", "P sans décomposition!"}));
+    }
+
+    // While the launch runs, neither Escape nor the close box hide the frame.
+    void cadreModal()
+    {
+        planifie();
+        ouvre();
+        w->Frm_CREOF->Debut();
+        w->Frm_CREOF->reject();
+        QVERIFY(w->Frm_CREOF->isVisible());
+        QVERIFY(!w->Frm_CREOF->Cmd_creOF->isEnabled());
+        w->Frm_CREOF->Fin();
+        w->Frm_CREOF->reject();
+        QVERIFY(w->Frm_CREOF->isHidden());
+    }
+};
+
+QTEST_MAIN(tst_fplan_lance)
+#include "tst_fplan_lance.moc"

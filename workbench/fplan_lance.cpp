@@ -1,0 +1,110 @@
+// The planning window's launch: site, schedule and confirmation, the progress frame, the
+// check of the routings of the rows shown, then the launch itself and the plan shown again.
+
+#include "workbench/fplan.h"
+
+#include "forms/controles.h"
+#include "platform/gridmodel.h"
+#include "platform/gridview.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
+#include "requirements/lancement.h"
+#include "scheduling/charge_lancement.h"
+#include "shell/etat.h"
+#include "shell/traduction.h"
+#include "stock/ouvre_stock.h"
+#include "users/droits.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace workbench {
+
+using shell::TRAD;
+
+void FPLAN::Lance_OF()
+{
+    if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces))
+        return;
+    QString site;
+    if (stock::Stock.Multi_Site) {
+        if (DBC_SITE->currentIndex() < 0) {
+            ui::msg(TRAD(QStringLiteral("Vous devez choisir un site")));
+            return;
+        }
+        site = DBC_SITE->currentData().toString();
+    }
+    // The common and purchasing data bases are open only when their product is configured.
+    const requirements::Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
+                                              shell::Bases.Base_Achat, shell::Bases.Base_Locale};
+    try {
+        if (!scheduling::Charge_Existe(bases.plan)) {
+            ui::msg(TRAD(QStringLiteral("Le planning n'est pas échelonné : aucun OF ne peut être créé. "
+                                        "Echelonnez-le avant de le lancer.")));
+            return;
+        }
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("(OF): ") + e.userMessage());
+        return;
+    }
+    const bool visiblesSeules = BXO_LANCVIS.at(0)->isChecked();
+    QString question = QStringLiteral("Confirmation de lancement du planning simulé");
+    if (!Sans_Selection)
+        question += u'\r' + (visiblesSeules ? TRAD(QStringLiteral(" (lignes visibles seulement) "))
+                                            : TRAD(QStringLiteral("ATTENTION : Même les lignes cachées vont être lancées")));
+    if (!ui::askYesNo(question))
+        return;
+
+    const ui::BusyPointer attente;
+    Frm_CREOF->Debut();
+    // The rows shown, whatever the launch takes.
+    QList<requirements::Ligne_Controlee> rangees;
+    for (int r = 1; r <= DBG_PLA->maxRows(); ++r)
+        rangees.append({DBG_PLA->text(col_pla::Col_CodArt, r), DBG_PLA->text(col_pla::Col_VarGam, r),
+                        DBG_PLA->grid()->cell(col_pla::Col_Niv, r).toInt()});
+    requirements::Resultat_Controle controle;
+    try {
+        controle = requirements::Controle_Gammes(bases, rangees, CHK_SansGamme->isChecked());
+    } catch (const db::Error &e) {
+        Frm_CREOF->Abandon();
+        ui::msg(QStringLiteral("(OF): ") + e.userMessage());
+        return;
+    }
+    if (controle.rang >= 0) {
+        Frm_CREOF->Abandon();
+        ui::msg(controle.message);
+        const int r = controle.rang + 1;
+        DBG_PLA->setActiveCell(col_pla::Col_CodArt, r);
+        DBG_PLA->grid()->setBackColor(col_pla::Col_CodArt, r, couleur_pla::Rouge);
+        return;
+    }
+    // A pending edit of the grid reaches the plan lines before they are read.
+    if (!DBG_PLA->writeChanges()) {
+        Frm_CREOF->Abandon();
+        ui::msg(DBG_PLA->lastErrorText());
+        return;
+    }
+    Frm_CREOF->Affiche(1, QStringLiteral("Contrôle des gammes terminé"));
+
+    requirements::Options_Lancement options;
+    options.portee = Sans_Selection || !visiblesSeules ? scheduling::Clause_Select() : m_clause;
+    options.selection = m_clause;
+    options.ordreGrille = m_ordre;
+    options.site = site;
+    options.aujourdhui = QDate::currentDate();
+    options.reservManu = shell::Parametres.Par_ReservManu;
+    options.demandes = requirements::Parametres_DA_Programme();
+    options.progression = [this](int ligne, const QString &texte) { Frm_CREOF->Affiche(ligne, texte); };
+    const requirements::Resultat_Lancement resultat = requirements::Lance_Plan(bases, options);
+    Frm_CREOF->Fin();
+    if (!resultat.echec.isEmpty())
+        ui::msg(resultat.echec);
+    if (resultat.lignesSansHeures > 0)
+        ui::msg(QString::number(resultat.lignesSansHeures)
+                + TRAD(QStringLiteral(" ligne(s) sans heures échelonnées restent au planning, sans OF.")));
+    apresEffacement();
+    Cache_Boutons();
+}
+
+} // namespace workbench

@@ -1,0 +1,75 @@
+#include "workbench/frm_creof.h"
+
+#include "forms/controles.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace workbench {
+
+Frm_CREOF::Frm_CREOF(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_CREOF"));
+    setWindowTitle(QStringLiteral("Préparation et création des OF"));
+    setWindowModality(Qt::ApplicationModal);
+    auto *colonne = new QVBoxLayout(this);
+    const auto ligne = [this, colonne](const char *nom) {
+        auto *champ = new QLineEdit(this);
+        champ->setObjectName(QString::fromLatin1(nom));
+        champ->setReadOnly(true);
+        champ->setFocusPolicy(Qt::NoFocus);
+        champ->setMinimumWidth(420);
+        colonne->addWidget(champ);
+        return champ;
+    };
+    CTX_CREOF1 = ligne("CTX_CREOF1");
+    CTX_CREOF2 = ligne("CTX_CREOF2");
+    CTX_CREOF3 = ligne("CTX_CREOF3");
+    CTX_CreOF4 = ligne("CTX_CreOF4");
+    Cmd_creOF = forms::Bouton(this, QStringLiteral("Cmd_creOF"), QStringLiteral("OK"));
+    colonne->addWidget(Cmd_creOF, 0, Qt::AlignHCenter);
+    connect(Cmd_creOF, &QPushButton::clicked, this, &QDialog::accept);
+    hide();
+}
+
+void Frm_CREOF::Debut()
+{
+    m_enCours = true;
+    Cmd_creOF->setEnabled(false);
+    for (QLineEdit *l : {CTX_CREOF2, CTX_CREOF3, CTX_CreOF4})
+        l->clear();
+    show();
+    raise();
+    Affiche(1, QStringLiteral("Contrôle des gammes en cours"));
+}
+
+void Frm_CREOF::Affiche(int ligne, const QString &texte)
+{
+    QLineEdit *const lignes[] = {CTX_CREOF1, CTX_CREOF2, CTX_CREOF3, CTX_CreOF4};
+    lignes[qBound(1, ligne, 4) - 1]->setText(texte);
+    // Only the repaint: the user's clicks and keys wait for the end of the launch.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Frm_CREOF::Fin()
+{
+    m_enCours = false;
+    Cmd_creOF->setEnabled(true);
+    Cmd_creOF->setFocus();
+}
+
+void Frm_CREOF::Abandon()
+{
+    m_enCours = false;
+    hide();
+}
+
+void Frm_CREOF::reject()
+{
+    if (!m_enCours)
+        QDialog::reject();
+}
+
+} // namespace workbench

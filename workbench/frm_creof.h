@@ -1,0 +1,41 @@
+#pragma once
+// Frm_CREOF, "Préparation et création des OF": the launch's progress, four read-only
+// lines and "OK". Modal while the launch runs: no other command, nor a second launch,
+// can start meanwhile; its lines repaint at each step. At the end it keeps the results
+// until "OK" hides it.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace workbench {
+
+class Frm_CREOF : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Frm_CREOF(QWidget *parent);
+
+    QLineEdit *CTX_CREOF1, *CTX_CREOF2, *CTX_CREOF3, *CTX_CreOF4;
+    QPushButton *Cmd_creOF;
+
+    // Shown, "OK" disabled, lines 2 to 4 emptied, line 1 giving the routing check.
+    void Debut();
+    // The text of line 1 to 4, repainted at once.
+    void Affiche(int ligne, const QString &texte);
+    // The launch is over: "OK" enabled and given the focus.
+    void Fin();
+    // The launch stopped before writing anything: hidden at once.
+    void Abandon();
+    bool enCours() const { return m_enCours; }
+
+public slots:
+    // Escape and the close box do nothing while the launch runs.
+    void reject() override;
+
+private:
+    bool m_enCours = false;
+};
+
+} // namespace workbench
