@@ -1,6 +1,8 @@
 #include "analyses/fenetres_avancement.h"
 #include "analyses/fenetres_analyses.h"
 #include "editions/editions.h"
+// order prints in series
+#include "editions/fenetres_fimpof.h"
 #include "platform/frenchlocale.h"
 #include "orders/factmat.h"
 #include "orders/forfa.h"
@@ -34,6 +36,8 @@ int main(int argc, char *argv[])
     orders::Enregistrer_Fenetres_OF();
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions();
+    // order prints in series
+    editions::Enregistrer_Fenetres_Fimpof();
     analyses::Enregistrer_Fenetres_Analyses();
     workbench::Enregistrer_Fenetres();
     analyses::Enregistrer_Fenetre_Avancement();

@@ -7,6 +7,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace rpt {
 
 namespace {
@@ -160,6 +164,16 @@ private:
         }
     }
 
+    // A field's text; the field is named only when its formula fails.
+    QString fieldText(const CompiledObject &co) const
+    {
+        try {
+            return co.formula.evaluate(m_context).toText(co.source->decimals);
+        } catch (const Error &e) {
+            formulaError(QStringLiteral("Champ %1").arg(co.source->name), e);
+        }
+    }
+
     QRectF toDevice(const QRectF &mm) const
     {
         return QRectF(mm.x() * m_dotsPerMm, (mm.y() + m_y) * m_dotsPerMm, mm.width() * m_dotsPerMm,
@@ -175,9 +189,7 @@ private:
                 m_painter.drawLine(rect.topLeft(), rect.bottomRight());
                 continue;
             }
-            const QString text = o.kind == ObjectKind::Text
-                                     ? o.text
-                                     : evaluate(QStringLiteral("Champ %1").arg(o.name), co.formula).toText(o.decimals);
+            const QString text = o.kind == ObjectKind::Text ? o.text : fieldText(co);
             if (text.isEmpty())
                 continue;
             m_painter.setFont(co.font);
@@ -209,6 +221,13 @@ void check(const Template &report)
 
 int render(const Template &report, QPagedPaintDevice &device, ui::Progress *progress)
 {
+#ifdef __GLIBC__
+    // The PDF writer builds each page in large buffers that it frees once the page is
+    // written: without a pad kept at the top of the heap, the memory goes back to the
+    // system and is mapped again at every page, which costs more than drawing the page.
+    static const bool padded = mallopt(M_TOP_PAD, 64 * 1024 * 1024) != 0;
+    Q_UNUSED(padded);
+#endif
     return Renderer(report, device, progress).run();
 }
 
