@@ -44,4 +44,14 @@ std::optional<Champs_Affaire> Lit_Ligne_Affaire(const db::Database &commune, con
         {numAff, numLig}));
 }
 
+QList<Affaire_Commande> Affaires_Par_Numero(const db::Database &commune)
+{
+    QList<Affaire_Commande> affaires;
+    db::Query q = commune.query(
+        QStringLiteral("SELECT TAFS_NUMAFF, TAFS_NomClient, TAFS_DATCMDE FROM TAFS ORDER BY TAFS_NUMAFF DESC"));
+    while (q.next())
+        affaires.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDate()});
+    return affaires;
+}
+
 } // namespace requirements
