@@ -1,8 +1,6 @@
 #include "analyses/fenetres_avancement.h"
 #include "analyses/fenetres_analyses.h"
 #include "editions/editions.h"
-// order prints in series
-#include "editions/fenetres_fimpof.h"
 #include "platform/frenchlocale.h"
 #include "orders/factmat.h"
 #include "orders/forfa.h"
@@ -17,6 +15,8 @@
 #include "users/connexion.h"
 #include "users/f_mdp.h"
 #include "users/f_inimdp.h"
+// order prints in series
+#include "editions/fenetres_fimpof.h"
 #include "workbench/fenetres.h"
 
 #include <QApplication>
@@ -34,10 +34,10 @@ int main(int argc, char *argv[])
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots();
     orders::Enregistrer_Fenetres_OF();
-    orders::Enregistrer_Fenetre_Consommations();
-    editions::Enregistrer_Editions();
     // order prints in series
     editions::Enregistrer_Fenetres_Fimpof();
+    orders::Enregistrer_Fenetre_Consommations();
+    editions::Enregistrer_Editions();
     analyses::Enregistrer_Fenetres_Analyses();
     workbench::Enregistrer_Fenetres();
     analyses::Enregistrer_Fenetre_Avancement();

@@ -132,6 +132,7 @@ private:
             throw Error(err::OutputFailed, QStringLiteral("Impossible de commencer une nouvelle page"));
         ++m_context.page;
         m_y = 0;
+        m_font = nullptr; // set again on every page, whatever the device keeps between pages
         for (const CompiledSection &cs : m_compiled.sections)
             if (first && cs.source->kind == SectionKind::ReportHeader)
                 paint(cs);
@@ -192,7 +193,11 @@ private:
             const QString text = o.kind == ObjectKind::Text ? o.text : fieldText(co);
             if (text.isEmpty())
                 continue;
-            m_painter.setFont(co.font);
+            // Setting a font resolves it again: most objects share the previous one.
+            if (&co.font != m_font && (!m_font || co.font != *m_font)) {
+                m_painter.setFont(co.font);
+                m_font = &co.font;
+            }
             m_painter.drawText(rect, int(o.align) | Qt::AlignTop | Qt::TextWordWrap, text);
         }
         m_y += cs.source->height;
@@ -205,6 +210,7 @@ private:
     QPagedPaintDevice &m_device;
     ui::Progress *m_progress;
     QPainter m_painter;
+    const QFont *m_font = nullptr; // the painter's font, as the last object gave it
     std::vector<int> m_groupColumns;
     double m_dotsPerMm = 1;
     double m_bodyBottom = 0; // mm from the top of the printable area
