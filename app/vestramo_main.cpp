@@ -19,6 +19,8 @@
 #include "users/connexion.h"
 #include "users/f_mdp.h"
 #include "users/f_inimdp.h"
+// order prints in series
+#include "editions/fenetres_fimpof.h"
 #include "workbench/fenetres.h"
 
 #include <QApplication>
@@ -36,6 +38,8 @@ int main(int argc, char *argv[])
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots();
     orders::Enregistrer_Fenetres_OF();
+    // order prints in series
+    editions::Enregistrer_Fenetres_Fimpof();
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions();
     analyses::Enregistrer_Fenetres_Analyses();

@@ -6,9 +6,9 @@
 // Usage: bench_prepa_tmp [orders]   (default 1000)
 
 #include "bench/rawsqlite.h"
-#include "demo/familybuilder.h"
 #include "editions/prepa_tmp.h"
 #include "median.h"
+#include "ordres_impression.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
 
@@ -21,71 +21,7 @@
 
 namespace {
 
-QString numero(int i) { return QString::number(i + 1).rightJustified(6, u'0'); }
-QString produit(int i) { return QStringLiteral("P%1").arg(i % 50, 4, 10, QLatin1Char('0')); }
-QString composant(int i) { return QStringLiteral("C%1").arg(i % 200, 4, 10, QLatin1Char('0')); }
-
-void remplit(const demo::Family &f, int ordres)
-{
-    const db::Database plan = db::Database::open(f.planPath), stock = db::Database::open(f.stockPath),
-                       commune = db::Database::open(f.communePath);
-    QList<db::Values> articles, tofa, mat, gam, tafs, detail;
-    for (int i = 0; i < 50; ++i) {
-        articles.append({produit(i), QStringLiteral("Produit"), QStringLiteral("F"), QStringLiteral("PCE"),
-                         QStringLiteral("A1"), QStringLiteral("P2"), QString(120, u'd'), QStringLiteral("PL")});
-        for (int o = 1; o <= 4; ++o)
-            gam.append({produit(i), QStringLiteral("00"), o * 10, QStringLiteral("S%1").arg(o), QStringLiteral("Op"),
-                        0.5, 0.1});
-    }
-    for (int i = 0; i < 200; ++i)
-        articles.append({composant(i), QStringLiteral("Composant"), QStringLiteral("A"), QStringLiteral("U"),
-                         QStringLiteral("B"), QStringLiteral("3"), QString(), QString()});
-    for (int i = 0; i < 100; ++i) {
-        const QString aff = QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'));
-        tafs.append({aff, QStringLiteral("C%1").arg(i % 10), QStringLiteral("Travail"), QString(200, u'w')});
-        detail.append({aff, 1, QStringLiteral("CMD")});
-    }
-    for (int i = 0; i < ordres; ++i) {
-        tofa.append({numero(i), QDate(2024, 3, 1), produit(i), QStringLiteral("00"), QStringLiteral("00"),
-                     QStringLiteral("A%1").arg(i % 100, 4, 10, QLatin1Char('0')), 5.0, QStringLiteral("S1"), 1,
-                     QStringLiteral("Attention")});
-        for (int c = 0; c < 3; ++c)
-            mat.append({numero(i), composant(i * 3 + c), QStringLiteral("%1").arg(c), 2.0 + c});
-    }
-    stock.insertRows(QStringLiteral("TARTI"),
-                     {"TARTI_CODART", "TARTI_LIBART", "TARTI_TYPE", "TARTI_UNST_LIB", "TARTI_Allee", "TARTI_Poste",
-                      "TARTI_DESCR", "TARTI_NumPlan"},
-                     articles);
-    plan.insertRows(QStringLiteral("TGAM"),
-                    {"TGAM_CodArt", "TGAM_VarGam", "TGAM_NumOpe", "TGAM_CodSec", "TGAM_LibOpe", "TGAM_TmpPrep",
-                     "TGAM_TmpPie"},
-                    gam);
-    QList<db::Values> sections;
-    for (int s = 1; s <= 4; ++s)
-        sections.append({QStringLiteral("S%1").arg(s), QStringLiteral("Section")});
-    plan.insertRows(QStringLiteral("TSEC"), {"TSEC_CodSec", "TSEC_LibSec"}, sections);
-    plan.insertRows(QStringLiteral("TOFA"),
-                    {"TOFA_NumOF", "TOFA_Date", "TOFA_CodArt", "TOFA_VarGam", "TOFA_Varnom", "TOFA_IMPUT", "TOFA_Qte",
-                     "TOFA_Sec_Destin", "TOFA_AFFNUMLIG", "TOFA_Instr"},
-                    tofa);
-    plan.insertRows(QStringLiteral("TOFA_MAT"), {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE", "TOFA_MAT_QTE"},
-                    mat);
-    commune.insertRows(QStringLiteral("TAFS"), {"TAFS_Numaff", "TAFS_CODCLI", "TAFS_LibOpe", "TAFS_detailOpe"}, tafs);
-    commune.insertRows(QStringLiteral("TAFS_DETAIL"), {"TAFS_DETAIL_NUMAFF", "TAFS_DETAIL_NUMLIG", "TAFS_DETAIL_NUMCMDE"},
-                       detail);
-    QList<db::Values> clients;
-    for (int c = 0; c < 10; ++c)
-        clients.append({QStringLiteral("C%1").arg(c), QStringLiteral("Client")});
-    commune.insertRows(QStringLiteral("TCLI"), {"TCLI_CODCLI", "TCLI_RS"}, clients);
-}
-
-db::Database travail(const demo::Family &f, const QString &nom)
-{
-    db::Database locale = db::Database::create(f.programDir + nom, db::Durability::Scratch);
-    db::Database::open(f.planPath, true).copyTablesTo({QStringLiteral("TMP_IMPOF"), QStringLiteral("TMP_IMPOFT")}, locale);
-    locale.createIndex(QStringLiteral("TMP_IMPOFT"), db::primaryKey({QStringLiteral("NumOF")}));
-    return locale;
-}
+using bench::numero;
 
 double nous(const demo::Family &f, const db::Database &locale, int ordres)
 {
@@ -97,11 +33,13 @@ double nous(const demo::Family &f, const db::Database &locale, int ordres)
     db::Transaction run(locale);
     editions::Vide_Tables_OF(locale);
     editions::Lectures_Edition lectures(bases);
-    for (int i = 0; i < ordres; ++i)
-        if (!editions::Prepa_TMP(bases, lectures, numero(i), i)) {
-            std::fprintf(stderr, "Prepa_TMP a échoué\n");
-            std::exit(1);
-        }
+    try {
+        for (int i = 0; i < ordres; ++i)
+            editions::Prepa_TMP(bases, lectures, numero(i), i);
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "Prepa_TMP a échoué : %s\n", qPrintable(e.userMessage()));
+        std::exit(1);
+    }
     run.commit();
     return double(t.nsecsElapsed());
 }
@@ -225,9 +163,9 @@ int main(int argc, char *argv[])
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
     QTemporaryDir dossier;
     const demo::Family famille = demo::createFamily(dossier.path());
-    remplit(famille, ordres);
-    const db::Database locale = travail(famille, QStringLiteral("BDLOC.MDB"));
-    travail(famille, QStringLiteral("BRUT.MDB"));
+    bench::remplit(famille, ordres);
+    const db::Database locale = bench::travail(famille, QStringLiteral("BDLOC.MDB"));
+    bench::travail(famille, QStringLiteral("BRUT.MDB"));
     shell::Parametres.Par_ImprPieces = shell::Parametres.Par_ImprInstrOF = true;
     shell::Parametres.Par_ImprLibOpeAfs = shell::Parametres.Par_ImprDetailOpeAfs = true;
     QList<double> n, b;

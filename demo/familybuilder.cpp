@@ -9,6 +9,7 @@
 #include "shell/schema_notes.h"
 #include "shell/schema_stock.h"
 #include "shell/schema_trad.h"
+#include "shell/schema_vues.h"
 #include "shell/version.h"
 
 #include <QDir>
@@ -140,7 +141,10 @@ Family createFamily(const QString &root)
     if (QFileInfo::exists(f.iniPath))
         throw db::Error(db::err::CannotOpen, QStringLiteral("Une famille existe déjà : ") + f.iniPath);
 
-    createBase(f.planPath, schema::planTables(), planParameters);
+    createBase(f.planPath, schema::planTables(), [](const db::Database &plan) {
+        planParameters(plan);
+        schema::createViews(plan, schema::planViews()); // the saved queries of the prints
+    });
     createBase(f.stockPath, schema::stockTables(), stockParameters);
     createBase(f.communePath, schema::commonTables());
     createBase(f.achatPath, schema::purchaseTables(), purchaseParameters);

@@ -391,20 +391,16 @@ bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
 {
     try {
         Lectures_Edition lectures(bases);
-        return Prepa_TMP(bases, lectures, numOF, numLig);
-    } catch (const db::Error &e) {
-        return Echec_Prepa_TMP(e);
-    }
-}
-
-bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig)
-{
-    try {
         Ajoute_OF(bases, lectures, numOF, numLig);
         return true;
     } catch (const db::Error &e) {
         return Echec_Prepa_TMP(e);
     }
+}
+
+void Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig)
+{
+    Ajoute_OF(bases, lectures, numOF, numLig);
 }
 
 bool Prepa_TMP_Seul(const Bases_Edition &bases, const QString &numOF, qint32 numLig)

@@ -56,8 +56,10 @@ private:
 // "Prepa_TMP: " and what happened is shown, the tables stay as they were and false is
 // returned.
 bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig);
-// The same within a run, with what it has read so far.
-bool Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig);
+// The same within a run, with what it has read so far, inside the run's unit of work: a
+// failure throws db::Error and shows nothing, so that the run tells it once it has rolled
+// back (no message waits while the unit is open).
+void Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QString &numOF, qint32 numLig);
 
 // The order window's print: both tables emptied, then the one order, numbered numLig;
 // all of it or nothing, as Prepa_TMP.

@@ -811,6 +811,22 @@ void Database::dropTable(const QString &table) const
     execute(QStringLiteral("DROP TABLE ") + qualified(table));
 }
 
+void Database::createView(const QString &name, const QString &select) const
+{
+    Transaction work(*this);
+    execute(QStringLiteral("DROP VIEW IF EXISTS ") + qualified(name));
+    execute(QStringLiteral("CREATE VIEW ") + qualified(name) + QStringLiteral(" AS ") + select);
+    work.commit();
+}
+
+bool Database::hasView(const QString &name) const
+{
+    return !scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE")
+                       .arg(sqlite::quoteId(schema())),
+                   {name})
+                .isNull();
+}
+
 void Database::attach(const QString &path, const QString &alias) const
 {
     if (!QFileInfo::exists(path))

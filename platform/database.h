@@ -182,6 +182,10 @@ public:
     void setFieldType(const QString &table, const QString &field, FieldType type) const;
     void createIndex(const QString &table, const IndexDef &index) const;
     void dropTable(const QString &table) const;
+    // A saved query of the file: a view, read by statements and reports as a table is. Its
+    // select names the file's tables bare. createView replaces a view of that name.
+    void createView(const QString &name, const QString &select) const;
+    bool hasView(const QString &name) const; // ignoring case
 
     // Makes the tables of another file nameable in statements as alias.TABLE.
     void attach(const QString &path, const QString &alias) const;

@@ -7,6 +7,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace rpt {
 
 namespace {
@@ -128,6 +132,7 @@ private:
             throw Error(err::OutputFailed, QStringLiteral("Impossible de commencer une nouvelle page"));
         ++m_context.page;
         m_y = 0;
+        m_font = nullptr; // set again on every page, whatever the device keeps between pages
         for (const CompiledSection &cs : m_compiled.sections)
             if (first && cs.source->kind == SectionKind::ReportHeader)
                 paint(cs);
@@ -160,6 +165,16 @@ private:
         }
     }
 
+    // A field's text; the field is named only when its formula fails.
+    QString fieldText(const CompiledObject &co) const
+    {
+        try {
+            return co.formula.evaluate(m_context).toText(co.source->decimals);
+        } catch (const Error &e) {
+            formulaError(QStringLiteral("Champ %1").arg(co.source->name), e);
+        }
+    }
+
     QRectF toDevice(const QRectF &mm) const
     {
         return QRectF(mm.x() * m_dotsPerMm, (mm.y() + m_y) * m_dotsPerMm, mm.width() * m_dotsPerMm,
@@ -175,12 +190,14 @@ private:
                 m_painter.drawLine(rect.topLeft(), rect.bottomRight());
                 continue;
             }
-            const QString text = o.kind == ObjectKind::Text
-                                     ? o.text
-                                     : evaluate(QStringLiteral("Champ %1").arg(o.name), co.formula).toText(o.decimals);
+            const QString text = o.kind == ObjectKind::Text ? o.text : fieldText(co);
             if (text.isEmpty())
                 continue;
-            m_painter.setFont(co.font);
+            // Setting a font resolves it again: most objects share the previous one.
+            if (&co.font != m_font && (!m_font || co.font != *m_font)) {
+                m_painter.setFont(co.font);
+                m_font = &co.font;
+            }
             m_painter.drawText(rect, int(o.align) | Qt::AlignTop | Qt::TextWordWrap, text);
         }
         m_y += cs.source->height;
@@ -193,6 +210,7 @@ private:
     QPagedPaintDevice &m_device;
     ui::Progress *m_progress;
     QPainter m_painter;
+    const QFont *m_font = nullptr; // the painter's font, as the last object gave it
     std::vector<int> m_groupColumns;
     double m_dotsPerMm = 1;
     double m_bodyBottom = 0; // mm from the top of the printable area
@@ -209,6 +227,13 @@ void check(const Template &report)
 
 int render(const Template &report, QPagedPaintDevice &device, ui::Progress *progress)
 {
+#ifdef __GLIBC__
+    // The PDF writer builds each page in large buffers that it frees once the page is
+    // written: without a pad kept at the top of the heap, the memory goes back to the
+    // system and is mapped again at every page, which costs more than drawing the page.
+    static const bool padded = mallopt(M_TOP_PAD, 64 * 1024 * 1024) != 0;
+    Q_UNUSED(padded);
+#endif
     return Renderer(report, device, progress).run();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace rpt {
 
@@ -55,7 +56,77 @@ Value convert(const db::Value &v, db::FieldType type)
     }
 }
 
+// The record selection split at its top-level "and"s; nothing when it holds a quote left
+// open.
+std::optional<QStringList> conjuncts(const QString &formula)
+{
+    QStringList parts;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < formula.size(); ++i) {
+        if (formula.at(i) == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && formula.at(i).isSpace() && formula.mid(i + 1, 4).compare(QLatin1String("and "),
+                                                                                       Qt::CaseInsensitive) == 0) {
+            parts << formula.mid(start, i - start);
+            start = i + 4;
+            i += 3;
+        }
+    }
+    if (quoted)
+        return std::nullopt;
+    parts << formula.mid(start);
+    return parts;
+}
+
 } // namespace
+
+std::optional<RowSource::Prefilter> RowSource::prefilter(const Template &report, const QString &selection) const
+{
+    // {TABLE.FIELD} compared with Date (y, m, d) or with a text literal.
+    static const QRegularExpression comparison(QStringLiteral(
+        R"(^\s*(\{[^{}]+\})\s*(>=|<=|=|<|>)\s*(?:Date\s*\(\s*(\d{1,4})\s*,\s*(\d{1,2})\s*,\s*(\d{1,2})\s*\)|'((?:[^']|'')*)')\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const std::optional<QStringList> parts = conjuncts(selection);
+    if (selection.trimmed().isEmpty() || !parts)
+        return std::nullopt;
+    Prefilter p;
+    QStringList conditions;
+    for (const QString &part : *parts) {
+        const QRegularExpressionMatch m = comparison.match(part);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const int column = this->column(report.resolveField(m.captured(1)));
+        if (column < 0)
+            return std::nullopt;
+        const db::FieldType type = m_types[size_t(column)];
+        const QString sql = columnSql(report, m.captured(1));
+        const QString op = m.captured(2);
+        if (m.capturedLength(3) > 0) {
+            const QDate day(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
+            if (!day.isValid() || type != db::FieldType::Date)
+                return std::nullopt;
+            // Whole days: a stored time of day never puts a row outside its day here.
+            const QString from = day.toString(Qt::ISODate), after = day.addDays(1).toString(Qt::ISODate);
+            if (op != QLatin1String("<") && op != QLatin1String("<=")) {
+                conditions << sql + QStringLiteral(" >= ?");
+                p.values << from;
+            }
+            if (op != QLatin1String(">") && op != QLatin1String(">=")) {
+                conditions << sql + QStringLiteral(" < ?");
+                p.values << after;
+            }
+        } else {
+            // Text columns compare ignoring case: only equality keeps every row the formula keeps.
+            if (op != QLatin1String("=") || (type != db::FieldType::Text && type != db::FieldType::Memo))
+                return std::nullopt;
+            conditions << sql + QStringLiteral(" = ?");
+            p.values << m.captured(6).replace(QStringLiteral("''"), QStringLiteral("'"));
+        }
+    }
+    p.where = conditions.join(QStringLiteral(" AND "));
+    return p;
+}
 
 RowSource::RowSource(const Template &report)
 {
@@ -77,7 +148,7 @@ RowSource::RowSource(const Template &report)
                                         : m_base;
         if (files.isEmpty())
             m_base = schema;
-        if (!schema.hasTable(table.name))
+        if (!schema.hasTable(table.name) && !schema.hasView(table.name))
             noLocation(QStringLiteral("La table %1 n'existe pas dans %2").arg(table.name, table.location));
         const QList<db::FieldInfo> infos = schema.fields(table.name);
         for (int f = 0; f < table.fields.size(); ++f) {
@@ -130,9 +201,12 @@ RowSource::RowSource(const Template &report)
     if (selects.isEmpty())
         noLocation(QStringLiteral("Le modèle ne lit aucun champ"));
     QString sql = QStringLiteral("SELECT ") + selects.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+    const std::optional<Prefilter> filter = prefilter(report, report.selection);
+    if (filter)
+        sql += QStringLiteral(" WHERE ") + filter->where;
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    m_query = m_base.query(sql);
+    m_query = m_base.query(sql, filter ? filter->values : db::Values());
     m_row.resize(m_types.size());
 }
 

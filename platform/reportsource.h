@@ -27,6 +27,17 @@ public:
     // The column of "{TABLE.FIELD}" (compared without case), or -1.
     int column(const QString &fullName) const { return m_columns.value(fullName.toLower(), -1); }
 
+    // The record selection as a condition of the query, when it is comparisons of fields
+    // with Date (y, m, d) (whole days) or texts with a text literal (equality), joined by
+    // "and": a report of a few rows out of many then reads only those. The condition never
+    // drops a row that the formula keeps; the renderer still evaluates the formula on
+    // every row read. Nothing for any other formula.
+    struct Prefilter {
+        QString where;
+        db::Values values;
+    };
+    std::optional<Prefilter> prefilter(const Template &report, const QString &selection) const;
+
 private:
     db::Database m_base;
     std::optional<db::Query> m_query;

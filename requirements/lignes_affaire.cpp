@@ -16,6 +16,16 @@ QList<Ligne_Affaire> Lignes_Affaire_A_Planifier(const db::Database &commune)
     return lignes;
 }
 
+QList<Affaire_Commande> Affaires_Par_Numero(const db::Database &commune)
+{
+    QList<Affaire_Commande> affaires;
+    db::Query q = commune.query(
+        QStringLiteral("SELECT TAFS_NUMAFF, TAFS_NomClient, TAFS_DATCMDE FROM TAFS ORDER BY TAFS_NUMAFF DESC"));
+    while (q.next())
+        affaires.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDate()});
+    return affaires;
+}
+
 bool Affaire_Existe(const db::Database &commune, const QString &numaff)
 {
     return !commune.scalar(QStringLiteral("SELECT 1 FROM TAFS WHERE TAFS_Numaff = ?"), {numaff}).isNull();

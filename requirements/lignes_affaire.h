@@ -41,4 +41,13 @@ using Champs_Affaire = QHash<QString, db::Value>;
 std::optional<Champs_Affaire> Lit_Affaire(const db::Database &commune, const QString &numAff);
 std::optional<Champs_Affaire> Lit_Ligne_Affaire(const db::Database &commune, const QString &numAff, qint64 numLig);
 
+// The jobs as the traveller window lists them: number, customer name and customer order
+// date, highest number first. Throws db::Error.
+struct Affaire_Commande {
+    QString numAff;
+    QString client;
+    QDate datCmde; // invalid when not given
+};
+QList<Affaire_Commande> Affaires_Par_Numero(const db::Database &commune);
+
 } // namespace requirements

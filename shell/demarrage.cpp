@@ -7,6 +7,7 @@
 #include "shell/init_params_tpar.h"
 #include "shell/index_plan.h"
 #include "shell/patch_structure.h"
+#include "shell/patch_vues.h"
 #include "shell/chemins.h"
 #include "shell/schema_locale.h"
 #include "shell/etat.h"
@@ -139,6 +140,14 @@ bool Demarrage(const Etapes_Demarrage &etapes)
         } catch (const db::Error &e) {
             // The component delays stay whole days until the next start.
             showProcedureError(QStringLiteral("Patch_Types"), e);
+        }
+
+        // saved queries of the prints
+        try {
+            Patch_Vues();
+        } catch (const db::Error &e) {
+            // The travellers cannot print until the next start creates their query.
+            showProcedureError(QStringLiteral("Patch_Vues"), e);
         }
 
         try {

@@ -15,4 +15,12 @@ std::optional<QHash<QString, db::Value>> Champs_Article_Edition(const db::Databa
     return q.fieldsByName();
 }
 
+std::optional<bool> Article_Non_Edit_OF(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_NonEditOF FROM TARTI WHERE TARTI_CODART = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toBool();
+}
+
 } // namespace stock

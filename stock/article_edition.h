@@ -13,4 +13,8 @@ namespace stock {
 // unknown or the stock data base is not open. Throws db::Error.
 std::optional<QHash<QString, db::Value>> Champs_Article_Edition(const db::Database &stock, const QString &code);
 
+// Whether the orders of the article are left out of the edition in series
+// (TARTI_NonEditOF, Null read as no); nothing when the article is unknown. Throws db::Error.
+std::optional<bool> Article_Non_Edit_OF(const db::Database &stock, const QString &code);
+
 } // namespace stock

@@ -1,0 +1,134 @@
+// The edition of 1,000 orders in series to PDF, as the order edition window runs it: the
+// selection read, each order prepared into the work tables in one unit of work, then the
+// shipped order sheet template rendered to a PDF file; against raw prepared SQLite
+// statements only reading the rows those sheets print (the order, its article, its
+// component lines with their articles, its routing).
+// Usage: bench_fimpof_series [orders]   (default 1000)
+
+#include "bench/rawsqlite.h"
+#include "demo/modeles.h"
+#include "editions/edition_serie.h"
+#include "median.h"
+#include "ordres_impression.h"
+#include "platform/reportengine.h"
+#include "platform/scriptedprompts.h"
+#include "shell/etat.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Serie {
+    double ns = 0;
+    double preparation = 0; // of which the preparation
+    int pages = 0;
+};
+
+Serie nous(const demo::Family &f, const db::Database &plan, const db::Database &locale)
+{
+    const editions::Bases_Edition bases{plan, plan.attachedFile(f.stockPath, QStringLiteral("stock")),
+                                        plan.attachedFile(f.communePath, QStringLiteral("commune")), locale};
+    rpt::Template modele = rpt::Template::load(f.programDir + QStringLiteral("IMPOF.rpt"));
+    for (rpt::Table &table : modele.tables)
+        table.location = table.name == QLatin1String("TSEC") ? f.planPath : locale.path();
+    QElapsedTimer t;
+    t.start();
+    if (editions::Prepare_Serie_OF(bases, orders::Selection_Edition_OF({}), 0) != editions::Fin_Serie::Preparee) {
+        std::fprintf(stderr, "la série n'a pas été préparée\n");
+        std::exit(1);
+    }
+    Serie s;
+    s.preparation = double(t.nsecsElapsed());
+    s.pages = rpt::exportPdf(modele, f.programDir + QStringLiteral("SERIE.pdf"));
+    s.ns = double(t.nsecsElapsed());
+    return s;
+}
+
+struct Lecture : bench::RawConnection {
+    sqlite3_stmt *of, *art, *mat, *gam;
+    explicit Lecture(const demo::Family &f) : RawConnection(f.planPath)
+    {
+        attach(f.stockPath, QStringLiteral("st"));
+        of = prepare("SELECT TOFA_NumOF, TOFA_CodArt, * FROM TOFA ORDER BY TOFA_NumOF");
+        art = prepare("SELECT * FROM st.TARTI WHERE TARTI_CODART = ?");
+        mat = prepare("SELECT TOFA_MAT_CODART, * FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?");
+        gam = prepare("SELECT * FROM TGAM WHERE TGAM_CodArt = ? ORDER BY TGAM_NumOpe");
+    }
+    // Every column of every row of the statement, then reset.
+    void lit(sqlite3_stmt *s)
+    {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                sqlite3_column_text(s, c);
+        sqlite3_reset(s);
+    }
+    void cherche(sqlite3_stmt *s, const QByteArray &cle)
+    {
+        sqlite3_bind_text(s, 1, cle.constData(), int(cle.size()), SQLITE_TRANSIENT);
+        lit(s);
+    }
+};
+
+double brut(const demo::Family &f)
+{
+    Lecture l(f);
+    QElapsedTimer t;
+    t.start();
+    while (sqlite3_step(l.of) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(l.of); ++c)
+            sqlite3_column_text(l.of, c);
+        const QByteArray num = reinterpret_cast<const char *>(sqlite3_column_text(l.of, 0));
+        const QByteArray art = reinterpret_cast<const char *>(sqlite3_column_text(l.of, 1));
+        l.cherche(l.art, art);
+        l.cherche(l.gam, art);
+        sqlite3_bind_text(l.mat, 1, num.constData(), int(num.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(l.mat) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(l.mat); ++c)
+                sqlite3_column_text(l.mat, c);
+            l.cherche(l.art, QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(l.mat, 0))));
+        }
+        sqlite3_reset(l.mat);
+    }
+    sqlite3_reset(l.of);
+    return double(t.nsecsElapsed());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int ordres = argc > 1 ? std::atoi(argv[1]) : 1000;
+    ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
+    QTemporaryDir dossier;
+    const demo::Family famille = demo::createFamily(dossier.path());
+    demo::Ecrire_Modeles(famille.programDir);
+    bench::remplit(famille, ordres);
+    bench::travail(famille, QStringLiteral("BDLOC.MDB")).close();
+    const db::Database plan = db::Database::open(famille.planPath);
+    const db::Database locale = plan.attachedFile(famille.programDir + QStringLiteral("BDLOC.MDB"),
+                                                  QStringLiteral("locale"), db::Naming::Qualified,
+                                                  db::Durability::Scratch);
+    shell::Parametres.Par_ImprPieces = shell::Parametres.Par_ImprInstrOF = true;
+    shell::Parametres.Par_ImprLibOpeAfs = shell::Parametres.Par_ImprDetailOpeAfs = true;
+    QList<double> n, p, b;
+    int pages = 0;
+    for (int tour = 0; tour < 3; ++tour) {
+        const Serie s = nous(famille, plan, locale);
+        n << s.ns;
+        p << s.preparation;
+        pages = s.pages;
+        b << brut(famille);
+    }
+    std::printf("fimpof_series: %d ordres, %d pages, nous %.1f ms (préparation %.1f ms), brut %.1f ms\n", ordres,
+                pages, bench::median(n) / 1e6, bench::median(p) / 1e6, bench::median(b) / 1e6);
+    std::printf("RATIO fimpof_series_1000 %.1f target<=40\n", bench::median(n) / bench::median(b));
+    return 0;
+}

@@ -1,0 +1,15 @@
+#include "editions/fenetres_fimpof.h"
+
+#include "editions/fimpof.h"
+#include "editions/fimpsuiv.h"
+#include "shell/registre_fenetres.h"
+
+namespace editions {
+
+void Enregistrer_Fenetres_Fimpof()
+{
+    shell::Enregistrer_Fenetre(QStringLiteral("M_LANC_EDIOF"), shell::Fabrique<FIMPOF>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_LANC_EDISUIV"), shell::Fabrique<FIMPSUIV>());
+}
+
+} // namespace editions

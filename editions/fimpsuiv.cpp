@@ -1,0 +1,207 @@
+#include "editions/fimpsuiv.h"
+
+#include "editions/suiveuses.h"
+#include "forms/controles.h"
+#include "forms/f_calendar.h"
+#include "forms/fenetretable.h"
+#include "orders/ordre.h"
+#include "platform/prompts.h"
+#include "requirements/lignes_affaire.h"
+#include "shell/ajuste_ecran.h"
+#include "shell/envoi_touches.h"
+#include "shell/etat.h"
+#include "shell/filtres.h"
+#include "shell/procs_fenetres.h"
+#include "shell/traduction.h"
+#include "tools/choix_rpt.h"
+#include "tools/f_rpt.h"
+#include "tools/param_edition.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace editions {
+
+using shell::TRAD;
+
+FIMPSUIV::FIMPSUIV(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FIMPSUIV"));
+    setWindowTitle(QStringLiteral("Edition des fiches suiveuses"));
+    // Fixed border, no minimise or maximise button, no control box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    construire();
+    remplirAffaires();
+    shell::Trad_Form(this);
+    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    shell::Centre_Ecran(this, QSize(520, 200));
+}
+
+void FIMPSUIV::construire()
+{
+    auto *grille = new QGridLayout(this);
+    CTX_DATDEB = forms::Champ_Date(this, QStringLiteral("CTX_DATDEB"), {});
+    CTX_DATFIN = forms::Champ_Date(this, QStringLiteral("CTX_DATFIN"), {});
+    Cmd_Cal_DatDeb = forms::Bouton(this, QStringLiteral("Cmd_Cal_DatDeb"), QStringLiteral("..."));
+    Cmd_Cal_DatFin = forms::Bouton(this, QStringLiteral("Cmd_Cal_DatFin"), QStringLiteral("..."));
+    auto *debut = new QHBoxLayout;
+    debut->addWidget(CTX_DATDEB);
+    debut->addWidget(Cmd_Cal_DatDeb);
+    auto *fin = new QHBoxLayout;
+    fin->addWidget(CTX_DATFIN);
+    fin->addWidget(Cmd_Cal_DatFin);
+    grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("Pour les OF démarrant entre le")), 0, 0);
+    grille->addLayout(debut, 0, 1);
+    grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("et le")), 0, 2);
+    grille->addLayout(fin, 0, 3);
+
+    DBC_NUMAFF = new QComboBox(this);
+    DBC_NUMAFF->setObjectName(QStringLiteral("DBC_NUMAFF"));
+    auto *modele = new QStandardItemModel(0, 3, DBC_NUMAFF);
+    modele->setHorizontalHeaderLabels(
+        {QStringLiteral("Affaire"), QStringLiteral("Client"), QStringLiteral("Date  de commande")});
+    auto *vue = new QTreeView(DBC_NUMAFF);
+    vue->setRootIsDecorated(false);
+    vue->setAllColumnsShowFocus(true);
+    vue->header()->setStretchLastSection(true);
+    vue->setMinimumWidth(420);
+    DBC_NUMAFF->setModel(modele);
+    DBC_NUMAFF->setView(vue);
+    CTX_NUMAFF = forms::Champ(this, QStringLiteral("CTX_NUMAFF"));
+    CTX_NUMAFF->hide();
+    grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("Pour l'affaire :")), 1, 0);
+    grille->addWidget(DBC_NUMAFF, 1, 1, 1, 3);
+
+    auto *boutons = new QHBoxLayout;
+    const QStringList tags = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
+                              QStringLiteral("Impression avec choix")};
+    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
+    for (short i = 0; i < 3; ++i) {
+        QPushButton *b = forms::Bouton(this, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i));
+        b->setToolTip(tags.at(i));
+        b->setProperty(shell::Propriete_Tag, tags.at(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { Imprimer(i); });
+        Cmd_Imprimer << b;
+        boutons->addWidget(b);
+    }
+    boutons->addStretch();
+    Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
+    connect(Cmd_Quitter, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    boutons->addWidget(Cmd_Quitter);
+    grille->addLayout(boutons, 2, 0, 1, 4);
+
+    const QList<std::pair<QPushButton *, QLineEdit *>> calendriers = {{Cmd_Cal_DatDeb, CTX_DATDEB},
+                                                                      {Cmd_Cal_DatFin, CTX_DATFIN}};
+    for (const auto &[bouton, champ] : calendriers) {
+        connect(bouton, &QPushButton::clicked, this, [champ] {
+            champ->setFocus();
+            shell::Envoi_Touches(QStringLiteral("{F4}"));
+        });
+        champ->installEventFilter(this);
+    }
+    DBC_NUMAFF->installEventFilter(this);
+    connect(DBC_NUMAFF, &QComboBox::activated, this,
+            [this] { CTX_NUMAFF->setText(Affaire_De_Ligne(DBC_NUMAFF->currentText())); });
+}
+
+void FIMPSUIV::remplirAffaires()
+{
+    auto *modele = static_cast<QStandardItemModel *>(DBC_NUMAFF->model());
+    const shell::EtatChemins &ch = shell::Chemins;
+    // Without a common data base there is no job to choose.
+    const bool commune = !ch.Chemin_Commune.isEmpty() && shell::Bases.Base_Commune.isOpen();
+    DBC_NUMAFF->setEnabled(commune);
+    if (!commune)
+        return;
+    try {
+        for (const requirements::Affaire_Commande &a : requirements::Affaires_Par_Numero(shell::Bases.Base_Commune)) {
+            const QString date =
+                a.datCmde.isValid() ? u' ' + a.datCmde.toString(QStringLiteral("dd/MM/yyyy")) + u' ' : QString();
+            modele->appendRow({new QStandardItem(a.numAff), new QStandardItem(a.client), new QStandardItem(date)});
+        }
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+    }
+    DBC_NUMAFF->setCurrentIndex(-1);
+}
+
+void FIMPSUIV::reject()
+{
+}
+
+bool FIMPSUIV::event(QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    const bool resultat = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        shell::Activation_Form(this, shell::Bases.Base_Plan.path());
+    return resultat;
+}
+
+bool FIMPSUIV::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet == DBC_NUMAFF && event->type() == QEvent::KeyPress && shell::Est_Entree(event)) {
+        shell::Envoi_Touches(QStringLiteral("{TAB}"));
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && (objet == CTX_DATDEB || objet == CTX_DATFIN)
+        && forms::Depart_Interne(event))
+        dateQuittee(static_cast<QLineEdit *>(objet));
+    return QDialog::eventFilter(objet, event);
+}
+
+void FIMPSUIV::dateQuittee(QLineEdit *champ)
+{
+    const QString texte = champ->text();
+    if (texte.isEmpty())
+        return;
+    if (const std::optional<QDate> jour = orders::Date_Saisie(texte)) {
+        champ->setText(jour->toString(QStringLiteral("dd/MM/yyyy")));
+        return;
+    }
+    if (forms::Calendrier_Ouvert)
+        return;
+    ui::prompts().beep();
+    champ->setFocus();
+    ui::prompts().message(TRAD(QStringLiteral("Date incorrecte.")), ui::Buttons::Ok);
+    champ->clear();
+}
+
+void FIMPSUIV::Imprimer(short mode)
+{
+    // A field that holds only blanks counts as empty; one that still holds a text that is
+    // no date (the picker left with Escape) prints nothing.
+    QDate bornes[2] = {Premier_Jour_Suiveuses, Dernier_Jour_Suiveuses};
+    const QLineEdit *champs[2] = {CTX_DATDEB, CTX_DATFIN};
+    for (int i = 0; i < 2; ++i) {
+        const QString texte = champs[i]->text().trimmed();
+        if (texte.isEmpty())
+            continue;
+        const std::optional<QDate> jour = orders::Date_Saisie(texte);
+        if (!jour) {
+            ui::prompts().message(TRAD(QStringLiteral("Date incorrecte.")), ui::Buttons::Ok);
+            const_cast<QLineEdit *>(champs[i])->setFocus();
+            return;
+        }
+        bornes[i] = *jour;
+    }
+    tools::Bloc_Edition &edition = tools::Param_Edition;
+    edition.LocTable[1] = shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan;
+    edition.Formule_Selection = Formule_Suiveuses(bornes[0], bornes[1], CTX_NUMAFF->text());
+    edition.NomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSUIV"));
+    edition.ModeImpression = mode;
+    tools::F_RPT fenetre(this);
+    fenetre.exec();
+}
+
+} // namespace editions

@@ -1,0 +1,47 @@
+#pragma once
+// FIMPSUIV, "Edition des fiches suiveuses": prints the travellers of the orders planned
+// within a period and, optionally, of one job, through a template of prefix "IMPSUIV".
+// It writes no data. Closed by its quit button only.
+
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace editions {
+
+class FIMPSUIV : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FIMPSUIV(QWidget *parent = nullptr);
+
+    QLineEdit *CTX_DATDEB = nullptr;
+    QLineEdit *CTX_DATFIN = nullptr;
+    QPushButton *Cmd_Cal_DatDeb = nullptr;
+    QPushButton *Cmd_Cal_DatFin = nullptr;
+    QComboBox *DBC_NUMAFF = nullptr; // job, customer, order date
+    QLineEdit *CTX_NUMAFF = nullptr; // hidden: the job chosen
+    QList<QPushButton *> Cmd_Imprimer; // 0 preview, 1 print, 2 print with the printer dialog
+    QPushButton *Cmd_Quitter = nullptr;
+
+    // The print with the print mode.
+    void Imprimer(short mode);
+
+    void reject() override; // Escape and the close box leave it open
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
+private:
+    void construire();
+    void remplirAffaires();
+    // The date check on leaving a field: a date is written back, anything else is
+    // refused with "Date incorrecte." and emptied, silently while the picker is open.
+    void dateQuittee(QLineEdit *champ);
+};
+
+} // namespace editions
