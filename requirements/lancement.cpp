@@ -77,7 +77,7 @@ void Retire_Ligne(const Bases_Lancement &bases, const Ligne_Plan &l)
 // The order of the unit's line, with its lines, reservations, hours and subcontract
 // orders; the count of these.
 int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, const Ligne_Plan &l,
-            const QList<scheduling::Charge_Jour> &heures, QStringList &avis)
+            const QList<scheduling::Charge_Ligne_Jour> &heures, QStringList &avis)
 {
     const std::optional<stock::Regles_Article> article = Etape_Lancement(
         TRAD(QStringLiteral("lecture de l'article")), [&] { return stock::Cherche_Regles_Article(bases.stock, l.codArt); });
@@ -114,7 +114,7 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
     if (!matiere.arret.isEmpty())
         throw Echec_Etape{TRAD(QStringLiteral("lignes de matière")), matiere.arret};
     Etape_Lancement(TRAD(QStringLiteral("heures planifiées")), [&] {
-        for (const scheduling::Charge_Jour &h : heures)
+        for (const scheduling::Charge_Ligne_Jour &h : heures)
             techdata::Ajoute_Heures_Planifiees(bases.plan, numero, h.codSec, h.date, h.heures);
     });
     const QString etapeST = TRAD(QStringLiteral("commandes de sous-traitance"));
@@ -128,7 +128,7 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
 
 // The unit of work of one line; the notices are told once it has ended.
 void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options, const Unite_Lancement &u,
-                 const QList<scheduling::Charge_Jour> &heures, Resultat_Lancement &r)
+                 const QList<scheduling::Charge_Ligne_Jour> &heures, Resultat_Lancement &r)
 {
     QStringList avis;
     int commandesST = 0;
@@ -157,7 +157,7 @@ void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
 // The units in the order of the launch: by priority, job, job line, deepest level first.
 QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Options_Lancement &options,
                                         const Resultat_PasdOF &pasdOF,
-                                        const QHash<qint64, QList<scheduling::Charge_Jour>> &charges,
+                                        const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> &charges,
                                         Resultat_Lancement &r)
 {
     const QSet<QString> sansOF = stock::Articles_Sans_OF(bases.stock);
@@ -253,7 +253,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     affiche(4, QStringLiteral("Préparation des OF"));
     try {
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
-        const QHash<qint64, QList<scheduling::Charge_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
+        const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
         const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
         for (const Unite_Lancement &u : unites) {
             if (u.avecOF)

@@ -7,9 +7,9 @@ bool Charge_Existe(const db::Database &plan)
     return !plan.scalar(QStringLiteral("SELECT 1 FROM TPLA_DETAIL LIMIT 1")).isNull();
 }
 
-QHash<qint64, QList<Charge_Jour>> Charges_Par_Ligne(const db::Database &plan)
+QHash<qint64, QList<Charge_Ligne_Jour>> Charges_Par_Ligne(const db::Database &plan)
 {
-    QHash<qint64, QList<Charge_Jour>> charges;
+    QHash<qint64, QList<Charge_Ligne_Jour>> charges;
     db::Query q = plan.query(QStringLiteral(
         "SELECT TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DATE, TPLA_DETAIL_CODSEC, SUM(TPLA_DETAIL_DUREE) FROM TPLA_DETAIL "
         "WHERE TPLA_DETAIL_DUREE <> 0 GROUP BY TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DATE, TPLA_DETAIL_CODSEC "

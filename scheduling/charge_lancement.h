@@ -13,11 +13,11 @@
 namespace scheduling {
 
 // Hours of one plan line on one section and day, the rows of that day added up.
-struct Charge_Jour {
+struct Charge_Ligne_Jour {
     QDate date;
     QString codSec;
     double heures = 0;
-    bool operator==(const Charge_Jour &) const = default;
+    bool operator==(const Charge_Ligne_Jour &) const = default;
 };
 
 // Whether any load is scheduled: a plan without it cannot be launched. Throws db::Error.
@@ -25,7 +25,7 @@ bool Charge_Existe(const db::Database &plan);
 
 // The hours of every line that has some, by line counter, each line's days in date then
 // section order; rows of 0 hours count nothing. Throws db::Error.
-QHash<qint64, QList<Charge_Jour>> Charges_Par_Ligne(const db::Database &plan);
+QHash<qint64, QList<Charge_Ligne_Jour>> Charges_Par_Ligne(const db::Database &plan);
 
 // Removes the load rows of one line; returns how many. Throws db::Error.
 int Supprime_Charge_Ligne(const db::Database &plan, qint64 compteur);
