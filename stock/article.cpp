@@ -145,4 +145,16 @@ QList<Article_Explosion> Articles_Explosion(const db::Database &stock)
     return articles;
 }
 
+std::optional<Article_Appro> Cherche_Article_Appro(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, IFNULL(TARTI_QTEDISP, 0), "
+                                             "IFNULL(TARTI_DL, 0), IFNULL(TARTI_UNACH_COEF, 0) FROM TARTI "
+                                             "WHERE TARTI_CODART = ?"),
+                              {code});
+    if (!q.next())
+        return std::nullopt;
+    return Article_Appro{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()};
+}
+
 } // namespace stock

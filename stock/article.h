@@ -143,4 +143,17 @@ struct Article_Explosion {
 // Every article, read at once, in code order. Throws db::Error.
 QList<Article_Explosion> Articles_Explosion(const db::Database &stock);
 
+// What the component delays of a plan read of an article: its kind, free stock (Null: 0),
+// supply lead time in days (Null: 0) and stock units per purchase unit (as stored, Null: 0).
+struct Article_Appro {
+    QString code;
+    QString type;
+    QString sousType;
+    double qteDisp = 0;
+    double delai = 0;
+    double coefAchat = 0;
+};
+// Nothing when unknown. Throws db::Error.
+std::optional<Article_Appro> Cherche_Article_Appro(const db::Database &stock, const QString &code);
+
 } // namespace stock

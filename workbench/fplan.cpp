@@ -50,7 +50,9 @@ namespace {
 // whatever the plan's state, until their work is there.
 const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_Import | Commande_Plan::Cmd_AnnulSimu | Commande_Plan::Cmd_Reaffich
                                                        | Commande_Plan::Cmd_Efface_Induits | Commande_Plan::Cmd_AddInduit
-                                                       | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR;
+                                                       | Commande_Plan::CHK_REGR_AFS | Commande_Plan::CHK_REGR_PRIOR
+                                                       // Scheduling run
+                                                       | Commande_Plan::Cmd_Simu;
 
 // The commands that only show the plan: the only ones a read-only user is offered.
 const scheduling::Commandes_Plan Commandes_Lecture =
@@ -149,6 +151,8 @@ void FPLAN::construire()
     connect(Cmd_Select, &QPushButton::clicked, this, [this] { Montre_Selection(); });
     connect(Cmd_Options, &QPushButton::clicked, this, [this] { Montre_Options(); });
     connect(Cmd_Quitter, &QPushButton::clicked, this, [this] { Quitter(); });
+    // Scheduling run
+    connect(Cmd_Simu, &QPushButton::clicked, this, [this] { Simu(); });
     connecterOptions();
     connecterSelection();
     // Until the first activation has weighed the plan, no command of the plan is offered.

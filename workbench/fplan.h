@@ -129,6 +129,8 @@ public:
     void Montre_Selection();   // Cmd_Select
     void Annule_Selection();   // Cmd_AnnulSelect
     void Quitter();            // Cmd_Quitter
+    // Scheduling run (fplan_simu.cpp)
+    void Simu();               // Cmd_Simu
     // The selection clause in force on the grid, as its text form; empty without one.
     QString clauseAffichee() const { return m_clauseTexte; }
 
