@@ -104,12 +104,18 @@ Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<sche
         if (l.qte != 0 && !nomenclatures.contains(cle))
             nomenclatures.insert(cle, stock::Liens_Nomenclature(bases.stock, l.codArt, l.varNom));
     }
+    // The open purchase lines of every article, read in one go the first time a need is
+    // not covered by stock: one reading instead of one per component.
+    std::optional<QHash<QString, QList<purchase::Ligne_Achat_Ouverte>>> achats;
     return Calcul_Delais(
         Besoins_Composants(lignes, nomenclatures, aujourdhui),
         [&](const QString &code) { return stock::Cherche_Article_Appro(bases.stock, code); },
         [&](const QString &code) {
-            return bases.achat.isOpen() ? purchase::Lit_Lignes_Ouvertes(bases.achat, code)
-                                        : QList<purchase::Ligne_Achat_Ouverte>();
+            if (!bases.achat.isOpen())
+                return QList<purchase::Ligne_Achat_Ouverte>();
+            if (!achats)
+                achats = purchase::Lit_Lignes_Ouvertes(bases.achat);
+            return achats->value(code.toUpper());
         },
         aujourdhui);
 }
