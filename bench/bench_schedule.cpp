@@ -155,6 +155,10 @@ int main(int argc, char **argv)
     const bench::Taille_Plan base;
     const Bases petit = bench::Cree_Famille_Bench(dir.filePath("base.mdb"), base, aujourdhui);
     const Bases grand = bench::Cree_Famille_Bench(dir.filePath("fois5.mdb"), fois(base, 5), aujourdhui);
+    // Warm-up: statements prepared, pages cached, before the first figure.
+    for (const Bases *b : {&petit, &grand})
+        if (!simu(true, "F", aujourdhui)(*b))
+            return 1;
     for (const char *capa : {"F", "I"}) {
         const auto [p, g] = mesure(petit, grand, simu(true, capa, aujourdhui));
         std::printf("forward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);

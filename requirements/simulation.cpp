@@ -9,6 +9,8 @@
 #include "shell/traduction.h"
 #include "techdata/parametres.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -98,18 +100,31 @@ private:
 Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<scheduling::Ligne_Plan> &lignes,
                                  const QDate &aujourdhui)
 {
+    QStringList peres;
+    QSet<QString> vus;
+    for (const scheduling::Ligne_Plan &l : lignes)
+        if (l.qte != 0 && !vus.contains(l.codArt.toUpper())) {
+            vus.insert(l.codArt.toUpper());
+            peres.append(l.codArt);
+        }
     QHash<QString, QList<stock::Lien>> nomenclatures;
-    for (const scheduling::Ligne_Plan &l : lignes) {
-        const QString cle = Cle_Nomenclature(l.codArt, l.varNom);
-        if (l.qte != 0 && !nomenclatures.contains(cle))
-            nomenclatures.insert(cle, stock::Liens_Nomenclature(bases.stock, l.codArt, l.varNom));
-    }
+    for (const stock::Nomenclature &n : stock::Nomenclatures_Des_Articles(bases.stock, peres))
+        nomenclatures.insert(Cle_Nomenclature(n.pere, n.varPere), n.liens);
+    const QList<Besoin_Composant> besoins = Besoins_Composants(lignes, nomenclatures, aujourdhui);
+    QStringList composants;
+    for (const Besoin_Composant &b : besoins)
+        if (composants.isEmpty() || db::Database::compareText(composants.constLast(), b.composant) != 0)
+            composants.append(b.composant);
+    const QHash<QString, stock::Article_Appro> articles = stock::Articles_Appro(bases.stock, composants);
     // The open purchase lines of every article, read in one go the first time a need is
     // not covered by stock: one reading instead of one per component.
     std::optional<QHash<QString, QList<purchase::Ligne_Achat_Ouverte>>> achats;
     return Calcul_Delais(
-        Besoins_Composants(lignes, nomenclatures, aujourdhui),
-        [&](const QString &code) { return stock::Cherche_Article_Appro(bases.stock, code); },
+        besoins,
+        [&](const QString &code) -> std::optional<stock::Article_Appro> {
+            const auto it = articles.constFind(code.toUpper());
+            return it == articles.cend() ? std::nullopt : std::optional(*it);
+        },
         [&](const QString &code) {
             if (!bases.achat.isOpen())
                 return QList<purchase::Ligne_Achat_Ouverte>();

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace stock {
@@ -153,7 +154,8 @@ struct Article_Appro {
     double delai = 0;
     double coefAchat = 0;
 };
-// Nothing when unknown. Throws db::Error.
-std::optional<Article_Appro> Cherche_Article_Appro(const db::Database &stock, const QString &code);
+// Those of the codes given that the table knows (ignoring case), read at once, keyed by
+// the code in capitals. Throws db::Error.
+QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QStringList &codes);
 
 } // namespace stock

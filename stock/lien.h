@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace stock {
 
@@ -32,6 +33,9 @@ struct Nomenclature {
 // Every bill of materials of the table, read at once, parent and index in key order.
 // Throws db::Error.
 QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock);
+// The bills, under every index, of those parents (codes ignoring case), read at once.
+// Throws db::Error.
+QList<Nomenclature> Nomenclatures_Des_Articles(const db::Database &stock, const QStringList &peres);
 
 // A link is valid on a day inside its bounds, both included; an empty bound is open.
 inline bool Lien_Valide(const Lien &lien, const QDate &jour)

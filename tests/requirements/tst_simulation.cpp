@@ -75,7 +75,7 @@ class tst_simulation : public QObject {
 
     // A family whose plan holds one line of P (2 pieces, one hour's work on S1) due on
     // 26 June, scheduled by an earlier run; P takes one bought C (no stock, 4 days' lead
-    // time) and, when asked, one Z that the articles do not know. The options stored
+    // time) and, when asked, one Z'9 that the articles do not know. The options stored
     // are backward in infinite capacity.
     void famille(bool inconnu = false)
     {
@@ -91,8 +91,8 @@ class tst_simulation : public QObject {
                                     {"TGAM_CodSec", "S1"}, {"TGAM_TmpPrep", 1.0}, {"TGAM_TmpPie", 0.0}});
         m_f->article("P", "", 0);
         m_f->article("C", "", 0, {{"TARTI_TYPE", "A"}, {"TARTI_DL", 4.0}});
-        for (const char *fils : {"C", "Z"})
-            if (inconnu || QLatin1String(fils) != QLatin1String("Z"))
+        for (const char *fils : {"C", "Z'9"})
+            if (inconnu || QLatin1String(fils) == QLatin1String("C"))
                 m_f->insert(m_f->family().stockPath, "TLIEN",
                             fixture::Champs{{"TLIEN_PERE", "P"}, {"TLIEN_VARPERE", "00"}, {"TLIEN_FILS", fils},
                                             {"TLIEN_VARFILS", "00"}, {"TLIEN_QteUni", 1.0}, {"TLIEN_Poste", fils}});
@@ -194,7 +194,7 @@ private slots:
     {
         famille(true);
         QCOMPARE(lance(Type_Plan::AuPlusTot, Capacite::Finie), Fin_Simulation::Inconnu);
-        QCOMPARE(messages(), QStringList{"Article Z inconnu - Traitement non effectué"});
+        QCOMPARE(messages(), QStringList{"Article Z'9 inconnu - Traitement non effectué"});
         QCOMPARE(etat(), QStringLiteral("4   | 0 rows | AI"));
     }
 
@@ -247,6 +247,17 @@ private slots:
                                             {"TCMD_DETAIL_ECH_QTECMDE", 5.0}, {"TCMD_DETAIL_ECH_QTELIVR", 0.0}}});
         QCOMPARE(lance(Type_Plan::AuPlusTot, Capacite::Infinie, configure), Fin_Simulation::Confirmee);
         QCOMPARE(etat(), attendu);
+    }
+
+    // A data base failure is told with its description and nothing is written.
+    void erreurBase()
+    {
+        famille();
+        m_f->execute(m_f->family().stockPath, "DROP TABLE TLIEN");
+        QCOMPARE(lance(Type_Plan::AuPlusTot, Capacite::Finie), Fin_Simulation::Arretee);
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().constFirst().startsWith(QStringLiteral("(Simu.): ")), qPrintable(messages().constFirst()));
+        QCOMPARE(etat(), QStringLiteral("30 10/06 11/06 | 1 rows | AI"));
     }
 
     void planVide()
