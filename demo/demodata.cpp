@@ -89,6 +89,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     construireMouvements(modele, tirage);
     ajouterLivraisonsAnticipees(modele);
     ajouterBoucle(modele);
+    ajouterKitAchete(modele);
     if (plan == Plan::Pret)
         construirePlan(modele);
     construirePointages(modele);

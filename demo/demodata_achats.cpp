@@ -2,7 +2,9 @@
 // purchasing data base.
 //
 // A few purchased articles are on order, some with a confirmed date or split into
-// deliveries, so that the shortage and simulation views have supplies to count on. The
+// deliveries, so that the shortage and simulation views have supplies to count on. A kit
+// bought whole holds two components of a product on order, so that their shortage is
+// asked for as kits. The
 // bought components of a few open orders have a request of the planning under the order's
 // job, as the planning's generation leaves them: the deletion of such an order warns of
 // them.
@@ -10,6 +12,7 @@
 #include "demo/demodata_modele.h"
 
 #include <QMultiHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +177,69 @@ void construireAchats(Modele &m, Tirage &t)
         }
     }
     creerCommandes(m, t);
+}
+
+void ajouterKitAchete(Modele &m)
+{
+    // The products of open job lines that no order makes: their bill may grow without
+    // parting from the component lines of the orders written.
+    QSet<QString> avecOrdre;
+    for (const Ordre &o : m.ordres)
+        avecOrdre.insert(o.article);
+    QStringList produits;
+    for (const Affaire &a : m.affaires)
+        for (const LigneAffaire &l : a.lignes)
+            if (!l.lance && !l.attente && m.article(l.article).genre == Genre::ProduitFini
+                && !avecOrdre.contains(l.article) && !produits.contains(l.article))
+                produits.append(l.article);
+    std::sort(produits.begin(), produits.end());
+    const QString type = QStringLiteral("KIT");
+    for (int i = 0; i < m.echelle && i < produits.size(); ++i) {
+        const auto codeKit = [&](int rang) {
+            return QStringLiteral("QU%1%2").arg(type).arg(3 * i + rang, 4, 10, QChar(u'0'));
+        };
+        const QString kit = codeKit(1), vis = codeKit(2), rondelle = codeKit(3);
+        const QList<std::pair<QString, QString>> articles = {
+            {kit, QStringLiteral("Kit de fixation palier")},
+            {vis, QStringLiteral("Vis CHC M10 du kit palier")},
+            {rondelle, QStringLiteral("Rondelle M10 du kit palier")}};
+        for (const auto &[code, libelle] : articles) {
+            Article a;
+            a.genre = Genre::Composant;
+            a.code = code;
+            a.libelle = libelle;
+            a.type = QStringLiteral("A");
+            a.sousType = type; // the kit and its components alike
+            a.unite = a.uniteAchat = QStringLiteral("U");
+            a.pmp = code == kit ? 9.6 : 0.4;
+            a.pvu1 = a.pmp * 1.6;
+            a.pvu2 = a.pmp * 1.4;
+            if (m.sites == Sites::Plusieurs)
+                a.site = QStringLiteral("USINE");
+            a.fournisseur = QStringLiteral("VISDAU");
+            a.delai = 12;
+            a.allee = QStringLiteral("A1");
+            a.poste = QStringLiteral("01");
+            m.indexArticles.insert(a.code, int(m.articles.size()));
+            m.articles.append(a);
+        }
+        // Bought whole: two screws and three washers a kit; the product takes four and three.
+        m.liens.append({kit, vis, QString(), 2});
+        m.liens.append({kit, rondelle, QString(), 3});
+        m.liens.append({produits.at(i), vis, QStringLiteral("ASS"), 4});
+        m.liens.append({produits.at(i), rondelle, QStringLiteral("ASS"), 3});
+        Tarif tarif;
+        tarif.article = kit;
+        tarif.fournisseur = QStringLiteral("VISDAU");
+        tarif.reference = QStringLiteral("VIS-KP%1").arg(i + 1);
+        tarif.pu1 = 9.6;
+        tarif.max1 = 10;
+        tarif.pu2 = 8.9;
+        tarif.max2 = 50;
+        tarif.pu3 = 8.2;
+        tarif.delai = 12;
+        m.tarifs.append(tarif);
+    }
 }
 
 void ecrireAchats(Ecrivain &achat, const Modele &m)

@@ -237,6 +237,7 @@ void construireMouvements(Modele &m, Tirage &t); // lots, places and the movemen
 void ajouterBoucle(Modele &m);                   // a looping bill under an article no order uses
 void ajouterLivraisonsAnticipees(Modele &m);     // finished products delivered below zero ahead of their orders
 void ajouterLignesOuvertes(Modele &m);           // more open job lines, none launched, some on hold
+void ajouterKitAchete(Modele &m);                // a bought kit whose components a product on order takes
 void construirePlan(Modele &m);                  // the ready plan: direct and replenishment lines
 void ecrireInduits(const Family &famille, DemoResume &resume); // their dependent lines, once the family is written
 void construirePointages(Modele &m);             // clockings on the open orders of a few articles
