@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace requirements {
@@ -178,21 +179,42 @@ QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_Plan> &
             if (stock::Lien_Valide(lien, jour))
                 besoins.append({lien.fils, l.qte * lien.qteUni, l.compteur, l.prior, l.numaff, l.affNumlig, l.niv});
     }
-    // The data base's text order for the codes; the counter settles lines alike.
-    std::stable_sort(besoins.begin(), besoins.end(), [](const Besoin_Composant &a, const Besoin_Composant &b) {
-        if (const int c = db::Database::compareText(a.composant, b.composant))
-            return c < 0;
-        if (a.prior != b.prior)
-            return a.prior < b.prior;
-        if (const int c = db::Database::compareText(a.numaff, b.numaff))
-            return c < 0;
-        if (a.affNumlig != b.affNumlig)
-            return a.affNumlig < b.affNumlig;
-        if (a.niv != b.niv)
-            return a.niv > b.niv;
-        return a.compteur < b.compteur;
-    });
-    return besoins;
+    // The data base's text order for the codes and jobs, weighed once per text; the
+    // counter settles lines alike.
+    const auto rangs = [&](auto champ) {
+        QStringList textes;
+        QSet<QString> vus;
+        for (const Besoin_Composant &b : besoins)
+            if (!vus.contains(b.*champ)) {
+                vus.insert(b.*champ);
+                textes.append(b.*champ);
+            }
+        std::sort(textes.begin(), textes.end(),
+                  [](const QString &a, const QString &b) { return db::Database::compareText(a, b) < 0; });
+        QHash<QString, int> rang;
+        for (qsizetype i = 0, r = 0; i < textes.size(); ++i) {
+            if (i > 0 && db::Database::compareText(textes.at(i - 1), textes.at(i)) != 0)
+                ++r;
+            rang.insert(textes.at(i), int(r));
+        }
+        return rang;
+    };
+    const QHash<QString, int> rangComposant = rangs(&Besoin_Composant::composant);
+    const QHash<QString, int> rangAffaire = rangs(&Besoin_Composant::numaff);
+    const auto cle = [&](const Besoin_Composant &b) {
+        return std::tuple(rangComposant.value(b.composant), b.prior, rangAffaire.value(b.numaff), b.affNumlig, -b.niv,
+                          b.compteur);
+    };
+    QList<std::pair<decltype(cle(Besoin_Composant())), qsizetype>> ordre;
+    ordre.reserve(besoins.size());
+    for (qsizetype i = 0; i < besoins.size(); ++i)
+        ordre.append({cle(besoins.at(i)), i});
+    std::sort(ordre.begin(), ordre.end());
+    QList<Besoin_Composant> tries;
+    tries.reserve(besoins.size());
+    for (const auto &o : ordre)
+        tries.append(besoins.at(o.second));
+    return tries;
 }
 
 Delais_Composants Calcul_Delais(const QList<Besoin_Composant> &besoins,
