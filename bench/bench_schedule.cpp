@@ -1,16 +1,20 @@
-// The schedulers on plans of growing size, read, walked and written as one run:
+// The schedulers on plans of growing size, each run the planner's scheduling run: the
+// component delays found from stock and open purchase lines, then the scheduler walking
+// the lines with them, everything written in one transaction:
 //  - five times the plan lines and routings against the base size, capacity spread so
 //    that no section is saturated: the run grows with the days walked and the rows
 //    written only, in finite as in infinite capacity;
-//  - a whole run on 5,000 lines (read, walked, its load rows and line dates written)
-//    against raw prepared statements writing the same rows and dates in one transaction;
+//  - a whole run on 5,000 lines (delays found, lines walked, their delays, load rows and
+//    dates written) against raw prepared statements writing the same delays, rows and
+//    dates in one transaction;
 //  - finite capacity on one saturated section, where every line passes the full days of
 //    the lines before it with a row of 0 hours each: the time per row written stays the
 //    same at five times the lines.
 #include "bench/median.h"
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
-#include "scheduling/calcul_tard.h"
+#include "platform/scriptedprompts.h"
+#include "requirements/simulation.h"
 #include "scheduling/calcul_tot.h"
 #include "scheduling/efface_planif.h"
 
@@ -40,19 +44,42 @@ double uneFois(const db::Database &plan, Calcul calcul)
     return t.nsecsElapsed() / 1e6;
 }
 
+using Bases = requirements::Bases_Simulation;
+
 // Runs on two plans taken in turn, so that both meet the same load of the machine.
 template <typename Calcul>
-std::pair<Mesure, Mesure> mesure(const db::Database &a, const db::Database &b, Calcul calcul)
+std::pair<Mesure, Mesure> mesure(const Bases &a, const Bases &b, Calcul calcul)
 {
     QList<double> ta, tb;
     for (int k = 0; k < Repeats; ++k) {
-        ta << uneFois(a, [&] { return calcul(a); });
-        tb << uneFois(b, [&] { return calcul(b); });
+        ta << uneFois(a.plan, [&] { return calcul(a); });
+        tb << uneFois(b.plan, [&] { return calcul(b); });
     }
     const auto lignes = [](const db::Database &p) {
         return p.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")).toLong();
     };
-    return {{bench::median(ta), lignes(a)}, {bench::median(tb), lignes(b)}};
+    return {{bench::median(ta), lignes(a.plan)}, {bench::median(tb), lignes(b.plan)}};
+}
+
+// The scheduling run as the planner confirms it: forward or backward, capacity "F" or "I".
+auto simu(bool avant, const char *capa, const QDate &aujourdhui)
+{
+    using namespace scheduling;
+    const requirements::Choix_Simulation choix{avant ? Type_Plan::AuPlusTot : Type_Plan::AuPlusTard,
+                                               *capa == 'F' ? Capacite::Finie : Capacite::Infinie};
+    return [choix, aujourdhui](const Bases &b) {
+        return requirements::Cmd_Simu(b, choix, aujourdhui) == requirements::Fin_Simulation::Confirmee;
+    };
+}
+
+// The delays a run wrote, by line.
+QList<std::pair<qint64, double>> delaisEcrits(const db::Database &plan)
+{
+    QList<std::pair<qint64, double>> d;
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_COMPTEUR, TPLA_DelaiComp FROM TPLA WHERE TPLA_DelaiComp <> 0"));
+    while (q.next())
+        d.append({q.value(0).toLong(), q.value(1).toDouble()});
+    return d;
 }
 
 bench::Taille_Plan fois(bench::Taille_Plan t, int n)
@@ -65,7 +92,8 @@ bench::Taille_Plan fois(bench::Taille_Plan t, int n)
 
 // The same rows and dates through the engine's own interface, prepared once, in one
 // transaction.
-double ecritureBrute(const QString &path, const scheduling::Planification &p)
+double ecritureBrute(const QString &path, const scheduling::Planification &p,
+                     const QList<std::pair<qint64, double>> &delais)
 {
     bench::RawConnection raw(path);
     sqlite3_stmt *vide = raw.prepare("DELETE FROM TPLA_DETAIL");
@@ -74,6 +102,8 @@ double ecritureBrute(const QString &path, const scheduling::Planification &p)
         "TPLA_DETAIL_VARGAM, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, TPLA_DETAIL_DUREE, TPLA_DETAIL_FRACDEB, "
         "TPLA_DETAIL_FRACFIN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     sqlite3_stmt *maj = raw.prepare("UPDATE TPLA SET TPLA_DebPrev = ?, TPLA_FinPrev = ? WHERE TPLA_COMPTEUR = ?");
+    sqlite3_stmt *zero = raw.prepare("UPDATE TPLA SET TPLA_DelaiComp = 0");
+    sqlite3_stmt *delai = raw.prepare("UPDATE TPLA SET TPLA_DelaiComp = ? WHERE TPLA_COMPTEUR = ?");
     const auto texte = [](sqlite3_stmt *s, int i, const QString &v) {
         const QByteArray u = v.toUtf8();
         sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -81,6 +111,12 @@ double ecritureBrute(const QString &path, const scheduling::Planification &p)
     QElapsedTimer t;
     t.start();
     raw.run(raw.begin, "begin");
+    raw.run(zero, "zero");
+    for (const auto &[compteur, jours] : delais) {
+        sqlite3_bind_double(delai, 1, jours);
+        sqlite3_bind_int64(delai, 2, compteur);
+        raw.run(delai, "delay");
+    }
     raw.run(vide, "delete");
     for (const scheduling::Ligne_Detail &l : p.details) {
         sqlite3_bind_int64(ins, 1, l.numLig);
@@ -110,29 +146,27 @@ double ecritureBrute(const QString &path, const scheduling::Planification &p)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Every confirmation answered as the planner pressing Enter: OK.
+    ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
     QTemporaryDir dir;
     const QDate aujourdhui = QDate::currentDate();
-    const auto tot = [aujourdhui](const char *capa) {
-        return [capa, aujourdhui](const db::Database &plan) {
-            return scheduling::Calcul_Tot(plan, QString::fromLatin1(capa), aujourdhui);
-        };
-    };
 
     // Growth, capacity spread.
     const bench::Taille_Plan base;
-    const db::Database petit = bench::Cree_Plan_Bench(dir.filePath("base.mdb"), base, aujourdhui);
-    const db::Database grand = bench::Cree_Plan_Bench(dir.filePath("fois5.mdb"), fois(base, 5), aujourdhui);
+    const Bases petit = bench::Cree_Famille_Bench(dir.filePath("base.mdb"), base, aujourdhui);
+    const Bases grand = bench::Cree_Famille_Bench(dir.filePath("fois5.mdb"), fois(base, 5), aujourdhui);
+    // Warm-up: statements prepared, pages cached, before the first figure.
+    for (const Bases *b : {&petit, &grand})
+        if (!simu(true, "F", aujourdhui)(*b))
+            return 1;
     for (const char *capa : {"F", "I"}) {
-        const auto [p, g] = mesure(petit, grand, tot(capa));
+        const auto [p, g] = mesure(petit, grand, simu(true, capa, aujourdhui));
         std::printf("forward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
         std::printf("RATIO forward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
     }
     // The backward scheduler on the same plans.
-    const auto tard = [](const char *capa) {
-        return [capa](const db::Database &plan) { return scheduling::Calcul_Tard(plan, QString::fromLatin1(capa)); };
-    };
     for (const char *capa : {"F", "I"}) {
-        const auto [p, g] = mesure(petit, grand, tard(capa));
+        const auto [p, g] = mesure(petit, grand, simu(false, capa, aujourdhui));
         std::printf("backward %s: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", capa, p.ms, p.lignes, g.ms, g.lignes);
         std::printf("RATIO backward_growth_5x_%s %.2f target<=5.5\n", *capa == 'F' ? "finite" : "infinite", g.ms / p.ms);
     }
@@ -144,27 +178,35 @@ int main(int argc, char **argv)
         t.articles = 1000;
         t.sections = 100;
         const QString path = dir.filePath("ecriture.mdb");
-        const db::Database plan = bench::Cree_Plan_Bench(path, t, aujourdhui);
+        const Bases bases = bench::Cree_Famille_Bench(path, t, aujourdhui);
+        const auto run = simu(true, "F", aujourdhui);
+        // One run leaves its delays on the lines: the schedule it writes is walked again
+        // from them, for the writes alone.
+        if (!run(bases))
+            return 1;
+        const QList<std::pair<qint64, double>> delais = delaisEcrits(bases.plan);
+        scheduling::Efface_planif(bases.plan);
         scheduling::Donnees_Planif d =
-            scheduling::Lit_Donnees_Planif(plan, scheduling::Sens_Planif::Avant, scheduling::Mode_Capa::Finie);
+            scheduling::Lit_Donnees_Planif(bases.plan, scheduling::Sens_Planif::Avant, scheduling::Mode_Capa::Finie);
         const scheduling::Planification p =
             scheduling::Echelonne_Au_Plus_Tot(d, scheduling::Mode_Capa::Finie, aujourdhui);
         QList<double> moteur, brut;
         for (int k = 0; k < Repeats; ++k) {
-            moteur << uneFois(plan, [&] {
-                scheduling::Ecrit_Planification(plan, p);
+            moteur << uneFois(bases.plan, [&] {
+                scheduling::Ecrit_Planification(bases.plan, p);
                 return true;
             });
-            scheduling::Efface_planif(plan);
-            brut << ecritureBrute(path, p);
+            scheduling::Efface_planif(bases.plan);
+            brut << ecritureBrute(path, p, delais);
         }
         const Mesure ecrit{bench::median(moteur), qint64(p.details.size())};
-        QList<double> run;
+        QList<double> entier;
         for (int k = 0; k < Repeats; ++k)
-            run << uneFois(plan, [&] { return tot("F")(plan); });
-        std::printf("write %lld rows, %lld lines: engine %.1f ms, raw %.1f ms, whole run %.1f ms\n", ecrit.lignes,
-                    qint64(p.dates.size()), ecrit.ms, bench::median(brut), bench::median(run));
-        std::printf("RATIO schedule_write_vs_raw %.2f target<=2\n", bench::median(run) / bench::median(brut));
+            entier << uneFois(bases.plan, [&] { return run(bases); });
+        std::printf("write %lld rows, %lld lines, %lld delays: engine %.1f ms, raw %.1f ms, whole run %.1f ms\n",
+                    ecrit.lignes, qint64(p.dates.size()), qint64(delais.size()), ecrit.ms, bench::median(brut),
+                    bench::median(entier));
+        std::printf("RATIO schedule_write_vs_raw %.2f target<=2\n", bench::median(entier) / bench::median(brut));
     }
 
     // One saturated section, finite capacity: rows of 0 hours on every full day passed.
@@ -178,10 +220,10 @@ int main(int argc, char **argv)
         t.prep = 4;
         t.pie = 0;
         t.niveaux = 1;
-        const db::Database p1 = bench::Cree_Plan_Bench(dir.filePath("sature.mdb"), t, aujourdhui);
+        const Bases p1 = bench::Cree_Famille_Bench(dir.filePath("sature.mdb"), t, aujourdhui);
         t.lignes *= 5;
-        const db::Database p5 = bench::Cree_Plan_Bench(dir.filePath("sature5.mdb"), t, aujourdhui);
-        const auto [a, b] = mesure(p1, p5, tot("F"));
+        const Bases p5 = bench::Cree_Famille_Bench(dir.filePath("sature5.mdb"), t, aujourdhui);
+        const auto [a, b] = mesure(p1, p5, simu(true, "F", aujourdhui));
         std::printf("saturated: base %.1f ms %lld rows, x5 %.1f ms %lld rows\n", a.ms, a.lignes, b.ms, b.lignes);
         std::printf("RATIO forward_finite_saturated_per_row %.2f target<=1.5\n",
                     (b.ms / double(b.lignes)) / (a.ms / double(a.lignes)));

@@ -1,9 +1,15 @@
 #pragma once
 // A planning data base for the scheduling benchmarks, of any size: a weekday calendar,
-// sections, one routing per article and plan lines in priorities of a few levels each.
+// sections, one routing per article and plan lines in priorities of a few levels each;
+// beside it, for the scheduling run, the stock and purchasing files: two bought
+// components per article, a little of each in stock, and open purchase lines, every
+// third with delivery schedules.
 
 #include "platform/database.h"
+#include "requirements/simulation.h"
+#include "shell/schema_achat.h"
 #include "shell/schema_plan.h"
+#include "shell/schema_stock.h"
 
 #include <QDate>
 #include <QList>
@@ -41,6 +47,8 @@ inline db::Database Cree_Plan_Bench(const QString &path, const Taille_Plan &t, c
         if (d.dayOfWeek() <= 5)
             jours.append({d, QStringLiteral("jou"), 1.0});
     plan.insertRows(QStringLiteral("TCAL"), {"TCAL_DATE", "TCAL_LIB", "TCAL_TxACTIV"}, jours);
+    // The options that the scheduling run saves.
+    plan.insertRows(QStringLiteral("TPAR"), {"TPAR_Typeplan", "TPAR_capa"}, {{QStringLiteral("A"), QStringLiteral("I")}});
 
     QList<db::Values> sections;
     for (int s = 0; s < t.sections; ++s)
@@ -70,6 +78,64 @@ inline db::Database Cree_Plan_Bench(const QString &path, const Taille_Plan &t, c
                      "TPLA_DelaiComp", "TPLA_DatLivr", "TPLA_Niv", "TPLA_PRIOR", "TPLA_ORIG"},
                     lignes);
     return plan;
+}
+
+inline QString composant_Bench(int i)
+{
+    return QStringLiteral("CMP%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+// The plan as above with its stock (planPath + ".stock") and purchasing (planPath +
+// ".achat") files attached as the program attaches them: one component per article of
+// the plan, each article taking its own and the next one.
+inline requirements::Bases_Simulation Cree_Famille_Bench(const QString &planPath, const Taille_Plan &t,
+                                                         const QDate &aujourdhui)
+{
+    requirements::Bases_Simulation b;
+    b.plan = Cree_Plan_Bench(planPath, t, aujourdhui);
+    const QString stockPath = planPath + QStringLiteral(".stock");
+    const QString achatPath = planPath + QStringLiteral(".achat");
+    {
+        const db::Database stock = db::Database::create(stockPath);
+        for (const db::TableDef &table : schema::stockTables())
+            stock.createTable(table);
+        const db::Database achat = db::Database::create(achatPath);
+        for (const db::TableDef &table : schema::purchaseTables())
+            achat.createTable(table);
+
+        QList<db::Values> articles, liens, entetes, lignes, echeances;
+        for (int a = 0; a < t.articles; ++a) {
+            articles.append({article_Bench(a), QStringLiteral("F"), 0.0, db::Value(), 1.0});
+            const QString c = composant_Bench(a);
+            articles.append({c, QStringLiteral("A"), 2.0, 5.0 + a % 10, 1.0});
+            for (int k = 0; k < 2; ++k)
+                liens.append({article_Bench(a), QStringLiteral("00"), composant_Bench((a + k) % t.articles),
+                              QStringLiteral("00"), 1.0, QStringLiteral("P%1").arg(k)});
+            const QString cmde = QStringLiteral("CA%1").arg(a, 6, 10, QLatin1Char('0'));
+            entetes.append({cmde, aujourdhui.addDays(-10), aujourdhui.addDays(20 + a % 30)});
+            lignes.append({cmde, c, QStringLiteral("R"), 6.0, 1.0, db::Value(aujourdhui.addDays(3 + a % 20)), false});
+            if (a % 3 == 0)
+                for (int e = 0; e < 2; ++e)
+                    echeances.append({cmde, QStringLiteral("R"), c, aujourdhui.addDays(4 + 7 * e + a % 10), 3.0, 0.0});
+        }
+        stock.insertRows(QStringLiteral("TARTI"),
+                         {"TARTI_CODART", "TARTI_TYPE", "TARTI_QTEDISP", "TARTI_DL", "TARTI_UNACH_COEF"}, articles);
+        stock.insertRows(QStringLiteral("TLIEN"),
+                         {"TLIEN_PERE", "TLIEN_VARPERE", "TLIEN_FILS", "TLIEN_VARFILS", "TLIEN_QteUni", "TLIEN_Poste"},
+                         liens);
+        achat.insertRows(QStringLiteral("TCMD"), {"TCMD_NumCmde", "TCMD_DatCmde", "TCMD_DatLivrSouh"}, entetes);
+        achat.insertRows(QStringLiteral("TCMD_DETAIL"),
+                         {"TCMD_DETAIL_NumCmde", "TCMD_DETAIL_CodArt", "TCMD_DETAIL_RefFourn", "TCMD_DETAIL_Qte",
+                          "TCMD_DETAIL_QteLivr", "TCMD_DETAIL_DatConfirm", "TCMD_DETAIL_Solde"},
+                         lignes);
+        achat.insertRows(QStringLiteral("TCMD_DETAIL_ECH"),
+                         {"TCMD_DETAIL_ECH_NUMCMDE", "TCMD_DETAIL_ECH_REFFOURN", "TCMD_DETAIL_ECH_CODART",
+                          "TCMD_DETAIL_ECH_DATECH", "TCMD_DETAIL_ECH_QTECMDE", "TCMD_DETAIL_ECH_QTELIVR"},
+                         echeances);
+    }
+    b.stock = b.plan.attachedFile(stockPath, QStringLiteral("stock"));
+    b.achat = b.plan.attachedFile(achatPath, QStringLiteral("achat"), db::Naming::Qualified, db::Durability::Durable);
+    return b;
 }
 
 } // namespace bench

@@ -49,11 +49,16 @@ void Donnees_Planif::ajouteSection(const Section_Planif &sec)
 
 Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode)
 {
+    return Donnees_Des_Lignes(plan, Lit_Lignes_A_Planifier(plan, sens == Sens_Planif::Avant), sens, mode);
+}
+
+Donnees_Planif Donnees_Des_Lignes(const db::Database &plan, const QList<Ligne_A_Planifier> &lignes,
+                                  Sens_Planif sens, Mode_Capa mode)
+{
     Donnees_Planif d;
     // The fields each walk reads into its line; the other one's date may be missing.
     const QString inutile = sens == Sens_Planif::Arriere ? QStringLiteral("TPLA_DelaiComp")
                                                          : QStringLiteral("TPLA_DatLivr");
-    const QList<Ligne_A_Planifier> lignes = Lit_Lignes_A_Planifier(plan, sens == Sens_Planif::Avant);
     d.lignes.reserve(lignes.size());
     for (const Ligne_A_Planifier &l : lignes) {
         QStringList manquants = l.champsNuls;

@@ -259,4 +259,17 @@ void Ecrit_Dates_Prevues(const db::Database &plan, const QList<Dates_Prevues> &d
                      valeurs);
 }
 
+void Ecrit_Delais_Composants(const db::Database &plan, const QHash<qint64, double> &delais)
+{
+    db::Transaction ecriture(plan);
+    plan.execute(QStringLiteral("UPDATE TPLA SET TPLA_DelaiComp = 0"));
+    QList<db::Values> valeurs;
+    valeurs.reserve(delais.size());
+    for (auto it = delais.cbegin(); it != delais.cend(); ++it)
+        if (it.value() != 0)
+            valeurs.append({it.value(), it.key()});
+    plan.executeRows(QStringLiteral("UPDATE TPLA SET TPLA_DelaiComp = ? WHERE TPLA_COMPTEUR = ?"), valeurs);
+    ecriture.commit();
+}
+
 } // namespace scheduling

@@ -9,6 +9,7 @@
 #include "scheduling/calcul_select.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -136,5 +137,9 @@ struct Dates_Prevues {
     bool operator==(const Dates_Prevues &) const = default;
 };
 void Ecrit_Dates_Prevues(const db::Database &plan, const QList<Dates_Prevues> &dates);
+
+// Gives every line the component delay (days) of its counter, 0 to the lines not given,
+// all or none. Throws db::Error.
+void Ecrit_Delais_Composants(const db::Database &plan, const QHash<qint64, double> &delais);
 
 } // namespace scheduling

@@ -171,5 +171,30 @@ std::optional<Article_Manque> Cherche_Article_Manque(const db::Database &stock, 
     return Article_Manque{q.value(0).toString(), q.value(1).toString(), q.value(2)};
 }
 
+QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QStringList &codes)
+{
+    QHash<QString, Article_Appro> articles;
+    // A few statements of many bound codes rather than one per article.
+    constexpr qsizetype Par_Lot = 500;
+    for (qsizetype debut = 0; debut < codes.size(); debut += Par_Lot) {
+        const QStringList lot = codes.mid(debut, Par_Lot);
+        db::Values valeurs;
+        for (const QString &c : lot)
+            valeurs.append(c);
+        const QStringList marques(lot.size(), QStringLiteral("?"));
+        db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, "
+                                                 "IFNULL(TARTI_QTEDISP, 0), IFNULL(TARTI_DL, 0), "
+                                                 "IFNULL(TARTI_UNACH_COEF, 0) FROM TARTI WHERE TARTI_CODART IN (")
+                                      + marques.join(u',') + u')',
+                                  valeurs);
+        while (q.next()) {
+            const Article_Appro a{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                  q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()};
+            articles.insert(a.code.toUpper(), a);
+        }
+    }
+    return articles;
+}
+
 } // namespace stock
 

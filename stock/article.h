@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace stock {
@@ -171,6 +172,19 @@ struct Article_Manque {
     db::Value delai;
 };
 std::optional<Article_Manque> Cherche_Article_Manque(const db::Database &stock, const QString &code);
+// What the component delays of a plan read of an article: its kind, free stock (Null: 0),
+// supply lead time in days (Null: 0) and stock units per purchase unit (as stored, Null: 0).
+struct Article_Appro {
+    QString code;
+    QString type;
+    QString sousType;
+    double qteDisp = 0;
+    double delai = 0;
+    double coefAchat = 0;
+};
+// Those of the codes given that the table knows (ignoring case), read at once, keyed by
+// the code in capitals. Throws db::Error.
+QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QStringList &codes);
 
 } // namespace stock
 

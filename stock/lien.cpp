@@ -15,12 +15,12 @@ QList<Lien> Liens_Nomenclature(const db::Database &stock, const QString &pere, c
     return liens;
 }
 
-QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock)
+namespace {
+
+// The rows of a statement on parent, index, component, quantity, position, bounds and
+// component's index, ordered by parent and index, grouped into bills.
+void ajouteNomenclatures(db::Query &q, QList<Nomenclature> &nomenclatures)
 {
-    db::Query q = stock.query(QStringLiteral("SELECT TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_QteUni, TLIEN_Poste, "
-                                             "TLIEN_DebApplic, TLIEN_finApplic, TLIEN_VARFILS FROM TLIEN "
-                                             "ORDER BY TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_Poste"));
-    QList<Nomenclature> nomenclatures;
     while (q.next()) {
         const QString pere = q.value(0).toString();
         const QString varPere = q.value(1).toString();
@@ -30,6 +30,39 @@ QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock)
         nomenclatures.last().liens.append({q.value(2).toString(), q.value(3).isNull() ? 0.0 : q.value(3).toDouble(),
                                            q.value(4).toString(), q.value(5).toDate(), q.value(6).toDate(),
                                            q.value(7).toString()});
+    }
+}
+
+const QString Champs_Nomenclature = QStringLiteral(
+    "SELECT TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_QteUni, TLIEN_Poste, TLIEN_DebApplic, TLIEN_finApplic, "
+    "TLIEN_VARFILS FROM TLIEN ");
+const QString Ordre_Nomenclature = QStringLiteral(" ORDER BY TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_Poste");
+
+} // namespace
+
+QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock)
+{
+    db::Query q = stock.query(Champs_Nomenclature + Ordre_Nomenclature);
+    QList<Nomenclature> nomenclatures;
+    ajouteNomenclatures(q, nomenclatures);
+    return nomenclatures;
+}
+
+QList<Nomenclature> Nomenclatures_Des_Articles(const db::Database &stock, const QStringList &peres)
+{
+    QList<Nomenclature> nomenclatures;
+    // A few statements of many bound codes rather than one per parent.
+    constexpr qsizetype Par_Lot = 500;
+    for (qsizetype debut = 0; debut < peres.size(); debut += Par_Lot) {
+        const QStringList lot = peres.mid(debut, Par_Lot);
+        db::Values codes;
+        for (const QString &c : lot)
+            codes.append(c);
+        QStringList marques(lot.size(), QStringLiteral("?"));
+        db::Query q = stock.query(Champs_Nomenclature + QStringLiteral("WHERE TLIEN_PERE IN (")
+                                      + marques.join(u',') + u')' + Ordre_Nomenclature,
+                                  codes);
+        ajouteNomenclatures(q, nomenclatures);
     }
     return nomenclatures;
 }

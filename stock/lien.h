@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace stock {
 
@@ -33,6 +34,9 @@ struct Nomenclature {
 // Every bill of materials of the table, read at once, parent and index in key order.
 // Throws db::Error.
 QList<Nomenclature> Toutes_Nomenclatures(const db::Database &stock);
+// The bills, under every index, of those parents (codes ignoring case), read at once.
+// Throws db::Error.
+QList<Nomenclature> Nomenclatures_Des_Articles(const db::Database &stock, const QStringList &peres);
 
 // A link whose parent is a kit: the kit, and how many of the component one kit holds.
 struct Lien_Kit {

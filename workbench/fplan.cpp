@@ -56,7 +56,9 @@ const scheduling::Commandes_Plan Commandes_Branchees = Commande_Plan::Cmd_Import
                                                        // Overloads
                                                        | Commande_Plan::Cmd_Charges
                                                        // Launch
-                                                       | Commande_Plan::Cmd_OF;
+                                                       | Commande_Plan::Cmd_OF
+                                                       // Scheduling run
+                                                       | Commande_Plan::Cmd_Simu;
 
 // The commands that only show the plan: the only ones a read-only user is offered.
 const scheduling::Commandes_Plan Commandes_Lecture =
@@ -164,6 +166,8 @@ void FPLAN::construire()
     connect(Cmd_Charges, &QPushButton::clicked, this, [this] { Charges(); });
     // Launch
     connect(Cmd_OF, &QPushButton::clicked, this, [this] { Lance_OF(); });
+    // Scheduling run
+    connect(Cmd_Simu, &QPushButton::clicked, this, [this] { Simu(); });
     connecterOptions();
     connecterSelection();
     // Until the first activation has weighed the plan, no command of the plan is offered.

@@ -155,6 +155,8 @@ public:
     // Launch (fplan_lance.cpp): the command and its progress frame.
     void Lance_OF();           // Cmd_OF
     workbench::Frm_CREOF *Frm_CREOF;
+    // Scheduling run (fplan_simu.cpp)
+    void Simu();               // Cmd_Simu
     // The selection clause in force on the grid, as its text form; empty without one.
     QString clauseAffichee() const { return m_clauseTexte; }
 

@@ -61,6 +61,25 @@ private slots:
         QTEST(a->sousType, "subType");
     }
 
+    // What the component delays read of several articles at once: Null quantities and lead
+    // time as 0, the purchase coefficient as stored; codes ignoring case, unknown ones left
+    // out, values bound.
+    void approvisionnement()
+    {
+        m_family->execute(m_family->family().stockPath,
+                          "UPDATE TARTI SET TARTI_QTEDISP = 4, TARTI_DL = 6, TARTI_UNACH_COEF = 2.5 "
+                          "WHERE TARTI_CODART = 'ACHAT'");
+        QStringList lus;
+        const QHash<QString, Article_Appro> articles =
+            Articles_Appro(m_stock, {"achat", "ART1", "NEANT", "ART1' OR '1'='1"});
+        for (const QString &cle : QStringList{"ACHAT", "ART1"}) {
+            const Article_Appro a = articles.value(cle);
+            lus << QStringLiteral("%1 %2 %3 %4 %5").arg(a.code, a.type).arg(a.qteDisp).arg(a.delai).arg(a.coefAchat);
+        }
+        QCOMPARE(articles.size(), 2);
+        QCOMPARE(lus, (QStringList{"ACHAT A 4 6 2.5", "ART1 F 0 0 0"}));
+    }
+
     void closedBaseFindsNothing() { QVERIFY(!Cherche_Article_Stock(db::Database(), "ART1")); }
 
     void listHoldsTypeFInCodeOrder()

@@ -30,6 +30,28 @@ private slots:
         QVERIFY(Liens_Nomenclature(f.open(f.stockPath()), "P", "02").isEmpty());
     }
 
+    // The bills of several parents at once, every index, codes ignoring case, in key
+    // order; parents without links give none.
+    void nomenclaturesDesArticles()
+    {
+        fixture::StockSession f;
+        const auto lien = [](const char *pere, const char *var, const char *fils) {
+            return fixture::Champs{{"TLIEN_PERE", pere}, {"TLIEN_VARPERE", var}, {"TLIEN_FILS", fils},
+                                   {"TLIEN_VARFILS", "00"}, {"TLIEN_Poste", "1"}, {"TLIEN_QteUni", 1.0}};
+        };
+        f.insert(f.stockPath(), "TLIEN",
+                 QList<fixture::Champs>{lien("P", "01", "C"), lien("P", "00", "B"), lien("Q'1", "00", "D"),
+                                        lien("R", "00", "E"), lien("P", "00", "A")});
+        QStringList lus;
+        for (const Nomenclature &n : Nomenclatures_Des_Articles(f.open(f.stockPath()), {"p", "Q'1", "S"})) {
+            QStringList fils;
+            for (const Lien &l : n.liens)
+                fils << l.fils;
+            lus << n.pere + '/' + n.varPere + ':' + fils.join(',');
+        }
+        QCOMPARE(lus, (QStringList{"P/00:A,B", "P/01:C", "Q'1/00:D"}));
+    }
+
     void validite_data()
     {
         QTest::addColumn<QDate>("debut");

@@ -250,8 +250,9 @@ private slots:
         QTest::addColumn<bool>("sansZero");
         QTest::addColumn<QStringList>("vus");
         QTest::addColumn<QStringList>("commandes");
-        const QStringList direct{"Cmd_Vider", "Cmd_AddInduit", "Cmd_Reaffich", "CHK_REGR_AFS", "CHK_REGR_PRIOR"};
-        const QStringList induits{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Reaffich"};
+        const QStringList direct{"Cmd_Vider", "Cmd_AddInduit", "Cmd_Simu", "Cmd_Reaffich", "CHK_REGR_AFS",
+                                 "CHK_REGR_PRIOR"};
+        const QStringList induits{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Simu", "Cmd_Reaffich"};
         QTest::newRow("articles de A100 à A1") << false << QStringList{"A100", "A1", "", "", "", ""} << false
                                                << QStringList{"A150", "A100"} << induits;
         QTest::newRow("niveau 0 seulement") << false << QStringList{"", "", "0", "0", "", ""} << false
@@ -303,11 +304,11 @@ private slots:
         QTest::addColumn<QStringList>("commandes");
         QTest::newRow("vide") << 0 << QStringList{"Cmd_Import"};
         QTest::newRow("besoins directs")
-            << 1 << QStringList{"Cmd_Vider", "Cmd_AddInduit", "Cmd_Reaffich", "CHK_REGR_AFS", "CHK_REGR_PRIOR"};
-        QTest::newRow("avec induits") << 2 << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Reaffich"};
+            << 1 << QStringList{"Cmd_Vider", "Cmd_AddInduit", "Cmd_Simu", "Cmd_Reaffich", "CHK_REGR_AFS", "CHK_REGR_PRIOR"};
+        QTest::newRow("avec induits") << 2 << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Simu", "Cmd_Reaffich"};
         QTest::newRow("échelonné") << 3
-                                   << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_AnnulSimu", "Cmd_OF",
-                                                  "Cmd_Charges", "Cmd_Manque",
+                                   << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Simu", "Cmd_AnnulSimu",
+                                                  "Cmd_OF", "Cmd_Charges", "Cmd_Manque",
                                                   "Cmd_Reaffich"};
     }
     void etatsDuPlan()

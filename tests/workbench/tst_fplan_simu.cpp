@@ -1,0 +1,119 @@
+// The planning window's scheduling run driven as a planner does: the button reads the
+// options frame, asks, and the grid and toolbar show the plan as the run left it; a
+// cancelled run leaves no schedule to launch.
+
+#include "testfplan.h"
+#include "platform/frenchlocale.h"
+#include "platform/gridview.h"
+#include "shell/marquesmenu.h"
+#include "workbench/fplan.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace workbench;
+using ui::Answer;
+
+class tst_fplan_simu : public fixture::TestFPLAN {
+    Q_OBJECT
+
+    // "delay start end" of each row of the grid.
+    QStringList lignesVues() const
+    {
+        QStringList lignes;
+        for (int row = 1; row <= w->DBG_PLA->maxRows(); ++row)
+            lignes << QStringList{w->DBG_PLA->text(col_pla::Col_DelaiComp, row),
+                                  w->DBG_PLA->text(col_pla::Col_DebPrev, row),
+                                  w->DBG_PLA->text(col_pla::Col_FinPrev, row)}
+                          .join(u' ')
+                          .trimmed();
+        return lignes;
+    }
+
+private slots:
+    void initTestCase() { ui::installFrench(*qApp); }
+    void init()
+    {
+        QVERIFY(demarre());
+        // P takes one bought C, of which nothing is in stock and nothing is ordered: its
+        // lead time, 3 days, delays P's line. One hour of S1 makes P. The line was
+        // scheduled by an earlier run.
+        f().fabriques({"P"});
+        f().article(QStringLiteral("C"), 0, 0, 1, {{"TARTI_TYPE", "A"}, {"TARTI_DL", 3.0}});
+        f().insert(f().stockPath(), QStringLiteral("TLIEN"),
+                   fixture::Champs{{"TLIEN_PERE", "P"}, {"TLIEN_VARPERE", "00"}, {"TLIEN_FILS", "C"},
+                                   {"TLIEN_VARFILS", "00"}, {"TLIEN_QteUni", 1.0}, {"TLIEN_Poste", "P1"}});
+        const QString plan = f().family().planPath;
+        f().insert(plan, QStringLiteral("TSEC"),
+                   fixture::Champs{{"TSEC_CodSec", "S1"}, {"TSEC_capa", 8.0}, {"TSEC_pcmax", 100}});
+        f().insert(plan, QStringLiteral("TGAM"),
+                   fixture::Champs{{"TGAM_CodArt", "P"}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 10},
+                                   {"TGAM_CodSec", "S1"}, {"TGAM_TmpPrep", 1.0}, {"TGAM_TmpPie", 0.0}});
+        QList<fixture::Champs> jours;
+        for (QDate d(2024, 1, 1); d <= QDate::currentDate().addDays(60); d = d.addDays(1))
+            jours.append({{"TCAL_DATE", d}, {"TCAL_LIB", "Xxx"}, {"TCAL_TxACTIV", 1.0}});
+        f().insert(plan, QStringLiteral("TCAL"), jours);
+        f().ligne(QStringLiteral("P"), QStringLiteral("B0012"), 0, 2, QDate(2024, 5, 20));
+        f().charge();
+        f().execute(plan, QStringLiteral("UPDATE TPAR SET TPAR_Typeplan = 'O', TPAR_capa = 'F'"));
+    }
+    void cleanup()
+    {
+        termine();
+        shell::Marques_Menu().effacer();
+    }
+
+    // Backward in infinite capacity: confirmed, the line ends on the last working day
+    // before its delivery (1 June 2024) and the schedule can be cleared; cancelled, the
+    // old schedule is gone with its dates, and nothing offers to act on it.
+    void echelonnement_data()
+    {
+        QTest::addColumn<int>("reponse");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<qint64>("charge");
+        QTest::addColumn<bool>("planifie");
+        QTest::newRow("confirmé") << int(Answer::Ok) << QStringList{"3 31/05/2024 31/05/2024"} << qint64(1) << true;
+        QTest::newRow("annulé") << int(Answer::Cancel) << QStringList{"3"} << qint64(0) << false;
+    }
+    void echelonnement()
+    {
+        QFETCH(int, reponse);
+        QFETCH(QStringList, lignes);
+        QFETCH(qint64, charge);
+        QFETCH(bool, planifie);
+        ouvre();
+        QVERIFY(w->Cmd_Simu->isEnabled());
+        w->BXO_typeplan.at(1)->setChecked(true);
+        w->BXO_capa.at(1)->setChecked(true);
+        f().prompts->answer(Answer(reponse));
+        w->Cmd_Simu->click();
+        QCOMPARE(messages(), QStringList{"Simulation de planification\ren capacité infinie au plus tard"});
+        QCOMPARE(lignesVues(), lignes);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")), charge);
+        QCOMPARE(w->Cmd_AnnulSimu->isEnabled(), planifie);
+        QVERIFY(!w->Cmd_OF->isEnabled());
+        QVERIFY(w->Cmd_Simu->isEnabled());
+        // The options chosen are kept for the next opening, whatever the answer.
+        db::Query q = f().open(f().family().planPath).query(QStringLiteral("SELECT TPAR_Typeplan, TPAR_capa FROM TPAR"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString() + q.value(1).toString(), QStringLiteral("AI"));
+    }
+
+    // A reader is offered no scheduling; called all the same, it beeps and writes nothing.
+    void lectureSeule()
+    {
+        m_etat->setProfile(QStringLiteral("LECTEUR"));
+        QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_PLANN_PREV"), 1));
+        ouvre();
+        QVERIFY(!w->Cmd_Simu->isEnabled());
+        w->Simu();
+        QCOMPARE(f().prompts->beeps(), 1);
+        QCOMPARE(messages(), QStringList{});
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")), qint64(1));
+    }
+};
+
+QTEST_MAIN(tst_fplan_simu)
+#include "tst_fplan_simu.moc"

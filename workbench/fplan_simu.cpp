@@ -1,0 +1,54 @@
+// The planning window's scheduling run: the options frame's choices handed to the run,
+// then the plan shown as the run left it.
+
+#include "workbench/fplan.h"
+
+#include "platform/progress.h"
+#include "requirements/simulation.h"
+#include "shell/etat.h"
+#include "users/droits.h"
+
+#include <QRadioButton>
+
+namespace workbench {
+
+namespace {
+
+// The option chosen in a pair: nothing when neither is.
+template <typename Option>
+std::optional<Option> choixPaire(const QList<QRadioButton *> &paire, Option option0, Option option1)
+{
+    if (paire.at(0)->isChecked())
+        return option0;
+    if (paire.at(1)->isChecked())
+        return option1;
+    return std::nullopt;
+}
+
+} // namespace
+
+void FPLAN::Simu()
+{
+    if (!users::Controle_Ecriture(Niveau_Acces))
+        return;
+    using scheduling::Capacite;
+    using scheduling::Type_Plan;
+    const requirements::Choix_Simulation choix{
+        choixPaire(BXO_typeplan, Type_Plan::AuPlusTot, Type_Plan::AuPlusTard),
+        choixPaire(BXO_capa, Capacite::Finie, Capacite::Infinie)};
+    requirements::Fin_Simulation fin;
+    {
+        // The boxes of the run show the ordinary pointer meanwhile.
+        const ui::BusyPointer attente;
+        fin = requirements::Cmd_Simu({shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Achat},
+                                     choix);
+    }
+    if (fin == requirements::Fin_Simulation::Arretee)
+        return;
+    // The dates changed, or were cleared: the grid shows them, and the toolbar offers the
+    // launch only over a schedule.
+    Reaffich();
+    Cache_Boutons();
+}
+
+} // namespace workbench
