@@ -67,7 +67,7 @@ private slots:
 
     // Backward in infinite capacity: confirmed, the line ends on the last working day
     // before its delivery (1 June 2024) and the schedule can be cleared; cancelled, the
-    // old schedule is gone with its dates, and nothing offers to act on it.
+    // old schedule is gone with its dates, and nothing offers to act on it (no launch).
     void echelonnement_data()
     {
         QTest::addColumn<int>("reponse");
@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(lignesVues(), lignes);
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")), charge);
         QCOMPARE(w->Cmd_AnnulSimu->isEnabled(), planifie);
-        QVERIFY(!w->Cmd_OF->isEnabled());
+        // The launch is offered on a schedule only.
+        QCOMPARE(w->Cmd_OF->isEnabled(), planifie);
         QVERIFY(w->Cmd_Simu->isEnabled());
         // The options chosen are kept for the next opening, whatever the answer.
         db::Query q = f().open(f().family().planPath).query(QStringLiteral("SELECT TPAR_Typeplan, TPAR_capa FROM TPAR"));
