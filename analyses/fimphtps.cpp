@@ -180,15 +180,7 @@ void FIMPHTPS::construire()
     grille->addWidget(cadre, 3, 0, 1, 3);
 
     auto *boutons = new QHBoxLayout;
-    const QStringList tags = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
-                              QStringLiteral("Impression avec choix")};
-    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
-    for (short i = 0; i < 3; ++i) {
-        QPushButton *b = forms::Bouton(this, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i), tags.at(i));
-        b->setToolTip(tags.at(i));
-        Cmd_Imprimer << b;
-        boutons->addWidget(b);
-    }
+    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons);
     boutons->addStretch();
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));

@@ -161,16 +161,7 @@ void FIMPOF::construire()
     racine->addWidget(classement);
 
     auto *boutons = new QHBoxLayout;
-    const QStringList tags = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
-                              QStringLiteral("Impression avec choix")};
-    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
-    for (short i = 0; i < 3; ++i) {
-        QPushButton *b = forms::Bouton(this, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i));
-        b->setToolTip(tags.at(i));
-        b->setProperty(shell::Propriete_Tag, tags.at(i));
-        Cmd_Imprimer << b;
-        boutons->addWidget(b);
-    }
+    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons);
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);

@@ -150,17 +150,7 @@ void FIMPServ::construire()
     grille->addWidget(CTX_CodartSel, 6, 1);
 
     auto *boutons = new QHBoxLayout;
-    const QStringList tags = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
-                              QStringLiteral("Impression avec choix")};
-    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
-    for (short i = 0; i < 3; ++i) {
-        QPushButton *b = forms::Bouton(this, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i), tags.at(i));
-        b->setToolTip(tags.at(i));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { Imprimer(i); });
-        Cmd_Imprimer << b;
-        boutons->addWidget(b);
-    }
+    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons, [this](short i) { Imprimer(i); });
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     Cmd_Quitter->setAutoDefault(false);

@@ -80,17 +80,7 @@ void FIMPSUIV::construire()
     grille->addWidget(DBC_NUMAFF, 1, 1, 1, 3);
 
     auto *boutons = new QHBoxLayout;
-    const QStringList tags = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
-                              QStringLiteral("Impression avec choix")};
-    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
-    for (short i = 0; i < 3; ++i) {
-        QPushButton *b = forms::Bouton(this, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i));
-        b->setToolTip(tags.at(i));
-        b->setProperty(shell::Propriete_Tag, tags.at(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Imprimer(i); });
-        Cmd_Imprimer << b;
-        boutons->addWidget(b);
-    }
+    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons, [this](short i) { Imprimer(i); });
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     connect(Cmd_Quitter, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });

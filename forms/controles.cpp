@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,6 +79,22 @@ QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &texte, c
         b->setToolTip(tag);
     }
     return b;
+}
+
+QList<QPushButton *> Boutons_Imprimer(QWidget *parent, QBoxLayout *ligne, const std::function<void(short)> &imprimer)
+{
+    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
+    const QStringList tags = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
+                              QStringLiteral("Impression avec choix")};
+    QList<QPushButton *> boutons;
+    for (short i = 0; i < 3; ++i) {
+        QPushButton *b = Bouton(parent, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i), tags.at(i));
+        if (imprimer)
+            QObject::connect(b, &QPushButton::clicked, parent, [imprimer, i] { imprimer(i); });
+        ligne->addWidget(b);
+        boutons << b;
+    }
+    return boutons;
 }
 
 QLineEdit *Champ(QWidget *parent, const QString &nom, int longueur, int largeur)

@@ -4,8 +4,12 @@
 // sent), and number boxes let only the characters of a number through (a refused key
 // beeps and is swallowed).
 
+#include <QList>
 #include <QString>
 
+#include <functional>
+
+class QBoxLayout;
 class QCheckBox;
 class QEvent;
 class QGroupBox;
@@ -20,6 +24,12 @@ namespace forms {
 // A push button named for the window's code; never the default button, so that Enter
 // stays with the fields. A tag (a rights key) is kept for the rights check.
 QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &texte, const QString &tag = {});
+
+// The three print buttons of a printing window, added to the row: a button's index is the
+// print mode it starts (0 "Aperçu", 1 "Impression par défaut", 2 "Impression avec
+// choix", its tag), which a click hands to imprimer when one is given.
+QList<QPushButton *> Boutons_Imprimer(QWidget *parent, QBoxLayout *ligne,
+                                      const std::function<void(short)> &imprimer = {});
 
 // The macro button of a record window in its box, both named and hidden: the macro
 // player that a click would start is not part of this program yet.

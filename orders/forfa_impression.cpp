@@ -30,16 +30,7 @@ QWidget *FORFA::construireImpression(QWidget *parent)
     groupe->setObjectName(QStringLiteral("Pic_Impression"));
     auto *ligne = new QHBoxLayout(groupe);
     ligne->setContentsMargins(0, 0, 0, 0);
-    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
-    const QStringList aides = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
-                               QStringLiteral("Impression avec choix")};
-    for (short i = 0; i < 3; ++i) {
-        QPushButton *b = forms::Bouton(groupe, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i), aides.at(i));
-        b->setToolTip(aides.at(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Imprimer(i); });
-        ligne->addWidget(b);
-        Cmd_Imprimer << b;
-    }
+    Cmd_Imprimer = forms::Boutons_Imprimer(groupe, ligne, [this](short i) { Imprimer(i); });
     return groupe;
 }
 

@@ -88,16 +88,7 @@ void FRECHMAT::construire()
     grille->setRowStretch(2, 1);
 
     auto *boutons = new QHBoxLayout;
-    const QStringList tags = {QStringLiteral("Aperçu"), QStringLiteral("Impression par défaut"),
-                              QStringLiteral("Impression avec choix")};
-    const QStringList textes = {QStringLiteral("Aperçu"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer...")};
-    for (short i = 0; i < 3; ++i) {
-        QPushButton *b = forms::Bouton(this, QStringLiteral("Cmd_Imprimer_%1").arg(i), textes.at(i), tags.at(i));
-        b->setToolTip(tags.at(i));
-        Cmd_Imprimer << b;
-        boutons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, i] { Imprimer(i); });
-    }
+    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons, [this](short i) { Imprimer(i); });
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);
