@@ -38,7 +38,7 @@ QDate livraisonSouhaitee(const QDate &aujourdhui, const std::optional<double> &d
 
 QString Texte_Commandes_ST_Creees(int nombre)
 {
-    return QString::number(nombre) + QStringLiteral(" Commandes de sous traitance créées");
+    return QString::number(nombre) + shell::TRAD(QStringLiteral(" Commandes de sous traitance créées"));
 }
 
 Resultat_Commandes_ST Cree_Commandes_ST(const Bases_Commandes_ST &bases, const scheduling::Ligne_Plan &ligne,

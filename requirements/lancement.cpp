@@ -246,20 +246,20 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     };
     Resultat_Lancement r;
     // The subcontract orders are written with the order of each line launched.
-    affiche(2, Texte_Creation_Commandes_ST);
-    affiche(3, QStringLiteral("Création des DA pour le stock en cours"));
+    affiche(2, TRAD(Texte_Creation_Commandes_ST));
+    affiche(3, TRAD(QStringLiteral("Création des DA pour le stock en cours")));
     r.demandes = Demandes_Stock(bases, options);
-    affiche(3, QString::number(r.demandes) + QStringLiteral(" DA pour le stock créées"));
-    affiche(4, QStringLiteral("Préparation des OF"));
+    affiche(3, QString::number(r.demandes) + TRAD(QStringLiteral(" DA pour le stock créées")));
+    affiche(4, TRAD(QStringLiteral("Préparation des OF")));
     try {
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
         const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
         const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
         for (const Unite_Lancement &u : unites) {
             if (u.avecOF)
-                affiche(4, QStringLiteral("Création de l'OF ")
+                affiche(4, TRAD(QStringLiteral("Création de l'OF "))
                                + orders::Numero_Apres(orders::Dernier_Numero_OF(bases.plan)).value_or(QString())
-                               + QStringLiteral(" en cours"));
+                               + TRAD(QStringLiteral(" en cours")));
             Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), r);
             if (!r.echec.isEmpty())
                 break;
@@ -270,7 +270,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
         r.echec = QStringLiteral("(OF): ") + e.userMessage();
     }
     affiche(2, Texte_Commandes_ST_Creees(r.commandesST));
-    affiche(4, QString::number(r.ordres) + QStringLiteral(" OF créés"));
+    affiche(4, QString::number(r.ordres) + TRAD(QStringLiteral(" OF créés")));
     return r;
 }
 
