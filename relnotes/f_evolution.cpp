@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -87,6 +88,17 @@ void F_EVOLUTION::resizeEvent(QResizeEvent *event)
     FRM_Choix->setGeometry(0, 0, width(), FRM_Choix->height());
     const int haut = FRM_Choix->isVisibleTo(this) ? FRM_Choix->height() : 0;
     CTX_EVOLUTION->setGeometry(0, haut, width(), height() - haut);
+}
+
+void F_EVOLUTION::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes it like its close box: the menus wait for it, and a station without a
+    // window frame has no close box to click.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void F_EVOLUTION::Activate()

@@ -228,6 +228,9 @@ void TstEvolutions::fenetreSansChoix()
     QCOMPARE(fenetre.CTX_EVOLUTION->geometry().top(), 0);
     fenetre.resize(700, 300);
     QCOMPARE(fenetre.CTX_EVOLUTION->geometry(), QRect(0, 0, 700, 300));
+    // Escape closes it, from the text too.
+    QTest::keyClick(fenetre.CTX_EVOLUTION, Qt::Key_Escape);
+    QVERIFY(!fenetre.isVisible());
 }
 
 void TstEvolutions::fenetreAvecChoix()
