@@ -137,6 +137,8 @@ QLineEdit *Champ_Date(QWidget *parent, const QString &nom, const QString &tag)
 {
     QLineEdit *e = Champ(parent, nom);
     e->setProperty(shell::Propriete_Tag, tag);
+    // A whole date stays readable however tight the window's layout is.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
     Champ_Entree_Tab(e);
     forms::Calendrier_F4(e);
     return e;
