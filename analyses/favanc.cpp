@@ -17,7 +17,7 @@
 #include "shell/twips.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
-#include "tools/boutons_filtre.h"
+#include "tools/liste_articles_filtree.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"
@@ -40,25 +40,6 @@ namespace {
 const QString Raccourci = QStringLiteral("CMD_M_LANC_AVANC");
 const QColor Gris_Entete(0xEE, 0xEE, 0xEE);
 
-// The manufactured articles, code and label, with the four filter buttons below.
-class ListeArticlesAvanc : public forms::ListeChoix {
-public:
-    ListeArticlesAvanc(const db::Database &stock, QWidget *parent)
-        : ListeChoix(QStringLiteral("Frm_listearti"), QStringLiteral("Liste des articles"), parent)
-    {
-        grille()->setObjectName(QStringLiteral("DBG_ListeArti"));
-        boutonFermer()->setObjectName(QStringLiteral("Cmd_FermerListeArti"));
-        boutonFermer()->setToolTip(QStringLiteral("Fermer la fenêtre"));
-        // A list that cannot be read opens empty: the computation tells what is wrong.
-        try {
-            lier(stock, stock::Requete_Articles_Fabriques,
-                 {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 16},
-                  {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 32}});
-        } catch (const db::Error &) {
-        }
-        ajouterSousListe(new tools::BoutonsFiltre(grille(), this));
-    }
-};
 
 } // namespace
 
@@ -137,7 +118,8 @@ Favanc::Favanc(QWidget *parent) : QWidget(parent)
     layout->addWidget(Frm_Boutons_Barre);
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
-    Frm_listearti = new ListeArticlesAvanc(shell::Bases.Base_Stock, this);
+    Frm_listearti = new tools::ListeArticlesFiltree(shell::Bases.Base_Stock, stock::Requete_Articles_Fabriques, QStringLiteral("Frm_listearti"),
+                                                 QStringLiteral("Cmd_FermerListeArti"), this);
     Frm_listearti->hide();
 
     resize(shell::Twips_Vers_Pixels(11925), shell::Twips_Vers_Pixels(8565));

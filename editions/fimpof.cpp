@@ -20,7 +20,7 @@
 #include "stock/ouvre_stock.h"
 #include "techdata/codecompose.h"
 #include "techdata/fcompart.h"
-#include "tools/boutons_filtre.h"
+#include "tools/liste_articles_filtree.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"
@@ -41,27 +41,6 @@ using shell::TRAD;
 
 namespace {
 
-// FRM1_ListeArti: the manufactured articles in code order, code and label, with the four
-// filter buttons below.
-class ListeArticlesFimpof : public forms::ListeChoix {
-public:
-    ListeArticlesFimpof(const db::Database &stock, QWidget *parent)
-        : ListeChoix(QStringLiteral("FRM1_ListeArti"), QStringLiteral("Liste des articles"), parent)
-    {
-        grille()->setObjectName(QStringLiteral("DBG_ListeArti"));
-        boutonFermer()->setObjectName(QStringLiteral("Cmd_Fermer"));
-        boutonFermer()->setToolTip(QStringLiteral("Fermer la fenêtre"));
-        // A list that cannot be read opens empty: the print tells what is wrong.
-        try {
-            lier(stock, stock::Requete_Articles_Fabriques,
-                 {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 16},
-                  {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 32}});
-        } catch (const db::Error &) {
-        }
-        ajouterSousListe(new tools::BoutonsFiltre(grille(), this));
-    }
-};
-
 QLineEdit *Champ_Fimpof(QWidget *parent, const QString &nom, int longueur = 0)
 {
     QLineEdit *champ = forms::Champ(parent, nom, longueur);
@@ -78,7 +57,8 @@ FIMPOF::FIMPOF(QWidget *parent) : QDialog(parent)
     // Fixed border, no system menu, no minimise or maximise box: the quit button closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     construire();
-    FRM1_ListeArti = new ListeArticlesFimpof(shell::Bases.Base_Stock, this);
+    FRM1_ListeArti = new tools::ListeArticlesFiltree(shell::Bases.Base_Stock, stock::Requete_Articles_Fabriques, QStringLiteral("FRM1_ListeArti"),
+                                                 QStringLiteral("Cmd_Fermer"), this);
     FRM1_ListeArti->hide();
     shell::Trad_Form(this);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));

@@ -14,7 +14,7 @@
 #include "shell/traduction.h"
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
-#include "tools/boutons_filtre.h"
+#include "tools/liste_articles_filtree.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"
@@ -30,30 +30,6 @@
 namespace workbench {
 
 using shell::TRAD;
-
-namespace {
-
-// Every article of the stock, code and label, with the four list tools below.
-class ListeArticlesRecherche : public forms::ListeChoix {
-public:
-    ListeArticlesRecherche(const db::Database &stock, QWidget *parent)
-        : ListeChoix(QStringLiteral("FRM1_ListeArti"), QStringLiteral("Liste des articles"), parent)
-    {
-        grille()->setObjectName(QStringLiteral("DBG_ListeArti"));
-        boutonFermer()->setObjectName(QStringLiteral("Cmd_FermerArti"));
-        boutonFermer()->setToolTip(QStringLiteral("Fermer la fenêtre"));
-        // A list that cannot be read opens empty: the print tells what is wrong.
-        try {
-            lier(stock, stock::Requete_Articles_OF,
-                 {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 16},
-                  {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 32}});
-        } catch (const db::Error &) {
-        }
-        ajouterSousListe(new tools::BoutonsFiltre(grille(), this));
-    }
-};
-
-} // namespace
 
 FRECHMAT::FRECHMAT(QWidget *parent) : QDialog(parent)
 {
@@ -94,7 +70,8 @@ void FRECHMAT::construire()
     boutons->addWidget(Cmd_Quitter);
     grille->addLayout(boutons, 3, 0);
 
-    FRM1_ListeArti = new ListeArticlesRecherche(shell::Bases.Base_Stock, this);
+    FRM1_ListeArti = new tools::ListeArticlesFiltree(shell::Bases.Base_Stock, stock::Requete_Articles_OF, QStringLiteral("FRM1_ListeArti"),
+                                                 QStringLiteral("Cmd_FermerArti"), this);
     FRM1_ListeArti->hide();
     FRM1_ListeArti->raise();
 
