@@ -46,6 +46,11 @@ QComboBox *Combo_Htps(QWidget *parent, const QString &nom, const QStringList &ti
     combo->setObjectName(nom);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The width comes from the layout, not from the rows: a long job line never squeezes
+    // its neighbours, an empty list is as wide as a filled one.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(20);
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *modele = new QStandardItemModel(0, int(titres.size()), combo);
     modele->setHorizontalHeaderLabels(titres);
     combo->setModel(modele);
@@ -105,6 +110,14 @@ int Ligne_Du_Code_Htps(const QComboBox *combo, const QString &texte)
     return -1;
 }
 
+// A small button beside a field: the date picker's "..." or a list's "X".
+QPushButton *Petit_Bouton_Htps(QWidget *parent, const QString &nom, const QString &texte)
+{
+    QPushButton *b = forms::Bouton(parent, nom, texte);
+    b->setFixedWidth(28);
+    return b;
+}
+
 } // namespace
 
 FIMPHTPS::FIMPHTPS(QWidget *parent) : QDialog(parent)
@@ -123,7 +136,9 @@ FIMPHTPS::FIMPHTPS(QWidget *parent) : QDialog(parent)
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
     connecter();
     BXO_AFFOF_3->setChecked(true);
+    // Without a scope neither list adds a condition: both stay shut, not only the job list.
     DBC_AFF->setEnabled(false);
+    DBC_OF->setEnabled(false);
     CMD_ClearAff->hide();
     shell::Centre_Ecran(this, QSize(560, 420));
 }
@@ -133,8 +148,8 @@ void FIMPHTPS::construire()
     auto *grille = new QGridLayout(this);
     CTX_DATE = {forms::Champ_Date(this, QStringLiteral("CTX_DATE_0"), {}),
                 forms::Champ_Date(this, QStringLiteral("CTX_DATE_1"), {})};
-    Cmd_Cal_Date = forms::Bouton(this, QStringLiteral("Cmd_Cal_Date"), QStringLiteral("..."));
-    fpBtn1 = forms::Bouton(this, QStringLiteral("fpBtn1"), QStringLiteral("..."));
+    Cmd_Cal_Date = Petit_Bouton_Htps(this, QStringLiteral("Cmd_Cal_Date"), QStringLiteral("..."));
+    fpBtn1 = Petit_Bouton_Htps(this, QStringLiteral("fpBtn1"), QStringLiteral("..."));
     auto *periode = new QHBoxLayout;
     periode->addWidget(forms::Etiquette(this, {}, QStringLiteral("Période du")));
     periode->addWidget(CTX_DATE[0]);
@@ -147,12 +162,12 @@ void FIMPHTPS::construire()
 
     DBC_OPE = Combo_Htps(this, QStringLiteral("DBC_OPE"),
                          {QStringLiteral("Code"), QStringLiteral("NOM"), QStringLiteral("Prénom")});
-    CMD_ClearOpe = forms::Bouton(this, QStringLiteral("CMD_ClearOpe"), QStringLiteral("X"));
+    CMD_ClearOpe = Petit_Bouton_Htps(this, QStringLiteral("CMD_ClearOpe"), QStringLiteral("X"));
     grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("Opérateur")), 1, 0);
     grille->addWidget(DBC_OPE, 1, 1);
     grille->addWidget(CMD_ClearOpe, 1, 2);
     DBC_SEC = Combo_Htps(this, QStringLiteral("DBC_SEC"), {QStringLiteral("Code"), QStringLiteral("Libellé")});
-    CMD_ClearSec = forms::Bouton(this, QStringLiteral("CMD_ClearSec"), QStringLiteral("X"));
+    CMD_ClearSec = Petit_Bouton_Htps(this, QStringLiteral("CMD_ClearSec"), QStringLiteral("X"));
     grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("Section")), 2, 0);
     grille->addWidget(DBC_SEC, 2, 1);
     grille->addWidget(CMD_ClearSec, 2, 2);
@@ -166,8 +181,13 @@ void FIMPHTPS::construire()
     BXO_AFFOF_3->setObjectName(QStringLiteral("BXO_AFFOF_3"));
     DBC_OF = Combo_Htps(cadre, QStringLiteral("DBC_OF"), {QStringLiteral("OF")});
     DBC_AFF = Combo_Htps(cadre, QStringLiteral("DBC_AFF"), {QStringLiteral("Affaire")});
-    CMD_ClearAff = forms::Bouton(cadre, QStringLiteral("CMD_ClearAff"), QStringLiteral("X"));
+    CMD_ClearAff = Petit_Bouton_Htps(cadre, QStringLiteral("CMD_ClearAff"), QStringLiteral("X"));
     CMD_ClearAff->setToolTip(QStringLiteral("Effacer la sélection"));
+    // The clear button keeps its room while hidden: the lists keep their width whichever
+    // scope is chosen.
+    QSizePolicy garde = CMD_ClearAff->sizePolicy();
+    garde.setRetainSizeWhenHidden(true);
+    CMD_ClearAff->setSizePolicy(garde);
     auto *portee = new QGridLayout;
     portee->addWidget(BXO_AFFOF_0, 0, 0);
     portee->addWidget(DBC_OF, 0, 1);
@@ -175,9 +195,12 @@ void FIMPHTPS::construire()
     portee->addWidget(DBC_AFF, 1, 1);
     portee->addWidget(CMD_ClearAff, 1, 2);
     portee->addWidget(BXO_AFFOF_3, 2, 0);
+    portee->setColumnStretch(1, 1);
     delete cadre->layout();
     cadre->setLayout(portee);
     grille->addWidget(cadre, 3, 0, 1, 3);
+    grille->setColumnStretch(1, 1);
+    grille->setRowStretch(4, 1);
 
     auto *boutons = new QHBoxLayout;
     Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons);
@@ -185,7 +208,7 @@ void FIMPHTPS::construire()
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);
-    grille->addLayout(boutons, 4, 0, 1, 3);
+    grille->addLayout(boutons, 5, 0, 1, 3);
 }
 
 void FIMPHTPS::connecter()
@@ -242,6 +265,7 @@ void FIMPHTPS::choixPortee()
             Remplit_Combo_Htps(DBC_OF, {});
             Remplit_Combo_Htps(DBC_AFF, {});
             DBC_AFF->setEnabled(false);
+            DBC_OF->setEnabled(false);
         }
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
