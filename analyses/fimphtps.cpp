@@ -17,6 +17,7 @@
 #include "tools/f_rpt.h"
 #include "tools/macros.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
@@ -62,6 +64,10 @@ QComboBox *Combo_Htps(QWidget *parent, const QString &nom, const QStringList &ti
         vue->header()->setStretchLastSection(true);
         combo->setView(vue);
         vue->setMinimumWidth(420);
+    } else {
+        // A line of one column opens on its start, however long it is.
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                         [combo] { combo->lineEdit()->setCursorPosition(0); });
     }
     return combo;
 }
@@ -78,6 +84,13 @@ void Remplit_Combo_Htps(QComboBox *combo, const QList<QStringList> &lignes)
     }
     combo->setCurrentIndex(-1);
     combo->clearEditText();
+    // The drop-down of a one-column list is as wide as its longest line: a job's line
+    // (number, customer, label) is read whole, not cut in its middle.
+    if (modele->columnCount() == 1) {
+        QAbstractItemView *vue = combo->view();
+        vue->setMinimumWidth(vue->sizeHintForColumn(0) + vue->verticalScrollBar()->sizeHint().width()
+                             + 2 * vue->frameWidth() + 8);
+    }
 }
 
 QList<QStringList> Lignes_Htps(const db::Database &base, const QString &sql)

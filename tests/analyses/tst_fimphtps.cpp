@@ -11,6 +11,7 @@
 #include "support/runstate.h"
 #include "tools/f_rpt.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -116,6 +117,9 @@ private slots:
         w->BXO_AFFOF_1->click();
         QVERIFY(w->DBC_AFF->isEnabled() && !w->DBC_OF->isEnabled());
         QCOMPARE(w->DBC_AFF->itemText(0), "A0001            PROD");
+        // The drop-down shows a whole line.
+        QVERIFY(w->DBC_AFF->view()->minimumWidth()
+                > w->DBC_AFF->view()->fontMetrics().horizontalAdvance(w->DBC_AFF->itemText(0)));
     }
 
     // Each scope opens its own list only; without a scope neither list can be typed in.
