@@ -327,6 +327,15 @@ bool FIMPHTPS::eventFilter(QObject *objet, QEvent *event)
     return QDialog::eventFilter(objet, event);
 }
 
+void FIMPHTPS::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 std::optional<Selection_Historique> FIMPHTPS::Selection()
 {
     const auto refuse = [](QWidget *liste) -> std::optional<Selection_Historique> {

@@ -178,6 +178,16 @@ private slots:
         QVERIFY(m_pdf.isEmpty());
     }
 
+    // Only "Quitter" closes the window: Escape leaves it open.
+    void echap()
+    {
+        w = std::make_unique<FIMPHTPS>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+    }
+
     void dateIncorrecte()
     {
         w = std::make_unique<FIMPHTPS>();
