@@ -17,6 +17,7 @@
 #include "tools/f_rpt.h"
 #include "tools/macros.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
@@ -46,6 +48,11 @@ QComboBox *Combo_Htps(QWidget *parent, const QString &nom, const QStringList &ti
     combo->setObjectName(nom);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The width comes from the layout, not from the rows: a long job line never squeezes
+    // its neighbours, an empty list is as wide as a filled one.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(20);
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *modele = new QStandardItemModel(0, int(titres.size()), combo);
     modele->setHorizontalHeaderLabels(titres);
     combo->setModel(modele);
@@ -57,6 +64,10 @@ QComboBox *Combo_Htps(QWidget *parent, const QString &nom, const QStringList &ti
         vue->header()->setStretchLastSection(true);
         combo->setView(vue);
         vue->setMinimumWidth(420);
+    } else {
+        // A line of one column opens on its start, however long it is.
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                         [combo] { combo->lineEdit()->setCursorPosition(0); });
     }
     return combo;
 }
@@ -73,6 +84,13 @@ void Remplit_Combo_Htps(QComboBox *combo, const QList<QStringList> &lignes)
     }
     combo->setCurrentIndex(-1);
     combo->clearEditText();
+    // The drop-down of a one-column list is as wide as its longest line: a job's line
+    // (number, customer, label) is read whole, not cut in its middle.
+    if (modele->columnCount() == 1) {
+        QAbstractItemView *vue = combo->view();
+        vue->setMinimumWidth(vue->sizeHintForColumn(0) + vue->verticalScrollBar()->sizeHint().width()
+                             + 2 * vue->frameWidth() + 8);
+    }
 }
 
 QList<QStringList> Lignes_Htps(const db::Database &base, const QString &sql)
@@ -105,6 +123,14 @@ int Ligne_Du_Code_Htps(const QComboBox *combo, const QString &texte)
     return -1;
 }
 
+// A small button beside a field: the date picker's "..." or a list's "X".
+QPushButton *Petit_Bouton_Htps(QWidget *parent, const QString &nom, const QString &texte)
+{
+    QPushButton *b = forms::Bouton(parent, nom, texte);
+    b->setFixedWidth(28);
+    return b;
+}
+
 } // namespace
 
 FIMPHTPS::FIMPHTPS(QWidget *parent) : QDialog(parent)
@@ -123,7 +149,9 @@ FIMPHTPS::FIMPHTPS(QWidget *parent) : QDialog(parent)
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
     connecter();
     BXO_AFFOF_3->setChecked(true);
+    // Without a scope neither list adds a condition: both stay shut, not only the job list.
     DBC_AFF->setEnabled(false);
+    DBC_OF->setEnabled(false);
     CMD_ClearAff->hide();
     shell::Centre_Ecran(this, QSize(560, 420));
 }
@@ -133,8 +161,8 @@ void FIMPHTPS::construire()
     auto *grille = new QGridLayout(this);
     CTX_DATE = {forms::Champ_Date(this, QStringLiteral("CTX_DATE_0"), {}),
                 forms::Champ_Date(this, QStringLiteral("CTX_DATE_1"), {})};
-    Cmd_Cal_Date = forms::Bouton(this, QStringLiteral("Cmd_Cal_Date"), QStringLiteral("..."));
-    fpBtn1 = forms::Bouton(this, QStringLiteral("fpBtn1"), QStringLiteral("..."));
+    Cmd_Cal_Date = Petit_Bouton_Htps(this, QStringLiteral("Cmd_Cal_Date"), QStringLiteral("..."));
+    fpBtn1 = Petit_Bouton_Htps(this, QStringLiteral("fpBtn1"), QStringLiteral("..."));
     auto *periode = new QHBoxLayout;
     periode->addWidget(forms::Etiquette(this, {}, QStringLiteral("Période du")));
     periode->addWidget(CTX_DATE[0]);
@@ -147,12 +175,12 @@ void FIMPHTPS::construire()
 
     DBC_OPE = Combo_Htps(this, QStringLiteral("DBC_OPE"),
                          {QStringLiteral("Code"), QStringLiteral("NOM"), QStringLiteral("Prénom")});
-    CMD_ClearOpe = forms::Bouton(this, QStringLiteral("CMD_ClearOpe"), QStringLiteral("X"));
+    CMD_ClearOpe = Petit_Bouton_Htps(this, QStringLiteral("CMD_ClearOpe"), QStringLiteral("X"));
     grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("Opérateur")), 1, 0);
     grille->addWidget(DBC_OPE, 1, 1);
     grille->addWidget(CMD_ClearOpe, 1, 2);
     DBC_SEC = Combo_Htps(this, QStringLiteral("DBC_SEC"), {QStringLiteral("Code"), QStringLiteral("Libellé")});
-    CMD_ClearSec = forms::Bouton(this, QStringLiteral("CMD_ClearSec"), QStringLiteral("X"));
+    CMD_ClearSec = Petit_Bouton_Htps(this, QStringLiteral("CMD_ClearSec"), QStringLiteral("X"));
     grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("Section")), 2, 0);
     grille->addWidget(DBC_SEC, 2, 1);
     grille->addWidget(CMD_ClearSec, 2, 2);
@@ -166,8 +194,13 @@ void FIMPHTPS::construire()
     BXO_AFFOF_3->setObjectName(QStringLiteral("BXO_AFFOF_3"));
     DBC_OF = Combo_Htps(cadre, QStringLiteral("DBC_OF"), {QStringLiteral("OF")});
     DBC_AFF = Combo_Htps(cadre, QStringLiteral("DBC_AFF"), {QStringLiteral("Affaire")});
-    CMD_ClearAff = forms::Bouton(cadre, QStringLiteral("CMD_ClearAff"), QStringLiteral("X"));
+    CMD_ClearAff = Petit_Bouton_Htps(cadre, QStringLiteral("CMD_ClearAff"), QStringLiteral("X"));
     CMD_ClearAff->setToolTip(QStringLiteral("Effacer la sélection"));
+    // The clear button keeps its room while hidden: the lists keep their width whichever
+    // scope is chosen.
+    QSizePolicy garde = CMD_ClearAff->sizePolicy();
+    garde.setRetainSizeWhenHidden(true);
+    CMD_ClearAff->setSizePolicy(garde);
     auto *portee = new QGridLayout;
     portee->addWidget(BXO_AFFOF_0, 0, 0);
     portee->addWidget(DBC_OF, 0, 1);
@@ -175,9 +208,12 @@ void FIMPHTPS::construire()
     portee->addWidget(DBC_AFF, 1, 1);
     portee->addWidget(CMD_ClearAff, 1, 2);
     portee->addWidget(BXO_AFFOF_3, 2, 0);
+    portee->setColumnStretch(1, 1);
     delete cadre->layout();
     cadre->setLayout(portee);
     grille->addWidget(cadre, 3, 0, 1, 3);
+    grille->setColumnStretch(1, 1);
+    grille->setRowStretch(4, 1);
 
     auto *boutons = new QHBoxLayout;
     Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons);
@@ -185,7 +221,7 @@ void FIMPHTPS::construire()
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);
-    grille->addLayout(boutons, 4, 0, 1, 3);
+    grille->addLayout(boutons, 5, 0, 1, 3);
 }
 
 void FIMPHTPS::connecter()
@@ -242,6 +278,7 @@ void FIMPHTPS::choixPortee()
             Remplit_Combo_Htps(DBC_OF, {});
             Remplit_Combo_Htps(DBC_AFF, {});
             DBC_AFF->setEnabled(false);
+            DBC_OF->setEnabled(false);
         }
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
@@ -288,6 +325,15 @@ bool FIMPHTPS::eventFilter(QObject *objet, QEvent *event)
         dateLue(static_cast<QLineEdit *>(objet));
     }
     return QDialog::eventFilter(objet, event);
+}
+
+void FIMPHTPS::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 std::optional<Selection_Historique> FIMPHTPS::Selection()

@@ -49,6 +49,8 @@ public:
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override;
+    // The window has no close box: Escape does not close it either, only "Quitter" does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void construire();

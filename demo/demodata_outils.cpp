@@ -56,13 +56,16 @@ void ecrireOutils(Ecrivain &plan, const Modele &m)
                         QStringLiteral("Intervention sur mesure")});
         }
 
-    // The open orders' levels, from the kind of article they make.
+    // The open orders' levels, from the kind of article they make. The deeper-level orders
+    // were opened in the order window, which writes their state as an empty text: the pick
+    // list, which passes over a Null state, takes them with the finished product after them.
     for (const Ordre &o : m.ordres) {
         if (o.etat == u"T" || !m.indexArticles.contains(o.article))
             continue;
         const int niveau = Niveau_Genre(m.articles.at(m.indexArticles.value(o.article)).genre);
         if (niveau > 0)
-            plan.base().execute(QStringLiteral("UPDATE TOFA SET TOFA_NIV = ? WHERE TOFA_NumOF = ?"),
+            plan.base().execute(QStringLiteral("UPDATE TOFA SET TOFA_NIV = ?, TOFA_EtatCloture = "
+                                               "coalesce(TOFA_EtatCloture, '') WHERE TOFA_NumOF = ?"),
                                 {niveau, o.numOF});
     }
 }

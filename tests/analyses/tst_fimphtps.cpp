@@ -11,6 +11,7 @@
 #include "support/runstate.h"
 #include "tools/f_rpt.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -116,6 +117,41 @@ private slots:
         w->BXO_AFFOF_1->click();
         QVERIFY(w->DBC_AFF->isEnabled() && !w->DBC_OF->isEnabled());
         QCOMPARE(w->DBC_AFF->itemText(0), "A0001            PROD");
+        // The drop-down shows a whole line.
+        QVERIFY(w->DBC_AFF->view()->minimumWidth()
+                > w->DBC_AFF->view()->fontMetrics().horizontalAdvance(w->DBC_AFF->itemText(0)));
+    }
+
+    // Each scope opens its own list only; without a scope neither list can be typed in.
+    // Whichever scope is chosen, both lists keep the width they had at the start.
+    void portees_data()
+    {
+        QTest::addColumn<int>("portee");
+        QTest::addColumn<bool>("of");
+        QTest::addColumn<bool>("affaire");
+        QTest::addColumn<bool>("effacer");
+        QTest::newRow("one order") << 0 << true << false << true;
+        QTest::newRow("a standard job") << 1 << false << true << true;
+        QTest::newRow("no selection") << 3 << false << false << false;
+    }
+    void portees()
+    {
+        QFETCH(int, portee);
+        w = std::make_unique<FIMPHTPS>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(!w->DBC_OF->isEnabled());
+        const int largeurOF = w->DBC_OF->width(), largeurAff = w->DBC_AFF->width();
+        QVERIFY(largeurAff >= w->DBC_AFF->fontMetrics().horizontalAdvance(QString(20, u'x')));
+        // From another scope first, so that each one is reached by a change.
+        (portee == 1 ? w->BXO_AFFOF_0 : w->BXO_AFFOF_1)->click();
+        (portee == 0 ? w->BXO_AFFOF_0 : portee == 1 ? w->BXO_AFFOF_1 : w->BXO_AFFOF_3)->click();
+        QTest::qWait(0);
+        QTEST(w->DBC_OF->isEnabled(), "of");
+        QTEST(w->DBC_AFF->isEnabled(), "affaire");
+        QTEST(w->CMD_ClearAff->isVisible(), "effacer");
+        QCOMPARE(w->DBC_OF->width(), largeurOF);
+        QCOMPARE(w->DBC_AFF->width(), largeurAff);
     }
 
     // Inputs refused before anything is copied.
@@ -140,6 +176,16 @@ private slots:
         QCOMPARE(prompts().texts(), QStringList{message});
         QCOMPARE(lignes(), 0);
         QVERIFY(m_pdf.isEmpty());
+    }
+
+    // Only "Quitter" closes the window: Escape leaves it open.
+    void echap()
+    {
+        w = std::make_unique<FIMPHTPS>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
     }
 
     void dateIncorrecte()

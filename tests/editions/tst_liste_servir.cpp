@@ -41,6 +41,19 @@ class tst_liste_servir : public QObject {
         return l;
     }
 
+    static fixture::Champs ordre(const QString &num, int niv, const db::Value &etat, const QDate &debut)
+    {
+        return fixture::Champs{{"TOFA_NumOF", num},       {"TOFA_CodArt", "PF" + num.right(2)},
+                               {"TOFA_IMPUT", "A0001"},    {"TOFA_NIV", niv},
+                               {"TOFA_EtatCloture", etat}, {"TOFA_DebPrev", debut},
+                               {"TOFA_Date", QDate(2024, 1, 1)}};
+    }
+    static fixture::Champs ligne(const QString &of, const QString &comp, double res, const QString &poste)
+    {
+        return fixture::Champs{{"TOFA_MAT_NUMOF", of}, {"TOFA_MAT_CODART", comp}, {"TOFA_MAT_QTE", 10.0},
+                               {"TOFA_MAT_QTERES", res}, {"TOFA_MAT_POSTE", poste}};
+    }
+
 private slots:
     void init()
     {
@@ -60,22 +73,12 @@ private slots:
                                                  article("BARRE", "F", "B1", "P3", false),
                                                  article("PEINT", "A", "A1", "P2", true),
                                                  article("JOINT", "A", db::Value(), "", false)});
-        const auto ordre = [](const QString &num, int niv, const db::Value &etat, const QDate &debut) {
-            return fixture::Champs{{"TOFA_NumOF", num},         {"TOFA_CodArt", "PF" + num.right(2)},
-                                   {"TOFA_IMPUT", "A0001"},      {"TOFA_NIV", niv},
-                                   {"TOFA_EtatCloture", etat},   {"TOFA_DebPrev", debut},
-                                   {"TOFA_Date", QDate(2024, 1, 1)}};
-        };
         m_famille->insert(f.planPath, "TOFA",
                           QList<fixture::Champs>{ordre("000011", 2, "", QDate(2024, 5, 1)),
                                                  ordre("000012", 1, "P", QDate(2024, 5, 10)),
                                                  ordre("000013", 0, "", QDate(2024, 5, 20)),
                                                  ordre("000014", 0, "T", QDate(2024, 5, 1)),
                                                  ordre("000015", 0, db::Value(), QDate(2024, 5, 1))});
-        const auto ligne = [](const QString &of, const QString &comp, double res, const QString &poste) {
-            return fixture::Champs{{"TOFA_MAT_NUMOF", of}, {"TOFA_MAT_CODART", comp}, {"TOFA_MAT_QTE", 10.0},
-                                   {"TOFA_MAT_QTERES", res}, {"TOFA_MAT_POSTE", poste}};
-        };
         m_famille->insert(f.planPath, "TOFA_MAT",
                           QList<fixture::Champs>{ligne("000013", "VIS", 5, "S1"), ligne("000013", "ECROU", 3, "S2"),
                                                  ligne("000013", "TOLE", 2, "S1"), ligne("000013", "BARRE", 1, "S1"),
@@ -168,6 +171,45 @@ private slots:
         b.locale.execute("INSERT INTO " + b.locale.table("TMP_IMPOF") + " (NumOF, CodFils) VALUES ('999999', 'VIEUX')");
         Demande_Servir d{Choix_Servir(choix), numOF, niveau, poste, avant, {filtres[0], filtres[1], filtres[2]}};
         QCOMPARE(Prepare_Liste_Servir(b, d), attendues.size());
+        QCOMPARE(lignes(b), attendues);
+    }
+
+    // An order whose state is Null (launched, never saved from the order window) is no
+    // open order for the lists and the station option: the finished product's walk passes
+    // over it without stopping, the station leaves it out. Typed by number under "OF" it
+    // is printed, as a closed order is: that option asks nothing of the state.
+    void etat_nul_data()
+    {
+        QTest::addColumn<int>("choix");
+        QTest::addColumn<QString>("numOF");
+        QTest::addColumn<QStringList>("attendues");
+        QTest::newRow("finished product, Null order passed over")
+            << 1 << "000018" << QStringList{"000018:VIS", "000016:ECROU"};
+        QTest::newRow("Null order typed") << 2 << "000017" << QStringList{"000017:VIS"};
+        QTest::newRow("closed order typed") << 2 << "000014" << QStringList{"000014:VIS"};
+        QTest::newRow("station, Null orders left out")
+            << 3 << "" << QStringList{"000011:ECROU", "000012:VIS",   "000013:VIS",  "000013:BARRE",
+                                      "000013:ECROU", "000016:ECROU", "000018:VIS"};
+    }
+    void etat_nul()
+    {
+        QFETCH(int, choix);
+        QFETCH(QString, numOF);
+        QFETCH(QStringList, attendues);
+        const demo::Family &f = m_famille->family();
+        m_famille->insert(f.planPath, "TOFA",
+                          QList<fixture::Champs>{ordre("000016", 1, "", QDate(2024, 6, 1)),
+                                                 ordre("000017", 2, db::Value(), QDate(2024, 6, 1)),
+                                                 ordre("000018", 0, "", QDate(2024, 6, 1))});
+        m_famille->insert(f.planPath, "TOFA_MAT",
+                          QList<fixture::Champs>{ligne("000016", "ECROU", 2, "S2"), ligne("000017", "VIS", 1, "S1"),
+                                                 ligne("000018", "VIS", 1, "S1")});
+        const Bases_Servir b = bases();
+        QStringList ouverts;
+        for (const orders::Ordre_Ouvert &o : orders::Ordres_Ouverts(b.plan, false))
+            ouverts << o.numOF;
+        QCOMPARE(ouverts, (QStringList{"000011", "000012", "000013", "000016", "000018"}));
+        QCOMPARE(Prepare_Liste_Servir(b, {Choix_Servir(choix), numOF, 0, {}, {}, {}}), attendues.size());
         QCOMPARE(lignes(b), attendues);
     }
 
