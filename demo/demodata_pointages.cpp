@@ -3,10 +3,12 @@
 // interruption markers of the operator and of another one inside a clocking, a section
 // that TSEC does not know, codes padded with blanks as the clocking terminal writes
 // them. An order of the first articles is left without clockings, a closed order has
-// some all the same, and one more article keeps its open orders but loses its routing.
+// some all the same, and one more article, which no plan holds, keeps its open orders but
+// loses its routing.
 
 #include "demo/demodata_modele.h"
 
+#include <QMultiHash>
 #include <QSet>
 #include <cmath>
 
@@ -66,6 +68,31 @@ private:
     QSet<QString> m_cles;
 };
 
+// The articles a plan may hold: those of the job lines and those kept above a minimum
+// stock, with everything their bills hold. The launch wants a routing for each of them.
+QSet<QString> planifiables(const Modele &m)
+{
+    QStringList aVoir;
+    for (const Affaire &a : m.affaires)
+        for (const LigneAffaire &l : a.lignes)
+            aVoir.append(l.article);
+    for (const Article &a : m.articles)
+        if (a.stkMin > 0)
+            aVoir.append(a.code);
+    QMultiHash<QString, QString> composants;
+    for (const Lien &l : m.liens)
+        composants.insert(l.pere, l.fils);
+    QSet<QString> vus;
+    while (!aVoir.isEmpty()) {
+        const QString code = aVoir.takeLast();
+        if (!vus.contains(code)) {
+            vus.insert(code);
+            aVoir += composants.values(code);
+        }
+    }
+    return vus;
+}
+
 } // namespace
 
 void construirePointages(Modele &m)
@@ -88,9 +115,12 @@ void construirePointages(Modele &m)
                 suivis.append(it.key());
                 ordresSuivis += it.value().size();
             }
+    // The article losing its routing is one no plan holds: the launch would stop on it.
+    const QSet<QString> auPlan = planifiables(m);
     QString sansGamme;
     for (auto it = ouverts.cbegin(); it != ouverts.cend() && sansGamme.isEmpty(); ++it)
-        if (gammes.contains(it.key()) && !suivis.contains(it.key()) && !clotures.contains(it.key()))
+        if (gammes.contains(it.key()) && !suivis.contains(it.key()) && !clotures.contains(it.key())
+            && !auPlan.contains(it.key()))
             sansGamme = it.key();
     // The order window writes an open order's state as an empty text: the orders clocked
     // on are such orders (an order whose state is Null is passed over by the progress).

@@ -78,7 +78,9 @@ void ecrireParametres(Ecrivain &plan, EntreeProduits entree)
                      QStringLiteral("Plan client"), QStringLiteral("Lot matière"), QStringLiteral("Traitement"),
                      true, true, false, true, true, true, true, false, false, true, true, false, true,
                      entree == EntreeProduits::AuPrixDeRevient, false, false, QStringLiteral("A"), QStringLiteral("A"), true, QStringLiteral("O"),
-                     QStringLiteral("F"), false, QStringLiteral("O"), QStringLiteral("F"), 60, 4, 240.0,
+                     // Kits are made on their parent's line, without a routing of their own:
+                     // by default the launch asks none of the lines below the direct needs.
+                     QStringLiteral("F"), true, QStringLiteral("O"), QStringLiteral("F"), 60, 4, 240.0,
                      tauxJour[0], tauxJour[1], tauxJour[2], tauxJour[3], tauxJour[4], tauxJour[5], tauxJour[6]});
 }
 

@@ -109,7 +109,7 @@ private:
             return arrete(TRAD(QStringLiteral("Erreur interne: La section ")) + op.codSec +
                           TRAD(QStringLiteral(" n'existe plus !!!")));
         if (section->capa == 0)
-            m_planif.avertissements.append(Message_Capacite_Zero(section->codSec));
+            Avertit_Capacite_Zero(m_planif.avertissements, section->codSec);
         if (op.estCycle())
             return cycle(ligne, op, *section);
         if (section->capa == 0)

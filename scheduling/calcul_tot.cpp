@@ -83,7 +83,7 @@ private:
     void placeOperation(const Ligne_Plan &ligne, const Operation_Planif &op, const Section_Planif &sec)
     {
         if (sec.capa == 0)
-            m_resultat.avertissements.append(Message_Capacite_Zero(sec.codSec));
+            Avertit_Capacite_Zero(m_resultat.avertissements, sec.codSec);
         if (op.estCycle()) {
             placeCycle(ligne, op, sec);
         } else if (sec.capa != 0) {

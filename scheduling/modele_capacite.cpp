@@ -118,4 +118,11 @@ QString Message_Capacite_Zero(const QString &codSec)
            shell::TRAD(QStringLiteral(" a une capacité à 0, ce qui peut empêcher la création des OF"));
 }
 
+void Avertit_Capacite_Zero(QStringList &avertissements, const QString &codSec)
+{
+    const QString texte = Message_Capacite_Zero(codSec);
+    if (!avertissements.contains(texte))
+        avertissements.append(texte);
+}
+
 } // namespace scheduling

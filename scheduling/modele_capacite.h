@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace scheduling {
 
@@ -90,7 +91,10 @@ int Jour_Semaine(const QDate &jour);
 // date moves; a character that is no digit reads as 0. Empty or blank: the day itself.
 QDate Regle_Jours(Sens_Planif sens, const QDate &jour, const QString &joursCycle);
 
-// The warning shown once per operation on a section without capacity.
+// The warning about a section without capacity.
 QString Message_Capacite_Zero(const QString &codSec);
+// Adds that warning to a run's list unless the section was already told: one box per
+// operation met would repeat the same text for every line that passes there.
+void Avertit_Capacite_Zero(QStringList &avertissements, const QString &codSec);
 
 } // namespace scheduling

@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "requirements/lancement.h"
 #include "scheduling/charge_lancement.h"
+#include "scheduling/plan_lignes.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/ouvre_stock.h"
@@ -38,17 +39,22 @@ void FPLAN::Lance_OF()
     // The common and purchasing data bases are open only when their product is configured.
     const requirements::Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
                                               shell::Bases.Base_Achat, shell::Bases.Base_Locale};
+    const bool visiblesSeules = BXO_LANCVIS.at(0)->isChecked();
     try {
         if (!scheduling::Charge_Existe(bases.plan)) {
             ui::msg(TRAD(QStringLiteral("Le planning n'est pas échelonné : aucun OF ne peut être créé. "
                                         "Echelonnez-le avant de le lancer.")));
             return;
         }
+        // Launching nothing would still clear the schedule of every line.
+        if (!Sans_Selection && visiblesSeules && scheduling::Compte_Lignes(bases.plan, m_clause) == 0) {
+            ui::msg(TRAD(QStringLiteral("Aucune ligne visible à l'écran : rien n'est lancé.")));
+            return;
+        }
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("(OF): ") + e.userMessage());
         return;
     }
-    const bool visiblesSeules = BXO_LANCVIS.at(0)->isChecked();
     QString question = QStringLiteral("Confirmation de lancement du planning simulé");
     if (!Sans_Selection)
         question += u'\r' + (visiblesSeules ? TRAD(QStringLiteral(" (lignes visibles seulement) "))

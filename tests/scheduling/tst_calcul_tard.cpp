@@ -384,6 +384,13 @@ private slots:
             << rien << QStringList{"A|00|1|12.06|0|1"} << "F" << QStringList{"1|S1|11.06|2.0000|0.7500|1.0000"}
             << QStringList{"1|11.06|11.06"}
             << QStringList{"La section S0 a une capacité à 0, ce qui peut empêcher la création des OF"};
+        QTest::newRow("a section without capacity met by two operations of two lines is warned about once")
+            << Semaines << QStringList{"S0|0|100", "S1|8|100"}
+            << QStringList{"A|00|30|S0|1|0", "A|00|20|S1|2|0", "A|00|10|S0|3|0"} << rien
+            << QStringList{"A|00|1|12.06|0|1", "A|00|1|12.06|0|2"} << "I"
+            << QStringList{"1|S1|11.06|2.0000|0.7500|1.0000", "2|S1|11.06|2.0000|0.7500|1.0000"}
+            << QStringList{"1|11.06|11.06", "2|11.06|11.06"}
+            << QStringList{"La section S0 a une capacité à 0, ce qui peut empêcher la création des OF"};
 
         // Stops: what is written before stays, the line being placed keeps its dates.
         QTest::newRow("maximum 0 % with a capacity: the walk runs off the calendar")

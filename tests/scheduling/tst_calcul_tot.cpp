@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("cycle sur une section sans capacité")
             << ouvres << "A=10:S0:2:0:1" << "1:A:1:0:1" << "I" << "" << "1 S0 06-02 2 0 1;1 S0 06-03 2 0 1"
             << "1:06-01:06-03" << QStringList{Capa0} << "";
+        QTest::newRow("section sans capacité sur deux opérations de deux lignes : avertie une fois")
+            << ouvres << "A=10:S0:2:0 20:S1:2:0 30:S0:1:0" << "1:A:1:0:1 2:A:2:0:1" << "I" << ""
+            << "1 S1 06-01 2 0 0.25;2 S1 06-01 2 0 0.25" << "1:06-01:06-01 2:06-01:06-01" << QStringList{Capa0} << "";
         QTest::newRow("section supprimée : opération sautée")
             << ouvres << "A=10:SX:2:0 20:S1:2:0" << "1:A:1:0:1" << "I" << "" << "1 S1 06-01 2 0 0.25"
             << "1:06-01:06-01" << aucun << "";

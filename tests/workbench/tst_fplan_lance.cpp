@@ -54,7 +54,19 @@ private slots:
         shell::Marques_Menu().effacer();
     }
 
-    // Nothing is written, and no frame is shown, when the launch is refused or declined.
+    // What a launch may write, line by line.
+    QStringList ecrits()
+    {
+        QStringList e;
+        for (const char *sql : {"SELECT COUNT(*) FROM TOFA", "SELECT COUNT(*) FROM TOFA_MAT", "SELECT COUNT(*) FROM THEU",
+                                "SELECT COUNT(*) FROM TPLA", "SELECT COUNT(*) FROM TPLA WHERE TPLA_FinPrev IS NOT NULL",
+                                "SELECT COUNT(*) FROM TPLA_DETAIL"})
+            e.append(QString::number(f().compte(QString::fromLatin1(sql))));
+        return e;
+    }
+
+    // A launch refused, declined or stopped by its check writes nothing, leaves no frame
+    // and leaves the window ready for the next one.
     void refus_data()
     {
         QTest::addColumn<QString>("cas");
@@ -65,26 +77,37 @@ private slots:
         QTest::newRow("confirmation non") << "non" << QStringList{"Confirmation de lancement du planning simulé"};
         QTest::newRow("sélection, visibles seulement")
             << "sélection" << QStringList{"Confirmation de lancement du planning simulé\r (lignes visibles seulement) "};
+        QTest::newRow("sélection, tout lancer, confirmation non")
+            << "sélection tout"
+            << QStringList{"Confirmation de lancement du planning simulé\rATTENTION : Même les lignes cachées vont être lancées"};
+        QTest::newRow("sélection sans ligne, visibles seulement")
+            << "sélection vide" << QStringList{"Aucune ligne visible à l'écran : rien n'est lancé."};
+        QTest::newRow("gamme manquante")
+            << "sans gamme"
+            << QStringList{"Confirmation de lancement du planning simulé",
+                           "L'article P est un besoin direct, il doit avoir une gamme !"};
     }
     void refus()
     {
         QFETCH(QString, cas);
         QFETCH(QStringList, attendus);
-        planifie();
+        planifie(cas != "sans gamme");
         if (cas == "sans charge")
             f().execute(f().family().planPath, QStringLiteral("DELETE FROM TPLA_DETAIL"));
         ouvre();
-        if (cas == "sélection") {
-            w->CTX_SEL_DEBART->setText(QStringLiteral("P"));
+        if (cas.startsWith("sélection")) {
+            w->CTX_SEL_DEBART->setText(cas == "sélection vide" ? QStringLiteral("Z") : QStringLiteral("P"));
             w->Reaffich();
-            w->BXO_LANCVIS.at(0)->setChecked(true);
+            w->BXO_LANCVIS.at(cas == "sélection tout" ? 1 : 0)->setChecked(true);
         }
-        f().prompts->answer(ui::Answer::No);
+        const QStringList avant = ecrits();
+        f().prompts->answer(cas == "sans gamme" ? ui::Answer::Yes : ui::Answer::No);
         w->Lance_OF();
         QCOMPARE(messages(), attendus);
         QVERIFY(w->Frm_CREOF->isHidden());
-        QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA"), 0);
-        QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), 1);
+        QVERIFY(!w->Frm_CREOF->enCours());
+        QCOMPARE(ecrits(), avant);
+        QCOMPARE(avant.at(3), QStringLiteral("1"));
     }
 
     void siteExige()
