@@ -16,14 +16,14 @@ QDateTime Value::dateTime() const
 
 QString Value::toText(int decimals) const
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     switch (m_kind) {
     case Kind::Null:
         return {};
     case Kind::String:
         return string();
     case Kind::Number: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
         if (decimals >= 0)
             return locale.toString(number(), 'f', decimals);
         QString text = locale.toString(number(), 'f', 6);

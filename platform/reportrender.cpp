@@ -2,6 +2,7 @@
 
 #include "platform/reportcompiled.h"
 #include "platform/reportengine.h"
+#include "platform/reporttext.h"
 #include "platform/progress.h"
 
 #include <QPagedPaintDevice>
@@ -198,7 +199,8 @@ private:
                 m_painter.setFont(co.font);
                 m_font = &co.font;
             }
-            m_painter.drawText(rect, int(o.align) | Qt::AlignTop | Qt::TextWordWrap, text);
+            m_texts[&o].get(text, rect.size(), int(o.align) | Qt::AlignTop | Qt::TextWordWrap, m_painter)
+                .draw(m_painter, rect.topLeft());
         }
         m_y += cs.source->height;
     }
@@ -211,6 +213,7 @@ private:
     ui::Progress *m_progress;
     QPainter m_painter;
     const QFont *m_font = nullptr; // the painter's font, as the last object gave it
+    std::unordered_map<const ReportObject *, TextCache> m_texts; // an object's rectangle never changes
     std::vector<int> m_groupColumns;
     double m_dotsPerMm = 1;
     double m_bodyBottom = 0; // mm from the top of the printable area

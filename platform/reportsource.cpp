@@ -159,6 +159,8 @@ RowSource::RowSource(const Template &report)
             if (info == infos.end())
                 noLocation(QStringLiteral("Le champ %1 n'existe pas dans la table %2 de %3")
                                .arg(field, table.name, table.location));
+            // Formulas mostly spell a field as the template does: found without lowering.
+            m_columns.insert(table.fieldFullName(f + 1), int(m_types.size()));
             m_columns.insert(table.fieldFullName(f + 1).toLower(), int(m_types.size()));
             m_types.push_back(info->type);
             selects << QStringLiteral("t%1.%2").arg(i + 1).arg(db::sqlite::quoteId(field));

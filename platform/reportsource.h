@@ -25,7 +25,11 @@ public:
     // The current row, one value per column of every table in the template's order.
     const std::vector<Value> &row() const { return m_row; }
     // The column of "{TABLE.FIELD}" (compared without case), or -1.
-    int column(const QString &fullName) const { return m_columns.value(fullName.toLower(), -1); }
+    int column(const QString &fullName) const
+    {
+        const auto spelled = m_columns.constFind(fullName);
+        return spelled != m_columns.cend() ? *spelled : m_columns.value(fullName.toLower(), -1);
+    }
 
     // The record selection as a condition of the query, when it is comparisons of fields
     // with Date (y, m, d) (whole days) or texts with a text literal (equality), joined by
@@ -42,7 +46,7 @@ private:
     db::Database m_base;
     std::optional<db::Query> m_query;
     QStringList m_attached;
-    QHash<QString, int> m_columns;
+    QHash<QString, int> m_columns; // by the template's spelling and in lower case
     std::vector<db::FieldType> m_types;
     std::vector<Value> m_row;
 };

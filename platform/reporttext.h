@@ -1,0 +1,58 @@
+#pragma once
+// A report object's text laid out once and drawn again wherever it repeats: a print run
+// shows the same captions, headings and many of the same values on every page, and
+// shaping a text costs about as much as writing it into a PDF file.
+
+#include <QGlyphRun>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+
+namespace rpt {
+
+// A text drawn as QPainter::drawText (rect, flags, text) draws it: the same lines at the
+// same places, what overflows the rectangle clipped the same way.
+class LaidText {
+public:
+    // Laid out in the painter's font and direction, which the painter holds when it draws.
+    LaidText(const QString &text, const QPainter &painter, const QSizeF &size, int flags);
+    void draw(QPainter &painter, const QPointF &topLeft) const;
+
+private:
+    struct Line {
+        QList<QGlyphRun> runs; // placed from the top left of the text
+        qreal advance;
+    };
+    QString m_text;
+    std::vector<Line> m_lines; // none: the painter draws the text itself
+    QSizeF m_size;
+    int m_flags;
+    qreal m_width = 0; // of the widest line
+    qreal m_height = 0;
+};
+
+// The texts one object has shown, by text; forgotten all at once past a few dozen, so that
+// an object whose values never repeat costs no memory.
+class TextCache {
+public:
+    // The text laid out, by the painter when it is new.
+    const LaidText &get(const QString &text, const QSizeF &size, int flags, const QPainter &painter)
+    {
+        const auto found = m_texts.find(text);
+        if (found != m_texts.end())
+            return *found->second;
+        if (m_texts.size() >= 64)
+            m_texts.clear();
+        return *m_texts.emplace(text, std::make_unique<LaidText>(text, painter, size, flags)).first->second;
+    }
+
+private:
+    std::unordered_map<QString, std::unique_ptr<LaidText>> m_texts;
+};
+
+} // namespace rpt
