@@ -93,6 +93,7 @@ DemoResume remplirFamille(const Family &family, int scale, Sites sites, EntreePr
     if (plan == Plan::Pret)
         construirePlan(modele);
     construirePointages(modele);
+    ajouterCasDesEditions(modele);
 
     DemoResume resume;
     auto remplir = [&resume](const QString &chemin, const QString &nom, auto &&ecrire) {

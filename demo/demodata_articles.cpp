@@ -254,8 +254,10 @@ void creerNomenclatures(Modele &m, Tirage &t)
         lier(m, t, se, piecesEtSt, t.entre(2, 4), 1, 4, poste);
         lier(m, t, se, quincaillerie, t.entre(1, 3), 2, 8, poste);
     }
-    for (const QString &piece : piecesEtSt)
-        lier(m, t, piece, matieresListe, 1, 0.05, 0.8, QStringLiteral("DEB"));
+    // A part's bar is cut at the saw; every other part's bill leaves the position out, and
+    // its issues are booked to the order as a whole.
+    for (qsizetype i = 0; i < piecesEtSt.size(); ++i)
+        lier(m, t, piecesEtSt.at(i), matieresListe, 1, 0.05, 0.8, i % 2 ? QStringLiteral("DEB") : QString());
 
     // The first product: a link that expired last year, one that starts in two years, and a
     // second bill (index "01", the reinforced model) with twice each quantity.
@@ -423,7 +425,7 @@ void ecrireArticles(Ecrivain &stock, const Modele &m)
                      taux(a.coefFRG), taux(a.coefU1), taux(a.coefU2), a.pvu1, a.pvu2,
                      a.stkneg ? db::Value(*a.stkneg) : db::Value(), a.lotsNonDit ? db::Value() : db::Value(a.lots),
                      a.site.isEmpty() ? db::Value() : db::Value(a.site), a.allee, a.poste, dateInventaire(),
-                     0.0, a.destockManu, a.pasdOF, false, a.numPlan, a.user1, a.user2, QString(), QString(), a.unite,
+                     0.0, a.destockManu, a.pasdOF, a.nonEditOF, a.numPlan, a.user1, a.user2, QString(), QString(), a.unite,
                      a.uniteAchat, a.coefAchat, double(a.delai), a.fournisseur, a.qteEco, a.stkMin, a.unite == u"U",
                      QStringLiteral("MDU")});
     for (const Lien &l : m.liens)
@@ -445,7 +447,7 @@ void ecrireGammes(Ecrivain &plan, const Modele &m)
         plan.ligne(QStringLiteral("TGAM"),
                    {"TGAM_CodArt", "TGAM_VarGam", "TGAM_NumOpe", "TGAM_CodSec", "TGAM_LibOpe", "TGAM_TmpPrep",
                     "TGAM_TmpPie", "TGAM_Note", "TGAM_DureeCycle", "TGAM_JoursCycle", "TGAM_CodFourn"},
-                   {o.article, "00", o.numOpe, o.section, o.libelle, o.tmpPrep, o.tmpPie, o.note,
+                   {o.article, o.varGam, o.numOpe, o.section, o.libelle, o.tmpPrep, o.tmpPie, o.note,
                     o.dureeCycle == 0 ? db::Value() : db::Value(o.dureeCycle), o.joursCycle, o.fournisseur});
 }
 

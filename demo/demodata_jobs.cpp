@@ -322,7 +322,7 @@ void ecrireOrdres(Ecrivain &plan, const Modele &m)
                     "TOFA_USER1", "TOFA_USER2", "TOFA_USER3", "TOFA_Site", "TOFA_EDITE", "TOFA_PREDSTK",
                     "TOFA_QteReel", "TOFA_Cloture", "TOFA_EtatCloture", "TOFA_IDPROD", "TOFA_AFFNUMLIG", "TOFA_NIV"},
                    {o.numOF, o.date, o.article, "00", o.varnom, o.imput, o.qte, o.dispoMat, o.debPrev, o.finPrev,
-                    o.secDestin, QString(), QString(), QString(), QString(), QString(), o.etat == u"T", false,
+                    o.secDestin, QString(), QString(), QString(), QString(), QString(), o.edite, false,
                     o.qteReel, o.cloture, o.etat, o.idProd, o.affNumLig, 0});
     for (const LigneMatiere &l : m.lignesMatiere)
         plan.ligne(QStringLiteral("TOFA_MAT"),

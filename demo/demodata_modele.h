@@ -53,6 +53,7 @@ struct Article {
     bool lotsNonDit = false;        // TARTI_GESTLOTS left Null: read as no lots
     std::optional<bool> stkneg;     // negative physical stock allowed; Null counts as allowed
     bool destockManu = false;
+    bool nonEditOF = false;         // its orders are left out of the orders printed in series
     bool pasdOF = false;            // never made through an order: bought, or made outside
     bool kit = false;               // made on the line of its parent: its bill is taken in its place
     std::optional<int> coefFRG, coefU1, coefU2; // rates in whole percent
@@ -75,6 +76,7 @@ struct Lien {
 
 struct Operation {
     QString article;
+    QString varGam = QStringLiteral("00");
     int numOpe = 0;
     QString section, libelle, note, joursCycle, fournisseur;
     double tmpPrep = 0, tmpPie = 0, dureeCycle = 0;
@@ -143,6 +145,7 @@ struct Ordre {
     QDate date, dispoMat, debPrev, finPrev, cloture;
     double qte = 0, qteReel = 0;
     int affNumLig = 0;
+    bool edite = false; // its sheet has been printed
 
     // The finished lot its output went into, and the second reference of its entry.
     QString lotFini() const { return u'L' + numOF; }
@@ -155,7 +158,7 @@ struct LigneMatiere {
 
 struct Heures {
     QDate date;
-    QString operateur, numOF, section;
+    QString operateur, numOF, section; // numOF as booked: the clocking terminal may pad it
     double planifiees = 0, realisees = 0;
     bool cloture = false;
 };
@@ -241,6 +244,7 @@ void ajouterKitAchete(Modele &m);                // a bought kit whose component
 void construirePlan(Modele &m);                  // the ready plan: direct and replenishment lines
 void ecrireInduits(const Family &famille, DemoResume &resume); // their dependent lines, once the family is written
 void construirePointages(Modele &m);             // clockings on the open orders of a few articles
+void ajouterCasDesEditions(Modele &m);           // what the order sheet and the profitability meet
 
 // Appends rows to the tables of one data base and counts them in the summary.
 class Ecrivain {

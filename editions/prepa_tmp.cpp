@@ -27,6 +27,9 @@ struct Lectures_Edition::Impl {
     QHash<QString, std::optional<Champs>> affaires, lignes, clients, articles;
     QHash<QString, techdata::Gamme> gammes;
     QString insertionEntete, insertionLigne; // the statements writing the work tables
+    // The family's files read under one lock for the run, when the work data base is
+    // written through a connection of its own (see the constructor).
+    std::optional<db::ReadTransaction> lecture;
 
     // The row of that key, read on its first use.
     template <typename Lire>
@@ -355,6 +358,11 @@ Lectures_Edition::Lectures_Edition(const Bases_Edition &bases)
                  Insertion(bases.locale.table(QStringLiteral("TMP_IMPOFT")), Colonnes_Entete()),
                  Insertion(bases.locale.table(QStringLiteral("TMP_IMPOF")), Colonnes_Lignes())})
 {
+    // Locked once for the run rather than once per order. On the planning connection the
+    // run's unit of work holds these locks already, and a read transaction begun there
+    // would keep the unit's own writes from beginning.
+    if (!bases.locale.sharesConnection(bases.plan))
+        d->lecture.emplace(bases.plan);
 }
 
 Lectures_Edition::~Lectures_Edition() = default;

@@ -34,7 +34,9 @@ void Vide_Tables_OF(const db::Database &locale);
 // What the orders of a run read alike, each read once for the run: the general
 // parameters (TPAR), the stock parameters (TPARA; none without a stock data base), and
 // the sections, jobs, job lines, customers, articles and routings as the orders meet
-// them. A run thus prints the data bases as they were when it met each row.
+// them. While it lives, the family's files are read under one lock (taken here when the
+// work data base has a connection of its own, else held by the run's unit of work): the
+// run prints one state of them, and nothing may be asked of the user meanwhile.
 class Lectures_Edition {
 public:
     explicit Lectures_Edition(const Bases_Edition &bases); // throws db::Error

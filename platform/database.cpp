@@ -337,6 +337,11 @@ bool Database::isOpen() const
     return d && !d->name.isEmpty();
 }
 
+bool Database::sharesConnection(const Database &other) const
+{
+    return d && d == other.d;
+}
+
 bool Database::inTransaction() const
 {
     return isOpen() && d->transactionDepth > 0;
@@ -582,11 +587,10 @@ void Database::insertRows(const QString &table, const QStringList &fields, const
     }
     Transaction work(*this);
     onFile(path(), [&] {
-        sqlite::runMany(connection(),
-                           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(qualified(table), columns.join(QStringLiteral(", ")),
-                                    marks.join(QStringLiteral(", "))),
-                           rows);
+        StatementCache::Lease lease = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(qualified(table), columns.join(QStringLiteral(", ")),
+                                                         marks.join(QStringLiteral(", "))));
+        sqlite::runMany(lease.query(), rows);
     });
     work.commit();
 }
@@ -596,8 +600,10 @@ QList<int> Database::executeRows(const QString &sql, const QList<Values> &rows) 
     if (rows.isEmpty())
         return {};
     Transaction work(*this);
-    const QList<int> changed =
-        onFile(path(), [&] { return sqlite::runMany(connection(), sqlite::translateQuery(sql), rows); });
+    const QList<int> changed = onFile(path(), [&] {
+        StatementCache::Lease lease = statement(sql); // kept: a run calls it again for each of its records
+        return sqlite::runMany(lease.query(), rows);
+    });
     work.commit();
     return changed;
 }

@@ -109,6 +109,9 @@ public:
     static Database create(const QString &path, Durability durability = Durability::Durable);
 
     bool isOpen() const;
+    // Whether both handles run their statements on one connection (the same file, or files
+    // attached to one another): one transaction then covers both.
+    bool sharesConnection(const Database &other) const;
     // Whether a transaction is open on this handle's connection (through any handle on it):
     // no other station can then change what it reads until the transaction ends.
     bool inTransaction() const;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -771,21 +772,23 @@ void exec(QSqlQuery &query, const QVariantList &params)
         throw errorFrom(query.lastError());
 }
 
-QList<int> runMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows)
+QList<int> runMany(QSqlQuery &prepared, const QList<Values> &rows)
 {
-    const QVariant handle = base.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         throw Error(err::General, QStringLiteral("La base de données n'est pas ouverte."));
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    sqlite3 *connection = sqlite3_db_handle(statement);
     const auto failure = [connection](int rc) {
         return errorFrom(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(connection)), QSqlError::StatementError,
                                    QString::number(rc)));
     };
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (const int rc = sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr);
-        rc != SQLITE_OK)
-        throw failure(rc);
+    // The statement is the caller's, kept for its next use: left reset, its values let go
+    // (they point into buffers that end here), whatever happens.
+    const auto done = qScopeGuard([statement] {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    });
     // Values are bound as the Qt driver binds them for exec: dates as ISO text, flags as
     // 1 or 0. The common kinds go straight to the engine, without a QVariant in between;
     // texts stay in `textes` until the row is written, so the engine need not copy them.
@@ -849,25 +852,19 @@ QList<int> runMany(const QSqlDatabase &base, const QString &sql, const QList<Val
     changed.reserve(rows.size());
     const int marks = sqlite3_bind_parameter_count(statement);
     for (const Values &row : rows) {
-        if (row.size() != marks) {
-            sqlite3_finalize(statement);
+        if (row.size() != marks)
             throw parameterCount(marks, row.size());
-        }
         int rc = SQLITE_OK;
         textes.resize(row.size());
         for (qsizetype i = 0; i < row.size() && rc == SQLITE_OK; ++i)
             rc = bind(int(i + 1), row.at(i));
         if (rc == SQLITE_OK)
             rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE) {
-            const Error e = failure(rc);
-            sqlite3_finalize(statement);
-            throw e;
-        }
+        if (rc != SQLITE_DONE)
+            throw failure(rc);
         changed.append(sqlite3_changes(connection));
         sqlite3_reset(statement);
     }
-    sqlite3_finalize(statement);
     return changed;
 }
 

@@ -109,10 +109,10 @@ bool changesSchema(const QString &sql);
 // the values given are not as many as the statement's marks.
 QSqlQuery prepare(const QSqlDatabase &base, const QString &sql);
 void exec(QSqlQuery &query, const QVariantList &params = {});
-// Runs one statement, prepared once, for each row of values (bound as exec binds them,
-// as many as the statement's marks: else ParameterCount); returns the rows each changed.
-// Stops at the first failure, thrown as Error.
-QList<int> runMany(const QSqlDatabase &base, const QString &sql, const QList<Values> &rows);
+// Runs a statement made by prepare for each row of values (bound as exec binds them, as
+// many as the statement's marks: else ParameterCount); returns the rows each changed.
+// Stops at the first failure, thrown as Error. The statement is left ready to run again.
+QList<int> runMany(QSqlQuery &prepared, const QList<Values> &rows);
 
 // Values as the data base holds them for a field of the given type, and back.
 QVariant toStored(const Value &value, FieldType type);

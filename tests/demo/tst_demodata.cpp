@@ -101,6 +101,9 @@ private slots:
     void ligneDeCommande_data();
     void ligneDeCommande();
     void demandesDesOrdresOuverts();
+    void casDesEditions_data();
+    void casDesEditions();
+    void sortiesDesOrdresClos();
 
 private:
     std::unique_ptr<FamilleDemo> m_demo;
@@ -510,6 +513,59 @@ void tst_demodata::demandesDesOrdresOuverts()
         QCOMPARE(d.at(2), QStringLiteral("P"));
         QVERIFY2(attendues.contains(d.at(0) + u'|' + d.at(1)), qPrintable(d.join(u'|')));
     }
+}
+
+void tst_demodata::casDesEditions_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("sql"); // counts the rows of the case
+    const QString ouvert = QStringLiteral("FROM TOFA WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' AND ");
+    QTest::newRow("OF ouvert imprimé") << "PLAN" << ouvert + "TOFA_EDITE";
+    QTest::newRow("OF ouvert non imprimé") << "PLAN" << ouvert + "NOT TOFA_EDITE";
+    QTest::newRow("OF partiel imprimé") << "PLAN" << "FROM TOFA WHERE TOFA_EtatCloture = 'P' AND TOFA_EDITE";
+    QTest::newRow("OF d'état Null") << "PLAN" << "FROM TOFA WHERE TOFA_EtatCloture IS NULL";
+    QTest::newRow("OF d'état vide") << "PLAN" << "FROM TOFA WHERE TOFA_EtatCloture = ''";
+    QTest::newRow("article non imprimé en série")
+        << "STOCK" << "FROM TARTI WHERE TARTI_NonEditOF";
+    QTest::newRow("second indice de gamme sur une section du premier")
+        << "PLAN" << "FROM TGAM a JOIN TGAM b ON b.TGAM_CodArt = a.TGAM_CodArt AND b.TGAM_CodSec = a.TGAM_CodSec "
+                     "WHERE a.TGAM_VarGam = '00' AND b.TGAM_VarGam = '01'";
+    QTest::newRow("heures prévues du lancement")
+        << "PLAN" << "FROM THEU JOIN TOFA ON TOFA_NumOF = THEU_NumAff WHERE THEU_CodOpe = '****' "
+                     "AND THEU_NbrHPlan > 0 AND TOFA_IDPROD <> ''";
+    QTest::newRow("heures tardives sous un numéro complété de blancs")
+        << "PLAN" << "FROM THEU JOIN TOFA ON TOFA_NumOF = rtrim(THEU_NumAff) WHERE THEU_NumAff <> TOFA_NumOF "
+                     "AND TOFA_EtatCloture = 'T' AND THEU_Date > TOFA_Cloture AND THEU_NbrHRea > 0";
+    QTest::newRow("dates d'application") << "STOCK" << "FROM TLIEN WHERE TLIEN_DebApplic IS NOT NULL";
+    QTest::newRow("second indice de nomenclature") << "STOCK" << "FROM TLIEN WHERE TLIEN_VARPERE = '01'";
+    QTest::newRow("taux opérateur nul") << "PLAN" << "FROM TOPE WHERE TOPE_CoutHRevient = 0";
+}
+
+// The order sheet and the profitability meet each of these cases on the demo.
+void tst_demodata::casDesEditions()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, sql);
+    QVERIFY(m_demo->nombre(base, QStringLiteral("SELECT COUNT(*) ") + sql) > 0);
+}
+
+// Exits booked under the closed orders' numbers alone, the profitability's actual
+// materials, a return among them; beside them exits under "order-position", which it
+// leaves aside.
+void tst_demodata::sortiesDesOrdresClos()
+{
+    QStringList clos;
+    for (const QStringList &o : m_demo->lignes("PLAN", QStringLiteral("SELECT TOFA_NumOF FROM TOFA "
+                                                                      "WHERE TOFA_EtatCloture = 'T'")))
+        clos.append(u'\'' + o.first() + u'\'');
+    QVERIFY(!clos.isEmpty());
+    const QString sorties = QStringLiteral("SELECT COUNT(DISTINCT TMVTS_IMP1) FROM TMVTS WHERE TMVTS_CODMVT = 'S' AND %1");
+    const QString numeros = QStringLiteral("TMVTS_IMP1 IN (%1)").arg(clos.join(u','));
+    QVERIFY(m_demo->nombre("STOCK", sorties.arg(numeros)) >= 5);
+    QVERIFY(m_demo->nombre("STOCK", sorties.arg(numeros + QStringLiteral(" AND TMVTS_QTE < 0"))) > 0);
+    QVERIFY(m_demo->nombre("STOCK", sorties.arg(QStringLiteral("substr(TMVTS_IMP1, 1, 6) IN (%1) AND "
+                                                               "TMVTS_IMP1 LIKE '______-%'")
+                                                    .arg(clos.join(u',')))) > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_demodata)

@@ -670,6 +670,11 @@ void tst_database::statementForManyRows()
     QCOMPARE(errorOf([&] { base.executeRows(sql, {{1, "A"}, {-103, "C"}, {-102, "B"}}); }), err::DuplicateKey);
     QCOMPARE(nums(), (QList<qint64>{111, 102, 103}));
     QCOMPARE(base.executeRows(sql, {}), QList<int>{});
+    // The statement, kept after those failures, runs again, through either call.
+    QCOMPARE(base.executeRows(sql, {{1, "A"}}), QList<int>{1});
+    QCOMPARE(base.execute(sql, {2, "B"}), 1);
+    QCOMPARE(base.executeRows(sql, {{0, "C"}}), QList<int>{1});
+    QCOMPARE(nums(), (QList<qint64>{112, 104, 103}));
 }
 
 // "?NNN" takes the NNN-th value, as often as it appears; a plain "?" after it the next
