@@ -132,6 +132,8 @@ public:
     bool Sans_Selection = true;
     QString Typeplan_Def, Capa_Def;
     int Ligne_Detail = 0;
+    // The grid row drawn with the detail marker "<"; 0 after a refill.
+    int marqueDetail() const;
     short Etat_Ecran = -1;
 
     // Commands, also driven by the tests.
