@@ -131,8 +131,8 @@ public:
     short Niveau_Acces = 2;
     bool Sans_Selection = true;
     QString Typeplan_Def, Capa_Def;
-    int Ligne_Detail = 0;
-    // The grid row drawn with the detail marker "<"; 0 after a refill.
+    // The grid row that holds the detail marker "<" (the last detail click); 0 at the
+    // load and after a refill.
     int marqueDetail() const;
     short Etat_Ecran = -1;
 

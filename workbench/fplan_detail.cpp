@@ -121,7 +121,6 @@ void FPLAN::construireDetail()
 
 void FPLAN::Montre_Detail(qint64 compteur, int r)
 {
-    Ligne_Detail = r;
     m_vue->setLigneDetail(r);
     const scheduling::Requete_Detail requete = scheduling::Requete_Detail_Ligne(compteur);
     const QString titre = QStringLiteral("Détail ligne ") + QString::number(r);

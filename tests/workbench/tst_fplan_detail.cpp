@@ -118,7 +118,6 @@ private slots:
         QCOMPARE(w->marqueDetail(), a);
         emit w->DBG_PLA->click(Col_Detail, b);
         QCOMPARE(w->marqueDetail(), b);
-        QCOMPARE(w->Ligne_Detail, b);
         w->Reaffich();
         QCOMPARE(w->marqueDetail(), 0);
     }
