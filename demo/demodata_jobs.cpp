@@ -233,6 +233,11 @@ void construireAffaires(Modele &m, Tirage &t)
             l.datCmde = a.datCmde;
             l.lance = t.chance(25);
             l.attente = !l.lance && t.chance(5);
+            // The first line of an urgent job still to plan is due within three weeks of the
+            // changeover: too soon for some of its bought components, whose shortages are
+            // then critical. Drawn from the same number, so the other draws stay as they were.
+            if (n == 1 && !l.lance && !l.attente && a.user2 == u"Urgent")
+                l.livraison = reference.addDays(12 + reference.daysTo(l.livraison) % 10);
             if (l.lance)
                 nouvelOrdre(l.article, l.qte, a.numero, l.livraison.addDays(-5),
                             t.chance(20) ? QStringLiteral("P") : QString(), n, numCmde);

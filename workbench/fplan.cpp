@@ -138,7 +138,6 @@ void FPLAN::construire()
     };
     etape([this] { chargeSites(); });
     etape([this] { chargeOptions(); });
-    Ligne_Detail = 0;
     forms::Grille_Decimales(this);
 
     Niveau_Acces = users::Init_Acces_Controles(shell::Bases.Base_Plan, this, QStringLiteral("M_PLANN_PREV"));

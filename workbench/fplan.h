@@ -131,7 +131,9 @@ public:
     short Niveau_Acces = 2;
     bool Sans_Selection = true;
     QString Typeplan_Def, Capa_Def;
-    int Ligne_Detail = 0;
+    // The grid row that holds the detail marker "<" (the last detail click); 0 at the
+    // load and after a refill.
+    int marqueDetail() const;
     short Etat_Ecran = -1;
 
     // Commands, also driven by the tests.

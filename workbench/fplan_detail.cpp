@@ -16,6 +16,7 @@
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
+#include "workbench/vuegrilleplan.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,15 +53,23 @@ void fermeCadre(QFrame *cadre)
 
 void FPLAN::construireDetail()
 {
-    FRM1_DET->setFrameShape(QFrame::Panel);
+    // Both frames lie over the plan grid: opaque, or the grid shows through them.
+    for (QFrame *cadre : {FRM1_DET, Frm_Cdes}) {
+        cadre->setFrameShape(QFrame::Panel);
+        cadre->setFrameShadow(QFrame::Raised);
+        cadre->setAutoFillBackground(true);
+    }
     DBG_PLADET = new grid::GridView(FRM1_DET);
     DBG_PLADET->setObjectName(QStringLiteral("DBG_PLADET"));
     grid::Column jour = grid::textColumn(QStringLiteral("Date"), QStringLiteral("TPLA_DETAIL_DATE"), 0, 10);
     jour.type = grid::CellType::Date;
     DBG_PLADET->setColumns({jour, grid::textColumn(QStringLiteral("Section"), QStringLiteral("TPLA_DETAIL_CODSEC"), 0, 7),
-                            grid::textColumn(QStringLiteral(" "), QStringLiteral("TSEC_LibSec"), 0, 18),
+                            grid::textColumn(QStringLiteral(" "), QStringLiteral("TSEC_LibSec"), 0, 22),
                             grid::numberColumn(QStringLiteral("Charge en H"), QStringLiteral("TPLA_DETAIL_DUREE"), 4, 10)});
     DBG_PLADET->setProtect(true);
+    // The frame takes its size from its contents when shown: room for every column, the
+    // section labels whole.
+    DBG_PLADET->setMinimumSize(DBG_PLADET->columnsWidth(), 240);
     Cmd_CloseDet = forms::Bouton(FRM1_DET, QStringLiteral("Cmd_CloseDet"), QStringLiteral("Fermer"),
                                  QStringLiteral("Fermer la fenêtre"));
     auto *titre = new QLabel(FRM1_DET);
@@ -69,7 +78,6 @@ void FPLAN::construireDetail()
     det->addWidget(titre);
     det->addWidget(DBG_PLADET, 1);
     det->addWidget(Cmd_CloseDet, 0, Qt::AlignRight);
-    FRM1_DET->resize(480, 320);
     connect(DBG_PLADET, &grid::GridView::keyDown, this, [this](int *touche, Qt::KeyboardModifiers) {
         if (*touche == keys::Escape) {
             *touche = 0;
@@ -78,7 +86,6 @@ void FPLAN::construireDetail()
     });
     connect(Cmd_CloseDet, &QPushButton::clicked, this, [this] { FRM1_DET->hide(); });
 
-    Frm_Cdes->setFrameShape(QFrame::Panel);
     DBG_Cdes = new grid::GridView(Frm_Cdes);
     DBG_Cdes->setObjectName(QStringLiteral("DBG_Cdes"));
     const auto quantite = [](const QString &titre) { return grid::numberColumn(titre, {}, 3, 10); };
@@ -88,13 +95,13 @@ void FPLAN::construireDetail()
                           grid::textColumn(QStringLiteral("le"), {}, 0, 10), quantite(QStringLiteral("En stock")),
                           quantite(QStringLiteral("Dispo.")), quantite(QStringLiteral("Besoin"))});
     DBG_Cdes->setProtect(true);
+    DBG_Cdes->setMinimumSize(DBG_Cdes->columnsWidth(), 200);
     Cmd_CloseCdes = forms::Bouton(Frm_Cdes, QStringLiteral("Cmd_CloseCdes"), QStringLiteral("Fermer"),
                                   QStringLiteral("Fermer la fenêtre"));
     auto *cdes = new QVBoxLayout(Frm_Cdes);
     cdes->addWidget(new QLabel(QStringLiteral("En cours de commandes"), Frm_Cdes));
     cdes->addWidget(DBG_Cdes, 1);
     cdes->addWidget(Cmd_CloseCdes, 0, Qt::AlignRight);
-    Frm_Cdes->resize(760, 300);
     connect(Cmd_CloseCdes, &QPushButton::clicked, this, [this] { fermeCadre(Frm_Cdes); });
 
     connect(DBG_PLA, &grid::GridView::click, this, [this](int c, int r) {
@@ -114,7 +121,7 @@ void FPLAN::construireDetail()
 
 void FPLAN::Montre_Detail(qint64 compteur, int r)
 {
-    Ligne_Detail = r;
+    m_vue->setLigneDetail(r);
     const scheduling::Requete_Detail requete = scheduling::Requete_Detail_Ligne(compteur);
     const QString titre = QStringLiteral("Détail ligne ") + QString::number(r);
     FRM1_DET->findChild<QLabel *>(QStringLiteral("CTL_Titre_Det"))->setText(titre);
@@ -122,6 +129,11 @@ void FPLAN::Montre_Detail(qint64 compteur, int r)
     DBG_PLADET->bind(std::make_shared<grid::RecordSource>(shell::Bases.Base_Plan, requete.sql, requete.valeurs));
     montreCadre(FRM1_DET);
     DBG_PLADET->setFocus();
+}
+
+int FPLAN::marqueDetail() const
+{
+    return m_vue->ligneDetail();
 }
 
 void FPLAN::Montre_Commandes(const QString &article, double qte)

@@ -2,6 +2,7 @@
 
 #include "forms/controles.h"
 #include "forms/fenetretable.h"
+#include "forms/lignes_grille.h"
 #include "platform/gridview.h"
 #include "scheduling/surcharges.h"
 #include "shell/ajuste_ecran.h"
@@ -52,6 +53,7 @@ FSCH::FSCH(const db::Database &locale, QWidget *parent) : QDialog(parent)
             m->setCell(7, r, *l.heuresOF);
     }
     m->setLock(-1, -1, true);
+    forms::Grille_Decimales(this); // the decimal character of the system: a comma in French
 
     auto *bas = new QHBoxLayout;
     bas->addStretch(1);
@@ -59,7 +61,11 @@ FSCH::FSCH(const db::Database &locale, QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBG_SURCH, 1);
     layout->addLayout(bas);
-    const QSize taille(shell::Twips_Vers_Pixels(11000), shell::Twips_Vers_Pixels(6000));
+    // Wide enough for every column, the last one whole.
+    DBG_SURCH->setMinimumWidth(DBG_SURCH->columnsWidth());
+    const QMargins marges = layout->contentsMargins();
+    const QSize taille(qMax(shell::Twips_Vers_Pixels(11000), DBG_SURCH->columnsWidth() + marges.left() + marges.right()),
+                       shell::Twips_Vers_Pixels(6000));
     shell::Centre_Ecran(this, taille);
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));

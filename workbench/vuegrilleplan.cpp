@@ -40,6 +40,15 @@ public:
         if (texte.isValid())
             opt.palette.setColor(QPalette::Text, texte);
         grid::GridDelegate::paint(painter, opt, index);
+        // The marker is not a cell of the list: it stays on its row whatever rows the
+        // grid reads again.
+        if (col == Col_Detail && row == m_vue->ligneDetail()) {
+            painter->save();
+            painter->setPen(option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
+                                                                  : opt.palette.color(QPalette::Text));
+            painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("<"));
+            painter->restore();
+        }
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -113,8 +122,17 @@ void VueGrillePlan::setSurlignage(const Surlignage &surlignage)
     m_grille->viewport()->update();
 }
 
+void VueGrillePlan::setLigneDetail(int row)
+{
+    if (row == m_ligneDetail)
+        return;
+    m_ligneDetail = row;
+    m_grille->viewport()->update();
+}
+
 void VueGrillePlan::oublie()
 {
+    m_ligneDetail = 0;
     m_sansOF.reset();
     m_surlignage.reset();
     m_aujourdhui = QDate::currentDate();

@@ -26,8 +26,12 @@ public:
     Aspect_Ligne aspectLigne(int row) const;
     const Surlignage &surlignage() const { return m_surlignage; }
     void setSurlignage(const Surlignage &surlignage);
-    // At every binding: the articles are read again, no job is highlighted, and lateness
-    // is weighed against the day of the binding.
+    // The row whose line detail is shown carries the marker "<" in its detail column;
+    // 0: none.
+    int ligneDetail() const { return m_ligneDetail; }
+    void setLigneDetail(int row);
+    // At every binding: the articles are read again, no job is highlighted, no row is
+    // marked, and lateness is weighed against the day of the binding.
     void oublie();
 
 private:
@@ -37,6 +41,7 @@ private:
     db::Database m_stock;
     mutable std::optional<QSet<QString>> m_sansOF; // codes in capitals; read at first need
     Surlignage m_surlignage;
+    int m_ligneDetail = 0;
     QDate m_aujourdhui;
 };
 

@@ -20,6 +20,14 @@ private slots:
         QTest::newRow("first Sunday") << QDate(2026, 1, 4) << 2;
         QTest::newRow("Saturday after it") << QDate(2026, 1, 10) << 2;
         QTest::newRow("last day of the year") << QDate(2026, 12, 31) << 53;
+        // Weeks run from Sunday: a Sunday opens the next number, unlike the ISO week (51).
+        QTest::newRow("Saturday 19 December") << QDate(2026, 12, 19) << 51;
+        QTest::newRow("Sunday 20 December") << QDate(2026, 12, 20) << 52;
+        QTest::newRow("Saturday 26 December") << QDate(2026, 12, 26) << 52;
+        QTest::newRow("Sunday 27 December") << QDate(2026, 12, 27) << 53;
+        // 2027 begins on a Friday: its first Sunday is 3 January.
+        QTest::newRow("2 January 2027") << QDate(2027, 1, 2) << 1;
+        QTest::newRow("3 January 2027") << QDate(2027, 1, 3) << 2;
         // 2023 begins on a Sunday: its first week runs to 7 January.
         QTest::newRow("1 January on a Sunday") << QDate(2023, 1, 1) << 1;
         QTest::newRow("7 January") << QDate(2023, 1, 7) << 1;

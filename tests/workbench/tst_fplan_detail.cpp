@@ -95,6 +95,10 @@ private slots:
         QVERIFY(r > 0);
         emit w->DBG_PLA->click(Col_Detail, r);
         QVERIFY(w->FRM1_DET->isVisible());
+        QCOMPARE(w->marqueDetail(), r);
+        // Opaque over the grid, and room for every column.
+        QVERIFY(w->FRM1_DET->autoFillBackground());
+        QVERIFY(w->DBG_PLADET->columnsWidth() <= w->DBG_PLADET->width());
         QCOMPARE(w->FRM1_DET->findChild<QLabel *>(QStringLiteral("CTL_Titre_Det"))->text(),
                  QStringLiteral("Détail ligne %1").arg(r));
         w->DBG_PLADET->grid()->countRows();
@@ -103,6 +107,19 @@ private slots:
             QCOMPARE(w->DBG_PLADET->text(3, 1), QStringLiteral("Tournage"));
         w->Cmd_CloseDet->click();
         QVERIFY(!w->FRM1_DET->isVisible());
+        QCOMPARE(w->marqueDetail(), r); // the marker stays until the next detail click
+    }
+
+    // The marker moves with each detail click and goes with a refill of the grid.
+    void marque_detail()
+    {
+        const int a = rangee(1), b = rangee(2);
+        emit w->DBG_PLA->click(Col_Detail, a);
+        QCOMPARE(w->marqueDetail(), a);
+        emit w->DBG_PLA->click(Col_Detail, b);
+        QCOMPARE(w->marqueDetail(), b);
+        w->Reaffich();
+        QCOMPARE(w->marqueDetail(), 0);
     }
 
     // Without a purchasing data base the click tells that no component is on order.
@@ -182,10 +199,21 @@ private slots:
         placement(3, "S1", QDate::currentDate().addDays(1), 3);
         placement(3, "S1", QDate::currentDate().addDays(6), 2);
         int lignes = -1;
-        fixture::Quand_Modale<FSCH>(this, [&lignes](FSCH &fenetre) { lignes = fenetre.DBG_SURCH->maxRows(); });
+        QString capacite, surcharge;
+        bool entiere = false;
+        fixture::Quand_Modale<FSCH>(this, [&](FSCH &fenetre) {
+            lignes = fenetre.DBG_SURCH->maxRows();
+            capacite = fenetre.DBG_SURCH->text(3, 1);
+            surcharge = fenetre.DBG_SURCH->text(5, 1);
+            entiere = fenetre.DBG_SURCH->columnsWidth() <= fenetre.DBG_SURCH->width();
+        });
         w->Cmd_Charges->setEnabled(true);
         w->Cmd_Charges->click();
         QCOMPARE(lignes, 2);
+        // Numbers the French way, and every column in view.
+        QCOMPARE(capacite, QStringLiteral("8,00"));
+        QCOMPARE(surcharge, QStringLiteral("1,00"));
+        QVERIFY(entiere);
     }
 };
 
