@@ -1,5 +1,6 @@
 #include "orders/ligne_matiere.h"
 
+#include "platform/sqlspelling.h"
 #include "tools/decoupe_sql.h"
 
 namespace orders {
@@ -95,7 +96,7 @@ qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
     plan.execute(QStringLiteral("INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, "
                                 "TOFA_MAT_QTERES, TOFA_MAT_QTEOUT, TOFA_MAT_QTECONS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {l.numOF, l.codArt, poste, l.qte, l.qteRes, l.qteOut, l.qteCons});
-    return plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+    return db::sql::lastInsertedRow(plan);
 }
 
 namespace {
@@ -179,9 +180,9 @@ QList<Besoin_OF> Besoins_OF_Ouverts(const db::Database &plan, const QString &cod
     db::Query q = plan.query(
         QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_NumOF, TOFA_Date, TOFA_DebPrev, TOFA_IMPUT, "
                        "total(TOFA_MAT_QTE), total(TOFA_MAT_QTEOUT), "
-                       "total(max(ifnull(TOFA_MAT_QTE, 0) - ifnull(TOFA_MAT_QTEOUT, 0), 0)) "
+                       "total(max(COALESCE(TOFA_MAT_QTE, 0) - COALESCE(TOFA_MAT_QTEOUT, 0), 0)) "
                        "FROM TOFA_MAT JOIN TOFA ON TOFA_NumOF = TOFA_MAT_NUMOF "
-                       "WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ")
+                       "WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' ")
             + filtre
             + QStringLiteral("GROUP BY TOFA_MAT_CODART, TOFA_NumOF "
                              "ORDER BY TOFA_MAT_CODART, TOFA_DebPrev, TOFA_NumOF"),

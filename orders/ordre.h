@@ -132,7 +132,7 @@ void Supprime_Ordre(const db::Database &plan, const QString &numOF);
 // The orders not closed in full, highest number first: the candidates of the multiple
 // closing.
 inline const QString Requete_OF_Non_Clotures = QStringLiteral(
-    "SELECT * FROM TOFA WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ORDER BY TOFA_NumOF DESC");
+    "SELECT * FROM TOFA WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' ORDER BY TOFA_NumOF DESC");
 // Their numbers, in that order. Throws db::Error.
 QStringList OF_Non_Clotures(const db::Database &plan);
 

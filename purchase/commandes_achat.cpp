@@ -1,5 +1,7 @@
 #include "purchase/commandes_achat.h"
 
+#include "platform/sqlspelling.h"
+
 namespace purchase {
 
 namespace {
@@ -135,8 +137,8 @@ QList<Ligne_Commande_Achat> Lit_Lignes_Commande(const db::Database &achat, const
     QList<Ligne_Commande_Achat> lignes;
     db::Query q = achat.query(
         QStringLiteral("SELECT TCMD_DETAIL_CodArt, TCMD_DETAIL_RefFourn, TCMD_DETAIL_LibArt, TCMD_DETAIL_Qte, "
-                       "TCMD_DETAIL_PRIXUNIT, TCMD_DETAIL_DATCRE FROM %1 WHERE TCMD_DETAIL_NumCmde = ? ORDER BY rowid")
-            .arg(achat.table(QStringLiteral("TCMD_DETAIL"))),
+                       "TCMD_DETAIL_PRIXUNIT, TCMD_DETAIL_DATCRE FROM %1 WHERE TCMD_DETAIL_NumCmde = ? ORDER BY %2")
+            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), db::sql::rowId()),
         {numCmde});
     while (q.next())
         lignes.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
@@ -218,8 +220,9 @@ QList<Reste_A_Livrer> Lit_Restes_A_Livrer(const db::Database &achat, const QStri
                        "COALESCE(d.TCMD_DETAIL_DatConfirm, c.TCMD_DatLivrSouh) "
                        "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
                        "WHERE d.TCMD_DETAIL_CodArt = ? AND d.TCMD_DETAIL_Qte > d.TCMD_DETAIL_QteLivr "
-                       "ORDER BY d.rowid")
-            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD"))),
+                       "ORDER BY %3")
+            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")),
+                 db::sql::rowId(QStringLiteral("d"))),
         {codArt});
     while (q.next())
         restes.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toDouble(), q.value(3).toDate()});

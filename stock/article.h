@@ -93,7 +93,7 @@ inline const QString Requete_Articles_OF =
 inline const QString Requete_Articles_Plan =
     QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_NumPlan, TARTI_QTEDISP, "
                    "TARTI_UNST_LIB, TARTI_QTEECO FROM TARTI WHERE TARTI_TYPE = 'F' "
-                   "AND IFNULL(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') ORDER BY TARTI_CODART");
+                   "AND COALESCE(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') ORDER BY TARTI_CODART");
 // How many articles that list holds, whatever filter a window put on it. Throws db::Error.
 qint64 Compte_Articles_Plan(const db::Database &stock);
 

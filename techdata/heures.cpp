@@ -24,7 +24,7 @@ double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QD
     // Days as ISO text from the day after: a row stored with a time of day stays on its day.
     // The dates are kept off the key's index ("+"), so that the order's index is the one read.
     const db::Value total = plan.scalar(
-        QStringLiteral("SELECT total(THEU_NbrHRea * iif(ifnull(TOPE_CoutHRevient, 0) <> 0, TOPE_CoutHRevient, "
+        QStringLiteral("SELECT total(THEU_NbrHRea * iif(COALESCE(TOPE_CoutHRevient, 0) <> 0, TOPE_CoutHRevient, "
                        "TSEC_CoutHRevient)) FROM THEU LEFT JOIN TSEC ON TSEC_CodSec = THEU_CodSec "
                        "LEFT JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe WHERE ")
             + Rangees_OF + QStringLiteral(" AND +THEU_Date >= ?3 AND +THEU_Date < ?4"),
@@ -84,7 +84,7 @@ void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, co
                               const QDate &date, double heures)
 {
     const db::Values cle{date, Operateur_Planifie, numOF, codSec};
-    if (plan.execute(QStringLiteral("UPDATE THEU SET THEU_NbrHPlan = ifnull(THEU_NbrHPlan, 0) + ? WHERE THEU_Date = ? "
+    if (plan.execute(QStringLiteral("UPDATE THEU SET THEU_NbrHPlan = COALESCE(THEU_NbrHPlan, 0) + ? WHERE THEU_Date = ? "
                                     "AND THEU_CodOpe = ? AND THEU_NumAff = ? AND THEU_CodSec = ?"),
                      db::Values{heures} + cle)
         > 0)
