@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace orders {
@@ -69,9 +70,11 @@ struct OF_Lance {
 };
 // Writes the order under the number after the last one in key order, passing over a
 // number already taken (a last number that is no number gives "000001"), in the
-// caller's transaction; returns the number. Throws db::Error: DuplicateKey with its
-// message once the numbers are used up to 999999.
-QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of);
+// caller's transaction; returns the number. annonce, when given, is told the number
+// before the order is written (the launch's progress line). Throws db::Error:
+// DuplicateKey with its message once the numbers are used up to 999999.
+QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of,
+                        const std::function<void(const QString &numero)> &annonce = {});
 
 // What the checks of a save need to know besides the fields.
 struct ContexteSaisie {
