@@ -194,5 +194,48 @@ QList<Besoin_OF> Besoins_OF_Ouverts(const db::Database &plan, const QString &cod
     return besoins;
 }
 
-} // namespace orders
+// --- The pick list
 
+namespace {
+
+QList<Composant_Reserve> Composants_Reserves(const db::Database &plan, const QString &condition,
+                                             const db::Values &valeurs)
+{
+    db::Query q = plan.query(
+        QStringLiteral("SELECT TOFA.TOFA_NumOF, TOFA.TOFA_IMPUT, TOFA.TOFA_DebPrev, TOFA.TOFA_FinPrev, TOFA.TOFA_CodArt, "
+                       "M.TOFA_MAT_CODART, M.TOFA_MAT_QTERES, M.TOFA_MAT_POSTE "
+                       "FROM TOFA_MAT M JOIN TOFA ON M.TOFA_MAT_NUMOF = TOFA.TOFA_NumOF "
+                       "WHERE %1 AND M.TOFA_MAT_QTERES <> 0 ORDER BY TOFA.TOFA_NumOF, %2")
+            .arg(condition, db::sql::rowId(QStringLiteral("M"))),
+        valeurs);
+    QList<Composant_Reserve> lignes;
+    while (q.next())
+        lignes.append({q.value(0).toString(), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5).toString(),
+                       q.value(6), q.value(7)});
+    return lignes;
+}
+
+} // namespace
+
+QList<Composant_Reserve> Composants_Reserves_OF(const db::Database &plan, const QString &numOF)
+{
+    return Composants_Reserves(plan, QStringLiteral("TOFA.TOFA_NumOF = ?"), {numOF});
+}
+
+QList<Composant_Reserve> Composants_Reserves_Ouverts(const db::Database &plan, const QString &poste,
+                                                     const QDate &avant)
+{
+    QString condition = QStringLiteral("TOFA.TOFA_EtatCloture <> 'T'");
+    db::Values valeurs;
+    if (avant.isValid()) {
+        condition += QStringLiteral(" AND TOFA.TOFA_DebPrev < ?");
+        valeurs << avant;
+    }
+    if (!poste.isEmpty()) {
+        condition += QStringLiteral(" AND M.TOFA_MAT_POSTE = ?");
+        valeurs << poste;
+    }
+    return Composants_Reserves(plan, condition, valeurs);
+}
+
+} // namespace orders

@@ -331,6 +331,15 @@ QStringList OF_Non_Clotures(const db::Database &plan)
     return numeros;
 }
 
+QStringList OF_Affaire(const db::Database &plan, const QString &affaire)
+{
+    QStringList numeros;
+    db::Query q = plan.query(QStringLiteral("SELECT TOFA_NumOF FROM TOFA WHERE substr(TOFA_IMPUT, 1, 5) = ?"), {affaire});
+    while (q.next())
+        numeros << q.value(0).toString();
+    return numeros;
+}
+
 QList<Etat_Ordre> OF_A_Actualiser(const db::Database &plan, bool tous)
 {
     QList<Etat_Ordre> ordres;

@@ -139,6 +139,10 @@ inline const QString Requete_OF_Non_Clotures = QStringLiteral(
 // Their numbers, in that order. Throws db::Error.
 QStringList OF_Non_Clotures(const db::Database &plan);
 
+// The numbers of the orders of a job: those whose imputation's first five characters are
+// the job's. Throws db::Error.
+QStringList OF_Affaire(const db::Database &plan, const QString &affaire);
+
 // An order's number and closing state (TOFA_EtatCloture as stored).
 struct Etat_Ordre {
     QString numOF;

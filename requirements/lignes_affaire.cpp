@@ -26,6 +26,20 @@ QList<Affaire_Commande> Affaires_Par_Numero(const db::Database &commune)
     return affaires;
 }
 
+QHash<QString, db::Values> Affaires_Sur_Mesure(const db::Database &commune)
+{
+    QHash<QString, db::Values> affaires;
+    db::Query q = commune.query(QStringLiteral("SELECT TAFF_NUMAFF, ") + Champs_Affaire_Sur_Mesure.join(QStringLiteral(", "))
+                                + QStringLiteral(" FROM TAFF"));
+    while (q.next()) {
+        db::Values champs;
+        for (int i = 1; i <= Champs_Affaire_Sur_Mesure.size(); ++i)
+            champs << q.value(i);
+        affaires.insert(q.value(0).toString().toCaseFolded(), champs);
+    }
+    return affaires;
+}
+
 bool Affaire_Existe(const db::Database &commune, const QString &numaff)
 {
     return !commune.scalar(QStringLiteral("SELECT 1 FROM TAFS WHERE TAFS_Numaff = ?"), {numaff}).isNull();

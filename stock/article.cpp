@@ -196,5 +196,29 @@ QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QS
     return articles;
 }
 
-} // namespace stock
+QHash<QString, Article_Servir> Articles_Servir(const db::Database &stock, const QStringList &codes)
+{
+    QHash<QString, Article_Servir> articles;
+    // A few statements of many bound codes rather than one per article.
+    constexpr qsizetype Par_Lot = 500;
+    for (qsizetype debut = 0; debut < codes.size(); debut += Par_Lot) {
+        const QStringList lot = codes.mid(debut, Par_Lot);
+        db::Values valeurs;
+        for (const QString &c : lot)
+            valeurs.append(c);
+        db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_DestockManu, TARTI_LIBART, "
+                                                 "TARTI_UNST_LIB, TARTI_Allee, TARTI_Poste FROM TARTI "
+                                                 "WHERE TARTI_CODART IN (%1)")
+                                      .arg(QStringList(lot.size(), QStringLiteral("?")).join(u',')),
+                                  valeurs);
+        while (q.next()) {
+            const Article_Servir a{q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(),
+                                   q.value(3),            q.value(4),            q.value(5),
+                                   q.value(6)};
+            articles.insert(a.code.toCaseFolded(), a);
+        }
+    }
+    return articles;
+}
 
+} // namespace stock

@@ -186,5 +186,20 @@ struct Article_Appro {
 // the code in capitals. Throws db::Error.
 QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QStringList &codes);
 
+// --- Pick list
+
+// What the pick list shows of an article (as stored: label, stock unit, aisle, location)
+// and what decides whether its lines are listed: its type, and whether it is issued by
+// hand (Null: no).
+struct Article_Servir {
+    QString code; // as stored
+    QString type;
+    bool destockManu = false;
+    db::Value libelle, unite, allee, poste;
+};
+// Those of the codes given that the table knows (ignoring case), read at once, keyed by
+// the code case-folded. Throws db::Error.
+QHash<QString, Article_Servir> Articles_Servir(const db::Database &stock, const QStringList &codes);
+
 } // namespace stock
 

@@ -94,4 +94,46 @@ void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, co
                  cle + db::Values{heures});
 }
 
+// --- Time history
+
+QList<db::Values> Heures_Historique(const db::Database &plan, const Filtre_Heures &f)
+{
+    QStringList conditions;
+    db::Values valeurs;
+    const auto ajoute = [&](const QString &condition, const db::Value &valeur) {
+        conditions << condition;
+        valeurs << valeur;
+    };
+    if (f.debut.isValid())
+        ajoute(QStringLiteral("THEU.THEU_Date >= ?"), f.debut);
+    if (f.fin.isValid())
+        ajoute(QStringLiteral("THEU.THEU_Date < ?"), f.fin.addDays(1));
+    if (!f.codOpe.isEmpty())
+        ajoute(QStringLiteral("THEU.THEU_CodOpe = ?"), f.codOpe);
+    if (!f.codSec.isEmpty())
+        ajoute(QStringLiteral("THEU.THEU_CodSec = ?"), f.codSec);
+    if (!f.numOF.isEmpty())
+        ajoute(QStringLiteral("trim(THEU.THEU_NumAff) = ?"), f.numOF);
+    QStringList colonnes;
+    for (const QString &champ : Champs_Heure_Historique)
+        colonnes << (champ.startsWith(QLatin1String("TOPE_")) ? QStringLiteral("TOPE.") : QStringLiteral("THEU.")) + champ;
+    db::Query q = plan.query(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", "))
+                                 + QStringLiteral(" FROM THEU LEFT JOIN TOPE ON THEU.THEU_CodOpe = TOPE.TOPE_CodOpe")
+                                 + (conditions.isEmpty() ? QString()
+                                                         : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))),
+                             valeurs);
+    QList<db::Values> heures;
+    const int numAff = int(Champs_Heure_Historique.indexOf(QStringLiteral("THEU_NumAff")));
+    while (q.next()) {
+        if (f.ordres && !f.ordres->contains(Cle_Ordre_Heures(q.value(numAff).toString())))
+            continue;
+        db::Values ligne;
+        ligne.reserve(Champs_Heure_Historique.size());
+        for (int i = 0; i < Champs_Heure_Historique.size(); ++i)
+            ligne << q.value(i);
+        heures << ligne;
+    }
+    return heures;
+}
+
 } // namespace techdata
