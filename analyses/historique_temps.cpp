@@ -2,9 +2,12 @@
 
 #include "analyses/selection_difcons.h"
 #include "orders/ordre.h"
+#include "platform/sqlspelling.h"
+#include "requirements/lignes_affaire.h"
 #include "techdata/temps_section.h"
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace analyses {
@@ -22,75 +25,67 @@ struct Ordre_Lu {
 Condition_Historique Condition_Historique_Temps(const Selection_Historique &s)
 {
     Condition_Historique c;
-    QStringList parties;
-    const auto ajoute = [&](const QString &partie, const db::Value &valeur) {
-        parties << partie;
-        c.valeurs << valeur;
-    };
-    if (s.debut.isValid())
-        ajoute(QStringLiteral("THEU.THEU_Date >= ? "), s.debut);
-    if (s.fin.isValid()) // bookings of the whole end day, whatever their time of day
-        ajoute(QStringLiteral("THEU.THEU_Date < ? "), s.fin.addDays(1));
+    c.filtre.debut = s.debut;
+    c.filtre.fin = s.fin;
     if (!s.operateur.trimmed().isEmpty()) {
-        ajoute(QStringLiteral("THEU.THEU_CodOpe = ? "), s.operateur);
+        c.filtre.codOpe = s.operateur;
         c.description += QStringLiteral("       Opérateur: ") + s.operateurTexte;
     }
     if (!s.section.isEmpty()) {
-        ajoute(QStringLiteral("THEU.THEU_CodSec = ? "), s.section);
+        c.filtre.codSec = s.section;
         c.description += QStringLiteral("       Section: ") + s.sectionTexte;
     }
     if (!s.ident.isEmpty() && s.portee == Portee_Historique::Affaire) {
-        ajoute(QStringLiteral("substr(TOFA.TOFA_IMPUT, 1, 5) = ? "), s.ident.left(5));
-        c.jointureOF = true;
+        c.affaire = s.ident.left(5);
         c.description += QStringLiteral("       Affaire: ") + s.ident.left(5);
     } else if (!s.ident.isEmpty() && s.portee == Portee_Historique::OF) {
-        ajoute(QStringLiteral("trim(THEU.THEU_NumAff) = ? "), s.ident.left(6));
+        c.filtre.numOF = s.ident.left(6);
         c.description += QStringLiteral("       OF n° ") + s.ident.left(6);
     }
-    c.sql = parties.join(QStringLiteral("and "));
     return c;
 }
 
 int Copie_Historique(const Bases_Historique &bases, const Condition_Historique &condition)
 {
-    const QString table = bases.locale.table(QStringLiteral("TMP_HTMPS"));
-    QString sql = QStringLiteral("INSERT INTO ") + table
-                  + QStringLiteral(" (THEU_Date, THEU_NumAff, THEU_CodSec, THEU_NbrHPlan, THEU_NbrHRea, THEU_EvenPaye, "
-                                   "THEU_Notes, THEU_CodOpe, TOPE_NomOpe, TOPE_Prenom");
-    if (bases.commune)
-        sql += QStringLiteral(", TAFF_TypTrav, TAFF_CM, TAFF_Cal, TAFF_CODCLI");
-    sql += QStringLiteral(") SELECT THEU.THEU_Date, THEU.THEU_NumAff, THEU.THEU_CodSec, THEU.THEU_NbrHPlan, "
-                          "THEU.THEU_NbrHRea, THEU.THEU_EvenPaye, THEU.THEU_Notes, THEU.THEU_CodOpe, TOPE.TOPE_NomOpe, "
-                          "TOPE.TOPE_Prenom");
-    if (bases.commune)
-        sql += QStringLiteral(", TAFF.TAFF_TypTrav, TAFF.TAFF_CM, TAFF.TAFF_Cal, TAFF.TAFF_CODCLI");
-    sql += QStringLiteral(" FROM THEU LEFT JOIN TOPE ON THEU.THEU_CodOpe = TOPE.TOPE_CodOpe ");
-    if (bases.commune)
-        sql += QStringLiteral("LEFT JOIN TAFF ON trim(THEU.THEU_NumAff) = TAFF.TAFF_NUMAFF ");
-    if (condition.jointureOF)
-        sql += QStringLiteral("LEFT JOIN TOFA ON trim(THEU.THEU_NumAff) = TOFA.TOFA_NumOF ");
-    if (!condition.sql.isEmpty())
-        sql += QStringLiteral("WHERE ") + condition.sql;
+    techdata::Filtre_Heures filtre = condition.filtre;
+    if (!condition.affaire.isEmpty()) {
+        QSet<QString> ordres;
+        for (const QString &numOF : orders::OF_Affaire(bases.plan, condition.affaire))
+            ordres.insert(techdata::Cle_Ordre_Heures(numOF));
+        filtre.ordres = ordres;
+    }
+    QList<db::Values> lignes = techdata::Heures_Historique(bases.plan, filtre);
+    QStringList champs = techdata::Champs_Heure_Historique;
+    if (bases.commune) {
+        // Each booking with the custom job of its trimmed number, when there is one.
+        const QHash<QString, db::Values> affaires = requirements::Affaires_Sur_Mesure(bases.plan);
+        const db::Values aucune(requirements::Champs_Affaire_Sur_Mesure.size());
+        const qsizetype numAff = champs.indexOf(QStringLiteral("THEU_NumAff"));
+        for (db::Values &l : lignes)
+            l << affaires.value(l.at(numAff).toString().trimmed().toCaseFolded(), aucune);
+        champs << requirements::Champs_Affaire_Sur_Mesure;
+    }
 
     db::Transaction t(bases.locale);
-    bases.locale.execute(QStringLiteral("DELETE FROM ") + table);
-    const int copiees = bases.locale.execute(sql, condition.valeurs);
+    bases.locale.execute(QStringLiteral("DELETE FROM ") + bases.locale.table(QStringLiteral("TMP_HTMPS")));
+    bases.locale.insertRows(QStringLiteral("TMP_HTMPS"), champs, lignes);
     t.commit();
-    return copiees;
+    return int(lignes.size());
 }
 
 int Maj_Temps_Gamme(const Bases_Historique &bases, const Etape_Historique &etape)
 {
     const QString table = bases.locale.table(QStringLiteral("TMP_HTMPS"));
     struct Ligne {
-        qint64 rowid;
+        qint64 id;
         QString numAff;
         QString codSec;
     };
     QList<Ligne> lignes;
     {
-        db::Query q = bases.locale.query(QStringLiteral("SELECT rowid, THEU_NumAff, THEU_CodSec FROM ") + table
-                                         + QStringLiteral(" ORDER BY THEU_NumAff, THEU_CodSec"));
+        db::Query q = bases.locale.query(QStringLiteral("SELECT %1, THEU_NumAff, THEU_CodSec FROM %2 "
+                                                        "ORDER BY THEU_NumAff, THEU_CodSec")
+                                             .arg(db::sql::rowId(), table));
         while (q.next())
             lignes << Ligne{q.value(0).toLong(), q.value(1).toString().trimmed(), q.value(2).toString()};
     }
@@ -119,7 +114,7 @@ int Maj_Temps_Gamme(const Bases_Historique &bases, const Etape_Historique &etape
             tp = temps.insert(cle, techdata::Temps_Piece_Section(bases.plan, (*o)->codArt, l.codSec));
         if (!*tp)
             continue;
-        ecritures << db::Values{(*o)->codArt, (*o)->qte, **tp * (*o)->qte, (*o)->imput, l.rowid};
+        ecritures << db::Values{(*o)->codArt, (*o)->qte, **tp * (*o)->qte, (*o)->imput, l.id};
     }
     if (etape)
         etape(lignes.size(), lignes.size());
@@ -128,7 +123,8 @@ int Maj_Temps_Gamme(const Bases_Historique &bases, const Etape_Historique &etape
     db::Transaction t(bases.locale);
     bases.locale.executeRows(QStringLiteral("UPDATE ") + table
                                  + QStringLiteral(" SET TMP_CODART = ?, TMP_QTEOF = ?, TMP_NBRHGAMME = ?, "
-                                                  "TMP_NumAffOF = ? WHERE rowid = ?"),
+                                                  "TMP_NumAffOF = ? WHERE ")
+                                 + db::sql::rowId() + QStringLiteral(" = ?"),
                              ecritures);
     t.commit();
     return int(ecritures.size());

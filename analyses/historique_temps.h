@@ -6,6 +6,7 @@
 // prints them.
 
 #include "platform/database.h"
+#include "techdata/heures.h"
 #include "tools/param_edition.h"
 
 #include <QDate>
@@ -28,12 +29,11 @@ struct Selection_Historique {
     QString ident; // the line chosen in the scope's list
 };
 
-// The condition of the copy: its text (empty: every booking), its bound values in order,
-// whether it needs the orders joined (the job scope), and the selection's description.
+// What the copy asks for: the bookings' filter, the job whose orders' bookings are kept
+// (empty: any job), and the selection's description.
 struct Condition_Historique {
-    QString sql;
-    db::Values valeurs;
-    bool jointureOF = false;
+    techdata::Filtre_Heures filtre;
+    QString affaire;
     QString description;
 };
 Condition_Historique Condition_Historique_Temps(const Selection_Historique &s);
@@ -46,9 +46,9 @@ struct Bases_Historique {
     bool commune = false;
 };
 
-// Empties TMP_HTMPS and copies the matching bookings into it, in one statement and one
-// unit of work; without a common data base the custom-job columns stay empty. Returns
-// the rows copied. Throws db::Error, the table then left as it was.
+// Empties TMP_HTMPS and copies the matching bookings into it, in one unit of work;
+// without a common data base the custom-job columns stay empty. Returns the rows copied.
+// Throws db::Error, the table then left as it was.
 int Copie_Historique(const Bases_Historique &bases, const Condition_Historique &condition);
 
 // Completes each copied row whose trimmed order number is an order: article, order

@@ -64,7 +64,7 @@ inline const QString Requete_OF_Clotures =
                    "WHERE (TOFA_EtatCloture = 'T' OR TOFA_EtatCloture = 'P') ORDER BY TOFA_NumOF DESC");
 inline const QString Requete_OF_Non_Clotures =
     QStringLiteral("SELECT TOFA_NumOF, TOFA_Date, TOFA_IMPUT, TOFA_Cloture, TOFA_EtatCloture FROM TOFA "
-                   "WHERE ifnull(TOFA_EtatCloture, '') NOT IN ('T', 'P') ORDER BY TOFA_NumOF DESC");
+                   "WHERE COALESCE(TOFA_EtatCloture, '') NOT IN ('T', 'P') ORDER BY TOFA_NumOF DESC");
 // The job list of the common data base: job, customer and work, highest job first.
 inline const QString Requete_Affaires =
     QStringLiteral("SELECT TAFS_NumAff, TAFS_CodCli, TAFS_LibOpe FROM TAFS ORDER BY TAFS_NumAff DESC");

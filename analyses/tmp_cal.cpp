@@ -1,5 +1,7 @@
 #include "analyses/tmp_cal.h"
 
+#include "platform/sqlspelling.h"
+
 namespace analyses {
 
 namespace {
@@ -35,7 +37,8 @@ QList<LigneCal> Lit_TMP_CAL(const db::Database &locale)
 {
     db::Query q = locale.query(QStringLiteral("SELECT ") + Champs.join(QStringLiteral(", "))
                                + QStringLiteral(" FROM ") + locale.table(QStringLiteral("TMP_CAL"))
-                               + QStringLiteral(" ORDER BY TMPCAL_AFFOF, TMPCAL_NUMSEQ, TMPCAL_DATE, TMPCAL_HEURE, rowid"));
+                               + QStringLiteral(" ORDER BY TMPCAL_AFFOF, TMPCAL_NUMSEQ, TMPCAL_DATE, TMPCAL_HEURE, ")
+                               + db::sql::rowId());
     QList<LigneCal> lignes;
     while (q.next())
         lignes.append({q.value(0).toString(), q.value(1).toLong(), q.value(2).toString(), int(q.value(3).toLong()),

@@ -46,8 +46,9 @@ struct Bases_Servir {
 };
 
 // Empties TMP_IMPOF and adds the lines asked for, in one unit of work: all of them or, on
-// a failure, the table as it was. The station option is one statement over every open
-// order. Returns the lines added. Throws db::Error.
+// a failure, the table as it was. The station option reads every open order's lines at
+// once; the articles of all the lines are read together. Returns the lines added. Throws
+// db::Error.
 int Prepare_Liste_Servir(const Bases_Servir &bases, const Demande_Servir &demande);
 
 // The title printed above the list: the choice's own text, then a piece for each filter

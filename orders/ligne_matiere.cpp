@@ -1,5 +1,6 @@
 #include "orders/ligne_matiere.h"
 
+#include "platform/sqlspelling.h"
 #include "tools/decoupe_sql.h"
 
 namespace orders {
@@ -95,7 +96,7 @@ qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
     plan.execute(QStringLiteral("INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, "
                                 "TOFA_MAT_QTERES, TOFA_MAT_QTEOUT, TOFA_MAT_QTECONS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {l.numOF, l.codArt, poste, l.qte, l.qteRes, l.qteOut, l.qteCons});
-    return plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+    return db::sql::lastInsertedRow(plan);
 }
 
 namespace {
@@ -179,9 +180,9 @@ QList<Besoin_OF> Besoins_OF_Ouverts(const db::Database &plan, const QString &cod
     db::Query q = plan.query(
         QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_NumOF, TOFA_Date, TOFA_DebPrev, TOFA_IMPUT, "
                        "total(TOFA_MAT_QTE), total(TOFA_MAT_QTEOUT), "
-                       "total(max(ifnull(TOFA_MAT_QTE, 0) - ifnull(TOFA_MAT_QTEOUT, 0), 0)) "
+                       "total(max(COALESCE(TOFA_MAT_QTE, 0) - COALESCE(TOFA_MAT_QTEOUT, 0), 0)) "
                        "FROM TOFA_MAT JOIN TOFA ON TOFA_NumOF = TOFA_MAT_NUMOF "
-                       "WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ")
+                       "WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' ")
             + filtre
             + QStringLiteral("GROUP BY TOFA_MAT_CODART, TOFA_NumOF "
                              "ORDER BY TOFA_MAT_CODART, TOFA_DebPrev, TOFA_NumOF"),
@@ -193,5 +194,48 @@ QList<Besoin_OF> Besoins_OF_Ouverts(const db::Database &plan, const QString &cod
     return besoins;
 }
 
-} // namespace orders
+// --- The pick list
 
+namespace {
+
+QList<Composant_Reserve> Composants_Reserves(const db::Database &plan, const QString &condition,
+                                             const db::Values &valeurs)
+{
+    db::Query q = plan.query(
+        QStringLiteral("SELECT TOFA.TOFA_NumOF, TOFA.TOFA_IMPUT, TOFA.TOFA_DebPrev, TOFA.TOFA_FinPrev, TOFA.TOFA_CodArt, "
+                       "M.TOFA_MAT_CODART, M.TOFA_MAT_QTERES, M.TOFA_MAT_POSTE "
+                       "FROM TOFA_MAT M JOIN TOFA ON M.TOFA_MAT_NUMOF = TOFA.TOFA_NumOF "
+                       "WHERE %1 AND M.TOFA_MAT_QTERES <> 0 ORDER BY TOFA.TOFA_NumOF, %2")
+            .arg(condition, db::sql::rowId(QStringLiteral("M"))),
+        valeurs);
+    QList<Composant_Reserve> lignes;
+    while (q.next())
+        lignes.append({q.value(0).toString(), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5).toString(),
+                       q.value(6), q.value(7)});
+    return lignes;
+}
+
+} // namespace
+
+QList<Composant_Reserve> Composants_Reserves_OF(const db::Database &plan, const QString &numOF)
+{
+    return Composants_Reserves(plan, QStringLiteral("TOFA.TOFA_NumOF = ?"), {numOF});
+}
+
+QList<Composant_Reserve> Composants_Reserves_Ouverts(const db::Database &plan, const QString &poste,
+                                                     const QDate &avant)
+{
+    QString condition = QStringLiteral("TOFA.TOFA_EtatCloture <> 'T'");
+    db::Values valeurs;
+    if (avant.isValid()) {
+        condition += QStringLiteral(" AND TOFA.TOFA_DebPrev < ?");
+        valeurs << avant;
+    }
+    if (!poste.isEmpty()) {
+        condition += QStringLiteral(" AND M.TOFA_MAT_POSTE = ?");
+        valeurs << poste;
+    }
+    return Composants_Reserves(plan, condition, valeurs);
+}
+
+} // namespace orders

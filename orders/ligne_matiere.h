@@ -5,6 +5,7 @@
 
 #include "platform/database.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <array>
@@ -109,6 +110,25 @@ struct Besoin_OF {
 // Of the article (letter case aside), or of every article when the code is empty, by
 // article, planned start (orders without one first) and order number. Throws db::Error.
 QList<Besoin_OF> Besoins_OF_Ouverts(const db::Database &plan, const QString &codArt);
+
+// --- The pick list
+
+// A component line still reserved (a quantity other than 0), with the fields of its order
+// the pick list copies, as stored.
+struct Composant_Reserve {
+    QString numOF;
+    db::Value imput, debPrev, finPrev, codArtOF; // the order's
+    QString codArt;                              // the component
+    db::Value qteRes;
+    db::Value poste;
+};
+// The lines of one order, in the order they were written. Throws db::Error.
+QList<Composant_Reserve> Composants_Reserves_OF(const db::Database &plan, const QString &numOF);
+// The lines of every order not closed in full (its closing state set, and not "T"),
+// planned to start strictly before `avant` (invalid: any day), at the station (empty: any),
+// by order then as written. Throws db::Error.
+QList<Composant_Reserve> Composants_Reserves_Ouverts(const db::Database &plan, const QString &poste,
+                                                     const QDate &avant);
 
 } // namespace orders
 

@@ -215,10 +215,9 @@ void Ecrit(const Ordre_Matiere &ordre, const QList<LignePrevue> &lignes)
 }
 
 // The explosion read, or nothing when the order has no bill (its notice told in avis).
+// The caller has checked that the order lacks nothing (Manque).
 std::optional<Lecture> Lit_Nomenclature(const Ordre_Matiere &o, QStringList &avis)
 {
-    if (const QString manque = Manque(o); !manque.isEmpty())
-        throw Arret{manque};
     std::optional<Lecture> lecture(std::in_place, o, avis);
     if (lecture->liens(o.codArt).isEmpty()) {
         avis.append(o.codArt + shell::TRAD(" sans décomposition!"));
@@ -244,8 +243,8 @@ void P_matiere_OF(const db::TableCursor &ordre)
         o.varnom = ordre.field(QStringLiteral("TOFA_Varnom")).toString();
         o.debPrev = ordre.field(QStringLiteral("TOFA_DebPrev")).toDate();
         o.qte = ordre.field(QStringLiteral("TOFA_Qte"));
-        if (!Manque(o).isEmpty())
-            throw Arret{Manque(o)};
+        if (const QString manque = Manque(o); !manque.isEmpty())
+            throw Arret{manque};
         if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
             return; // its message said why
         const std::optional<Lecture> lecture = Lit_Nomenclature(o, avis);
@@ -269,6 +268,8 @@ Matiere_Ecrite Matiere_OF_Unite(const Ordre_Matiere &ordre)
 {
     Matiere_Ecrite r;
     try {
+        if (const QString manque = Manque(ordre); !manque.isEmpty())
+            throw Arret{manque};
         const std::optional<Lecture> lecture = Lit_Nomenclature(ordre, r.avis);
         if (!lecture)
             return r;

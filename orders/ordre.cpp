@@ -331,11 +331,20 @@ QStringList OF_Non_Clotures(const db::Database &plan)
     return numeros;
 }
 
+QStringList OF_Affaire(const db::Database &plan, const QString &affaire)
+{
+    QStringList numeros;
+    db::Query q = plan.query(QStringLiteral("SELECT TOFA_NumOF FROM TOFA WHERE substr(TOFA_IMPUT, 1, 5) = ?"), {affaire});
+    while (q.next())
+        numeros << q.value(0).toString();
+    return numeros;
+}
+
 QList<Etat_Ordre> OF_A_Actualiser(const db::Database &plan, bool tous)
 {
     QList<Etat_Ordre> ordres;
     db::Query q = plan.query(QStringLiteral("SELECT TOFA_NumOF, TOFA_EtatCloture FROM TOFA %1ORDER BY TOFA_NumOF")
-                                 .arg(tous ? QString() : QStringLiteral("WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ")));
+                                 .arg(tous ? QString() : QStringLiteral("WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' ")));
     while (q.next())
         ordres.append({q.value(0).toString(), q.value(1)});
     return ordres;
@@ -369,8 +378,8 @@ void Marque_OF_Edite(const db::Database &plan, FicheOF &fiche)
 QList<Reste_Ordre> Restes_Ordres_Ouverts(const db::Database &plan, const QString &codArt)
 {
     db::Query q = plan.query(QStringLiteral("SELECT TOFA_NumOF, TOFA_VARNOM, TOFA_IMPUT, "
-                                            "IFNULL(TOFA_QTE, 0) - IFNULL(TOFA_QteReel, 0) FROM TOFA "
-                                            "WHERE TOFA_CODART = ? AND IFNULL(TOFA_EtatCloture, '') <> 'T' "
+                                            "COALESCE(TOFA_QTE, 0) - COALESCE(TOFA_QteReel, 0) FROM TOFA "
+                                            "WHERE TOFA_CODART = ? AND COALESCE(TOFA_EtatCloture, '') <> 'T' "
                                             "ORDER BY TOFA_NumOF"),
                              {codArt});
     QList<Reste_Ordre> restes;
@@ -381,10 +390,10 @@ QList<Reste_Ordre> Restes_Ordres_Ouverts(const db::Database &plan, const QString
 
 QList<Reste_Article> Restes_Par_Article(const db::Database &plan)
 {
-    db::Query q = plan.query(QStringLiteral("SELECT TOFA_CODART, IFNULL(TOFA_VARNOM, ''), "
-                                            "SUM(IFNULL(TOFA_QTE, 0) - IFNULL(TOFA_QteReel, 0)) FROM TOFA "
-                                            "WHERE IFNULL(TOFA_EtatCloture, '') <> 'T' "
-                                            "GROUP BY TOFA_CODART, IFNULL(TOFA_VARNOM, '')"));
+    db::Query q = plan.query(QStringLiteral("SELECT TOFA_CODART, COALESCE(TOFA_VARNOM, ''), "
+                                            "SUM(COALESCE(TOFA_QTE, 0) - COALESCE(TOFA_QteReel, 0)) FROM TOFA "
+                                            "WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' "
+                                            "GROUP BY TOFA_CODART, COALESCE(TOFA_VARNOM, '')"));
     QList<Reste_Article> restes;
     while (q.next())
         restes.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace orders {
@@ -69,9 +70,11 @@ struct OF_Lance {
 };
 // Writes the order under the number after the last one in key order, passing over a
 // number already taken (a last number that is no number gives "000001"), in the
-// caller's transaction; returns the number. Throws db::Error: DuplicateKey with its
-// message once the numbers are used up to 999999.
-QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of);
+// caller's transaction; returns the number. annonce, when given, is told the number
+// before the order is written (the launch's progress line). Throws db::Error:
+// DuplicateKey with its message once the numbers are used up to 999999.
+QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of,
+                        const std::function<void(const QString &numero)> &annonce = {});
 
 // What the checks of a save need to know besides the fields.
 struct ContexteSaisie {
@@ -132,9 +135,13 @@ void Supprime_Ordre(const db::Database &plan, const QString &numOF);
 // The orders not closed in full, highest number first: the candidates of the multiple
 // closing.
 inline const QString Requete_OF_Non_Clotures = QStringLiteral(
-    "SELECT * FROM TOFA WHERE ifnull(TOFA_EtatCloture, '') <> 'T' ORDER BY TOFA_NumOF DESC");
+    "SELECT * FROM TOFA WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' ORDER BY TOFA_NumOF DESC");
 // Their numbers, in that order. Throws db::Error.
 QStringList OF_Non_Clotures(const db::Database &plan);
+
+// The numbers of the orders of a job: those whose imputation's first five characters are
+// the job's. Throws db::Error.
+QStringList OF_Affaire(const db::Database &plan, const QString &affaire);
 
 // An order's number and closing state (TOFA_EtatCloture as stored).
 struct Etat_Ordre {

@@ -6,7 +6,8 @@
 
 namespace orders {
 
-QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of)
+QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of,
+                        const std::function<void(const QString &numero)> &annonce)
 {
     std::optional<QString> numero = Numero_Apres(Dernier_Numero_OF(plan));
     // Orders numbered out of order (typed by hand, or not numbers) may hold the next one.
@@ -16,6 +17,8 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of)
         throw db::Error(db::err::DuplicateKey,
                         shell::TRAD(QStringLiteral("Plus aucun numéro d'OF n'est libre : le numéro "))
                             + QString::number(Numero_OF_Max) + shell::TRAD(QStringLiteral(" est atteint.")));
+    if (annonce)
+        annonce(*numero);
     plan.execute(QStringLiteral("INSERT INTO TOFA (TOFA_NumOF, TOFA_Date, TOFA_DatDispoMat, TOFA_CodArt, TOFA_IMPUT, "
                                 "TOFA_Varnom, TOFA_VarGam, TOFA_Qte, TOFA_DebPrev, TOFA_FinPrev, TOFA_Sec_Destin, "
                                 "TOFA_AFFNUMLIG, TOFA_IDPROD, TOFA_NIV, TOFA_Site) "

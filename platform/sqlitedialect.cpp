@@ -1,5 +1,8 @@
 #include "platform/sqlitedialect.h"
 
+#include "platform/database.h"
+#include "platform/sqlspelling.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -976,3 +979,23 @@ QList<ColumnOrigin> columnOrigins(const QSqlQuery &query)
 }
 
 } // namespace db::sqlite
+
+namespace db::sql {
+
+QString rowId(const QString &alias)
+{
+    return alias.isEmpty() ? QStringLiteral("rowid") : alias + QStringLiteral(".rowid");
+}
+
+qint64 lastInsertedRow(const Database &base)
+{
+    return base.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+}
+
+QString julianDay(const QString &isoDate)
+{
+    // julianday() counts from noon: a day's midnight is its number less a half.
+    return QStringLiteral("CAST(julianday(%1) + 0.5 AS INTEGER)").arg(isoDate);
+}
+
+} // namespace db::sql

@@ -1,5 +1,7 @@
 #include "purchase/commandes_achat.h"
 
+#include "platform/sqlspelling.h"
+
 namespace purchase {
 
 namespace {
@@ -135,8 +137,8 @@ QList<Ligne_Commande_Achat> Lit_Lignes_Commande(const db::Database &achat, const
     QList<Ligne_Commande_Achat> lignes;
     db::Query q = achat.query(
         QStringLiteral("SELECT TCMD_DETAIL_CodArt, TCMD_DETAIL_RefFourn, TCMD_DETAIL_LibArt, TCMD_DETAIL_Qte, "
-                       "TCMD_DETAIL_PRIXUNIT, TCMD_DETAIL_DATCRE FROM %1 WHERE TCMD_DETAIL_NumCmde = ? ORDER BY rowid")
-            .arg(achat.table(QStringLiteral("TCMD_DETAIL"))),
+                       "TCMD_DETAIL_PRIXUNIT, TCMD_DETAIL_DATCRE FROM %1 WHERE TCMD_DETAIL_NumCmde = ? ORDER BY %2")
+            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), db::sql::rowId()),
         {numCmde});
     while (q.next())
         lignes.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
@@ -167,21 +169,44 @@ bool Ecrit_Compteur(const db::Database &achat, int annee, qint64 suivant)
 
 QList<Ligne_En_Cours> Lignes_En_Cours(const db::Database &achat, const QStringList &articles)
 {
-    const QString sql =
-        QStringLiteral("SELECT d.TCMD_DETAIL_CodArt, d.TCMD_DETAIL_LibArt, c.TCMD_CodFourn, d.TCMD_DETAIL_NumCmde, "
-                       "c.TCMD_DatCmde, d.TCMD_DETAIL_Qte, d.TCMD_DETAIL_QteLivr, c.TCMD_DatLivrSouh "
-                       "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
-                       "WHERE d.TCMD_DETAIL_CodArt = ? AND COALESCE(d.TCMD_DETAIL_Solde, 0) = 0 "
-                       "AND COALESCE(d.TCMD_DETAIL_Qte, 0) - COALESCE(d.TCMD_DETAIL_QteLivr, 0) > 0 "
-                       "ORDER BY d.TCMD_DETAIL_NumCmde, d.TCMD_DETAIL_RefFourn")
-            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")));
-    QList<Ligne_En_Cours> lignes;
+    // One statement per slice of articles, each code read once: far fewer round trips than
+    // one per article, and a list the engine's limit on bound values always takes.
+    constexpr qsizetype Tranche = 500;
+    QStringList distincts;
+    QHash<QString, QList<Ligne_En_Cours>> parArticle; // code case-folded, as the codes compare
     for (const QString &article : articles) {
-        db::Query q = achat.query(sql, {article});
-        while (q.next())
-            lignes.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                           q.value(4).toDate(), q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toDate()});
+        const QString cle = article.toCaseFolded();
+        if (!parArticle.contains(cle)) {
+            parArticle.insert(cle, {});
+            distincts.append(article);
+        }
     }
+    for (qsizetype debut = 0; debut < distincts.size(); debut += Tranche) {
+        const QStringList tranche = distincts.mid(debut, Tranche);
+        const QString sql =
+            QStringLiteral("SELECT d.TCMD_DETAIL_CodArt, d.TCMD_DETAIL_LibArt, c.TCMD_CodFourn, d.TCMD_DETAIL_NumCmde, "
+                           "c.TCMD_DatCmde, d.TCMD_DETAIL_Qte, d.TCMD_DETAIL_QteLivr, c.TCMD_DatLivrSouh "
+                           "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
+                           "WHERE d.TCMD_DETAIL_CodArt IN (%3) AND COALESCE(d.TCMD_DETAIL_Solde, 0) = 0 "
+                           "AND COALESCE(d.TCMD_DETAIL_Qte, 0) - COALESCE(d.TCMD_DETAIL_QteLivr, 0) > 0 "
+                           "ORDER BY d.TCMD_DETAIL_NumCmde, d.TCMD_DETAIL_RefFourn")
+                .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")),
+                     QStringList(tranche.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        db::Values valeurs;
+        valeurs.reserve(tranche.size());
+        for (const QString &article : tranche)
+            valeurs.append(article);
+        db::Query q = achat.query(sql, valeurs);
+        while (q.next()) {
+            const QString codArt = q.value(0).toString();
+            parArticle[codArt.toCaseFolded()].append({codArt, q.value(1).toString(), q.value(2).toString(),
+                                                      q.value(3).toString(), q.value(4).toDate(), q.value(5).toDouble(),
+                                                      q.value(6).toDouble(), q.value(7).toDate()});
+        }
+    }
+    QList<Ligne_En_Cours> lignes;
+    for (const QString &article : articles)
+        lignes.append(parArticle.value(article.toCaseFolded()));
     return lignes;
 }
 
@@ -195,8 +220,9 @@ QList<Reste_A_Livrer> Lit_Restes_A_Livrer(const db::Database &achat, const QStri
                        "COALESCE(d.TCMD_DETAIL_DatConfirm, c.TCMD_DatLivrSouh) "
                        "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
                        "WHERE d.TCMD_DETAIL_CodArt = ? AND d.TCMD_DETAIL_Qte > d.TCMD_DETAIL_QteLivr "
-                       "ORDER BY d.rowid")
-            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD"))),
+                       "ORDER BY %3")
+            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")),
+                 db::sql::rowId(QStringLiteral("d"))),
         {codArt});
     while (q.next())
         restes.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toDouble(), q.value(3).toDate()});

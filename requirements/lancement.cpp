@@ -105,8 +105,13 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
     of.idProd = l.idProd;
     of.niv = l.niv;
     of.site = options.site;
+    // The number shown is the one the order gets: the counter is read once, in the unit of work.
+    const auto annonce = [&options](const QString &numero) {
+        if (options.progression)
+            options.progression(4, TRAD(QStringLiteral("Création de l'OF ")) + numero + TRAD(QStringLiteral(" en cours")));
+    };
     const QString numero = Etape_Lancement(TRAD(QStringLiteral("création de l'OF")),
-                                           [&] { return orders::Ajoute_OF_Lance(bases.plan, of); });
+                                           [&] { return orders::Ajoute_OF_Lance(bases.plan, of, annonce); });
     const orders::Matiere_Ecrite matiere = Etape_Lancement(TRAD(QStringLiteral("lignes de matière")), [&] {
         return orders::Matiere_OF_Unite({numero, l.codArt, l.varNom, l.qte, l.debPrev});
     });
@@ -256,10 +261,6 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
         const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
         const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
         for (const Unite_Lancement &u : unites) {
-            if (u.avecOF)
-                affiche(4, TRAD(QStringLiteral("Création de l'OF "))
-                               + orders::Numero_Apres(orders::Dernier_Numero_OF(bases.plan)).value_or(QString())
-                               + TRAD(QStringLiteral(" en cours")));
             Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), r);
             if (!r.echec.isEmpty())
                 break;

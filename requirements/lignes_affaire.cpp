@@ -7,7 +7,7 @@ QList<Ligne_Affaire> Lignes_Affaire_A_Planifier(const db::Database &commune)
     db::Query q = commune.query(QStringLiteral(
         "SELECT TAFS_DETAIL_NUMAFF, TAFS_DETAIL_NUMLIG, TAFS_DETAIL_CODART, TAFS_DETAIL_VARNOM, TAFS_DETAIL_VARGAM, "
         "TAFS_DETAIL_QTE, TAFS_DETAIL_DATLIVR, TAFS_DETAIL_NUMCMDE FROM TAFS_DETAIL "
-        "WHERE IFNULL(TAFS_DETAIL_LANCE, 0) = 0 AND IFNULL(TAFS_DETAIL_FLGATT, 0) = 0 "
+        "WHERE COALESCE(TAFS_DETAIL_LANCE, 0) = 0 AND COALESCE(TAFS_DETAIL_FLGATT, 0) = 0 "
         "ORDER BY TAFS_DETAIL_DATLIVR, TAFS_DETAIL_NUMAFF, TAFS_DETAIL_NUMLIG"));
     QList<Ligne_Affaire> lignes;
     while (q.next())
@@ -23,6 +23,20 @@ QList<Affaire_Commande> Affaires_Par_Numero(const db::Database &commune)
         QStringLiteral("SELECT TAFS_NUMAFF, TAFS_NomClient, TAFS_DATCMDE FROM TAFS ORDER BY TAFS_NUMAFF DESC"));
     while (q.next())
         affaires.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDate()});
+    return affaires;
+}
+
+QHash<QString, db::Values> Affaires_Sur_Mesure(const db::Database &commune)
+{
+    QHash<QString, db::Values> affaires;
+    db::Query q = commune.query(QStringLiteral("SELECT TAFF_NUMAFF, ") + Champs_Affaire_Sur_Mesure.join(QStringLiteral(", "))
+                                + QStringLiteral(" FROM TAFF"));
+    while (q.next()) {
+        db::Values champs;
+        for (int i = 1; i <= Champs_Affaire_Sur_Mesure.size(); ++i)
+            champs << q.value(i);
+        affaires.insert(q.value(0).toString().toCaseFolded(), champs);
+    }
     return affaires;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The jobs (TAFS) and job lines (TAFS_DETAIL) of the common data base as the plan reads
 // them: the lines still to plan, and whether a job exists; and one job or job line with
-// every field as stored, keyed by field name in capitals, as the order prints read them. The tables belong to the
-// product family; this program writes only their launched flag.
+// every field as stored, keyed by field name in capitals, as the order prints read them;
+// and the custom jobs (TAFF) the time history shows. The tables belong to the product
+// family; this program writes only their launched flag.
 
 #include "platform/database.h"
 
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -49,5 +51,12 @@ struct Affaire_Commande {
     QDate datCmde; // invalid when not given
 };
 QList<Affaire_Commande> Affaires_Par_Numero(const db::Database &commune);
+
+// The fields of a custom job as Affaires_Sur_Mesure gives them.
+inline const QStringList Champs_Affaire_Sur_Mesure = {QStringLiteral("TAFF_TypTrav"), QStringLiteral("TAFF_CM"),
+                                                       QStringLiteral("TAFF_Cal"), QStringLiteral("TAFF_CODCLI")};
+// Every custom job (they are few), its values in the order of Champs_Affaire_Sur_Mesure,
+// keyed by its number case-folded. Throws db::Error.
+QHash<QString, db::Values> Affaires_Sur_Mesure(const db::Database &commune);
 
 } // namespace requirements

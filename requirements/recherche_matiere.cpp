@@ -1,6 +1,7 @@
 #include "requirements/recherche_matiere.h"
 
 #include "orders/ligne_matiere.h"
+#include "platform/sqlspelling.h"
 #include "purchase/commandes_achat.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
@@ -153,7 +154,7 @@ QList<Ligne_Rechof> Lit_TMP_RECHOF(const db::Database &locale)
     QList<Ligne_Rechof> lignes;
     db::Query q = locale.query(QStringLiteral("SELECT ") + Champs_Rechof.join(QStringLiteral(", "))
                                + QStringLiteral(" FROM ") + locale.table(QStringLiteral("TMP_RECHOF"))
-                               + QStringLiteral(" ORDER BY rowid"));
+                               + QStringLiteral(" ORDER BY ") + db::sql::rowId());
     while (q.next())
         lignes.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toString(),
                        q.value(4).toString(), q.value(5).toDouble(), q.value(6), q.value(7), q.value(8).toString(),

@@ -1,5 +1,7 @@
 #include "scheduling/charge_planifiee.h"
 
+#include "platform/sqlspelling.h"
+
 namespace scheduling {
 
 void Vide_Charge(const db::Database &plan)
@@ -44,10 +46,10 @@ Placements_Graphe Placements_Par_Ligne(const db::Database &plan)
     Placements_Graphe placements;
     // The day as its julian number: a whole year of placements is read without parsing a
     // date text for each.
-    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, "
-                                            "CAST(julianday(TPLA_DETAIL_DATE) + 0.5 AS INTEGER), "
+    db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, %1, "
                                             "TPLA_DETAIL_FRACDEB, TPLA_DETAIL_FRACFIN FROM TPLA_DETAIL "
-                                            "ORDER BY TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DATE, TPLA_DETAIL_FRACDEB"));
+                                            "ORDER BY TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DATE, TPLA_DETAIL_FRACDEB")
+                                 .arg(db::sql::julianDay(QStringLiteral("TPLA_DETAIL_DATE"))));
     std::pair<qsizetype, qsizetype> *courante = nullptr;
     qint64 numCourant = 0;
     while (q.next()) {
@@ -72,7 +74,8 @@ QList<Placement_Cellule> Placements_Cellule(const db::Database &plan, qint64 num
     db::Query q = plan.query(QStringLiteral("SELECT TPLA_DETAIL_CODSEC, TPLA_DETAIL_DUREE FROM TPLA_DETAIL "
                                             "WHERE TPLA_DETAIL_NUMLIG = ? AND TPLA_DETAIL_DATE = ? "
                                             "AND NOT (TPLA_DETAIL_FRACDEB > ? OR TPLA_DETAIL_FRACFIN < ?) "
-                                            "ORDER BY rowid"),
+                                            "ORDER BY %1")
+                                 .arg(db::sql::rowId()),
                              {numLig, jour, fracFin, fracDeb});
     while (q.next())
         placements.append({q.value(0).toString(), q.value(1).toDouble()});

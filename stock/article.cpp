@@ -116,7 +116,7 @@ std::optional<Article_Plan> Premier_Article_Plan(const db::Database &stock, cons
 {
     db::Query q = stock.query(
         QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_QTEECO FROM TARTI WHERE TARTI_TYPE = 'F' "
-                       "AND IFNULL(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') "
+                       "AND COALESCE(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') "
                        "AND SUBSTR(TARTI_CODART, 1, ?) >= ? COLLATE NOCASE ORDER BY TARTI_CODART LIMIT 1"),
         {qint64(debut.size()), debut});
     if (!q.next())
@@ -136,8 +136,8 @@ QSet<QString> Articles_Sans_OF(const db::Database &stock)
 QList<Article_Explosion> Articles_Explosion(const db::Database &stock)
 {
     db::Query q = stock.query(QStringLiteral(
-        "SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, IFNULL(TARTI_PasdOF, 0), IFNULL(TARTI_QTEDISP, 0), "
-        "IFNULL(TARTI_QTEECO, 0), IFNULL(TARTI_Allee, ''), IFNULL(TARTI_Poste, '') FROM TARTI ORDER BY TARTI_CODART"));
+        "SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, COALESCE(TARTI_PasdOF, 0), COALESCE(TARTI_QTEDISP, 0), "
+        "COALESCE(TARTI_QTEECO, 0), COALESCE(TARTI_Allee, ''), COALESCE(TARTI_Poste, '') FROM TARTI ORDER BY TARTI_CODART"));
     QList<Article_Explosion> articles;
     while (q.next())
         articles.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool(),
@@ -150,8 +150,8 @@ QList<Article_Explosion> Articles_Explosion(const db::Database &stock)
 std::optional<Article_Recherche> Cherche_Article_Recherche(const db::Database &stock, const QString &code)
 {
     db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB, "
-                                             "ifnull(TARTI_QTEDISP, 0) + ifnull(TARTI_QTERES, 0), "
-                                             "ifnull(TARTI_PMP, 0) * (1 + ifnull(TARTI_CoefFRG, 0) / 100.0), "
+                                             "COALESCE(TARTI_QTEDISP, 0) + COALESCE(TARTI_QTERES, 0), "
+                                             "COALESCE(TARTI_PMP, 0) * (1 + COALESCE(TARTI_CoefFRG, 0) / 100.0), "
                                              "TARTI_UNACH_LIB, TARTI_UNACH_COEF FROM TARTI WHERE TARTI_CODART = ?"),
                               {code});
     if (!q.next())
@@ -183,8 +183,8 @@ QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QS
             valeurs.append(c);
         const QStringList marques(lot.size(), QStringLiteral("?"));
         db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, "
-                                                 "IFNULL(TARTI_QTEDISP, 0), IFNULL(TARTI_DL, 0), "
-                                                 "IFNULL(TARTI_UNACH_COEF, 0) FROM TARTI WHERE TARTI_CODART IN (")
+                                                 "COALESCE(TARTI_QTEDISP, 0), COALESCE(TARTI_DL, 0), "
+                                                 "COALESCE(TARTI_UNACH_COEF, 0) FROM TARTI WHERE TARTI_CODART IN (")
                                       + marques.join(u',') + u')',
                                   valeurs);
         while (q.next()) {
@@ -196,5 +196,29 @@ QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QS
     return articles;
 }
 
-} // namespace stock
+QHash<QString, Article_Servir> Articles_Servir(const db::Database &stock, const QStringList &codes)
+{
+    QHash<QString, Article_Servir> articles;
+    // A few statements of many bound codes rather than one per article.
+    constexpr qsizetype Par_Lot = 500;
+    for (qsizetype debut = 0; debut < codes.size(); debut += Par_Lot) {
+        const QStringList lot = codes.mid(debut, Par_Lot);
+        db::Values valeurs;
+        for (const QString &c : lot)
+            valeurs.append(c);
+        db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_DestockManu, TARTI_LIBART, "
+                                                 "TARTI_UNST_LIB, TARTI_Allee, TARTI_Poste FROM TARTI "
+                                                 "WHERE TARTI_CODART IN (%1)")
+                                      .arg(QStringList(lot.size(), QStringLiteral("?")).join(u',')),
+                                  valeurs);
+        while (q.next()) {
+            const Article_Servir a{q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(),
+                                   q.value(3),            q.value(4),            q.value(5),
+                                   q.value(6)};
+            articles.insert(a.code.toCaseFolded(), a);
+        }
+    }
+    return articles;
+}
 
+} // namespace stock

@@ -93,7 +93,7 @@ inline const QString Requete_Articles_OF =
 inline const QString Requete_Articles_Plan =
     QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_NumPlan, TARTI_QTEDISP, "
                    "TARTI_UNST_LIB, TARTI_QTEECO FROM TARTI WHERE TARTI_TYPE = 'F' "
-                   "AND IFNULL(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') ORDER BY TARTI_CODART");
+                   "AND COALESCE(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') ORDER BY TARTI_CODART");
 // How many articles that list holds, whatever filter a window put on it. Throws db::Error.
 qint64 Compte_Articles_Plan(const db::Database &stock);
 
@@ -185,6 +185,21 @@ struct Article_Appro {
 // Those of the codes given that the table knows (ignoring case), read at once, keyed by
 // the code in capitals. Throws db::Error.
 QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QStringList &codes);
+
+// --- Pick list
+
+// What the pick list shows of an article (as stored: label, stock unit, aisle, location)
+// and what decides whether its lines are listed: its type, and whether it is issued by
+// hand (Null: no).
+struct Article_Servir {
+    QString code; // as stored
+    QString type;
+    bool destockManu = false;
+    db::Value libelle, unite, allee, poste;
+};
+// Those of the codes given that the table knows (ignoring case), read at once, keyed by
+// the code case-folded. Throws db::Error.
+QHash<QString, Article_Servir> Articles_Servir(const db::Database &stock, const QStringList &codes);
 
 } // namespace stock
 

@@ -1,6 +1,7 @@
 #include "stock/emplacement.h"
 #include "stock/quantites.h"
 
+#include "platform/sqlspelling.h"
 #include "stock/lots.h"
 
 namespace stock {
@@ -37,7 +38,7 @@ void Ajoute_Emplacement(const db::Database &stock, Ligne_Emplacement &ligne)
                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                   {ligne.CodArt, Texte_Ecrit(ligne.Site), Texte_Ecrit(ligne.Allee),
                    Texte_Ecrit(ligne.Poste), int(ligne.Lot), ligne.Qte, ligne.DatDernInv});
-    ligne.id = stock.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+    ligne.id = db::sql::lastInsertedRow(stock);
 }
 
 void Ecrit_Emplacement(const db::Database &stock, const Ligne_Emplacement &ligne)

@@ -1,6 +1,7 @@
 #include "stock/mouvement.h"
 #include "stock/quantites.h"
 
+#include "platform/sqlspelling.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/lots.h"
@@ -65,7 +66,8 @@ std::optional<qint16> Lot_Entree_Anterieure(const db::Database &stock, const QSt
     db::Query q = stock.query(
         QStringLiteral("SELECT TMVTS_LOT FROM TMVTS WHERE TMVTS_CODART = ? AND TMVTS_CODMVT = 'E' AND TMVTS_QTE > 0 "
                        "AND trim(coalesce(TMVTS_IMP1, '') || coalesce(TMVTS_IMP2, '')) <> '' "
-                       "AND TMVTS_IMP1 = ? AND TMVTS_IMP2 = ? ORDER BY rowid LIMIT 1"),
+                       "AND TMVTS_IMP1 = ? AND TMVTS_IMP2 = ? ORDER BY %1 LIMIT 1")
+            .arg(db::sql::rowId()),
         {codArt, Texte_Ecrit(imp1), Texte_Ecrit(imp2)});
     if (!q.next())
         return std::nullopt;

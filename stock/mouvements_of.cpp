@@ -1,5 +1,7 @@
 #include "stock/mouvements_of.h"
 
+#include "platform/sqlspelling.h"
+
 namespace stock {
 
 QList<Mouvement_OF> Mouvements_OF(const db::Database &stock, const QString &numOF,
@@ -13,7 +15,7 @@ QList<Mouvement_OF> Mouvements_OF(const db::Database &stock, const QString &numO
         sql += QStringLiteral(" AND +TMVTS_DATE < ?");
         valeurs << jusquA->addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     }
-    db::Query q = stock.query(sql + QStringLiteral(" ORDER BY rowid"), valeurs);
+    db::Query q = stock.query(sql + QStringLiteral(" ORDER BY ") + db::sql::rowId(), valeurs);
     QList<Mouvement_OF> mouvements;
     while (q.next())
         mouvements.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});

@@ -24,7 +24,7 @@ double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QD
     // Days as ISO text from the day after: a row stored with a time of day stays on its day.
     // The dates are kept off the key's index ("+"), so that the order's index is the one read.
     const db::Value total = plan.scalar(
-        QStringLiteral("SELECT total(THEU_NbrHRea * iif(ifnull(TOPE_CoutHRevient, 0) <> 0, TOPE_CoutHRevient, "
+        QStringLiteral("SELECT total(THEU_NbrHRea * iif(COALESCE(TOPE_CoutHRevient, 0) <> 0, TOPE_CoutHRevient, "
                        "TSEC_CoutHRevient)) FROM THEU LEFT JOIN TSEC ON TSEC_CodSec = THEU_CodSec "
                        "LEFT JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe WHERE ")
             + Rangees_OF + QStringLiteral(" AND +THEU_Date >= ?3 AND +THEU_Date < ?4"),
@@ -84,7 +84,7 @@ void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, co
                               const QDate &date, double heures)
 {
     const db::Values cle{date, Operateur_Planifie, numOF, codSec};
-    if (plan.execute(QStringLiteral("UPDATE THEU SET THEU_NbrHPlan = ifnull(THEU_NbrHPlan, 0) + ? WHERE THEU_Date = ? "
+    if (plan.execute(QStringLiteral("UPDATE THEU SET THEU_NbrHPlan = COALESCE(THEU_NbrHPlan, 0) + ? WHERE THEU_Date = ? "
                                     "AND THEU_CodOpe = ? AND THEU_NumAff = ? AND THEU_CodSec = ?"),
                      db::Values{heures} + cle)
         > 0)
@@ -92,6 +92,48 @@ void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, co
     plan.execute(QStringLiteral("INSERT INTO THEU (THEU_Date, THEU_CodOpe, THEU_NumAff, THEU_CodSec, THEU_NbrHPlan) "
                                 "VALUES (?, ?, ?, ?, ?)"),
                  cle + db::Values{heures});
+}
+
+// --- Time history
+
+QList<db::Values> Heures_Historique(const db::Database &plan, const Filtre_Heures &f)
+{
+    QStringList conditions;
+    db::Values valeurs;
+    const auto ajoute = [&](const QString &condition, const db::Value &valeur) {
+        conditions << condition;
+        valeurs << valeur;
+    };
+    if (f.debut.isValid())
+        ajoute(QStringLiteral("THEU.THEU_Date >= ?"), f.debut);
+    if (f.fin.isValid())
+        ajoute(QStringLiteral("THEU.THEU_Date < ?"), f.fin.addDays(1));
+    if (!f.codOpe.isEmpty())
+        ajoute(QStringLiteral("THEU.THEU_CodOpe = ?"), f.codOpe);
+    if (!f.codSec.isEmpty())
+        ajoute(QStringLiteral("THEU.THEU_CodSec = ?"), f.codSec);
+    if (!f.numOF.isEmpty())
+        ajoute(QStringLiteral("trim(THEU.THEU_NumAff) = ?"), f.numOF);
+    QStringList colonnes;
+    for (const QString &champ : Champs_Heure_Historique)
+        colonnes << (champ.startsWith(QLatin1String("TOPE_")) ? QStringLiteral("TOPE.") : QStringLiteral("THEU.")) + champ;
+    db::Query q = plan.query(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", "))
+                                 + QStringLiteral(" FROM THEU LEFT JOIN TOPE ON THEU.THEU_CodOpe = TOPE.TOPE_CodOpe")
+                                 + (conditions.isEmpty() ? QString()
+                                                         : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))),
+                             valeurs);
+    QList<db::Values> heures;
+    const int numAff = int(Champs_Heure_Historique.indexOf(QStringLiteral("THEU_NumAff")));
+    while (q.next()) {
+        if (f.ordres && !f.ordres->contains(Cle_Ordre_Heures(q.value(numAff).toString())))
+            continue;
+        db::Values ligne;
+        ligne.reserve(Champs_Heure_Historique.size());
+        for (int i = 0; i < Champs_Heure_Historique.size(); ++i)
+            ligne << q.value(i);
+        heures << ligne;
+    }
+    return heures;
 }
 
 } // namespace techdata

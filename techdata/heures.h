@@ -1,13 +1,17 @@
 #pragma once
 // The hours of the orders (THEU of the planning data base) as the closings, the labour
-// detail and the deletion of an order use them: the cost of the hours worked in a period,
-// the mark that closes an order's hours, the hours per section, and their removal.
+// detail, the deletion of an order and the time history use them: the cost of the hours
+// worked in a period, the mark that closes an order's hours, the hours per section, their
+// removal, and the bookings with their operators' names.
 
 #include "platform/database.h"
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace techdata {
 
@@ -54,5 +58,30 @@ QList<Heures_Prevues> Heures_Prevues_Section(const db::Database &plan, const QSt
 inline const QString Operateur_Planifie = QStringLiteral("****");
 void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, const QString &codSec,
                               const QDate &date, double heures);
+
+// --- Time history
+
+// The bookings asked for; each criterion left empty asks nothing.
+struct Filtre_Heures {
+    QDate debut;    // from that day
+    QDate fin;      // up to that day included, whatever the time of day
+    QString codOpe; // operator
+    QString codSec; // section
+    QString numOF;  // one order, compared with the rows' number trimmed
+    // Only the bookings of these orders (rows' numbers trimmed, letter case aside).
+    std::optional<QSet<QString>> ordres;
+};
+// The fields of a booking as Heures_Historique gives them: the row's, then its operator's
+// names (Null for an unknown operator).
+inline const QStringList Champs_Heure_Historique = {
+    QStringLiteral("THEU_Date"),   QStringLiteral("THEU_NumAff"), QStringLiteral("THEU_CodSec"),
+    QStringLiteral("THEU_NbrHPlan"), QStringLiteral("THEU_NbrHRea"), QStringLiteral("THEU_EvenPaye"),
+    QStringLiteral("THEU_Notes"),  QStringLiteral("THEU_CodOpe"), QStringLiteral("TOPE_NomOpe"),
+    QStringLiteral("TOPE_Prenom")};
+// The bookings that match, each as its values in the order of Champs_Heure_Historique,
+// in stored order. Throws db::Error.
+QList<db::Values> Heures_Historique(const db::Database &plan, const Filtre_Heures &filtre);
+// The key under which Filtre_Heures::ordres holds an order number.
+inline QString Cle_Ordre_Heures(const QString &numOF) { return numOF.trimmed().toCaseFolded(); }
 
 } // namespace techdata

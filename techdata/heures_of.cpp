@@ -1,5 +1,7 @@
 #include "techdata/heures_of.h"
 
+#include "platform/sqlspelling.h"
+
 namespace techdata {
 
 namespace {
@@ -24,7 +26,7 @@ QList<Heure_OF> Heures_OF(const db::Database &plan, const QString &numOF, const 
         sql += QStringLiteral(" AND +THEU_Date < ?3");
         valeurs << jusquA->addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     }
-    db::Query q = plan.query(sql + QStringLiteral(" ORDER BY THEU_Date, rowid"), valeurs);
+    db::Query q = plan.query(sql + QStringLiteral(" ORDER BY THEU_Date, ") + db::sql::rowId(), valeurs);
     QList<Heure_OF> heures;
     while (q.next())
         heures.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()});

@@ -2,6 +2,7 @@
 
 #include "platform/keystrokes.h"
 #include "platform/prompts.h"
+#include "platform/sqlspelling.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "tools/fselmacro.h"
@@ -75,7 +76,7 @@ qint64 Enregistre_Macro(const db::Database &base, const Macro &macro)
     if (id == 0) {
         base.execute(QStringLiteral("INSERT INTO TMACRO (TMACRO_NomMacro, TMACRO_Form, TMACRO_Detail) VALUES (?, ?, ?)"),
                      {macro.nom, form, macro.detail});
-        id = base.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+        id = db::sql::lastInsertedRow(base);
     } else {
         base.execute(QStringLiteral("UPDATE TMACRO SET TMACRO_NomMacro = ?, TMACRO_Form = ?, TMACRO_Detail = ? "
                                     "WHERE rowid = ?"),

@@ -106,29 +106,22 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("portee");
         QTest::addColumn<QString>("ident");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QStringList>("valeurs");
-        QTest::addColumn<bool>("jointure");
+        QTest::addColumn<QStringList>("filtre"); // operator, section, order, job
         QTest::addColumn<QString>("description");
         const QDate d1(2024, 3, 1), d2(2024, 3, 31);
-        QTest::newRow("nothing") << QDate() << QDate() << "" << "" << 0 << "" << "" << QStringList{} << false << "";
-        QTest::newRow("end date only") << QDate() << d2 << "" << "" << 0 << "" << "THEU.THEU_Date < ? "
-                                       << QStringList{"2024-04-01"} << false << "";
+        const QStringList rien{"", "", "", ""};
+        QTest::newRow("nothing") << QDate() << QDate() << "" << "" << 0 << "" << rien << "";
+        QTest::newRow("end date only") << QDate() << d2 << "" << "" << 0 << "" << rien << "";
         QTest::newRow("dates, operator, section")
-            << d1 << d2 << "O1" << "USI" << 0 << ""
-            << "THEU.THEU_Date >= ? and THEU.THEU_Date < ? and THEU.THEU_CodOpe = ? and THEU.THEU_CodSec = ? "
-            << QStringList{"2024-03-01", "2024-04-01", "O1", "USI"} << false
+            << d1 << d2 << "O1" << "USI" << 0 << "" << QStringList{"O1", "USI", "", ""}
             << "       Opérateur: O'1       Section: U'SI";
-        QTest::newRow("blank operator asks nothing") << QDate() << QDate() << "  " << "" << 0 << "" << ""
-                                                     << QStringList{} << false << "";
+        QTest::newRow("blank operator asks nothing") << QDate() << QDate() << "  " << "" << 0 << "" << rien << "";
         QTest::newRow("one order") << QDate() << QDate() << "" << "" << 1 << "000100    A0001  PROD"
-                                   << "trim(THEU.THEU_NumAff) = ? " << QStringList{"000100"} << false
-                                   << "       OF n° 000100";
+                                   << QStringList{"", "", "000100", ""} << "       OF n° 000100";
         QTest::newRow("a job") << d1 << QDate() << "" << "" << 2 << "A0001 C1           Pompe"
-                               << "THEU.THEU_Date >= ? and substr(TOFA.TOFA_IMPUT, 1, 5) = ? "
-                               << QStringList{"2024-03-01", "A0001"} << true << "       Affaire: A0001";
+                               << QStringList{"", "", "", "A0001"} << "       Affaire: A0001";
         QTest::newRow("no scope: the list's text is ignored") << QDate() << QDate() << "" << "" << 0 << "000100"
-                                                              << "" << QStringList{} << false << "";
+                                                              << rien << "";
     }
     void condition()
     {
@@ -140,12 +133,10 @@ private slots:
         QFETCH(QString, ident);
         Selection_Historique s{debut, fin, operateur, "O'1", section, "U'SI", Portee_Historique(portee), ident};
         const Condition_Historique c = Condition_Historique_Temps(s);
-        QTEST(c.sql, "sql");
-        QStringList valeurs;
-        for (const db::Value &v : c.valeurs)
-            valeurs << v.toString();
-        QTEST(valeurs, "valeurs");
-        QTEST(c.jointureOF, "jointure");
+        QCOMPARE(c.filtre.debut, debut);
+        QCOMPARE(c.filtre.fin, fin);
+        QTEST((QStringList{c.filtre.codOpe, c.filtre.codSec, c.filtre.numOF, c.affaire}), "filtre");
+        QVERIFY(!c.filtre.ordres);
         QTEST(c.description, "description");
     }
 

@@ -215,6 +215,13 @@ private slots:
         QCOMPARE(f().prompts->texts(), QStringList{message});
         QCOMPARE(f().lignesOF(), QStringList{});
         QCOMPARE(f().reserves(), QStringList{});
+        // Inside a launch's unit of work: the same stop, returned rather than told.
+        const orders::Matiere_Ecrite unite =
+            orders::Matiere_OF_Unite({QStringLiteral("000001"), QStringLiteral("P"), varnom, qte, debut.toDate()});
+        QCOMPARE(unite.arret, message);
+        QCOMPARE(unite.avis, QStringList{});
+        QCOMPARE(f().prompts->texts(), QStringList{message});
+        QCOMPARE(f().lignesOF(), QStringList{});
     }
 
     // An engine failure on either side once a reservation was booked: neither the lines

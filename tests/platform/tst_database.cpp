@@ -2,6 +2,7 @@
 // table copies and transactions.
 
 #include "platform/database.h"
+#include "platform/sqlspelling.h"
 #include "support/tempfolder.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(db::Value)
 
 using namespace db;
 using fixture::errorOf;
@@ -97,6 +100,9 @@ private slots:
     void rowVersionNeedsEveryRowRead();
     void sharedWriteTransactionsAreKnown();
     void noJournalStaysAfterALargeWrite();
+    void rowIdKeepsTheOrderOfAddition();
+    void julianDayReadsBackAsTheDay_data();
+    void julianDayReadsBackAsTheDay();
 
 private:
     fixture::TempFolder m_folder;
@@ -1106,6 +1112,49 @@ void tst_database::noJournalStaysAfterALargeWrite()
     base.execute("UPDATE TART SET TART_NOTE = 'x'");
     QVERIFY(!QFileInfo::exists(path("base.db-journal")));
     QVERIFY(!QFileInfo::exists(path("base.db-wal")));
+}
+
+void tst_database::rowIdKeepsTheOrderOfAddition()
+{
+    Database base = created();
+    QList<qint64> ids;
+    for (const char *code : {"C", "A", "D", "B"}) {
+        base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {QString::fromLatin1(code)});
+        ids << sql::lastInsertedRow(base);
+    }
+    base.execute("DELETE FROM TART WHERE " + sql::rowId() + " = ?", {ids.at(2)});
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('0')");
+    QStringList codes;
+    Query q = base.query("SELECT t.TART_CODE FROM TART t ORDER BY " + sql::rowId("t"));
+    while (q.next())
+        codes << q.value(0).toString();
+    QCOMPARE(codes, (QStringList{"C", "A", "B", "0"}));
+    QCOMPARE(base.scalar("SELECT TART_CODE FROM TART WHERE " + sql::rowId() + " = ?", {sql::lastInsertedRow(base)})
+                 .toString(),
+             QStringLiteral("0"));
+}
+
+void tst_database::julianDayReadsBackAsTheDay_data()
+{
+    QTest::addColumn<Value>("stored");
+    QTest::addColumn<QDate>("day"); // invalid: Null
+    QTest::newRow("date") << Value(QDate(2024, 3, 15)) << QDate(2024, 3, 15);
+    QTest::newRow("leap day") << Value(QDate(2028, 2, 29)) << QDate(2028, 2, 29);
+    QTest::newRow("long ago") << Value(QDate(1900, 1, 1)) << QDate(1900, 1, 1);
+    QTest::newRow("late in the day") << Value(QDateTime(QDate(2024, 3, 15), QTime(23, 59, 59))) << QDate(2024, 3, 15);
+    QTest::newRow("Null") << Value() << QDate();
+}
+
+void tst_database::julianDayReadsBackAsTheDay()
+{
+    QFETCH(Value, stored);
+    QFETCH(QDate, day);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE, TART_DATE) VALUES ('A', ?)", {stored});
+    const Value number = base.scalar("SELECT " + sql::julianDay("TART_DATE") + " FROM TART");
+    QCOMPARE(number.isNull(), !day.isValid());
+    if (day.isValid())
+        QCOMPARE(QDate::fromJulianDay(number.toLong()), day);
 }
 
 QTEST_GUILESS_MAIN(tst_database)

@@ -163,6 +163,40 @@ private slots:
         QCOMPARE(Lit_Lignes_Commande(m_achat, c.numCmde).size(), 1);
     }
 
+    // The lines still to deliver of the articles asked, letter case aside: in the order of
+    // the articles given, then by order number; one reading for many articles, however many.
+    void linesInProgress_data()
+    {
+        QTest::addColumn<int>("autres"); // articles asked besides, with no line
+        QTest::newRow("few articles") << 0;
+        QTest::newRow("more than one statement takes") << 1200;
+    }
+    void linesInProgress()
+    {
+        QFETCH(int, autres);
+        entete("STOCK-0002", J.addDays(3));
+        m_family->insert(achatPath(), QStringLiteral("TCMD"),
+                         Champs{{"TCMD_NumCmde", "STOCK-0001"}, {"TCMD_DatCmde", J}, {"TCMD_CodFourn", "F1"}});
+        ligne("STOCK-0002", "R1", "C", 5, 1);
+        ligne("STOCK-0001", "R1", "c", 3, 0);
+        ligne("STOCK-0001", "R2", "C", 3, 3);             // delivered
+        ligne("STOCK-0001", "R3", "C", 3, 0, {}, true);   // closed
+        ligne("STOCK-0003", "R1", "D", 2, 0);             // no header
+        ligne("STOCK-0001", "R4", "E", 9, 0);             // not asked
+        QStringList articles;
+        for (int i = 0; i < autres; ++i)
+            articles << QStringLiteral("X%1").arg(i);
+        articles.insert(articles.size() / 2, QStringLiteral("d"));
+        articles << QStringLiteral("C");
+        QStringList lues;
+        for (const Ligne_En_Cours &l : Lignes_En_Cours(m_achat, articles))
+            lues << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                        .arg(l.codArt, l.numCmde, l.codFourn, l.datCmde.toString("dd"),
+                             QString::number(l.qte - l.qteLivr), l.datLivrSouh.toString("dd"));
+        QCOMPARE(lues, (QStringList{"D STOCK-0003   2 ", "c STOCK-0001 F1 01 3 ", "C STOCK-0002  01 4 04"}));
+        QCOMPARE(Lignes_En_Cours(m_achat, {}), QList<Ligne_En_Cours>{});
+    }
+
     void counters()
     {
         m_family->insert(achatPath(), QStringLiteral("TSEQ"),

@@ -85,7 +85,13 @@ private slots:
             m_f->ordre(n, "X", 1.0);
         m_f->fabrique("A");
         m_f->charge(m_f->ligne("A", "STOCK", 0, 0, 2), "A", {"S1@8=1"});
-        const Resultat_Lancement r = lance();
+        QStringList annonces;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.progression = [&annonces](int, const QString &t) {
+            if (t.startsWith(QStringLiteral("Création de l'OF ")))
+                annonces.append(t);
+        };
+        const Resultat_Lancement r = lance(o);
         const QStringList nouveaux =
             m_f->plan("SELECT TOFA_NumOF FROM TOFA WHERE TOFA_CodArt = 'A'");
         if (attendu.isEmpty()) {
@@ -97,6 +103,9 @@ private slots:
             QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
             QCOMPARE(nouveaux, QStringList{attendu});
         }
+        // The progress line names the number the order gets, numbers already taken passed over.
+        QCOMPARE(annonces, attendu.isEmpty() ? QStringList()
+                                             : QStringList{QStringLiteral("Création de l'OF %1 en cours").arg(attendu)});
     }
 
     // Replenishment lines: imputed "STOCK", no job line marked; no reservation of the
