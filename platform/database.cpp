@@ -963,6 +963,34 @@ void Database::copyTablesTo(const QStringList &tables, const Database &dest) con
     dest.detach(source);
 }
 
+std::optional<QByteArray> Database::emptyTablesStamp(const QStringList &tables) const
+{
+    const QString schemaId = sqlite::quoteId(schema());
+    QStringList marks;
+    Values names;
+    QStringList filled;
+    for (const QString &table : tables) {
+        marks << QStringLiteral("?");
+        names << table;
+        filled << QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM %1.%2)").arg(schemaId, sqlite::quoteId(table));
+    }
+    // The declarations as the file holds them, read in one statement and digested at once.
+    QString declared = QStringLiteral("%1 %2").arg(sqlite::engineVersion()).arg(sqlite::TextOrderVersion);
+    qsizetype found = 0;
+    Query q = query(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name IN (%2) "
+                                   "ORDER BY name")
+                        .arg(schemaId, marks.join(QStringLiteral(", "))),
+                    names);
+    for (; q.next(); ++found)
+        declared += u'\n' + q.value(0).toString() + u'\n' + q.value(1).toString();
+    if (found != tables.size())
+        return std::nullopt;
+    for (qsizetype first = 0; first < filled.size(); first += sqlite::MaxCompoundTerms)
+        if (query(filled.mid(first, sqlite::MaxCompoundTerms).join(QStringLiteral(" UNION ALL "))).next())
+            return std::nullopt;
+    return QCryptographicHash::hash(declared.toUtf8(), QCryptographicHash::Md5);
+}
+
 QString Database::engineVersion()
 {
     return sqlite::engineVersion();

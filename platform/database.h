@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCryptographicHash;
 
@@ -198,6 +199,11 @@ public:
     void copyTablesTo(const QStringList &tables, const QString &destPath) const;
     // The same into an open data base, written as its durability asks.
     void copyTablesTo(const QStringList &tables, const Database &dest) const;
+    // A stamp of the tables' declarations as this file holds them, with the engine's
+    // version and text order: copies (copyTablesTo) of tables with equal stamps are alike.
+    // None when one of them holds rows or is missing (names as the file spells them,
+    // tableNames). Read at once: call it under a ReadTransaction to pair it with a copy.
+    std::optional<QByteArray> emptyTablesStamp(const QStringList &tables) const;
 
     // The engine's name for this backend and its version (for the start-up module check).
     static QString engineVersion();

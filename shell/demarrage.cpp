@@ -14,8 +14,6 @@
 #include "shell/traduction.h"
 #include "shell/version.h"
 
-#include <algorithm>
-
 namespace shell {
 
 namespace {
@@ -56,16 +54,14 @@ QString Titre_Menu(const QString &caption)
 
 void Index_Tables_Travail()
 {
-    // In this order; the index of TMP_TRAD is the translation's business.
-    const QStringList order = {QStringLiteral("TMP_CAL"), QStringLiteral("TMP_CHA"), QStringLiteral("TMP_IMPOFT"),
-                               QStringLiteral("TMP_KIT")};
+    // A work base copied from its model has them already.
+    const QHash<QString, QStringList> presents = Bases.Base_Locale.indexNames();
     QList<schema::IndexTravail> indexes;
-    for (const schema::IndexTravail &w : schema::workTableIndexes())
-        if (order.contains(w.table))
+    for (const schema::IndexTravail &w : schema::workTableIndexesAtStart())
+        if (!presents.value(w.table.toUpper()).contains(w.index.name, Qt::CaseInsensitive))
             indexes << w;
-    std::stable_sort(indexes.begin(), indexes.end(), [&](const schema::IndexTravail &a, const schema::IndexTravail &b) {
-        return order.indexOf(a.table) < order.indexOf(b.table);
-    });
+    if (indexes.isEmpty())
+        return;
 
     // One write for all of them. A work table that cannot be indexed only slows the
     // window that seeks it: say so once the write is over, and go on with the others.

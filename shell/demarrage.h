@@ -45,7 +45,8 @@ QString Titre_Menu(const QString &caption, int major, int minor, int revision, c
 // + the data folder.
 QString Titre_Menu(const QString &caption);
 
-// Step 8: the indexes of the work tables copied without them into BDLOC.MDB.
+// Step 8: the indexes of the work tables copied without them into BDLOC.MDB (a work base
+// copied from its model already has them).
 void Index_Tables_Travail();
 
 // The end of a run: releases every data base, cursor and the work data base's lock, and

@@ -5,6 +5,7 @@
 #include "shell/arret.h"
 #include "shell/chemins.h"
 #include "shell/etat.h"
+#include "shell/modele_locale.h"
 #include "shell/traduction.h"
 
 #include <QDir>
@@ -125,30 +126,66 @@ void checkModules(const QList<ModuleAcces> &modules)
     log.close();
 }
 
-// Deletes BDLOC.MDB and creates it empty, attached to the planning data base's connection
-// when that is open. False when another copy holds it.
-bool recreateWorkBase()
+// Deletes BDLOC.MDB and what a copy that ended abruptly left beside it.
+void removeWorkBase(const QString &path)
 {
-    if (!lockWorkBase())
-        return false;
-    const QString path = QDir::current().absoluteFilePath(LocalFile);
     Bases.Base_Locale.close();
     if (QFile::exists(path) && !QFile::remove(path))
         throw db::Error(db::err::CannotOpen, QStringLiteral("%1 : %2").arg(LocalFile, QFile(path).errorString()));
     for (const char *suffix : {"-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix)); // what a copy that ended abruptly left
-    QFile file(path); // an empty file is a new data base
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// An empty file (a new data base), or a copy of the model; a copy that fails leaves the
+// file empty and returns false.
+bool createFile(const QString &path, const QString &model)
+{
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw db::Error(db::err::CannotOpen, QStringLiteral("%1 : %2").arg(LocalFile, file.errorString()));
-    file.close();
+    if (model.isEmpty())
+        return false;
+    // Read and written as it is, without waiting for the disk: the work base is private
+    // and rebuilt at every start.
+    QFile source(model);
+    const QByteArray pages = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    if (!pages.isEmpty() && source.error() == QFileDevice::NoError && file.write(pages) == pages.size())
+        return true;
+    file.resize(0);
+    return false;
+}
+
+// Makes BDLOC.MDB again, a copy of the model when there is one, else empty, and attaches
+// it to the planning data base's connection when that is open. True when it holds the
+// model's tables. A model that cannot be copied or attached is given up (and removed,
+// to be built again at the next start).
+bool recreateWorkBase(const QString &model)
+{
+    const QString path = QDir::current().absoluteFilePath(LocalFile);
+    removeWorkBase(path);
+    bool copied = createFile(path, model);
+    if (!Bases.Base_Plan.isOpen())
+        return copied;
     // One unit of work on the planning connection covers it with the family's files. Its
     // tables have the names of the planning file's templates: statements name them with
     // their file. Private and rebuilt at every start: nothing is gained by waiting for the
     // disk.
-    if (Bases.Base_Plan.isOpen())
+    const auto attach = [&] {
         Bases.Base_Locale =
             Bases.Base_Plan.attachedFile(path, QStringLiteral("locale"), db::Naming::Qualified, db::Durability::Scratch);
-    return true;
+    };
+    try {
+        attach();
+    } catch (const db::Error &) {
+        if (!copied)
+            throw;
+        QFile::remove(model);
+        removeWorkBase(path);
+        createFile(path, {});
+        attach();
+        copied = false;
+    }
+    return copied;
 }
 
 } // namespace
@@ -202,20 +239,26 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
     }
 
     try {
-        if (!recreateWorkBase()) {
+        if (!lockWorkBase()) {
             ui::msg(TRAD("Cette application est déjà ouverte !"));
             return false;
         }
+        QStringList templates;
+        QString model;
+        if (Bases.Base_Plan.isOpen()) {
+            for (const QString &table : Bases.Base_Plan.tableNames())
+                if (table.startsWith(QStringLiteral("TMP_"))) // capitals: tmp_x is no template
+                    templates << table;
+            model = Modele_Base_Locale(Bases.Base_Plan, templates);
+        }
+        const bool fromModel = recreateWorkBase(model);
         if (!Bases.Base_Plan.isOpen()) {
             ui::msg(QStringLiteral("(Ouverture Bases): La base de données ") + lastFolder + lastFile
                     + QStringLiteral(" n'a pu être ouverte !"));
             Arreter_Programme();
         }
-        QStringList templates;
-        for (const QString &table : Bases.Base_Plan.tableNames())
-            if (table.startsWith(QStringLiteral("TMP_"))) // capitals: tmp_x is no template
-                templates << table;
-        Bases.Base_Plan.copyTablesTo(templates, Bases.Base_Locale);
+        if (!fromModel)
+            Bases.Base_Plan.copyTablesTo(templates, Bases.Base_Locale);
     } catch (const db::Error &e) {
         // The usual message, then the real cause: here it is not another running copy.
         ui::msg(TRAD("Cette application est déjà ouverte !") + Crlf + QStringLiteral("Err. ") + QString::number(e.number()) + QStringLiteral(" : ")

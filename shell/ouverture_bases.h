@@ -39,8 +39,9 @@ inline const QString Titre_Log = QStringLiteral("Contrôle des Version de module
 
 // Checks the modules, opens the data bases of Liste_Applis (every other one attached to the
 // planning one's connection, so that one transaction covers them all), re-creates BDLOC.MDB
-// from the planning data base's TMP_ templates, also attached there, and loads the
-// translation table. Returns false (after its message) when the start must stop; throws
+// from the planning data base's TMP_ templates (a copy of its model, shell/modele_locale.h,
+// while they are unchanged and empty), also attached there, and loads the translation
+// table. Returns false (after its message) when the start must stop; throws
 // ArretProgramme where the program stops at once.
 bool Ouverture_Bases(const QList<ModuleAcces> &modules = Modules_Installes());
 

@@ -46,9 +46,10 @@ void Patch_Largeurs()
         {QStringLiteral("TOFA_MAT"), QStringLiteral("TOFA_MAT_POSTE")},
         {QStringLiteral("TMP_HTMPS"), QStringLiteral("TMP_NumAffOF")},
     };
+    const QList<db::TableDef> declarees = schema::planTables();
     for (const auto &[table, champ] : colonnes) {
         int declaree = 0;
-        for (const db::TableDef &t : schema::planTables())
+        for (const db::TableDef &t : declarees)
             if (t.name == table)
                 for (const db::FieldDef &f : t.fields)
                     if (f.name == champ)

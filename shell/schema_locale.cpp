@@ -16,4 +16,15 @@ QList<IndexTravail> workTableIndexes()
     };
 }
 
+QList<IndexTravail> workTableIndexesAtStart()
+{
+    const QStringList order = {"TMP_CAL", "TMP_CHA", "TMP_IMPOFT", "TMP_KIT"};
+    QList<IndexTravail> indexes;
+    for (const QString &table : order)
+        for (const IndexTravail &w : workTableIndexes())
+            if (w.table == table)
+                indexes << w;
+    return indexes;
+}
+
 } // namespace schema

@@ -12,5 +12,8 @@ struct IndexTravail {
 };
 
 QList<IndexTravail> workTableIndexes();
+// Those that the start makes, in the order it makes them (TMP_TRAD's comes with the
+// translations).
+QList<IndexTravail> workTableIndexesAtStart();
 
 } // namespace schema

@@ -15,6 +15,7 @@
 #include "shell/demarrage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
@@ -143,6 +144,59 @@ private:
             return {{"timeout"}, false};
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         return {out.split('\n', Qt::SkipEmptyParts), p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0};
+    }
+
+    // The work data base: each table with its fields and indexes, in their order.
+    static QStringList workBase()
+    {
+        QStringList tables;
+        const db::Database &work = Bases.Base_Locale;
+        for (const QString &table : work.tableNames()) {
+            QStringList fields;
+            for (const db::FieldInfo &f : work.fields(table))
+                fields << QString("%1 %2 %3 %4").arg(f.name).arg(int(f.type)).arg(f.size).arg(f.defaultLiteral);
+            QStringList indexes;
+            for (const db::IndexDef &i : work.indexes(table))
+                indexes << i.name + (i.primary ? "*" : i.unique ? "!" : "") + "(" + i.fields.join(',') + ")";
+            tables << table + " [" + fields.join(", ") + "] {" + indexes.join(", ") + "}";
+        }
+        return tables;
+    }
+
+    static qint64 workRows()
+    {
+        qint64 rows = 0;
+        for (const QString &table : Bases.Base_Locale.tableNames())
+            rows += Bases.Base_Locale.scalar("SELECT COUNT(*) FROM " + Bases.Base_Locale.table(table)).toLong();
+        return rows;
+    }
+
+    // Opens as the start does, then indexes the work tables; the work base then.
+    QStringList startWorkBase()
+    {
+        if (!open())
+            return {"not opened"};
+        Index_Tables_Travail();
+        return workBase();
+    }
+
+    // The work base that the start builds from the templates themselves, as it does while
+    // a template holds a row (no model then). Ends the run.
+    QStringList builtWithoutModel()
+    {
+        const QString plan = m_family->family().planPath;
+        const QStringList earlier = models();
+        m_family->insert(plan, "TMP_MAT", fixture::Champs{{"TMAT_CODART", "ART1"}});
+        const QStringList built = startWorkBase();
+        const bool modelMade = models() != earlier;
+        Fin_Execution();
+        m_family->execute(plan, "DELETE FROM TMP_MAT");
+        return modelMade ? QStringList{"a model was made"} : built;
+    }
+
+    QStringList models() const
+    {
+        return QDir(m_family->programDir()).entryList({"BDLOC-*.MOD*"}, QDir::Files);
     }
 
 private slots:
@@ -403,6 +457,85 @@ private slots:
         QVERIFY(Bases.Base_Locale.indexes("TMP_CAL").isEmpty()); // copies come without indexes
         QCOMPARE(QFileInfo(Bases.Base_Locale.path()).absoluteFilePath(),
                  QFileInfo(m_family->programDir() + "BDLOC.MDB").absoluteFilePath());
+    }
+
+    // The model gives the work base that the templates give, empty, and serves the next
+    // starts as it is: what a run writes in its work base stays in that run's.
+    void modelGivesTheTemplatesWorkBase()
+    {
+        const QStringList built = builtWithoutModel();
+        QVERIFY2(built.size() > 10 && built.join(' ').contains("NDX_SECCHRONO"), qPrintable(built.join('\n')));
+
+        QCOMPARE(startWorkBase(), built);
+        QCOMPARE(workRows(), qint64(0));
+        const QStringList model = models();
+        QCOMPARE(model.size(), 1);
+        const QFileInfo made(m_family->programDir() + model.first());
+        Bases.Base_Locale.execute("INSERT INTO " + Bases.Base_Locale.table("TMP_KIT") + " (TMAT_CODFILS) VALUES (?)",
+                                  {"FILS"});
+        Fin_Execution();
+
+        QCOMPARE(startWorkBase(), built);
+        QCOMPARE(workRows(), qint64(0));
+        QCOMPARE(models(), model);
+        QCOMPARE(QFileInfo(made.absoluteFilePath()).lastModified(), made.lastModified());
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    void changedTemplateGivesAnotherModel_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("field added") << "field added";
+        QTest::newRow("field widened") << "field widened";
+        QTest::newRow("template added") << "template added";
+        QTest::newRow("template dropped") << "template dropped";
+    }
+    void changedTemplateGivesAnotherModel()
+    {
+        QFETCH(QString, change);
+        QVERIFY(open());
+        const QStringList before = models();
+        QCOMPARE(before.size(), 1);
+        Fin_Execution();
+        {
+            const db::Database plan = db::Database::open(m_family->family().planPath);
+            if (change == "field added")
+                plan.addField("TMP_KIT", db::text("TMAT_NOUVEAU", 10));
+            else if (change == "field widened")
+                plan.setFieldSize("TMP_HTMPS", "TMP_NumAffOF", 30);
+            else if (change == "template added")
+                schema::createTables(plan, {{"TMP_Z", {db::text("Z_A", 5)}, {}}});
+            else
+                plan.dropTable("TMP_DIFCONS");
+        }
+        const QStringList built = builtWithoutModel();
+        QCOMPARE(startWorkBase(), built);
+        QCOMPARE(workRows(), qint64(0));
+        const QStringList after = models();
+        QCOMPARE(after.size(), 1); // the older one removed
+        QVERIFY(after != before);
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    // A model that cannot be used is given up: the start builds the work base itself,
+    // silently, and the next start makes a model again.
+    void damagedModelIsGivenUp()
+    {
+        const QStringList built = builtWithoutModel();
+        QVERIFY(open());
+        const QString model = m_family->programDir() + models().value(0);
+        Fin_Execution();
+        {
+            QFile file(model);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, 'x'));
+        }
+        QCOMPARE(startWorkBase(), built);
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+        QVERIFY(models().isEmpty());
+        Fin_Execution();
+        QCOMPARE(startWorkBase(), built);
+        QCOMPARE(models().size(), 1);
     }
 
     void workTableIndexes()
