@@ -38,7 +38,7 @@ struct Besoin_Composant {
 // materials (the line's article under its bill index) through the links valid on the day,
 // its bounds included: grouped by component, then by priority, job, job line, deeper
 // level first. Codes are matched ignoring case. nomenclatures: by Cle_Nomenclature.
-QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_Plan> &lignes,
+QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_A_Planifier> &lignes,
                                            const QHash<QString, QList<stock::Lien>> &nomenclatures,
                                            const QDate &jour);
 QString Cle_Nomenclature(const QString &pere, const QString &varPere);

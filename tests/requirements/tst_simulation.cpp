@@ -415,7 +415,7 @@ private slots:
         QFETCH(QStringList, liens);
         QFETCH(QStringList, attendus);
 
-        QList<scheduling::Ligne_Plan> plan;
+        QList<scheduling::Ligne_A_Planifier> plan;
         for (const QString &l : lignes) {
             const QStringList p = l.split(u' ');
             scheduling::Ligne_Plan lp;
@@ -427,7 +427,7 @@ private slots:
             lp.numaff = p.at(4);
             lp.affNumlig = p.at(5).toLongLong();
             lp.niv = p.at(6).toInt();
-            plan.append(lp);
+            plan.append({lp, {}});
         }
         const auto jour = [](const QString &n) { return n == QLatin1String("-") ? QDate() : Jour0.addDays(n.toInt()); };
         QList<stock::Lien> nomenclature;
