@@ -288,7 +288,9 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         if (ui::prompts().message(Texte_Confirmation(*choix.typePlan, *choix.capa), ui::Buttons::OkCancel,
                                   ui::Icon::Question)
             != ui::Answer::Ok) {
-            Ecrit_Simulation(bases.plan, &delais.delais, nullptr, &choix);
+            // The delays found go with the schedule they were found for: a planner who
+            // cancels keeps the lines' delays as they were.
+            Ecrit_Simulation(bases.plan, nullptr, nullptr, &choix);
             return Fin_Simulation::Annulee;
         }
 
