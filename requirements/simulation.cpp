@@ -98,13 +98,13 @@ private:
 
 // Every delay of the plan from the lines read, the bills of their articles and the
 // components' articles and purchase lines.
-Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<scheduling::Ligne_Plan> &lignes,
+Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<scheduling::Ligne_A_Planifier> &lignes,
                                  const QDate &aujourdhui)
 {
     QStringList peres;
     QSet<QString> vus;
-    for (const scheduling::Ligne_Plan &l : lignes)
-        if (l.qte != 0 && !vus.contains(l.codArt.toUpper())) {
+    for (const scheduling::Ligne_A_Planifier &a : lignes)
+        if (const scheduling::Ligne_Plan &l = a.ligne; l.qte != 0 && !vus.contains(l.codArt.toUpper())) {
             vus.insert(l.codArt.toUpper());
             peres.append(l.codArt);
         }
@@ -136,14 +136,15 @@ Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<sche
         aujourdhui);
 }
 
-// Writes the run's outcome in one transaction: the delays, the schedule made (the schedule
-// cleared without one: a plan is scheduled only by a run that reached the scheduler) and
-// the options chosen when they are saved.
-void Ecrit_Simulation(const db::Database &plan, const QHash<qint64, double> &delais,
+// Writes the run's outcome in one transaction: the delays when they are kept, the schedule
+// made (the schedule cleared without one: a plan is scheduled only by a run that reached
+// the scheduler) and the options chosen when they are saved.
+void Ecrit_Simulation(const db::Database &plan, const QHash<qint64, double> *delais,
                       const scheduling::Planification *planif, const Choix_Simulation *options)
 {
     db::Transaction ecriture(plan);
-    scheduling::Ecrit_Delais_Composants(plan, delais);
+    if (delais)
+        scheduling::Ecrit_Delais_Composants(plan, *delais);
     if (planif)
         scheduling::Ecrit_Planification(plan, *planif);
     else
@@ -164,12 +165,13 @@ QString Cle_Nomenclature(const QString &pere, const QString &varPere)
     return pere.toCaseFolded() + QChar(0x1f) + varPere.toCaseFolded();
 }
 
-QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_Plan> &lignes,
+QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_A_Planifier> &lignes,
                                            const QHash<QString, QList<stock::Lien>> &nomenclatures,
                                            const QDate &jour)
 {
     QList<Besoin_Composant> besoins;
-    for (const scheduling::Ligne_Plan &l : lignes) {
+    for (const scheduling::Ligne_A_Planifier &a : lignes) {
+        const scheduling::Ligne_Plan &l = a.ligne;
         if (l.qte == 0)
             continue;
         const auto it = nomenclatures.constFind(Cle_Nomenclature(l.codArt, l.varNom));
@@ -276,13 +278,9 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
             ui::msg(TRAD(QStringLiteral("Le planning est vide !")));
             return Fin_Simulation::Arretee;
         }
-        QList<scheduling::Ligne_Plan> plan;
-        plan.reserve(lignes.size());
-        for (const scheduling::Ligne_A_Planifier &l : lignes)
-            plan.append(l.ligne);
-        const Delais_Composants delais = Delais_Du_Plan(bases, plan, aujourdhui);
+        const Delais_Composants delais = Delais_Du_Plan(bases, lignes, aujourdhui);
         if (!delais.inconnu.isEmpty()) {
-            Ecrit_Simulation(bases.plan, delais.delais, nullptr, nullptr);
+            Ecrit_Simulation(bases.plan, &delais.delais, nullptr, nullptr);
             ui::msg(TRAD(QStringLiteral("Article ")) + delais.inconnu
                     + TRAD(QStringLiteral(" inconnu - Traitement non effectué")));
             return Fin_Simulation::Inconnu;
@@ -290,7 +288,9 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         if (ui::prompts().message(Texte_Confirmation(*choix.typePlan, *choix.capa), ui::Buttons::OkCancel,
                                   ui::Icon::Question)
             != ui::Answer::Ok) {
-            Ecrit_Simulation(bases.plan, delais.delais, nullptr, &choix);
+            // The delays found go with the schedule they were found for: a planner who
+            // cancels keeps the lines' delays as they were.
+            Ecrit_Simulation(bases.plan, nullptr, nullptr, &choix);
             return Fin_Simulation::Annulee;
         }
 
@@ -298,12 +298,12 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
             l.ligne.delaiComp = delais.delais.value(l.ligne.compteur, 0);
             l.champsNuls.removeAll(QStringLiteral("TPLA_DelaiComp"));
         }
-        scheduling::Donnees_Planif donnees = scheduling::Donnees_Des_Lignes(bases.plan, lignes, sens, mode);
+        scheduling::Donnees_Planif donnees = scheduling::Donnees_Des_Lignes(bases.plan, std::move(lignes), sens, mode);
         std::optional<scheduling::Planification> planif;
         if (donnees.erreur.isEmpty())
             planif = avant ? scheduling::Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui)
                            : scheduling::Echelonne_Au_Plus_Tard(donnees, mode);
-        Ecrit_Simulation(bases.plan, delais.delais, planif ? &*planif : nullptr, &choix);
+        Ecrit_Simulation(bases.plan, &delais.delais, planif ? &*planif : nullptr, &choix);
         // Told once everything is written: nobody waits on the plan meanwhile.
         const QString prefixe = avant ? QStringLiteral("Proc. Calcul_tot : ") : QStringLiteral("Proc. Calcul_tard : ");
         if (!planif) {

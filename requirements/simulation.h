@@ -4,7 +4,8 @@
 // it consumes are at hand, the free stock and then the open purchase lines of each
 // component being handed to the lines in priority order. The planner confirms, and the
 // chosen scheduler walks the lines with those delays. The delays, the schedule and the
-// chosen options are written in one transaction once the planner has answered.
+// chosen options are written in one transaction once the planner has confirmed; a cancel
+// clears the schedule and saves the options, and the delays found are not kept.
 
 #include "platform/database.h"
 #include "purchase/commandes_achat.h"
@@ -38,7 +39,7 @@ struct Besoin_Composant {
 // materials (the line's article under its bill index) through the links valid on the day,
 // its bounds included: grouped by component, then by priority, job, job line, deeper
 // level first. Codes are matched ignoring case. nomenclatures: by Cle_Nomenclature.
-QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_Plan> &lignes,
+QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_A_Planifier> &lignes,
                                            const QHash<QString, QList<stock::Lien>> &nomenclatures,
                                            const QDate &jour);
 QString Cle_Nomenclature(const QString &pere, const QString &varPere);
@@ -82,7 +83,7 @@ QString Texte_Confirmation(scheduling::Type_Plan typePlan, scheduling::Capacite 
 enum class Fin_Simulation {
     Arretee,    // stopped before anything was written, or by a data base failure
     Inconnu,    // a component unknown: the delays so far written, the schedule cleared
-    Annulee,    // the planner cancelled: delays written, schedule cleared, options saved
+    Annulee,    // the planner cancelled: delays as they were, schedule cleared, options saved
     Confirmee,  // delays and options written, with the schedule the scheduler made (none,
                 // the schedule cleared, when it refused the plan; cut short when it stopped)
 };

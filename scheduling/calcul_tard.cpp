@@ -25,7 +25,7 @@ constexpr int Premiere_Operation_Ignoree = 10000;
 class Marche_Arriere {
 public:
     Marche_Arriere(Donnees_Planif &donnees, Mode_Capa mode)
-        : m_donnees(donnees), m_cal(donnees.calendrier), m_mode(mode)
+        : m_donnees(donnees), m_cal(donnees.calendrier), m_mode(mode), m_planif(Planification_Reservee(donnees))
     {
     }
 
@@ -34,7 +34,7 @@ public:
         for (const Ligne_Plan &ligne : m_donnees.lignes)
             if (!placeLigne(ligne))
                 break;
-        return m_planif;
+        return std::move(m_planif);
     }
 
 private:

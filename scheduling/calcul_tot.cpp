@@ -20,7 +20,7 @@ struct Calendrier_Epuise_Tot {};
 class Parcours_Au_Plus_Tot {
 public:
     Parcours_Au_Plus_Tot(Donnees_Planif &d, Mode_Capa mode, const QDate &aujourdhui)
-        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui)
+        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui), m_resultat(Planification_Reservee(d))
     {
     }
 

@@ -52,21 +52,23 @@ Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mo
     return Donnees_Des_Lignes(plan, Lit_Lignes_A_Planifier(plan, sens == Sens_Planif::Avant), sens, mode);
 }
 
-Donnees_Planif Donnees_Des_Lignes(const db::Database &plan, const QList<Ligne_A_Planifier> &lignes,
-                                  Sens_Planif sens, Mode_Capa mode)
+Donnees_Planif Donnees_Des_Lignes(const db::Database &plan, QList<Ligne_A_Planifier> lignes, Sens_Planif sens,
+                                  Mode_Capa mode)
 {
     Donnees_Planif d;
     // The fields each walk reads into its line; the other one's date may be missing.
     const QString inutile = sens == Sens_Planif::Arriere ? QStringLiteral("TPLA_DelaiComp")
                                                          : QStringLiteral("TPLA_DatLivr");
     d.lignes.reserve(lignes.size());
-    for (const Ligne_A_Planifier &l : lignes) {
+    for (Ligne_A_Planifier &l : lignes) {
         QStringList manquants = l.champsNuls;
         manquants.removeAll(inutile);
         if (!manquants.isEmpty() && d.erreur.isEmpty())
             d.erreur = ligneIncomplete(l, manquants);
-        d.lignes.append(l.ligne);
+        d.lignes.append(std::move(l.ligne));
     }
+    // Handed back before the routings are read: a large plan's walk reuses that room.
+    lignes = {};
     if (d.lignes.isEmpty())
         d.erreur = shell::TRAD(QStringLiteral("Aucune ligne dans le plan."));
     if (!d.erreur.isEmpty())

@@ -44,8 +44,8 @@ private:
 Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode);
 // The same around lines already read in that direction's order (Lit_Lignes_A_Planifier),
 // so that a caller who has worked on them (their component delays) hands them over as they
-// are. Throws db::Error.
-Donnees_Planif Donnees_Des_Lignes(const db::Database &plan, const QList<Ligne_A_Planifier> &lignes,
-                                  Sens_Planif sens, Mode_Capa mode);
+// are; they are moved in, not copied. Throws db::Error.
+Donnees_Planif Donnees_Des_Lignes(const db::Database &plan, QList<Ligne_A_Planifier> lignes, Sens_Planif sens,
+                                  Mode_Capa mode);
 
 } // namespace scheduling

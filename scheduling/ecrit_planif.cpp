@@ -5,6 +5,19 @@
 
 namespace scheduling {
 
+Planification Planification_Reservee(const Donnees_Planif &donnees)
+{
+    qsizetype rangs = 0;
+    for (const Ligne_Plan &ligne : donnees.lignes)
+        if (ligne.qte != 0)
+            for (const Operation_Planif &op : donnees.gamme(ligne.codArt, ligne.varGam))
+                rangs += op.estCycle() ? qsizetype(op.dureeCycle) + 1 : 1;
+    Planification planif;
+    planif.details.reserve(rangs);
+    planif.dates.reserve(donnees.lignes.size());
+    return planif;
+}
+
 void Ecrit_Planification(const db::Database &plan, const Planification &planif)
 {
     db::Transaction ecriture(plan);

@@ -38,6 +38,11 @@ struct Planification {
     QString arret;               // the message that stopped the run; empty when it ran to the end
 };
 
+// An empty result with room for what a walk of those data writes at least: a date per
+// line and a row per operation of the lines with a quantity, a cycle's days counted. A
+// large plan's rows then grow in place instead of being moved at every doubling.
+Planification Planification_Reservee(const Donnees_Planif &donnees);
+
 // Empties TPLA_DETAIL, inserts the rows and writes the lines' dates, in one transaction.
 // Throws db::Error, and nothing is written.
 void Ecrit_Planification(const db::Database &plan, const Planification &planif);

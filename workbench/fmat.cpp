@@ -241,7 +241,7 @@ void FMAT::Imprimer()
 
 void FMAT::Creation_DA()
 {
-    if (!shell::Bases.Base_Achat.isOpen())
+    if (!shell::Bases.Base_Achat.isOpen() || !Cmd_DA->isEnabled())
         return;
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez-vous la création des demandes d'achat ?"))))
         return;
@@ -249,6 +249,12 @@ void FMAT::Creation_DA()
     {
         const ui::BusyPointer attente;
         resultat = requirements::Genere_DA(requirements::Bases_DA_Programme(), requirements::Parametres_DA_Programme());
+    }
+    if (resultat.erreur.isEmpty()) {
+        ui::msg(QString::number(resultat.nombre) + TRAD(QStringLiteral(" DA créées")));
+        // These shortages are now requests: asked again, they would be requested twice.
+        // The next shortage computation opens a new window.
+        Cmd_DA->setEnabled(false);
     }
     requirements::Annonce_DA(resultat);
 }

@@ -4,7 +4,7 @@
 // which it must be ordered (red when already past) and its usual supplier. The list can
 // be limited to the late rows; a panel shows the open purchase lines of the articles
 // whose free stock does not cover their first need; both lists print; the shortages
-// become purchase requests. Modal over the planning window.
+// become purchase requests, once per window. Modal over the planning window.
 
 #include <QDialog>
 

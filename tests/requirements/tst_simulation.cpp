@@ -140,8 +140,9 @@ private slots:
         m_f.reset();
     }
 
-    // What each choice and answer leaves: nothing at all without a choice; delays, no
-    // schedule and the options after a cancel (so no launch over an old schedule); the
+    // What each choice and answer leaves: nothing at all without a choice; the delays as
+    // they were, no schedule and the options after a cancel (so no launch over an old
+    // schedule, and no delay shown that no schedule used); the
     // whole run when confirmed (forward, the earlier start stays as a fixed one).
     void run_data()
     {
@@ -159,7 +160,7 @@ private slots:
                                      << QStringList{"Choisissez d'abord le mode d'utilisation de la capacité"} << avant;
         QTest::newRow("cancelled") << 0 << 0 << false << int(Fin_Simulation::Annulee)
                                    << QStringList{"Simulation de planification\ren capacité finie au plus tôt"}
-                                   << QStringLiteral("4   | 0 rows | OF");
+                                   << QStringLiteral("30   | 0 rows | OF");
         QTest::newRow("forward finite") << 0 << 0 << true << int(Fin_Simulation::Confirmee)
                                         << QStringList{"Simulation de planification\ren capacité finie au plus tôt"}
                                         << QStringLiteral("4 10/06 10/06 | 1 rows | OF");
@@ -415,7 +416,7 @@ private slots:
         QFETCH(QStringList, liens);
         QFETCH(QStringList, attendus);
 
-        QList<scheduling::Ligne_Plan> plan;
+        QList<scheduling::Ligne_A_Planifier> plan;
         for (const QString &l : lignes) {
             const QStringList p = l.split(u' ');
             scheduling::Ligne_Plan lp;
@@ -427,7 +428,7 @@ private slots:
             lp.numaff = p.at(4);
             lp.affNumlig = p.at(5).toLongLong();
             lp.niv = p.at(6).toInt();
-            plan.append(lp);
+            plan.append({lp, {}});
         }
         const auto jour = [](const QString &n) { return n == QLatin1String("-") ? QDate() : Jour0.addDays(n.toInt()); };
         QList<stock::Lien> nomenclature;

@@ -1,7 +1,7 @@
 // The scheduling run on the demo family after the import and the sub-assembly needs: the
 // delays are found from its stock and open purchase lines, and the confirmed run
-// schedules every line; a cancelled one leaves none scheduled. Scheduled backward, the
-// urgent jobs leave shortages whose order date is already past.
+// schedules every line; a cancelled one leaves none scheduled and the delays as they were.
+// Scheduled backward, the urgent jobs leave shortages whose order date is already past.
 
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
@@ -66,6 +66,9 @@ private slots:
     void run()
     {
         QFETCH(bool, confirme);
+        const QString delais = "SELECT group_concat(TPLA_COMPTEUR || ':' || IFNULL(TPLA_DelaiComp, '-'), ' ') "
+                               "FROM (SELECT * FROM TPLA ORDER BY TPLA_COMPTEUR)";
+        const QString avant = m_bases.plan.scalar(delais).toString();
         m_prompts->prompts->clear();
         m_prompts->prompts->answer(confirme ? ui::Answer::Ok : ui::Answer::Cancel);
         const Fin_Simulation fin =
@@ -75,9 +78,14 @@ private slots:
                  QStringLiteral("Simulation de planification\ren capacité finie au plus tard"));
         const qint64 lignes = compte("SELECT COUNT(*) FROM TPLA");
         QVERIFY(lignes > 0);
-        // Some lines wait for their bought components; none waits a negative time.
-        QVERIFY(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp > 0") > 0);
-        QCOMPARE(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp < 0"), qint64(0));
+        // Some lines wait for their bought components, none a negative time; cancelled,
+        // the delays found are not kept.
+        if (confirme) {
+            QVERIFY(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp > 0") > 0);
+            QCOMPARE(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp < 0"), qint64(0));
+        } else {
+            QCOMPARE(m_bases.plan.scalar(delais).toString(), avant);
+        }
         QCOMPARE(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_FinPrev IS NOT NULL"), confirme ? lignes : 0);
         QCOMPARE(compte("SELECT COUNT(*) FROM TPLA_DETAIL") > 0, confirme);
         QCOMPARE(m_bases.plan.scalar("SELECT TPAR_Typeplan || TPAR_capa FROM TPAR").toString(), QStringLiteral("AF"));

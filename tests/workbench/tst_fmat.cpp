@@ -252,6 +252,8 @@ private slots:
         QTest::newRow("refused") << false;
         QTest::newRow("confirmed") << true;
     }
+    // Confirmed, the requests written are counted and the button is spent: a second press
+    // would request the same shortages twice. Refused, nothing is written and it stays.
     void demandesAchat()
     {
         QFETCH(bool, oui);
@@ -260,7 +262,18 @@ private slots:
         prompts().answer(oui ? ui::Answer::Yes : ui::Answer::No);
         QTest::mouseClick(w->Cmd_DA, Qt::LeftButton);
         QCOMPARE(prompts().texts().value(0), QStringLiteral("Confirmez-vous la création des demandes d'achat ?"));
-        QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")) > 0, oui);
+        const qint64 ecrites = m_f->compte(m_f->achat, QStringLiteral("TDEM"));
+        QCOMPARE(ecrites > 0, oui);
+        QCOMPARE(prompts().texts().value(1), oui ? QString::number(ecrites) + QStringLiteral(" DA créées") : QString());
+        QCOMPARE(w->Cmd_DA->isEnabled(), !oui);
+
+        prompts().clear();
+        prompts().answer(ui::Answer::Yes);
+        QTest::mouseClick(w->Cmd_DA, Qt::LeftButton);
+        w->Creation_DA();
+        QCOMPARE(prompts().texts().isEmpty(), oui);
+        if (oui)
+            QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")), ecrites);
     }
 
     void sansAchats()

@@ -1,6 +1,6 @@
 // The planning window's scheduling run driven as a planner does: the button reads the
 // options frame, asks, and the grid and toolbar show the plan as the run left it; a
-// cancelled run leaves no schedule to launch.
+// cancelled run leaves no schedule to launch and the delays as they were.
 
 #include "testfplan.h"
 #include "platform/frenchlocale.h"
@@ -67,7 +67,8 @@ private slots:
 
     // Backward in infinite capacity: confirmed, the line ends on the last working day
     // before its delivery (1 June 2024) and the schedule can be cleared; cancelled, the
-    // old schedule is gone with its dates, and nothing offers to act on it (no launch).
+    // old schedule is gone with its dates, nothing offers to act on it (no launch), and
+    // the line keeps the delay of the earlier run (7), not the one found and not used.
     void echelonnement_data()
     {
         QTest::addColumn<int>("reponse");
@@ -75,7 +76,7 @@ private slots:
         QTest::addColumn<qint64>("charge");
         QTest::addColumn<bool>("planifie");
         QTest::newRow("confirmé") << int(Answer::Ok) << QStringList{"3 31/05/2024 31/05/2024"} << qint64(1) << true;
-        QTest::newRow("annulé") << int(Answer::Cancel) << QStringList{"3"} << qint64(0) << false;
+        QTest::newRow("annulé") << int(Answer::Cancel) << QStringList{"7"} << qint64(0) << false;
     }
     void echelonnement()
     {
@@ -83,6 +84,7 @@ private slots:
         QFETCH(QStringList, lignes);
         QFETCH(qint64, charge);
         QFETCH(bool, planifie);
+        f().execute(f().family().planPath, QStringLiteral("UPDATE TPLA SET TPLA_DelaiComp = 7"));
         ouvre();
         QVERIFY(w->Cmd_Simu->isEnabled());
         w->BXO_typeplan.at(1)->setChecked(true);
