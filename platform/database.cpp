@@ -567,6 +567,21 @@ Query Database::versionedQuery(const QString &sql, const Values &params) const
     return q;
 }
 
+void Database::queryInSlices(const QString &sql, const QStringList &values,
+                             const std::function<void(Query &)> &read) const
+{
+    constexpr qsizetype Slice = 500;
+    for (qsizetype first = 0; first < values.size(); first += Slice) {
+        const QStringList slice = values.mid(first, Slice);
+        Values bound;
+        bound.reserve(slice.size());
+        for (const QString &v : slice)
+            bound.append(v);
+        Query q = query(sql.arg(QStringList(slice.size(), QStringLiteral("?")).join(u',')), bound);
+        read(q);
+    }
+}
+
 Value Database::scalar(const QString &sql, const Values &params) const
 {
     Query q = query(sql, params);

@@ -153,6 +153,10 @@ public:
     // The same, and the rows' version (Query::version) once every row has been read: the
     // rows and their version come from one reading of the file.
     Query versionedQuery(const QString &sql, const Values &params = {}) const;
+    // Runs a statement whose lowest-numbered free "%N" stands for a list of "?" marks once
+    // per slice of `values`, handing each result to `read`: a long list of codes in a few
+    // statements, within the engine's limit on bound values.
+    void queryInSlices(const QString &sql, const QStringList &values, const std::function<void(Query &)> &read) const;
     // First column of the first row, Null when there is no row.
     Value scalar(const QString &sql, const Values &params = {}) const;
     // Adds many rows to one table through one statement prepared once (a calendar period,

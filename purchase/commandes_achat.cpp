@@ -170,8 +170,7 @@ bool Ecrit_Compteur(const db::Database &achat, int annee, qint64 suivant)
 QList<Ligne_En_Cours> Lignes_En_Cours(const db::Database &achat, const QStringList &articles)
 {
     // One statement per slice of articles, each code read once: far fewer round trips than
-    // one per article, and a list the engine's limit on bound values always takes.
-    constexpr qsizetype Tranche = 500;
+    // one per article.
     QStringList distincts;
     QHash<QString, QList<Ligne_En_Cours>> parArticle; // code case-folded, as the codes compare
     for (const QString &article : articles) {
@@ -181,29 +180,22 @@ QList<Ligne_En_Cours> Lignes_En_Cours(const db::Database &achat, const QStringLi
             distincts.append(article);
         }
     }
-    for (qsizetype debut = 0; debut < distincts.size(); debut += Tranche) {
-        const QStringList tranche = distincts.mid(debut, Tranche);
-        const QString sql =
-            QStringLiteral("SELECT d.TCMD_DETAIL_CodArt, d.TCMD_DETAIL_LibArt, c.TCMD_CodFourn, d.TCMD_DETAIL_NumCmde, "
-                           "c.TCMD_DatCmde, d.TCMD_DETAIL_Qte, d.TCMD_DETAIL_QteLivr, c.TCMD_DatLivrSouh "
-                           "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
-                           "WHERE d.TCMD_DETAIL_CodArt IN (%3) AND COALESCE(d.TCMD_DETAIL_Solde, 0) = 0 "
-                           "AND COALESCE(d.TCMD_DETAIL_Qte, 0) - COALESCE(d.TCMD_DETAIL_QteLivr, 0) > 0 "
-                           "ORDER BY d.TCMD_DETAIL_NumCmde, d.TCMD_DETAIL_RefFourn")
-                .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")),
-                     QStringList(tranche.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        db::Values valeurs;
-        valeurs.reserve(tranche.size());
-        for (const QString &article : tranche)
-            valeurs.append(article);
-        db::Query q = achat.query(sql, valeurs);
+    const QString sql =
+        QStringLiteral("SELECT d.TCMD_DETAIL_CodArt, d.TCMD_DETAIL_LibArt, c.TCMD_CodFourn, d.TCMD_DETAIL_NumCmde, "
+                       "c.TCMD_DatCmde, d.TCMD_DETAIL_Qte, d.TCMD_DETAIL_QteLivr, c.TCMD_DatLivrSouh "
+                       "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
+                       "WHERE d.TCMD_DETAIL_CodArt IN (%3) AND COALESCE(d.TCMD_DETAIL_Solde, 0) = 0 "
+                       "AND COALESCE(d.TCMD_DETAIL_Qte, 0) - COALESCE(d.TCMD_DETAIL_QteLivr, 0) > 0 "
+                       "ORDER BY d.TCMD_DETAIL_NumCmde, d.TCMD_DETAIL_RefFourn")
+            .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")));
+    achat.queryInSlices(sql, distincts, [&](db::Query &q) {
         while (q.next()) {
             const QString codArt = q.value(0).toString();
             parArticle[codArt.toCaseFolded()].append({codArt, q.value(1).toString(), q.value(2).toString(),
                                                       q.value(3).toString(), q.value(4).toDate(), q.value(5).toDouble(),
                                                       q.value(6).toDouble(), q.value(7).toDate()});
         }
-    }
+    });
     QList<Ligne_En_Cours> lignes;
     for (const QString &article : articles)
         lignes.append(parArticle.value(article.toCaseFolded()));

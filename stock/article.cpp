@@ -175,24 +175,17 @@ QHash<QString, Article_Appro> Articles_Appro(const db::Database &stock, const QS
 {
     QHash<QString, Article_Appro> articles;
     // A few statements of many bound codes rather than one per article.
-    constexpr qsizetype Par_Lot = 500;
-    for (qsizetype debut = 0; debut < codes.size(); debut += Par_Lot) {
-        const QStringList lot = codes.mid(debut, Par_Lot);
-        db::Values valeurs;
-        for (const QString &c : lot)
-            valeurs.append(c);
-        const QStringList marques(lot.size(), QStringLiteral("?"));
-        db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, "
-                                                 "COALESCE(TARTI_QTEDISP, 0), COALESCE(TARTI_DL, 0), "
-                                                 "COALESCE(TARTI_UNACH_COEF, 0) FROM TARTI WHERE TARTI_CODART IN (")
-                                      + marques.join(u',') + u')',
-                                  valeurs);
-        while (q.next()) {
-            const Article_Appro a{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                  q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()};
-            articles.insert(a.code.toUpper(), a);
-        }
-    }
+    stock.queryInSlices(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, COALESCE(TARTI_QTEDISP, 0), "
+                                       "COALESCE(TARTI_DL, 0), COALESCE(TARTI_UNACH_COEF, 0) FROM TARTI "
+                                       "WHERE TARTI_CODART IN (%1)"),
+                        codes, [&](db::Query &q) {
+                            while (q.next()) {
+                                const Article_Appro a{q.value(0).toString(), q.value(1).toString(),
+                                                      q.value(2).toString(), q.value(3).toDouble(),
+                                                      q.value(4).toDouble(), q.value(5).toDouble()};
+                                articles.insert(a.code.toUpper(), a);
+                            }
+                        });
     return articles;
 }
 
@@ -200,24 +193,18 @@ QHash<QString, Article_Servir> Articles_Servir(const db::Database &stock, const 
 {
     QHash<QString, Article_Servir> articles;
     // A few statements of many bound codes rather than one per article.
-    constexpr qsizetype Par_Lot = 500;
-    for (qsizetype debut = 0; debut < codes.size(); debut += Par_Lot) {
-        const QStringList lot = codes.mid(debut, Par_Lot);
-        db::Values valeurs;
-        for (const QString &c : lot)
-            valeurs.append(c);
-        db::Query q = stock.query(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_DestockManu, TARTI_LIBART, "
-                                                 "TARTI_UNST_LIB, TARTI_Allee, TARTI_Poste FROM TARTI "
-                                                 "WHERE TARTI_CODART IN (%1)")
-                                      .arg(QStringList(lot.size(), QStringLiteral("?")).join(u',')),
-                                  valeurs);
-        while (q.next()) {
-            const Article_Servir a{q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(),
-                                   q.value(3),            q.value(4),            q.value(5),
-                                   q.value(6)};
-            articles.insert(a.code.toCaseFolded(), a);
-        }
-    }
+    stock.queryInSlices(QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_DestockManu, TARTI_LIBART, "
+                                       "TARTI_UNST_LIB, TARTI_Allee, TARTI_Poste FROM TARTI "
+                                       "WHERE TARTI_CODART IN (%1)"),
+                        codes, [&](db::Query &q) {
+                            while (q.next()) {
+                                const Article_Servir a{q.value(0).toString(), q.value(1).toString(),
+                                                       q.value(2).toBool(),   q.value(3),
+                                                       q.value(4),            q.value(5),
+                                                       q.value(6)};
+                                articles.insert(a.code.toCaseFolded(), a);
+                            }
+                        });
     return articles;
 }
 

@@ -52,18 +52,8 @@ QList<Nomenclature> Nomenclatures_Des_Articles(const db::Database &stock, const 
 {
     QList<Nomenclature> nomenclatures;
     // A few statements of many bound codes rather than one per parent.
-    constexpr qsizetype Par_Lot = 500;
-    for (qsizetype debut = 0; debut < peres.size(); debut += Par_Lot) {
-        const QStringList lot = peres.mid(debut, Par_Lot);
-        db::Values codes;
-        for (const QString &c : lot)
-            codes.append(c);
-        QStringList marques(lot.size(), QStringLiteral("?"));
-        db::Query q = stock.query(Champs_Nomenclature + QStringLiteral("WHERE TLIEN_PERE IN (")
-                                      + marques.join(u',') + u')' + Ordre_Nomenclature,
-                                  codes);
-        ajouteNomenclatures(q, nomenclatures);
-    }
+    stock.queryInSlices(Champs_Nomenclature + QStringLiteral("WHERE TLIEN_PERE IN (%1)") + Ordre_Nomenclature, peres,
+                        [&](db::Query &q) { ajouteNomenclatures(q, nomenclatures); });
     return nomenclatures;
 }
 

@@ -79,6 +79,8 @@ private slots:
     void fieldTypeChanged_data();
     void fieldTypeChanged();
     void statementForManyRows();
+    void queryInSlices_data();
+    void queryInSlices();
     void numberedParameters_data();
     void numberedParameters();
     void nullsSortFirstAndCompareFalse();
@@ -681,6 +683,47 @@ void tst_database::statementForManyRows()
     QCOMPARE(base.execute(sql, {2, "B"}), 1);
     QCOMPARE(base.executeRows(sql, {{0, "C"}}), QList<int>{1});
     QCOMPARE(nums(), (QList<qint64>{112, 104, 103}));
+}
+
+// A long list of codes is read in slices the engine takes, each row once, whatever
+// placeholders the statement has already had filled.
+void tst_database::queryInSlices_data()
+{
+    QTest::addColumn<int>("codes");
+    QTest::addColumn<int>("statements");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("one slice") << 500 << 1;
+    QTest::newRow("three slices") << 1201 << 3;
+}
+
+void tst_database::queryInSlices()
+{
+    QFETCH(int, codes);
+    QFETCH(int, statements);
+    Database base = created();
+    QList<Values> rows;
+    QStringList wanted;
+    for (int i = 0; i < 1300; ++i) {
+        rows.append({QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), i});
+        if (i < codes)
+            wanted.append(QStringLiteral("c%1").arg(i, 4, 10, QLatin1Char('0')));
+    }
+    base.insertRows("TART", {"TART_CODE", "TART_NUM"}, rows);
+    int seen = 0;
+    int runs = 0;
+    qint64 sum = 0;
+    base.queryInSlices(QStringLiteral("SELECT TART_NUM FROM %1 WHERE TART_CODE IN (%2)").arg(base.table("TART")),
+                       wanted, [&](Query &q) {
+                           ++runs;
+                           while (q.next()) {
+                               ++seen;
+                               sum += q.value(0).toLong();
+                           }
+                       });
+    QCOMPARE(runs, statements);
+    QCOMPARE(seen, codes);
+    QCOMPARE(sum, qint64(codes) * (codes - 1) / 2);
 }
 
 // "?NNN" takes the NNN-th value, as often as it appears; a plain "?" after it the next

@@ -10,13 +10,11 @@
 #include "requirements/simulation.h"
 #include "scheduling/options_plan.h"
 #include "shell/etat.h"
-#include "shell/schema_locale.h"
-#include "stock/ouvre_stock.h"
+#include "support/basesdemo.h"
 #include "support/promptsscope.h"
 #include "support/runstate.h"
 #include "techdata/parametres.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,27 +42,7 @@ private slots:
         demo::remplirFamille(m_famille, 1);
         m_prompts = std::make_unique<fixture::PromptsScope>();
         m_etat = std::make_unique<fixture::RunState>();
-        shell::EtatBases &b = shell::Bases;
-        b.Base_Plan = db::Database::open(m_famille.planPath);
-        b.Base_Stock = b.Base_Plan.attachedFile(m_famille.stockPath, QStringLiteral("stock"));
-        b.Base_Commune = b.Base_Plan.attachedFile(m_famille.communePath, QStringLiteral("commune"));
-        b.Base_Achat = b.Base_Plan.attachedFile(m_famille.achatPath, QStringLiteral("achat"), db::Naming::Qualified,
-                                                db::Durability::Durable);
-        const QString travail = m_famille.programDir + QStringLiteral("BDLOC.MDB");
-        QFile vide(travail);
-        QVERIFY(vide.open(QIODevice::WriteOnly));
-        vide.close();
-        b.Base_Locale =
-            b.Base_Plan.attachedFile(travail, QStringLiteral("locale"), db::Naming::Qualified, db::Durability::Scratch);
-        const QStringList tables = {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")};
-        b.Base_Plan.copyTablesTo(tables, b.Base_Locale);
-        for (const schema::IndexTravail &w : schema::workTableIndexes())
-            if (tables.contains(w.table))
-                b.Base_Locale.createIndex(w.table, w.index);
-        const QFileInfo stock(m_famille.stockPath);
-        shell::Chemins.Chemin_Stock = stock.absolutePath() + u'/';
-        shell::Chemins.Fichier_Stock = stock.fileName();
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(fixture::Ouvre_Bases_Demo(m_famille));
     }
     void cleanupTestCase()
     {
