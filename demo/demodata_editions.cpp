@@ -1,8 +1,8 @@
 // What the order sheet and the profitability analysis meet beside the common rows: sheets
 // printed or not whatever the state, an article whose orders are left out of the prints in
 // series, a second routing index that shares sections with the first, the planned hours of
-// the launched orders under the planning's operator "****", and a late booking whose order
-// number the clocking terminal padded with blanks. Nothing here draws from the generator:
+// the launched orders under the planning's operator "****", a late booking whose order
+// number the clocking terminal padded with blanks, and an order whose article was deleted. Nothing here draws from the generator:
 // the rows built before keep their values.
 
 #include "demo/demodata_modele.h"
@@ -66,6 +66,22 @@ void ajouterCasDesEditions(Modele &m)
         }
 
     secondeGamme(m);
+
+    // The last order was opened for a product since deleted from the article file: the
+    // order stays, its sheet not yet printed, and a print meets an article that is no more.
+    if (!m.ordres.isEmpty()) {
+        Ordre retire = m.ordres.constLast();
+        retire.numOF = QString::number(retire.numOF.toInt() + 1).rightJustified(6, u'0');
+        retire.article = QStringLiteral("PF99999");
+        retire.imput = QStringLiteral("STOCK");
+        retire.etat.clear();
+        retire.idProd.clear();
+        retire.affNumLig = 0;
+        retire.qteReel = 0;
+        retire.cloture = {};
+        retire.edite = false;
+        m.ordres.append(retire);
+    }
 
     // The orders launched from a job line: their planned hours are the launch's.
     QSet<QString> lances;

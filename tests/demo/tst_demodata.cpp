@@ -103,6 +103,7 @@ private slots:
     void demandesDesOrdresOuverts();
     void casDesEditions_data();
     void casDesEditions();
+    void ordreDontLArticleEstSupprime();
     void sortiesDesOrdresClos();
 
 private:
@@ -547,6 +548,15 @@ void tst_demodata::casDesEditions()
     QFETCH(QString, base);
     QFETCH(QString, sql);
     QVERIFY(m_demo->nombre(base, QStringLiteral("SELECT COUNT(*) ") + sql) > 0);
+}
+
+// An open order, its sheet not printed, whose article is no longer in the article file.
+void tst_demodata::ordreDontLArticleEstSupprime()
+{
+    QCOMPARE(m_demo->nombre("PLAN", QStringLiteral("SELECT COUNT(*) FROM TOFA WHERE TOFA_CodArt = 'PF99999' "
+                                                   "AND COALESCE(TOFA_EtatCloture, '') = '' AND NOT TOFA_EDITE")),
+             1);
+    QCOMPARE(m_demo->nombre("STOCK", QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_CODART = 'PF99999'")), 0);
 }
 
 // Exits booked under the closed orders' numbers alone, the profitability's actual

@@ -75,9 +75,10 @@ private slots:
             orders::P_matiere_OF(ordres);
             ++explose;
         }
-        QCOMPARE(m_prompts->prompts->texts(), QStringList());
+        // The order whose article was deleted has nothing to explode: it is told, and only it.
+        QCOMPARE(m_prompts->prompts->texts(), QStringList{QStringLiteral("PF99999 sans décomposition!")});
         const QMap<QString, QStringList> refaites = lignes();
-        QCOMPARE(refaites.size(), explose);
+        QCOMPARE(refaites.size(), explose - 1);
         for (auto it = demo.cbegin(); it != demo.cend(); ++it)
             QCOMPARE(refaites.value(it.key()), it.value());
         // Through kits and subcontracted parts some lines come from the second level of the
