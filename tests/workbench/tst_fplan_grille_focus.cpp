@@ -32,7 +32,8 @@ protected:
         boite.setFocusPolicy(Qt::StrongFocus);
         boite.show();
         boite.activateWindow();
-        QTest::qWaitForWindowActive(&boite);
+        // Some platforms never activate it; the focus is taken from the grid either way.
+        static_cast<void>(QTest::qWaitForWindowActive(&boite));
         boite.setFocus();
         boite.hide();
         return ui::ScriptedPrompts::showMessage(text, buttons, icon, title);
