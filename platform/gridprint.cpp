@@ -21,19 +21,43 @@ struct Sheet {
     double padding = 0;     // between a cell's text and its sides
 };
 
-void drawCell(QPainter &p, const Sheet &s, const QRectF &r, const QString &text, Qt::Alignment align,
-              const QColor &back, const QColor &fore, bool header)
+struct Cell {
+    QRectF rect;
+    QString text;
+    Qt::Alignment align;
+    QColor back;
+    QColor fore;
+    bool header; // a heading, shaded
+};
+
+// A line of cells, side by side, drawn layer by layer: backgrounds, then the grid in one pen, then
+// the texts, the pen changed only where the colour does. Each pen change costs the PDF a
+// new graphics state, so cell by cell the file and its time doubled.
+void drawLine(QPainter &p, const Sheet &s, const QList<Cell> &cells)
 {
-    if (header && s.settings.PrintShadows)
-        p.fillRect(r, QColor(224, 224, 224));
-    else if (s.settings.PrintColor && back.isValid())
-        p.fillRect(r, back);
-    if (s.settings.PrintGrid) {
-        p.setPen(QPen(Qt::gray, 0));
-        p.drawRect(r);
+    for (const Cell &c : cells) {
+        if (c.header && s.settings.PrintShadows)
+            p.fillRect(c.rect, QColor(224, 224, 224));
+        else if (s.settings.PrintColor && c.back.isValid())
+            p.fillRect(c.rect, c.back);
     }
-    p.setPen(s.settings.PrintColor && fore.isValid() ? fore : QColor(Qt::black));
-    p.drawText(r.adjusted(s.padding, 0, -s.padding, 0), int(align | Qt::AlignVCenter), text);
+    if (s.settings.PrintGrid && !cells.isEmpty()) {
+        // The sides of the cells as one path: each shared side once, the lines the same.
+        const QRectF &first = cells.first().rect;
+        QList<QLineF> lines{QLineF(first.topLeft(), cells.last().rect.topRight()),
+                            QLineF(first.bottomLeft(), cells.last().rect.bottomRight()),
+                            QLineF(first.topLeft(), first.bottomLeft())};
+        for (const Cell &c : cells)
+            lines.append(QLineF(c.rect.topRight(), c.rect.bottomRight()));
+        p.setPen(QPen(Qt::gray, 0));
+        p.drawLines(lines);
+    }
+    for (const Cell &c : cells) {
+        if (c.text.isEmpty())
+            continue;
+        p.setPen(s.settings.PrintColor && c.fore.isValid() ? c.fore : QColor(Qt::black));
+        p.drawText(c.rect.adjusted(s.padding, 0, -s.padding, 0), int(c.align | Qt::AlignVCenter), c.text);
+    }
 }
 
 } // namespace
@@ -85,17 +109,20 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
     p.scale(fit, fit);
     const double pageHeight = page.height() / fit;
 
+    QList<Cell> cells; // of the line being drawn, kept from line to line
     const auto drawHeaderLine = [&](double y) {
+        cells.clear();
         double x = 0;
         if (s.headerWidth > 0) {
-            drawCell(p, s, QRectF(x, y, s.headerWidth, s.rowHeight), QString(), Qt::AlignLeft, {}, {}, true);
+            cells.append({QRectF(x, y, s.headerWidth, s.rowHeight), QString(), Qt::AlignLeft, {}, {}, true});
             x += s.headerWidth;
         }
         for (int k = 0; k < s.cols.size(); ++k) {
-            drawCell(p, s, QRectF(x, y, s.widths.at(k), s.rowHeight), model.column(s.cols.at(k)).header,
-                     Qt::AlignHCenter, {}, {}, true);
+            cells.append({QRectF(x, y, s.widths.at(k), s.rowHeight), model.column(s.cols.at(k)).header,
+                          Qt::AlignHCenter, {}, {}, true});
             x += s.widths.at(k);
         }
+        drawLine(p, s, cells);
     };
 
     double y = 0;
@@ -130,10 +157,11 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
                 printer->newPage();
                 startPage();
             }
+            cells.clear();
             double x = 0;
             if (s.headerWidth > 0) {
-                drawCell(p, s, QRectF(x, y, s.headerWidth, s.rowHeight),
-                         model.headerData(r - 1, Qt::Vertical, Qt::EditRole).toString(), Qt::AlignHCenter, {}, {}, true);
+                cells.append({QRectF(x, y, s.headerWidth, s.rowHeight),
+                              model.headerData(r - 1, Qt::Vertical, Qt::EditRole).toString(), Qt::AlignHCenter, {}, {}, true});
                 x += s.headerWidth;
             }
             for (int k = 0; k < s.cols.size(); ++k) {
@@ -143,10 +171,11 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
                 if (model.column(c).type == CellType::CheckBox)
                     text = model.cell(c, r).toBool() ? QStringLiteral("X") : QString();
                 const auto align = Qt::Alignment(model.data(i, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
-                drawCell(p, s, QRectF(x, y, s.widths.at(k), s.rowHeight), text, align, model.backColor(c, r),
-                         model.foreColor(c, r), false);
+                cells.append({QRectF(x, y, s.widths.at(k), s.rowHeight), text, align, model.backColor(c, r),
+                              model.foreColor(c, r), false});
                 x += s.widths.at(k);
             }
+            drawLine(p, s, cells);
             y += s.rowHeight;
             return true;
         });
