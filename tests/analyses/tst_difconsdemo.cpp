@@ -4,6 +4,7 @@
 // printing the actual quantities.
 
 #include "analyses/calcul_difcons.h"
+#include "analyses/difconsfixture.h"
 #include "analyses/selection_difcons.h"
 #include "demo/demodata.h"
 #include "platform/reportengine.h"
@@ -54,12 +55,7 @@ private slots:
     {
         m_famille = demo::createFamily(m_dossier.path());
         demo::remplirFamille(m_famille, 1);
-        db::Database locale = db::Database::create(m_famille.programDir + "BDLOC.MDB", db::Durability::Scratch);
-        db::Database::open(m_famille.planPath, true).copyTablesTo({QStringLiteral("TMP_DIFCONS")}, locale);
-        m_bases = {db::Database::open(m_famille.planPath), db::Database::open(m_famille.stockPath), locale};
-        shell::Bases.Base_Locale = locale;
-        shell::Chemins.Chemin_Plan = QFileInfo(m_famille.planPath).absolutePath() + u'/';
-        shell::Chemins.Fichier_Plan = QFileInfo(m_famille.planPath).fileName();
+        m_bases = fixture::Bases_DifCons_Famille(m_famille);
         Options_DifCons o;
         o.matiere = Mode_Matiere::LignesOF;
         o.heures = Mode_Heures::Planifie;

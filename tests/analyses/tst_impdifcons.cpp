@@ -3,6 +3,7 @@
 // selection and the modes, values only when the report is valued. Each PDF is read back.
 
 #include "analyses/calcul_difcons.h"
+#include "analyses/difconsfixture.h"
 #include "analyses/selection_difcons.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
@@ -67,13 +68,7 @@ private slots:
         m_famille->insert(fam.stockPath, "TMVTS",
                           fixture::Champs{{"TMVTS_CODART", "VIS"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", 12.0},
                                           {"TMVTS_DATE", QDate(2024, 3, 2)}, {"TMVTS_IMP1", "000100"}});
-        db::Database locale = db::Database::create(fam.programDir + "BDLOC.MDB", db::Durability::Scratch);
-        db::Database::open(fam.planPath, true).copyTablesTo({QStringLiteral("TMP_DIFCONS")}, locale);
-        m_bases = {db::Database::open(fam.planPath), db::Database::open(fam.stockPath), locale};
-        // The running family, as the report window finds the tables' roles in it.
-        shell::Bases.Base_Locale = locale;
-        shell::Chemins.Chemin_Plan = QFileInfo(fam.planPath).absolutePath() + u'/';
-        shell::Chemins.Fichier_Plan = QFileInfo(fam.planPath).fileName();
+        m_bases = fixture::Bases_DifCons_Famille(fam);
         Options_DifCons o;
         o.matiere = Mode_Matiere::Nomenclature;
         o.heures = Mode_Heures::Gamme;
