@@ -21,14 +21,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace analyses {
@@ -36,27 +34,6 @@ namespace analyses {
 using shell::TRAD;
 
 namespace {
-
-// A list combo of several columns: the first is the value chosen, the others help to
-// choose it. Typing is allowed; a text not in the list is taken as typed.
-QComboBox *Liste_Colonnes(QWidget *parent, const QString &nom, const QStringList &titres)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(nom);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    auto *modele = new QStandardItemModel(0, int(titres.size()), combo);
-    modele->setHorizontalHeaderLabels(titres);
-    auto *vue = new QTreeView(combo);
-    vue->setRootIsDecorated(false);
-    vue->setItemsExpandable(false);
-    vue->setAllColumnsShowFocus(true);
-    vue->header()->setStretchLastSection(true);
-    combo->setModel(modele);
-    combo->setView(vue);
-    vue->setMinimumWidth(520);
-    return combo;
-}
 
 void Remplit_Liste(QComboBox *combo, const db::Database &base, const QString &sql)
 {
@@ -110,8 +87,8 @@ void FDIFCONS::construire()
     auto *grille = new QGridLayout(this);
     const QStringList colonnesOF = {QStringLiteral("Numéro"), QStringLiteral("Date"), QStringLiteral("Affaire"),
                                     QStringLiteral("Cloturé le"), QStringLiteral("Type Cloture")};
-    DBC_NumOF = {Liste_Colonnes(this, QStringLiteral("DBC_NumOF_0"), colonnesOF),
-                 Liste_Colonnes(this, QStringLiteral("DBC_NumOF_1"), colonnesOF)};
+    DBC_NumOF = {forms::Liste_Colonnes(this, QStringLiteral("DBC_NumOF_0"), colonnesOF, 520),
+                 forms::Liste_Colonnes(this, QStringLiteral("DBC_NumOF_1"), colonnesOF, 520)};
     grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("OF du numéro")), 0, 0);
     grille->addWidget(DBC_NumOF[0], 0, 1);
     grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("au numéro")), 0, 2);
@@ -133,8 +110,9 @@ void FDIFCONS::construire()
     grille->addLayout(fin, 1, 3);
 
     CTL_NUMAFS = forms::Etiquette(this, QStringLiteral("CTL_NUMAFS"), QStringLiteral("Sur l'affaire"));
-    DBC_NumAFS = Liste_Colonnes(this, QStringLiteral("DBC_NumAFS"),
-                                {QStringLiteral("Affaire"), QStringLiteral("Client"), QStringLiteral("Opération")});
+    DBC_NumAFS = forms::Liste_Colonnes(this, QStringLiteral("DBC_NumAFS"),
+                                       {QStringLiteral("Affaire"), QStringLiteral("Client"), QStringLiteral("Opération")},
+                                       520);
     grille->addWidget(CTL_NUMAFS, 2, 0);
     grille->addWidget(DBC_NumAFS, 2, 1);
 

@@ -17,14 +17,11 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
-#include <QTreeView>
 
 namespace editions {
 
@@ -37,35 +34,9 @@ const QDate Date_Sans_Limite(2100, 12, 31);
 
 QComboBox *Combo_Servir(QWidget *parent, const QString &nom, const QStringList &titres)
 {
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(nom);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    auto *modele = new QStandardItemModel(0, int(titres.size()), combo);
-    modele->setHorizontalHeaderLabels(titres);
-    auto *vue = new QTreeView(combo);
-    vue->setRootIsDecorated(false);
-    vue->setItemsExpandable(false);
-    vue->setAllColumnsShowFocus(true);
-    vue->header()->setStretchLastSection(true);
-    combo->setModel(modele);
-    combo->setView(vue);
-    vue->setMinimumWidth(480);
+    QComboBox *combo = forms::Liste_Colonnes(parent, nom, titres, 480);
     combo->hide();
     return combo;
-}
-
-void Remplit_Combo_Servir(QComboBox *combo, const QList<QStringList> &lignes)
-{
-    auto *modele = static_cast<QStandardItemModel *>(combo->model());
-    for (const QStringList &l : lignes) {
-        QList<QStandardItem *> rangee;
-        for (const QString &t : l)
-            rangee << new QStandardItem(t);
-        modele->appendRow(rangee);
-    }
-    combo->setCurrentIndex(-1);
-    combo->clearEditText();
 }
 
 QString Jour_Servir(const QDate &d)
@@ -98,8 +69,8 @@ FIMPServ::FIMPServ(QWidget *parent) : QDialog(parent)
         articles << QStringList{o.codArt, o.imput, o.numOF, Jour_Servir(o.date), QString::number(o.niv)};
     for (const orders::Ordre_Ouvert &o : std::as_const(m_parNumero))
         numeros << QStringList{o.numOF, Jour_Servir(o.date), Jour_Servir(o.debPrev), o.codArt};
-    Remplit_Combo_Servir(DBC_ARTICLE, articles);
-    Remplit_Combo_Servir(DBC_OF, numeros);
+    forms::Remplit_Liste_Colonnes(DBC_ARTICLE, articles);
+    forms::Remplit_Liste_Colonnes(DBC_OF, numeros);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
     shell::Trad_Form(this);
     resize(620, 330);

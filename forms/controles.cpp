@@ -6,6 +6,10 @@
 #include "forms/f_calendar.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -173,6 +177,39 @@ void Boutons_Macro(QWidget *parent, QWidget *&boite, QToolButton *&bouton)
     bouton->setObjectName(QStringLiteral("TLB_MACRO"));
     bouton->hide();
     boite->hide();
+}
+
+QComboBox *Liste_Colonnes(QWidget *parent, const QString &nom, const QStringList &titres, int largeurListe)
+{
+    auto *liste = new QComboBox(parent);
+    liste->setObjectName(nom);
+    liste->setEditable(true);
+    liste->setInsertPolicy(QComboBox::NoInsert);
+    auto *modele = new QStandardItemModel(0, int(titres.size()), liste);
+    modele->setHorizontalHeaderLabels(titres);
+    auto *vue = new QTreeView(liste);
+    vue->setRootIsDecorated(false);
+    vue->setItemsExpandable(false);
+    vue->setAllColumnsShowFocus(true);
+    vue->header()->setStretchLastSection(true);
+    liste->setModel(modele);
+    liste->setView(vue);
+    vue->setMinimumWidth(largeurListe);
+    return liste;
+}
+
+void Remplit_Liste_Colonnes(QComboBox *liste, const QList<QStringList> &lignes)
+{
+    auto *modele = static_cast<QStandardItemModel *>(liste->model());
+    modele->removeRows(0, modele->rowCount());
+    for (const QStringList &l : lignes) {
+        QList<QStandardItem *> rangee;
+        for (const QString &t : l)
+            rangee << new QStandardItem(t);
+        modele->appendRow(rangee);
+    }
+    liste->setCurrentIndex(-1);
+    liste->clearEditText();
 }
 
 } // namespace forms

@@ -6,11 +6,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QEvent;
 class QGroupBox;
 class QLabel;
@@ -20,6 +22,12 @@ class QToolButton;
 class QWidget;
 
 namespace forms {
+
+// A list of several columns under a typed field: the first column is the value chosen,
+// the others help to choose it; a text not in the list is taken as typed. The list opens
+// at least this wide. Remplit_Liste_Colonnes replaces its rows, nothing chosen.
+QComboBox *Liste_Colonnes(QWidget *parent, const QString &nom, const QStringList &titres, int largeurListe);
+void Remplit_Liste_Colonnes(QComboBox *liste, const QList<QStringList> &lignes);
 
 // A push button named for the window's code; never the default button, so that Enter
 // stays with the fields. A tag (a rights key) is kept for the rights check.
