@@ -88,6 +88,12 @@ QString Vide_Si_Nul(const QString &texte)
     return texte.isNull() ? QStringLiteral("") : texte;
 }
 
+// A text read from a line copied as stored: Null stays Null.
+db::Value Tel_Quel(const QString &texte)
+{
+    return texte.isNull() ? db::Value() : db::Value(texte);
+}
+
 db::Value Stocke(const Champs &champs, const QString &champ)
 {
     return champs.value(champ.toUpper());
@@ -306,7 +312,7 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
             l.pose(QStringLiteral("UNSTFils"), Stocke(composant, QStringLiteral("TARTI_UNST_LIB")));
             l.pose(QStringLiteral("AlleeFils"), Stocke(composant, QStringLiteral("TARTI_ALLEE")));
             l.pose(QStringLiteral("PosteFils"), Stocke(composant, QStringLiteral("TARTI_POSTE")));
-            l.pose(QStringLiteral("Poste"), Vide_Si_Nul(m.poste));
+            l.pose(QStringLiteral("Poste"), Tel_Quel(m.poste));
             p.lignes << l.dans(colonnes, positions);
         }
     }
@@ -317,11 +323,11 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
         l.pose(QStringLiteral("NumZone"), 1);
         l.pose(QStringLiteral("NomZone"), QStringLiteral("Opérations :"));
         l.pose(QStringLiteral("NumOpe"), o.numOpe);
-        l.pose(QStringLiteral("LibOpe"), Vide_Si_Nul(o.libOpe));
-        l.pose(QStringLiteral("CodSec"), Vide_Si_Nul(o.codSec));
+        l.pose(QStringLiteral("LibOpe"), Tel_Quel(o.libOpe));
+        l.pose(QStringLiteral("CodSec"), Tel_Quel(o.codSec));
         l.pose(QStringLiteral("TmpPrep"), o.tmpPrep);
         l.pose(QStringLiteral("TmpPie"), o.tmpPie);
-        l.pose(QStringLiteral("Note"), Vide_Si_Nul(o.note));
+        l.pose(QStringLiteral("Note"), Tel_Quel(o.note));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));
         p.lignes << l.dans(colonnes, positions);
     }

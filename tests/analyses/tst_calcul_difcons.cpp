@@ -6,6 +6,7 @@
 #include "analyses/calcul_difcons.h"
 #include "support/fixturefamily.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace analyses;
@@ -199,6 +200,56 @@ private slots:
         QCOMPARE(m_bases.locale.scalar("SELECT count(*) FROM TMP_DIFCONS WHERE TMP_DIFCONS_NumOF = '000001' "
                                        "AND TMP_DIFCONS_NumAFS = 'AF001'").toLong(),
                  qint64(lignes().size()));
+    }
+
+    // A component planned twice has two rows; all its consumption goes to the first.
+    void planifieDeuxFois_data()
+    {
+        QTest::addColumn<int>("matiere");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("nomenclature") << int(Mode_Matiere::Nomenclature)
+                                      << QStringList{"A|VIS|Vis|10|110|4|44", "A|VIS|Vis|5|55|0|0"};
+        QTest::newRow("lignes d'OF") << int(Mode_Matiere::LignesOF)
+                                     << QStringList{"A|VIS|Vis|10|110|4|44", "A|VIS|Vis|3|33|0|0"};
+    }
+    void planifieDeuxFois()
+    {
+        QFETCH(int, matiere);
+        f().insert(stock(), "TLIEN",
+                   fixture::Champs{{"TLIEN_PERE", "PROD"}, {"TLIEN_VARPERE", "00"}, {"TLIEN_FILS", "VIS"},
+                                   {"TLIEN_Poste", "2"}, {"TLIEN_QteUni", 1.0}});
+        f().insert(plan(), "TOFA_MAT",
+                   fixture::Champs{{"TOFA_MAT_NUMOF", OF}, {"TOFA_MAT_CODART", "VIS"}, {"TOFA_MAT_QTE", 6.0}});
+        Options_DifCons o;
+        o.matiere = Mode_Matiere(matiere);
+        o.nbrDec = 2;
+        QCOMPARE(Calcul_DifCons(m_bases, tous(), o), 1);
+        QTEST(lignes().filter(QRegularExpression(QStringLiteral("^A\\|VIS\\|"))), "attendu");
+    }
+
+    // An hours row adds nothing, and writes no row of its own, when it has no hours to
+    // add: planned hours are only taken in planned mode.
+    void heuresSansRien_data()
+    {
+        QTest::addColumn<int>("heures");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("gamme") << int(Mode_Heures::Gamme) << QStringList{};
+        QTest::newRow("planifié") << int(Mode_Heures::Planifie) << QStringList{"H|PEI||1.5|90|0|0"};
+    }
+    void heuresSansRien()
+    {
+        QFETCH(int, heures);
+        auto heure = [](const char *section, double planifiees) {
+            return fixture::Champs{{"THEU_NumAff", OF},          {"THEU_Date", QDate(2024, 3, 4)},
+                                   {"THEU_CodSec", section},     {"THEU_CodOpe", "O1"},
+                                   {"THEU_NbrHPlan", planifiees}, {"THEU_NbrHRea", 0.0}};
+        };
+        f().insert(plan(), "THEU", QList<fixture::Champs>{heure("PEI", 3.0), heure("PEX", 0.0)});
+        Options_DifCons o;
+        o.heures = Mode_Heures(heures);
+        o.nbrDec = 2;
+        QCOMPARE(Calcul_DifCons(m_bases, tous(), o), 1);
+        QTEST(lignes().filter(QRegularExpression(QStringLiteral("^H\\|PE"))), "attendu");
     }
 
     // The closing day bounds the movements unless told otherwise, and the hours unless

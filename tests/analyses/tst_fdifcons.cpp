@@ -8,6 +8,7 @@
 #include "support/runstate.h"
 #include "support/stocksession.h"
 #include "tools/f_rpt.h"
+#include "tools/param_edition.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@ class tst_fdifcons : public QObject {
     std::unique_ptr<fixture::DossierCourant> m_ici;
     std::unique_ptr<FDIFCONS> w;
     QStringList m_imprimes; // the templates printed, in order
+    QStringList m_selections; // the selection each print titles
 
     fixture::StockSession &f() { return *m_famille; }
     ui::ScriptedPrompts &prompts() { return *m_famille->prompts; }
@@ -76,7 +78,9 @@ private slots:
                                 f().programDir() + modele + ".rpt"));
         m_ici = std::make_unique<fixture::DossierCourant>(f().programDir());
         m_imprimes.clear();
+        m_selections.clear();
         tools::Definir_Impression([this](const rpt::Template &report, bool, QWidget *) {
+            m_selections << tools::Param_Edition.ValFormule[1];
             m_imprimes << report.tables.first().location.section(u'/', -1) + u':' + report.sections.first().objects.first().text;
             return rpt::exportPdf(report, f().programDir() + QStringLiteral("BILAN%1.pdf").arg(m_imprimes.size())) > 0;
         });
@@ -118,6 +122,39 @@ private slots:
         w = std::make_unique<FDIFCONS>();
         QVERIFY(!w->DBC_NumAFS->isHidden());
         QCOMPARE(w->DBC_NumAFS->count(), 1);
+    }
+
+    // Ticking "OF non cloturés" empties the job as it empties the range: a job chosen
+    // before the box is ticked is gone, one chosen after it selects.
+    void affaireEtNonClotures_data()
+    {
+        QTest::addColumn<bool>("cocheAvant");
+        QTest::addColumn<bool>("cocheApres");
+        QTest::addColumn<QString>("selection");
+        const QString affaire = QStringLiteral("'Selection des OF pour affaire standard n°A0001'");
+        QTest::newRow("affaire seule") << false << false << affaire;
+        QTest::newRow("cochée puis affaire") << true << false << affaire;
+        QTest::newRow("affaire puis cochée") << false << true << QStringLiteral("'Selection sur tous les OF'");
+    }
+    void affaireEtNonClotures()
+    {
+        QFETCH(bool, cocheAvant);
+        QFETCH(bool, cocheApres);
+        const QFileInfo commune(f().family().communePath);
+        f().insert(commune.filePath(), "TAFS", fixture::Champs{{"TAFS_NUMAFF", "A0001"}, {"TAFS_CODCLI", "C1"}});
+        shell::Chemins.Chemin_Commune = commune.absolutePath() + u'/';
+        shell::Chemins.Fichier_Commune = commune.fileName();
+        shell::Bases.Base_Commune = db::Database::open(commune.filePath());
+        w = std::make_unique<FDIFCONS>();
+        w->CHK_OFNonCloture->setChecked(cocheAvant);
+        w->DBC_NumAFS->setCurrentIndex(0);
+        emit w->DBC_NumAFS->activated(0);
+        QCOMPARE(w->DBC_NumAFS->currentText(), QStringLiteral("A0001"));
+        if (cocheApres)
+            w->CHK_OFNonCloture->setChecked(true);
+        prompts().answer(ui::Answer::Yes);
+        w->Imprimer(1);
+        QTEST(m_selections.value(0), "selection");
     }
 
     // Choosing one kind of selection empties the others.

@@ -12,6 +12,7 @@
 #include "tools/role_tables.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace analyses;
@@ -81,6 +82,57 @@ private slots:
         shell::Chemins = shell::EtatChemins();
         m_bases = {};
         m_famille.reset();
+    }
+
+    // The detailed report and the synthesis print the orders of one computation alike:
+    // those holding rows. A range keeps its closed orders unless "OF non cloturés" is
+    // ticked; an open order, nothing produced yet, is then valued at 0 for its materials.
+    // An order without materials or hours has no row and prints in neither.
+    void memesOrdres_data()
+    {
+        QTest::addColumn<bool>("nonClotures");
+        QTest::addColumn<QStringList>("ordres");
+        QTest::addColumn<QString>("ligneOuverte");
+        QTest::newRow("clôturés") << false << QStringList{"000100"} << QString();
+        QTest::newRow("non clôturés aussi") << true << QStringList{"000100", "000101"}
+                                            << QStringLiteral("000101 PROD 4.00 0.00 0.00 75.00 0.00");
+    }
+    void memesOrdres()
+    {
+        QFETCH(bool, nonClotures);
+        QFETCH(QStringList, ordres);
+        QFETCH(QString, ligneOuverte);
+        const demo::Family &fam = m_famille->family();
+        m_famille->insert(fam.planPath, "TOFA",
+                          QList<fixture::Champs>{{{"TOFA_NumOF", "000101"}, {"TOFA_CodArt", "PROD"}, {"TOFA_Qte", 4.0},
+                                                  {"TOFA_QteReel", 0.0}},
+                                                 {{"TOFA_NumOF", "000102"}, {"TOFA_CodArt", "RIEN"}, {"TOFA_Qte", 1.0},
+                                                  {"TOFA_QteReel", 1.0}, {"TOFA_Cloture", QDate(2024, 3, 10)},
+                                                  {"TOFA_EtatCloture", "P"}}});
+        Criteres_DifCons c;
+        c.ofDebut = QStringLiteral("000100");
+        c.ofFin = QStringLiteral("000102");
+        c.nonClotures = nonClotures;
+        Options_DifCons o;
+        o.matiere = Mode_Matiere::Nomenclature;
+        o.heures = Mode_Heures::Gamme;
+        o.nonClotures = nonClotures;
+        o.nbrDec = 2;
+        QCOMPARE(Calcul_DifCons(m_bases, Selection_DifCons(c), o), nonClotures ? 3 : 2);
+        static const QRegularExpression numero(QStringLiteral("\\b0001\\d\\d\\b"));
+        const auto numeros = [](const QString &texte) {
+            QStringList n;
+            for (const QRegularExpressionMatch &m : numero.globalMatch(texte))
+                if (!n.contains(m.captured()))
+                    n << m.captured();
+            return n;
+        };
+        const QString detail = texte(QStringLiteral("ImpDifConsDet"), true);
+        const QString synthese = texte(QStringLiteral("ImpDifConsSyn"), true);
+        QCOMPARE(numeros(detail), ordres);
+        QCOMPARE(numeros(synthese), ordres);
+        if (!ligneOuverte.isEmpty())
+            QVERIFY2(synthese.simplified().contains(ligneOuverte), qPrintable(synthese));
     }
 
     void modeles_data()

@@ -57,6 +57,9 @@ private slots:
                                               "01/03/2024";
         QTest::newRow("affaire") << "" << "" << x << x << "A0001" << true << "TOFA_IMPUT = ? AND " + clos
                                  << QStringList{"A0001"} << "Selection des OF pour affaire standard n°A0001";
+        QTest::newRow("affaire après OF et dates") << "000010" << "000020" << j1 << j2 << "A0001" << true
+                                                   << "TOFA_IMPUT = ? AND " + clos << QStringList{"A0001"}
+                                                   << "Selection des OF pour affaire standard n°A0001";
         QTest::newRow("affaire à apostrophe") << "" << "" << x << x << "L'1'" << false << "TOFA_IMPUT = ? AND " + clos
                                               << QStringList{"L'1'"} << "Selection des OF pour affaire standard n°L'1'";
         QTest::newRow("rien") << "" << "" << x << x << "" << false << clos << QStringList{} << "Selection sur tous les OF";

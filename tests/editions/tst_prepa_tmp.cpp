@@ -198,11 +198,12 @@ private slots:
     {
         QVERIFY(Prepa_TMP(m_bases, OF, 1));
         // Components of quantity neither 0 nor Null, one missing from the stock; then every
-        // operation of both routing indexes, by number, with its own columns only.
+        // operation of both routing indexes, by number, with its own columns only. Texts
+        // are copied as stored: a station or a note never given stays Null.
         QCOMPARE(lignes(), (QStringList{
-                               "0|INCONNU|1.5|-|-|-|-|-|-|-|-|-|-||AF001|2|000001|5|x1",
+                               "0|INCONNU|1.5|-|-|-|-|-|-|-|-|-|-|-|AF001|2|000001|5|x1",
                                "0|VIS|10|Vis M6|U|B|3|-|-|-|-|-|-|10|AF001|2|000001|5|x1",
-                               "1|-|-|-|-|-|-|10|Assemblage|MON|0|0||   |AF001|2|000001|5|x1",
+                               "1|-|-|-|-|-|-|10|Assemblage|MON|0|0|-|   |AF001|2|000001|5|x1",
                                "1|-|-|-|-|-|-|20|Tournage|USI|1.5|0.25|n|   |AF001|2|000001|5|x1",
                            }));
         QCOMPARE(m_bases.locale.scalar("SELECT count(*) FROM TMP_IMPOF WHERE NomZone = 'Composition :'").toLong(), 2);
@@ -279,7 +280,7 @@ private slots:
         QCOMPARE(entete("TARTI_LIBART"), QStringLiteral("-"));
         QCOMPARE(entete("Allee"), QStringLiteral("-"));
         QCOMPARE(entete("TPAR_TITRESOC"), QStringLiteral("Soc"));
-        QCOMPARE(lignes(), (QStringList{"0|VIS|7|Vis M6|U|B|3|-|-|-|-|-|-||-|-|000002|-|-",
+        QCOMPARE(lignes(), (QStringList{"0|VIS|7|Vis M6|U|B|3|-|-|-|-|-|-|-|-|-|000002|-|-",
                                         "1|-|-|-|-|-|-|-|-|-|-|-|-|   |-|-|000002|-|-"}));
     }
 
