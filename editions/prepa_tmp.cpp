@@ -362,7 +362,7 @@ Lectures_Edition::Lectures_Edition(const Bases_Edition &bases)
     : d(new Impl{bases, techdata::Lire_Parametres(bases.plan),
                  bases.stock.isOpen() ? stock::Lire_Parametres_Stock(bases.stock) : Champs(), {}, {}, {}, {}, {}, {},
                  Insertion(bases.locale.table(QStringLiteral("TMP_IMPOFT")), Colonnes_Entete()),
-                 Insertion(bases.locale.table(QStringLiteral("TMP_IMPOF")), Colonnes_Lignes())})
+                 Insertion(bases.locale.table(QStringLiteral("TMP_IMPOF")), Colonnes_Lignes()), {}})
 {
     // Locked once for the run rather than once per order. On the planning connection the
     // run's unit of work holds these locks already, and a read transaction begun there
