@@ -38,7 +38,7 @@ QHash<QString, QList<Ligne_Achat_Ouverte>> lireOuvertes(const db::Database &acha
                        "d.TCMD_DETAIL_Qte, d.TCMD_DETAIL_QteLivr, d.TCMD_DETAIL_DatConfirm, c.TCMD_NumCmde, "
                        "c.TCMD_DatCmde, c.TCMD_DatLivrSouh "
                        "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
-                       "WHERE COALESCE(d.TCMD_DETAIL_Solde, 0) = 0 %3"
+                       "WHERE d.TCMD_DETAIL_Solde = 0 %3"
                        "ORDER BY d.TCMD_DETAIL_CodArt, COALESCE(d.TCMD_DETAIL_DatConfirm, c.TCMD_DatLivrSouh), "
                        "d.TCMD_DETAIL_NumCmde, d.TCMD_DETAIL_RefFourn")
             .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")), filtreLigne),
@@ -184,7 +184,7 @@ QList<Ligne_En_Cours> Lignes_En_Cours(const db::Database &achat, const QStringLi
         QStringLiteral("SELECT d.TCMD_DETAIL_CodArt, d.TCMD_DETAIL_LibArt, c.TCMD_CodFourn, d.TCMD_DETAIL_NumCmde, "
                        "c.TCMD_DatCmde, d.TCMD_DETAIL_Qte, d.TCMD_DETAIL_QteLivr, c.TCMD_DatLivrSouh "
                        "FROM %1 d LEFT JOIN %2 c ON c.TCMD_NumCmde = d.TCMD_DETAIL_NumCmde "
-                       "WHERE d.TCMD_DETAIL_CodArt IN (%3) AND COALESCE(d.TCMD_DETAIL_Solde, 0) = 0 "
+                       "WHERE d.TCMD_DETAIL_CodArt IN (%3) AND d.TCMD_DETAIL_Solde = 0 "
                        "AND COALESCE(d.TCMD_DETAIL_Qte, 0) - COALESCE(d.TCMD_DETAIL_QteLivr, 0) > 0 "
                        "ORDER BY d.TCMD_DETAIL_NumCmde, d.TCMD_DETAIL_RefFourn")
             .arg(achat.table(QStringLiteral("TCMD_DETAIL")), achat.table(QStringLiteral("TCMD")));

@@ -28,7 +28,8 @@ struct Echeance_Achat {
     bool operator==(const Echeance_Achat &) const = default;
 };
 
-// A purchase line not closed, with what its header says of it. Quantities in purchase
+// A purchase line marked as not closed (a line whose mark is empty is not counted on),
+// with what its header says of it. Quantities in purchase
 // units; the caller converts them with the article's coefficient.
 struct Ligne_Achat_Ouverte {
     QString numCmde;

@@ -9,7 +9,8 @@ std::optional<Tarif> Premier_Tarif(const db::Database &achat, const QString &cod
                        "TTRF_maxtranche2, TTRF_PUnit3 FROM %1 WHERE TTRF_CODART = ? AND TTRF_CODFOURN = ? "
                        "ORDER BY TTRF_Reffourn LIMIT 1")
             .arg(achat.table(QStringLiteral("TTRF"))),
-        {codArt, codFourn});
+        // An article without supplier seeks the tariffs whose supplier is the empty text.
+        {codArt, codFourn.isNull() ? QStringLiteral("") : codFourn});
     if (!q.next())
         return std::nullopt;
     Tarif t;

@@ -146,7 +146,9 @@ private:
             delai = a.delai;
         }
         const double qteAchat = Quantite_Achat_DA(g.qteTot, a.coef, m_p.nbrDec);
-        Prix_DA prix;
+        // The tariff found gives the price; with a supplier, the price is that of the
+        // quantity's band, or the average price without a tariff.
+        Prix_DA prix = tarif ? Prix_DA{tarif->reference, tarif->pUnit} : Prix_DA{};
         if (!fourn.isEmpty())
             prix = P_Control_Tarif(tarif, qteAchat, a.pmp);
         purchase::Demande_Achat d;
@@ -233,12 +235,14 @@ double Coef_Achat_DA(const QString &libAchat, const db::Value &coefAchat, const 
 {
     if (libAchat.isEmpty() || coefAchat.isNull() || libAchat == libStock)
         return 1;
-    const double coef = coefAchat.toDouble();
-    return coef == 0 ? 1 : coef;
+    return coefAchat.toDouble();
 }
 
 double Quantite_Achat_DA(double qteStock, double coef, short nbrDec)
 {
+    // A coefficient of 0 says nothing of the purchase unit: the quantity is asked as it is.
+    if (coef == 0)
+        return qteStock;
     return shell::Arrondi(qteStock / coef, nbrDec);
 }
 

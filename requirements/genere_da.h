@@ -48,13 +48,14 @@ Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres);
 // Tells the planner, through the prompts, the late-delivery warning or the failure.
 void Annonce_DA(const Resultat_DA &resultat);
 
-// The stock units of one purchase unit for a request: the stored coefficient when both
-// label and coefficient are given and the purchase unit differs from the stock unit,
-// else 1; a coefficient of 0 reads as 1, since the quantity is divided by it.
+// The stock units of one purchase unit for a request: the stored coefficient (0
+// included) when both label and coefficient are given and the purchase unit differs from
+// the stock unit, else 1.
 double Coef_Achat_DA(const QString &libAchat, const db::Value &coefAchat, const QString &libStock);
 
 // A quantity in stock units in purchase units: divided by the coefficient, rounded to
-// nbrDec decimals. The price band is chosen on it.
+// nbrDec decimals; with a coefficient of 0, the quantity itself (never divided by 0).
+// The price band is chosen on it.
 double Quantite_Achat_DA(double qteStock, double coef, short nbrDec);
 // The quantity asked of an article counted in whole units: the nearest whole number,
 // halves up; of any other article, the quantity itself.

@@ -63,16 +63,18 @@ private:
 
     void prend(const purchase::Ligne_Achat_Ouverte &a, double qte)
     {
-        if (!a.echeances.isEmpty()) {
+        // Instalments count from 1 January 1900 on: an undated or older one is never met,
+        // and a line that has no other is taken as a whole.
+        const auto datee = std::find_if(a.echeances.cbegin(), a.echeances.cend(), [](const purchase::Echeance_Achat &e) {
+            return e.date.isValid() && e.date >= QDate(1900, 1, 1);
+        });
+        if (datee != a.echeances.cend()) {
             // Instalments left over once the need is covered are not offered again.
-            for (const purchase::Echeance_Achat &e : a.echeances) {
-                if (m_dispo >= qte)
-                    break;
-                if (e.reste() > 0) {
-                    m_dispo += e.reste() * m_coef;
-                    m_date = e.date;
+            for (auto e = datee; e != a.echeances.cend() && m_dispo < qte; ++e)
+                if (e->reste() > 0) {
+                    m_dispo += e->reste() * m_coef;
+                    m_date = e->date;
                 }
-            }
             return;
         }
         if (!a.attendue())
@@ -288,9 +290,9 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         if (ui::prompts().message(Texte_Confirmation(*choix.typePlan, *choix.capa), ui::Buttons::OkCancel,
                                   ui::Icon::Question)
             != ui::Answer::Ok) {
-            // The delays found go with the schedule they were found for: a planner who
-            // cancels keeps the lines' delays as they were.
-            Ecrit_Simulation(bases.plan, nullptr, nullptr, &choix);
+            // The delays are the plan's whatever the answer: they stay for the next run
+            // and for the planner to read, over an empty schedule.
+            Ecrit_Simulation(bases.plan, &delais.delais, nullptr, &choix);
             return Fin_Simulation::Annulee;
         }
 

@@ -4,8 +4,8 @@
 // it consumes are at hand, the free stock and then the open purchase lines of each
 // component being handed to the lines in priority order. The planner confirms, and the
 // chosen scheduler walks the lines with those delays. The delays, the schedule and the
-// chosen options are written in one transaction once the planner has confirmed; a cancel
-// clears the schedule and saves the options, and the delays found are not kept.
+// chosen options are written in one transaction once the planner has answered; a cancel
+// writes the delays and the options over a cleared schedule.
 
 #include "platform/database.h"
 #include "purchase/commandes_achat.h"
@@ -83,7 +83,7 @@ QString Texte_Confirmation(scheduling::Type_Plan typePlan, scheduling::Capacite 
 enum class Fin_Simulation {
     Arretee,    // stopped before anything was written, or by a data base failure
     Inconnu,    // a component unknown: the delays so far written, the schedule cleared
-    Annulee,    // the planner cancelled: delays as they were, schedule cleared, options saved
+    Annulee,    // the planner cancelled: delays and options written, schedule cleared
     Confirmee,  // delays and options written, with the schedule the scheduler made (none,
                 // the schedule cleared, when it refused the plan; cut short when it stopped)
 };

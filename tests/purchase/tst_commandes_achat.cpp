@@ -94,12 +94,12 @@ private slots:
         ligne("STOCK-0002", "R1", "D", 7, 0);                             // another article
         ligne("STOCK-0009", "R1", "C", 4, 0, J.addDays(1));               // no header, confirmed
         ligne("STOCK-0008", "R1", "C", 8, 0);                             // no header, no date
-        ligne("STOCK-0004", "R1", "C", 1, 0, {}, db::Value());            // never marked: open
+        ligne("STOCK-0004", "R1", "C", 1, 0, {}, db::Value());            // never marked: not counted
         echeance("STOCK-0001", "R2", "C", J.addDays(19), 4, 0);
         echeance("STOCK-0001", "R2", "C", J.addDays(8), 2, 2);
         echeance("STOCK-0001", "R1", "D", J.addDays(2), 9, 0);            // another article's
         QCOMPARE(decrit(Lit_Lignes_Ouvertes(m_achat, QStringLiteral("c"))),
-                 (QStringList{"STOCK-0003/R1 -1 - E []", "STOCK-0004/R1 1 - sans non []",
+                 (QStringList{"STOCK-0003/R1 -1 - E []",
                               "STOCK-0008/R1 8 - sans non []", "STOCK-0009/R1 4 02 sans []",
                               "STOCK-0002/R1 4 04 E []", "STOCK-0001/R1 3 05 E []",
                               "STOCK-0001/R2 6 10 E [09:0 20:4]"}));

@@ -30,7 +30,9 @@ private slots:
                                         {"TTRF_PUNIT", 2.0}},
                                        {{"TTRF_CODART", "A1"}, {"TTRF_CODFOURN", "F1"}, {"TTRF_Reffourn", "R1"},
                                         {"TTRF_PUNIT", 1.0}, {"TTRF_DELAI", 12}, {"TTRF_maxtranche1", 50.0}},
-                                       {{"TTRF_CODART", "A1"}, {"TTRF_CODFOURN", "F2"}, {"TTRF_Reffourn", "R9"}}});
+                                       {{"TTRF_CODART", "A1"}, {"TTRF_CODFOURN", "F2"}, {"TTRF_Reffourn", "R9"}},
+                                       {{"TTRF_CODART", "A2"}, {"TTRF_CODFOURN", ""}, {"TTRF_Reffourn", "R0"},
+                                        {"TTRF_DELAI", 5}}});
         m_family->insert(achat, QStringLiteral("TARTI_IMPUT"),
                          QList<Champs>{{{"TARTI_IMPUT_CODART", "AB1"}, {"TARTI_IMPUT_COMPTE", "y"}},
                                        {{"TARTI_IMPUT_CODART", "A"}, {"TARTI_IMPUT_COMPTE", "x"}},
@@ -56,6 +58,8 @@ private slots:
         QTest::newRow("no lead time") << "A1" << "F2" << "R9" << -1;
         QTest::newRow("another supplier") << "A1" << "F3" << "-" << -1;
         QTest::newRow("bound") << "A1' OR '1'='1" << "F1" << "-" << -1;
+        QTest::newRow("no supplier: the tariff without one") << "A2" << QString() << "R0" << 5;
+        QTest::newRow("no supplier, none without one") << "A1" << QString() << "-" << -1;
     }
     void premier()
     {

@@ -209,9 +209,12 @@ private slots:
         QTest::newRow("without purchasing") << false << QList<fixture::Champs>{ligne("C1", 7, 2, false)} << libreSeul;
         QTest::newRow("closed line") << true << QList<fixture::Champs>{ligne("C1", 7, 2, true)} << libreSeul;
         QTest::newRow("delivered in full") << true << QList<fixture::Champs>{ligne("C1", 7, 9, false)} << libreSeul;
-        QTest::newRow("two lines, closed flag never set")
-            << true << QList<fixture::Champs>{ligne("C1", 2, 0, false), ligne("C2", 30, 0, db::Value())}
+        QTest::newRow("two lines open")
+            << true << QList<fixture::Champs>{ligne("C1", 2, 0, false), ligne("C2", 30, 0, false)}
             << QStringList{"P|08/06|A0001|0|", "P|15/06|A0001|0|", "P|22/06|A0001|0|"};
+        QTest::newRow("closed flag never set: not counted")
+            << true << QList<fixture::Champs>{ligne("C1", 2, 0, false), ligne("C2", 30, 0, db::Value())}
+            << QStringList{"P|08/06|A0001|0|", "P|15/06|A0001|9|", "P|22/06|A0001|7|"};
     }
     void netting()
     {

@@ -143,6 +143,40 @@ private slots:
         QCOMPARE(*purchase::Lit_Compteur(m_bases.achat, 2026), qint64(11));
     }
 
+    // The order's customer: the job's, "STOCK" for a job without header or without the
+    // common data base; a replenishment line takes the customer of a job "STOCK" when the
+    // job headers hold one.
+    void customer_data()
+    {
+        QTest::addColumn<QString>("numaff");
+        QTest::addColumn<bool>("jobStock");
+        QTest::addColumn<bool>("commune");
+        QTest::addColumn<QString>("client");
+        QTest::newRow("the job's") << "A0001" << false << true << "CLIENT1";
+        QTest::newRow("job without header") << "A0002" << false << true << "STOCK";
+        QTest::newRow("replenishment") << "STOCK" << false << true << "STOCK";
+        QTest::newRow("replenishment, a job STOCK") << "STOCK" << true << true << "MAGASIN";
+        QTest::newRow("no common data base") << "A0001" << false << false << "STOCK";
+    }
+    void customer()
+    {
+        QFETCH(QString, numaff);
+        QFETCH(bool, jobStock);
+        QFETCH(bool, commune);
+        operation("PIECE", 10, "TRAIT");
+        if (jobStock)
+            m_f->insert(m_f->family().communePath, QStringLiteral("TAFS"),
+                        Champs{{"TAFS_Numaff", "STOCK"}, {"TAFS_CODCLI", "MAGASIN"}});
+        Bases_Commandes_ST bases = m_bases;
+        if (!commune)
+            bases.commune = {};
+        QCOMPARE(Cree_Commandes_ST(bases, ligne("PIECE", numaff), {}, Aujourdhui).creees, 1);
+        const auto commande = purchase::Lit_Commande(m_bases.achat, numaff + "-0009");
+        QVERIFY(commande);
+        QTEST(commande->codCli, "client");
+        QCOMPARE(commande->numAff, numaff);
+    }
+
     void nothingToOrder_data()
     {
         QTest::addColumn<QString>("article");

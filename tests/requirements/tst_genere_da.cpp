@@ -125,7 +125,9 @@ private slots:
         QTest::newRow("whole: halves up") << "BTE" << db::Value(4.0) << 10.0 << true << 3.0;
         QTest::newRow("whole: down") << "U" << db::Value() << 2.4 << true << 2.0;
         QTest::newRow("whole: to nothing") << "U" << db::Value() << 0.3 << true << 0.0;
-        QTest::newRow("coefficient 0 read as 1") << "BTE" << db::Value(0.0) << 7.0 << false << 7.0;
+        QTest::newRow("coefficient 0: not divided") << "BTE" << db::Value(0.0) << 7.0 << false << 7.0;
+        QTest::newRow("coefficient 0: not rounded either") << "BTE" << db::Value(0.0) << 1.23456 << false << 1.23456;
+        QTest::newRow("the stock unit: rounded all the same") << "U" << db::Value(4.0) << 1.23456 << false << 1.235;
         QTest::newRow("no coefficient") << "BTE" << db::Value() << 7.0 << false << 7.0;
         QTest::newRow("the stock unit") << "U" << db::Value(4.0) << 7.0 << false << 7.0;
         QTest::newRow("rounded to the decimals") << "BTE" << db::Value(3.0) << 1.0 << false << 0.333;
@@ -159,6 +161,8 @@ private slots:
         QTest::newRow("supplier unknown: none, price 0") << "inconnu"
             << QStringList{"VIS2|5|21/06|||0|Z|A0001|16/06|P"} << 0 << 0;
         QTest::newRow("unknown article: no request") << "absent" << QStringList{} << 0 << 0;
+        QTest::newRow("no supplier, a tariff without one: its price and lead time") << "sans fournisseur"
+            << QStringList{"NUE|200|21/06||R0|7|601000|A0001|16/06|P"} << 0 << 0;
         QTest::newRow("purchase units, whole") << "unites"
             << QStringList{"AB123|3|21/06|||0|X|A0001|21/06|P"} << 0 << 0;
         QTest::newRow("kit: its components asked as kits") << "kit"
@@ -183,6 +187,11 @@ private slots:
         f().article("VIS2", 0, {{"TARTI_FOURN", "F9"}, {"TARTI_DL", 5}, {"TARTI_PMP", 2.5}});
         f().article("AB123", 0, {{"TARTI_UNACH_LIB", "BTE"}, {"TARTI_UNACH_COEF", 4.0}, {"TARTI_QteENT", true}});
         f().article("L'A", 0);
+        f().article("NUE", 0, {{"TARTI_DL", 30}, {"TARTI_PMP", 2.5}});
+        f().insert(achat(), QStringLiteral("TTRF"),
+                   fixture::Champs{{"TTRF_CODART", "NUE"}, {"TTRF_CODFOURN", ""}, {"TTRF_Reffourn", "R0"},
+                                   {"TTRF_PUNIT", 7.0}, {"TTRF_DELAI", 5}, {"TTRF_maxtranche1", 100.0},
+                                   {"TTRF_PUnit2", 6.0}});
         // A kit of 2 KA and 3 KB.
         f().article("KIT1", 0, {{"TARTI_SOUS_TYPE", "KIT"}, {"TARTI_FOURN", "F1"}, {"TARTI_PMP", 4.0}});
         f().article("KA", 0, {{"TARTI_SOUS_TYPE", cas == "kit partiel" ? "STD" : "KIT"}});
@@ -205,6 +214,8 @@ private slots:
             f().manque("VIS", J20, "A0001", 5);
         } else if (cas == "inconnu") {
             f().manque("VIS2", J20, "A0001", 5);
+        } else if (cas == "sans fournisseur") {
+            f().manque("NUE", J20, "A0001", 200);
         } else if (cas == "absent") {
             f().manque("NULLE", J20, "A0001", 5);
         } else if (cas == "unites") {

@@ -140,10 +140,9 @@ private slots:
         m_f.reset();
     }
 
-    // What each choice and answer leaves: nothing at all without a choice; the delays as
-    // they were, no schedule and the options after a cancel (so no launch over an old
-    // schedule, and no delay shown that no schedule used); the
-    // whole run when confirmed (forward, the earlier start stays as a fixed one).
+    // What each choice and answer leaves: nothing at all without a choice; the delays
+    // found, no schedule (so no launch over an old one) and the options after a cancel;
+    // the whole run when confirmed (forward, the earlier start stays as a fixed one).
     void run_data()
     {
         QTest::addColumn<int>("type"); // element chosen, -1: none
@@ -160,7 +159,7 @@ private slots:
                                      << QStringList{"Choisissez d'abord le mode d'utilisation de la capacité"} << avant;
         QTest::newRow("cancelled") << 0 << 0 << false << int(Fin_Simulation::Annulee)
                                    << QStringList{"Simulation de planification\ren capacité finie au plus tôt"}
-                                   << QStringLiteral("30   | 0 rows | OF");
+                                   << QStringLiteral("4   | 0 rows | OF");
         QTest::newRow("forward finite") << 0 << 0 << true << int(Fin_Simulation::Confirmee)
                                         << QStringList{"Simulation de planification\ren capacité finie au plus tôt"}
                                         << QStringLiteral("4 10/06 10/06 | 1 rows | OF");
@@ -317,6 +316,14 @@ private slots:
         QTest::newRow("instalments left over not offered again")
             << achete(0, 10) << Achats{echeances({{3, 5}, {7, 5}})} << QList<double>{4, 4, 4}
             << QList<double>{3, 10, 10} << 1;
+        Achat nonDatee = echeances({{5, 3}});
+        nonDatee.echeances.prepend({QDate(), 4, 0});
+        QTest::newRow("undated instalment never met")
+            << achete(0, 9) << Achats{nonDatee} << QList<double>{3} << QList<double>{5} << 1;
+        Achat ancienne = ligne(6, 4);
+        ancienne.echeances.append({QDate(1899, 12, 31), 6, 0});
+        QTest::newRow("instalments before 1900 alone: the line as a whole")
+            << achete(0, 9) << Achats{ancienne} << QList<double>{6} << QList<double>{4} << 1;
         QTest::newRow("quantity taken past the need goes on")
             << achete(0, 10) << Achats{ligne(10, 4), ligne(10, 8)} << QList<double>{4, 6, 1}
             << QList<double>{4, 4, 8} << 1;

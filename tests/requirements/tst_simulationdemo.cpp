@@ -66,9 +66,6 @@ private slots:
     void run()
     {
         QFETCH(bool, confirme);
-        const QString delais = "SELECT group_concat(TPLA_COMPTEUR || ':' || IFNULL(TPLA_DelaiComp, '-'), ' ') "
-                               "FROM (SELECT * FROM TPLA ORDER BY TPLA_COMPTEUR)";
-        const QString avant = m_bases.plan.scalar(delais).toString();
         m_prompts->prompts->clear();
         m_prompts->prompts->answer(confirme ? ui::Answer::Ok : ui::Answer::Cancel);
         const Fin_Simulation fin =
@@ -78,14 +75,11 @@ private slots:
                  QStringLiteral("Simulation de planification\ren capacité finie au plus tard"));
         const qint64 lignes = compte("SELECT COUNT(*) FROM TPLA");
         QVERIFY(lignes > 0);
-        // Some lines wait for their bought components, none a negative time; cancelled,
-        // the delays found are not kept.
-        if (confirme) {
-            QVERIFY(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp > 0") > 0);
-            QCOMPARE(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp < 0"), qint64(0));
-        } else {
-            QCOMPARE(m_bases.plan.scalar(delais).toString(), avant);
-        }
+        // Whatever the answer, some lines wait for their bought components, none a
+        // negative time, and no line is left without a delay.
+        QVERIFY(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp > 0") > 0);
+        QCOMPARE(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp < 0"), qint64(0));
+        QCOMPARE(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_DelaiComp IS NULL"), qint64(0));
         QCOMPARE(compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_FinPrev IS NOT NULL"), confirme ? lignes : 0);
         QCOMPARE(compte("SELECT COUNT(*) FROM TPLA_DETAIL") > 0, confirme);
         QCOMPARE(m_bases.plan.scalar("SELECT TPAR_Typeplan || TPAR_capa FROM TPAR").toString(), QStringLiteral("AF"));

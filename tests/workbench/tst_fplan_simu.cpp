@@ -68,7 +68,7 @@ private slots:
     // Backward in infinite capacity: confirmed, the line ends on the last working day
     // before its delivery (1 June 2024) and the schedule can be cleared; cancelled, the
     // old schedule is gone with its dates, nothing offers to act on it (no launch), and
-    // the line keeps the delay of the earlier run (7), not the one found and not used.
+    // the line has the delay found (3), not the earlier run's (7).
     void echelonnement_data()
     {
         QTest::addColumn<int>("reponse");
@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<qint64>("charge");
         QTest::addColumn<bool>("planifie");
         QTest::newRow("confirmé") << int(Answer::Ok) << QStringList{"3 31/05/2024 31/05/2024"} << qint64(1) << true;
-        QTest::newRow("annulé") << int(Answer::Cancel) << QStringList{"7"} << qint64(0) << false;
+        QTest::newRow("annulé") << int(Answer::Cancel) << QStringList{"3"} << qint64(0) << false;
     }
     void echelonnement()
     {
