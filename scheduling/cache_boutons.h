@@ -38,6 +38,11 @@ Commandes_Plan Cache_boutons(bool aLignes, bool premiereLignePlanifiee, bool lig
 // shows (a selection that leaves no line in view does not empty the plan).
 inline bool Import_Actif(qint64 lignesDuPlan) { return lignesDuPlan == 0; }
 
+// The redisplay is the one way to lift a selection: it stays offered while the plan holds a
+// line, also when the selection leaves none in view (a launch of the visible lines only
+// leaves the view empty that way).
+inline bool Reaffich_Actif(qint64 lignesDuPlan) { return lignesDuPlan > 0; }
+
 // The full clearing empties the whole plan, not only the lines in view: like every command
 // above it is off when there is nothing to act on, here a plan with no line at all.
 inline bool Vider_Actif(qint64 lignesDuPlan) { return lignesDuPlan > 0; }

@@ -1,5 +1,6 @@
 // The toolbar state of the planning window: the commands enabled for each state of the
-// lines in view and access level, and the import, which follows the whole plan.
+// lines in view and access level, and the import and the redisplay, which follow the whole
+// plan.
 
 #include "scheduling/cache_boutons.h"
 
@@ -70,6 +71,16 @@ private slots:
         QFETCH(qint64, lignesDuPlan);
         QFETCH(bool, actif);
         QCOMPARE(Import_Actif(lignesDuPlan), actif);
+    }
+
+    // The redisplay follows the whole plan, not the lines in view: a selection that leaves
+    // none in view can still be lifted.
+    void reaffich_data() { import_data(); }
+    void reaffich()
+    {
+        QFETCH(qint64, lignesDuPlan);
+        QFETCH(bool, actif);
+        QCOMPARE(Reaffich_Actif(lignesDuPlan), !actif);
     }
 
     // The full clearing is offered exactly while the import is not.

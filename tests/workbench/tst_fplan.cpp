@@ -262,7 +262,7 @@ private slots:
         QTest::newRow("affaire avec une apostrophe") << false << QStringList{"", "", "", "", "B'12", ""} << false
                                                      << QStringList{"A250"} << direct;
         QTest::newRow("joker sans effet") << false << QStringList{"", "", "", "", "%", ""} << false
-                                          << QStringList{} << QStringList{"Cmd_Vider"};
+                                          << QStringList{} << QStringList{"Cmd_Vider", "Cmd_Reaffich"};
         QTest::newRow("livrer avant le 02/06/2024") << false << QStringList{"", "", "", "", "", "02/06/2024"} << false
                                                     << QStringList{"A100", "A250"} << direct;
     }

@@ -1,6 +1,7 @@
 // The planning window's launch driven as a planner does: the refusals before anything is
 // written, the routing check that points at its row, and a launch that shows its progress
-// in a modal frame and leaves the plan emptied of the lines launched.
+// in a modal frame and leaves the plan emptied of the lines launched, and the view left by a
+// launch under a selection.
 
 #include "testfplan.h"
 #include "platform/frenchlocale.h"
@@ -10,6 +11,7 @@
 #include "shell/marquesmenu.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +40,29 @@ class tst_fplan_lance : public fixture::TestFPLAN {
     {
         return {w->Frm_CREOF->CTX_CREOF1->text(), w->Frm_CREOF->CTX_CREOF2->text(), w->Frm_CREOF->CTX_CREOF3->text(),
                 w->Frm_CREOF->CTX_CreOF4->text()};
+    }
+
+    // The lines in the grid; the blank row that the grid offers for typing is none.
+    QStringList articlesVus() const
+    {
+        QStringList codes;
+        const int n = w->DBG_PLA->maxRows();
+        for (int r = 1; r <= n; ++r)
+            if (r < n || !w->DBG_PLA->grid()->isNewRow(r) || !w->DBG_PLA->grid()->rowIsEmpty(r))
+                codes << w->DBG_PLA->text(col_pla::Col_CodArt, r);
+        return codes;
+    }
+    // The plan's commands that are enabled, by their names.
+    QStringList actives() const
+    {
+        QStringList noms;
+        const QList<QWidget *> commandes = {w->Cmd_Import, w->Cmd_Vider, w->Cmd_AddInduit, w->Cmd_Efface_Induits,
+                                            w->Cmd_Simu, w->Cmd_AnnulSimu, w->Cmd_OF, w->Cmd_Charges, w->Cmd_Manque,
+                                            w->Cmd_Reaffich, w->CHK_REGR_AFS, w->CHK_REGR_PRIOR};
+        for (QWidget *b : commandes)
+            if (b->isEnabled())
+                noms << b->objectName();
+        return noms;
     }
 
 private slots:
@@ -139,6 +164,68 @@ private slots:
         QCOMPARE(w->DBG_PLA->activeRow(), 1);
         QCOMPARE(w->DBG_PLA->grid()->backColor(col_pla::Col_CodArt, 1), QColor(255, 0, 0));
         QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA"), 0);
+    }
+
+
+    // A launch of the visible lines only leaves the selection in force over a view emptied
+    // of them. Closing the selection frame and the job filter keep that view; the redisplay
+    // is still offered, survives an activation, and lifting the selection shows the lines
+    // left from the first, with the toolbar of an unscheduled plan.
+    void lancementSelection()
+    {
+        f().fabriques({"P", "Q"});
+        f().ligne("P", "A0001", 0, 3, QDate(2026, 6, 12), 1);
+        f().ligne("Q", "A0002", 0, 4, QDate(2026, 6, 12), 2);
+        for (const char *article : {"P", "Q"})
+            f().insert(f().family().planPath, QStringLiteral("TGAM"),
+                       fixture::Champs{{"TGAM_CodArt", article}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 10},
+                                       {"TGAM_CodSec", "S1"}});
+        for (int ligne : {1, 2})
+            f().insert(f().family().planPath, QStringLiteral("TPLA_DETAIL"),
+                       fixture::Champs{{"TPLA_DETAIL_NUMLIG", ligne}, {"TPLA_DETAIL_CODART", ligne == 1 ? "P" : "Q"},
+                                       {"TPLA_DETAIL_CODSEC", "S1"}, {"TPLA_DETAIL_DATE", QDate(2026, 6, 10)},
+                                       {"TPLA_DETAIL_DUREE", 2.0}});
+        ouvre();
+        QTest::mouseClick(w->Cmd_Select, Qt::LeftButton);
+        w->CTX_SEL_DEBART->setText(QStringLiteral("P"));
+        w->CTX_SEL_NUMAFF->setText(QStringLiteral("A0001"));
+        QTest::mouseClick(w->Cmd_Reaffich, Qt::LeftButton);
+        QCOMPARE(articlesVus(), QStringList{"P"});
+        w->BXO_LANCVIS.at(0)->setChecked(true);
+        f().prompts->answer(ui::Answer::Yes);
+        QTest::mouseClick(w->Cmd_OF, Qt::LeftButton);
+        QCOMPARE(progression().at(3), QStringLiteral("1 OF créés"));
+        QTest::mouseClick(w->Frm_CREOF->Cmd_creOF, Qt::LeftButton);
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'Q' AND TPLA_FinPrev IS NULL"), 1);
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), 1);
+
+        const QStringList restent{"Cmd_Vider", "Cmd_Reaffich"};
+        QCOMPARE(articlesVus(), QStringList{});
+        QVERIFY(!w->Sans_Selection);
+        QCOMPARE(actives(), restent);
+        QTest::mouseClick(w->Cmd_Select, Qt::LeftButton);
+        QTest::mouseClick(w->Cmd_AnnulSelect, Qt::LeftButton);
+        QVERIFY(w->Frm_Select->isHidden());
+        QCOMPARE(w->CTX_SEL_DEBART->text(), QStringLiteral("P"));
+        for (const QString &legende : {QStringLiteral("Raz Filtre"), QStringLiteral(">> Filtrer")}) {
+            QTest::mouseClick(w->CHK_Filtre, Qt::LeftButton);
+            QCOMPARE(w->CHK_Filtre->text(), legende);
+            QCOMPARE(articlesVus(), QStringList{});
+        }
+        w->Activation();
+        QCOMPARE(actives(), restent);
+
+        QTest::mouseClick(w->Cmd_Select, Qt::LeftButton);
+        w->CTX_SEL_DEBART->clear();
+        w->CTX_SEL_NUMAFF->clear();
+        QTest::mouseClick(w->Cmd_Reaffich, Qt::LeftButton);
+        QCOMPARE(articlesVus(), QStringList{"Q"});
+        QVERIFY(w->Sans_Selection);
+        QCOMPARE(w->DBG_PLA->rowAt(0), 0);
+        QCOMPARE(actives(), (QStringList{"Cmd_Vider", "Cmd_AddInduit", "Cmd_Simu", "Cmd_Reaffich", "CHK_REGR_AFS",
+                                         "CHK_REGR_PRIOR"}));
+        QCOMPARE(messages(), (QStringList{"Confirmation de lancement du planning simulé\r (lignes visibles seulement) ",
+                                          "P sans décomposition!"}));
     }
 
     void lancement()
