@@ -5,7 +5,7 @@
 #include "scheduling/calcul_tot.h"
 #include "scheduling/donnees_planif.h"
 #include "scheduling/ecrit_planif.h"
-#include "scheduling/efface_planif.h"
+#include "scheduling/charge_planifiee.h"
 #include "shell/traduction.h"
 #include "techdata/parametres.h"
 
@@ -139,8 +139,8 @@ Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<sche
 }
 
 // Writes the run's outcome in one transaction: the delays when they are kept, the schedule
-// made (the schedule cleared without one: a plan is scheduled only by a run that reached
-// the scheduler) and the options chosen when they are saved.
+// made (without one the load is emptied and the lines keep their earlier dates: the launch
+// waits for a load) and the options chosen when they are saved.
 void Ecrit_Simulation(const db::Database &plan, const QHash<qint64, double> *delais,
                       const scheduling::Planification *planif, const Choix_Simulation *options)
 {
@@ -150,7 +150,7 @@ void Ecrit_Simulation(const db::Database &plan, const QHash<qint64, double> *del
     if (planif)
         scheduling::Ecrit_Planification(plan, *planif);
     else
-        scheduling::Efface_planif(plan);
+        scheduling::Vide_Charge(plan);
     if (options)
         techdata::Ecrire_Parametres(
             plan, {{QStringLiteral("TPAR_Typeplan"),

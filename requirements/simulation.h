@@ -83,7 +83,7 @@ QString Texte_Confirmation(scheduling::Type_Plan typePlan, scheduling::Capacite 
 enum class Fin_Simulation {
     Arretee,    // stopped before anything was written, or by a data base failure
     Inconnu,    // a component unknown: the delays so far written, the schedule cleared
-    Annulee,    // the planner cancelled: delays and options written, schedule cleared
+    Annulee,    // the planner cancelled: delays and options written, load emptied (the dates stay)
     Confirmee,  // delays and options written, with the schedule the scheduler made (none,
                 // the schedule cleared, when it refused the plan; cut short when it stopped)
 };

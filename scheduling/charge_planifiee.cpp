@@ -9,6 +9,11 @@ void Vide_Charge(const db::Database &plan)
     plan.execute(QStringLiteral("DELETE FROM TPLA_DETAIL"));
 }
 
+bool Charge_Presente(const db::Database &plan)
+{
+    return plan.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TPLA_DETAIL)")).toBool();
+}
+
 void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes)
 {
     static const QStringList champs = {

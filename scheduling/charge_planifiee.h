@@ -13,6 +13,9 @@ namespace scheduling {
 // Empties the scheduled load of every line. Throws db::Error.
 void Vide_Charge(const db::Database &plan);
 
+// Whether any line has scheduled load. Throws db::Error.
+bool Charge_Presente(const db::Database &plan);
+
 // Adds rows of scheduled load through one prepared insert, in the caller's transaction.
 // Throws db::Error.
 void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes);

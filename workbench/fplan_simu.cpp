@@ -45,8 +45,8 @@ void FPLAN::Simu()
     }
     if (fin == requirements::Fin_Simulation::Arretee)
         return;
-    // The dates changed, or were cleared: the grid shows them, and the toolbar offers the
-    // launch only over a schedule.
+    // The delays and perhaps the dates changed: the grid shows them, and the toolbar offers
+    // the launch only over a scheduled load.
     Reaffich();
     Cache_Boutons();
 }

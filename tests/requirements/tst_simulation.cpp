@@ -141,7 +141,7 @@ private slots:
     }
 
     // What each choice and answer leaves: nothing at all without a choice; the delays
-    // found, no schedule (so no launch over an old one) and the options after a cancel;
+    // found, an emptied load under the earlier dates and the options after a cancel;
     // the whole run when confirmed (forward, the earlier start stays as a fixed one).
     void run_data()
     {
@@ -159,7 +159,7 @@ private slots:
                                      << QStringList{"Choisissez d'abord le mode d'utilisation de la capacité"} << avant;
         QTest::newRow("cancelled") << 0 << 0 << false << int(Fin_Simulation::Annulee)
                                    << QStringList{"Simulation de planification\ren capacité finie au plus tôt"}
-                                   << QStringLiteral("4   | 0 rows | OF");
+                                   << QStringLiteral("4 10/06 11/06 | 0 rows | OF");
         QTest::newRow("forward finite") << 0 << 0 << true << int(Fin_Simulation::Confirmee)
                                         << QStringList{"Simulation de planification\ren capacité finie au plus tôt"}
                                         << QStringLiteral("4 10/06 10/06 | 1 rows | OF");
@@ -189,13 +189,13 @@ private slots:
     }
 
     // A component missing from the articles: the delays found before it are written and
-    // the schedule cleared; nothing is asked, scheduled or saved.
+    // the load emptied (the lines keep their dates); nothing is asked, scheduled or saved.
     void composantInconnu()
     {
         famille(true);
         QCOMPARE(lance(Type_Plan::AuPlusTot, Capacite::Finie), Fin_Simulation::Inconnu);
         QCOMPARE(messages(), QStringList{"Article Z'9 inconnu - Traitement non effectué"});
-        QCOMPARE(etat(), QStringLiteral("4   | 0 rows | AI"));
+        QCOMPARE(etat(), QStringLiteral("4 10/06 11/06 | 0 rows | AI"));
     }
 
     // Without a fixed start the line starts forward once its component is there: the

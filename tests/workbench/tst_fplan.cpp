@@ -300,7 +300,9 @@ private slots:
     // The toolbar at the opening, by the plan's state.
     void etatsDuPlan_data()
     {
-        QTest::addColumn<int>("etat"); // 0 empty, 1 direct lines, 2 with dependent lines, 3 scheduled
+        // 0 empty, 1 direct lines, 2 with dependent lines, 3 scheduled, 4 dates left over an
+        // emptied load (a cancelled run): no launch
+        QTest::addColumn<int>("etat");
         QTest::addColumn<QStringList>("commandes");
         QTest::newRow("vide") << 0 << QStringList{"Cmd_Import"};
         QTest::newRow("besoins directs")
@@ -310,17 +312,24 @@ private slots:
                                    << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Simu", "Cmd_AnnulSimu",
                                                   "Cmd_OF", "Cmd_Charges", "Cmd_Manque",
                                                   "Cmd_Reaffich"};
+        QTest::newRow("dates sans charge") << 4
+                                           << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Simu", "Cmd_AnnulSimu",
+                                                          "Cmd_Charges", "Cmd_Manque", "Cmd_Reaffich"};
     }
     void etatsDuPlan()
     {
         QFETCH(int, etat);
         QFETCH(QStringList, commandes);
         f().fabriques({"A100", "A150"});
-        const QDate fin = etat == 3 ? QDate(2024, 5, 20) : QDate();
+        const QDate fin = etat >= 3 ? QDate(2024, 5, 20) : QDate();
         if (etat >= 1)
             f().ligne(QStringLiteral("A100"), QStringLiteral("B0012"), 0, 5, fin);
         if (etat >= 2)
             f().ligne(QStringLiteral("A150"), QStringLiteral("B0012"), 1, 5, fin, 2);
+        if (etat == 3)
+            f().execute(f().family().planPath,
+                        QStringLiteral("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, "
+                                       "TPLA_DETAIL_DUREE) SELECT TPLA_COMPTEUR, 'S1', '2024-05-20', 2 FROM TPLA"));
         ouvre();
         QCOMPARE(actives(), commandes);
         QVERIFY(w->Cmd_Select->isEnabled() && w->Cmd_Options->isEnabled() && w->Cmd_Quitter->isEnabled());

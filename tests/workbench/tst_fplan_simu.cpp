@@ -1,6 +1,6 @@
 // The planning window's scheduling run driven as a planner does: the button reads the
 // options frame, asks, and the grid and toolbar show the plan as the run left it; a
-// cancelled run leaves no schedule to launch and the delays as they were.
+// cancelled run leaves no schedule to launch, the delays it found and the earlier dates.
 
 #include "testfplan.h"
 #include "platform/frenchlocale.h"
@@ -66,9 +66,9 @@ private slots:
     }
 
     // Backward in infinite capacity: confirmed, the line ends on the last working day
-    // before its delivery (1 June 2024) and the schedule can be cleared; cancelled, the
-    // old schedule is gone with its dates, nothing offers to act on it (no launch), and
-    // the line has the delay found (3), not the earlier run's (7).
+    // before its delivery (1 June 2024); cancelled, the load is emptied under the earlier
+    // dates, which can still be cleared but not launched, and the line has the delay
+    // found (3), not the earlier run's (7).
     void echelonnement_data()
     {
         QTest::addColumn<int>("reponse");
@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<qint64>("charge");
         QTest::addColumn<bool>("planifie");
         QTest::newRow("confirmé") << int(Answer::Ok) << QStringList{"3 31/05/2024 31/05/2024"} << qint64(1) << true;
-        QTest::newRow("annulé") << int(Answer::Cancel) << QStringList{"3"} << qint64(0) << false;
+        QTest::newRow("annulé") << int(Answer::Cancel) << QStringList{"3 18/05/2024 20/05/2024"} << qint64(0) << false;
     }
     void echelonnement()
     {
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(messages(), QStringList{"Simulation de planification\ren capacité infinie au plus tard"});
         QCOMPARE(lignesVues(), lignes);
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")), charge);
-        QCOMPARE(w->Cmd_AnnulSimu->isEnabled(), planifie);
+        QVERIFY(w->Cmd_AnnulSimu->isEnabled());
         // The launch is offered on a schedule only.
         QCOMPARE(w->Cmd_OF->isEnabled(), planifie);
         QVERIFY(w->Cmd_Simu->isEnabled());
