@@ -5,7 +5,7 @@
 // component being handed to the lines in priority order. The planner confirms, and the
 // chosen scheduler walks the lines with those delays. The delays, the schedule and the
 // chosen options are written in one transaction once the planner has answered; a cancel
-// writes the delays and the options over a cleared schedule.
+// writes the delays and the options over an emptied load.
 
 #include "platform/database.h"
 #include "purchase/commandes_achat.h"
@@ -82,10 +82,10 @@ QString Texte_Confirmation(scheduling::Type_Plan typePlan, scheduling::Capacite 
 // How a run ended.
 enum class Fin_Simulation {
     Arretee,    // stopped before anything was written, or by a data base failure
-    Inconnu,    // a component unknown: the delays so far written, the schedule cleared
+    Inconnu,    // a component unknown: the delays so far written, the load emptied
     Annulee,    // the planner cancelled: delays and options written, load emptied (the dates stay)
     Confirmee,  // delays and options written, with the schedule the scheduler made (none,
-                // the schedule cleared, when it refused the plan; cut short when it stopped)
+                // the load emptied, when it refused the plan; cut short when it stopped)
 };
 
 // The whole run, its messages and question through the prompts; today: the day the
