@@ -49,6 +49,7 @@ Compiled::Compiled(const Template &report)
             co.font.setItalic(o.font.italic);
             if (o.kind == ObjectKind::Field)
                 co.formula = compile(QStringLiteral("Champ %1").arg(o.name), o.text);
+            cs.grows = cs.grows || (o.canGrow && o.kind != ObjectKind::Line);
             cs.objects.push_back(std::move(co));
         }
         sections.push_back(std::move(cs));

@@ -17,6 +17,7 @@ struct CompiledObject {
 struct CompiledSection {
     const Section *source;
     std::vector<CompiledObject> objects;
+    bool grows = false; // some object grows with its text: the height depends on the row
 };
 
 struct Total {

@@ -3,6 +3,8 @@
 #include "platform/reportformulanode.h"
 
 #include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 
 namespace rpt {
@@ -24,13 +26,22 @@ QString Value::toText(int decimals) const
     case Kind::Number: {
         QLocale locale;
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        if (decimals >= 0)
-            return locale.toString(number(), 'f', decimals);
-        QString text = locale.toString(number(), 'f', 6);
-        const QChar point = locale.decimalPoint().at(0);
-        while (text.contains(point) && (text.endsWith(u'0') || text.endsWith(point)))
-            text.chop(1);
-        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+        QString text = locale.toString(number(), 'f', decimals >= 0 ? decimals : 6);
+        const QString point = locale.decimalPoint();
+        if (decimals < 0 && text.contains(point)) {
+            while (text.endsWith(locale.zeroDigit()))
+                text.chop(1);
+            if (text.endsWith(point))
+                text.chop(point.size());
+        }
+        // A small negative value rounded away shows as zero, without its sign: "-0,00" is no number.
+        const QString minus = locale.negativeSign();
+        if (text.startsWith(minus)
+            && std::all_of(text.cbegin() + minus.size(), text.cend(), [&](QChar c) {
+                   return QString(c) == locale.zeroDigit() || point.contains(c);
+               }))
+            text.remove(0, minus.size());
+        return text;
     }
     case Kind::Date:
         return date().toString(QStringLiteral("dd/MM/yyyy"));

@@ -8,6 +8,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+#include <numeric>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -15,6 +18,24 @@
 namespace rpt {
 
 namespace {
+
+// Device units that no box reaches: the height of a growing object's box while it is laid out.
+constexpr qreal unbounded = 1 << 24;
+
+int textFlags(const ReportObject &o)
+{
+    return int(o.align) | Qt::AlignTop | Qt::TextWordWrap;
+}
+
+// A section whose objects grow, as the current row fills it: each object's text, how far
+// it moves down and how much taller it is than drawn in the template.
+struct Placed {
+    std::vector<QString> texts;
+    std::vector<double> down; // mm
+    std::vector<double> taller;
+    std::vector<size_t> byTop; // objects from the top of the section down
+    double height = 0;
+};
 
 class Renderer {
 public:
@@ -58,6 +79,7 @@ public:
                 closeGroups(previous, changed, row);
                 RowContext::restart(m_compiled.totals, changed);
             }
+            keepHeadingsWithLine(changed);
             for (int level = changed; level <= int(m_groupColumns.size()); ++level)
                 printAll(SectionKind::GroupHeader, level);
             m_context.accumulate(m_compiled.totals);
@@ -158,12 +180,105 @@ private:
                 continue;
             // A section that does not fit goes to the next page, unless the page is empty;
             // so does one that asks for a page of its own.
-            if ((cs.source->newPage || m_y + cs.source->height > m_bodyBottom) && m_y > m_pageTop) {
+            const Placed *placed = cs.grows ? &place(cs) : nullptr;
+            if ((cs.source->newPage || m_y + (placed ? placed->height : cs.source->height) > m_bodyBottom)
+                && m_y > m_pageTop) {
                 finishPage();
                 startPage();
+                if (placed)
+                    placed = &place(cs); // the new page may have changed its texts, and the page's sections its place
             }
-            paint(cs);
+            paint(cs, placed);
         }
+    }
+
+    double heightNow(const CompiledSection &cs) { return cs.grows ? place(cs).height : cs.source->height; }
+
+    // The headings of the groups that open from fromLevel go to the next page when the
+    // first detail line would not fit under them: a heading is never left alone at the
+    // foot of a page. A heading that asks for a page of its own needs nothing more.
+    void keepHeadingsWithLine(int fromLevel)
+    {
+        double block = 0;
+        for (const CompiledSection &cs : m_compiled.sections) {
+            if (cs.source->kind != SectionKind::GroupHeader || cs.source->group < fromLevel)
+                continue;
+            if (cs.source->newPage)
+                return;
+            block += heightNow(cs);
+        }
+        if (block <= 0)
+            return;
+        for (const CompiledSection &cs : m_compiled.sections)
+            if (cs.source->kind == SectionKind::Details)
+                block += heightNow(cs);
+        if (m_y + block > m_bodyBottom && m_y > m_pageTop) {
+            finishPage();
+            startPage();
+        }
+    }
+
+    void useFont(const CompiledObject &co)
+    {
+        // Setting a font resolves it again: most objects share the previous one.
+        if (&co.font != m_font && (!m_font || co.font != *m_font)) {
+            m_painter.setFont(co.font);
+            m_font = &co.font;
+        }
+    }
+
+    // The text as the object shows it, laid out once: a growing object's box is as tall as
+    // it needs, so that the layout that measures it is the one that draws it.
+    const LaidText &laid(const CompiledObject &co, const QString &text, const QRectF &rect)
+    {
+        useFont(co);
+        const QSizeF size = co.source->canGrow ? QSizeF(rect.width(), unbounded) : rect.size();
+        return m_texts[co.source].get(text, size, textFlags(*co.source), m_painter);
+    }
+
+    // Millimetres that the object needs to show the whole text at its width.
+    double textHeight(const CompiledObject &co, const QString &text)
+    {
+        // A little more than the text needs, so that rounding never clips its last line.
+        return laid(co, text, toDevice(co.source->rect)).height() / m_dotsPerMm + 0.01;
+    }
+
+    // Evaluates the section's texts for the current row and makes each growing object as
+    // tall as its text; an object lower than the bottom of a growing one moves down with
+    // it, and so does the bottom of the section.
+    const Placed &place(const CompiledSection &cs)
+    {
+        Placed &p = m_placed;
+        const size_t n = cs.objects.size();
+        p.texts.assign(n, QString());
+        p.down.assign(n, 0);
+        p.taller.assign(n, 0);
+        p.byTop.resize(n);
+        std::iota(p.byTop.begin(), p.byTop.end(), size_t(0));
+        std::stable_sort(p.byTop.begin(), p.byTop.end(), [&](size_t a, size_t b) {
+            return cs.objects[a].source->rect.top() < cs.objects[b].source->rect.top();
+        });
+        constexpr double touching = 1e-6; // mm: an object that starts where another ends is under it
+        double growth = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = p.byTop[k];
+            const CompiledObject &co = cs.objects[i];
+            const ReportObject &o = *co.source;
+            for (size_t above = 0; above < k; ++above) {
+                const size_t j = p.byTop[above];
+                if (p.taller[j] > 0 && cs.objects[j].source->rect.bottom() <= o.rect.top() + touching)
+                    p.down[i] = std::max(p.down[i], p.down[j] + p.taller[j]);
+            }
+            if (o.kind == ObjectKind::Line)
+                continue;
+            p.texts[i] = o.kind == ObjectKind::Text ? o.text : fieldText(co);
+            if (o.canGrow && !p.texts[i].isEmpty()) {
+                p.taller[i] = std::max(0.0, textHeight(co, p.texts[i]) - o.rect.height());
+                growth = std::max(growth, p.down[i] + p.taller[i]);
+            }
+        }
+        p.height = cs.source->height + growth;
+        return p;
     }
 
     // A field's text; the field is named only when its formula fails.
@@ -182,27 +297,31 @@ private:
                       mm.height() * m_dotsPerMm);
     }
 
-    void paint(const CompiledSection &cs)
+    void paint(const CompiledSection &cs) { paint(cs, cs.grows ? &place(cs) : nullptr); }
+
+    // Paints the section where the page stands; placed: as place() laid it out, for a
+    // section that grows.
+    void paint(const CompiledSection &cs, const Placed *placed)
     {
-        for (const CompiledObject &co : cs.objects) {
+        for (size_t i = 0; i < cs.objects.size(); ++i) {
+            const CompiledObject &co = cs.objects[i];
             const ReportObject &o = *co.source;
-            const QRectF rect = toDevice(o.rect);
+            QRectF mm = o.rect;
+            if (placed) {
+                mm.translate(0, placed->down[i]);
+                mm.setHeight(mm.height() + placed->taller[i]);
+            }
+            const QRectF rect = toDevice(mm);
             if (o.kind == ObjectKind::Line) {
                 m_painter.drawLine(rect.topLeft(), rect.bottomRight());
                 continue;
             }
-            const QString text = o.kind == ObjectKind::Text ? o.text : fieldText(co);
+            const QString text = placed ? placed->texts[i] : o.kind == ObjectKind::Text ? o.text : fieldText(co);
             if (text.isEmpty())
                 continue;
-            // Setting a font resolves it again: most objects share the previous one.
-            if (&co.font != m_font && (!m_font || co.font != *m_font)) {
-                m_painter.setFont(co.font);
-                m_font = &co.font;
-            }
-            m_texts[&o].get(text, rect.size(), int(o.align) | Qt::AlignTop | Qt::TextWordWrap, m_painter)
-                .draw(m_painter, rect.topLeft());
+            laid(co, text, rect).draw(m_painter, rect.topLeft());
         }
-        m_y += cs.source->height;
+        m_y += placed ? placed->height : cs.source->height;
     }
 
     const Template &m_report;
@@ -213,7 +332,8 @@ private:
     ui::Progress *m_progress;
     QPainter m_painter;
     const QFont *m_font = nullptr; // the painter's font, as the last object gave it
-    std::unordered_map<const ReportObject *, TextCache> m_texts; // an object's rectangle never changes
+    std::unordered_map<const ReportObject *, TextCache> m_texts; // an object's width never changes, nor its height but by growing
+    Placed m_placed; // the section last placed, its buffers kept for the next
     std::vector<int> m_groupColumns;
     double m_dotsPerMm = 1;
     double m_bodyBottom = 0; // mm from the top of the printable area

@@ -149,6 +149,7 @@ public:
         else
             fail(line.number, QStringLiteral("alignement « %1 » inconnu").arg(align));
         o.decimals = int(number(line, "decimals", -1));
+        o.canGrow = number(line, "grow", 0) != 0;
         if (kind == ObjectKind::Text)
             o.text = line.attrs.value(QStringLiteral("value"));
         else if (kind == ObjectKind::Field)
@@ -194,6 +195,8 @@ QString objectLine(const ReportObject &o)
                                                                            : QStringLiteral("left"));
     if (o.decimals >= 0)
         line += QStringLiteral(" decimals=%1").arg(o.decimals);
+    if (o.canGrow)
+        line += QStringLiteral(" grow=1");
     line += o.kind == ObjectKind::Text ? QStringLiteral(" value=") : QStringLiteral(" formula=");
     return line + quotedText(o.text);
 }

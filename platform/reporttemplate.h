@@ -15,6 +15,7 @@
 //   section kind=details height=5
 //     text name=Titre x=0 y=0 w=40 h=5 font=Arial size=10 bold=1 value="Ordre"
 //     field name=Num x=40 y=0 w=30 h=5 formula="{TMP_IMPOF.NumOF}" decimals=0
+//     field name=Instr x=0 y=5 w=190 h=5 grow=1 formula="{TMP_IMPOF.Instr}"
 //     line x=0 y=5 w=190 h=0
 //
 // Lengths are in millimetres. Names of tables and formulas compare with case, field
@@ -50,6 +51,9 @@ struct ReportObject {
     Qt::Alignment align = Qt::AlignLeft;
     QString text;       // a text object's text, a field object's formula
     int decimals = -1;  // numbers shown by a field object; -1: as few as needed
+    // Grows downwards to hold its whole text (lines it wraps or is given), pushing the
+    // objects under it and the bottom of its section down by as much.
+    bool canGrow = false;
 };
 
 struct Section {

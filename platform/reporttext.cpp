@@ -30,8 +30,10 @@ bool plain(const QString &text, int flags, Qt::LayoutDirection direction)
 LaidText::LaidText(const QString &text, const QPainter &painter, const QSizeF &size, int flags)
     : m_text(text), m_size(size), m_flags(flags)
 {
-    if (!plain(text, flags, painter.layoutDirection()))
+    if (!plain(text, flags, painter.layoutDirection())) {
+        m_height = QFontMetricsF(painter.font(), painter.device()).boundingRect(QRectF(QPointF(), size), flags, text).height();
         return;
+    }
     const QFont &font = painter.font();
     QTextLayout layout(text, font);
     QTextOption option;

@@ -22,6 +22,9 @@ public:
     // Laid out in the painter's font and direction, which the painter holds when it draws.
     LaidText(const QString &text, const QPainter &painter, const QSizeF &size, int flags);
     void draw(QPainter &painter, const QPointF &topLeft) const;
+    // From the top of the first line to the bottom of the last one drawn: of every line
+    // when the size leaves room for them all.
+    qreal height() const { return m_height; }
 
 private:
     struct Line {

@@ -8,6 +8,7 @@
 #include "platform/reportengine.h"
 #include "shell/etat.h"
 #include "support/basetravail.h"
+#include "support/pdfpage.h"
 #include "support/promptsscope.h"
 #include "techdata/parametres.h"
 
@@ -48,28 +49,42 @@ private slots:
         m_prompts.reset();
     }
 
-    void ordreOuvertImprime()
+private:
+    // An open order of a job, with component lines and a routing.
+    QString ordreAvecLignes() const
     {
-        // An open order of a job, with component lines and a routing.
-        const QString numOF = m_bases.plan
-                                  .scalar(QStringLiteral(
-                                      "SELECT TOFA_NumOF FROM TOFA WHERE ifnull(TOFA_EtatCloture, '') = '' "
-                                      "AND ifnull(TOFA_IMPUT, '') <> '' "
-                                      "AND EXISTS (SELECT 1 FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = TOFA_NumOF "
-                                      "AND TOFA_MAT_QTE <> 0) "
-                                      "AND EXISTS (SELECT 1 FROM TGAM WHERE TGAM_CodArt = TOFA_CodArt) "
-                                      "ORDER BY TOFA_NumOF"))
-                                  .toString();
-        QVERIFY(!numOF.isEmpty());
-        QVERIFY(editions::Prepa_TMP(m_bases, numOF, 1));
-        QVERIFY(m_prompts->prompts->texts().isEmpty());
-        QVERIFY(!m_bases.locale.scalar(QStringLiteral("SELECT TCLI_RS FROM TMP_IMPOFT")).toString().isEmpty());
+        return m_bases.plan
+            .scalar(QStringLiteral("SELECT TOFA_NumOF FROM TOFA WHERE ifnull(TOFA_EtatCloture, '') = '' "
+                                   "AND ifnull(TOFA_IMPUT, '') <> '' "
+                                   "AND EXISTS (SELECT 1 FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = TOFA_NumOF "
+                                   "AND TOFA_MAT_QTE <> 0) "
+                                   "AND EXISTS (SELECT 1 FROM TGAM WHERE TGAM_CodArt = TOFA_CodArt) "
+                                   "ORDER BY TOFA_NumOF"))
+            .toString();
+    }
 
+    // The order's sheet as a PDF file, its work tables filled afresh.
+    QString ficheImprimee(const QString &numOF)
+    {
+        editions::Vide_Tables_OF(m_bases.locale);
+        if (!editions::Prepa_TMP(m_bases, numOF, 1))
+            return {};
         rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt");
         for (rpt::Table &table : t.tables)
             table.location = table.name == QLatin1String("TSEC") ? m_famille.planPath : m_bases.locale.path();
         const QString pdf = m_dossier.filePath(QStringLiteral("fiche.pdf"));
-        QVERIFY(rpt::exportPdf(t, pdf) >= 1);
+        return rpt::exportPdf(t, pdf) >= 1 ? pdf : QString();
+    }
+
+private slots:
+    void ordreOuvertImprime()
+    {
+        const QString numOF = ordreAvecLignes();
+        QVERIFY(!numOF.isEmpty());
+        const QString pdf = ficheImprimee(numOF);
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY(m_prompts->prompts->texts().isEmpty());
+        QVERIFY(!m_bases.locale.scalar(QStringLiteral("SELECT TCLI_RS FROM TMP_IMPOFT")).toString().isEmpty());
         QProcess outil;
         outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(outil.waitForFinished());
@@ -77,6 +92,62 @@ private slots:
         for (const QString &attendu : {QStringLiteral("Ordre de fabrication n° ") + numOF, QStringLiteral("Composition :"),
                                        QStringLiteral("Opérations :"), QStringLiteral("Client :")})
             QVERIFY2(texte.contains(attendu), qPrintable(attendu + u'\n' + texte));
+    }
+
+    // Texts typed on several lines or longer than their box print whole, each line drawn,
+    // and push what follows them down the sheet.
+    void texteLongImprimeEntier_data()
+    {
+        QTest::addColumn<QString>("mise"); // sets the text (first parameter), then the key in every other
+        QTest::addColumn<QString>("cle");  // "ordre" or "article"
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("dernier"); // last word of the text
+        QTest::addColumn<QString>("suivant"); // the first word printed under it; empty: none checked
+        QTest::newRow("instructions on two lines")
+            << "UPDATE TOFA SET TOFA_Instr = ? WHERE TOFA_NumOF = ?" << "ordre" << "Ebavurer soigneusement\nLigne deux"
+            << "deux" << "Composition";
+        QTest::newRow("description wrapped")
+            << "UPDATE stock.TARTI SET TARTI_DESCR = ? WHERE TARTI_CODART = ?" << "article"
+            << "Brut scié, usiné dans la masse, tolérances générales de la norme, arêtes cassées, "
+               "sans bavure ni rayure sur les faces fonctionnelles, huilée après contrôle final avant expédition"
+            << "expédition" << "Composition";
+        QTest::newRow("operation note on two lines")
+            << "UPDATE TGAM SET TGAM_Note = ? WHERE TGAM_CodArt = ? AND TGAM_NumOpe = "
+               "(SELECT min(TGAM_NumOpe) FROM TGAM WHERE TGAM_CodArt = ?)"
+            << "article" << "Plaquette\nGabarit" << "Gabarit" << "";
+    }
+    void texteLongImprimeEntier()
+    {
+        QFETCH(QString, mise);
+        QFETCH(QString, cle);
+        QFETCH(QString, texte);
+        QFETCH(QString, dernier);
+        QFETCH(QString, suivant);
+        const QString numOF = ordreAvecLignes();
+        const QString article =
+            m_bases.plan.scalar(QStringLiteral("SELECT TOFA_CodArt FROM TOFA WHERE TOFA_NumOF = ?"), {numOF}).toString();
+        db::Values valeurs{texte};
+        for (int i = 1; i < mise.count(u'?'); ++i)
+            valeurs.append(cle == QLatin1String("ordre") ? numOF : article);
+        m_bases.plan.execute(mise, valeurs);
+
+        const QString pdf = ficheImprimee(numOF);
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY(m_prompts->prompts->texts().isEmpty());
+        const QList<fixture::PdfWord> mots = fixture::pdfWords(pdf);
+        const fixture::PdfWord premier = fixture::pdfWord(mots, texte.section(QRegularExpression(QStringLiteral("\\s")), 0, 0));
+        const fixture::PdfWord fin = fixture::pdfWord(mots, dernier);
+        QVERIFY2(!premier.text.isEmpty() && !fin.text.isEmpty(), "a word of the text is missing");
+        QVERIFY(fin.box.top() > premier.box.bottom() - 1); // on a line of its own
+        QVERIFY(fixture::drawnWhole(fixture::pdfPageImage(pdf, fin.page), fin.box));
+        for (const fixture::PdfWord &mot : mots) // nothing printed over it
+            QVERIFY2(mot.page != fin.page || mot.box == fin.box || !mot.box.intersects(fin.box.adjusted(1, 1, -1, -1)),
+                     qPrintable(mot.text));
+        if (!suivant.isEmpty()) {
+            const fixture::PdfWord dessous = fixture::pdfWord(mots, suivant);
+            QCOMPARE(dessous.page, fin.page);
+            QVERIFY(dessous.box.top() >= fin.box.bottom());
+        }
     }
 };
 

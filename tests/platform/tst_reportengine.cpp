@@ -5,6 +5,7 @@
 #include "platform/progress.h"
 #include "platform/reportengine.h"
 #include "platform/reportviewer.h"
+#include "support/pdfpage.h"
 #include "support/progressstop.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 using rpt::Template;
 
@@ -177,6 +180,113 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("Désignation")), pages);
         QVERIFY(text.contains(QStringLiteral("Page %1").arg(pages)));
         QVERIFY(text.contains(QStringLiteral("A149")));
+    }
+
+    // A growing field is as tall as its text: every line is drawn, and what lies under it
+    // moves down; a field that does not grow clips its text to its box.
+    void growingField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("grow");
+        QTest::addColumn<QString>("lastWord");
+        QTest::addColumn<bool>("drawn");
+        const QString typed = QStringLiteral("Ebavurer soigneusement\nLigne deux");
+        QTest::newRow("typed on two lines") << typed << true << "deux" << true;
+        QTest::newRow("typed on two lines, fixed") << typed << false << "deux" << false;
+        QTest::newRow("wrapped") << "Contrôler les cotes de la pièce avant de la poser sur le montage de perçage final"
+                                 << true << "final" << true;
+        QTest::newRow("one line") << "Une ligne" << true << "ligne" << true;
+    }
+    void growingField()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, grow);
+        QFETCH(QString, lastWord);
+        QFETCH(bool, drawn);
+        Fixture f;
+        Template t = Template::parse(QStringLiteral(
+            "VESTRAMO-RPT 1\n"
+            "table name=R_ESSAI location=\"\"\n"
+            "  column name=NumOF\n  column name=CodArt\n"
+            "formula name=TEXTE text=\"''\"\n"
+            "selection text=\"{R_ESSAI.CodArt} = 'AXE'\"\n"
+            "section kind=details height=12\n"
+            "  field name=Instr x=0 y=2 w=60 h=5 formula=\"{@TEXTE}\"\n"
+            "  field name=Cote x=70 y=2 w=60 h=5 formula=\"'Côté'\"\n"
+            "  line x=70 y=7 w=60 h=0\n"
+            "  field name=Suite x=70 y=7 w=60 h=5 formula=\"'Suite ' & {R_ESSAI.CodArt}\"\n"
+            "section kind=reportfooter height=5\n"
+            "  text name=Fin x=0 y=0 w=60 h=5 value=\"Fin\"\n"));
+        t.tableAt(1)->location = f.local;
+        t.formulaAt(1).text = u'\'' + text + u'\'';
+        t.sections[0].objects[0].canGrow = grow;
+        const QString pdf = f.dir.filePath(QStringLiteral("grand.pdf"));
+        QCOMPARE(rpt::exportPdf(t, pdf), 1);
+
+        const QList<fixture::PdfWord> words = fixture::pdfWords(pdf);
+        const fixture::PdfWord first = fixture::pdfWord(words, text.section(u' ', 0, 0));
+        const fixture::PdfWord last = fixture::pdfWord(words, lastWord);
+        const fixture::PdfWord beside = fixture::pdfWord(words, QStringLiteral("Côté"));
+        const fixture::PdfWord next = fixture::pdfWord(words, QStringLiteral("Suite"));
+        const fixture::PdfWord end = fixture::pdfWord(words, QStringLiteral("Fin"));
+        QVERIFY2(!first.text.isEmpty() && !last.text.isEmpty() && !next.text.isEmpty() && !end.text.isEmpty(), "a word is missing");
+        QCOMPARE(fixture::drawnWhole(fixture::pdfPageImage(pdf, 1), last.box), drawn);
+        QVERIFY(qAbs(beside.box.top() - first.box.top()) < 1); // the field beside stays in place
+        const double lineHeight = next.box.height();
+        const double lines = std::round((last.box.top() - first.box.top()) / lineHeight) + 1;
+        QCOMPARE(lines > 1, lastWord != QLatin1String("ligne"));
+        if (grow) { // under the last line, with the section's bottom as far below
+            QVERIFY2(next.box.top() >= last.box.bottom() - 0.5, qPrintable(QString::number(next.box.top())));
+            QVERIFY(next.box.top() < last.box.bottom() + lineHeight);
+        }
+        // 5 mm from the top of the field below to the bottom of the section, as drawn
+        QVERIFY(qAbs(end.box.top() - next.box.top() - 5 * 72 / 25.4) < 1);
+    }
+
+    // A group's heading goes to the next page with its first line when that line would not
+    // fit under it at the foot of the page.
+    void headingKeptWithItsFirstLine_data()
+    {
+        QTest::addColumn<int>("more"); // lines of the first group beyond the most that leave room for both
+        QTest::addColumn<int>("page");
+        QTest::newRow("heading and line fit") << 0 << 1;
+        QTest::newRow("only the heading fits") << 1 << 2;
+        QTest::newRow("the heading does not fit") << 2 << 2;
+    }
+    void headingKeptWithItsFirstLine()
+    {
+        QFETCH(int, more);
+        QFETCH(int, page);
+        Fixture f;
+        const Template t = f.sample();
+        auto height = [&](rpt::SectionKind kind) {
+            double sum = 0;
+            for (const rpt::Section &s : t.sections)
+                sum += s.kind == kind ? s.height : 0;
+            return sum;
+        };
+        using K = rpt::SectionKind;
+        const double body = 297 - 2 * t.page.margin - height(K::PageFooter);
+        const double line = height(K::Details), heading = height(K::GroupHeader);
+        const double free = body - height(K::ReportHeader) - height(K::PageHeader) - heading - height(K::GroupFooter);
+        const int lines = int(std::floor((free - heading - line) / line)) + more;
+        {
+            db::Database work = db::Database::open(f.local);
+            db::Transaction tx(work);
+            work.execute(QStringLiteral("DELETE FROM R_ESSAI"));
+            for (int i = 0; i < lines + 2; ++i)
+                work.execute(QStringLiteral("INSERT INTO R_ESSAI VALUES (?, ?, 1, ?)"),
+                             {i < lines ? QStringLiteral("OF1") : QStringLiteral("OF2"),
+                              QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), QDate(2026, 5, 1)});
+            tx.commit();
+        }
+        const QStringList pages = f.pdfText(t).split(u'\f');
+        const auto on = std::find_if(pages.begin(), pages.end(), [](const QString &p) { return p.contains("Ordre OF2"); });
+        QCOMPARE(int(on - pages.begin()) + 1, page);
+        const QStringList found = linesWith(*on, {QStringLiteral("Ordre OF2"), QStringLiteral("A0")});
+        QCOMPARE(found.mid(found.indexOf(QStringLiteral("Ordre OF2")), 2),
+                 QStringList({QStringLiteral("Ordre OF2"), QStringLiteral("A%1 1.00 01/05/2026").arg(lines, 3, 10, QLatin1Char('0'))}));
+        QVERIFY(pages.first().contains(QStringLiteral("Fin de l'ordre OF1")));
     }
 
     void failures_data()

@@ -113,6 +113,45 @@ private slots:
         QCOMPARE(describe(Formula::parse(formula).evaluate(Row())), expected);
     }
 
+    // A number that rounds to zero shows without its sign, whatever the decimals and the
+    // language; a number that keeps a digit keeps its sign.
+    void numberText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("small negative, 2 decimals") << "fr_FR" << -0.004 << 2 << "0,00";
+        QTest::newRow("difference of two values") << "fr_FR" << (0.1 + 0.2) - 0.3 - 1e-9 << 2 << "0,00";
+        QTest::newRow("negative zero") << "fr_FR" << -0.0 << 2 << "0,00";
+        QTest::newRow("no decimals") << "fr_FR" << -0.4 << 0 << "0";
+        QTest::newRow("as few as needed") << "fr_FR" << -1e-9 << -1 << "0";
+        QTest::newRow("point language") << "C" << -0.0001 << 3 << "0.000";
+        QTest::newRow("rounds to a digit") << "fr_FR" << -0.006 << 2 << "-0,01";
+        QTest::newRow("negative kept") << "fr_FR" << -2.5 << 2 << "-2,50";
+        QTest::newRow("negative as few as needed") << "fr_FR" << -2.5 << -1 << "-2,5";
+        QTest::newRow("whole negative") << "fr_FR" << -10.0 << -1 << "-10";
+        QTest::newRow("small positive") << "fr_FR" << 0.004 << 2 << "0,00";
+    }
+    void numberText()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(language));
+        const QString shown = Value(value).toText(decimals);
+        const QString formula = Formula::parse(QStringLiteral("ToText({@V}, %1)").arg(decimals)).evaluate([&] {
+            Row row;
+            row.formulas.insert(QStringLiteral("{@V}"), QStringLiteral("0 - %1").arg(-value, 0, 'f', 20));
+            return row;
+        }()).toText();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(shown, expected);
+        if (decimals >= 0) // as a formula computes and shows it
+            QCOMPARE(formula, expected);
+    }
+
     void errors_data()
     {
         QTest::addColumn<QString>("formula");

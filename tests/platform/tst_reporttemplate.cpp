@@ -64,6 +64,7 @@ private slots:
         t.selection = QStringLiteral("{R_ESSAI.Qte} > 0");
         t.sortFields.append({QStringLiteral("{R_ESSAI.Qte}"), false});
         t.page.orientation = QPageLayout::Landscape;
+        t.sections[3].objects[1].canGrow = true;
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("COPIE.rpt"));
@@ -75,6 +76,8 @@ private slots:
         QCOMPARE(back.tables.at(0).location, t.tables.at(0).location);
         QVERIFY(!back.sortFields.last().ascending);
         QCOMPARE(back.page.orientation, QPageLayout::Landscape);
+        QVERIFY(back.sections.at(3).objects.at(1).canGrow);
+        QVERIFY(!back.sections.at(3).objects.at(0).canGrow);
     }
 
     void damaged_data()

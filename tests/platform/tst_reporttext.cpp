@@ -101,6 +101,38 @@ private slots:
         QCOMPARE(laid, expected);
     }
 
+    // In a box with room for every line, the height laid out is the height that the
+    // painter draws the text in: a growing field takes it as its own.
+    void heightAsThePainter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << QStringLiteral("Article :") << 400.0 << 1;
+        QTest::newRow("wrapped") << QStringLiteral("Une désignation bien trop longue pour tenir sur une seule ligne du cadre")
+                                 << 400.0 << 5;
+        QTest::newRow("line feed") << QStringLiteral("Ebavurer soigneusement\nLigne deux") << 1000.0 << 2;
+    }
+    void heightAsThePainter()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(int, lines);
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        QFont font;
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QSizeF room(width, 1 << 24);
+        const qreal height = rpt::LaidText(text, painter, room, flags).height();
+        QVERIFY(qAbs(height - painter.boundingRect(QRectF(QPointF(), room), flags, text).height()) <= 1);
+        QCOMPARE(qRound(height / painter.fontMetrics().lineSpacing()), lines);
+    }
+
     // A cache lays a text out once per object, not once per page.
     void cacheLaysOutOnce()
     {

@@ -287,6 +287,7 @@ private slots:
         QTest::newRow("point system, no group separator") << false << "" << 1234567.5 << QStringLiteral("1234567.5");
         QTest::newRow("15 digits") << true << "" << 0.1 + 0.2 << QStringLiteral("0,3");
         QTest::newRow("negative") << true << "" << -2.5 << QStringLiteral("-2,5");
+        QTest::newRow("negative zero") << true << "" << -0.0 << QStringLiteral("0");
         QTest::newRow("French given, point system") << false << "fr_FR" << 1234567.5 << QStringLiteral("1234567,5");
     }
     void texteNombre()
