@@ -23,4 +23,16 @@ qint64 lastInsertedRow(const Database &base);
 // day number, the one QDate::fromJulianDay reads back; Null for Null.
 QString julianDay(const QString &isoDate);
 
+// A text expression: the day of an ISO date or date-time expression as dd/mm/yyyy; Null
+// for Null.
+QString frenchDate(const QString &isoDate);
+
+// An operand that makes the comparison it takes part in ignore case, as a text column's
+// own comparisons do: for operands that are not such a column as stored (a part cut from
+// one, a bound value). "substr(F, 1, ?) = " + ignoringCase("?").
+QString ignoringCase(const QString &operand);
+
+// The larger of two numbers; Null when either is Null.
+QString larger(const QString &a, const QString &b);
+
 } // namespace db::sql

@@ -1,5 +1,7 @@
 #include "scheduling/plan_lignes.h"
 
+#include "platform/sqlspelling.h"
+
 namespace scheduling {
 namespace {
 
@@ -155,7 +157,7 @@ qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
     plan.execute(QStringLiteral("INSERT INTO TPLA (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                      .arg(Champs_Ecrits),
                  valeursEcrites(ligne));
-    const qint64 compteur = plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+    const qint64 compteur = db::sql::lastInsertedRow(plan);
     ecriture.commit();
     return compteur;
 }

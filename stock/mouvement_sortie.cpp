@@ -2,6 +2,7 @@
 #include "stock/quantites.h"
 
 #include "platform/runerror.h"
+#include "platform/sqlspelling.h"
 #include "stock/lots.h"
 
 namespace stock {
@@ -17,7 +18,8 @@ std::optional<num::Fixed4> Prix_Derniere_Sortie(const db::Database &stock, const
     // Through the references' index: an order line has few movements, an article many.
     db::Query q = stock.query(QStringLiteral("SELECT TMVTS_PU FROM TMVTS WHERE +TMVTS_CODART = ? AND TMVTS_IMP1 = ? "
                                              "AND TMVTS_IMP2 = ? AND +TMVTS_CODMVT = 'S' AND TMVTS_QTE > 0 "
-                                             "ORDER BY TMVTS_DATE DESC, rowid DESC LIMIT 1"),
+                                             "ORDER BY TMVTS_DATE DESC, %1 DESC LIMIT 1")
+                                  .arg(db::sql::rowId()),
                               {codArt, imp1, imp2});
     if (!q.next())
         return std::nullopt;
@@ -28,7 +30,8 @@ QList<Sortie_Anterieure> Sorties_Reference(const db::Database &stock, const QStr
 {
     db::Query q = stock.query(QStringLiteral("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_site1, TMVTS_MAG1 FROM TMVTS "
                                              "WHERE +TMVTS_CODART = ? AND +TMVTS_CODMVT = 'S' AND TMVTS_IMP1 = ? "
-                                             "ORDER BY TMVTS_LOT DESC, TMVTS_DATE DESC, rowid DESC"),
+                                             "ORDER BY TMVTS_LOT DESC, TMVTS_DATE DESC, %1 DESC")
+                                  .arg(db::sql::rowId()),
                               {codArt, imp1});
     QList<Sortie_Anterieure> sorties;
     while (q.next())
@@ -45,7 +48,7 @@ QList<Sortie_OF> Sorties_OF(const db::Database &stock, const QString &numOF)
     // comes before "-" (a blank ...), which the test on "-" leaves out. The groups are
     // made of texts as stored, which sorts far faster than the text order does; codes
     // that differ only in letter case come as groups of their own.
-    db::Query q = stock.query(QStringLiteral("SELECT TMVTS_CODART, TMVTS_IMP1, total(TMVTS_QTE) FROM TMVTS "
+    db::Query q = stock.query(QStringLiteral("SELECT TMVTS_CODART, TMVTS_IMP1, COALESCE(SUM(TMVTS_QTE), 0) FROM TMVTS "
                                              "WHERE TMVTS_IMP1 >= ?1 AND TMVTS_IMP1 < ?2 "
                                              "AND (TMVTS_IMP1 = ?1 OR TMVTS_IMP1 >= ?3) AND +TMVTS_CODMVT = 'S' "
                                              "GROUP BY TMVTS_CODART COLLATE BINARY, TMVTS_IMP1 COLLATE BINARY "

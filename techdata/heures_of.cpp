@@ -43,7 +43,8 @@ std::optional<double> Cout_Horaire_Operateur(const db::Database &plan, const QSt
 
 QList<Temps_Section> Temps_Gamme_Par_Section(const db::Database &plan, const QString &article)
 {
-    db::Query q = plan.query(QStringLiteral("SELECT TGAM_CodSec, TGAM_VarGam, total(TGAM_TmpPrep), total(TGAM_TmpPie) "
+    db::Query q = plan.query(QStringLiteral("SELECT TGAM_CodSec, TGAM_VarGam, COALESCE(SUM(TGAM_TmpPrep), 0), "
+                                            "COALESCE(SUM(TGAM_TmpPie), 0) "
                                             "FROM TGAM WHERE TGAM_CodArt = ? GROUP BY TGAM_CodSec, TGAM_VarGam "
                                             "ORDER BY TGAM_CodSec, TGAM_VarGam"),
                              {article});
