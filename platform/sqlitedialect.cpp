@@ -1014,4 +1014,15 @@ QString larger(const QString &a, const QString &b)
     return QStringLiteral("max(%1, %2)").arg(a, b);
 }
 
+QString offIndex(const QString &column)
+{
+    // A unary "+" keeps the column's value and its collation, but no index matches it.
+    return u'+' + column;
+}
+
+QString exactText(const QString &operand)
+{
+    return operand + QStringLiteral(" COLLATE BINARY");
+}
+
 } // namespace db::sql

@@ -35,4 +35,13 @@ QString ignoringCase(const QString &operand);
 // The larger of two numbers; Null when either is Null.
 QString larger(const QString &a, const QString &b);
 
+// A column as an operand that no index of the column serves: where the statement's other
+// conditions have the better index, which the engine might otherwise pass over.
+QString offIndex(const QString &column);
+
+// An operand that makes the comparison, grouping or order it takes part in exact: texts
+// equal only as stored, in the order of their characters' codes (far cheaper to sort by
+// than the text columns' order).
+QString exactText(const QString &operand);
+
 } // namespace db::sql

@@ -81,7 +81,8 @@ double Valeur_Sorties_OF(const db::Database &stock, const QString &numOF)
     return stock
         .scalar(QStringLiteral("SELECT COALESCE(SUM(TMVTS_QTE * TMVTS_PU), 0) FROM TMVTS "
                                "WHERE TMVTS_IMP1 >= ?1 AND TMVTS_IMP1 < ?2 "
-                               "AND (TMVTS_IMP1 = ?1 OR TMVTS_IMP1 >= ?3) AND +TMVTS_CODMVT = 'S'"),
+                               "AND (TMVTS_IMP1 = ?1 OR TMVTS_IMP1 >= ?3) AND %1 = 'S'")
+                    .arg(db::sql::offIndex(QStringLiteral("TMVTS_CODMVT"))),
                 {numOF, numOF + u'.', numOF + u'-'})
         .toDouble();
 }

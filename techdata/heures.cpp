@@ -1,5 +1,7 @@
 #include "techdata/heures.h"
 
+#include "platform/sqlspelling.h"
+
 namespace techdata {
 
 namespace {
@@ -22,13 +24,14 @@ QString Jour(const QDate &d)
 double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QDate &apres, const QDate &jusquA)
 {
     // Days as ISO text from the day after: a row stored with a time of day stays on its day.
-    // The dates are kept off the key's index ("+"), so that the order's index is the one read.
+    // The dates are kept off the key's index, so that the order's index is the one read.
     const db::Value total = plan.scalar(
         QStringLiteral("SELECT COALESCE(SUM(THEU_NbrHRea * CASE WHEN COALESCE(TOPE_CoutHRevient, 0) <> 0 "
                        "THEN TOPE_CoutHRevient ELSE TSEC_CoutHRevient END), 0) "
                        "FROM THEU LEFT JOIN TSEC ON TSEC_CodSec = THEU_CodSec "
                        "LEFT JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe WHERE ")
-            + Rangees_OF + QStringLiteral(" AND +THEU_Date >= ?3 AND +THEU_Date < ?4"),
+            + Rangees_OF
+            + QStringLiteral(" AND %1 >= ?3 AND %1 < ?4").arg(db::sql::offIndex(QStringLiteral("THEU_Date"))),
         {numOF, numOF + u'!', Jour(apres.addDays(1)), Jour(jusquA.addDays(1))});
     return total.toDouble();
 }

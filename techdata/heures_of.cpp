@@ -23,7 +23,7 @@ QList<Heure_OF> Heures_OF(const db::Database &plan, const QString &numOF, const 
     db::Values valeurs{numOF, numOF + u'!'};
     if (jusquA) {
         // A day as ISO text, the next one excluded: a row with a time of day stays on its day.
-        sql += QStringLiteral(" AND +THEU_Date < ?3");
+        sql += QStringLiteral(" AND %1 < ?3").arg(db::sql::offIndex(QStringLiteral("THEU_Date")));
         valeurs << jusquA->addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     }
     db::Query q = plan.query(sql + QStringLiteral(" ORDER BY THEU_Date, ") + db::sql::rowId(), valeurs);

@@ -111,6 +111,8 @@ private slots:
     void ignoringCaseComparesAsTextColumns();
     void largerOfTwoNumbers_data();
     void largerOfTwoNumbers();
+    void offIndexKeepsTheColumnsComparison();
+    void exactTextTellsCaseApart();
 
 private:
     fixture::TempFolder m_folder;
@@ -1280,6 +1282,33 @@ void tst_database::largerOfTwoNumbers()
     const Value v = base.scalar("SELECT " + sql::larger("TART_PRIX", "TART_POIDS") + " FROM TART");
     QCOMPARE(v.isNull(), larger.isNull());
     QCOMPARE(v.toDouble(), larger.toDouble());
+}
+
+void tst_database::offIndexKeepsTheColumnsComparison()
+{
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('Écrou')");
+    const QString code = sql::offIndex("TART_CODE");
+    QCOMPARE(base.scalar("SELECT count(*) FROM TART WHERE " + code + " = 'éCROU'").toLong(), 1);
+    QCOMPARE(base.scalar("SELECT " + code + " FROM TART").toString(), QStringLiteral("Écrou"));
+}
+
+void tst_database::exactTextTellsCaseApart()
+{
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES ('abc', 1), ('ABD', 2)");
+    base.execute("INSERT INTO TART (TART_CODE, TART_NUM, TART_FAM) VALUES ('x', 3, 'abc'), ('y', 4, 'ABC')");
+    const QString famille = sql::exactText("TART_FAM");
+    QCOMPARE(base.scalar("SELECT count(*) FROM TART WHERE " + famille + " = 'ABC'").toLong(), 1);
+    QCOMPARE(base.scalar("SELECT count(*) FROM (SELECT 1 FROM TART WHERE TART_FAM <> 'STD' GROUP BY " + famille + ")")
+                 .toLong(),
+             2);
+    // By the characters' codes: capitals before small letters.
+    QStringList codes;
+    Query q = base.query("SELECT TART_CODE FROM TART WHERE TART_NUM <= 2 ORDER BY " + sql::exactText("TART_CODE"));
+    while (q.next())
+        codes << q.value(0).toString();
+    QCOMPARE(codes, (QStringList{"ABD", "abc"}));
 }
 
 QTEST_GUILESS_MAIN(tst_database)
