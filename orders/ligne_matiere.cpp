@@ -15,10 +15,10 @@ void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const 
         valeurs.append(poste);
     const int faits = plan.execute(
         QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTE = COALESCE(TOFA_MAT_QTE, 0) + ?, "
-                       "TOFA_MAT_QTERES = COALESCE(TOFA_MAT_QTERES, 0) + ? WHERE rowid = "
-                       "(SELECT rowid FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ? AND TOFA_MAT_CODART = ? AND %1 "
-                       "ORDER BY TOFA_MAT_POSTE, rowid LIMIT 1)")
-            .arg(filtrePoste),
+                       "TOFA_MAT_QTERES = COALESCE(TOFA_MAT_QTERES, 0) + ? WHERE %1 = "
+                       "(SELECT %1 FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ? AND TOFA_MAT_CODART = ? AND %2 "
+                       "ORDER BY TOFA_MAT_POSTE, %1 LIMIT 1)")
+            .arg(db::sql::rowId(), filtrePoste),
         valeurs);
     if (faits > 0)
         return;
@@ -30,8 +30,8 @@ void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const 
 namespace {
 
 const QString Colonnes_Ligne = QStringLiteral(
-    "SELECT rowid, TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, TOFA_MAT_QTERES, TOFA_MAT_QTEOUT, "
-    "TOFA_MAT_QTECONS FROM TOFA_MAT ");
+    "SELECT %1, TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, TOFA_MAT_QTERES, TOFA_MAT_QTEOUT, "
+    "TOFA_MAT_QTECONS FROM TOFA_MAT ").arg(db::sql::rowId());
 
 Ligne_Matiere Ligne_Lue(const db::Query &q)
 {
@@ -52,7 +52,7 @@ std::optional<Ligne_Matiere> Premiere_Ligne(db::Query q)
 
 std::optional<Ligne_Matiere> Lit_Ligne_Matiere(const db::Database &plan, qint64 id)
 {
-    return Premiere_Ligne(plan.query(Colonnes_Ligne + QStringLiteral("WHERE rowid = ?"), {id}));
+    return Premiere_Ligne(plan.query(Colonnes_Ligne + QStringLiteral("WHERE %1 = ?").arg(db::sql::rowId()), {id}));
 }
 
 std::optional<Ligne_Matiere> Cherche_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt,
@@ -72,7 +72,8 @@ std::optional<Ligne_Matiere> Cherche_Ligne_Matiere(const db::Database &plan, con
 QList<Ligne_Matiere> Lignes_Matiere_OF(const db::Database &plan, const QString &numOF)
 {
     QList<Ligne_Matiere> lignes;
-    db::Query q = plan.query(Colonnes_Ligne + QStringLiteral("WHERE TOFA_MAT_NUMOF = ? ORDER BY rowid"), {numOF});
+    db::Query q =
+        plan.query(Colonnes_Ligne + QStringLiteral("WHERE TOFA_MAT_NUMOF = ? ORDER BY ") + db::sql::rowId(), {numOF});
     while (q.next())
         lignes.append(Ligne_Lue(q));
     return lignes;
@@ -89,7 +90,8 @@ qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
     if (l.id != 0) {
         plan.execute(QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_NUMOF = ?, TOFA_MAT_CODART = ?, TOFA_MAT_POSTE = ?, "
                                     "TOFA_MAT_QTE = ?, TOFA_MAT_QTERES = ?, TOFA_MAT_QTEOUT = ?, TOFA_MAT_QTECONS = ? "
-                                    "WHERE rowid = ?"),
+                                    "WHERE %1 = ?")
+                         .arg(db::sql::rowId()),
                      {l.numOF, l.codArt, poste, l.qte, l.qteRes, l.qteOut, l.qteCons, l.id});
         return l.id;
     }
@@ -108,7 +110,7 @@ QString Reserve_Ecrite(Reserve_Resync reserve, const QString &sortie)
     case Reserve_Resync::Zero:
         return QStringLiteral("0");
     case Reserve_Resync::Reste:
-        return QStringLiteral("max(COALESCE(TOFA_MAT_QTE, 0) - %1, 0)").arg(sortie);
+        return db::sql::larger(QStringLiteral("COALESCE(TOFA_MAT_QTE, 0) - ") + sortie, QStringLiteral("0"));
     case Reserve_Resync::Inchangee:
         break;
     }
@@ -130,12 +132,12 @@ void Resync_Lignes_Matiere(const db::Database &plan, const QString &numOF, const
     // An empty position finds the line held with "" first, then the one held with Null;
     // each the first added, as the index gives them (no sort to run for every line).
     const QList<int> faits = plan.executeRows(
-        QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = ?1, TOFA_MAT_QTERES = %1 WHERE rowid = COALESCE("
-                       "(SELECT rowid FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?2 AND TOFA_MAT_CODART = ?3 "
+        QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = ?1, TOFA_MAT_QTERES = %1 WHERE %2 = COALESCE("
+                       "(SELECT %2 FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?2 AND TOFA_MAT_CODART = ?3 "
                        "AND TOFA_MAT_POSTE = ?4 LIMIT 1), "
-                       "(SELECT rowid FROM TOFA_MAT WHERE ?4 = '' AND TOFA_MAT_NUMOF = ?2 AND TOFA_MAT_CODART = ?3 "
+                       "(SELECT %2 FROM TOFA_MAT WHERE ?4 = '' AND TOFA_MAT_NUMOF = ?2 AND TOFA_MAT_CODART = ?3 "
                        "AND TOFA_MAT_POSTE IS NULL LIMIT 1))")
-            .arg(reserveEcrite),
+            .arg(reserveEcrite, db::sql::rowId()),
         valeurs);
     QList<db::Values> ajouts;
     for (qsizetype i = 0; i < faits.size(); ++i)
@@ -161,7 +163,8 @@ QString Requete_Selection_Lignes(const QString &requete, const QString &champ)
     tools::Decoupe_SQL(requete, selection, condition, ordre);
     // Compared in the column's own terms: a text cut from a column loses its collation.
     return tools::Assemble_SQL(selection,
-                               QStringLiteral("substr(%1, 1, ?) = ? COLLATE NOCASE AND TOFA_MAT_NUMOF = ?").arg(champ),
+                               QStringLiteral("substr(%1, 1, ?) = %2 AND TOFA_MAT_NUMOF = ?")
+                                   .arg(champ, db::sql::ignoringCase(QStringLiteral("?"))),
                                ordre);
 }
 
@@ -179,10 +182,11 @@ QList<Besoin_OF> Besoins_OF_Ouverts(const db::Database &plan, const QString &cod
     const QString filtre = codArt.isEmpty() ? QString() : QStringLiteral("AND TOFA_MAT_CODART = ? ");
     db::Query q = plan.query(
         QStringLiteral("SELECT TOFA_MAT_CODART, TOFA_NumOF, TOFA_Date, TOFA_DebPrev, TOFA_IMPUT, "
-                       "total(TOFA_MAT_QTE), total(TOFA_MAT_QTEOUT), "
-                       "total(max(COALESCE(TOFA_MAT_QTE, 0) - COALESCE(TOFA_MAT_QTEOUT, 0), 0)) "
+                       "COALESCE(SUM(TOFA_MAT_QTE), 0), COALESCE(SUM(TOFA_MAT_QTEOUT), 0), COALESCE(SUM(%1), 0) "
                        "FROM TOFA_MAT JOIN TOFA ON TOFA_NumOF = TOFA_MAT_NUMOF "
                        "WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' ")
+                .arg(db::sql::larger(QStringLiteral("COALESCE(TOFA_MAT_QTE, 0) - COALESCE(TOFA_MAT_QTEOUT, 0)"),
+                                     QStringLiteral("0")))
             + filtre
             + QStringLiteral("GROUP BY TOFA_MAT_CODART, TOFA_NumOF "
                              "ORDER BY TOFA_MAT_CODART, TOFA_DebPrev, TOFA_NumOF"),

@@ -1,5 +1,7 @@
 #include "orders/listes_ordres.h"
 
+#include "platform/sqlspelling.h"
+
 namespace orders {
 
 namespace {
@@ -46,9 +48,10 @@ QStringList Idents_Affaires(const db::Database &plan, bool commune)
     return Textes(plan.query(
         QStringLiteral("SELECT CASE WHEN s.TAFS_CODCLI IS NULL THEN "
                        "substr(coalesce(o.TOFA_IMPUT, '') || '                   ', 1, 19) "
-                       "|| coalesce(strftime('%d/%m/%Y', o.TOFA_Date), '') || '   ' || coalesce(o.TOFA_CodArt, '') "
+                       "|| coalesce(%1, '') || '   ' || coalesce(o.TOFA_CodArt, '') "
                        "ELSE o.TOFA_IMPUT || ' ' || substr(s.TAFS_CODCLI || '            ', 1, 12) || ' ' "
                        "|| coalesce(s.TAFS_LIBOPE, '') END ")
+            .arg(db::sql::frenchDate(QStringLiteral("o.TOFA_Date")))
         + premiers + QStringLiteral("LEFT JOIN TAFS s ON o.TOFA_IMPUT = s.TAFS_NUMAFF ORDER BY g.premier DESC")));
 }
 

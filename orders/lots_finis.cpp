@@ -1,5 +1,6 @@
 #include "orders/lots_finis.h"
 
+#include "platform/sqlspelling.h"
 #include "shell/traduction.h"
 
 #include <algorithm>
@@ -10,8 +11,9 @@ namespace orders {
 QList<Lot_Fini> Lots_Finis_OF(const db::Database &plan, const QString &numOF)
 {
     QList<Lot_Fini> lots;
-    db::Query q = plan.query(QStringLiteral("SELECT rowid, TOFA_FINI_NUMLOT, TOFA_FINI_QTE FROM TOFA_FINI "
-                                            "WHERE TOFA_FINI_NUMOF = ? ORDER BY rowid"),
+    db::Query q = plan.query(QStringLiteral("SELECT %1, TOFA_FINI_NUMLOT, TOFA_FINI_QTE FROM TOFA_FINI "
+                                            "WHERE TOFA_FINI_NUMOF = ? ORDER BY %1")
+                                 .arg(db::sql::rowId()),
                              {numOF});
     while (q.next()) {
         Lot_Fini l;
@@ -32,7 +34,8 @@ void Ecrit_Lot_Fini(const db::Database &plan, const QString &numOF, const Lot_Fi
                      {numOF, lot.numLot, lot.qte});
         return;
     }
-    if (plan.execute(QStringLiteral("UPDATE TOFA_FINI SET TOFA_FINI_NUMLOT = ?, TOFA_FINI_QTE = ? WHERE rowid = ?"),
+    if (plan.execute(QStringLiteral("UPDATE TOFA_FINI SET TOFA_FINI_NUMLOT = ?, TOFA_FINI_QTE = ? WHERE %1 = ?")
+                         .arg(db::sql::rowId()),
                      {lot.numLot, lot.qte, lot.id})
         == 0)
         throw db::Error(db::err::RecordChanged,

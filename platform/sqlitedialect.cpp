@@ -998,4 +998,31 @@ QString julianDay(const QString &isoDate)
     return QStringLiteral("CAST(julianday(%1) + 0.5 AS INTEGER)").arg(isoDate);
 }
 
+QString frenchDate(const QString &isoDate)
+{
+    return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(isoDate);
+}
+
+QString ignoringCase(const QString &operand)
+{
+    // The connection's NOCASE, which knows the case of every letter (registerTextRules).
+    return operand + QStringLiteral(" COLLATE NOCASE");
+}
+
+QString larger(const QString &a, const QString &b)
+{
+    return QStringLiteral("max(%1, %2)").arg(a, b);
+}
+
+QString offIndex(const QString &column)
+{
+    // A unary "+" keeps the column's value and its collation, but no index matches it.
+    return u'+' + column;
+}
+
+QString exactText(const QString &operand)
+{
+    return operand + QStringLiteral(" COLLATE BINARY");
+}
+
 } // namespace db::sql

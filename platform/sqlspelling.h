@@ -23,4 +23,25 @@ qint64 lastInsertedRow(const Database &base);
 // day number, the one QDate::fromJulianDay reads back; Null for Null.
 QString julianDay(const QString &isoDate);
 
+// A text expression: the day of an ISO date or date-time expression as dd/mm/yyyy; Null
+// for Null.
+QString frenchDate(const QString &isoDate);
+
+// An operand that makes the comparison it takes part in ignore case, as a text column's
+// own comparisons do: for operands that are not such a column as stored (a part cut from
+// one, a bound value). "substr(F, 1, ?) = " + ignoringCase("?").
+QString ignoringCase(const QString &operand);
+
+// The larger of two numbers; Null when either is Null.
+QString larger(const QString &a, const QString &b);
+
+// A column as an operand that no index of the column serves: where the statement's other
+// conditions have the better index, which the engine might otherwise pass over.
+QString offIndex(const QString &column);
+
+// An operand that makes the comparison, grouping or order it takes part in exact: texts
+// equal only as stored, in the order of their characters' codes (far cheaper to sort by
+// than the text columns' order).
+QString exactText(const QString &operand);
+
 } // namespace db::sql

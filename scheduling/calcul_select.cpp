@@ -1,6 +1,7 @@
 #include "scheduling/calcul_select.h"
 
 #include "platform/gridformat.h"
+#include "platform/sqlspelling.h"
 
 #include <QList>
 
@@ -125,7 +126,8 @@ QString Texte_Select(const Selection_Plan &selection)
 Clause_Select Clause_Affaire(const Clause_Select &clause, const QString &affaire)
 {
     // Found through the job's index, which ignores case, then kept in its exact case.
-    static const QString condition = QStringLiteral("TPLA_Numaff = ? AND TPLA_Numaff = ? COLLATE BINARY");
+    static const QString condition =
+        QStringLiteral("TPLA_Numaff = ? AND TPLA_Numaff = %1").arg(db::sql::exactText(QStringLiteral("?")));
     static const qsizetype mot = QStringLiteral("WHERE ").size();
     Clause_Select filtree = clause;
     filtree.where = clause.where.isEmpty()

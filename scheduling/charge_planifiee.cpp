@@ -47,7 +47,8 @@ QList<Charge_Jour> Charge_Section_Periode(const db::Database &plan, const QStrin
 {
     const auto jour = [](const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
     QList<Charge_Jour> charge;
-    db::Query q = plan.query(QStringLiteral("SELECT substr(TPLA_DETAIL_DATE, 1, 10) AS jour, total(TPLA_DETAIL_DUREE) "
+    db::Query q = plan.query(QStringLiteral("SELECT substr(TPLA_DETAIL_DATE, 1, 10) AS jour, "
+                                            "COALESCE(SUM(TPLA_DETAIL_DUREE), 0) "
                                             "FROM TPLA_DETAIL WHERE TPLA_DETAIL_CODSEC = ?1 "
                                             "AND TPLA_DETAIL_DATE >= ?2 AND TPLA_DETAIL_DATE < ?3 "
                                             "GROUP BY jour ORDER BY jour"),

@@ -1,6 +1,8 @@
 #include "scheduling/plan_lignes.h"
 #include "scheduling/charge_planifiee.h"
 
+#include "platform/sqlspelling.h"
+
 namespace scheduling {
 namespace {
 
@@ -157,7 +159,7 @@ qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
     plan.execute(QStringLiteral("INSERT INTO TPLA (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                      .arg(Champs_Ecrits),
                  valeursEcrites(ligne));
-    const qint64 compteur = plan.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLong();
+    const qint64 compteur = db::sql::lastInsertedRow(plan);
     ecriture.commit();
     return compteur;
 }

@@ -1,5 +1,7 @@
 #include "stock/article.h"
 
+#include "platform/sqlspelling.h"
+
 namespace stock {
 
 std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code)
@@ -27,16 +29,16 @@ std::optional<QHash<QString, db::Value>> Champs_Article(const db::Database &stoc
 std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code)
 {
     db::Query q = stock.query(
-        QStringLiteral("SELECT rowid, TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?"), {code});
+        QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?"), {code});
     if (!q.next())
         return std::nullopt;
-    return Quantites_Article{q.value(0).toLong(), q.value(1), q.value(2)};
+    return Quantites_Article{q.value(0), q.value(1)};
 }
 
-void Ecrit_Quantites_Article(const db::Database &stock, qint64 id, double libre, double reserve)
+void Ecrit_Quantites_Article(const db::Database &stock, const QString &code, double libre, double reserve)
 {
-    stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = ?, TARTI_QTERES = ? WHERE rowid = ?"),
-                  {libre, reserve, id});
+    stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = ?, TARTI_QTERES = ? WHERE TARTI_CODART = ?"),
+                  {libre, reserve, code});
 }
 
 std::optional<Stock_Article> Cherche_Stock_Article(const db::Database &stock, const QString &code)
@@ -117,7 +119,8 @@ std::optional<Article_Plan> Premier_Article_Plan(const db::Database &stock, cons
     db::Query q = stock.query(
         QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_QTEECO FROM TARTI WHERE TARTI_TYPE = 'F' "
                        "AND COALESCE(TARTI_SOUS_TYPE, '') NOT IN ('STT', 'FOR') "
-                       "AND SUBSTR(TARTI_CODART, 1, ?) >= ? COLLATE NOCASE ORDER BY TARTI_CODART LIMIT 1"),
+                       "AND SUBSTR(TARTI_CODART, 1, ?) >= %1 ORDER BY TARTI_CODART LIMIT 1")
+            .arg(db::sql::ignoringCase(QStringLiteral("?"))),
         {qint64(debut.size()), debut});
     if (!q.next())
         return std::nullopt;

@@ -23,16 +23,15 @@ struct Article {
 };
 std::optional<Article> Cherche_Article_Stock(const db::Database &stock, const QString &code);
 
-// The free and reserved quantities of an article (each may be Null), with its row id;
-// nothing when the article is unknown. Throws db::Error.
+// The free and reserved quantities of an article (each may be Null); nothing when the
+// article is unknown. Throws db::Error.
 struct Quantites_Article {
-    qint64 id = 0;
     db::Value libre;
     db::Value reserve;
 };
 std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code);
-// Writes them back by the row's id. Throws db::Error.
-void Ecrit_Quantites_Article(const db::Database &stock, qint64 id, double libre, double reserve);
+// Writes them back to the article of that code. Throws db::Error.
+void Ecrit_Quantites_Article(const db::Database &stock, const QString &code, double libre, double reserve);
 
 // What an issue for an order reads of the article: its free and reserved quantities (each
 // may be Null; their sum is the physical stock), whether the physical stock may go below

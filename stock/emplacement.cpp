@@ -13,10 +13,12 @@ namespace {
 
 QList<Ligne_Emplacement> Emplacements_Article(const db::Database &stock, const QString &codArt, bool parSite)
 {
-    db::Query q = stock.query(QStringLiteral("SELECT rowid, TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, "
+    const QString id = db::sql::rowId();
+    db::Query q = stock.query(QStringLiteral("SELECT %1, TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, "
                                              "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_DatDernInv "
                                              "FROM TARTI_LOC WHERE TARTI_LOC_CODART = ? ORDER BY ")
-                                  + (parSite ? QStringLiteral("TARTI_LOC_Site, rowid") : QStringLiteral("rowid")),
+                                      .arg(id)
+                                  + (parSite ? QStringLiteral("TARTI_LOC_Site, ") + id : id),
                               {codArt});
     QList<Ligne_Emplacement> lignes;
     while (q.next())
@@ -44,13 +46,14 @@ void Ajoute_Emplacement(const db::Database &stock, Ligne_Emplacement &ligne)
 void Ecrit_Emplacement(const db::Database &stock, const Ligne_Emplacement &ligne)
 {
     stock.execute(QStringLiteral("UPDATE TARTI_LOC SET TARTI_LOC_Allee = ?, TARTI_LOC_Poste = ?, TARTI_LOC_QTE = ?, "
-                                 "TARTI_LOC_DatDernInv = ? WHERE rowid = ?"),
+                                 "TARTI_LOC_DatDernInv = ? WHERE %1 = ?")
+                      .arg(db::sql::rowId()),
                   {Texte_Ecrit(ligne.Allee), Texte_Ecrit(ligne.Poste), ligne.Qte, ligne.DatDernInv, ligne.id});
 }
 
 void Supprime_Emplacement(const db::Database &stock, qint64 id)
 {
-    stock.execute(QStringLiteral("DELETE FROM TARTI_LOC WHERE rowid = ?"), {id});
+    stock.execute(QStringLiteral("DELETE FROM TARTI_LOC WHERE %1 = ?").arg(db::sql::rowId()), {id});
 }
 
 bool Meme_Place(const Ligne_Emplacement &ligne, const QString &site, const QString &allee, const QString &poste)

@@ -79,8 +79,10 @@ double Valeur_Sorties_OF(const db::Database &stock, const QString &numOF)
     // One range of the references' index: the number alone, and the number and "-"
     // followed by anything; what lies between (a blank after the number ...) is left out.
     return stock
-        .scalar(QStringLiteral("SELECT total(TMVTS_QTE * TMVTS_PU) FROM TMVTS WHERE TMVTS_IMP1 >= ?1 AND TMVTS_IMP1 < ?2 "
-                               "AND (TMVTS_IMP1 = ?1 OR TMVTS_IMP1 >= ?3) AND +TMVTS_CODMVT = 'S'"),
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(TMVTS_QTE * TMVTS_PU), 0) FROM TMVTS "
+                               "WHERE TMVTS_IMP1 >= ?1 AND TMVTS_IMP1 < ?2 "
+                               "AND (TMVTS_IMP1 = ?1 OR TMVTS_IMP1 >= ?3) AND %1 = 'S'")
+                    .arg(db::sql::offIndex(QStringLiteral("TMVTS_CODMVT"))),
                 {numOF, numOF + u'.', numOF + u'-'})
         .toDouble();
 }

@@ -12,7 +12,7 @@ QList<Mouvement_OF> Mouvements_OF(const db::Database &stock, const QString &numO
     QString sql = QStringLiteral("SELECT TMVTS_CODART, TMVTS_CODMVT, TMVTS_QTE FROM TMVTS WHERE TMVTS_IMP1 = ?");
     db::Values valeurs{numOF};
     if (jusquA) {
-        sql += QStringLiteral(" AND +TMVTS_DATE < ?");
+        sql += QStringLiteral(" AND %1 < ?").arg(db::sql::offIndex(QStringLiteral("TMVTS_DATE")));
         valeurs << jusquA->addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     }
     db::Query q = stock.query(sql + QStringLiteral(" ORDER BY ") + db::sql::rowId(), valeurs);

@@ -47,7 +47,7 @@ bool ST_res0(const QString &codArt, db::Value &quantite, double &libre, double &
         nouveauReserve = Arrondi_Qte(nouveauReserve, Stock.Par_NbrDec);
         nouveauLibre = Arrondi_Qte(Arrondi_Qte(nouveauLibre, DecimalesIntermediaires), Stock.Par_NbrDec);
         // Read inside this transaction, the row cannot change before it is written.
-        Ecrit_Quantites_Article(base, article->id, nouveauLibre, nouveauReserve);
+        Ecrit_Quantites_Article(base, codArt, nouveauLibre, nouveauReserve);
     });
     if (fait) {
         quantite = db::Value(q);

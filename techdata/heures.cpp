@@ -1,5 +1,7 @@
 #include "techdata/heures.h"
 
+#include "platform/sqlspelling.h"
+
 namespace techdata {
 
 namespace {
@@ -22,12 +24,14 @@ QString Jour(const QDate &d)
 double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QDate &apres, const QDate &jusquA)
 {
     // Days as ISO text from the day after: a row stored with a time of day stays on its day.
-    // The dates are kept off the key's index ("+"), so that the order's index is the one read.
+    // The dates are kept off the key's index, so that the order's index is the one read.
     const db::Value total = plan.scalar(
-        QStringLiteral("SELECT total(THEU_NbrHRea * iif(COALESCE(TOPE_CoutHRevient, 0) <> 0, TOPE_CoutHRevient, "
-                       "TSEC_CoutHRevient)) FROM THEU LEFT JOIN TSEC ON TSEC_CodSec = THEU_CodSec "
+        QStringLiteral("SELECT COALESCE(SUM(THEU_NbrHRea * CASE WHEN COALESCE(TOPE_CoutHRevient, 0) <> 0 "
+                       "THEN TOPE_CoutHRevient ELSE TSEC_CoutHRevient END), 0) "
+                       "FROM THEU LEFT JOIN TSEC ON TSEC_CodSec = THEU_CodSec "
                        "LEFT JOIN TOPE ON TOPE_CodOpe = THEU_CodOpe WHERE ")
-            + Rangees_OF + QStringLiteral(" AND +THEU_Date >= ?3 AND +THEU_Date < ?4"),
+            + Rangees_OF
+            + QStringLiteral(" AND %1 >= ?3 AND %1 < ?4").arg(db::sql::offIndex(QStringLiteral("THEU_Date"))),
         {numOF, numOF + u'!', Jour(apres.addDays(1)), Jour(jusquA.addDays(1))});
     return total.toDouble();
 }
@@ -70,7 +74,8 @@ QList<Heures_Prevues> Heures_Prevues_Section(const db::Database &plan, const QSt
                                              const QDate &fin)
 {
     QList<Heures_Prevues> heures;
-    db::Query q = plan.query(QStringLiteral("SELECT substr(THEU_Date, 1, 10) AS jour, total(THEU_NbrHPlan) FROM THEU "
+    db::Query q = plan.query(QStringLiteral("SELECT substr(THEU_Date, 1, 10) AS jour, COALESCE(SUM(THEU_NbrHPlan), 0) "
+                                            "FROM THEU "
                                             "WHERE THEU_CodSec = ?1 AND THEU_Date >= ?2 AND THEU_Date < ?3 "
                                             "AND COALESCE(THEU_Cloture, 0) = 0 AND THEU_NbrHPlan <> 0 "
                                             "GROUP BY jour ORDER BY jour"),

@@ -23,7 +23,7 @@ QList<Heure_OF> Heures_OF(const db::Database &plan, const QString &numOF, const 
     db::Values valeurs{numOF, numOF + u'!'};
     if (jusquA) {
         // A day as ISO text, the next one excluded: a row with a time of day stays on its day.
-        sql += QStringLiteral(" AND +THEU_Date < ?3");
+        sql += QStringLiteral(" AND %1 < ?3").arg(db::sql::offIndex(QStringLiteral("THEU_Date")));
         valeurs << jusquA->addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     }
     db::Query q = plan.query(sql + QStringLiteral(" ORDER BY THEU_Date, ") + db::sql::rowId(), valeurs);
@@ -43,7 +43,8 @@ std::optional<double> Cout_Horaire_Operateur(const db::Database &plan, const QSt
 
 QList<Temps_Section> Temps_Gamme_Par_Section(const db::Database &plan, const QString &article)
 {
-    db::Query q = plan.query(QStringLiteral("SELECT TGAM_CodSec, TGAM_VarGam, total(TGAM_TmpPrep), total(TGAM_TmpPie) "
+    db::Query q = plan.query(QStringLiteral("SELECT TGAM_CodSec, TGAM_VarGam, COALESCE(SUM(TGAM_TmpPrep), 0), "
+                                            "COALESCE(SUM(TGAM_TmpPie), 0) "
                                             "FROM TGAM WHERE TGAM_CodArt = ? GROUP BY TGAM_CodSec, TGAM_VarGam "
                                             "ORDER BY TGAM_CodSec, TGAM_VarGam"),
                              {article});

@@ -20,7 +20,7 @@ using shell::TRAD;
 
 namespace {
 
-const QString Champs_Macro = QStringLiteral("rowid, TMACRO_NomMacro, TMACRO_Form, TMACRO_Detail");
+const QString Champs_Macro = db::sql::rowId() + QStringLiteral(", TMACRO_NomMacro, TMACRO_Form, TMACRO_Detail");
 
 QList<Macro> Macros_Lues(db::Query q)
 {
@@ -61,7 +61,8 @@ QString Refus_Macro(const db::Database &base, const Macro &macro)
     if (macro.nom.trimmed().isEmpty())
         return TRAD(QStringLiteral("Donnez un nom à la macro."));
     const db::Value autre = base.scalar(
-        QStringLiteral("SELECT count(*) FROM TMACRO WHERE TMACRO_NomMacro = ? COLLATE NOCASE AND rowid <> ?"),
+        QStringLiteral("SELECT count(*) FROM TMACRO WHERE TMACRO_NomMacro = %1 AND %2 <> ?")
+            .arg(db::sql::ignoringCase(QStringLiteral("?")), db::sql::rowId()),
         {macro.nom, macro.id});
     if (autre.toLong() > 0)
         return TRAD(QStringLiteral("Une autre macro porte déjà ce nom."));
@@ -79,7 +80,8 @@ qint64 Enregistre_Macro(const db::Database &base, const Macro &macro)
         id = db::sql::lastInsertedRow(base);
     } else {
         base.execute(QStringLiteral("UPDATE TMACRO SET TMACRO_NomMacro = ?, TMACRO_Form = ?, TMACRO_Detail = ? "
-                                    "WHERE rowid = ?"),
+                                    "WHERE %1 = ?")
+                         .arg(db::sql::rowId()),
                      {macro.nom, form, macro.detail, id});
     }
     t.commit();
@@ -89,7 +91,7 @@ qint64 Enregistre_Macro(const db::Database &base, const Macro &macro)
 void Supprime_Macro(const db::Database &base, qint64 id)
 {
     db::Transaction t(base);
-    base.execute(QStringLiteral("DELETE FROM TMACRO WHERE rowid = ?"), {id});
+    base.execute(QStringLiteral("DELETE FROM TMACRO WHERE %1 = ?").arg(db::sql::rowId()), {id});
     t.commit();
 }
 

@@ -105,6 +105,14 @@ private slots:
     void rowIdKeepsTheOrderOfAddition();
     void julianDayReadsBackAsTheDay_data();
     void julianDayReadsBackAsTheDay();
+    void frenchDateShowsTheDay_data();
+    void frenchDateShowsTheDay();
+    void ignoringCaseComparesAsTextColumns_data();
+    void ignoringCaseComparesAsTextColumns();
+    void largerOfTwoNumbers_data();
+    void largerOfTwoNumbers();
+    void offIndexKeepsTheColumnsComparison();
+    void exactTextTellsCaseApart();
 
 private:
     fixture::TempFolder m_folder;
@@ -1198,6 +1206,109 @@ void tst_database::julianDayReadsBackAsTheDay()
     QCOMPARE(number.isNull(), !day.isValid());
     if (day.isValid())
         QCOMPARE(QDate::fromJulianDay(number.toLong()), day);
+}
+
+void tst_database::frenchDateShowsTheDay_data()
+{
+    QTest::addColumn<Value>("stored");
+    QTest::addColumn<QString>("shown"); // null: Null
+    QTest::newRow("date") << Value(QDate(2024, 3, 5)) << "05/03/2024";
+    QTest::newRow("long ago") << Value(QDate(1900, 12, 31)) << "31/12/1900";
+    QTest::newRow("late in the day") << Value(QDateTime(QDate(2024, 3, 15), QTime(23, 59, 59))) << "15/03/2024";
+    QTest::newRow("Null") << Value() << QString();
+}
+
+void tst_database::frenchDateShowsTheDay()
+{
+    QFETCH(Value, stored);
+    QFETCH(QString, shown);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE, TART_DATE) VALUES ('A', ?)", {stored});
+    const Value text = base.scalar("SELECT " + sql::frenchDate("TART_DATE") + " FROM TART");
+    QCOMPARE(text.isNull(), shown.isNull());
+    QCOMPARE(text.toString(), shown);
+}
+
+void tst_database::ignoringCaseComparesAsTextColumns_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("sought");
+    QTest::addColumn<bool>("equal");
+    QTest::addColumn<bool>("fromOrAfter"); // the start cut from code >= sought
+    QTest::newRow("same") << "ABC12" << "ABC" << true << true;
+    QTest::newRow("other case") << "abc12" << "ABC" << true << true;
+    QTest::newRow("accented, other case") << "ÉCROU" << "écr" << true << true;
+    QTest::newRow("other letters") << "ABD12" << "abc" << false << true;
+    QTest::newRow("before") << "abb12" << "ABC" << false << false;
+    QTest::newRow("accent sorts with its letter") << "écrou" << "f" << false << false;
+}
+
+void tst_database::ignoringCaseComparesAsTextColumns()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, sought);
+    QFETCH(bool, equal);
+    QFETCH(bool, fromOrAfter);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {code});
+    // A part cut from a column compares by the text's own order, not the column's.
+    const QString debut = QStringLiteral("substr(TART_CODE, 1, ?)");
+    const Values params{qint64(sought.size()), sought};
+    QCOMPARE(base.scalar("SELECT count(*) FROM TART WHERE " + debut + " = " + sql::ignoringCase("?"), params).toLong(),
+             equal ? 1 : 0);
+    QCOMPARE(base.scalar("SELECT count(*) FROM TART WHERE " + debut + " >= " + sql::ignoringCase("?"), params).toLong(),
+             fromOrAfter ? 1 : 0);
+}
+
+void tst_database::largerOfTwoNumbers_data()
+{
+    QTest::addColumn<Value>("a");
+    QTest::addColumn<Value>("b");
+    QTest::addColumn<Value>("larger");
+    QTest::newRow("first") << Value(2.5) << Value(0.0) << Value(2.5);
+    QTest::newRow("second") << Value(-1.5) << Value(0.0) << Value(0.0);
+    QTest::newRow("equal") << Value(3.0) << Value(3.0) << Value(3.0);
+    QTest::newRow("Null first") << Value() << Value(1.0) << Value();
+    QTest::newRow("Null second") << Value(1.0) << Value() << Value();
+}
+
+void tst_database::largerOfTwoNumbers()
+{
+    QFETCH(Value, a);
+    QFETCH(Value, b);
+    QFETCH(Value, larger);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE, TART_PRIX, TART_POIDS) VALUES ('A', ?, ?)", {a, b});
+    const Value v = base.scalar("SELECT " + sql::larger("TART_PRIX", "TART_POIDS") + " FROM TART");
+    QCOMPARE(v.isNull(), larger.isNull());
+    QCOMPARE(v.toDouble(), larger.toDouble());
+}
+
+void tst_database::offIndexKeepsTheColumnsComparison()
+{
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('Écrou')");
+    const QString code = sql::offIndex("TART_CODE");
+    QCOMPARE(base.scalar("SELECT count(*) FROM TART WHERE " + code + " = 'éCROU'").toLong(), 1);
+    QCOMPARE(base.scalar("SELECT " + code + " FROM TART").toString(), QStringLiteral("Écrou"));
+}
+
+void tst_database::exactTextTellsCaseApart()
+{
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES ('abc', 1), ('ABD', 2)");
+    base.execute("INSERT INTO TART (TART_CODE, TART_NUM, TART_FAM) VALUES ('x', 3, 'abc'), ('y', 4, 'ABC')");
+    const QString famille = sql::exactText("TART_FAM");
+    QCOMPARE(base.scalar("SELECT count(*) FROM TART WHERE " + famille + " = 'ABC'").toLong(), 1);
+    QCOMPARE(base.scalar("SELECT count(*) FROM (SELECT 1 FROM TART WHERE TART_FAM <> 'STD' GROUP BY " + famille + ")")
+                 .toLong(),
+             2);
+    // By the characters' codes: capitals before small letters.
+    QStringList codes;
+    Query q = base.query("SELECT TART_CODE FROM TART WHERE TART_NUM <= 2 ORDER BY " + sql::exactText("TART_CODE"));
+    while (q.next())
+        codes << q.value(0).toString();
+    QCOMPARE(codes, (QStringList{"ABD", "abc"}));
 }
 
 QTEST_GUILESS_MAIN(tst_database)
