@@ -4,6 +4,7 @@
 #include "editions/editions.h"
 #include "editions/fenetres_servir.h"
 #include "platform/frenchlocale.h"
+#include "platform/heapreuse.h"
 #include "relnotes/f_evolution.h"
 #include "orders/factmat.h"
 #include "orders/forfa.h"
@@ -27,6 +28,7 @@
 
 int main(int argc, char *argv[])
 {
+    rt::keepFreedMemory();
     QApplication app(argc, argv);
     // Message boxes without a title of their own carry the program's name.
     QApplication::setApplicationName(QStringLiteral("VESTRAMO"));

@@ -13,6 +13,7 @@
 #include "bench/median.h"
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
+#include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
 #include "requirements/simulation.h"
 #include "scheduling/calcul_tot.h"
@@ -145,6 +146,8 @@ double ecritureBrute(const QString &path, const scheduling::Planification &p,
 
 int main(int argc, char **argv)
 {
+    // The heap set as the program sets it at start.
+    rt::keepFreedMemory();
     QCoreApplication app(argc, argv);
     // Every confirmation answered as the planner pressing Enter: OK.
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());

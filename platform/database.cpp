@@ -610,6 +610,35 @@ void Database::insertRows(const QString &table, const QStringList &fields, const
     work.commit();
 }
 
+void Database::insertRows(const QString &table, const QStringList &fields, qsizetype count,
+                          const std::function<Values(qsizetype)> &row) const
+{
+    if (count == 0)
+        return;
+    QStringList columns;
+    QStringList marks;
+    for (const QString &f : fields) {
+        columns << sqlite::quoteId(f);
+        marks << QStringLiteral("?");
+    }
+    constexpr qsizetype Batch = 1000;
+    Transaction work(*this);
+    onFile(path(), [&] {
+        StatementCache::Lease lease = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(qualified(table), columns.join(QStringLiteral(", ")),
+                                                         marks.join(QStringLiteral(", "))));
+        QList<Values> batch;
+        batch.reserve(std::min(Batch, count));
+        for (qsizetype first = 0; first < count; first += Batch) {
+            batch.clear();
+            for (qsizetype i = first; i < std::min(first + Batch, count); ++i)
+                batch.append(row(i));
+            sqlite::runMany(lease.query(), batch);
+        }
+    });
+    work.commit();
+}
+
 QList<int> Database::executeRows(const QString &sql, const QList<Values> &rows) const
 {
     if (rows.isEmpty())

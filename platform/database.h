@@ -163,6 +163,11 @@ public:
     // an import): values per row in the order of fields. All rows or none: it runs in the
     // caller's transaction, else in its own. Throws Error (DuplicateKey ...).
     void insertRows(const QString &table, const QStringList &fields, const QList<Values> &rows) const;
+    // The same for count rows handed one at a time by row(i), i from 0, converted a batch
+    // at a time: a large insertion holds neither every row's values at once nor a
+    // savepoint per batch, under which the pages written would be saved again each time.
+    void insertRows(const QString &table, const QStringList &fields, qsizetype count,
+                    const std::function<Values(qsizetype)> &row) const;
     // Runs one statement (an update, a deletion), prepared once, for each row of values in
     // turn, and gives the rows each one changed. All rows or none: it runs in the caller's
     // transaction, else in its own. Throws Error (ParameterCount ...).

@@ -508,6 +508,18 @@ void changeCase(sqlite3_context *context, int, sqlite3_value **argv)
 
 int compareText(const QString &a, const QString &b)
 {
+    // ASCII, as codes usually are, reads the same in both encodings: compared in place,
+    // without converting either text for each comparison.
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar *pa = a.constData(), *pb = b.constData();
+    qsizetype i = 0;
+    for (; i < n && ((pa[i].unicode() | pb[i].unicode()) & 0xFF80) == 0; ++i) {
+        const char32_t x = fold(pa[i].unicode()), y = fold(pb[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (i == n)
+        return a.size() > n ? 1 : b.size() > n ? -1 : 0;
     const QByteArray x = a.toUtf8(), y = b.toUtf8();
     const auto *p = reinterpret_cast<const unsigned char *>(x.constData());
     const auto *q = reinterpret_cast<const unsigned char *>(y.constData());
@@ -827,7 +839,7 @@ QList<int> runMany(QSqlQuery &prepared, const QList<Values> &rows)
             // Written here as ISO text: through QDate::toString and toDate() (which goes by
             // the local time zone), dates would cost more than the insertion itself.
             int y = 0, m = 0, d = 0;
-            value.toVariant().toDate().getDate(&y, &m, &d);
+            value.toDate().getDate(&y, &m, &d);
             const char iso[10] = {char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
                                   char('0' + y % 10), '-', char('0' + m / 10), char('0' + m % 10), '-',
                                   char('0' + d / 10), char('0' + d % 10)};
@@ -902,6 +914,30 @@ QVariant toStored(const Value &value, FieldType type)
     return value.toVariant();
 }
 
+namespace {
+
+// A day written "yyyy-MM-dd", read digit by digit: the format parser costs more than the
+// rest of a row. Invalid when the text is not exactly that.
+QDate isoDay(const QString &text)
+{
+    const QChar *c = text.constData();
+    int n[3] = {0, 0, 0};
+    for (int i = 0, part = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            if (c[i] != u'-')
+                return {};
+            ++part;
+        } else if (c[i] >= u'0' && c[i] <= u'9') {
+            n[part] = n[part] * 10 + (c[i].unicode() - u'0');
+        } else {
+            return {};
+        }
+    }
+    return QDate(n[0], n[1], n[2]);
+}
+
+} // namespace
+
 Value fromStored(const QVariant &stored, FieldType type)
 {
     if (!stored.isValid() || stored.isNull())
@@ -925,7 +961,7 @@ Value fromStored(const QVariant &stored, FieldType type)
     case FieldType::Date: {
         const QString text = stored.toString();
         if (text.size() == 10) {
-            const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+            const QDate day = isoDay(text);
             if (day.isValid())
                 return Value(day);
         }

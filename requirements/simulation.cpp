@@ -171,15 +171,26 @@ QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_A_Plani
                                            const QHash<QString, QList<stock::Lien>> &nomenclatures,
                                            const QDate &jour)
 {
-    QList<Besoin_Composant> besoins;
-    for (const scheduling::Ligne_A_Planifier &a : lignes) {
-        const scheduling::Ligne_Plan &l = a.ligne;
+    // Each line's bill found once, the list sized from them before it is filled.
+    QList<const QList<stock::Lien> *> liens(lignes.size(), nullptr);
+    qsizetype taille = 0;
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const scheduling::Ligne_Plan &l = lignes.at(i).ligne;
         if (l.qte == 0)
             continue;
         const auto it = nomenclatures.constFind(Cle_Nomenclature(l.codArt, l.varNom));
-        if (it == nomenclatures.cend())
+        if (it != nomenclatures.cend()) {
+            liens[i] = &*it;
+            taille += it->size();
+        }
+    }
+    QList<Besoin_Composant> besoins;
+    besoins.reserve(taille);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        if (!liens.at(i))
             continue;
-        for (const stock::Lien &lien : *it)
+        const scheduling::Ligne_Plan &l = lignes.at(i).ligne;
+        for (const stock::Lien &lien : *liens.at(i))
             if (stock::Lien_Valide(lien, jour))
                 besoins.append({lien.fils, l.qte * lien.qteUni, l.compteur, l.prior, l.numaff, l.affNumlig, l.niv});
     }
@@ -217,7 +228,7 @@ QList<Besoin_Composant> Besoins_Composants(const QList<scheduling::Ligne_A_Plani
     QList<Besoin_Composant> tries;
     tries.reserve(besoins.size());
     for (const auto &o : ordre)
-        tries.append(besoins.at(o.second));
+        tries.append(std::move(besoins[o.second]));
     return tries;
 }
 

@@ -21,23 +21,11 @@ void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes)
         QStringLiteral("TPLA_DETAIL_VARNOM"), QStringLiteral("TPLA_DETAIL_VARGAM"),  QStringLiteral("TPLA_DETAIL_CODSEC"),
         QStringLiteral("TPLA_DETAIL_DATE"),   QStringLiteral("TPLA_DETAIL_DUREE"),   QStringLiteral("TPLA_DETAIL_FRACDEB"),
         QStringLiteral("TPLA_DETAIL_FRACFIN")};
-    // A batch of rows in bound values at a time: a large plan's rows, all converted at
-    // once, grew the heap by several times the run's own data only to hand it back to the
-    // system, and the next run paid again for every page.
-    constexpr qsizetype Par_Lot = 1000;
-    db::Transaction ecriture(plan);
-    QList<db::Values> valeurs;
-    valeurs.reserve(std::min(Par_Lot, lignes.size()));
-    for (qsizetype debut = 0; debut < lignes.size(); debut += Par_Lot) {
-        valeurs.clear();
-        for (qsizetype i = debut; i < std::min(debut + Par_Lot, lignes.size()); ++i) {
-            const Ligne_Detail &l = lignes.at(i);
-            valeurs.append({l.numLig, l.codArt, l.numAff, l.varNom, l.varGam, l.codSec, l.date, l.duree, l.fracDeb,
-                            l.fracFin});
-        }
-        plan.insertRows(QStringLiteral("TPLA_DETAIL"), champs, valeurs);
-    }
-    ecriture.commit();
+    // Converted as they go in: a large plan's rows are never all held in bound values.
+    plan.insertRows(QStringLiteral("TPLA_DETAIL"), champs, lignes.size(), [&](qsizetype i) -> db::Values {
+        const Ligne_Detail &l = lignes.at(i);
+        return {l.numLig, l.codArt, l.numAff, l.varNom, l.varGam, l.codSec, l.date, l.duree, l.fracDeb, l.fracFin};
+    });
 }
 
 // --- Load analysis

@@ -228,27 +228,32 @@ QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool n
                                        "FROM TPLA ORDER BY TPLA_PRIOR, TPLA_Niv%2, TPLA_COMPTEUR")
                             .arg(lus.join(QStringLiteral(", ")), niveauDecroissant ? QStringLiteral(" DESC") : QString());
     QList<Ligne_A_Planifier> lignes;
+    // Sized from the count: a large plan's list is not moved at every doubling.
+    lignes.reserve(Compte_Lignes(plan));
     db::Query q = plan.query(sql);
+    db::Value v[8]; // the columns of lus, in its order
     while (q.next()) {
-        Ligne_A_Planifier l;
+        // The fields that may be Null, each converted once.
+        for (int c = 0; c < 8; ++c)
+            v[c] = q.value(c);
+        Ligne_A_Planifier &l = lignes.emplace_back();
         Ligne_Plan &p = l.ligne;
-        p.codArt = q.value(0).toString();
-        p.varNom = q.value(1).toString();
-        p.varGam = q.value(2).toString();
-        p.numaff = q.value(3).toString();
-        p.qte = q.value(4).toDouble();
-        p.datLivr = q.value(5).toDate();
-        p.delaiComp = q.value(6).toDouble();
-        p.niv = int(q.value(7).toLong());
+        p.codArt = v[0].toString();
+        p.varNom = v[1].toString();
+        p.varGam = v[2].toString();
+        p.numaff = v[3].toString();
+        p.qte = v[4].toDouble();
+        p.datLivr = v[5].toDate();
+        p.delaiComp = v[6].toDouble();
+        p.niv = int(v[7].toLong());
         p.compteur = q.value(8).toLong();
         p.affNumlig = q.value(9).toLong();
         p.debPrev = q.value(10).toDate();
         p.finPrev = q.value(11).toDate();
         p.prior = int(q.value(12).toLong());
-        for (int c = 0; c < lus.size(); ++c)
-            if (q.value(c).isNull())
+        for (int c = 0; c < 8; ++c)
+            if (v[c].isNull())
                 l.champsNuls.append(lus.at(c));
-        lignes.append(l);
     }
     return lignes;
 }

@@ -79,6 +79,8 @@ private slots:
     void fieldTypeChanged_data();
     void fieldTypeChanged();
     void statementForManyRows();
+    void rowsHandedOneByOne_data();
+    void rowsHandedOneByOne();
     void queryInSlices_data();
     void queryInSlices();
     void numberedParameters_data();
@@ -691,6 +693,57 @@ void tst_database::statementForManyRows()
     QCOMPARE(base.execute(sql, {2, "B"}), 1);
     QCOMPARE(base.executeRows(sql, {{0, "C"}}), QList<int>{1});
     QCOMPARE(nums(), (QList<qint64>{112, 104, 103}));
+}
+
+// Rows handed one at a time go in in their order, across batches, and a failing row
+// leaves none of them, in a transaction of the caller as in their own.
+void tst_database::rowsHandedOneByOne_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("duplicate"); // the row given the first row's number; -1: none
+    QTest::addColumn<bool>("inCaller");
+    QTest::newRow("none") << 0 << -1 << false;
+    QTest::newRow("one") << 1 << -1 << false;
+    QTest::newRow("three batches") << 2500 << -1 << false;
+    QTest::newRow("in the caller's transaction") << 2500 << -1 << true;
+    QTest::newRow("failure in the third batch") << 2500 << 2100 << false;
+    QTest::newRow("failure, caller's transaction") << 2500 << 2100 << true;
+}
+
+void tst_database::rowsHandedOneByOne()
+{
+    QFETCH(int, rows);
+    QFETCH(int, duplicate);
+    QFETCH(bool, inCaller);
+    Database base = created();
+    const auto row = [&](qsizetype i) -> Values {
+        return {QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')), i == duplicate ? 0 : int(i)};
+    };
+    const auto insert = [&] { base.insertRows("TART", {"TART_CODE", "TART_NUM"}, rows, row); };
+    if (inCaller) {
+        Transaction work(base);
+        base.execute("INSERT INTO TART (TART_CODE, TART_NUM) VALUES ('AVANT', -1)");
+        if (duplicate < 0)
+            insert();
+        else
+            QCOMPARE(errorOf(insert), err::DuplicateKey);
+        work.commit();
+        QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART WHERE TART_CODE = 'AVANT'").toLong(), 1);
+    } else if (duplicate < 0) {
+        insert();
+    } else {
+        QCOMPARE(errorOf(insert), err::DuplicateKey);
+    }
+    const int kept = duplicate < 0 ? rows : 0;
+    QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART WHERE TART_NUM >= 0").toLong(), kept);
+    Query q = base.query(
+        QStringLiteral("SELECT TART_CODE, TART_NUM FROM TART WHERE TART_NUM >= 0 ORDER BY %1").arg(db::sql::rowId()));
+    for (int i = 0; i < kept; ++i) {
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), row(i).at(0).toString());
+        QCOMPARE(q.value(1).toLong(), i);
+    }
+    QVERIFY(!q.next());
 }
 
 // A long list of codes is read in slices the engine takes, each row once, whatever

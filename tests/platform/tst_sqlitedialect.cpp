@@ -7,6 +7,8 @@
 
 using namespace db;
 
+Q_DECLARE_METATYPE(db::Value)
+
 Q_DECLARE_METATYPE(db::FieldType)
 
 class tst_sqlitedialect : public QObject {
@@ -21,6 +23,8 @@ private slots:
     void textWidthCheck();
     void textOrder_data();
     void textOrder();
+    void storedDays_data();
+    void storedDays();
 };
 
 void tst_sqlitedialect::typeNamesReadBack_data()
@@ -117,6 +121,9 @@ void tst_sqlitedialect::textOrder_data()
     QTest::newRow("œ is oe") << "Œuf" << "oeufs" << -1;
     QTest::newRow("œ after oe") << "œuf" << "OEUF" << 1;
     QTest::newRow("ß is ss") << "straße" << "strasst" << -1;
+    QTest::newRow("ASCII prefix, accent after") << "ab" << "abé" << -1;
+    QTest::newRow("accent after ASCII tie") << "abé" << "ABE" << 1;
+    QTest::newRow("letters after ASCII") << "xyé" << "XYF" << -1;
 }
 
 void tst_sqlitedialect::textOrder()
@@ -127,6 +134,28 @@ void tst_sqlitedialect::textOrder()
     const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
     QCOMPARE(sign(sqlite::compareText(a, b)), order);
     QCOMPARE(sign(sqlite::compareText(b, a)), -order);
+}
+
+// A date field's stored text: a day read as a day, a moment as a moment, anything else
+// kept as the text it is.
+void tst_sqlitedialect::storedDays_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<Value>("expected");
+    QTest::newRow("day") << "2026-12-13" << Value(QDate(2026, 12, 13));
+    QTest::newRow("leap day") << "2024-02-29" << Value(QDate(2024, 2, 29));
+    QTest::newRow("no such day") << "2026-02-30" << Value(QStringLiteral("2026-02-30"));
+    QTest::newRow("not digits") << "2026-1x-13" << Value(QStringLiteral("2026-1x-13"));
+    QTest::newRow("moment") << "2026-12-13 08:30:00" << Value(QDateTime(QDate(2026, 12, 13), QTime(8, 30)));
+}
+
+void tst_sqlitedialect::storedDays()
+{
+    QFETCH(QString, stored);
+    QFETCH(Value, expected);
+    const Value read = sqlite::fromStored(stored, FieldType::Date);
+    QCOMPARE(read.kind(), expected.kind());
+    QVERIFY(read == expected);
 }
 
 QTEST_GUILESS_MAIN(tst_sqlitedialect)
