@@ -84,7 +84,7 @@ double lance(int n, int &premier)
     options.aujourdhui = QDate(2026, 6, 1);
     options.reservManu = true; // the purchase requests are a run of their own, once per launch
     const requirements::Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
-                                              {}};
+                                              {}, {}};
     QElapsedTimer timer;
     timer.start();
     const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, options);

@@ -36,7 +36,7 @@ rpt::Template benchTemplate(const QString &location)
     rpt::Template t;
     t.tables = {{QStringLiteral("R_BENCH"), location,
                  {QStringLiteral("NumOF"), QStringLiteral("CodArt"), QStringLiteral("Libelle"), QStringLiteral("Qte"),
-                  QStringLiteral("DebPrev")}}};
+                  QStringLiteral("DebPrev")}, {}}};
     t.formulas = {{QStringLiteral("TITRE"), QStringLiteral("'Liste de contrôle'")}};
     t.selection = QStringLiteral("{R_BENCH.DebPrev} >= Date (1900,01,01) and {R_BENCH.DebPrev} <= Date (2100,12,12)");
     auto field = [](const QString &name, double x, double w, const QString &formula, int decimals = -1) {

@@ -193,7 +193,7 @@ QList<Ligne_Matiere> FORFA::lignesMatiere() const
         lignes.append({id > 0 ? id : 0, CTX_OFA_NumOF->text(), g->text(col_mat::CodArt, r).trimmed(),
                        g->text(col_mat::Poste, r).trimmed(), g->cell(col_mat::Qte, r).toDouble(),
                        g->cell(col_mat::QteRes, r).toDouble(), g->cell(col_mat::QteOut, r).toDouble(),
-                       g->cell(col_mat::QteCons, r).toDouble()});
+                       g->cell(col_mat::QteCons, r).toDouble(), {}});
     }
     return lignes;
 }

@@ -36,7 +36,7 @@ const QString Colonnes_Ligne = QStringLiteral(
 Ligne_Matiere Ligne_Lue(const db::Query &q)
 {
     Ligne_Matiere l{q.value(0).toLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toDouble(),   q.value(5).toDouble(),  q.value(6).toDouble(),  q.value(7).toDouble()};
+                    q.value(4).toDouble(),   q.value(5).toDouble(),  q.value(6).toDouble(),  q.value(7).toDouble(), {}};
     l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons};
     return l;
 }

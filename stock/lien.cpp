@@ -11,7 +11,7 @@ QList<Lien> Liens_Nomenclature(const db::Database &stock, const QString &pere, c
     QList<Lien> liens;
     while (q.next())
         liens.append({q.value(0).toString(), q.value(1).isNull() ? 0.0 : q.value(1).toDouble(), q.value(2).toString(),
-                      q.value(3).toDate(), q.value(4).toDate()});
+                      q.value(3).toDate(), q.value(4).toDate(), {}});
     return liens;
 }
 

@@ -17,7 +17,7 @@ class tst_reportsource : public QObject {
     rpt::Template modele(const QString &table, const QString &selection) const
     {
         rpt::Template t;
-        t.tables = {{table, m_base, {QStringLiteral("NumOF"), QStringLiteral("Debut"), QStringLiteral("Imput")}}};
+        t.tables = {{table, m_base, {QStringLiteral("NumOF"), QStringLiteral("Debut"), QStringLiteral("Imput")}, {}}};
         t.selection = selection;
         return t;
     }

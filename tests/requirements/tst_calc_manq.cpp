@@ -163,7 +163,7 @@ private slots:
     void besoins()
     {
         QFETCH(QString, pere);
-        for (const QString &c : {"C-DEB", "C-FIN", "C-AVANT", "C-APRES", "C-ACH", "C-IND", "C'Q"})
+        for (const char *c : {"C-DEB", "C-FIN", "C-AVANT", "C-APRES", "C-ACH", "C-IND", "C'Q"})
             f().article(c, 0);
         f().article("C-STT", 0, {{"TARTI_TYPE", "F"}, {"TARTI_SOUS_TYPE", "STT"}});
         f().article("C-FAB", 0, {{"TARTI_TYPE", "F"}, {"TARTI_SOUS_TYPE", "FAB"}});
