@@ -590,21 +590,30 @@ Value Database::scalar(const QString &sql, const Values &params) const
     return v;
 }
 
-void Database::insertRows(const QString &table, const QStringList &fields, const QList<Values> &rows) const
+namespace {
+
+// The insert of one row of the fields into the table, its values bound in order.
+QString insertStatement(const QString &qualifiedTable, const QStringList &fields)
 {
-    if (rows.isEmpty())
-        return;
     QStringList columns;
     QStringList marks;
     for (const QString &f : fields) {
         columns << sqlite::quoteId(f);
         marks << QStringLiteral("?");
     }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(qualifiedTable, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+void Database::insertRows(const QString &table, const QStringList &fields, const QList<Values> &rows) const
+{
+    if (rows.isEmpty())
+        return;
     Transaction work(*this);
     onFile(path(), [&] {
-        StatementCache::Lease lease = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(qualified(table), columns.join(QStringLiteral(", ")),
-                                                         marks.join(QStringLiteral(", "))));
+        StatementCache::Lease lease = statement(insertStatement(qualified(table), fields));
         sqlite::runMany(lease.query(), rows);
     });
     work.commit();
@@ -615,18 +624,10 @@ void Database::insertRows(const QString &table, const QStringList &fields, qsize
 {
     if (count == 0)
         return;
-    QStringList columns;
-    QStringList marks;
-    for (const QString &f : fields) {
-        columns << sqlite::quoteId(f);
-        marks << QStringLiteral("?");
-    }
     constexpr qsizetype Batch = 1000;
     Transaction work(*this);
     onFile(path(), [&] {
-        StatementCache::Lease lease = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(qualified(table), columns.join(QStringLiteral(", ")),
-                                                         marks.join(QStringLiteral(", "))));
+        StatementCache::Lease lease = statement(insertStatement(qualified(table), fields));
         QList<Values> batch;
         batch.reserve(std::min(Batch, count));
         for (qsizetype first = 0; first < count; first += Batch) {

@@ -42,6 +42,16 @@ class tst_fdifcons : public QObject {
         QApplication::sendEvent(champ, &depart);
     }
 
+    // The common data base configured, holding job A0001.
+    void communeAvecAffaire()
+    {
+        const QFileInfo commune(f().family().communePath);
+        f().insert(commune.filePath(), "TAFS", fixture::Champs{{"TAFS_NUMAFF", "A0001"}, {"TAFS_CODCLI", "C1"}});
+        shell::Chemins.Chemin_Commune = commune.absolutePath() + u'/';
+        shell::Chemins.Fichier_Commune = commune.fileName();
+        shell::Bases.Base_Commune = db::Database::open(commune.filePath());
+    }
+
 private slots:
     void init()
     {
@@ -114,11 +124,7 @@ private slots:
 
     void listeDesAffaires()
     {
-        const QFileInfo commune(f().family().communePath);
-        f().insert(commune.filePath(), "TAFS", fixture::Champs{{"TAFS_NUMAFF", "A0001"}, {"TAFS_CODCLI", "C1"}});
-        shell::Chemins.Chemin_Commune = commune.absolutePath() + u'/';
-        shell::Chemins.Fichier_Commune = commune.fileName();
-        shell::Bases.Base_Commune = db::Database::open(commune.filePath());
+        communeAvecAffaire();
         w = std::make_unique<FDIFCONS>();
         QVERIFY(!w->DBC_NumAFS->isHidden());
         QCOMPARE(w->DBC_NumAFS->count(), 1);
@@ -140,11 +146,7 @@ private slots:
     {
         QFETCH(bool, cocheAvant);
         QFETCH(bool, cocheApres);
-        const QFileInfo commune(f().family().communePath);
-        f().insert(commune.filePath(), "TAFS", fixture::Champs{{"TAFS_NUMAFF", "A0001"}, {"TAFS_CODCLI", "C1"}});
-        shell::Chemins.Chemin_Commune = commune.absolutePath() + u'/';
-        shell::Chemins.Fichier_Commune = commune.fileName();
-        shell::Bases.Base_Commune = db::Database::open(commune.filePath());
+        communeAvecAffaire();
         w = std::make_unique<FDIFCONS>();
         w->CHK_OFNonCloture->setChecked(cocheAvant);
         w->DBC_NumAFS->setCurrentIndex(0);
