@@ -7,6 +7,7 @@
 #include "orders/destockage.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
+#include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
 
 #include <QFrame>
@@ -18,6 +19,14 @@ void FORFA::Destocker()
 {
     if (m_destockage || m_cloture || !Cmd_Destocker->isEnabled())
         return;
+    // Its confirmation shows the order again as stored: what was typed and not saved would
+    // go unseen.
+    if (shell::Saisie_Modifiee(this)) {
+        ui::prompts().beep();
+        Cmd_Annul->setFocus();
+        ui::msg(shell::TRAD(QStringLiteral("Enregistrez ou Annulez d'abord vos modifications.")));
+        return;
+    }
     DBG_MATS->commitEditor();
     QList<Proposition_Destockage> propositions;
     try {

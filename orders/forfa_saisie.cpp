@@ -98,8 +98,9 @@ QWidget *FORFA::construireFiche()
     CTX_OFA_Date = forms::Champ_Date(page, QStringLiteral("CTX_OFA_Date"), QStringLiteral("Date "));
     CTX_OFA_Date->setMaxLength(10);
     CTX_OFA_CodArt = forms::Champ(page, QStringLiteral("CTX_OFA_CodArt"), 20);
+    // Shown only, never typed in: the article's description and unit look locked.
     CTX_LIBART = forms::Champ(page, QStringLiteral("CTX_LIBART"));
-    CTX_LIBART->setReadOnly(true);
+    verrouille(CTX_LIBART);
     CTX_LIBART->setFocusPolicy(Qt::NoFocus);
     CTX_OFA_VarGam = champ("CTX_OFA_VarGam", 2);
     CTX_OFA_VARNOM = champ("CTX_OFA_VARNOM", 2);
@@ -107,7 +108,7 @@ QWidget *FORFA::construireFiche()
     CTX_OFA_Qte = forms::Champ(page, QStringLiteral("CTX_OFA_Qte"));
     forms::Champ_Nombre(CTX_OFA_Qte, true);
     CTX_Unite = forms::Champ(page, QStringLiteral("CTX_Unite"));
-    CTX_Unite->setReadOnly(true);
+    verrouille(CTX_Unite);
     CTX_Unite->setFocusPolicy(Qt::NoFocus);
     CTX_OFA_DatDispoMat = champ("CTX_OFA_DatDispoMat", 10);
     CTX_OFA_DebPrev = forms::Champ_Date(page, QStringLiteral("CTX_OFA_DebPrev"), QStringLiteral("Début de fabrication prévue le"));
@@ -598,6 +599,14 @@ void FORFA::Actualiser()
     if (OF_En_Creation) {
         ui::prompts().beep();
         Affiche_Boutons(short(SST_Onglet->currentIndex()));
+        return;
+    }
+    // The refresh reads the order again over what was typed: refused, as the add is, while
+    // an entry waits to be saved or cancelled.
+    if (shell::Saisie_Modifiee(this)) {
+        ui::prompts().beep();
+        Cmd_Annul->setFocus();
+        ui::msg(TRAD(QStringLiteral("Enregistrez ou Annulez d'abord vos modifications.")));
         return;
     }
     try {

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <QTest>
 
@@ -434,6 +435,45 @@ private slots:
         const QString pdf = f().programDir() + "IMPOF.pdf";
         QCOMPARE(rpt::exportPdf(t, pdf), 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // Instructions on several lines print as one block: every line starts where the first
+    // one does, right of their caption, not at the page's margin.
+    void instructionsAlignees_data()
+    {
+        QTest::addColumn<QString>("saut");
+        QTest::newRow("line feed") << "\n";
+        QTest::newRow("carriage return, line feed") << "\r\n";
+    }
+    void instructionsAlignees()
+    {
+        QFETCH(QString, saut);
+        f().execute(plan(), "UPDATE TOFA SET TOFA_Instr = ?", {QStringLiteral("Percer avant montage") + saut +
+                                                               QStringLiteral("Souder côté intérieur")});
+        QVERIFY(Prepa_TMP(m_bases, OF, 1));
+        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt");
+        for (rpt::Table &table : t.tables)
+            table.location = table.name == QLatin1String("TSEC") ? plan() : m_bases.locale.path();
+        const QString pdf = f().programDir() + "IMPOF.pdf";
+        QCOMPARE(rpt::exportPdf(t, pdf), 1);
+        QProcess outil;
+        outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(outil.waitForFinished());
+        // The left edge and top of each word, by its text.
+        QHash<QString, QPointF> mots;
+        const QRegularExpression mot(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        for (const QRegularExpressionMatch &m : mot.globalMatch(QString::fromUtf8(outil.readAllStandardOutput())))
+            mots.insert(m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+        for (const char *attendu : {"Instructions", "Percer", "Souder"})
+            QVERIFY2(mots.contains(QString::fromUtf8(attendu)), attendu);
+        const QPointF legende = mots.value(QStringLiteral("Instructions"));
+        const QPointF premiere = mots.value(QStringLiteral("Percer"));
+        const QPointF seconde = mots.value(QStringLiteral("Souder"));
+        QVERIFY(premiere.x() > legende.x() + 20);
+        QVERIFY(qAbs(premiere.y() - legende.y()) < 1);
+        QVERIFY(seconde.y() > premiere.y() + 1);
+        QVERIFY2(qAbs(seconde.x() - premiere.x()) < 0.5,
+                 qPrintable(QStringLiteral("%1 / %2").arg(seconde.x()).arg(premiere.x())));
     }
 };
 

@@ -706,6 +706,112 @@ private slots:
         QVERIFY(w->Lbl_Instr->isVisible());
     }
 
+    // The article's description and unit are shown, never typed in: locked, with the look
+    // of the window's other locked fields, for an existing order as for a new one.
+    void descriptionVerrouillee_data()
+    {
+        QTest::addColumn<bool>("creation");
+        QTest::newRow("existing order") << false;
+        QTest::newRow("new order") << true;
+    }
+    void descriptionVerrouillee()
+    {
+        QFETCH(bool, creation);
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        ouvre();
+        w->Ouvre_Fiche(1);
+        if (creation) {
+            w->Ajouter();
+            QTest::keyClicks(w->CTX_OFA_CodArt, QStringLiteral("P"));
+            w->CTX_OFA_VarGam->setFocus();
+        }
+        QVERIFY(!w->CTX_LIBART->text().isEmpty());
+        const QColor verrouille = w->CTX_OFA_NumOF->palette().color(QPalette::Base);
+        for (QLineEdit *champ : {w->CTX_LIBART, w->CTX_Unite}) {
+            QVERIFY(champ->isReadOnly());
+            QCOMPARE(champ->palette().color(QPalette::Base), verrouille);
+            const QString avant = champ->text();
+            QTest::mouseClick(champ, Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
+            QCOMPARE(champ->text(), avant);
+        }
+        QVERIFY(w->CTX_OFA_Date->palette().color(QPalette::Base) != verrouille);
+    }
+
+    // Instructions typed, their panel closed, then stray keys and clicks on the record tab:
+    // what was typed is kept or the action refused with a message, never dropped, and the
+    // next F10 writes it.
+    void instructionsGardees_data()
+    {
+        QTest::addColumn<bool>("parEchap");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("attendus");
+        const QStringList modifs{QStringLiteral("Enregistrez ou Annulez d'abord vos modifications.")};
+        for (bool echap : {false, true}) {
+            const char *fermeture = echap ? "Esc, " : "button, ";
+            QTest::addRow("%skeys in the order number", fermeture) << echap << "frappe" << QStringList{};
+            QTest::addRow("%sclicks", fermeture) << echap << "clics" << QStringList{};
+            QTest::addRow("%srefresh", fermeture) << echap << "actualiser" << modifs;
+            QTest::addRow("%slist tab", fermeture) << echap << "onglet"
+                                                   << QStringList{"Enregistrez ou Annulez d'abord votre saisie."};
+            QTest::addRow("%sF8", fermeture) << echap << "F8" << modifs;
+        }
+    }
+    void instructionsGardees()
+    {
+        QFETCH(bool, parEchap);
+        QFETCH(QString, action);
+        QFETCH(QStringList, attendus);
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        const QString plan = f().family().planPath;
+        f().execute(plan, QStringLiteral("UPDATE TOFA SET TOFA_Date = '2024-03-01'"));
+        ouvre();
+        w->Ouvre_Fiche(1);
+        QTest::mouseClick(w->Cmd_SaiInstr, Qt::LeftButton);
+        QTest::keyClicks(w->CTX_OFA_Instr, QStringLiteral("Percer avant montage"));
+        QTest::keyClick(w->CTX_OFA_Instr, Qt::Key_Return);
+        QTest::keyClicks(w->CTX_OFA_Instr, QStringLiteral("Souder"));
+        const QString texte = QStringLiteral("Percer avant montage\nSouder");
+        if (parEchap)
+            QTest::keyClick(w->CTX_OFA_Instr, Qt::Key_Escape);
+        else
+            QTest::mouseClick(w->Cmd_FermerInstr, Qt::LeftButton);
+        QVERIFY(!w->Frm_Instr->isVisible());
+        w->CTX_OFA_NumOF->setFocus();
+        if (action == QLatin1String("frappe")) {
+            QTest::keyClicks(w->CTX_OFA_NumOF, QStringLiteral("000002"));
+            for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down,
+                              Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Return})
+                QTest::keyClick(QApplication::focusWidget(), k);
+        } else if (action == QLatin1String("clics")) {
+            for (QWidget *cible : std::initializer_list<QWidget *>{w->CTX_LIBART, w->CTX_OFA_NumOF, w->Lbl_Instr,
+                                                                    w->CTX_OFA_QteReel, w->CTL_EtatCloture})
+                QTest::mouseClick(cible, Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+        } else if (action == QLatin1String("actualiser")) {
+            QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+        } else if (action == QLatin1String("onglet")) {
+            w->SST_Onglet->setCurrentIndex(0);
+            w->SST_Onglet->setCurrentIndex(1);
+        } else {
+            QTest::keyClick(w, Qt::Key_F8);
+        }
+        QCOMPARE(messages(), attendus);
+        QCOMPARE(w->SST_Onglet->currentIndex(), 1);
+        QCOMPARE(w->CTX_OFA_Instr->toPlainText(), texte);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        QCOMPARE(messages(), attendus);
+        QCOMPARE(f().open(plan).scalar(QStringLiteral("SELECT TOFA_Instr FROM TOFA WHERE TOFA_NumOF = '000001'"))
+                     .toString(),
+                 texte);
+        QTest::mouseClick(w->Cmd_SaiInstr, Qt::LeftButton);
+        QCOMPARE(w->CTX_OFA_Instr->toPlainText(), texte);
+    }
+
     // A code composed elsewhere is taken by a field open to entry, never by a locked one.
     void codeCompose()
     {

@@ -387,6 +387,26 @@ private slots:
         QCOMPARE(nombre(col_mat::QteOut, 1), 10.0);
     }
 
+    // The order's fields typed and not saved: the issue preparation, which shows the order
+    // again as stored, waits for their save or cancel.
+    void destockageApresSaisie()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        w->CTX_OFA_IMPUT->setFocus();
+        QTest::keyClicks(w->CTX_OFA_IMPUT, QStringLiteral("STOCK"));
+        w->Destocker();
+        QVERIFY(!w->modeDestockage());
+        QCOMPARE(messages(), QStringList{"Enregistrez ou Annulez d'abord vos modifications."});
+        QCOMPARE(w->CTX_OFA_IMPUT->text(), QStringLiteral("STOCK"));
+        QVERIFY(w->Enregistrer());
+        w->Destocker();
+        QVERIFY(w->modeDestockage());
+        QCOMPARE(messages().size(), 1);
+    }
+
     // Stock short on an article that may not go below zero: issued what there is, the
     // rest still reserved, the order not marked.
     void destockageCoupe()
