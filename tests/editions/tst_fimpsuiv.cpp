@@ -8,6 +8,7 @@
 #include "forms/f_calendar.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
+#include "support/pdfpage.h"
 #include "support/runstate.h"
 #include "support/stocksession.h"
 #include "tools/f_rpt.h"
@@ -214,6 +215,40 @@ private slots:
         w->Imprimer(1);
         QCOMPARE(m_impressions, 1);
         QCOMPARE(imprimes(), attendu);
+    }
+
+    // Instructions of several lines print whole, each line under the first, right of their
+    // caption, and push the step headings down.
+    void instructions_data()
+    {
+        QTest::addColumn<QString>("saut");
+        QTest::newRow("line feed") << "\n";
+        QTest::newRow("carriage return, line feed") << "\r\n";
+    }
+    void instructions()
+    {
+        QFETCH(QString, saut);
+        f().execute(plan(), "UPDATE TOFA SET TOFA_Instr = ? WHERE TOFA_NumOF = '000001'",
+                    {QStringList{"Percer avant montage", "Souder côté intérieur", "Contrôler étanchéité"}.join(saut)});
+        commune();
+        w = std::make_unique<FIMPSUIV>();
+        w->CTX_DATDEB->setText(QStringLiteral("04/03/2024"));
+        w->CTX_DATFIN->setText(QStringLiteral("10/03/2024"));
+        prompts().answer(ui::Answer::Yes);
+        w->Imprimer(1);
+        QCOMPARE(imprimes(), QStringList{"000001"});
+        const QList<fixture::PdfWord> mots = fixture::pdfWords(pdf());
+        const fixture::PdfWord legende = fixture::pdfWord(mots, QStringLiteral("Instructions"));
+        const fixture::PdfWord premiere = fixture::pdfWord(mots, QStringLiteral("Percer"));
+        const fixture::PdfWord troisieme = fixture::pdfWord(mots, QStringLiteral("Contrôler"));
+        const fixture::PdfWord entete = fixture::pdfWord(mots, QStringLiteral("Opération"));
+        QVERIFY(!legende.text.isEmpty() && !premiere.text.isEmpty() && !troisieme.text.isEmpty());
+        QVERIFY(premiere.box.left() > legende.box.right());
+        QVERIFY(qAbs(premiere.box.top() - legende.box.top()) < 1);
+        QVERIFY(qAbs(troisieme.box.left() - premiere.box.left()) < 0.5);
+        QVERIFY(troisieme.box.top() > premiere.box.bottom());
+        QVERIFY(entete.box.top() > troisieme.box.bottom());
+        QVERIFY(fixture::drawnWhole(fixture::pdfPageImage(pdf(), troisieme.page), troisieme.box));
     }
 
     void sansModele()
