@@ -41,52 +41,38 @@ using shell::TRAD;
 
 namespace {
 
-// An editable list of several columns whose text is the first column of the row chosen.
+// An editable list whose text is the first column of the row chosen.
 QComboBox *Combo_Htps(QWidget *parent, const QString &nom, const QStringList &titres)
 {
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(nom);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox *combo = nullptr;
+    if (titres.size() > 1) {
+        combo = forms::Liste_Colonnes(parent, nom, titres, 420);
+    } else {
+        combo = new QComboBox(parent);
+        combo->setObjectName(nom);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        auto *modele = new QStandardItemModel(0, int(titres.size()), combo);
+        modele->setHorizontalHeaderLabels(titres);
+        combo->setModel(modele);
+        // A line of one column opens on its start, however long it is.
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                         [combo] { combo->lineEdit()->setCursorPosition(0); });
+    }
     // The width comes from the layout, not from the rows: a long job line never squeezes
     // its neighbours, an empty list is as wide as a filled one.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(20);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *modele = new QStandardItemModel(0, int(titres.size()), combo);
-    modele->setHorizontalHeaderLabels(titres);
-    combo->setModel(modele);
-    if (titres.size() > 1) {
-        auto *vue = new QTreeView(combo);
-        vue->setRootIsDecorated(false);
-        vue->setItemsExpandable(false);
-        vue->setAllColumnsShowFocus(true);
-        vue->header()->setStretchLastSection(true);
-        combo->setView(vue);
-        vue->setMinimumWidth(420);
-    } else {
-        // A line of one column opens on its start, however long it is.
-        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
-                         [combo] { combo->lineEdit()->setCursorPosition(0); });
-    }
     return combo;
 }
 
 void Remplit_Combo_Htps(QComboBox *combo, const QList<QStringList> &lignes)
 {
-    auto *modele = static_cast<QStandardItemModel *>(combo->model());
-    modele->removeRows(0, modele->rowCount());
-    for (const QStringList &l : lignes) {
-        QList<QStandardItem *> rangee;
-        for (const QString &t : l)
-            rangee << new QStandardItem(t);
-        modele->appendRow(rangee);
-    }
-    combo->setCurrentIndex(-1);
-    combo->clearEditText();
+    forms::Remplit_Liste_Colonnes(combo, lignes);
     // The drop-down of a one-column list is as wide as its longest line: a job's line
     // (number, customer, label) is read whole, not cut in its middle.
-    if (modele->columnCount() == 1) {
+    if (combo->model()->columnCount() == 1) {
         QAbstractItemView *vue = combo->view();
         vue->setMinimumWidth(vue->sizeHintForColumn(0) + vue->verticalScrollBar()->sizeHint().width()
                              + 2 * vue->frameWidth() + 8);
