@@ -320,14 +320,20 @@ void FORFA::Bascule_Agrandi()
     shell::Bascule_Agrandi(this);
 }
 
+bool FORFA::saisieEnAttente(bool creationComprise)
+{
+    if (!shell::Saisie_Modifiee(this) && !(creationComprise && OF_En_Creation))
+        return false;
+    ui::prompts().beep();
+    Cmd_Annul->setFocus();
+    ui::msg(TRAD(QStringLiteral("Enregistrez ou Annulez d'abord vos modifications.")));
+    return true;
+}
+
 void FORFA::Quitter()
 {
-    if (shell::Saisie_Modifiee(this) || OF_En_Creation) {
-        ui::prompts().beep();
-        Cmd_Annul->setFocus();
-        ui::msg(TRAD(QStringLiteral("Enregistrez ou Annulez d'abord vos modifications.")));
+    if (saisieEnAttente(true))
         return;
-    }
     shell::Libere_Listes(this);
     close();
 }

@@ -205,6 +205,9 @@ private:
     bool impressionPermise() const;                 // ... whether the order shown may print
     void etatImpression();                          // ... shown and enabled accordingly
     void chargeParametres();
+    // Whether an entry waits to be saved or cancelled (and the order being created, when
+    // that counts too): then a beep, the focus on "Annuler" and the message; true: refused.
+    bool saisieEnAttente(bool creationComprise = false);
     void appliquerDroits();
     void connecter();
     void connecterListe();

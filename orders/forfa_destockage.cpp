@@ -21,12 +21,8 @@ void FORFA::Destocker()
         return;
     // Its confirmation shows the order again as stored: what was typed and not saved would
     // go unseen.
-    if (shell::Saisie_Modifiee(this)) {
-        ui::prompts().beep();
-        Cmd_Annul->setFocus();
-        ui::msg(shell::TRAD(QStringLiteral("Enregistrez ou Annulez d'abord vos modifications.")));
+    if (saisieEnAttente())
         return;
-    }
     DBG_MATS->commitEditor();
     QList<Proposition_Destockage> propositions;
     try {

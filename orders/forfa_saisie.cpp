@@ -440,12 +440,8 @@ void FORFA::Ajouter()
             Affiche_Boutons(short(SST_Onglet->currentIndex()));
             return;
         }
-        if (shell::Saisie_Modifiee(this)) {
-            ui::prompts().beep();
-            Cmd_Annul->setFocus();
-            ui::msg(TRAD(QStringLiteral("Enregistrez ou Annulez d'abord vos modifications.")));
+        if (saisieEnAttente())
             return;
-        }
         Frm_Instr->hide();
         montreFiche(Nouvelle_Fiche_OF(QDate::currentDate()));
         CTX_LIBART->clear();
@@ -603,12 +599,8 @@ void FORFA::Actualiser()
     }
     // The refresh reads the order again over what was typed: refused, as the add is, while
     // an entry waits to be saved or cancelled.
-    if (shell::Saisie_Modifiee(this)) {
-        ui::prompts().beep();
-        Cmd_Annul->setFocus();
-        ui::msg(TRAD(QStringLiteral("Enregistrez ou Annulez d'abord vos modifications.")));
+    if (saisieEnAttente())
         return;
-    }
     try {
         const bool fiche = SST_Onglet->currentIndex() == onglet::Fiche;
         repositionne(fiche ? CTX_OFA_NumOF->text() : numeroCourant());
