@@ -28,9 +28,10 @@ QString Value::toText(int decimals) const
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
         QString text = locale.toString(number(), 'f', decimals >= 0 ? decimals : 6);
         const QString point = locale.decimalPoint();
+        const QString zero = locale.zeroDigit();
         if (decimals < 0 && text.contains(point)) {
-            while (text.endsWith(locale.zeroDigit()))
-                text.chop(1);
+            while (text.endsWith(zero))
+                text.chop(zero.size());
             if (text.endsWith(point))
                 text.chop(point.size());
         }
@@ -38,7 +39,7 @@ QString Value::toText(int decimals) const
         const QString minus = locale.negativeSign();
         if (text.startsWith(minus)
             && std::all_of(text.cbegin() + minus.size(), text.cend(), [&](QChar c) {
-                   return QString(c) == locale.zeroDigit() || point.contains(c);
+                   return zero.contains(c) || point.contains(c);
                }))
             text.remove(0, minus.size());
         return text;
