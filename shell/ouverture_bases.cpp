@@ -188,6 +188,34 @@ bool recreateWorkBase(const QString &model)
     return copied;
 }
 
+// A table every file of the product holds: the planning, stock, common and purchasing files.
+QString Table_Temoin(short code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("TARTI");
+    case 2:
+        return QStringLiteral("TAFS");
+    case 5:
+        return QStringLiteral("TFOU");
+    default:
+        return QStringLiteral("TPAR");
+    }
+}
+
+// A file without the product's tables (an empty file, another program's data base) is
+// refused before anything opens it for writing: the opening would already write into it.
+void Verifie_Base_Produit(short code, const QString &path)
+{
+    db::Database lue = db::Database::open(path, true);
+    const bool famille = lue.hasTable(Table_Temoin(code));
+    lue.close();
+    if (!famille)
+        throw db::Error(db::err::NotADatabase,
+                        QStringLiteral("la table %1 manque (fichier vide ou d'un autre programme)").arg(Table_Temoin(code)))
+            .setFile(QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace
 
 QString Version_MajMin(const QString &version)
@@ -281,6 +309,7 @@ void Liberer_Base_Locale()
 
 db::Database Ouvre_Base_Produit(short code, const QString &path)
 {
+    Verifie_Base_Produit(code, path);
     if (!Bases.Base_Plan.isOpen())
         return db::Database::open(path);
     switch (code) {

@@ -29,6 +29,12 @@ Q_DECLARE_METATYPE(shell::ModuleAcces)
 
 namespace {
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 const char SecondCopyVariable[] = "VESTRAMO_TEST_SECONDE_COPIE";
 const QString Crlf = "\r\n";
 
@@ -383,6 +389,13 @@ private slots:
             << "clash"
             << "La base de données <file> a une table du même nom qu'une autre base de données de la famille : elles "
                "ne peuvent pas être enregistrées ensemble. Vérifiez les chemins d'accès des bases de données.";
+        QTest::newRow("empty file") << "empty"
+                                    << "Le fichier <file> n'est pas une base de données reconnue, ou il est endommagé. "
+                                       "Remplacez-le par sa dernière sauvegarde.";
+        QTest::newRow("another program's data base")
+            << "foreign"
+            << "Le fichier <file> n'est pas une base de données reconnue, ou il est endommagé. "
+               "Remplacez-le par sa dernière sauvegarde.";
         QTest::newRow("read-only file") << "read-only"
                                         << "La base de données <file> est en lecture seule (fichier ou dossier "
                                            "protégé en écriture) : rien ne peut y être enregistré. Faites autoriser "
@@ -403,6 +416,11 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.seek(100));
             f.write(QByteArray(60, '\xff'));
+        } else if (damage == "empty") {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        } else if (damage == "foreign") {
+            QVERIFY(QFile::remove(file));
+            db::Database::create(file).createTable({"CLIENTS", {db::text("NOM", 30)}, {}});
         } else if (damage == "clash") {
             db::Database::open(file).createTable({"TSEC", {db::text("X", 5)}, {}});
         } else {
@@ -411,8 +429,11 @@ private slots:
                 QSKIP("this system cannot make a file read-only for this user");
         }
         f.close();
+        const QByteArray before = damage == "read-only" ? QByteArray() : readAll(file);
         QVERIFY(!open());
         readOnly.reset();
+        if (damage == "empty" || damage == "foreign")
+            QCOMPARE(readAll(file), before); // left as it was: nothing written into it
         const QStringList shown = m_family->prompts->texts();
         QCOMPARE(shown.size(), 1);
         const QString head = "(Ouverture Bases): La base de données " + file + " n'a pu être ouverte !" + Crlf;
