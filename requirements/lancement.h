@@ -69,6 +69,9 @@ struct Options_Lancement {
     // Each progress text, on its line of the progress frame (1 to 4); the window
     // repaints there. Never called while a unit of work is open.
     std::function<void(int ligne, const QString &texte)> progression;
+    // Called before each line's unit of work, outside any, the lines already read: where
+    // another station's work on the same plan may come in between.
+    std::function<void()> avantUnite;
 };
 
 struct Resultat_Lancement {
@@ -76,6 +79,7 @@ struct Resultat_Lancement {
     int demandes = 0;         // purchase requests for the stock
     int ordres = 0;           // manufacturing orders
     int lignesSansHeures = 0; // lines in scope left in the plan: a quantity but no scheduled hours
+    int dejaLancees = 0;      // lines in scope that another station launched after they were read
     QString echec;            // not empty: where and why the launch stopped
 };
 

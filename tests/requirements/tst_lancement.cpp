@@ -108,6 +108,58 @@ private slots:
                                              : QStringList{QStringLiteral("Création de l'OF %1 en cours").arg(attendu)});
     }
 
+    // Two stations launch the same plan: the second one's whole launch comes between the
+    // first one's reading of the lines and one of its units of work. Each line becomes one
+    // order with its lines, reservations, hours and subcontract order, whichever station
+    // takes it; the shortages are requested once; the first station tells how many lines
+    // the other had launched.
+    void deuxPostes_data()
+    {
+        QTest::addColumn<int>("avant"); // the first station's unit the second one's launch precedes
+        QTest::newRow("avant la première ligne") << 0;
+        QTest::newRow("avant la deuxième ligne") << 1;
+        QTest::newRow("avant la dernière ligne") << 2;
+    }
+    void deuxPostes()
+    {
+        QFETCH(int, avant);
+        troisLignes("A");
+        m_f->sousTraitance("A", "F1");
+        m_f->execute(m_f->stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'CB'"));
+        Resultat_Lancement second;
+        int rang = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (rang++ == avant)
+                second = lance();
+        };
+        const Resultat_Lancement premier = lance(o);
+        QVERIFY2(premier.echec.isEmpty(), qPrintable(premier.echec));
+        QVERIFY2(second.echec.isEmpty(), qPrintable(second.echec));
+        QCOMPARE(premier.ordres, avant);
+        QCOMPARE(premier.dejaLancees, 3 - avant);
+        QCOMPARE(second.ordres, 3 - avant);
+        QCOMPARE(second.dejaLancees, 0);
+        QCOMPARE(m_f->ordres(), (QStringList{"000001|A|J0001|1|5", "000002|B|J0002|2|4", "000003|D|J0003|3|1"}));
+        QCOMPARE(m_f->plan("SELECT TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_QTERES FROM TOFA_MAT ORDER BY 1"),
+                 (QStringList{"000001|CA|10", "000002|CB|12", "000003|CD|1"}));
+        QCOMPARE(m_f->reserves(), (QStringList{"B|4|996", "CA|10|990", "CB|12|-10", "CD|1|999"}));
+        QCOMPARE(m_f->plan("SELECT THEU_NumAff, THEU_CodSec, THEU_Date, THEU_NbrHPlan FROM THEU "
+                           "ORDER BY THEU_NumAff, THEU_Date"),
+                 (QStringList{"000001|S1|2026-06-08|4", "000001|S1|2026-06-09|4", "000002|S2|2026-06-10|3",
+                              "000003|S3|2026-06-11|1"}));
+        QCOMPARE(m_f->achat("SELECT TCMD_NumCmde, TCMD_DETAIL_RefFourn FROM TCMD JOIN TCMD_DETAIL "
+                            "ON TCMD_DETAIL_NumCmde = TCMD_NumCmde"),
+                 QStringList{"J0001-0007|A"});
+        QCOMPARE(m_f->achat("SELECT TDEM_Codart, TDEM_Qte, TDEM_Emploi FROM TDEM"), QStringList{"CB|10|J0002"});
+        QCOMPARE(premier.demandes + second.demandes, 1);
+        QCOMPARE(m_f->lancees(), (QStringList{"J0001|1", "J0002|2", "J0003|3"}));
+        QCOMPARE(m_f->restantes(), QStringList());
+        QCOMPARE(m_f->prompts->texts(),
+                 QStringList{QStringLiteral("%1 ligne(s) du planning avaient déjà été lancées par un autre poste.")
+                                 .arg(3 - avant)});
+    }
+
     // Replenishment lines: imputed "STOCK", no job line marked; no reservation of the
     // product unless the line was typed on a job.
     void ligneStock()
