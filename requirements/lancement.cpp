@@ -51,11 +51,13 @@ auto Etape_Lancement(const QString &etape, Travail travail)
     }
 }
 
+// The line, the step's message and the closing sentence each on lines of their own: a
+// message box breaks lines at line feeds only.
 QString Message_Echec(const Ligne_Plan &l, const Echec_Etape &e)
 {
     return TRAD(QStringLiteral("Lancement arrêté à la ligne de l'article ")) + l.codArt + TRAD(QStringLiteral(", affaire "))
            + l.numaff + TRAD(QStringLiteral(", ligne d'affaire ")) + QString::number(l.affNumlig)
-           + TRAD(QStringLiteral(", étape : ")) + e.etape + QStringLiteral("\r") + e.message + QStringLiteral("\r")
+           + TRAD(QStringLiteral(", étape : ")) + e.etape + u'\n' + e.message + u'\n'
            + TRAD(QStringLiteral("Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
 }
 

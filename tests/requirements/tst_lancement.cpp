@@ -275,11 +275,11 @@ private slots:
         QTest::addColumn<QString>("manque");
         QTest::addColumn<QString>("message");
         QTest::newRow("fournisseur") << "fournisseur"
-                                     << "commandes de sous-traitance\rLe fournisseur F9 n'existe plus !!!";
-        QTest::newRow("section") << "section" << "commandes de sous-traitance\rLa section ST n'existe plus !!!";
+                                     << "commandes de sous-traitance\nLe fournisseur F9 n'existe plus !!!";
+        QTest::newRow("section") << "section" << "commandes de sous-traitance\nLa section ST n'existe plus !!!";
         QTest::newRow("compteur") << "compteur"
-                                  << "commandes de sous-traitance\rN° de séquence non défini pour l'année 2026";
-        QTest::newRow("article") << "article" << "lecture de l'article\rL'article B n'existe plus !";
+                                  << "commandes de sous-traitance\nN° de séquence non défini pour l'année 2026";
+        QTest::newRow("article") << "article" << "lecture de l'article\nL'article B n'existe plus !";
     }
     void arretSurLigne()
     {
@@ -376,6 +376,28 @@ private slots:
         QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, COUNT(*) FROM TPLA_DETAIL GROUP BY 1 ORDER BY 1"),
                  (QStringList{"B|1", "D|1"}));
         QCOMPARE(m_f->prompts->texts(), QStringList());
+    }
+
+    // A full disk stops the line at its order: the engine's message stands on lines of its
+    // own between the line's and the closing one, and nothing of the line is written.
+    void disquePlein()
+    {
+        troisLignes();
+        const QString planPath = m_f->family().planPath;
+        m_f->execute(planPath, QStringLiteral("CREATE TABLE T_REMPLI (x BLOB)"));
+        m_f->execute(planPath, QStringLiteral("CREATE TRIGGER remplit AFTER INSERT ON TOFA "
+                                              "BEGIN INSERT INTO T_REMPLI VALUES (zeroblob(262144)); END"));
+        const db::Database &plan = shell::Bases.Base_Plan;
+        plan.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                         .arg(plan.scalar(QStringLiteral("PRAGMA page_count")).toLong() + 2));
+        const QStringList lignes = lance().echec.split(u'\n');
+        QVERIFY2(lignes.size() >= 3, qPrintable(lignes.join(u'|')));
+        QCOMPARE(lignes.first(), QStringLiteral("Lancement arrêté à la ligne de l'article A, affaire J0001, "
+                                                "ligne d'affaire 1, étape : création de l'OF"));
+        QVERIFY2(lignes.at(1).startsWith(QStringLiteral("Disque plein : rien n'a été enregistré")), qPrintable(lignes.at(1)));
+        QCOMPARE(lignes.last(), QStringLiteral("Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
+        QCOMPARE(m_f->ordres(), QStringList());
+        QCOMPARE(m_f->restantes().size(), 3);
     }
 
     // A bill that loops stops the line's material step with its own message.
