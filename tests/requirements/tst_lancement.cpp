@@ -4,6 +4,7 @@
 // ones launched.
 
 #include "lancementfixture.h"
+#include "stock/reservation.h"
 
 #include <QTest>
 
@@ -376,6 +377,39 @@ private slots:
         QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, COUNT(*) FROM TPLA_DETAIL GROUP BY 1 ORDER BY 1"),
                  (QStringList{"B|1", "D|1"}));
         QCOMPARE(m_f->prompts->texts(), QStringList());
+    }
+
+    // A need of four decimals is reserved at the stock's three, once: the material line
+    // holds what the article took, free and reserved still add up to the stock, and the
+    // release of the line gives back exactly what was reserved.
+    void reservationArrondie_data()
+    {
+        QTest::addColumn<double>("qteUni"); // of the component, for 5 of the article
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<QString>("libre");
+        QTest::newRow("0,1235") << 0.0247 << "0.124" << "999.876";
+        QTest::newRow("0,0005") << 0.0001 << "0.001" << "999.999";
+        QTest::newRow("62,8815") << 12.5763 << "62.882" << "937.118";
+        QTest::newRow("62,8816") << 12.57632 << "62.882" << "937.118";
+        QTest::newRow("0,0004") << 0.00008 << "-" << "1000";
+    }
+    void reservationArrondie()
+    {
+        QFETCH(double, qteUni);
+        QFETCH(QString, reserve);
+        QFETCH(QString, libre);
+        m_f->fabrique("A", {QStringLiteral("CA*%1").arg(qteUni, 0, 'f', 5)});
+        m_f->charge(m_f->ligne("A", "J0001", 1, 0, 5), "A", {"S1@8=1"});
+        QVERIFY(lance().echec.isEmpty());
+        const QString article = QStringLiteral("SELECT TARTI_QTERES, TARTI_QTEDISP FROM TARTI WHERE TARTI_CODART = 'CA'");
+        QCOMPARE(m_f->rangees(m_f->stockPath(), article),
+                 QStringList{(reserve == "-" ? QStringLiteral("0") : reserve) + u'|' + libre});
+        const QStringList ligne = m_f->plan("SELECT TOFA_MAT_QTERES FROM TOFA_MAT");
+        QCOMPARE(ligne, QStringList{reserve == "-" ? QStringLiteral("0") : reserve});
+        db::Value rendue(-ligne.first().toDouble());
+        double l = 0, r = 0;
+        QVERIFY(stock::ST_res0("CA", rendue, l, r));
+        QCOMPARE(m_f->rangees(m_f->stockPath(), article), QStringList{"0|1000"});
     }
 
     // A full disk stops the line at its order: the engine's message stands on lines of its
