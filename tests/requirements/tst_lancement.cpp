@@ -161,6 +161,34 @@ private slots:
                                  .arg(3 - avant)});
     }
 
+    // Another station, on a connection of its own, takes the second line out of the plan
+    // once this one has read it: this one writes nothing for it (no order, reservation,
+    // hours, subcontract order, request or job line), launches the others and says so.
+    void lignePriseParUnAutrePoste()
+    {
+        troisLignes("A");
+        m_f->sousTraitance("B", "F1");
+        m_f->execute(m_f->stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'CB'"));
+        int rang = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (rang++ == 1)
+                m_f->execute(m_f->family().planPath, QStringLiteral("DELETE FROM TPLA WHERE TPLA_CodArt = 'B'"));
+        };
+        const Resultat_Lancement r = lance(o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.ordres, 2);
+        QCOMPARE(r.dejaLancees, 1);
+        QCOMPARE(m_f->ordres(), (QStringList{"000001|A|J0001|1|5", "000002|D|J0003|3|1"}));
+        QCOMPARE(m_f->reserves(), (QStringList{"CA|10|990", "CD|1|999"}));
+        QCOMPARE(m_f->plan("SELECT DISTINCT THEU_NumAff FROM THEU ORDER BY 1"), (QStringList{"000001", "000002"}));
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TCMD"), QStringList{"0"});
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TDEM"), QStringList{"0"});
+        QCOMPARE(m_f->lancees(), (QStringList{"J0001|1", "J0003|3"}));
+        QCOMPARE(m_f->prompts->texts(),
+                 QStringList{"1 ligne(s) du planning avaient déjà été lancées par un autre poste."});
+    }
+
     // Replenishment lines: imputed "STOCK", no job line marked; no reservation of the
     // product unless the line was typed on a job.
     void ligneStock()
