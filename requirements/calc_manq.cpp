@@ -91,7 +91,7 @@ Besoins_Bruts lisBesoinsBruts(const Bases_Manque &bases, const scheduling::Claus
     const QString debut = jourSql(QStringLiteral("p.TPLA_DebPrev"));
     const QString sql =
         QStringLiteral("SELECT l.TLIEN_FILS, l.TLIEN_QteUni * p.TPLA_Qte, p.TPLA_DebPrev, p.TPLA_Numaff, "
-                       "a.TARTI_QTEDISP, a.TARTI_UNACH_LIB, a.TARTI_UNACH_COEF, a.TARTI_Unst_Lib "
+                       "a.TARTI_QTEDISP, a.TARTI_UNACH_LIB, a.TARTI_UNACH_COEF, a.TARTI_Unst_Lib, p.TPLA_COMPTEUR "
                        "FROM (SELECT * FROM TPLA %1) AS p "
                        "JOIN %2 AS l ON l.TLIEN_PERE = p.TPLA_CodArt AND l.TLIEN_VARPERE = p.TPLA_VarNom "
                        "JOIN %3 AS a ON a.TARTI_CODART = l.TLIEN_FILS "
@@ -107,7 +107,8 @@ Besoins_Bruts lisBesoinsBruts(const Bases_Manque &bases, const scheduling::Claus
     db::Query q = bases.plan.query(sql, clause.valeurs);
     while (q.next()) {
         const QString codArt = q.value(0).toString();
-        b.manques.append({codArt, q.value(2).toDate(), q.value(3).toString(), q.value(1).toDouble(), false});
+        b.manques.append(
+            {codArt, q.value(2).toDate(), q.value(3).toString(), q.value(1).toDouble(), false, q.value(8).toLong()});
         const QString cle = Cle_Manque(codArt);
         if (!b.articles.contains(cle))
             b.articles.insert(cle, {codArt, q.value(4).toDouble(),
@@ -158,23 +159,27 @@ Resultat_Manq Calc_Manq(const Bases_Manque &bases, const scheduling::Clause_Sele
             r.manques = Nette_Manques(bruts.manques, dispos);
         }
 
-        const QString table = bases.locale.table(QStringLiteral("TMP_MAT"));
-        QList<db::Values> lignes;
-        lignes.reserve(r.manques.size());
-        for (const Manque &m : std::as_const(r.manques))
-            lignes.append({m.codArt, m.date, m.numAff, m.qte, m.dispoDepasse});
-        db::Transaction travail(bases.locale);
-        bases.locale.execute(QStringLiteral("DELETE FROM %1").arg(table));
-        bases.locale.insertRows(QStringLiteral("TMP_MAT"),
-                                {QStringLiteral("TMAT_CODART"), QStringLiteral("TMAT_DATE"), QStringLiteral("TMAT_NUMAFF"),
-                                 QStringLiteral("TMAT_QTE"), QStringLiteral("TMAT_DispoDepasse")},
-                                lignes);
-        travail.commit();
+        Ecrit_Manques(bases.locale, r.manques);
     } catch (const db::Error &e) {
         r = {};
         r.erreur = e.userMessage();
     }
     return r;
+}
+
+void Ecrit_Manques(const db::Database &locale, const QList<Manque> &manques)
+{
+    QList<db::Values> lignes;
+    lignes.reserve(manques.size());
+    for (const Manque &m : manques)
+        lignes.append({m.codArt, m.date, m.numAff, m.qte, m.dispoDepasse});
+    db::Transaction travail(locale);
+    locale.execute(QStringLiteral("DELETE FROM %1").arg(locale.table(QStringLiteral("TMP_MAT"))));
+    locale.insertRows(QStringLiteral("TMP_MAT"),
+                      {QStringLiteral("TMAT_CODART"), QStringLiteral("TMAT_DATE"), QStringLiteral("TMAT_NUMAFF"),
+                       QStringLiteral("TMAT_QTE"), QStringLiteral("TMAT_DispoDepasse")},
+                      lignes);
+    travail.commit();
 }
 
 void Annonce_Manq(const Resultat_Manq &resultat)

@@ -25,6 +25,7 @@ struct Manque {
     QString numAff;            // the line's job, or "STOCK"
     double qte = 0;            // gross need in stock units; after netting, what stays uncovered
     bool dispoDepasse = false; // earliest row of an article whose free stock alone falls short
+    qint64 compteur = 0;       // the plan line (TPLA_COMPTEUR) whose need it is
     bool operator==(const Manque &) const = default;
 };
 
@@ -73,6 +74,10 @@ struct Resultat_Manq {
 
 // The computation for the plan lines under the clause. Tells nothing: see Annonce_Manq.
 Resultat_Manq Calc_Manq(const Bases_Manque &bases, const scheduling::Clause_Select &clause, short nbrDec);
+
+// Replaces the rows of TMP_MAT with these, in one transaction of the work file. Throws
+// db::Error, the table kept as it was.
+void Ecrit_Manques(const db::Database &locale, const QList<Manque> &manques);
 
 // Tells the planner, through the prompts, what the run has to say: the empty plan, the
 // lines left out for want of a planned start, or the failure. Nothing for a plain run.

@@ -51,11 +51,13 @@ auto Etape_Lancement(const QString &etape, Travail travail)
     }
 }
 
+// The line, the step's message and the closing sentence each on lines of their own: a
+// message box breaks lines at line feeds only.
 QString Message_Echec(const Ligne_Plan &l, const Echec_Etape &e)
 {
     return TRAD(QStringLiteral("Lancement arrêté à la ligne de l'article ")) + l.codArt + TRAD(QStringLiteral(", affaire "))
            + l.numaff + TRAD(QStringLiteral(", ligne d'affaire ")) + QString::number(l.affNumlig)
-           + TRAD(QStringLiteral(", étape : ")) + e.etape + QStringLiteral("\r") + e.message + QStringLiteral("\r")
+           + TRAD(QStringLiteral(", étape : ")) + e.etape + u'\n' + e.message + u'\n'
            + TRAD(QStringLiteral("Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
 }
 
@@ -67,11 +69,23 @@ void Marque_Affaire(const Bases_Lancement &bases, const Ligne_Plan &l)
     Marque_Ligne_Lancee(bases.commune, l.numaff, l.affNumlig);
 }
 
+// Claims the unit's line: it must still be in the plan, since the unit of work of another
+// station launching the same plan deletes it; the lines without order that go with it
+// are taken with it. False: another station took it, and nothing is to be written.
+bool Prend_Lignes(const Bases_Lancement &bases, const Unite_Lancement &u)
+{
+    if (!scheduling::Supprime_Ligne(bases.plan, u.ligne.compteur))
+        return false;
+    for (const Ligne_Plan &s : u.suiveuses)
+        scheduling::Supprime_Ligne(bases.plan, s.compteur);
+    return true;
+}
+
+// What goes with a line taken out of the plan: its job line marked, its load deleted.
 void Retire_Ligne(const Bases_Lancement &bases, const Ligne_Plan &l)
 {
     Marque_Affaire(bases, l);
     scheduling::Supprime_Charge_Ligne(bases.plan, l.compteur);
-    scheduling::Supprime_Ligne(bases.plan, l.compteur);
 }
 
 // The order of the unit's line, with its lines, reservations, hours and subcontract
@@ -131,17 +145,23 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
     return st.creees;
 }
 
-// The unit of work of one line; the notices are told once it has ended.
-void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options, const Unite_Lancement &u,
+// The unit of work of one line, which claims the line first; the notices are told once it
+// has ended. False when another station had taken the line: nothing was written.
+bool Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options, const Unite_Lancement &u,
                  const QList<scheduling::Charge_Ligne_Jour> &heures, Resultat_Lancement &r)
 {
     QStringList avis;
     int commandesST = 0;
+    const QString etapeRetrait = TRAD(QStringLiteral("retrait de la ligne du planning"));
     try {
         db::Transaction unite(bases.plan);
+        if (!Etape_Lancement(etapeRetrait, [&] { return Prend_Lignes(bases, u); })) {
+            r.dejaLancees += 1 + int(u.suiveuses.size());
+            return false;
+        }
         if (u.avecOF)
             commandesST = Cree_OF(bases, options, u.ligne, heures, avis);
-        Etape_Lancement(TRAD(QStringLiteral("retrait de la ligne du planning")), [&] {
+        Etape_Lancement(etapeRetrait, [&] {
             Retire_Ligne(bases, u.ligne);
             for (const Ligne_Plan &s : u.suiveuses)
                 Retire_Ligne(bases, s);
@@ -150,13 +170,14 @@ void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
     } catch (const Echec_Etape &e) {
         stock::Avis_Unite(); // what the calls undone would have told
         r.echec = Message_Echec(u.ligne, e);
-        return;
+        return false;
     }
     if (u.avecOF)
         ++r.ordres;
     r.commandesST += commandesST;
     for (const QString &texte : avis + stock::Avis_Unite())
         ui::msg(texte);
+    return true;
 }
 
 // The units in the order of the launch: by priority, job, job line, deepest level first.
@@ -203,17 +224,35 @@ QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Opti
     return unites;
 }
 
-// The shortages of the selection, and the purchase requests made of them; their count.
-int Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement &options)
+// The shortages of the selection, on the stock found before the orders are made.
+Resultat_Manq Manques_Stock(const Bases_Lancement &bases, const Options_Lancement &options)
 {
     if (options.reservManu)
-        return 0;
+        return {};
     const Resultat_Manq manques =
         Calc_Manq({bases.plan, bases.stock, bases.achat, bases.locale}, options.selection, options.demandes.nbrDec);
     Annonce_Manq(manques);
+    return manques;
+}
+
+// The purchase requests made of the shortages of the lines this run launched; their
+// count. A line that another station took is requested by that station.
+int Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement &options, const Resultat_Manq &manques,
+                   const QSet<qint64> &lancees)
+{
     // A failed computation leaves the shortages of an earlier one: no request from them.
-    if (!manques.erreur.isEmpty() || manques.vide || !bases.achat.isOpen())
+    if (options.reservManu || !manques.erreur.isEmpty() || manques.vide || !bases.achat.isOpen())
         return 0;
+    QList<Manque> prises;
+    for (const Manque &m : manques.manques)
+        if (lancees.contains(m.compteur))
+            prises.append(m);
+    try {
+        Ecrit_Manques(bases.locale, prises);
+    } catch (const db::Error &e) {
+        Annonce_DA({0, 0, 0, e.userMessage()});
+        return 0;
+    }
     const Resultat_DA demandes = Genere_DA({bases.stock, bases.achat, bases.locale}, options.demandes);
     Annonce_DA(demandes);
     return demandes.nombre;
@@ -253,15 +292,21 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     // The subcontract orders are written with the order of each line launched.
     affiche(2, TRAD(Texte_Creation_Commandes_ST));
     affiche(3, TRAD(QStringLiteral("Création des DA pour le stock en cours")));
-    r.demandes = Demandes_Stock(bases, options);
-    affiche(3, QString::number(r.demandes) + TRAD(QStringLiteral(" DA pour le stock créées")));
+    const Resultat_Manq manques = Manques_Stock(bases, options);
     affiche(4, TRAD(QStringLiteral("Préparation des OF")));
+    QSet<qint64> lancees; // the lines this run took out of the plan
     try {
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
         const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
         const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
         for (const Unite_Lancement &u : unites) {
-            Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), r);
+            if (options.avantUnite)
+                options.avantUnite();
+            if (Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), r)) {
+                lancees.insert(u.ligne.compteur);
+                for (const Ligne_Plan &s : u.suiveuses)
+                    lancees.insert(s.compteur);
+            }
             if (!r.echec.isEmpty())
                 break;
         }
@@ -270,8 +315,13 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     } catch (const db::Error &e) {
         r.echec = QStringLiteral("(OF): ") + e.userMessage();
     }
+    r.demandes = Demandes_Stock(bases, options, manques, lancees);
     affiche(2, Texte_Commandes_ST_Creees(r.commandesST));
+    affiche(3, QString::number(r.demandes) + TRAD(QStringLiteral(" DA pour le stock créées")));
     affiche(4, QString::number(r.ordres) + TRAD(QStringLiteral(" OF créés")));
+    if (r.dejaLancees > 0)
+        ui::msg(QString::number(r.dejaLancees)
+                + TRAD(QStringLiteral(" ligne(s) du planning avaient déjà été lancées par un autre poste.")));
     return r;
 }
 

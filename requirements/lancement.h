@@ -1,14 +1,17 @@
 #pragma once
 // The launch of a scheduled plan into manufacturing orders, without a window: the check
-// of the routings of the lines shown, the purchase requests for the stock, the hand-over
-// of the lines made without an order, then, line by line, the order with its material
-// lines, reservations, planned hours and subcontract orders, the job line marked
-// launched and the plan line deleted.
+// of the routings of the lines shown, the shortages of the stock, the hand-over of the
+// lines made without an order, then, line by line, the order with its material lines,
+// reservations, planned hours and subcontract orders, the job line marked launched and
+// the plan line deleted; last, the purchase requests of the shortages of the lines
+// launched.
 //
 // Each plan line is one unit of work over every file attached to the planning data
-// base's connection: all of its writes or none. A failure stops the launch there: the
-// lines launched before stay launched, the failing one stays in the plan untouched, and
-// the message names the line and the step.
+// base's connection: all of its writes or none. It first takes its line out of the plan,
+// and writes nothing when the line is gone: another station launching the same plan
+// took it, so that a line becomes one order whichever station gets it. A failure stops
+// the launch there: the lines launched before stay launched, the failing one stays in
+// the plan untouched, and the message names the line and the step.
 
 #include "platform/database.h"
 #include "requirements/genere_da.h"
@@ -69,6 +72,9 @@ struct Options_Lancement {
     // Each progress text, on its line of the progress frame (1 to 4); the window
     // repaints there. Never called while a unit of work is open.
     std::function<void(int ligne, const QString &texte)> progression;
+    // Called before each line's unit of work, outside any, the lines already read: where
+    // another station's work on the same plan may come in between.
+    std::function<void()> avantUnite;
 };
 
 struct Resultat_Lancement {
@@ -76,14 +82,18 @@ struct Resultat_Lancement {
     int demandes = 0;         // purchase requests for the stock
     int ordres = 0;           // manufacturing orders
     int lignesSansHeures = 0; // lines in scope left in the plan: a quantity but no scheduled hours
+    int dejaLancees = 0;      // lines in scope that another station launched after they were read
     QString echec;            // not empty: where and why the launch stopped
 };
 
-// The launch after the routing check. The shortages of the selection become purchase
-// requests first (told as their runs tell them; a failure there does not stop the
-// launch). The notices of the material lines and of the
-// stock are told after the unit of work of their line. Once every line in scope is done,
-// the schedule of the lines left is cleared; after a stop it is kept.
+// The launch after the routing check. The shortages of the selection are computed first,
+// on the stock as it stands; those of the lines this run launched become purchase
+// requests at its end, after a stop too (told as their runs tell them; a failure there
+// does not stop the launch). The notices of the material lines and of the stock are told
+// after the unit of work of their line. Once every line in scope is done, the schedule of
+// the lines left is cleared; after a stop it is kept. Lines that another station had
+// launched are told at the end: "N ligne(s) du planning avaient déjà été lancées par un
+// autre poste."
 Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancement &options);
 
 } // namespace requirements

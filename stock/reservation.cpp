@@ -37,7 +37,10 @@ bool ST_res0(const QString &codArt, db::Value &quantite, double &libre, double &
             rt::invalidUseOfNull();
         libre = article->libre.toDouble();
         reserve = article->reserve.toDouble();
-        q = Nombre_Exige(quantite);
+        // Rounded once, to the stock's decimals: the caller writes this very figure on its
+        // line, so that a release or an issue later takes back exactly what was reserved,
+        // and free and reserved move by the same amount.
+        q = Arrondi_Qte(Nombre_Exige(quantite), Stock.Par_NbrDec);
         nouveauReserve = Qte_Nette(reserve + q);
         if (nouveauReserve <= 0) {
             q = 0.0 - reserve;

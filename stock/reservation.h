@@ -10,9 +10,10 @@ namespace stock {
 
 // Reserves `quantite` of the article (negative: releases; a release never takes more
 // than what is reserved). One stock call: the article is read and written in its own
-// transaction, tried again once after a conflict. On success `quantite` becomes the
-// quantity moved and `libre` and `reserve` the new free and reserved quantities, both
-// rounded to Par_NbrDec (halves away from zero). False after the message when the
+// transaction, tried again once after a conflict. The quantity is first rounded to
+// Par_NbrDec (halves away from zero). On success `quantite` becomes the quantity moved,
+// which is what the caller records as reserved, and `libre` and `reserve` the new free
+// and reserved quantities, both rounded to Par_NbrDec. False after the message when the
 // article is unknown (the out arguments untouched) or the update failed (they hold the
 // quantities before the call). Inside a caller's unit of work a failure throws
 // Echec_Stock.

@@ -4,6 +4,7 @@
 // ones launched.
 
 #include "lancementfixture.h"
+#include "stock/reservation.h"
 
 #include <QTest>
 
@@ -106,6 +107,86 @@ private slots:
         // The progress line names the number the order gets, numbers already taken passed over.
         QCOMPARE(annonces, attendu.isEmpty() ? QStringList()
                                              : QStringList{QStringLiteral("Création de l'OF %1 en cours").arg(attendu)});
+    }
+
+    // Two stations launch the same plan: the second one's whole launch comes between the
+    // first one's reading of the lines and one of its units of work. Each line becomes one
+    // order with its lines, reservations, hours and subcontract order, whichever station
+    // takes it; the shortages are requested once; the first station tells how many lines
+    // the other had launched.
+    void deuxPostes_data()
+    {
+        QTest::addColumn<int>("avant"); // the first station's unit the second one's launch precedes
+        QTest::newRow("avant la première ligne") << 0;
+        QTest::newRow("avant la deuxième ligne") << 1;
+        QTest::newRow("avant la dernière ligne") << 2;
+    }
+    void deuxPostes()
+    {
+        QFETCH(int, avant);
+        troisLignes("A");
+        m_f->sousTraitance("A", "F1");
+        m_f->execute(m_f->stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'CB'"));
+        Resultat_Lancement second;
+        int rang = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (rang++ == avant)
+                second = lance();
+        };
+        const Resultat_Lancement premier = lance(o);
+        QVERIFY2(premier.echec.isEmpty(), qPrintable(premier.echec));
+        QVERIFY2(second.echec.isEmpty(), qPrintable(second.echec));
+        QCOMPARE(premier.ordres, avant);
+        QCOMPARE(premier.dejaLancees, 3 - avant);
+        QCOMPARE(second.ordres, 3 - avant);
+        QCOMPARE(second.dejaLancees, 0);
+        QCOMPARE(m_f->ordres(), (QStringList{"000001|A|J0001|1|5", "000002|B|J0002|2|4", "000003|D|J0003|3|1"}));
+        QCOMPARE(m_f->plan("SELECT TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_QTERES FROM TOFA_MAT ORDER BY 1"),
+                 (QStringList{"000001|CA|10", "000002|CB|12", "000003|CD|1"}));
+        QCOMPARE(m_f->reserves(), (QStringList{"B|4|996", "CA|10|990", "CB|12|-10", "CD|1|999"}));
+        QCOMPARE(m_f->plan("SELECT THEU_NumAff, THEU_CodSec, THEU_Date, THEU_NbrHPlan FROM THEU "
+                           "ORDER BY THEU_NumAff, THEU_Date"),
+                 (QStringList{"000001|S1|2026-06-08|4", "000001|S1|2026-06-09|4", "000002|S2|2026-06-10|3",
+                              "000003|S3|2026-06-11|1"}));
+        QCOMPARE(m_f->achat("SELECT TCMD_NumCmde, TCMD_DETAIL_RefFourn FROM TCMD JOIN TCMD_DETAIL "
+                            "ON TCMD_DETAIL_NumCmde = TCMD_NumCmde"),
+                 QStringList{"J0001-0007|A"});
+        QCOMPARE(m_f->achat("SELECT TDEM_Codart, TDEM_Qte, TDEM_Emploi FROM TDEM"), QStringList{"CB|10|J0002"});
+        QCOMPARE(premier.demandes + second.demandes, 1);
+        QCOMPARE(m_f->lancees(), (QStringList{"J0001|1", "J0002|2", "J0003|3"}));
+        QCOMPARE(m_f->restantes(), QStringList());
+        QCOMPARE(m_f->prompts->texts(),
+                 QStringList{QStringLiteral("%1 ligne(s) du planning avaient déjà été lancées par un autre poste.")
+                                 .arg(3 - avant)});
+    }
+
+    // Another station, on a connection of its own, takes the second line out of the plan
+    // once this one has read it: this one writes nothing for it (no order, reservation,
+    // hours, subcontract order, request or job line), launches the others and says so.
+    void lignePriseParUnAutrePoste()
+    {
+        troisLignes("A");
+        m_f->sousTraitance("B", "F1");
+        m_f->execute(m_f->stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'CB'"));
+        int rang = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (rang++ == 1)
+                m_f->execute(m_f->family().planPath, QStringLiteral("DELETE FROM TPLA WHERE TPLA_CodArt = 'B'"));
+        };
+        const Resultat_Lancement r = lance(o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.ordres, 2);
+        QCOMPARE(r.dejaLancees, 1);
+        QCOMPARE(m_f->ordres(), (QStringList{"000001|A|J0001|1|5", "000002|D|J0003|3|1"}));
+        QCOMPARE(m_f->reserves(), (QStringList{"CA|10|990", "CD|1|999"}));
+        QCOMPARE(m_f->plan("SELECT DISTINCT THEU_NumAff FROM THEU ORDER BY 1"), (QStringList{"000001", "000002"}));
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TCMD"), QStringList{"0"});
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TDEM"), QStringList{"0"});
+        QCOMPARE(m_f->lancees(), (QStringList{"J0001|1", "J0003|3"}));
+        QCOMPARE(m_f->prompts->texts(),
+                 QStringList{"1 ligne(s) du planning avaient déjà été lancées par un autre poste."});
     }
 
     // Replenishment lines: imputed "STOCK", no job line marked; no reservation of the
@@ -223,11 +304,11 @@ private slots:
         QTest::addColumn<QString>("manque");
         QTest::addColumn<QString>("message");
         QTest::newRow("fournisseur") << "fournisseur"
-                                     << "commandes de sous-traitance\rLe fournisseur F9 n'existe plus !!!";
-        QTest::newRow("section") << "section" << "commandes de sous-traitance\rLa section ST n'existe plus !!!";
+                                     << "commandes de sous-traitance\nLe fournisseur F9 n'existe plus !!!";
+        QTest::newRow("section") << "section" << "commandes de sous-traitance\nLa section ST n'existe plus !!!";
         QTest::newRow("compteur") << "compteur"
-                                  << "commandes de sous-traitance\rN° de séquence non défini pour l'année 2026";
-        QTest::newRow("article") << "article" << "lecture de l'article\rL'article B n'existe plus !";
+                                  << "commandes de sous-traitance\nN° de séquence non défini pour l'année 2026";
+        QTest::newRow("article") << "article" << "lecture de l'article\nL'article B n'existe plus !";
     }
     void arretSurLigne()
     {
@@ -324,6 +405,61 @@ private slots:
         QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, COUNT(*) FROM TPLA_DETAIL GROUP BY 1 ORDER BY 1"),
                  (QStringList{"B|1", "D|1"}));
         QCOMPARE(m_f->prompts->texts(), QStringList());
+    }
+
+    // A need of four decimals is reserved at the stock's three, once: the material line
+    // holds what the article took, free and reserved still add up to the stock, and the
+    // release of the line gives back exactly what was reserved.
+    void reservationArrondie_data()
+    {
+        QTest::addColumn<double>("qteUni"); // of the component, for 5 of the article
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<QString>("libre");
+        QTest::newRow("0,1235") << 0.0247 << "0.124" << "999.876";
+        QTest::newRow("0,0005") << 0.0001 << "0.001" << "999.999";
+        QTest::newRow("62,8815") << 12.5763 << "62.882" << "937.118";
+        QTest::newRow("62,8816") << 12.57632 << "62.882" << "937.118";
+        QTest::newRow("0,0004") << 0.00008 << "-" << "1000";
+    }
+    void reservationArrondie()
+    {
+        QFETCH(double, qteUni);
+        QFETCH(QString, reserve);
+        QFETCH(QString, libre);
+        m_f->fabrique("A", {QStringLiteral("CA*%1").arg(qteUni, 0, 'f', 5)});
+        m_f->charge(m_f->ligne("A", "J0001", 1, 0, 5), "A", {"S1@8=1"});
+        QVERIFY(lance().echec.isEmpty());
+        const QString article = QStringLiteral("SELECT TARTI_QTERES, TARTI_QTEDISP FROM TARTI WHERE TARTI_CODART = 'CA'");
+        QCOMPARE(m_f->rangees(m_f->stockPath(), article),
+                 QStringList{(reserve == "-" ? QStringLiteral("0") : reserve) + u'|' + libre});
+        const QStringList ligne = m_f->plan("SELECT TOFA_MAT_QTERES FROM TOFA_MAT");
+        QCOMPARE(ligne, QStringList{reserve == "-" ? QStringLiteral("0") : reserve});
+        db::Value rendue(-ligne.first().toDouble());
+        double l = 0, r = 0;
+        QVERIFY(stock::ST_res0("CA", rendue, l, r));
+        QCOMPARE(m_f->rangees(m_f->stockPath(), article), QStringList{"0|1000"});
+    }
+
+    // A full disk stops the line at its order: the engine's message stands on lines of its
+    // own between the line's and the closing one, and nothing of the line is written.
+    void disquePlein()
+    {
+        troisLignes();
+        const QString planPath = m_f->family().planPath;
+        m_f->execute(planPath, QStringLiteral("CREATE TABLE T_REMPLI (x BLOB)"));
+        m_f->execute(planPath, QStringLiteral("CREATE TRIGGER remplit AFTER INSERT ON TOFA "
+                                              "BEGIN INSERT INTO T_REMPLI VALUES (zeroblob(262144)); END"));
+        const db::Database &plan = shell::Bases.Base_Plan;
+        plan.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                         .arg(plan.scalar(QStringLiteral("PRAGMA page_count")).toLong() + 2));
+        const QStringList lignes = lance().echec.split(u'\n');
+        QVERIFY2(lignes.size() >= 3, qPrintable(lignes.join(u'|')));
+        QCOMPARE(lignes.first(), QStringLiteral("Lancement arrêté à la ligne de l'article A, affaire J0001, "
+                                                "ligne d'affaire 1, étape : création de l'OF"));
+        QVERIFY2(lignes.at(1).startsWith(QStringLiteral("Disque plein : rien n'a été enregistré")), qPrintable(lignes.at(1)));
+        QCOMPARE(lignes.last(), QStringLiteral("Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
+        QCOMPARE(m_f->ordres(), QStringList());
+        QCOMPARE(m_f->restantes().size(), 3);
     }
 
     // A bill that loops stops the line's material step with its own message.

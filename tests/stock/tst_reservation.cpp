@@ -3,6 +3,7 @@
 
 #include "support/stocksession.h"
 #include "stock/appel_stock.h"
+#include "stock/quantites.h"
 #include "stock/reservation.h"
 
 #include <QTest>
@@ -48,10 +49,18 @@ private slots:
         QTest::newRow("more than free") << 3 << 1.0 << 0.0 << db::Value(5.0) << -4.0 << 5.0 << 5.0;
         QTest::newRow("0 on negative reserved") << 3 << 10.0 << -2.0 << db::Value(0.0) << 8.0 << 0.0 << 2.0;
         QTest::newRow("0 rewrites rounded") << 3 << 10.0005 << 4.0005 << db::Value(0.0) << 10.001 << 4.001 << 0.0;
-        QTest::newRow("whole numbers") << 0 << 10.0 << 4.0 << db::Value(2.5) << 8.0 << 7.0 << 2.5;
-        QTest::newRow("halves away from zero") << 0 << 0.0 << 0.0 << db::Value(7.5) << -8.0 << 8.0 << 7.5;
-        QTest::newRow("decimal value 1.005") << 2 << 2.0 << 0.0 << db::Value(0.995) << 1.01 << 1.0 << 0.995;
-        QTest::newRow("decimal value 1.0025") << 2 << 2.0 << 0.0 << db::Value(0.9975) << 1.0 << 1.0 << 0.9975;
+        // The quantity is rounded once, to the stock's decimals, before it moves.
+        QTest::newRow("whole numbers") << 0 << 10.0 << 4.0 << db::Value(2.5) << 7.0 << 7.0 << 3.0;
+        QTest::newRow("halves away from zero") << 0 << 0.0 << 0.0 << db::Value(7.5) << -8.0 << 8.0 << 8.0;
+        QTest::newRow("release of a half") << 0 << 0.0 << 8.0 << db::Value(-7.5) << 8.0 << 0.0 << -8.0;
+        QTest::newRow("decimal value 0.995") << 2 << 2.0 << 0.0 << db::Value(0.995) << 1.0 << 1.0 << 1.0;
+        QTest::newRow("decimal value 0.9975") << 2 << 2.0 << 0.0 << db::Value(0.9975) << 1.0 << 1.0 << 1.0;
+        // Four decimals on a stock of three: each of these made free + reserved drift.
+        QTest::newRow("0.1235") << 3 << 10.0 << 0.0 << db::Value(0.1235) << 9.876 << 0.124 << 0.124;
+        QTest::newRow("0.0005") << 3 << 10.0 << 0.0 << db::Value(0.0005) << 9.999 << 0.001 << 0.001;
+        QTest::newRow("62.8815") << 3 << 100.0 << 0.0 << db::Value(62.8815) << 37.118 << 62.882 << 62.882;
+        QTest::newRow("release 0.1235 of 0.124") << 3 << 9.876 << 0.124 << db::Value(-0.1235) << 10.0 << 0.0 << -0.124;
+        QTest::newRow("release 2.0005 of 5") << 3 << 1.0 << 5.0 << db::Value(-2.0005) << 3.001 << 2.999 << -2.001;
         QTest::newRow("quantity as text") << 3 << 10.0 << 4.0 << db::Value("1.5") << 8.5 << 5.5 << 1.5;
     }
     void reservation()
@@ -71,6 +80,9 @@ private slots:
         QCOMPARE(outReserve, reserveApres);
         QCOMPARE(quantite.toDouble(), deplace);
         QCOMPARE(article(), QStringList{db::Value(libreApres).toString() + '|' + db::Value(reserveApres).toString()});
+        // What the stock holds is only moved between free and reserved.
+        if (libre == Arrondi_Qte(libre, nbrDec) && reserve == Arrondi_Qte(reserve, nbrDec))
+            QCOMPARE(Arrondi_Qte(outLibre + outReserve, nbrDec), Arrondi_Qte(libre + reserve, nbrDec));
         QCOMPARE(m_family->prompts->texts(), QStringList());
     }
 
