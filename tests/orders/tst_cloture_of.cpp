@@ -28,6 +28,8 @@ class tst_cloture_of : public QObject {
     {
         Saisie_Cloture s;
         s.numOF = "000001";
+        if (const std::optional<orders::Ordre_Cloture> o = orders::Lit_Ordre_Cloture(shell::Bases.Base_Plan, "000001"))
+            s.lu = o->lu();
         s.date = D;
         s.q = q;
         s.type = type;
