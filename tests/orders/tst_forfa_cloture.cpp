@@ -286,6 +286,33 @@ private slots:
         QCOMPARE(lots()->activeCol(), col_lot::Qte);
     }
 
+    // A lot or a take-back typed below 0: refused on leaving it with the quantity's message.
+    void lotNegatif_data()
+    {
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<int>("col");
+        QTest::newRow("closing of 4, lot -5") << "4" << int(col_lot::Qte);
+        QTest::newRow("closing of -1, take-back -1") << "-1" << int(col_lot::ARessortir);
+    }
+    void lotNegatif()
+    {
+        QFETCH(int, col);
+        famille(4, "P");
+        f().insert(f().family().planPath, "TOFA_FINI",
+                   fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
+        ouvre();
+        w->Cloturer();
+        QFETCH(QString, q);
+        quantite(q);
+        const int row = col == col_lot::Qte ? 2 : 1; // the new lot's row, after the stored one
+        if (col == col_lot::Qte)
+            tapeLot(col_lot::NumLot, row, QStringLiteral("L2"), col, row);
+        tapeLot(col, row, QStringLiteral("-5"), col_lot::NumLot, row);
+        QCOMPARE(messages(), QStringList{"Quantité saisie incorrecte..."});
+        QCOMPARE(nombre(lots(), col, row), 0.0);
+        QCOMPARE(lots()->activeCol(), col);
+    }
+
     // Outside a closing the lots grid sends the focus to the order number; during one, Enter
     // in the quantity of the last lot, once it has a number, adds a row for another lot.
     void grilleDesLots()
