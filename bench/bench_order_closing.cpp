@@ -65,6 +65,7 @@ orders::Saisie_Cloture saisie()
 {
     orders::Saisie_Cloture s;
     s.numOF = NumOF;
+    s.lu = orders::Lit_Ordre_Cloture(shell::Bases.Base_Plan, NumOF)->lu();
     s.date = Jour;
     s.q = 2;
     s.type = orders::Type_Cloture::Partielle;

@@ -14,7 +14,8 @@ namespace orders {
 
 using shell::TRAD;
 
-QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis)
+QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis,
+                           Ecritures_Cloture &e)
 {
     try {
         if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
@@ -27,8 +28,9 @@ QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujou
         const double r = o->qte - o->qteReel;
         const QList<Ligne_Matiere> stockees = Lignes_Matiere_OF(shell::Bases.Base_Plan, numOF);
 
-        Ecritures_Cloture e;
+        e = Ecritures_Cloture();
         e.ordre = {numOF, aujourdhui, o->imputation, site};
+        e.lu = o->lu();
         e.codArt = o->codArt;
         e.dateEntree = aujourdhui;
         e.qteReel = o->qteReel + r;
@@ -63,14 +65,22 @@ QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujou
             l.qteRes = 0;
             e.lignes.append(l);
         }
-        const Cloture_Ecrite c = Ecrit_Cloture(e);
-        if (!c.faite)
-            return c.messages.join(QStringLiteral(" "));
-        avis << c.messages;
         return {};
     } catch (const db::Error &err) {
         return err.userMessage();
     }
+}
+
+QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis)
+{
+    Ecritures_Cloture e;
+    if (const QString raison = Prepare_Cloture_OF(numOF, site, aujourdhui, avis, e); !raison.isEmpty())
+        return raison;
+    const Cloture_Ecrite c = Ecrit_Cloture(e);
+    if (!c.faite)
+        return c.messages.join(QStringLiteral(" "));
+    avis << c.messages;
+    return {};
 }
 
 Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui,

@@ -2,6 +2,8 @@
 // The multiple closing: each ticked order closed in full for what remains to produce, at
 // today's date, each as one unit of work of its own.
 
+#include "orders/ecriture_cloture.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -31,6 +33,13 @@ struct Bilan_Cloture_Multiple {
 // reason of a failure is returned (nothing written then), empty once closed; warnings
 // on components gone are added to `avis`.
 QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis);
+
+// Its first half: the order read and everything decided from it into `e`, nothing
+// written; the reason when it is not to be closed, empty otherwise. Its second half is
+// Ecrit_Cloture, whose unit refuses the closing when another station closed or changed
+// the order in between.
+QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis,
+                           Ecritures_Cloture &e);
 
 // The batch: nothing ticked gives "Aucun élément sélectionné ..."; otherwise "Clôturer les
 // OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message

@@ -5,11 +5,13 @@
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/valeurs.h"
 #include "stock/article.h"
 #include "stock/mouvement.h"
 #include "stock/ouvre_stock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orders {
 
@@ -21,6 +23,15 @@ Resultat_Cloture Refuse_Cloture(const QString &message, Champ_Cloture champ = Ch
 {
     ui::msg(message);
     return {Issue_Cloture::Refusee, champ, {}, {}};
+}
+
+// The window's numbers are its fields' texts: the stored values to 15 significant digits.
+bool Comme_Affiche(const Ordre_Lu &stocke, const Ordre_Lu &affiche)
+{
+    const auto egaux = [](double a, double b) {
+        return std::abs(a - b) <= 1e-12 * std::max({1.0, std::abs(a), std::abs(b)});
+    };
+    return stocke.etat == affiche.etat && egaux(stocke.qte, affiche.qte) && egaux(stocke.qteReel, affiche.qteReel);
 }
 
 // The component lines as the closing leaves them: the noted quantity consumed and, unless
@@ -42,6 +53,19 @@ QList<Ligne_Matiere> Lignes_Closes(const Saisie_Cloture &s, bool totale)
 }
 
 } // namespace
+
+Ordre_Lu Ordre_Lu_Fiche(const FicheOF &fiche)
+{
+    const auto nombre = [&](const QString &champ) {
+        try {
+            return shell::Val_Num(fiche.texte(champ));
+        } catch (const std::exception &) {
+            return 0.0; // not a number the data base held: the closing will find it changed
+        }
+    };
+    return {fiche.texte(QStringLiteral("TOFA_EtatCloture")), nombre(QStringLiteral("TOFA_Qte")),
+            nombre(QStringLiteral("TOFA_QteReel"))};
+}
 
 double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QStringList &avis)
 {
@@ -72,6 +96,12 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, s.numOF);
         if (!o)
             return Refuse_Cloture(QStringLiteral("L'OF n° ") + s.numOF + QStringLiteral(" n'existe plus !!!"));
+        // Closed or changed by another station while the panel was open: Q was typed for
+        // what the window showed. Nothing written; the window shows the order anew.
+        if (!Comme_Affiche(o->lu(), s.lu)) {
+            ui::msg(Cloture_Non_Faite(s.numOF, OF_Change_Depuis_Lecture(s.numOF)));
+            return {Issue_Cloture::Echec, Champ_Cloture::Aucun, {}, {}};
+        }
         if (s.q + o->qteReel < 0)
             return Refuse_Cloture(TRAD("Quantité saisie incorrecte..."), Champ_Cloture::Quantite);
         if (s.dateVide) {
@@ -89,6 +119,7 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
         const bool totale = total != 0 && s.type == Type_Cloture::Totale;
         Ecritures_Cloture e;
         e.ordre = {s.numOF, total != 0 ? s.date : QDate(), o->imputation, s.site};
+        e.lu = o->lu();
         e.codArt = o->codArt;
         e.dateEntree = s.date;
         e.qteReel = total;

@@ -5,6 +5,7 @@
 // on a total closing, the order's hours closed.
 
 #include "orders/ecriture_cloture.h"
+#include "orders/ordre.h"
 #include "orders/proposition_cloture.h"
 
 #include <QDate>
@@ -13,9 +14,13 @@
 
 namespace orders {
 
+// The state and quantities of the order as the window read it, from its fields' texts.
+Ordre_Lu Ordre_Lu_Fiche(const FicheOF &fiche);
+
 // What the panel and the grids hold when the closing is confirmed.
 struct Saisie_Cloture {
     QString numOF;
+    Ordre_Lu lu; // the order as the window read and showed it: the proposal and Q come from it
     QDate date; // invalid: refused
     bool dateVide = false; // the date field left empty: a beep, and the user confirms again
     double q = 0;
@@ -54,9 +59,11 @@ struct Resultat_Cloture {
 double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QStringList &avis);
 
 // Asks "Confirmez la clôture de cet OF !" (OK, Cancel), checks everything (the order
-// still there, Q + R >= 0, the date, a planned quantity for a quantity to share, the
-// product, the lots; an empty date only beeps), computes the unit cost, then writes the closing as one unit of
-// work (Ecrit_Cloture). Messages are shown, after the unit.
+// still there and still as the window read it, Q + R >= 0, the date, a planned quantity
+// for a quantity to share, the product, the lots; an empty date only beeps), computes the
+// unit cost, then writes the closing as one unit of work (Ecrit_Cloture), which refuses it
+// when another station closed or changed the order meanwhile. Messages are shown, after
+// the unit.
 Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s);
 
 } // namespace orders

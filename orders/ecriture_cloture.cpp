@@ -1,6 +1,5 @@
 #include "orders/ecriture_cloture.h"
 
-#include "orders/ordre.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
@@ -46,16 +45,20 @@ void Entre_Produits(const Ecritures_Cloture &e)
     }
 }
 
-// Nothing written: the notices of the bookings undone go with the rest, and the message
-// says why and that nothing was written.
+// Nothing written: the notices of the bookings undone go with the rest.
 Cloture_Ecrite Non_Ecrite(const Ecritures_Cloture &e, const QString &raison)
 {
     stock::Avis_Unite();
-    return {false, {}, {raison + QStringLiteral("\r\n") + shell::TRAD("La clôture de l'OF n° ") + e.ordre.numOF
-                        + shell::TRAD(" n'a pas été faite : rien n'a été enregistré.")}};
+    return {false, {}, {Cloture_Non_Faite(e.ordre.numOF, raison)}};
 }
 
 } // namespace
+
+QString Cloture_Non_Faite(const QString &numOF, const QString &raison)
+{
+    return raison + QStringLiteral("\r\n") + shell::TRAD("La clôture de l'OF n° ") + numOF
+           + shell::TRAD(" n'a pas été faite : rien n'a été enregistré.");
+}
 
 Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e)
 {
@@ -65,12 +68,14 @@ Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e)
         const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(e.ordre, e.lignes);
         QStringList messages;
         db::Transaction unite(plan);
+        // Claimed first: a closing decided from an order another station has closed or
+        // changed since would enter the product twice, or for a quantity no longer planned.
+        Ecrit_Cloture_Ordre(plan, e.ordre.numOF, e.lu, e.qteReel, e.cloture, e.etat);
         Entre_Produits(e);
         messages << stock::Avis_Unite();
         r.lignes = Booke_Lignes_Matiere(e.ordre, e.lignes, choix, messages);
         for (const Lot_Fini &lot : e.lots)
             Ecrit_Lot_Fini(plan, e.ordre.numOF, lot);
-        Ecrit_Cloture_Ordre(plan, e.ordre.numOF, e.qteReel, e.cloture, e.etat);
         if (e.clotureHeures)
             techdata::Cloture_Heures(plan, e.ordre.numOF);
         unite.commit();
@@ -80,7 +85,8 @@ Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e)
         // A refusal of the stock says why in its own messages; an engine failure in French.
         r = Non_Ecrite(e, stock::Refus_Regle(err) ? err.description() : err.userMessage());
     } catch (const db::Error &err) {
-        r = Non_Ecrite(e, err.userMessage());
+        // A change by another station says in French what changed and where.
+        r = Non_Ecrite(e, err.number() == db::err::RecordChanged ? err.description() : err.userMessage());
     }
     return r;
 }

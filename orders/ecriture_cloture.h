@@ -6,6 +6,7 @@
 
 #include "orders/enregistre_matiere.h"
 #include "orders/lots_finis.h"
+#include "orders/ordre.h"
 
 #include <QDate>
 #include <QList>
@@ -21,6 +22,7 @@ struct Entree_Produit {
 
 struct Ecritures_Cloture {
     Ordre_Affiche ordre; // number, date of the exits (the new closing date), imputation, site
+    Ordre_Lu lu;         // the order as read when all below was decided from it
     QString codArt;      // the product
     QString allee;       // its place in stock, as read with its cost: where its entries go
     QString poste;
@@ -42,9 +44,13 @@ struct Cloture_Ecrite {
 };
 
 // The lot choices of the components' issues are asked first, then everything is written in
-// one unit. A refused entry (negative stock ...) or an engine failure rolls it all back:
-// nothing is written, and the messages say why. Nothing is shown here. The stock must be
-// open.
+// one unit, which first claims the order: another station that closed or changed it since
+// `lu` was read refuses this closing. A refused entry (negative stock ...) or an engine
+// failure rolls it all back too: nothing is written, and the messages say why. Nothing is
+// shown here. The stock must be open.
 Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e);
+
+// The message of a closing that wrote nothing: why, then that nothing was written.
+QString Cloture_Non_Faite(const QString &numOF, const QString &raison);
 
 } // namespace orders

@@ -367,6 +367,7 @@ void FORFA::OK_Cloture()
     }
     Saisie_Cloture s;
     s.numOF = CTX_OFA_NumOF->text();
+    s.lu = Ordre_Lu_Fiche(m_fiche);
     s.dateVide = CTX_DateCloture->text().trimmed().isEmpty();
     s.date = Date_Saisie(CTX_DateCloture->text()).value_or(QDate());
     s.q = *q;

@@ -171,6 +171,13 @@ void FORFA::lotQuitte(int col, int row, int newCol, bool *cancel)
         DBG_FINIS->setFocus();
         *cancel = true;
     };
+    // A lot of a closing of 0 or more, or a take-back, below 0 would enter against the
+    // closing's sign.
+    const bool nouveauLot = col == col_lot::Qte && !g->lock(col_lot::Qte, row) && q >= 0;
+    if ((nouveauLot || col == col_lot::ARessortir) && g->cell(col, row).toDouble() < 0) {
+        refus(Msg_Qte_Lot);
+        return;
+    }
     if (col == col_lot::Qte) {
         if (!g->lock(col_lot::Qte, row) && !Doublon_Signale && Cumul_Lots_Depasse(lots, produit, q))
             refus(Msg_Cumul_Lots);

@@ -87,10 +87,14 @@ std::optional<QString> Controle_Lots_Cloture(const QList<Lot_Fini> &lots, double
     if (q >= 0) {
         // As in the grid, only a quantity typed for this closing is refused.
         const bool saisie = std::any_of(lots.cbegin(), lots.cend(), [](const Lot_Fini &l) { return !l.verrouille && l.qte != 0; });
+        if (std::any_of(lots.cbegin(), lots.cend(), [](const Lot_Fini &l) { return !l.verrouille && l.qte < 0; }))
+            return shell::TRAD(Msg_Qte_Lot);
         if (saisie && Cumul_Lots_Depasse(lots, produit, q))
             return shell::TRAD(Msg_Cumul_Lots);
         return std::nullopt;
     }
+    if (std::any_of(lots.cbegin(), lots.cend(), [](const Lot_Fini &l) { return l.aRessortir < 0; }))
+        return shell::TRAD(Msg_Qte_Lot);
     for (const Lot_Fini &l : lots)
         if (Reprise_Depasse_Lot(l))
             return shell::TRAD("La quantité à ressortir du lot ") + l.numLot + shell::TRAD(" dépasse sa quantité.");

@@ -51,9 +51,14 @@ bool Reprise_Depasse_Lot(const Lot_Fini &lot);
 // ... or the take-backs' sum above the quantity taken back.
 bool Cumul_Reprises_Depasse(const QList<Lot_Fini> &lots, double q);
 
+// A lot of a closing of 0 or more, or a take-back of a negative closing, below 0: it
+// would enter into stock against the closing's own sign.
+inline const QString Msg_Qte_Lot = QStringLiteral("Quantité saisie incorrecte...");
+
 // Every check again, before the closing writes anything (a value typed while a message
 // held the next check back passed the grid): the first refusal's message, translated.
-// Q >= 0: the lots' sum, when a lot of this closing has a quantity; Q < 0: the take-backs.
+// Q >= 0: no lot of this closing below 0, then the lots' sum when one of them has a
+// quantity; Q < 0: no take-back below 0, then the take-backs.
 std::optional<QString> Controle_Lots_Cloture(const QList<Lot_Fini> &lots, double produit, double q);
 
 // The product entries of the lots, in order, from the first row down to the first row

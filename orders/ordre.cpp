@@ -304,15 +304,26 @@ std::optional<Ordre_Cloture> Lit_Ordre_Cloture(const db::Database &plan, const Q
                          q.value(4).toDouble(), q.value(5).toDate(),   q.value(6).toString(), q.value(7).toBool()};
 }
 
-void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, double qteReel, const QDate &cloture,
-                         const QString &etat)
+void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, const Ordre_Lu &lu, double qteReel,
+                         const QDate &cloture, const QString &etat)
 {
+    // Null reads as "" and 0, as Lit_Ordre_Cloture reads them.
     if (plan.execute(QStringLiteral("UPDATE TOFA SET TOFA_QteReel = ?, TOFA_Cloture = ?, TOFA_EtatCloture = ? "
-                                    "WHERE TOFA_NumOF = ?"),
-                     {qteReel, db::Value(cloture), etat, numOF})
-        == 0)
+                                    "WHERE TOFA_NumOF = ? AND COALESCE(TOFA_EtatCloture, '') = COALESCE(?, '') "
+                                    "AND COALESCE(TOFA_Qte, 0) = ? AND COALESCE(TOFA_QteReel, 0) = ?"),
+                     {qteReel, db::Value(cloture), etat, numOF, lu.etat, lu.qte, lu.qteReel})
+        == 1)
+        return;
+    if (!Lit_Ordre_Cloture(plan, numOF))
         throw db::Error(db::err::RecordChanged,
                         TRAD("L'OF n° ") + numOF + TRAD(" a été supprimé par un autre poste."));
+    throw db::Error(db::err::RecordChanged, OF_Change_Depuis_Lecture(numOF));
+}
+
+QString OF_Change_Depuis_Lecture(const QString &numOF)
+{
+    return TRAD("L'OF n° ") + numOF
+           + TRAD(" a été modifié ou clôturé par un autre poste depuis sa lecture : relisez-le avant de le clôturer.");
 }
 
 void Supprime_Ordre(const db::Database &plan, const QString &numOF)

@@ -108,6 +108,14 @@ struct ResultatEnregistrement {
 };
 ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche);
 
+// What a closing decides from: the order's state and quantities as it read them. Its
+// write claims the order only while the order still holds them.
+struct Ordre_Lu {
+    QString etat;
+    double qte = 0;
+    double qteReel = 0;
+};
+
 // What the closings read and write of an order.
 struct Ordre_Cloture {
     QString numOF;
@@ -118,15 +126,21 @@ struct Ordre_Cloture {
     QDate cloture;      // the last closing's date; none when not closed
     QString etat;       // "" open, "P" closed in part, "T" closed in full
     bool preDestocke = false; // its components were issued by the issue preparation
+
+    Ordre_Lu lu() const { return {etat, qte, qteReel}; }
 };
 
 // The order of that number; nothing when no order has it. Throws db::Error.
 std::optional<Ordre_Cloture> Lit_Ordre_Cloture(const db::Database &plan, const QString &numOF);
 
-// Writes the closing's total produced, date (none: Null) and state. Throws db::Error, also
-// when the order was removed meanwhile.
-void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, double qteReel, const QDate &cloture,
-                         const QString &etat);
+// Writes the closing's total produced, date (none: Null) and state over the order, only
+// while it still holds the state and quantities `lu` the closing decided from. Throws
+// db::Error RecordChanged when another station removed, closed or changed it meanwhile,
+// with a French message saying which; other db::Error on failure.
+void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, const Ordre_Lu &lu, double qteReel,
+                         const QDate &cloture, const QString &etat);
+// Why a closing is refused when the order no longer holds what it was read with.
+QString OF_Change_Depuis_Lecture(const QString &numOF);
 
 // Removes the order's row; its lines, lots and hours are the caller's. Throws db::Error,
 // also when another station removed it meanwhile.

@@ -28,6 +28,8 @@ class tst_cloture_of : public QObject {
     {
         Saisie_Cloture s;
         s.numOF = "000001";
+        if (const std::optional<orders::Ordre_Cloture> o = orders::Lit_Ordre_Cloture(shell::Bases.Base_Plan, "000001"))
+            s.lu = o->lu();
         s.date = D;
         s.q = q;
         s.type = type;
@@ -277,6 +279,52 @@ private slots:
         QTEST(f().prompts->beeps(), "bips");
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().etatOF(), ordre);
+    }
+
+    // A lot against the closing's sign, partial, total or negative: refused with the
+    // quantity's message before anything is written.
+    void lotContreLeSens_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("q");
+        QTest::addColumn<QList<double>>("nouveaux"); // new lots' quantities
+        QTest::addColumn<double>("reprise");         // taken back from the stored lot of 4
+        QTest::addColumn<bool>("refuse");
+        const int t = int(Type_Cloture::Totale), p = int(Type_Cloture::Partielle);
+        QTest::newRow("total 2, lot -5") << t << 2.0 << QList<double>{-5} << 0.0 << true;
+        QTest::newRow("partial 2, lot -5") << p << 2.0 << QList<double>{-5} << 0.0 << true;
+        QTest::newRow("partial 2, lots 3 and -1") << p << 2.0 << QList<double>{3, -1} << 0.0 << true;
+        QTest::newRow("closing of 0, lot -1") << p << 0.0 << QList<double>{-1} << 0.0 << true;
+        QTest::newRow("negative -2, take-back -1") << p << -2.0 << QList<double>{} << -1.0 << true;
+        QTest::newRow("partial 2, lot 2") << p << 2.0 << QList<double>{2} << 0.0 << false;
+        QTest::newRow("negative -2, take-back 2") << p << -2.0 << QList<double>{} << 2.0 << false;
+    }
+    void lotContreLeSens()
+    {
+        QFETCH(int, type);
+        QFETCH(double, q);
+        QFETCH(QList<double>, nouveaux);
+        QFETCH(double, reprise);
+        QFETCH(bool, refuse);
+        f().ordreCloture("000001", "P", 10, 4, P, "P");
+        f().piece("P", 4, 1);
+        orders::Ecrit_Lot_Fini(shell::Bases.Base_Plan, "000001", {0, "L0", 4, 0, false});
+        Saisie_Cloture s = saisie(q, {}, {}, Type_Cloture(type));
+        s.lots = orders::Lots_Finis_OF(shell::Bases.Base_Plan, "000001");
+        s.lots[0].aRessortir = reprise;
+        for (int i = 0; i < nouveaux.size(); ++i)
+            s.lots.append({0, QStringLiteral("L%1").arg(i + 1), nouveaux.at(i), 0, false});
+        const QStringList stock = f().toutLeStock();
+        const QStringList lots = f().lotsOF();
+        const QString ordre = f().etatOF();
+        const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+        QCOMPARE(r.issue, refuse ? Issue_Cloture::Refusee : Issue_Cloture::Faite);
+        if (!refuse)
+            return;
+        QCOMPARE(f().prompts->texts().mid(1), QStringList{"Quantité saisie incorrecte..."});
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lotsOF(), lots);
         QCOMPARE(f().etatOF(), ordre);
     }
 

@@ -4,6 +4,7 @@
 // closing of the list tab.
 
 #include "cloturefixture.h"
+#include "orders/cloture_multiple.h"
 #include "orders/forfa.h"
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
@@ -225,6 +226,52 @@ private slots:
         QCOMPARE(f().etatOF(), "3|" + aujourdhui() + "|P");
     }
 
+    // Another station closes or changes the order while the panel is open: the closing is
+    // refused with its message, writes nothing, and the order is shown as now stored.
+    void autrePosteEntreTemps_data()
+    {
+        QTest::addColumn<QString>("ailleurs"); // "multiple": its closing; otherwise a statement
+        QTest::addColumn<bool>("lignes");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("produit");
+        QTest::newRow("closed by the multiple closing") << "multiple" << true << "CLOTURE TOTALE" << "10";
+        QTest::newRow("closed, order without lines") << "multiple" << false << "CLOTURE TOTALE" << "10";
+        QTest::newRow("planned changed") << "UPDATE TOFA SET TOFA_Qte = 12" << true << "NON CLOTURE" << "0";
+    }
+    void autrePosteEntreTemps()
+    {
+        QFETCH(QString, ailleurs);
+        famille();
+        QFETCH(bool, lignes);
+        if (!lignes)
+            f().execute(f().family().planPath, "DELETE FROM TOFA_MAT");
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("10"));
+        if (ailleurs == u"multiple") {
+            QStringList avis;
+            QCOMPARE(orders::Cloture_OF("000001", "", QDate::currentDate(), avis), QString());
+        } else {
+            f().execute(f().family().planPath, ailleurs);
+        }
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignesOF = f().lignesOF();
+        const QString ordre = f().etatOF();
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Cloture();
+        QCOMPARE(messages(), (QStringList{"Confirmez la clôture de cet OF !",
+                                          "L'OF n° 000001 a été modifié ou clôturé par un autre poste depuis sa "
+                                          "lecture : relisez-le avant de le clôturer.\r\nLa clôture de l'OF n° "
+                                          "000001 n'a pas été faite : rien n'a été enregistré."}));
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignesOF);
+        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(f().lotsOF(), QStringList{});
+        QVERIFY(!w->modeCloture());
+        QTEST(w->CTL_EtatCloture->text(), "libelle");
+        QTEST(w->CTX_OFA_QteReel->text(), "produit");
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {
@@ -237,6 +284,33 @@ private slots:
         QCOMPARE(messages(), QStringList{"Le cumul des qtés des lots dépasse la qté fabriquées."});
         QCOMPARE(nombre(lots(), col_lot::Qte, 1), 0.0);
         QCOMPARE(lots()->activeCol(), col_lot::Qte);
+    }
+
+    // A lot or a take-back typed below 0: refused on leaving it with the quantity's message.
+    void lotNegatif_data()
+    {
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<int>("col");
+        QTest::newRow("closing of 4, lot -5") << "4" << int(col_lot::Qte);
+        QTest::newRow("closing of -1, take-back -1") << "-1" << int(col_lot::ARessortir);
+    }
+    void lotNegatif()
+    {
+        QFETCH(int, col);
+        famille(4, "P");
+        f().insert(f().family().planPath, "TOFA_FINI",
+                   fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
+        ouvre();
+        w->Cloturer();
+        QFETCH(QString, q);
+        quantite(q);
+        const int row = col == col_lot::Qte ? 2 : 1; // the new lot's row, after the stored one
+        if (col == col_lot::Qte)
+            tapeLot(col_lot::NumLot, row, QStringLiteral("L2"), col, row);
+        tapeLot(col, row, QStringLiteral("-5"), col_lot::NumLot, row);
+        QCOMPARE(messages(), QStringList{"Quantité saisie incorrecte..."});
+        QCOMPARE(nombre(lots(), col, row), 0.0);
+        QCOMPARE(lots()->activeCol(), col);
     }
 
     // Outside a closing the lots grid sends the focus to the order number; during one, Enter

@@ -41,6 +41,32 @@ private slots:
         QCOMPARE(orders::Controle_Lots_Cloture(nouveaux(qtes), produit, q).has_value(), depasse);
     }
 
+    // A lot of this closing never goes against the closing's sign: a new lot of a closing
+    // of 0 or more is not below 0, a take-back of a negative closing is not below 0.
+    void signs_data()
+    {
+        QTest::addColumn<double>("q");
+        QTest::addColumn<double>("qte");      // the new lot (Q >= 0)
+        QTest::addColumn<double>("reprise");  // taken back from a stored lot of 4 (Q < 0)
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("2, lot -5") << 2.0 << -5.0 << 0.0 << true;
+        QTest::newRow("2, lot 2") << 2.0 << 2.0 << 0.0 << false;
+        QTest::newRow("2, lot 0") << 2.0 << 0.0 << 0.0 << false;
+        QTest::newRow("0, lot -1") << 0.0 << -1.0 << 0.0 << true;
+        QTest::newRow("-2, take-back -1") << -2.0 << 0.0 << -1.0 << true;
+        QTest::newRow("-2, take-back 2") << -2.0 << 0.0 << 2.0 << false;
+    }
+    void signs()
+    {
+        QFETCH(double, q);
+        QFETCH(double, qte);
+        QFETCH(double, reprise);
+        QFETCH(bool, refuse);
+        const QList<Lot_Fini> lots{{1, "L0", 4, reprise, true}, {0, "L1", qte, 0, false}};
+        QCOMPARE(orders::Controle_Lots_Cloture(lots, 4, q).value_or(QString()),
+                 refuse ? QStringLiteral("Quantité saisie incorrecte...") : QString());
+    }
+
     // A negative closing of -3: take-backs per lot.
     void takeBacks_data()
     {

@@ -352,8 +352,8 @@ private slots:
         f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 4.0);
         f().ordre(QStringLiteral("000002"), QStringLiteral("P"), 2.0);
         const db::Database &plan = shell::Bases.Base_Plan;
-        Ecrit_Cloture_Ordre(plan, QStringLiteral("000001"), 1.5, QDate(2024, 6, 10), QStringLiteral("P"));
-        Ecrit_Cloture_Ordre(plan, QStringLiteral("000002"), 2.0, QDate(2024, 6, 11), QStringLiteral("T"));
+        Ecrit_Cloture_Ordre(plan, QStringLiteral("000001"), {{}, 4.0, 0}, 1.5, QDate(2024, 6, 10), QStringLiteral("P"));
+        Ecrit_Cloture_Ordre(plan, QStringLiteral("000002"), {{}, 2.0, 0}, 2.0, QDate(2024, 6, 11), QStringLiteral("T"));
         Marque_Pre_Destockage(plan, QStringLiteral("000001"));
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(plan, QStringLiteral("000001"));
         QVERIFY(o);
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(OF_Non_Clotures(plan), QStringList{"000001"});
         plan.execute(QStringLiteral("DELETE FROM TOFA WHERE TOFA_NumOF = '000001'"));
         try {
-            Ecrit_Cloture_Ordre(plan, QStringLiteral("000001"), 2.0, QDate(2024, 6, 12), QStringLiteral("T"));
+            Ecrit_Cloture_Ordre(plan, QStringLiteral("000001"), o->lu(), 2.0, QDate(2024, 6, 12), QStringLiteral("T"));
             QFAIL("no error");
         } catch (const db::Error &e) {
             QCOMPARE(e.number(), db::err::RecordChanged);
