@@ -120,6 +120,10 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool arti
             throw Refus_Stock(QStringLiteral("ST_OUTO, ")
                               + TRAD("L'article vient d'être supprimé par un autre utilisateur"));
     }
+    // The lots chosen are claimed before any write: another station may have issued from
+    // them since they were read, and the choice would then take what is no longer there.
+    if (p.Qte > 0 && lignes)
+        Verifie_Lignes(*lignes, p);
     art.edit();
     const Fixed4 cout = coutSortie(art);
     const double libre = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));

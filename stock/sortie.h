@@ -19,8 +19,10 @@ constexpr int Essais_Sortie = 5;
 // without any lot; several sites without the exit's site; a negative physical stock the
 // article does not allow. Then, with sites, locations or lots, the lines of an issue are
 // settled (the lot choice when there are several), and only then does one transaction
-// write the article, the movements, the lots and the places: all of them or none. A
-// conflict with another station runs that transaction again, up to Essais_Sortie times.
+// write the article, the movements, the lots and the places: all of them or none. That
+// transaction first finds every line chosen as it was listed; a line another station
+// changed meanwhile refuses the exit with its message, nothing written. A conflict with
+// another station runs that transaction again, up to Essais_Sortie times.
 // A quantity of 0 books nothing and succeeds. p.PU gets the exit price and p.QteDisp the
 // new free quantity.
 bool ST_OUTO(Bloc_Stock &p = ST_Param);

@@ -337,6 +337,41 @@ private slots:
         QTEST(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1"), "lots");
         QTEST(f().prompts->texts(), "messages");
     }
+
+    // Another station issues from a lot chosen here, after the choice and before the
+    // save's unit: the whole save is refused, nothing booked nor written, every line
+    // left to save again (its lots are then chosen anew).
+    void lotChangedSinceTheChoice()
+    {
+        m_family.reset();
+        m_family = std::make_unique<fixture::ComposantsSession>();
+        QVERIFY(f().ouvre(3, true));
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        stock::Installer_Choix_Lots(choix);
+        f().stocke("P", 6, 0, true, {{"TARTI_GESTLOTS", true}});
+        f().lot("P", 3, 2);
+        f().lot("P", 7, 4);
+        const qint64 id = f().ligne("P", "10", 10, 0, 0, 0);
+        QStringList stock;
+        choix->tape({"1", "2"}).puis([&] {
+            db::Database autre = db::Database::open(f().stockPath());
+            autre.execute("UPDATE TARTIS SET TARTIS_QTE = 1 WHERE TARTIS_LOT = 7");
+            stock = f().toutLeStock();
+        });
+        const QStringList lignes = f().lignesOF();
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "P", "10", 0, 3, 3)});
+        QVERIFY(!r.fait);
+        QCOMPARE(r.lignes.value(0).etat, Etat_Ligne::Echec);
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().prompts->texts(),
+                 QStringList{"Les composants de l'OF 000001 n'ont pas été enregistrés : Les données ont été modifiées "
+                             "par un autre poste depuis leur lecture : rien n'a été enregistré. Relisez-les, puis "
+                             "refaites votre modification.\n(Détail : Le lot 7 de l'article P a été modifié par un "
+                             "autre poste depuis le choix des lots : la sortie n'a pas été faite, rien n'a été "
+                             "enregistré.)"});
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_enregistre_matiere)
