@@ -190,6 +190,8 @@ bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
                 ui::msg(t);
         return false;
     };
+    if (const std::optional<QString> refus = Refus_Saisie(p))
+        return refuse(*refus);
     std::optional<Tab_Lots> lignes;
     try {
         if (const std::optional<QString> refus = controlesSortie(p, avertissement))
@@ -240,7 +242,7 @@ Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p)
 {
     try {
         QString avertissement;
-        if (p.Qte <= 0 || controlesSortie(p, avertissement) || !sortieParLignes(p.Rs_Articles))
+        if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(p, avertissement) || !sortieParLignes(p.Rs_Articles))
             return {};
         return {true, Lignes_Sortie(p)};
     } catch (const db::Error &e) {

@@ -14,7 +14,8 @@ namespace stock {
 constexpr int Essais_Sortie = 5;
 
 // True when the exit is booked. Its checks run first, in this order, each refusal with
-// its message (an unknown article with none): the warning of a physical stock below the
+// its message (an unknown article with none): a quantity or date no rule could book
+// (Refus_Saisie); the warning of a physical stock below the
 // quantity, which refuses nothing; lots managed without a lots cursor; an article by lots
 // without any lot; several sites without the exit's site; a negative physical stock the
 // article does not allow. Then, with sites, locations or lots, the lines of an issue are
