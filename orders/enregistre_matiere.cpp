@@ -49,6 +49,18 @@ std::optional<Ligne_Matiere> Ligne_Stockee(const Ligne_Matiere &l, QString &refu
     return stockee;
 }
 
+// The line's quantities and those its booking may give it (the whole change of issue
+// left to reserve and to consume) within the stock's range: beyond it a value is a typing
+// error, refused before anything is booked.
+bool Quantites_Admises(const Ligne_Matiere &l, double ancienneSortie)
+{
+    const double difference = l.qteOut - ancienneSortie;
+    for (const double q : {l.qte, l.qteRes, l.qteOut, l.qteCons, difference, l.qteRes + difference, l.qteCons - difference})
+        if (!stock::Qte_Admise(q))
+            return false;
+    return true;
+}
+
 Sortie_Prevue Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie)
 {
     Sortie_Prevue s;
@@ -140,6 +152,10 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
                                                      + TRAD(" a été modifiée par un autre poste depuis sa lecture."));
     const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
     const double ancienneReserve = ancienne ? ancienne->qteRes : 0.0;
+    if (!Quantites_Admises(l, ancienneSortie)) {
+        messages << TRAD("Saisie incorrecte.") + QStringLiteral(" (") + l.codArt + u')';
+        return {l, Etat_Ligne::Refusee};
+    }
 
     Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienneSortie);
     if (!s.articleConnu)
@@ -177,9 +193,10 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
         l.numOF = o.numOF;
         QString refus;
         const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
-        if (!refus.isEmpty())
+        const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
+        if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
             continue;
-        const Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienne ? ancienne->qteOut : 0.0);
+        const Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienneSortie);
         if (s.quantite <= 0)
             continue;
         Remplit_ST_Param(o, l, s.quantite);

@@ -52,7 +52,9 @@ struct Enregistrement {
 // - unless reservations are made by hand (Par_ReservManu), the reserved quantity's change
 //   goes through ST_res0 (also when 0); refused, the line keeps its stored reservation.
 // A stored line (id given) cannot change its component or position, and a new line cannot
-// take those of a stored one: such a line is refused with its message. The lot choices of
+// take those of a stored one; a line whose quantities, or those its booking may give it,
+// are beyond the stock's range (stock::Qte_Admise) is "Saisie incorrecte.": such a line
+// is refused with its message. The lot choices of
 // the issues are asked before the unit opens. An engine failure (a conflict with another
 // station, a locked or read-only file...) rolls the unit back, is reported, and every line
 // is returned Echec for the caller to keep it marked and save it again. Messages are shown

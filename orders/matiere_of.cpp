@@ -276,6 +276,7 @@ Matiere_Ecrite Matiere_OF_Unite(const Ordre_Matiere &ordre)
         r.avis.append(Ecrit_Lignes(ordre, lecture->lignes().liste()));
     } catch (const Arret &arret) {
         r.arret = arret.message;
+        r.bip = arret.bip;
     }
     return r;
 }

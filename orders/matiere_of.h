@@ -38,6 +38,7 @@ struct Ordre_Matiere {
 // What the explosion did inside a caller's unit of work.
 struct Matiere_Ecrite {
     QString arret;    // not empty: the bill could not be exploded, and nothing was written
+    bool bip = false; // the stop is told with a beep (a loop in the bill)
     QStringList avis; // what is to be told once the unit has ended, in order
 };
 // The same explosion and reservations, written in the transaction the caller holds open

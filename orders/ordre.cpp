@@ -2,10 +2,13 @@
 
 #include "orders/matiere_of.h"
 #include "platform/gridformat.h"
+#include "platform/prompts.h"
 #include "platform/tablecursor.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
+#include "stock/appel_stock.h"
 #include "stock/article.h"
+#include "stock/ouvre_stock.h"
 
 #include <QLocale>
 
@@ -98,8 +101,10 @@ QString Echec(const db::Error &e)
     return TRAD(QStringLiteral("L'OF n'a pas été enregistré : ")) + e.userMessage();
 }
 
-// Inserts the new order under the next free number; false when none is left.
-bool Insere(const db::Database &plan, FicheOF &fiche, const QStringList &champs, const db::Values &valeurs)
+// Inserts the new order under the next free number, then runs `ensuite` on it in the same
+// transaction; false when no number is left.
+bool Insere(const db::Database &plan, FicheOF &fiche, const QStringList &champs, const db::Values &valeurs,
+            const std::function<void(const QString &numero)> &ensuite)
 {
     QString dernier;
     for (int essai = 0; essai < Essais_Numero; ++essai) {
@@ -118,17 +123,32 @@ bool Insere(const db::Database &plan, FicheOF &fiche, const QStringList &champs,
             plan.execute(QStringLiteral("INSERT INTO TOFA (TOFA_NumOF, %1) VALUES (%2)")
                              .arg(champs.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
                          tout);
-            ecriture.commit();
         } catch (const db::Error &e) {
             if (e.number() != db::err::DuplicateKey)
                 throw;
             dernier = *numero;
             continue;
         }
+        ensuite(*numero);
+        ecriture.commit();
         fiche.numOF = *numero;
         return true;
     }
     throw db::Error(db::err::DuplicateKey, TRAD(QStringLiteral("Aucun numéro d'OF libre n'a été trouvé.")));
+}
+
+// What the explosion of a new order tells once its unit is committed.
+void Dit_Matiere(const Matiere_Ecrite &matiere)
+{
+    for (const QString &texte : matiere.avis)
+        ui::msg(texte);
+    if (!matiere.arret.isEmpty()) {
+        if (matiere.bip)
+            ui::prompts().beep();
+        ui::msg(matiere.arret);
+    }
+    for (const QString &texte : stock::Avis_Unite())
+        ui::msg(texte);
 }
 
 } // namespace
@@ -253,9 +273,22 @@ ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche)
         valeurs << Valeur(fiche.texte(c.nom), c.genre);
     }
     const bool nouvelle = fiche.nouvelle();
+    // The explosion reads the bill in the stock: opened before the unit, which no box may interrupt.
+    if (nouvelle && !stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+        return {false, TRAD(QStringLiteral("L'OF n'a pas été enregistré."))};
+    Matiere_Ecrite matiere;
     try {
         if (nouvelle) {
-            if (!Insere(plan, fiche, champs, valeurs))
+            // The order and its component lines are one unit: an order never stays without them
+            // because their writing failed.
+            const auto explose = [&](const QString &numero) {
+                const std::optional<QHash<QString, db::Value>> ordre = Champs_OF(plan, numero);
+                matiere = Matiere_OF_Unite({numero, ordre->value(QStringLiteral("TOFA_CODART")).toString(),
+                                            ordre->value(QStringLiteral("TOFA_VARNOM")).toString(),
+                                            ordre->value(QStringLiteral("TOFA_QTE")),
+                                            ordre->value(QStringLiteral("TOFA_DEBPREV")).toDate()});
+            };
+            if (!Insere(plan, fiche, champs, valeurs, explose))
                 return {false, Numero_Epuise()};
         } else {
             db::Transaction ecriture(plan);
@@ -270,20 +303,17 @@ ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche)
             ecriture.commit();
         }
     } catch (const db::Error &e) {
-        if (e.number() == db::err::RecordChanged)
+        stock::Avis_Unite(); // the notices of reservations undone with the rest
+        if (!nouvelle && e.number() == db::err::RecordChanged)
             return {false, TRAD(QStringLiteral("L'OF ")) + fiche.numOF
                                + TRAD(QStringLiteral(" a été modifié ou supprimé par un autre poste depuis que vous "
                                                      "l'avez lu : vos modifications n'ont pas été enregistrées. "
                                                      "Annulez pour le relire."))};
         return {false, Echec(e)};
     }
+    if (nouvelle)
+        Dit_Matiere(matiere);
     try {
-        if (nouvelle) {
-            db::TableCursor ordre(plan, QStringLiteral("TOFA"));
-            ordre.setIndex(QStringLiteral("PrimaryKey"));
-            ordre.seek(QStringLiteral("="), {fiche.numOF});
-            P_matiere_OF(ordre);
-        }
         if (const std::optional<FicheOF> relue = Lit_OF(plan, fiche.numOF))
             fiche.version = relue->version;
     } catch (const db::Error &e) {

@@ -98,8 +98,11 @@ std::optional<QString> Article_OF(const db::Database &stock, const QString &code
 
 // Writes the order. A new order takes the next number (read inside the write, so that
 // the orders saved meanwhile by other stations count; a number taken meanwhile all the
-// same is passed over), is written, and its component lines are exploded from its bill
-// of materials. An existing order is written over only while its stored row is still the
+// same is passed over) and is written with its component lines exploded from its bill of
+// materials and their reservations, as one unit of work on the run's data bases (`plan`
+// is the run's planning base): a failure of either writes neither. What the explosion
+// tells (a bill it could not explode, a refused reservation) is shown once the unit is
+// committed. An existing order is written over only while its stored row is still the
 // one read. On success the fiche holds the number and the new version. On refusal the
 // message says why and the fiche is kept as typed. Data-base failures are refusals too.
 struct ResultatEnregistrement {

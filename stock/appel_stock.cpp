@@ -5,6 +5,7 @@
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/ouvre_stock.h"
+#include "stock/quantites.h"
 
 #include <QThread>
 
@@ -122,6 +123,15 @@ void Avis_Stock(const QString &texte)
 QStringList Avis_Unite()
 {
     return std::exchange(avisUnite, {});
+}
+
+std::optional<QString> Refus_Saisie(const Bloc_Stock &p)
+{
+    if (!Qte_Admise(p.Qte))
+        return shell::TRAD("Saisie incorrecte.");
+    if (!p.DateMvt.isValid())
+        return shell::TRAD("Date incorrecte.");
+    return std::nullopt;
 }
 
 void Exige_Curseur(const db::TableCursor &curseur)

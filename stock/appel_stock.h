@@ -12,10 +12,12 @@
 
 #include "platform/dberror.h"
 #include "platform/tablecursor.h"
+#include "stock/st_param.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace stock {
 
@@ -72,6 +74,11 @@ void Avis_Stock(const QString &texte);
 // Takes the notices of the stock calls made inside the caller's unit of work, for the
 // caller to show once its unit has ended (committed or not).
 QStringList Avis_Unite();
+
+// The values of a stock call that no rule could book: a quantity beyond the stock's range
+// (Qte_Admise) gives "Saisie incorrecte.", a movement date that is no date "Date
+// incorrecte."; nothing when the call may go on.
+std::optional<QString> Refus_Saisie(const Bloc_Stock &p);
 
 // Throws db::Error when the cursor a stock procedure is given is not open (a stock
 // table that could not be opened).

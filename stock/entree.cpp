@@ -239,6 +239,8 @@ bool appelEntree(Bloc_Stock &p, const Message_Erreur &message, const std::functi
             p.QteDisp = *libreAvantEntree;
     });
     fait = Appel_Stock(EssaisEntree, message, [&] {
+        if (const std::optional<QString> refus = Refus_Saisie(p))
+            throw Refus_Stock(*refus);
         p.PU = prix;
         for (const db::TableCursor *curseur : {&p.Rs_Articles, &p.Rs_Mvts})
             Exige_Curseur(*curseur);

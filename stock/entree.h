@@ -13,6 +13,7 @@ namespace stock {
 // booked; false after the messages, nothing written, PU as it was and QteDisp the free
 // quantity before the entry. Reading the lot flag of Rs_Articles throws db::Error to
 // the caller, as does a call inside the caller's unit of work that fails (Echec_Stock).
+// Each of them first refuses a quantity or date no rule could book (Refus_Saisie).
 bool ST_IN(Bloc_Stock &p = ST_Param);
 bool ST_IN0(Bloc_Stock &p = ST_Param);
 bool ST_IN0_SIMPLE(Bloc_Stock &p = ST_Param);

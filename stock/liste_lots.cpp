@@ -25,7 +25,7 @@ public:
     int lignes() const { return m_n; }
 
     void ajoute(qint16 lot, double qte, const QString &site, const QString &allee, const QString &poste,
-                const QString &imp1, const QString &imp2, const db::Value &date)
+                const QString &imp1, const QString &imp2, const db::Value &date, const Lecture_Ligne &lu)
     {
         if (m_n >= Lots_Max_Lignes)
             rt::subscriptOutOfRange();
@@ -38,6 +38,7 @@ public:
         Lots.Lot_IMP1[i] = imp1;
         Lots.Lot_IMP2[i] = imp2;
         Lots.Lot_Date[i] = date;
+        Lots.Lot_Lu[i] = lu;
     }
     void termine() { Lots.Lot_Etat[m_n + 1] = -1; }
 
@@ -55,11 +56,11 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplaceme
         Exige_Curseur(art);
         const bool parLots = Stock.Par_GestLots && art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
         const auto ajouteAvecOrigine = [&](qint16 lot, double qte, const QString &site, const QString &allee,
-                                           const QString &poste) {
+                                           const QString &poste, const Lecture_Ligne &lu) {
             QString imp1, imp2;
             db::Value date;
             Origine_Lot(codArt, lot, imp1, imp2, date, p);
-            liste.ajoute(lot, qte, site, allee, poste, imp1, imp2, date);
+            liste.ajoute(lot, qte, site, allee, poste, imp1, imp2, date, lu);
         };
 
         bool parPlaces = false;
@@ -73,10 +74,13 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplaceme
             for (const Ligne_Emplacement &place : places) {
                 if (!p.Site.isEmpty() && !memeTexte(p.Site, place.Site))
                     continue;
-                if (parLots)
-                    ajouteAvecOrigine(place.Lot, place.Qte, place.Site, place.Allee, place.Poste);
-                else
-                    liste.ajoute(place.Lot, place.Qte, place.Site, place.Allee, place.Poste, {}, {}, {});
+                Lecture_Ligne lu{std::nullopt, place.id, place.Qte};
+                if (parLots) {
+                    lu.lot = Qte_Lot(Stock.Table_TARTIS, codArt, place.Lot);
+                    ajouteAvecOrigine(place.Lot, place.Qte, place.Site, place.Allee, place.Poste, lu);
+                } else {
+                    liste.ajoute(place.Lot, place.Qte, place.Site, place.Allee, place.Poste, {}, {}, {}, lu);
+                }
             }
         }
         if (!parPlaces) {
@@ -87,15 +91,17 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplaceme
                 Exige_Curseur(lots);
                 for (lots.seek(QStringLiteral(">="), {codArt});
                      !lots.noMatch() && !lots.eof() && memeTexte(lots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
-                     lots.moveNext())
-                    ajouteAvecOrigine(Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT"))),
-                                      Nombre_Exige(lots.field(QStringLiteral("TARTIS_QTE"))), p.Site, allee, poste);
+                     lots.moveNext()) {
+                    const double qte = Nombre_Exige(lots.field(QStringLiteral("TARTIS_QTE")));
+                    ajouteAvecOrigine(Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT"))), qte, p.Site, allee, poste,
+                                      {qte, 0, 0});
+                }
             }
             if (liste.lignes() == 0)
                 liste.ajoute(0,
                              Nombre_Exige(art.field(QStringLiteral("TARTI_QTEDISP")))
                                  + Nombre_Exige(art.field(QStringLiteral("TARTI_QTERES"))),
-                             p.Site, allee, poste, {}, {}, Lot_Date_Zero);
+                             p.Site, allee, poste, {}, {}, Lot_Date_Zero, {});
         }
     } catch (const db::Error &e) {
         Avis_Stock(QStringLiteral("Procedure Init_Liste_Lots    err. ") + QString::number(e.number())

@@ -5,6 +5,7 @@
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/ouvre_stock.h"
+#include "stock/quantites.h"
 
 #include <limits>
 
@@ -94,6 +95,15 @@ void Ajoute_Lot(db::TableCursor &lots, const QString &codArt, qint16 lot, double
     lots.setField(QStringLiteral("TARTIS_LOT"), int(lot));
     lots.setField(QStringLiteral("TARTIS_QTE"), qte);
     lots.update();
+}
+
+std::optional<double> Qte_Lot(db::TableCursor &lots, const QString &codArt, qint16 lot)
+{
+    Exige_Curseur(lots);
+    lots.seek(QStringLiteral("="), {codArt, int(lot)});
+    if (lots.noMatch())
+        return std::nullopt;
+    return Nombre_Exige(lots, QStringLiteral("TARTIS_QTE"));
 }
 
 void Ecrit_Qte_Lot(db::TableCursor &lots, double qte)

@@ -6,6 +6,8 @@
 #include "platform/dbvalue.h"
 #include "platform/tablecursor.h"
 
+#include <optional>
+
 namespace stock {
 
 constexpr qint16 Lot_Plafond = 32000;
@@ -22,6 +24,9 @@ qint16 Dernier_Lot(const QString &codArt, db::TableCursor &lots);
 qint16 Lot_Suivant(qint16 lot);
 // Adds a lot of the article holding qte, through the lots cursor.
 void Ajoute_Lot(db::TableCursor &lots, const QString &codArt, qint16 lot, double qte);
+// The quantity of the article's lot, the cursor left on it; nothing when the article has
+// no such lot. A Null quantity throws rt::Error, errors of the cursor go to the caller.
+std::optional<double> Qte_Lot(db::TableCursor &lots, const QString &codArt, qint16 lot);
 // Rewrites the quantity of the lot the cursor stands on.
 void Ecrit_Qte_Lot(db::TableCursor &lots, double qte);
 

@@ -10,7 +10,22 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace stock {
+
+// Quantities the stock procedures take are below this in size. The stock rounds them to
+// its decimals, compares them at nine (Qte_Nette) and sums and values them as four-decimal
+// amounts (num::Fixed4, about 9.2e14 at most): below 1e9 a quantity keeps its four decimals
+// exact in the 15 significant digits of a double, and its value at a price up to 900 000
+// still fits an amount. Decimals beyond the stock's are not refused: the stock rounds them
+// where it writes.
+constexpr double Qte_Limite = 1e9;
+// A finite quantity below Qte_Limite in size; NaN and the infinities are not.
+inline bool Qte_Admise(double qte)
+{
+    return std::isfinite(qte) && std::fabs(qte) < Qte_Limite;
+}
 
 // Computed quantities carry at most this many meaningful decimals.
 constexpr int Decimales_Significatives = 9;

@@ -120,6 +120,10 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool arti
             throw Refus_Stock(QStringLiteral("ST_OUTO, ")
                               + TRAD("L'article vient d'être supprimé par un autre utilisateur"));
     }
+    // The lots chosen are claimed before any write: another station may have issued from
+    // them since they were read, and the choice would then take what is no longer there.
+    if (p.Qte > 0 && lignes)
+        Verifie_Lignes(*lignes, p);
     art.edit();
     const Fixed4 cout = coutSortie(art);
     const double libre = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
@@ -186,6 +190,8 @@ bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
                 ui::msg(t);
         return false;
     };
+    if (const std::optional<QString> refus = Refus_Saisie(p))
+        return refuse(*refus);
     std::optional<Tab_Lots> lignes;
     try {
         if (const std::optional<QString> refus = controlesSortie(p, avertissement))
@@ -236,7 +242,7 @@ Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p)
 {
     try {
         QString avertissement;
-        if (p.Qte <= 0 || controlesSortie(p, avertissement) || !sortieParLignes(p.Rs_Articles))
+        if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(p, avertissement) || !sortieParLignes(p.Rs_Articles))
             return {};
         return {true, Lignes_Sortie(p)};
     } catch (const db::Error &e) {

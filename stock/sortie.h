@@ -14,13 +14,16 @@ namespace stock {
 constexpr int Essais_Sortie = 5;
 
 // True when the exit is booked. Its checks run first, in this order, each refusal with
-// its message (an unknown article with none): the warning of a physical stock below the
+// its message (an unknown article with none): a quantity or date no rule could book
+// (Refus_Saisie); the warning of a physical stock below the
 // quantity, which refuses nothing; lots managed without a lots cursor; an article by lots
 // without any lot; several sites without the exit's site; a negative physical stock the
 // article does not allow. Then, with sites, locations or lots, the lines of an issue are
 // settled (the lot choice when there are several), and only then does one transaction
-// write the article, the movements, the lots and the places: all of them or none. A
-// conflict with another station runs that transaction again, up to Essais_Sortie times.
+// write the article, the movements, the lots and the places: all of them or none. That
+// transaction first finds every line chosen as it was listed; a line another station
+// changed meanwhile refuses the exit with its message, nothing written. A conflict with
+// another station runs that transaction again, up to Essais_Sortie times.
 // A quantity of 0 books nothing and succeeds. p.PU gets the exit price and p.QteDisp the
 // new free quantity.
 bool ST_OUTO(Bloc_Stock &p = ST_Param);

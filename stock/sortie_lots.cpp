@@ -14,6 +14,7 @@
 #include "stock/quantites.h"
 #include "stock/sortie_places.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace stock {
@@ -65,12 +66,10 @@ void sortieDesLignes(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &
         Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, q, prix, lot, lignes.Lot_Site[i], lignes.Lot_Allee[i], lignes.Lot_Poste[i]));
         if (lotsDeLaSortie(article)) {
             db::TableCursor &lots = p.Rs_Lots;
-            lots.seek(QStringLiteral("="), {p.CodArt, int(lot)});
-            if (!lots.noMatch()) {
-                const double reste = Arrondi_Montant(Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) - q, Stock.Par_NbrDec);
-                Ecrit_Qte_Lot(lots, reste);
+            if (const std::optional<double> stockLot = Qte_Lot(lots, p.CodArt, lot)) {
+                Ecrit_Qte_Lot(lots, Arrondi_Montant(*stockLot - q, Stock.Par_NbrDec));
             } else {
-                // The listed lot is gone: a new one holds what was taken, and the places follow it.
+                // A lot listed without lot row (a place's): a new one holds what was taken, and the places follow it.
                 lot = Lot_Suivant(plusHautLot(lots, p.CodArt));
                 Ajoute_Lot(lots, p.CodArt, lot, -q);
             }
@@ -125,9 +124,8 @@ bool retourDesGroupes(const QList<Groupe_Retour> &groupes, double reste, const A
         Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, -t, s.pu, s.lot, place.site, place.allee, place.poste));
         if (Stock.Par_GestLots) {
             db::TableCursor &lots = Stock.Table_TARTIS;
-            lots.seek(QStringLiteral("="), {p.CodArt, int(s.lot)});
-            if (!lots.noMatch())
-                Ecrit_Qte_Lot(lots, Qte_Nette(Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) + t));
+            if (const std::optional<double> stockLot = Qte_Lot(lots, p.CodArt, s.lot))
+                Ecrit_Qte_Lot(lots, Qte_Nette(*stockLot + t));
             else
                 Ajoute_Lot(lots, p.CodArt, s.lot, t);
         }
@@ -166,7 +164,43 @@ bool retour(const Article_Sortie &article, Bloc_Stock &p)
     return true;
 }
 
+// The line as the refusal names it: its lot, else its place.
+QString ligneNommee(const Tab_Lots &lignes, int i)
+{
+    if (lignes.Lot_Etat[i] != 0)
+        return shell::TRAD("Le lot ") + QString::number(lignes.Lot_Etat[i]);
+    return shell::TRAD("L'emplacement ")
+         + QStringList{lignes.Lot_Site[i], lignes.Lot_Allee[i], lignes.Lot_Poste[i]}.join(u' ').simplified();
+}
+
 } // namespace
+
+void Verifie_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
+{
+    std::optional<QList<Ligne_Emplacement>> places;
+    for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
+        const Lecture_Ligne &lu = lignes.Lot_Lu[i];
+        if (lignes.Lot_Qte[i] == 0)
+            continue; // nothing is taken from it
+        bool intacte = true;
+        if (lu.lot) {
+            const std::optional<double> stockLot = Qte_Lot(p.Rs_Lots, p.CodArt, lignes.Lot_Etat[i]);
+            intacte = stockLot && Qte_Nette(*stockLot) == Qte_Nette(*lu.lot);
+        }
+        if (intacte && lu.place != 0) {
+            if (!places)
+                places = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, false);
+            const auto place = std::find_if(places->cbegin(), places->cend(),
+                                            [&](const Ligne_Emplacement &e) { return e.id == lu.place; });
+            intacte = place != places->cend() && Qte_Nette(place->Qte) == Qte_Nette(lu.qtePlace);
+        }
+        if (!intacte)
+            throw Refus_Stock(ligneNommee(lignes, i) + shell::TRAD(" de l'article ") + p.CodArt
+                                  + shell::TRAD(" a été modifié par un autre poste depuis le choix des lots : la sortie "
+                                                "n'a pas été faite, rien n'a été enregistré."),
+                              db::err::RecordChanged);
+    }
+}
 
 std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p)
 {
@@ -184,6 +218,7 @@ std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p)
         l.Lot_IMP1[1] = p.IMP1;
         l.Lot_IMP2[1] = p.IMP2;
         l.Lot_Date[1] = p.DateMvt;
+        l.Lot_Lu[1] = {};
         l.Lot_Etat[2] = -1;
     } else if (*n == 1) {
         l.Lot_Qte[1] = p.Qte;

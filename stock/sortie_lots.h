@@ -30,6 +30,12 @@ struct Article_Sortie {
 // user cannot be asked then.
 std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p = ST_Param);
 
+// Inside the exit's transaction, before anything is written: every line the issue takes
+// from still holds what it held when listed (Lot_Lu), its lot row and its place row,
+// else throws Refus_Stock naming the line, numbered as a change by another station. A
+// line listed without a lot row keeps the road of a lot that is not found.
+void Verifie_Lignes(const Tab_Lots &lignes, Bloc_Stock &p = ST_Param);
+
 // Books the exit inside ST_OUTO's transaction: for an issue (p.Qte above 0) the lines
 // given, for a return the earlier exits of p.IMP1. `prix` is the exit price of the issue
 // lines, p.PU the exit cost of a return beyond the earlier issues. False, with nothing to

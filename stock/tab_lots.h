@@ -10,8 +10,17 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace stock {
+
+// What a line was read from when it was listed, for the exit to find it unchanged when
+// it is booked: another station may issue from the same lot while the user chooses.
+struct Lecture_Ligne {
+    std::optional<double> lot; // the lot's TARTIS_QTE; none: the line has no lot row
+    qint64 place = 0;          // the place row's id (TARTI_LOC); 0: the line has none
+    double qtePlace = 0;       // its TARTI_LOC_QTE
+};
 
 constexpr int Lots_Dernier_Indice = 100;
 constexpr int Lots_Max_Lignes = Lots_Dernier_Indice - 1;
@@ -28,6 +37,7 @@ struct Tab_Lots {
     Liste<QString> Lot_IMP1;   // references of the entry that created the lot, or empty
     Liste<QString> Lot_IMP2;
     Liste<db::Value> Lot_Date; // date of that entry; Null for a place line without lots
+    Liste<Lecture_Ligne> Lot_Lu; // what the line held when listed
 };
 
 // The date of a line whose lot has no known entry: the zero date of the family's programs.

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(db::Value)
 
 using orders::Etat_Ligne;
@@ -336,6 +338,86 @@ private slots:
         QCOMPARE(f().lignesOF(), QStringList{ligne});
         QTEST(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1"), "lots");
         QTEST(f().prompts->texts(), "messages");
+    }
+
+    // Quantities beyond the stock's range, typed or given by the booking (the whole change
+    // of issue left to reserve): the line is refused before anything is booked.
+    void typedValues_data()
+    {
+        QTest::addColumn<double>("sortieStockee");
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<double>("res");
+        QTest::addColumn<double>("out");
+        QTest::addColumn<double>("cons");
+        QTest::addColumn<bool>("admise");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double infini = std::numeric_limits<double>::infinity();
+        QTest::newRow("an issue of 1e308") << 0.0 << 10.0 << 0.0 << 1e308 << 1e308 << false;
+        QTest::newRow("a return of -1e308") << 0.0 << 10.0 << 0.0 << -1e308 << 0.0 << false;
+        QTest::newRow("reserved not a number") << 0.0 << 10.0 << nan << 0.0 << 0.0 << false;
+        QTest::newRow("needed infinite") << 0.0 << infini << 0.0 << 0.0 << 0.0 << false;
+        QTest::newRow("consumed -1e9") << 0.0 << 10.0 << 0.0 << 0.0 << -1e9 << false;
+        QTest::newRow("a change of issue of 1.8e9") << -9e8 << 10.0 << 0.0 << 9e8 << 0.0 << false;
+        QTest::newRow("an issue just below 1e9") << 0.0 << 10.0 << 0.0 << 999999999.0 << 999999999.0 << true;
+        QTest::newRow("a return just above -1e9") << 0.0 << 10.0 << 0.0 << -999999999.0 << 0.0 << true;
+    }
+    void typedValues()
+    {
+        QFETCH(double, sortieStockee);
+        QFETCH(double, qte);
+        QFETCH(double, res);
+        QFETCH(double, out);
+        QFETCH(double, cons);
+        QFETCH(bool, admise);
+        f().stocke("A", 10, 0, true);
+        const qint64 id = f().ligne("A", "10", 10, 0, sortieStockee, 0);
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignes = f().lignesOF();
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "A", "10", res, out, cons, qte)});
+        QVERIFY(r.fait);
+        QCOMPARE(r.lignes.value(0).etat, admise ? Etat_Ligne::Enregistree : Etat_Ligne::Refusee);
+        QCOMPARE(f().prompts->texts(), admise ? QStringList() : QStringList{"Saisie incorrecte. (A)"});
+        if (admise) {
+            QCOMPARE(f().sorties().size(), 1);
+        } else {
+            QCOMPARE(f().toutLeStock(), stock);
+            QCOMPARE(f().lignesOF(), lignes);
+        }
+    }
+
+    // Another station issues from a lot chosen here, after the choice and before the
+    // save's unit: the whole save is refused, nothing booked nor written, every line
+    // left to save again (its lots are then chosen anew).
+    void lotChangedSinceTheChoice()
+    {
+        m_family.reset();
+        m_family = std::make_unique<fixture::ComposantsSession>();
+        QVERIFY(f().ouvre(3, true));
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        stock::Installer_Choix_Lots(choix);
+        f().stocke("P", 6, 0, true, {{"TARTI_GESTLOTS", true}});
+        f().lot("P", 3, 2);
+        f().lot("P", 7, 4);
+        const qint64 id = f().ligne("P", "10", 10, 0, 0, 0);
+        QStringList stock;
+        choix->tape({"1", "2"}).puis([&] {
+            db::Database autre = db::Database::open(f().stockPath());
+            autre.execute("UPDATE TARTIS SET TARTIS_QTE = 1 WHERE TARTIS_LOT = 7");
+            stock = f().toutLeStock();
+        });
+        const QStringList lignes = f().lignesOF();
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "P", "10", 0, 3, 3)});
+        QVERIFY(!r.fait);
+        QCOMPARE(r.lignes.value(0).etat, Etat_Ligne::Echec);
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().prompts->texts(),
+                 QStringList{"Les composants de l'OF 000001 n'ont pas été enregistrés : Les données ont été modifiées "
+                             "par un autre poste depuis leur lecture : rien n'a été enregistré. Relisez-les, puis "
+                             "refaites votre modification.\n(Détail : Le lot 7 de l'article P a été modifié par un "
+                             "autre poste depuis le choix des lots : la sortie n'a pas été faite, rien n'a été "
+                             "enregistré.)"});
+        QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 };
 

@@ -223,6 +223,48 @@ private slots:
         QCOMPARE(f().reserves(), (QStringList{"A|5|995", "B|7.5|992.5"}));
     }
 
+    // The explosion of a new order fails on the engine (writing a line, booking a
+    // reservation): the order is not written either, nothing is kept, the entry stays for
+    // another save, which writes both.
+    void nouvelOrdreEtLignesEnUneUnite_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("panne");
+        QTest::newRow("writing a line") << "plan"
+                                        << "CREATE TRIGGER panne BEFORE INSERT ON TOFA_MAT WHEN NEW.TOFA_MAT_CODART = 'B' "
+                                           "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed: TOFA_MAT.TOFA_MAT_QTE'); END";
+        QTest::newRow("booking a reservation")
+            << "stock"
+            << "CREATE TRIGGER panne BEFORE UPDATE ON TARTI WHEN NEW.TARTI_CODART = 'B' "
+               "BEGIN SELECT RAISE(ABORT, 'NOT NULL constraint failed: TARTI.TARTI_QTERES'); END";
+    }
+    void nouvelOrdreEtLignesEnUneUnite()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, panne);
+        f().articles({"P:F", "A:A", "B:A"});
+        f().liens({"P>A*2@10", "P>B*3"});
+        const QString chemin = base == "plan" ? f().family().planPath : f().stockPath();
+        f().execute(chemin, panne);
+        FicheOF o = fiche(QStringLiteral("P"));
+        ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, o);
+        QVERIFY(!r.ecrit);
+        QVERIFY2(r.message.startsWith("L'OF n'a pas été enregistré : "), qPrintable(r.message));
+        QCOMPARE(numeros(), QStringList{});
+        QCOMPARE(f().lignesOF(), QStringList{});
+        QCOMPARE(f().reserves(), QStringList{});
+        QCOMPARE(f().prompts->texts(), QStringList{});
+        QVERIFY(o.nouvelle());
+        QCOMPARE(o.numOF, QString());
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+
+        f().execute(chemin, QStringLiteral("DROP TRIGGER panne"));
+        r = Enregistre_OF(shell::Bases.Base_Plan, o);
+        QVERIFY2(r.ecrit, qPrintable(r.message));
+        QCOMPARE(numeros(), QStringList{"000001"});
+        QCOMPARE(f().lignesOF(), (QStringList{"A|10|5|5|0|0", "B||7.5|7.5|0|0"}));
+    }
+
     // An article without bill: the order is written, its explosion says why it has no line.
     void nouvelOrdreSansNomenclature()
     {

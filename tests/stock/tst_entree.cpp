@@ -1,6 +1,7 @@
 // Stock entries: the article's free quantity, weighted average cost and sale prices, the
 // lots, the places and the "E" movement, all or nothing.
 
+#include "support/saisiesstock.h"
 #include "support/stocksession.h"
 #include "stock/appel_stock.h"
 #include "stock/entree.h"
@@ -52,6 +53,30 @@ private slots:
     void cleanup()
     {
         m_family.reset();
+    }
+
+    // A quantity beyond the stock's range, an entry or a negative one, or a date that is
+    // no date: refused with its message, nothing written.
+    void typedValues_data()
+    {
+        fixture::saisiesStock_data();
+    }
+    void typedValues()
+    {
+        QFETCH(double, qte);
+        QFETCH(QDate, date);
+        QFETCH(QString, refus);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 0, 2, {{"TARTI_stkneg", true}});
+        const QStringList avant = m_family->toutLeStock();
+        Bloc_Stock &p = bloc(qte, 3.5);
+        p.DateMvt = date;
+        QCOMPARE(ST_IN(p), refus.isEmpty());
+        QCOMPARE(m_family->prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
+        if (refus.isEmpty())
+            QCOMPARE(m_family->lignes("SELECT TMVTS_QTE FROM TMVTS"), QStringList{QString::number(qte, 'g', QLocale::FloatingPointShortest)});
+        else
+            QCOMPARE(m_family->toutLeStock(), avant);
     }
 
     void averageCost_data()

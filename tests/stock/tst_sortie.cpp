@@ -2,6 +2,7 @@
 // exit cost and price, the free quantity, the buffer, the return price, the inventory
 // date; nothing written by a refusal.
 
+#include "support/saisiesstock.h"
 #include "support/stocksession.h"
 #include "stock/appel_stock.h"
 #include "stock/sortie.h"
@@ -50,6 +51,30 @@ private slots:
     void cleanup()
     {
         m_family.reset();
+    }
+
+    // A quantity beyond the stock's range, an issue or a return, or a date that is no
+    // date: refused with its message before anything is read, nothing written.
+    void typedValues_data()
+    {
+        fixture::saisiesStock_data();
+    }
+    void typedValues()
+    {
+        QFETCH(double, qte);
+        QFETCH(QDate, date);
+        QFETCH(QString, refus);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 20, 0, 2.0, {{"TARTI_stkneg", true}, {"TARTI_STKTAMP", 0.0}});
+        const QStringList avant = m_family->toutLeStock();
+        Bloc_Stock &p = bloc(qte);
+        p.DateMvt = date;
+        QCOMPARE(ST_OUTO(p), refus.isEmpty());
+        QCOMPARE(m_family->prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
+        if (refus.isEmpty())
+            QCOMPARE(m_family->lignes("SELECT TMVTS_QTE FROM TMVTS"), QStringList{QString::number(qte, 'g', QLocale::FloatingPointShortest)});
+        else
+            QCOMPARE(m_family->toutLeStock(), avant);
     }
 
     void exit_data()

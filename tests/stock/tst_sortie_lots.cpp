@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace stock;
 using fixture::Champs;
 using num::Fixed4;
@@ -57,6 +59,52 @@ class tst_sortie_lots : public QObject {
                          Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", qte}, {"TMVTS_PU", pu},
                                 {"TMVTS_IMP1", "OF7-10"}, {"TMVTS_IMP2", "AFF1"}, {"TMVTS_DATE", date}, {"TMVTS_LOT", lot},
                                 {"TMVTS_site1", site}, {"TMVTS_MAG1", mag}});
+    }
+
+    // Another station's work, on its own connection to the stock, in one transaction.
+    void autrePoste(const std::function<void(const db::Database &)> &travail) const
+    {
+        db::Database poste = db::Database::open(m_family->stockPath());
+        db::Transaction unite(poste);
+        travail(poste);
+        unite.commit();
+    }
+    // Another station's issue of P from lots ("lot:quantity"), as its exit books it: a
+    // movement and the lot decreased for each, the article's free quantity, and the lots
+    // it empties purged but the last.
+    void sortieAutrePoste(const QStringList &prises) const
+    {
+        autrePoste([&](const db::Database &poste) {
+            double total = 0;
+            for (const QString &prise : prises) {
+                const int lot = prise.section(':', 0, 0).toInt();
+                const double q = prise.section(':', 1).toDouble();
+                poste.execute("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_QTE, TMVTS_PU, TMVTS_DATE, TMVTS_IMP1, "
+                              "TMVTS_IMP2, TMVTS_LOT) VALUES ('P', 'S', ?, 2.2, ?, 'OF8-10', 'AFF2', ?)",
+                              {q, QDate(2024, 6, 9), lot});
+                poste.execute("UPDATE TARTIS SET TARTIS_QTE = round(TARTIS_QTE - ?, 3) "
+                              "WHERE TARTIS_CODART = 'P' AND TARTIS_LOT = ?",
+                              {q, lot});
+                total += q;
+            }
+            poste.execute("DELETE FROM TARTIS WHERE TARTIS_CODART = 'P' AND TARTIS_QTE = 0 "
+                          "AND TARTIS_LOT < (SELECT max(TARTIS_LOT) FROM TARTIS WHERE TARTIS_CODART = 'P')");
+            poste.execute("UPDATE TARTI SET TARTI_QTEDISP = round(TARTI_QTEDISP - ?, 3) WHERE TARTI_CODART = 'P'", {total});
+        });
+    }
+    // Each lot of P that holds something, and each lot whose movements (entries less exits)
+    // leave something, as "lot|quantity": the stock agrees with its movements when the two
+    // lists are equal.
+    QStringList lotsNonVides() const
+    {
+        return m_family->lignes("SELECT TARTIS_LOT, round(TARTIS_QTE, 4) FROM TARTIS "
+                                "WHERE TARTIS_CODART = 'P' AND TARTIS_QTE <> 0 ORDER BY 1");
+    }
+    QStringList soldesMouvements() const
+    {
+        return m_family->lignes("SELECT TMVTS_LOT, round(SUM(CASE TMVTS_CODMVT WHEN 'E' THEN TMVTS_QTE "
+                                "ELSE -TMVTS_QTE END), 4) AS solde FROM TMVTS WHERE TMVTS_CODART = 'P' "
+                                "GROUP BY TMVTS_LOT HAVING solde <> 0 ORDER BY 1");
     }
 
 private slots:
@@ -324,6 +372,91 @@ private slots:
         QVERIFY(ST_OUTO(bloc(-4, "S2")));
         QCOMPARE(places(), (QStringList{"S1|U|1|0|10|-", "S2|||0|4|-"}));
         QCOMPARE(mouvements(), QStringList{"0|-4|2|S2|      ||"});
+    }
+
+    // Two stations issue 20 of P from the same lots. The other station books its issue
+    // after this one chose its lots and before its exit is written: a lot chosen here that
+    // the other changed refuses the exit, nothing written; a lot left out of the choice
+    // may change. Either way the lots agree with the movements.
+    void lotChangedSinceTheChoice_data()
+    {
+        QTest::addColumn<QStringList>("autre"); // the other station's issue, "lot:quantity"
+        QTest::addColumn<QString>("refus");     // empty: booked
+        QTest::addColumn<QStringList>("lotsApres");
+        QTest::newRow("lot 1 emptied and purged")
+            << QStringList{"1:19.529", "2:0.471"}
+            << "Le lot 1 de l'article P a été modifié par un autre poste depuis le choix des lots : la sortie n'a pas "
+               "été faite, rien n'a été enregistré."
+            << QStringList{"2:35.796", "3:-1.22"};
+        QTest::newRow("lot 2 lowered")
+            << QStringList{"2:5"}
+            << "Le lot 2 de l'article P a été modifié par un autre poste depuis le choix des lots : la sortie n'a pas "
+               "été faite, rien n'a été enregistré."
+            << QStringList{"1:19.529", "2:31.267", "3:-1.22"};
+        QTest::newRow("a lot not chosen") << QStringList{"3:1"} << QString() << QStringList{"2:35.796", "3:-2.22"};
+    }
+    void lotChangedSinceTheChoice()
+    {
+        QFETCH(QStringList, autre);
+        QFETCH(QString, refus);
+        QVERIFY(m_family->ouvre(3, true));
+        articleLots(54.576);
+        m_family->lot("P", 1, 19.529);
+        m_family->lot("P", 2, 36.267);
+        m_family->lot("P", 3, -1.22);
+        m_family->entree("P", 1, 19.529, "BL1", "F1");
+        m_family->entree("P", 2, 36.267, "BL2", "F1");
+        m_family->entree("P", 3, 0, "BL3", "F1");
+        sortieAnterieure(3, 1.22, 2.0);
+        QStringList apresAutre;
+        m_choix->tape({"19.529", "0.471", ""}).puis([&] {
+            sortieAutrePoste(autre);
+            apresAutre = m_family->toutLeStock();
+        });
+        QCOMPARE(ST_OUTO(bloc(20)), refus.isEmpty());
+        QCOMPARE(m_choix->demandes(), 1);
+        QCOMPARE(m_family->prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
+        if (!refus.isEmpty())
+            QCOMPARE(m_family->toutLeStock(), apresAutre);
+        QTEST(lots(), "lotsApres");
+        QCOMPARE(lotsNonVides(), soldesMouvements());
+    }
+
+    // The same over places without lots: the place chosen here, changed by the other
+    // station, refuses the exit; another place may change.
+    void placeChangedSinceTheChoice_data()
+    {
+        QTest::addColumn<QString>("poste"); // the post the other station takes 5 from
+        QTest::addColumn<QString>("refus");
+        QTest::addColumn<QStringList>("placesApres");
+        QTest::newRow("the place chosen")
+            << "1"
+            << "L'emplacement S1 A 1 de l'article P a été modifié par un autre poste depuis le choix des lots : la "
+               "sortie n'a pas été faite, rien n'a été enregistré."
+            << QStringList{"S1|A|1|0|5|-", "S1|A|2|0|10|-"};
+        QTest::newRow("another place") << "2" << QString() << QStringList{"S1|A|1|0|7|-", "S1|A|2|0|5|-"};
+    }
+    void placeChangedSinceTheChoice()
+    {
+        QFETCH(QString, poste);
+        QFETCH(QString, refus);
+        QVERIFY(m_family->ouvre(3, false, true, 1));
+        m_family->article("P", 20, 0, 2.0, {{"TARTI_STKTAMP", 0.0}});
+        m_family->emplacement("P", "S1", "A", "1", 0, 10);
+        m_family->emplacement("P", "S1", "A", "2", 0, 10);
+        QStringList apresAutre;
+        m_choix->tape({"3", ""}).puis([&] {
+            autrePoste([&](const db::Database &autre) {
+                autre.execute("UPDATE TARTI_LOC SET TARTI_LOC_QTE = TARTI_LOC_QTE - 5 WHERE TARTI_LOC_Poste = ?", {poste});
+                autre.execute("UPDATE TARTI SET TARTI_QTEDISP = TARTI_QTEDISP - 5");
+            });
+            apresAutre = m_family->toutLeStock();
+        });
+        QCOMPARE(ST_OUTO(bloc(3)), refus.isEmpty());
+        QCOMPARE(m_family->prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
+        if (!refus.isEmpty())
+            QCOMPARE(m_family->toutLeStock(), apresAutre);
+        QTEST(places(), "placesApres");
     }
 
     // Refusals of the return road: nothing is written.

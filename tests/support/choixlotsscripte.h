@@ -9,7 +9,9 @@
 
 #include <QList>
 #include <QQueue>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace fixture {
 
@@ -29,6 +31,12 @@ public:
     ChoixLotsScripte &annule()
     {
         m_reponses.enqueue(std::nullopt);
+        return *this;
+    }
+    // What another station does once the user has chosen, before the exit is booked.
+    ChoixLotsScripte &puis(std::function<void()> ailleurs)
+    {
+        m_ailleurs = std::move(ailleurs);
         return *this;
     }
 
@@ -52,6 +60,8 @@ public:
         }
         if (!saisie.terminer(saisies))
             saisie.annuler();
+        if (m_ailleurs)
+            std::exchange(m_ailleurs, {})();
     }
 
     int demandes() const { return int(m_sorties.size()); }
@@ -63,6 +73,7 @@ private:
     QQueue<std::optional<QStringList>> m_reponses;
     QList<stock::Sortie_A_Repartir> m_sorties;
     QList<QList<Ligne>> m_lignes;
+    std::function<void()> m_ailleurs;
 };
 
 } // namespace fixture

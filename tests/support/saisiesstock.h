@@ -1,0 +1,34 @@
+#pragma once
+// The quantities and dates a stock call may be handed from a typed entry, and what the
+// call makes of them: the table's columns are qte (double), date (QDate) and refus (the
+// message; empty: the call books it).
+
+#include <QDate>
+#include <QTest>
+
+#include <limits>
+
+namespace fixture {
+
+inline void saisiesStock_data()
+{
+    QTest::addColumn<double>("qte");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("refus");
+    const QDate jour(2024, 6, 10);
+    const QString incorrecte = QStringLiteral("Saisie incorrecte.");
+    const double infini = std::numeric_limits<double>::infinity();
+    QTest::newRow("1e308") << 1e308 << jour << incorrecte;
+    QTest::newRow("-1e308") << -1e308 << jour << incorrecte;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << jour << incorrecte;
+    QTest::newRow("infinity") << infini << jour << incorrecte;
+    QTest::newRow("minus infinity") << -infini << jour << incorrecte;
+    QTest::newRow("1e9") << 1e9 << jour << incorrecte;
+    QTest::newRow("-1e9") << -1e9 << jour << incorrecte;
+    QTest::newRow("just below 1e9") << 999999999.9999 << jour << QString();
+    QTest::newRow("just above -1e9") << -999999999.9999 << jour << QString();
+    QTest::newRow("no date") << 5.0 << QDate() << QStringLiteral("Date incorrecte.");
+    QTest::newRow("30 February") << 5.0 << QDate(2024, 2, 30) << QStringLiteral("Date incorrecte.");
+}
+
+} // namespace fixture
