@@ -85,6 +85,25 @@ private slots:
         QCOMPARE(shownIcon, qtIcon);
     }
 
+    void everyLineEndBreaksTheLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CR LF") << QStringLiteral("Lancement arrêté.\r\nDisque plein.");
+        QTest::newRow("lone CR") << QStringLiteral("Lancement arrêté.\rDisque plein.");
+        QTest::newRow("LF") << QStringLiteral("Lancement arrêté.\nDisque plein.");
+    }
+    void everyLineEndBreaksTheLine()
+    {
+        QFETCH(QString, text);
+        QString shown;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtPrompts().message(text, Buttons::Ok);
+        QCOMPARE(shown, QStringLiteral("Lancement arrêté.\nDisque plein."));
+    }
+
     // The texts are the program's own: no Qt translation file is needed.
     void buttonsReadInFrench_data()
     {
