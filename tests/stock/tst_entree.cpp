@@ -64,19 +64,9 @@ private slots:
     void typedValues()
     {
         QFETCH(double, qte);
-        QFETCH(QDate, date);
-        QFETCH(QString, refus);
         QVERIFY(m_family->ouvre());
         m_family->article("P", 10, 0, 2, {{"TARTI_stkneg", true}});
-        const QStringList avant = m_family->toutLeStock();
-        Bloc_Stock &p = bloc(qte, 3.5);
-        p.DateMvt = date;
-        QCOMPARE(ST_IN(p), refus.isEmpty());
-        QCOMPARE(m_family->prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
-        if (refus.isEmpty())
-            QCOMPARE(m_family->lignes("SELECT TMVTS_QTE FROM TMVTS"), QStringList{QString::number(qte, 'g', QLocale::FloatingPointShortest)});
-        else
-            QCOMPARE(m_family->toutLeStock(), avant);
+        fixture::saisieStock(*m_family, bloc(qte, 3.5), [](Bloc_Stock &p) { return ST_IN(p); });
     }
 
     void averageCost_data()

@@ -62,19 +62,9 @@ private slots:
     void typedValues()
     {
         QFETCH(double, qte);
-        QFETCH(QDate, date);
-        QFETCH(QString, refus);
         QVERIFY(m_family->ouvre());
         m_family->article("P", 20, 0, 2.0, {{"TARTI_stkneg", true}, {"TARTI_STKTAMP", 0.0}});
-        const QStringList avant = m_family->toutLeStock();
-        Bloc_Stock &p = bloc(qte);
-        p.DateMvt = date;
-        QCOMPARE(ST_OUTO(p), refus.isEmpty());
-        QCOMPARE(m_family->prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
-        if (refus.isEmpty())
-            QCOMPARE(m_family->lignes("SELECT TMVTS_QTE FROM TMVTS"), QStringList{QString::number(qte, 'g', QLocale::FloatingPointShortest)});
-        else
-            QCOMPARE(m_family->toutLeStock(), avant);
+        fixture::saisieStock(*m_family, bloc(qte), [](Bloc_Stock &p) { return ST_OUTO(p); });
     }
 
     void exit_data()

@@ -3,9 +3,13 @@
 // call makes of them: the table's columns are qte (double), date (QDate) and refus (the
 // message; empty: the call books it).
 
+#include "stocksession.h"
+
 #include <QDate>
+#include <QLocale>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 
 namespace fixture {
@@ -29,6 +33,24 @@ inline void saisiesStock_data()
     QTest::newRow("just above -1e9") << -999999999.9999 << jour << QString();
     QTest::newRow("no date") << 5.0 << QDate() << QStringLiteral("Date incorrecte.");
     QTest::newRow("30 February") << 5.0 << QDate(2024, 2, 30) << QStringLiteral("Date incorrecte.");
+}
+
+// The call on the record filled with the row's quantity, given the row's date: refused
+// with the row's message and nothing written, or booked as one movement of that quantity.
+inline void saisieStock(const StockSession &famille, stock::Bloc_Stock &p,
+                        const std::function<bool(stock::Bloc_Stock &)> &appel)
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, refus);
+    p.DateMvt = date;
+    const QStringList avant = famille.toutLeStock();
+    QCOMPARE(appel(p), refus.isEmpty());
+    QCOMPARE(famille.prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
+    if (refus.isEmpty())
+        QCOMPARE(famille.lignes(QStringLiteral("SELECT TMVTS_QTE FROM TMVTS")),
+                 QStringList{QString::number(p.Qte, 'g', QLocale::FloatingPointShortest)});
+    else
+        QCOMPARE(famille.toutLeStock(), avant);
 }
 
 } // namespace fixture
