@@ -17,6 +17,12 @@ namespace postes {
 // What the pair must find in the family after an interleaving; one line per fault.
 using Effets = std::function<QStringList(const demo::Family &, const fixture::Entrelacement &)>;
 
+} // namespace postes
+
+Q_DECLARE_METATYPE(postes::Effets)
+
+namespace postes {
+
 // The rows of a statement on one of the family's files, each as "a|b|c".
 inline QStringList Rangees(const QString &fichier, const QString &sql)
 {
@@ -33,6 +39,14 @@ inline QStringList Rangees(const QString &fichier, const QString &sql)
     }
     base.close();
     return out;
+}
+
+// The family every interleaving starts from, built once per test program.
+inline std::unique_ptr<fixture::FixtureFamily> Famille_Modele()
+{
+    auto f = std::make_unique<fixture::FixtureFamily>();
+    Remplit_Famille_Postes(*f);
+    return f;
 }
 
 inline int Faits(const fixture::Entrelacement &e)
@@ -53,6 +67,33 @@ inline QString Classe(const fixture::Entrelacement &e)
         parts << s;
     }
     return parts.join(QStringLiteral(" ; "));
+}
+
+// Each station's exit done is there once, and no other.
+inline Effets Sorties_Faites(const QString &article, const QString &imp1, double qte)
+{
+    return [=](const demo::Family &f, const fixture::Entrelacement &e) {
+        QStringList attendu;
+        for (int i = 0; i < Faits(e); ++i)
+            attendu << imp1 + u'|' + QString::number(qte);
+        const QStringList faites = Rangees(f.stockPath, QStringLiteral("SELECT TMVTS_IMP1, TMVTS_QTE FROM TMVTS WHERE "
+                                                                       "TMVTS_CODMVT = 'S' AND TMVTS_CODART = '%1' "
+                                                                       "ORDER BY rowid")
+                                                            .arg(article));
+        return faites == attendu ? QStringList()
+                                 : QStringList{QStringLiteral("sorties de %1 : %2 au lieu de %3")
+                                                   .arg(article, faites.join(u','), attendu.join(u','))};
+    };
+}
+
+// The closing's entry of the product for the order: once when a closing was done.
+inline QStringList Entree_Une_Fois(const demo::Family &f, const QString &numOF, bool faite)
+{
+    const QStringList entrees = Rangees(
+        f.stockPath, QStringLiteral("SELECT TMVTS_QTE FROM TMVTS WHERE TMVTS_CODMVT = 'E' AND TMVTS_IMP1 = '%1'").arg(numOF));
+    if (entrees.size() == (faite ? 1 : 0))
+        return {};
+    return {QStringLiteral("entrées du produit pour %1 : %2").arg(numOF, entrees.join(u','))};
 }
 
 // The faults of one interleaving.
@@ -82,28 +123,56 @@ inline QStringList Fautes(const demo::Family &famille, const fixture::Entrelacem
 // each under the steps that led to it; logs the classes of outcome met.
 // A fault being mended elsewhere marks the pair expected to fail, saying which.
 inline void Verifie_Paire(const demo::Family &modele, const QString &route1, const QString &route2,
-                          const Effets &effets, const QString &fauteConnue = {})
+                          const Effets &effets, const QString &fauteConnue = {}, int bascules = -1)
 {
-    const fixture::Deux_Postes paire(QStringLiteral(VESTRAMO_POSTE_PROGRAMME), modele, route1, route2);
-    QStringList fautes;
+    const fixture::Deux_Postes paire(QStringLiteral(VESTRAMO_POSTE_PROGRAMME), modele, route1, route2, bascules);
+    QMap<QString, int> fautes; // each fault, the same in several interleavings counted once
+    QMap<QString, QString> tracesFautes;
     QMap<QString, int> classes;
     QMap<QString, QString> exemples;
     const int n = paire.Parcourt([&](const demo::Family &famille, const fixture::Entrelacement &e) {
         const QString classe = Classe(e);
+        if (qEnvironmentVariableIsSet("VESTRAMO_POSTES_TRACE"))
+            qInfo().noquote() << e.trace() << "\n    " << classe;
         ++classes[classe];
         exemples.insert(classe, e.trace());
-        for (const QString &f : Fautes(famille, e, effets))
-            fautes << e.trace() + QStringLiteral("\n      ") + f;
+        for (const QString &f : Fautes(famille, e, effets)) {
+            ++fautes[f];
+            tracesFautes.insert(f, e.trace());
+        }
     });
     qInfo().noquote() << route1 + QStringLiteral(" / ") + route2 + QStringLiteral(" : %1 entrelacements").arg(n);
     for (auto c = classes.cbegin(); c != classes.cend(); ++c)
         qInfo().noquote() << QStringLiteral("  %1 × %2\n      ex. %3").arg(c.value()).arg(c.key(), exemples.value(c.key()));
-    fautes.removeDuplicates();
+    QStringList texte;
+    for (auto f = fautes.cbegin(); f != fautes.cend() && texte.size() < 12; ++f)
+        texte << QStringLiteral("%1 × %2\n      ex. %3").arg(f.value()).arg(f.key(), tracesFautes.value(f.key()));
     if (!fauteConnue.isEmpty())
         QEXPECT_FAIL("", qPrintable(fauteConnue), Abort);
-    QVERIFY2(fautes.isEmpty(), fautes.mid(0, 12).join(QStringLiteral("\n  ")).toUtf8().constData());
+    QVERIFY2(fautes.isEmpty(), texte.join(QStringLiteral("\n  ")).toUtf8().constData());
+}
+
+// The columns of a test's table of pairs: the two roads, what the pair must show, a fault
+// still being mended elsewhere, which marks the row expected to fail, and the bound of
+// switches between the stations for roads of many units (-1: every interleaving).
+inline void Colonnes_Paires()
+{
+    QTest::addColumn<QString>("route1");
+    QTest::addColumn<QString>("route2");
+    QTest::addColumn<Effets>("effets");
+    QTest::addColumn<QString>("faute");
+    QTest::addColumn<int>("bascules");
+}
+
+// The test of a row of that table.
+inline void Verifie_Ligne(const demo::Family &modele)
+{
+    QFETCH(QString, route1);
+    QFETCH(QString, route2);
+    QFETCH(Effets, effets);
+    QFETCH(QString, faute);
+    QFETCH(int, bascules);
+    Verifie_Paire(modele, route1, route2, effets, faute, bascules);
 }
 
 } // namespace postes
-
-Q_DECLARE_METATYPE(postes::Effets)

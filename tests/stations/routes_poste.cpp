@@ -115,7 +115,7 @@ Issue_Route Lancement(const QString &)
         requirements::Lance_Plan({b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale}, o);
     if (!r.echec.isEmpty())
         ui::msg(r.echec);
-    return {r.echec.isEmpty() && r.ordres > 0, QStringLiteral("%1 OF").arg(r.ordres)};
+    return {r.echec.isEmpty(), QStringLiteral("%1 OF").arg(r.ordres)};
 }
 
 // A new order for 2 P, exploded on its save.

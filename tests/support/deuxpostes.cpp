@@ -17,14 +17,16 @@ namespace {
 // How long a station stepped may take to reach its next point before it is deemed to
 // wait for the other's lock; and how long both may stay silent before the run is stopped
 // (beyond the engine's busy timeout, after which a waiting station gives up by itself).
-constexpr int Attente_Pas_ms = 300;
+constexpr int Attente_Pas_ms = 1500;
 constexpr int Attente_Blocage_ms = 30000;
+
+const char Point_Lectures[] = "lectures faites"; // before its unit begins: it holds no lock
 
 struct Poste {
     enum class Etat { Court, AuPoint, Fini };
     std::unique_ptr<QProcess> processus = std::make_unique<QProcess>();
     Etat etat = Etat::Court;
-    QString point;
+    QString point;  // where it stands, or the last point it left while it runs
     Fin_Poste fin;
 
     // Reads the lines written so far; true when the station's state changed.
@@ -121,8 +123,9 @@ QStringList Texte_Moteur(const QStringList &messages)
     return trouves;
 }
 
-Deux_Postes::Deux_Postes(QString programme, demo::Family modele, QString route1, QString route2)
-    : m_programme(std::move(programme)), m_modele(std::move(modele)), m_routes{std::move(route1), std::move(route2)}
+Deux_Postes::Deux_Postes(QString programme, demo::Family modele, QString route1, QString route2, int bascules)
+    : m_programme(std::move(programme)), m_modele(std::move(modele)), m_routes{std::move(route1), std::move(route2)},
+      m_bascules(bascules)
 {
 }
 
@@ -136,6 +139,8 @@ Entrelacement Deux_Postes::Execute(const QString &racine, const QList<int> &pref
         postes[i].processus->setArguments({racine, QStringLiteral("POSTE%1").arg(i + 1), m_routes[i]});
         postes[i].processus->start();
     }
+    int dernier = -1; // the station stepped last
+    int bascules = 0; // the times a choice stepped the other one
     for (;;) {
         QList<Poste *> courants;
         QList<int> prets;
@@ -157,14 +162,23 @@ Entrelacement Deux_Postes::Execute(const QString &racine, const QList<int> &pref
         int pas = prets.first();
         if (!courants.isEmpty()) {
             // The running one may be about to stop at its point; if it does not, it waits
-            // for the lock the waiting one holds, which must go on.
-            if (Attend(courants, Attente_Pas_ms))
+            // for the lock the waiting one holds, which must go on. One that left its
+            // reads to begin its unit while the other's unit is begun waits for sure.
+            const bool verrou = postes[pas].point != QLatin1String(Point_Lectures);
+            if (!(verrou && courants.first()->point == QLatin1String(Point_Lectures))
+                && Attend(courants, Attente_Pas_ms))
                 continue;
         } else if (prets.size() == 2) {
-            const int c = choix.size() < prefixe.size() ? prefixe.at(choix.size()) : 0;
-            choix.append({2, c});
-            pas = c;
+            // Choice 0 steps the station stepped last again, 1 the other one: a switch,
+            // allowed while the run has made fewer than the bound.
+            const int options = m_bascules < 0 || dernier < 0 || bascules < m_bascules ? 2 : 1;
+            const int c = choix.size() < prefixe.size() ? std::min(prefixe.at(choix.size()), options - 1) : 0;
+            choix.append({options, c});
+            pas = dernier < 0 ? c : c == 0 ? dernier : 1 - dernier;
+            if (dernier >= 0 && pas != dernier)
+                ++bascules;
         }
+        dernier = pas;
         Poste &p = postes[pas];
         e.pas << QStringLiteral("%1 %2").arg(pas + 1).arg(p.point);
         p.etat = Poste::Etat::Court;

@@ -40,21 +40,25 @@ QStringList Texte_Moteur(const QStringList &messages);
 class Deux_Postes {
 public:
     // The station program, the family each interleaving starts from (copied, never
-    // changed), the roads of station 1 and station 2.
-    Deux_Postes(QString programme, demo::Family modele, QString route1, QString route2);
+    // changed), the roads of station 1 and station 2. Roads of many units make too many
+    // interleavings to run them all: `bascules` then bounds the times a run leaves the
+    // station it stepped last for the other while both wait (-1: no bound). Most faults
+    // of two stations show with one or two such switches.
+    Deux_Postes(QString programme, demo::Family modele, QString route1, QString route2, int bascules = -1);
 
     // Runs every interleaving, at most `maximum` of them, and hands each to the check with
     // the family it ran on; returns how many ran.
     int Parcourt(const std::function<void(const demo::Family &, const Entrelacement &)> &verifie, int maximum = 400) const;
 
 private:
-    // One run whose first choices (which station steps when both wait) are `prefixe`,
-    // then station 1 first; the choices made, each with how many there were.
+    // One run whose first choices (when both wait: 0 the station stepped last, 1 the
+    // other) are `prefixe`, then 0; the choices made, each with how many there were.
     Entrelacement Execute(const QString &racine, const QList<int> &prefixe, QList<std::pair<int, int>> &choix) const;
 
     QString m_programme;
     demo::Family m_modele;
     QString m_routes[2];
+    int m_bascules;
 };
 
 } // namespace fixture

@@ -80,7 +80,7 @@ QStringList Invariants_Famille(const demo::Family &famille)
         while (q.next())
             rangees << Rangee(q);
         if (!rangees.isEmpty())
-            echecs << QLatin1String(inv.nom) + QStringLiteral(" : ") + rangees.join(QStringLiteral(" ; "));
+            echecs << QString::fromUtf8(inv.nom) + QStringLiteral(" : ") + rangees.join(QStringLiteral(" ; "));
     }
     plan.close();
     return echecs;
