@@ -2,9 +2,10 @@
 // The small family both stations of a two-station test open: a made article P whose bill
 // takes 2 of A at position 10, routed on section S1; A in stock (20 entered, 16 of it
 // reserved by the two open orders 000001 for 5 P and 000002 for 3 P); L managed by lots
-// (lot 1 holds the 5 entered) and M by two lots of 5; one scheduled plan line for 2 P. Every stock quantity is
-// the sum of its movements and every reservation an open line's, so that the invariants
-// hold before the stations start.
+// (lot 1 holds the 5 entered) and M by two lots of 5; one scheduled plan line for 2 P; an
+// empty calendar, worked Monday to Friday. Every stock quantity is the sum of its
+// movements and every reservation an open line's, so that the invariants hold before the
+// stations start.
 
 #include "support/fixturefamily.h"
 
@@ -27,13 +28,17 @@ inline constexpr double Qte_Sortie_Lot = 4;    // each station's exit of L: two 
 inline constexpr double Qte_Sortie_Ligne = 4;  // each station's issue on the line of A of 000001
 inline const QDate Jour_Cloture{2024, 6, 10};
 inline const QDate Jour_Lancement{2026, 6, 1};
+inline const QDate Debut_Calendrier{2026, 1, 1}; // the calendar is empty: its extension starts here
+inline const QDate Fin_Calendrier{2026, 12, 31};
 
 inline void Remplit_Famille_Postes(const fixture::FixtureFamily &f)
 {
     using fixture::Champs;
     const demo::Family &d = f.family();
     f.execute(d.stockPath, QStringLiteral("UPDATE TPARA SET TPARA_NBRDEC = 3, TPARA_GestLots = 1, TPARA_MultiEmpl = 0"));
-    f.execute(d.planPath, QStringLiteral("UPDATE TPAR SET TPAR_STKIN = 1, TPAR_EntreeAuPDR = 1"));
+    f.execute(d.planPath, QStringLiteral("UPDATE TPAR SET TPAR_STKIN = 1, TPAR_EntreeAuPDR = 1, TPAR_TxActiv_DIM = 0, "
+                                         "TPAR_TxActiv_LUN = 1, TPAR_TxActiv_MAR = 1, TPAR_TxActiv_MER = 1, "
+                                         "TPAR_TxActiv_JEU = 1, TPAR_TxActiv_VEN = 1, TPAR_TxActiv_SAM = 0"));
     const auto article = [&](const QString &code, const QString &type, double libre, double reserve, double pmp,
                              bool lots) {
         f.insert(d.stockPath, QStringLiteral("TARTI"),

@@ -12,6 +12,8 @@
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
 #include "stock/sortie.h"
+#include "techdata/calendrier.h"
+#include "techdata/gamme.h"
 
 #include <QMap>
 
@@ -153,6 +155,32 @@ Issue_Route Suppression(const QString &)
     return {s.supprime, {}};
 }
 
+// The calendar extended up to the end of the calendar period, from the stored rates.
+Issue_Route Calendrier(const QString &)
+{
+    try {
+        const int jours = techdata::Etend_Calendrier(Plan(), Fin_Calendrier, techdata::Lire_Taux_Jours(Plan()),
+                                                     Debut_Calendrier);
+        return {true, QString::number(jours)};
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+        return {false, {}};
+    }
+}
+
+// The routing of P read, an operation 20 named after the station added, saved.
+Issue_Route Gamme(const QString &poste)
+{
+    techdata::LectureGamme lecture;
+    techdata::Gamme gamme = techdata::Charge_Gamme(Plan(), Produit, QStringLiteral("00"), &lecture);
+    techdata::OperationGamme op;
+    op.numOpe = 20;
+    op.codSec = QStringLiteral("S1");
+    op.libOpe = poste;
+    gamme << op;
+    return {techdata::Enregistre_Gamme(techdata::Bases_Courantes(), Produit, QStringLiteral("00"), gamme, &lecture), {}};
+}
+
 const QMap<QString, Route> &Routes()
 {
     static const QMap<QString, Route> routes = {
@@ -165,6 +193,8 @@ const QMap<QString, Route> &Routes()
         {QStringLiteral("ordre-creation"), Ordre_Creation},
         {QStringLiteral("ordre-modification"), Ordre_Modification},
         {QStringLiteral("suppression"), Suppression},
+        {QStringLiteral("calendrier"), Calendrier},
+        {QStringLiteral("gamme"), Gamme},
     };
     return routes;
 }
