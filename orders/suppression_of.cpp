@@ -108,11 +108,12 @@ Suppression_OF Supprime_OF(const Ordre_Affiche &o)
     }
     const db::Database &plan = shell::Bases.Base_Plan;
     try {
-        const QList<Ligne_Matiere> lignes = Lignes_Ordonnees(o.numOF);
-        const int demandes = Lignes_Avec_Demande(lignes, o.imputation);
+        const int demandes = Lignes_Avec_Demande(Lignes_Ordonnees(o.numOF), o.imputation);
         QStringList avis;
         db::Transaction unite(plan);
-        for (const Ligne_Matiere &l : lignes) {
+        // Read again inside the unit: what another station issued or reserved on the lines
+        // meanwhile is undone as well, and nothing it undid is undone twice.
+        for (const Ligne_Matiere &l : Lignes_Ordonnees(o.numOF)) {
             // A line with nothing reserved has nothing to release.
             std::optional<QStringList> refus;
             if (l.qte != 0 && l.qteRes != 0)

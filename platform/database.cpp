@@ -1067,6 +1067,17 @@ void RowVersion::check(const Database &base) const
 
 // ---------------------------------------------------------------- Transaction
 
+namespace {
+
+std::function<void(UnitPoint)> unitObserver;
+
+} // namespace
+
+void setUnitObserver(std::function<void(UnitPoint)> observer)
+{
+    unitObserver = std::move(observer);
+}
+
 // Nested transactions become save points of the outer one.
 Transaction::Transaction(const Database &base) : m_base(base)
 {
@@ -1078,6 +1089,9 @@ Transaction::Transaction(const Database &base) : m_base(base)
     // one file alone neither syncs nor writes a journal naming the others.
     const bool scratch = m_base.m_attachment ? m_base.m_attachment->durability == Durability::Scratch
                                              : m_base.d->durability == Durability::Scratch;
+    const bool observed = unitObserver && depth == 0 && !scratch;
+    if (observed)
+        unitObserver(UnitPoint::ReadsDone);
     m_base.execute(depth > 0    ? QStringLiteral("SAVEPOINT sp%1").arg(depth)
                    : scratch    ? QStringLiteral("BEGIN")
                                 : QStringLiteral("BEGIN IMMEDIATE"));
@@ -1086,6 +1100,8 @@ Transaction::Transaction(const Database &base) : m_base(base)
         ++m_base.d->transactionsBegun;
     }
     ++m_base.d->transactionDepth;
+    if (observed)
+        unitObserver(UnitPoint::BeforeWrites);
 }
 
 Transaction::~Transaction()
@@ -1112,6 +1128,8 @@ void Transaction::commit()
     if (m_done)
         return;
     const int depth = m_base.d->transactionDepth - 1;
+    if (unitObserver && depth == 0 && m_base.d->sharedTransaction)
+        unitObserver(UnitPoint::BeforeCommit);
     m_base.execute(depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(depth));
     m_base.d->transactionDepth = depth;
     if (depth == 0)

@@ -255,6 +255,15 @@ private:
 // already has one (through any handle on it) is nested: a save point of the outer one,
 // whose commit keeps its writes for the outer one to commit and whose roll-back undoes
 // only them. The outer one alone ever waits for other stations.
+// The named points of a unit of work on shared files, for a test that steps two stations
+// through their units in every order: the reads done, before the transaction begins; begun,
+// before its first write; before its commit. Only the outermost transaction of a connection
+// passes them; a unit begun on a scratch file has none.
+enum class UnitPoint { ReadsDone, BeforeWrites, BeforeCommit };
+
+// The observer told each point as the unit reaches it; none (the program's case) by default.
+void setUnitObserver(std::function<void(UnitPoint)> observer);
+
 class Transaction {
 public:
     explicit Transaction(const Database &base);

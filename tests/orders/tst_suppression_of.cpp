@@ -120,6 +120,32 @@ private slots:
         QCOMPARE(f().prompts->texts(), QStringList{}); // nothing shown: the caller shows
     }
 
+    // Another station issues on a line after the deletion read it, before its unit began:
+    // the unit undoes what the line holds then, the reads made before it being stale.
+    void ligneChangeeAvantLUnite()
+    {
+        f().stocke("A", 20, 5);
+        lignes({"A|10|10|5|0"});
+        bool fait = false;
+        db::setUnitObserver([&](db::UnitPoint p) {
+            if (p != db::UnitPoint::ReadsDone || std::exchange(fait, true))
+                return;
+            f().execute(plan(), "UPDATE TOFA_MAT SET TOFA_MAT_QTERES = 2, TOFA_MAT_QTEOUT = 3, TOFA_MAT_QTECONS = 3");
+            f().execute(f().stockPath(), "UPDATE TARTI SET TARTI_QTERES = 2 WHERE TARTI_CODART = 'A'");
+            f().insert(f().stockPath(), "TMVTS",
+                       fixture::Champs{{"TMVTS_CODART", "A"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", 3.0},
+                                       {"TMVTS_IMP1", "000001-10"}, {"TMVTS_IMP2", "AFF"},
+                                       {"TMVTS_DATE", QDate(2024, 3, 1)}, {"TMVTS_PU", 2.0}});
+        });
+        const orders::Suppression_OF r = orders::Supprime_OF(ordre());
+        db::setUnitObserver(nullptr);
+        QVERIFY(fait);
+        QVERIFY(r.supprime);
+        QCOMPARE(f().articlesStock(), QStringList{"A|25|0"});
+        QCOMPARE(f().sorties(), (QStringList{"A|3|000001-10|AFF|2024-03-01", "A|-3|000001-10|AFF|" + aujourdhui()}));
+        QCOMPARE(restes(), QStringLiteral("0|0|0|0"));
+    }
+
     // A return by lots goes back to the lot its issue came from; no lot is asked for.
     void retourAuLotDeLaSortie()
     {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QTest>
 
@@ -103,6 +104,7 @@ private slots:
     void rowVersionSeesOtherStations();
     void rowVersionNeedsEveryRowRead();
     void sharedWriteTransactionsAreKnown();
+    void unitPointsOfTheOutermostSharedUnit();
     void noJournalStaysAfterALargeWrite();
     void rowIdKeepsTheOrderOfAddition();
     void julianDayReadsBackAsTheDay_data();
@@ -1200,6 +1202,34 @@ void tst_database::sharedWriteTransactionsAreKnown()
     Transaction left(base);
     base.close(); // closing the file ends its transaction
     QVERIFY(!Transaction::heldOnSharedBase());
+}
+
+// The observer sees where each unit of work on a shared file stands: once per outermost
+// unit, also when it rolls back before its commit; nested units and scratch files pass none.
+void tst_database::unitPointsOfTheOutermostSharedUnit()
+{
+    Database base = created();
+    Database scratch = Database::create(path("scratch.db"), Durability::Scratch);
+    QStringList seen;
+    setUnitObserver([&](UnitPoint p) {
+        seen << (p == UnitPoint::ReadsDone ? "reads" : p == UnitPoint::BeforeWrites ? "writes" : "commit")
+                    + QString(base.inTransaction() ? "+" : "-");
+    });
+    const auto stop = qScopeGuard([] { setUnitObserver(nullptr); });
+    {
+        Transaction outer(base);
+        Transaction inner(base);
+        inner.commit();
+        outer.commit();
+    }
+    {
+        Transaction rolledBack(base);
+    }
+    {
+        Transaction work(scratch);
+        work.commit();
+    }
+    QCOMPARE(seen, (QStringList{"reads-", "writes+", "commit+", "reads-", "writes+"}));
 }
 
 void tst_database::noJournalStaysAfterALargeWrite()

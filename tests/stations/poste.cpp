@@ -1,0 +1,107 @@
+// One station of the two-station tests: started on a family, in a folder of its own as a
+// workstation runs the program, it runs one road and stops at each named point of its
+// units of work until told to go on, so that a driver can interleave two stations' steps
+// in any order.
+//
+//   vestramo_poste <family root> <station folder> <road>
+//
+// On its standard output, one line each: "POINT <name>" at each point, after which it
+// waits for a line on its standard input; at the end "MESSAGE <text>" for every box shown
+// (lines of a text joined by " / "), then "FIN fait <detail>" or "FIN refuse <detail>".
+// A start that fails ends with "FIN demarrage", an exception with "FIN exception <text>".
+
+#include "routes_poste.h"
+
+#include "platform/database.h"
+#include "platform/scriptedprompts.h"
+#include "shell/demarrage.h"
+#include "stock/ouvre_stock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Ecrit(const QString &ligne)
+{
+    const QByteArray octets = ligne.toUtf8() + '\n';
+    std::fwrite(octets.constData(), 1, size_t(octets.size()), stdout);
+    std::fflush(stdout);
+}
+
+QString Nom_Point(db::UnitPoint p)
+{
+    switch (p) {
+    case db::UnitPoint::ReadsDone:
+        return QStringLiteral("lectures faites");
+    case db::UnitPoint::BeforeWrites:
+        return QStringLiteral("avant écritures");
+    case db::UnitPoint::BeforeCommit:
+        break;
+    }
+    return QStringLiteral("avant validation");
+}
+
+// Tells the point and waits for the driver; a driver gone ends the station at once.
+void Point(db::UnitPoint p)
+{
+    Ecrit(QStringLiteral("POINT ") + Nom_Point(p));
+    char ligne[64];
+    if (!std::fgets(ligne, sizeof ligne, stdin))
+        std::_Exit(3);
+}
+
+void Fin(const ui::ScriptedPrompts &prompts, const QString &issue)
+{
+    for (QString texte : prompts.texts())
+        Ecrit(QStringLiteral("MESSAGE ")
+              + texte.replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).replace(u'\r', QStringLiteral(" / "))
+                    .replace(u'\n', QStringLiteral(" / ")));
+    Ecrit(QStringLiteral("FIN ") + issue);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const std::optional<postes::Route> route = args.size() == 4 ? postes::Route_Nommee(args.at(3)) : std::nullopt;
+    if (!route) {
+        std::fprintf(stderr, "usage: vestramo_poste <racine> <poste> <%s>\n",
+                     qPrintable(postes::Noms_Routes().join(u'|')));
+        return 2;
+    }
+    const QString poste = args.at(2);
+    const auto prompts = std::make_shared<ui::ScriptedPrompts>();
+    ui::setPrompts(prompts);
+    QDir racine(args.at(1));
+    if (!racine.mkpath(poste) || !QDir::setCurrent(racine.filePath(poste))) {
+        std::fprintf(stderr, "dossier du poste impossible\n");
+        return 2;
+    }
+    shell::Etapes_Demarrage etapes;
+    etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
+    etapes.modules = QList<shell::ModuleAcces>{};
+    if (!shell::Demarrage(etapes)) {
+        Fin(*prompts, QStringLiteral("demarrage"));
+        return 1;
+    }
+    prompts->clear();
+    db::setUnitObserver(Point);
+    QString issue;
+    try {
+        const postes::Issue_Route r = (*route)(poste);
+        issue = (r.faite ? QStringLiteral("fait ") : QStringLiteral("refuse ")) + r.detail;
+    } catch (const std::exception &e) {
+        issue = QStringLiteral("exception ") + QString::fromUtf8(e.what());
+    }
+    db::setUnitObserver(nullptr);
+    Fin(*prompts, issue);
+    shell::Fin_Execution();
+    ui::setPrompts(nullptr);
+    return 0;
+}

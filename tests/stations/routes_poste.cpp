@@ -1,0 +1,217 @@
+#include "routes_poste.h"
+
+#include "famillepostes.h"
+#include "support/choixlotsscripte.h"
+#include "orders/cloture_multiple.h"
+#include "orders/cloture_of.h"
+#include "orders/enregistre_matiere.h"
+#include "orders/ordre.h"
+#include "orders/suppression_of.h"
+#include "platform/prompts.h"
+#include "requirements/lancement.h"
+#include "shell/etat.h"
+#include "stock/ouvre_stock.h"
+#include "stock/sortie.h"
+#include "techdata/calendrier.h"
+#include "techdata/gamme.h"
+
+#include <QMap>
+
+namespace postes {
+
+namespace {
+
+const db::Database &Plan()
+{
+    return shell::Bases.Base_Plan;
+}
+
+// An exit of 4 as the stock window books it, the lot chosen when there are several.
+Issue_Route Sortie(const QString &article, const QStringList &choix)
+{
+    using stock::Stock;
+    const auto choixLots = std::make_shared<fixture::ChoixLotsScripte>();
+    choixLots->tape(choix);
+    stock::Installer_Choix_Lots(choixLots);
+    stock::Bloc_Stock &p = stock::ST_Param;
+    p = stock::Bloc_Stock();
+    p.Rs_Articles = Stock.Table_TARTI;
+    p.Rs_Mvts = Stock.Table_TMVTS;
+    p.Rs_Lots = Stock.Table_TARTIS;
+    p.Rs_Articles.seek(QStringLiteral("="), {article});
+    p.CodArt = article;
+    p.Qte = Qte_Sortie_Lot;
+    p.DateMvt = Jour_Cloture;
+    p.IMP1 = OF1;
+    p.IMP2 = Imputation;
+    const bool faite = stock::ST_OUTO(p);
+    stock::Installer_Choix_Lots(nullptr);
+    return {faite, {}};
+}
+
+// L: its one lot takes the whole exit.
+Issue_Route Sortie_Lot(const QString &)
+{
+    return Sortie(Article_Lots, {});
+}
+
+// M: the 4 are taken from lot 1, of the two shown.
+Issue_Route Sortie_Lot_Choisi(const QString &)
+{
+    return Sortie(Article_Deux_Lots, {QString::number(Qte_Sortie_Lot), QStringLiteral("0")});
+}
+
+// The total closing of 000001 as its panel confirms it: every line consumed as needed.
+Issue_Route Cloture(const QString &)
+{
+    orders::Saisie_Cloture s;
+    s.numOF = OF1;
+    s.date = Jour_Cloture;
+    s.q = Qte_OF1;
+    s.type = orders::Type_Cloture::Totale;
+    s.lignes = orders::Lignes_Matiere_OF(Plan(), OF1);
+    for (const orders::Ligne_Matiere &l : s.lignes) {
+        s.theoriques << l.qte;
+        s.releves << l.qte;
+        s.verrouillees << false;
+    }
+    const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+    return {r.issue == orders::Issue_Cloture::Faite, {}};
+}
+
+Issue_Route Cloture_Multiple(const QString &)
+{
+    const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple({OF1, OF2}, {}, Jour_Cloture);
+    QString detail = QStringLiteral("clos: ") + b.closes.join(u',');
+    for (const orders::OF_Ecarte &e : b.ecartes)
+        detail += QStringLiteral("; écarté ") + e.numOF + QStringLiteral(": ") + e.raison;
+    return {!b.closes.isEmpty(), detail};
+}
+
+// An issue of 4 A on the line of 000001, typed in the grid and saved.
+Issue_Route Enregistre(const QString &)
+{
+    QList<orders::Ligne_Matiere> lignes = orders::Lignes_Matiere_OF(Plan(), OF1);
+    for (orders::Ligne_Matiere &l : lignes) {
+        l.qteOut += Qte_Sortie_Ligne;
+        l.qteCons += Qte_Sortie_Ligne;
+        l.qteRes = std::max(0.0, l.qteRes - Qte_Sortie_Ligne);
+    }
+    const orders::Enregistrement e = orders::Enregistre_Lignes_Matiere({OF1, Jour_Cloture, Imputation, {}}, lignes);
+    bool toutes = e.fait;
+    QStringList sorties;
+    for (const orders::Ligne_Enregistree &l : e.lignes) {
+        toutes = toutes && l.etat == orders::Etat_Ligne::Enregistree;
+        sorties << QStringLiteral("sorti %1 sur %2").arg(l.sortieFaite).arg(l.sortieDemandee);
+    }
+    return {toutes, sorties.join(QStringLiteral(", "))};
+}
+
+Issue_Route Lancement(const QString &)
+{
+    const shell::EtatBases &b = shell::Bases;
+    requirements::Options_Lancement o;
+    o.aujourdhui = Jour_Lancement;
+    o.demandes.aujourdhui = Jour_Lancement;
+    const requirements::Resultat_Lancement r =
+        requirements::Lance_Plan({b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale}, o);
+    if (!r.echec.isEmpty())
+        ui::msg(r.echec);
+    return {r.echec.isEmpty(), QStringLiteral("%1 OF").arg(r.ordres)};
+}
+
+// A new order for 2 P, exploded on its save.
+Issue_Route Ordre_Creation(const QString &)
+{
+    orders::FicheOF fiche = orders::Nouvelle_Fiche_OF(Jour_Cloture);
+    fiche.textes.insert(QStringLiteral("TOFA_CodArt"), Produit);
+    fiche.textes.insert(QStringLiteral("TOFA_Varnom"), QStringLiteral("00"));
+    fiche.textes.insert(QStringLiteral("TOFA_Qte"), QStringLiteral("2"));
+    fiche.textes.insert(QStringLiteral("TOFA_DebPrev"), QStringLiteral("15/03/2024"));
+    const orders::ResultatEnregistrement r = orders::Enregistre_OF(Plan(), fiche);
+    if (!r.message.isEmpty())
+        ui::msg(r.message);
+    return {r.ecrit, fiche.numOF};
+}
+
+// 000001 read, its instructions changed to the station's name, saved.
+Issue_Route Ordre_Modification(const QString &poste)
+{
+    std::optional<orders::FicheOF> fiche = orders::Lit_OF(Plan(), OF1);
+    if (!fiche)
+        return {false, QStringLiteral("OF absent")};
+    fiche->textes.insert(QStringLiteral("TOFA_Instr"), poste);
+    const orders::ResultatEnregistrement r = orders::Enregistre_OF(Plan(), *fiche);
+    if (!r.message.isEmpty())
+        ui::msg(r.message);
+    return {r.ecrit, {}};
+}
+
+Issue_Route Suppression(const QString &)
+{
+    const orders::Suppression_OF s = orders::Supprime_OF({OF1, {}, Imputation, {}});
+    for (const QString &m : s.messages)
+        ui::msg(m);
+    return {s.supprime, {}};
+}
+
+// The calendar extended up to the end of the calendar period, from the stored rates.
+Issue_Route Calendrier(const QString &)
+{
+    try {
+        const int jours = techdata::Etend_Calendrier(Plan(), Fin_Calendrier, techdata::Lire_Taux_Jours(Plan()),
+                                                     Debut_Calendrier);
+        return {true, QString::number(jours)};
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+        return {false, {}};
+    }
+}
+
+// The routing of P read, an operation 20 named after the station added, saved.
+Issue_Route Gamme(const QString &poste)
+{
+    techdata::LectureGamme lecture;
+    techdata::Gamme gamme = techdata::Charge_Gamme(Plan(), Produit, QStringLiteral("00"), &lecture);
+    techdata::OperationGamme op;
+    op.numOpe = 20;
+    op.codSec = QStringLiteral("S1");
+    op.libOpe = poste;
+    gamme << op;
+    return {techdata::Enregistre_Gamme(techdata::Bases_Courantes(), Produit, QStringLiteral("00"), gamme, &lecture), {}};
+}
+
+const QMap<QString, Route> &Routes()
+{
+    static const QMap<QString, Route> routes = {
+        {QStringLiteral("sortie-lot"), Sortie_Lot},
+        {QStringLiteral("sortie-lot-choisi"), Sortie_Lot_Choisi},
+        {QStringLiteral("cloture"), Cloture},
+        {QStringLiteral("cloture-multiple"), Cloture_Multiple},
+        {QStringLiteral("enregistre"), Enregistre},
+        {QStringLiteral("lancement"), Lancement},
+        {QStringLiteral("ordre-creation"), Ordre_Creation},
+        {QStringLiteral("ordre-modification"), Ordre_Modification},
+        {QStringLiteral("suppression"), Suppression},
+        {QStringLiteral("calendrier"), Calendrier},
+        {QStringLiteral("gamme"), Gamme},
+    };
+    return routes;
+}
+
+} // namespace
+
+std::optional<Route> Route_Nommee(const QString &nom)
+{
+    const auto r = Routes().constFind(nom);
+    if (r == Routes().cend())
+        return std::nullopt;
+    return *r;
+}
+
+QStringList Noms_Routes()
+{
+    return Routes().keys();
+}
+
+} // namespace postes
