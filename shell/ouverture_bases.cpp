@@ -188,31 +188,16 @@ bool recreateWorkBase(const QString &model)
     return copied;
 }
 
-// A table every file of the product holds: the planning, stock, common and purchasing files.
-QString Table_Temoin(short code)
-{
-    switch (code) {
-    case 1:
-        return QStringLiteral("TARTI");
-    case 2:
-        return QStringLiteral("TAFS");
-    case 5:
-        return QStringLiteral("TFOU");
-    default:
-        return QStringLiteral("TPAR");
-    }
-}
-
-// A file without the product's tables (an empty file, another program's data base) is
-// refused before anything opens it for writing: the opening would already write into it.
-void Verifie_Base_Produit(short code, const QString &path)
+// A file that holds no table at all (an empty file) is no family data base: it is refused
+// before anything opens it for writing, which would already write into it. A family file
+// that lacks one of its tables is told by the procedure that needs that table.
+void Verifie_Base_Produit(const QString &path)
 {
     db::Database lue = db::Database::open(path, true);
-    const bool famille = lue.hasTable(Table_Temoin(code));
+    const bool vide = lue.tableNames().isEmpty();
     lue.close();
-    if (!famille)
-        throw db::Error(db::err::NotADatabase,
-                        QStringLiteral("la table %1 manque (fichier vide ou d'un autre programme)").arg(Table_Temoin(code)))
+    if (vide)
+        throw db::Error(db::err::NotADatabase, QStringLiteral("le fichier ne contient aucune table"))
             .setFile(QFileInfo(path).absoluteFilePath());
 }
 
@@ -309,7 +294,7 @@ void Liberer_Base_Locale()
 
 db::Database Ouvre_Base_Produit(short code, const QString &path)
 {
-    Verifie_Base_Produit(code, path);
+    Verifie_Base_Produit(path);
     if (!Bases.Base_Plan.isOpen())
         return db::Database::open(path);
     switch (code) {

@@ -392,10 +392,6 @@ private slots:
         QTest::newRow("empty file") << "empty"
                                     << "Le fichier <file> n'est pas une base de données reconnue, ou il est endommagé. "
                                        "Remplacez-le par sa dernière sauvegarde.";
-        QTest::newRow("another program's data base")
-            << "foreign"
-            << "Le fichier <file> n'est pas une base de données reconnue, ou il est endommagé. "
-               "Remplacez-le par sa dernière sauvegarde.";
         QTest::newRow("read-only file") << "read-only"
                                         << "La base de données <file> est en lecture seule (fichier ou dossier "
                                            "protégé en écriture) : rien ne peut y être enregistré. Faites autoriser "
@@ -418,9 +414,6 @@ private slots:
             f.write(QByteArray(60, '\xff'));
         } else if (damage == "empty") {
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        } else if (damage == "foreign") {
-            QVERIFY(QFile::remove(file));
-            db::Database::create(file).createTable({"CLIENTS", {db::text("NOM", 30)}, {}});
         } else if (damage == "clash") {
             db::Database::open(file).createTable({"TSEC", {db::text("X", 5)}, {}});
         } else {
@@ -432,7 +425,7 @@ private slots:
         const QByteArray before = damage == "read-only" ? QByteArray() : readAll(file);
         QVERIFY(!open());
         readOnly.reset();
-        if (damage == "empty" || damage == "foreign")
+        if (damage == "empty")
             QCOMPARE(readAll(file), before); // left as it was: nothing written into it
         const QStringList shown = m_family->prompts->texts();
         QCOMPARE(shown.size(), 1);

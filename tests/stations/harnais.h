@@ -121,9 +121,8 @@ inline QStringList Fautes(const demo::Family &famille, const fixture::Entrelacem
 
 // Runs every interleaving of the two roads and fails the test with every fault found,
 // each under the steps that led to it; logs the classes of outcome met.
-// A fault being mended elsewhere marks the pair expected to fail, saying which.
 inline void Verifie_Paire(const demo::Family &modele, const QString &route1, const QString &route2,
-                          const Effets &effets, const QString &fauteConnue = {}, int bascules = -1)
+                          const Effets &effets, int bascules = -1)
 {
     const fixture::Deux_Postes paire(QStringLiteral(VESTRAMO_POSTE_PROGRAMME), modele, route1, route2, bascules);
     QMap<QString, int> fautes; // each fault, the same in several interleavings counted once
@@ -147,20 +146,16 @@ inline void Verifie_Paire(const demo::Family &modele, const QString &route1, con
     QStringList texte;
     for (auto f = fautes.cbegin(); f != fautes.cend() && texte.size() < 12; ++f)
         texte << QStringLiteral("%1 × %2\n      ex. %3").arg(f.value()).arg(f.key(), tracesFautes.value(f.key()));
-    if (!fauteConnue.isEmpty())
-        QEXPECT_FAIL("", qPrintable(fauteConnue), Abort);
     QVERIFY2(fautes.isEmpty(), texte.join(QStringLiteral("\n  ")).toUtf8().constData());
 }
 
-// The columns of a test's table of pairs: the two roads, what the pair must show, a fault
-// still being mended elsewhere, which marks the row expected to fail, and the bound of
-// switches between the stations for roads of many units (-1: every interleaving).
+// The columns of a test's table of pairs: the two roads, what the pair must show, and the
+// bound of switches between the stations for roads of many units (-1: every interleaving).
 inline void Colonnes_Paires()
 {
     QTest::addColumn<QString>("route1");
     QTest::addColumn<QString>("route2");
     QTest::addColumn<Effets>("effets");
-    QTest::addColumn<QString>("faute");
     QTest::addColumn<int>("bascules");
 }
 
@@ -170,9 +165,8 @@ inline void Verifie_Ligne(const demo::Family &modele)
     QFETCH(QString, route1);
     QFETCH(QString, route2);
     QFETCH(Effets, effets);
-    QFETCH(QString, faute);
     QFETCH(int, bascules);
-    Verifie_Paire(modele, route1, route2, effets, faute, bascules);
+    Verifie_Paire(modele, route1, route2, effets, bascules);
 }
 
 } // namespace postes

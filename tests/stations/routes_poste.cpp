@@ -66,6 +66,8 @@ Issue_Route Cloture(const QString &)
 {
     orders::Saisie_Cloture s;
     s.numOF = OF1;
+    if (const std::optional<orders::Ordre_Cloture> o = orders::Lit_Ordre_Cloture(Plan(), OF1))
+        s.lu = o->lu(); // as the panel read it when it opened
     s.date = Jour_Cloture;
     s.q = Qte_OF1;
     s.type = orders::Type_Cloture::Totale;

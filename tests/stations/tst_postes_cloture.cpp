@@ -22,19 +22,19 @@ private slots:
             << "cloture" << "cloture" << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
                    return Entree_Une_Fois(f, postes::OF1, postes::Faits(e) > 0);
                })
-            << QString() << -1;
+            << -1;
         QTest::newRow("clôture multiple / clôture multiple")
             << "cloture-multiple" << "cloture-multiple"
             << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
                    return Entree_Une_Fois(f, postes::OF1, postes::Faits(e) > 0)
                           + Entree_Une_Fois(f, postes::OF2, postes::Faits(e) > 0);
                })
-            << QString() << -1;
+            << -1;
         QTest::newRow("clôture / lignes de matière")
             << "cloture" << "enregistre" << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
                    return Entree_Une_Fois(f, postes::OF1, e.postes[0].issue == u"fait");
                })
-            << QString() << -1;
+            << -1;
     }
     void paires() { postes::Verifie_Ligne(m_modele->family()); }
 };

@@ -23,7 +23,7 @@ private slots:
                               ? QStringList()
                               : QStringList{"OF lancés : " + lances.join(u',')};
                })
-            << "a plan line launched into two orders until the launch claims its line inside its unit" << 2;
+            << 2;
     }
     void paires() { postes::Verifie_Ligne(m_modele->family()); }
 };

@@ -24,7 +24,7 @@ private slots:
                    return nouveaux.size() == postes::Faits(e) ? QStringList()
                                                               : QStringList{"OF créés : " + nouveaux.join(u',')};
                })
-            << QString() << -1;
+            << -1;
         QTest::newRow("OF modifié / OF modifié")
             << "ordre-modification" << "ordre-modification"
             << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
@@ -37,7 +37,7 @@ private slots:
                               ? QStringList()
                               : QStringList{"instructions " + instr.join(u',') + " écrites par " + gagnants.join(u',')};
                })
-            << QString() << -1;
+            << -1;
     }
     void paires() { postes::Verifie_Ligne(m_modele->family()); }
 };

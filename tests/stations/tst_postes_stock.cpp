@@ -34,19 +34,19 @@ private slots:
         postes::Colonnes_Paires();
         QTest::newRow("sortie de lot / sortie de lot")
             << "sortie-lot" << "sortie-lot"
-            << postes::Sorties_Faites(postes::Article_Lots, postes::OF1, postes::Qte_Sortie_Lot) << QString() << -1;
+            << postes::Sorties_Faites(postes::Article_Lots, postes::OF1, postes::Qte_Sortie_Lot) << -1;
         QTest::newRow("sortie du lot choisi / sortie du lot choisi")
             << "sortie-lot-choisi" << "sortie-lot-choisi"
             << postes::Sorties_Faites(postes::Article_Deux_Lots, postes::OF1, postes::Qte_Sortie_Lot)
-            << "a lot issued twice (lot 1 at -3) until the exit re-checks its lots inside its unit" << -1;
+            << -1;
         QTest::newRow("lignes de matière / lignes de matière")
             << "enregistre" << "enregistre"
-            << postes::Sorties_Faites(postes::Composant, postes::OF1 + "-10", postes::Qte_Sortie_Ligne) << QString() << -1;
+            << postes::Sorties_Faites(postes::Composant, postes::OF1 + "-10", postes::Qte_Sortie_Ligne) << -1;
         QTest::newRow("suppression / lignes de matière")
             << "suppression" << "enregistre" << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
                    return e.postes[0].issue == u"fait" ? Sorties_Rendues(f) : QStringList();
                })
-            << QString() << -1;
+            << -1;
     }
     void paires() { postes::Verifie_Ligne(m_modele->family()); }
 };

@@ -30,7 +30,7 @@ private slots:
                               : QStringList{"calendrier " + jours.join(u',') + " pour " + QString::number(ecrits)
                                             + " jours écrits"};
                })
-            << QString() << -1;
+            << -1;
         QTest::newRow("gamme / gamme")
             << "gamme" << "gamme" << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
                    QStringList gagnants;
@@ -43,7 +43,7 @@ private slots:
                               ? QStringList()
                               : QStringList{"gamme " + gamme.join(u',') + " pour " + gagnants.join(u" et ")};
                })
-            << QString() << -1;
+            << -1;
     }
     void paires() { postes::Verifie_Ligne(m_modele->family()); }
 };
