@@ -5,37 +5,22 @@
 // button last; every question is answered yes. Then every table of every data base of the
 // family holds what it held before, row for row.
 
-#include "analyses/fenetres_analyses.h"
-#include "analyses/fenetres_avancement.h"
-#include "analyses/fenetres_historique.h"
+#include "app/fenetres_programme.h"
 #include "demo/demodata.h"
 #include "demo/modeles.h"
-#include "editions/editions.h"
-#include "editions/fenetres_fimpof.h"
-#include "editions/fenetres_servir.h"
-#include "orders/factmat.h"
-#include "orders/forfa.h"
 #include "platform/filechoice.h"
 #include "platform/gridview.h"
-#include "relnotes/f_evolution.h"
 #include "shell/demarrage.h"
 #include "shell/entrees_menu.h"
 #include "shell/facceuil.h"
 #include "shell/marquesmenu.h"
 #include "shell/menupla.h"
 #include "shell/registre_fenetres.h"
-#include "stock/fchxlots.h"
 #include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
-#include "techdata/fanagamm.h"
-#include "techdata/fenetres.h"
-#include "techdata/fgamm.h"
-#include "tools/fenetres_macros.h"
 #include "users/connexion.h"
-#include "users/f_inimdp.h"
 #include "users/profils_demo.h"
-#include "workbench/fenetres.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -246,22 +231,7 @@ private slots:
             return std::optional<QString>(m_famille->programDir() + QFileInfo(proposed).fileName());
         });
 
-        techdata::Enregistrer_Fenetres();
-        techdata::Enregistrer_Analyse_Gammes();
-        techdata::Enregistrer_Fenetres_Gamme();
-        users::Enregistrer_Fenetres();
-        stock::Enregistrer_Choix_Lots();
-        orders::Enregistrer_Fenetres_OF();
-        editions::Enregistrer_Fenetres_Fimpof();
-        orders::Enregistrer_Fenetre_Consommations();
-        editions::Enregistrer_Editions();
-        analyses::Enregistrer_Fenetres_Analyses();
-        workbench::Enregistrer_Fenetres();
-        analyses::Enregistrer_Fenetre_Avancement();
-        relnotes::Enregistrer_Evolutions();
-        tools::Enregistrer_Fenetre_Macros();
-        analyses::Enregistrer_Fenetre_Historique();
-        editions::Enregistrer_Fenetre_Servir();
+        app::Enregistrer_Fenetres_Programme();
 
         m_menu = std::make_unique<shell::MENUPLA>();
         shell::Etapes_Demarrage etapes;
