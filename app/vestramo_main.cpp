@@ -1,28 +1,12 @@
-#include "analyses/fenetres_avancement.h"
-#include "analyses/fenetres_analyses.h"
-#include "analyses/fenetres_historique.h"
-#include "editions/editions.h"
-#include "editions/fenetres_servir.h"
+#include "app/fenetres_programme.h"
 #include "platform/frenchlocale.h"
 #include "platform/heapreuse.h"
-#include "relnotes/f_evolution.h"
-#include "orders/factmat.h"
-#include "orders/forfa.h"
 #include "shell/entreebouton.h"
 #include "shell/menupla.h"
 #include "shell/demarrage.h"
-#include "stock/fchxlots.h"
 #include "stock/ouvre_stock.h"
-#include "techdata/fanagamm.h"
-#include "techdata/fenetres.h"
-#include "techdata/fgamm.h"
-#include "tools/fenetres_macros.h"
 #include "users/connexion.h"
 #include "users/f_mdp.h"
-#include "users/f_inimdp.h"
-// order prints in series
-#include "editions/fenetres_fimpof.h"
-#include "workbench/fenetres.h"
 
 #include <QApplication>
 
@@ -34,24 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("VESTRAMO"));
     ui::installFrench(app);
     shell::Installer_Entree_Boutons();
-    techdata::Enregistrer_Fenetres();
-    techdata::Enregistrer_Analyse_Gammes();
-    techdata::Enregistrer_Fenetres_Gamme();
-    users::Enregistrer_Fenetres();
-    stock::Enregistrer_Choix_Lots();
-    orders::Enregistrer_Fenetres_OF();
-    // order prints in series
-    editions::Enregistrer_Fenetres_Fimpof();
-    orders::Enregistrer_Fenetre_Consommations();
-    editions::Enregistrer_Editions();
-    analyses::Enregistrer_Fenetres_Analyses();
-    workbench::Enregistrer_Fenetres();
-    analyses::Enregistrer_Fenetre_Avancement();
-    relnotes::Enregistrer_Evolutions();
-    // Keystroke macros, time history, pick lists.
-    tools::Enregistrer_Fenetre_Macros();
-    analyses::Enregistrer_Fenetre_Historique();
-    editions::Enregistrer_Fenetre_Servir();
+    app::Enregistrer_Fenetres_Programme();
 
     int code = 1;
     {

@@ -503,6 +503,8 @@ void GridModel::insertBlankRow(int row)
 
 void GridModel::deleteRow(int row, bool immediate)
 {
+    if (m_readOnly)
+        return;
     fetchAll();
     if (row < 1 || row > m_rows.size())
         return;
@@ -730,7 +732,15 @@ void GridModel::setLock(int col, int row, bool locked)
 
 bool GridModel::isLocked(int col, int row) const
 {
-    return m_protect && lock(col, row);
+    return m_readOnly || (m_protect && lock(col, row));
+}
+
+void GridModel::setReadOnly(bool on)
+{
+    if (m_readOnly == on)
+        return;
+    m_readOnly = on;
+    allUpdated();
 }
 
 // ---------------------------------------------------------------- looks
@@ -812,7 +822,7 @@ void GridModel::setRowNumbers(bool on)
 
 void GridModel::writeRow(int row)
 {
-    if (!m_source || row < 1 || (row > m_rows.size() && !addedAfterTail(row)) || !at(row).changed)
+    if (m_readOnly || !m_source || row < 1 || (row > m_rows.size() && !addedAfterTail(row)) || !at(row).changed)
         return;
     if (!at(row).fromSource && rowIsEmpty(row)) {
         blankRowWritten(row);
@@ -893,6 +903,8 @@ void GridModel::blankRowWritten(int row)
 
 void GridModel::writeDeletes()
 {
+    if (m_readOnly)
+        return;
     while (!m_pendingDeletes.isEmpty()) {
         m_source->remove(m_pendingDeletes.first()); // throws: this one and the rest stay
         m_pendingDeletes.removeFirst();
@@ -903,7 +915,7 @@ void GridModel::writeDeletes()
 void GridModel::writeChanges()
 {
     m_failedRow = 0;
-    if (!m_source)
+    if (!m_source || m_readOnly)
         return;
     // The rows change only once the transaction is committed: until then a failure
     // leaves them and the pending deletes as they were. (The source's own count of the

@@ -120,7 +120,12 @@ public:
     void setProtect(bool on);
     bool lock(int col, int row) const;    // the setting, whatever protect says
     void setLock(int col, int row, bool locked); // col -1: the row; row -1: the column; both: all
-    bool isLocked(int col, int row) const; // locked and protected
+    bool isLocked(int col, int row) const; // locked and protected, or the grid read-only
+    // A read-only grid (a window without the right to write) shows its rows and changes
+    // none: no cell takes an edit, no row is deleted, and the writes send nothing,
+    // whatever the window's own handlers ask.
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
 
     // --- looks ---
     void setBackColor(int col, int row, const QColor &color); // col -1: the whole row
@@ -218,6 +223,7 @@ private:
     bool m_fetching = false;
     bool m_changeMade = false;
     bool m_protect = true;
+    bool m_readOnly = false;
     bool m_rowNumbers = true;
     int m_firstFetch = 64;
     int m_nextFetch = 256;

@@ -417,6 +417,13 @@ void GridView::setEditMode(bool on)
     }
 }
 
+void GridView::setReadOnly(bool on)
+{
+    m_model->setReadOnly(on);
+    if (on)
+        setEditMode(false);
+}
+
 void GridView::commitData(QWidget *editor)
 {
     // A Change handler may give the focus to a widget of its own (a pick list). The table

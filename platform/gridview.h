@@ -115,6 +115,9 @@ public:
     bool protect() const { return m_model->protect(); }
     void setProtect(bool on) { m_model->setProtect(on); }
     void setLock(int col, int row, bool locked) { m_model->setLock(col, row, locked); }
+    // See GridModel::setReadOnly; an editor open then closes, its text not taken.
+    bool readOnly() const { return m_model->readOnly(); }
+    void setReadOnly(bool on);
 
     // --- writing ---
     // Commits an open editor and writes every change of a bound grid in one transaction.

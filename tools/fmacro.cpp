@@ -6,6 +6,8 @@
 #include "shell/envoi_touches.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "users/droits.h"
+#include "users/init_acces_controles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,6 +52,7 @@ FMACRO::FMACRO(const db::Database &base, QWidget *parent) : QDialog(parent), m_b
     shell::Trad_Form(this);
     connecter();
     recharge(0);
+    Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_MACROS"));
     shell::Centre_Ecran(this, QSize(720, 460));
 }
 
@@ -206,6 +209,8 @@ Macro FMACRO::saisie() const
 
 void FMACRO::Ajouter()
 {
+    if (!users::Controle_Ecriture(Niveau_Acces))
+        return;
     if (m_modifie) {
         ui::prompts().beep();
         ui::msg(TRAD(QStringLiteral("Veuillez d'abord enregistrer ou annuler vos modifications")));
@@ -225,7 +230,7 @@ void FMACRO::Ajouter()
 
 void FMACRO::Enregistrer()
 {
-    if (!m_ajout && m_courante < 0)
+    if (!users::Controle_Ecriture(Niveau_Acces) || (!m_ajout && m_courante < 0))
         return;
     const Macro m = saisie();
     qint64 id = 0;
@@ -266,7 +271,7 @@ void FMACRO::reject()
 
 void FMACRO::Supprimer()
 {
-    if (m_courante < 0 || m_ajout)
+    if (!users::Controle_Ecriture(Niveau_Acces) || m_courante < 0 || m_ajout)
         return;
     if (ui::prompts().message(TRAD(QStringLiteral("Etes-vous sur de vouloir supprimer cette macro ?")),
                               ui::Buttons::YesNo, ui::Icon::Question)
@@ -283,7 +288,7 @@ void FMACRO::Supprimer()
 
 void FMACRO::Insere_Aide(int ligne)
 {
-    if (ligne < 0 || ligne >= Aide_Touches().size() || !CTX_DETMACRO->isEnabled())
+    if (ligne < 0 || ligne >= Aide_Touches().size() || !CTX_DETMACRO->isEnabled() || CTX_DETMACRO->isReadOnly())
         return;
     QTextCursor curseur = CTX_DETMACRO->textCursor();
     const auto insere = Insere_Notation(CTX_DETMACRO->toPlainText(), curseur.position(), Aide_Touches().at(ligne).first);

@@ -39,6 +39,8 @@ public:
     QPushButton *Cmd_Update = nullptr;
     QPushButton *Cmd_Annul = nullptr;
     QPushButton *Cmd_Quitter = nullptr;
+    // The level of its menu entry: read-only shows the macros and changes none.
+    short Niveau_Acces = 2;
 
     void Ajouter();
     void Enregistrer();

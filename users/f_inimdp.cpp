@@ -11,6 +11,8 @@
 #include "shell/registre_fenetres.h"
 #include "users/f_inimdp_avance.h"
 #include "users/connexion.h"
+#include "users/droits.h"
+#include "users/init_acces_controles.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,6 +53,10 @@ F_INIMDP::F_INIMDP(const db::Database &base, const QString &suffixe, QWidget *pa
          shell::Twips_Vers_Pixels(shell::Reglages.Top_Fenetres + 1));
 
     shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    // A read-only mark on its entry holds here as everywhere: the profiles are only shown.
+    Niveau_Acces = Init_Acces_Controles(m_base, this, QStringLiteral("M_SECUR"));
+    for (QPushButton *b : {Cmd_ADD, Cmd_avance})
+        b->setEnabled(Ecriture_Permise(Niveau_Acces));
     const QString &profil = shell::Session.Profil_Courant;
     if (!profil.isEmpty() && profil != QLatin1String("*"))
         setWindowTitle(windowTitle() + QStringLiteral(" (Profil actif: ") + profil + QLatin1Char(')'));
@@ -198,19 +204,21 @@ void F_INIMDP::profilKeyDown(int *keyCode)
         Selectionner_Profil(profil);
     } else if (*keyCode == keys::Delete) {
         *keyCode = 0;
-        if (Demande_Suppression_Profil(m_base, profil, m_suffixe))
+        if (Controle_Ecriture(Niveau_Acces) && Demande_Suppression_Profil(m_base, profil, m_suffixe))
             Charger_Profils();
     }
 }
 
 void F_INIMDP::Cmd_ADD_Click()
 {
-    if (!Nouveau_Profil(m_base, m_suffixe).isEmpty())
+    if (Controle_Ecriture(Niveau_Acces) && !Nouveau_Profil(m_base, m_suffixe).isEmpty())
         Charger_Profils();
 }
 
 void F_INIMDP::Cmd_avance_Click()
 {
+    if (!Controle_Ecriture(Niveau_Acces))
+        return;
     if (DBG_PRF->maxRows() == 0 || m_profil.isEmpty()) {
         Cmd_ADD->setFocus();
         return;
@@ -331,6 +339,8 @@ void F_INIMDP::mdpKeyDown(int *keyCode)
     if (*keyCode != keys::Delete || !DBG_MDP->isBlockSelected())
         return;
     *keyCode = 0;
+    if (!Controle_Ecriture(Niveau_Acces))
+        return;
     DBG_MDP->clearBlock();
     DBG_MDP->setEditModePermanent(true);
     if (DBG_MDP->maxRows() == 1) {
@@ -422,7 +432,12 @@ QWidget *Ouvrir_F_INIMDP()
         ui::msg(QStringLiteral("X_mabd ouverte requise"), ui::Icon::Critical);
         return nullptr;
     }
-    return new F_INIMDP(shell::Bases.Base_Plan, Suffixe_Profils(shell::Chemins.Code_Appli));
+    try {
+        return new F_INIMDP(shell::Bases.Base_Plan, Suffixe_Profils(shell::Chemins.Code_Appli));
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage(), ui::Icon::Critical);
+        return nullptr;
+    }
 }
 
 void Enregistrer_Fenetres()

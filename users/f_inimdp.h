@@ -47,6 +47,8 @@ public:
     QPushButton *Cmd_avance;
     QPushButton *Cmd_ADD;
     QPushButton *Cmd_Quitter;
+    // The level of its menu entry: read-only shows the profiles and changes nothing.
+    short Niveau_Acces = 2;
 
 private:
     void construire();

@@ -81,8 +81,13 @@ short Init_Acces_Controles(const db::Database &base, QWidget *fenetre, const QSt
         return Niveau_Complet;
     const QString nomProfil = profil.value_or(shell::Session.Profil_Courant);
     const short niveau = Niveau_Fenetre(cle, fenetre->objectName());
-    if (niveau == Niveau_Lecture)
+    if (niveau == Niveau_Lecture) {
         fenetre->setWindowTitle(fenetre->windowTitle() + QStringLiteral(" (Lecture seule)"));
+        // Whatever its tag and its window's own handlers: no grid of a read-only window
+        // takes an edit or writes a row.
+        for (grid::GridView *grille : fenetre->findChildren<grid::GridView *>())
+            grille->setReadOnly(true);
+    }
 
     const QHash<QString, qint64> droits =
         Lire_Droits_Champs(base, nomProfil, fenetre->objectName(), Suffixe_Profils(shell::Chemins.Code_Appli));

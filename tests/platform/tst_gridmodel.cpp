@@ -286,6 +286,58 @@ private slots:
         QCOMPARE(m.text(1, 1), QStringLiteral("S02"));
     }
 
+    // A read-only grid takes no edit and writes nothing, whatever the window asks of it.
+    void readOnlyWritesNothing_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::newRow("typed cell, row written") << 0;
+        QTest::newRow("new row marked, all written") << 1;
+        QTest::newRow("row deleted at once") << 2;
+        QTest::newRow("row deleted, deletes written") << 3;
+    }
+    void readOnlyWritesNothing()
+    {
+        QFETCH(int, road);
+        db::Database base = sections(2);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        const auto libelle = [&base] {
+            return base.scalar(QStringLiteral("SELECT TSEC_LibSec FROM TSEC WHERE TSEC_CodSec='S01'")).toString();
+        };
+        const QString avant = libelle();
+        m.setReadOnly(true);
+        QVERIFY(!(m.flags(m.index(0, 1)) & Qt::ItemIsEditable));
+        switch (road) {
+        case 0:
+            QVERIFY(!m.editText(2, 1, QStringLiteral("Tournage")));
+            QVERIFY(!m.setData(m.index(0, 1), QStringLiteral("Tournage")));
+            m.setRowChanged(1, true);
+            m.writeRow(1);
+            break;
+        case 1:
+            m.setMaxRows(3);
+            m.setText(1, 3, QStringLiteral("S99"));
+            m.setRowChanged(3, true);
+            m.writeChanges();
+            break;
+        case 2:
+            m.deleteRow(1, true);
+            QCOMPARE(m.text(1, 1), QStringLiteral("S01"));
+            break;
+        default:
+            m.deleteRow(2, false);
+            QVERIFY(m.pendingDeletes().isEmpty());
+            m.writeDeletes();
+            m.writeChanges();
+            break;
+        }
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 2);
+        QCOMPARE(libelle(), avant);
+        m.setReadOnly(false);
+        QVERIFY(m.editText(2, 1, QStringLiteral("Tournage")));
+    }
+
     void refusedWriteKeepsTheRow_data()
     {
         QTest::addColumn<QString>("otherProgram"); // what another program does meanwhile

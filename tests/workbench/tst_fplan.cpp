@@ -187,6 +187,8 @@ private slots:
         ouvre();
         QCOMPARE(w->Niveau_Acces, short(1));
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Planning prévisionnel / lancement (Lecture seule)")));
+        // The plan grid, untagged, takes no line all the same.
+        QVERIFY(w->DBG_PLA->readOnly() && w->DBG_PLADET->readOnly());
         // The shortages and overloads only show the plan: a reader sees them too.
         QCOMPARE(actives(), (QStringList{"Cmd_Charges", "Cmd_Manque", "Cmd_Reaffich"}));
         QVERIFY(w->Cmd_Quitter->isEnabled() && w->Cmd_Select->isEnabled() && w->Cmd_Options->isEnabled());

@@ -1,0 +1,44 @@
+#include "app/fenetres_programme.h"
+
+#include "analyses/fenetres_analyses.h"
+#include "analyses/fenetres_avancement.h"
+#include "analyses/fenetres_historique.h"
+#include "editions/editions.h"
+#include "editions/fenetres_fimpof.h"
+#include "editions/fenetres_servir.h"
+#include "orders/factmat.h"
+#include "orders/forfa.h"
+#include "relnotes/f_evolution.h"
+#include "stock/fchxlots.h"
+#include "techdata/fanagamm.h"
+#include "techdata/fenetres.h"
+#include "techdata/fgamm.h"
+#include "tools/fenetres_macros.h"
+#include "users/f_inimdp.h"
+#include "workbench/fenetres.h"
+
+namespace app {
+
+void Enregistrer_Fenetres_Programme()
+{
+    techdata::Enregistrer_Fenetres();
+    techdata::Enregistrer_Analyse_Gammes();
+    techdata::Enregistrer_Fenetres_Gamme();
+    users::Enregistrer_Fenetres();
+    stock::Enregistrer_Choix_Lots();
+    orders::Enregistrer_Fenetres_OF();
+    // order prints in series
+    editions::Enregistrer_Fenetres_Fimpof();
+    orders::Enregistrer_Fenetre_Consommations();
+    editions::Enregistrer_Editions();
+    analyses::Enregistrer_Fenetres_Analyses();
+    workbench::Enregistrer_Fenetres();
+    analyses::Enregistrer_Fenetre_Avancement();
+    relnotes::Enregistrer_Evolutions();
+    // Keystroke macros, time history, pick lists.
+    tools::Enregistrer_Fenetre_Macros();
+    analyses::Enregistrer_Fenetre_Historique();
+    editions::Enregistrer_Fenetre_Servir();
+}
+
+} // namespace app

@@ -1,0 +1,9 @@
+#pragma once
+// The windows of the program registered under their menu entries, before the menu is
+// built: the program's start and the tests that open every window as the menu does.
+
+namespace app {
+
+void Enregistrer_Fenetres_Programme();
+
+} // namespace app
