@@ -23,45 +23,63 @@ bool hasWidgets()
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Takes the user's clicks and keys from every window but the progress windows while the
 // work runs: refused, not kept for later, so that none of them acts once the work is over.
 // A box the work itself raises (a question, an error) is answered as usual.
+// No window closes meanwhile either, whoever asks (its close button, the program, the
+// window that started the work closing): the work may be drawing from it or from what it
+// holds. The close is refused, close() giving false.
 class InputRefusal : public QObject {
 public:
     InputRefusal() : m_modalAtStart(QApplication::activeModalWidget()) {}
 
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            break;
-        case QEvent::Close:
-            if (event->spontaneous())
-                break;
+        const bool close = event->type() == QEvent::Close;
+        if (!close && !isInput(event->type()))
             return false;
-        default:
-            return false;
-        }
         // Input reaches the widgets through their window handles: the widget decides.
         const auto *widget = qobject_cast<const QWidget *>(receiver);
-        if (!widget || qobject_cast<const QProgressDialog *>(widget->window()))
+        if (!widget || ofTheWork(widget->window()))
             return false;
-        const QWidget *modal = QApplication::activeModalWidget();
-        return !(modal && modal != m_modalAtStart && widget->window() == modal);
+        if (close) {
+            if (!widget->isWindow() || widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip)
+                return false;
+            event->ignore(); // a close filtered but accepted would still go on
+        }
+        return true;
     }
 
 private:
+    bool ofTheWork(const QWidget *window) const
+    {
+        if (qobject_cast<const QProgressDialog *>(window))
+            return true;
+        const QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal != m_modalAtStart && window == modal;
+    }
+
     QPointer<QWidget> m_modalAtStart; // the window under work when it is a modal one
 };
 

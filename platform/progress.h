@@ -4,7 +4,7 @@
 // progress window with the count done (and the total when it is known), whose "Annuler"
 // button stops the work where stopping is safe. The windows keep repainting meanwhile,
 // but refuse the user's clicks and keys until the work is over: no window's action
-// starts again inside the work. Without a QApplication (console runs) it only counts.
+// starts again inside the work, and no window closes under it. Without a QApplication (console runs) it only counts.
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 
 namespace tools {
@@ -64,18 +65,31 @@ void F_RPT::activation()
 {
     if (!isVisible())
         return;
+    std::optional<int> fin;
+    {
+        // Until the print or the preview is laid out, the report is in use (a question, a
+        // printer dialog, the rendering let events through): a done() asked meanwhile waits.
+        const QScopedValueRollback occupee(m_occupee, true);
+        fin = deroule();
+    }
+    if (const std::optional<int> demandee = std::exchange(m_fermeture, std::nullopt); demandee && !fin)
+        fin = demandee;
+    if (fin)
+        done(*fin);
+}
+
+std::optional<int> F_RPT::deroule()
+{
     m_imprime = false;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 
-    if (Param_Edition.NomRpt.isEmpty()) {
-        reject();
-        return;
-    }
-    if (ui::prompts().message(shell::TRAD(QStringLiteral("Confirmation")), ui::Buttons::YesNo) != ui::Answer::Yes) {
-        reject();
-        return;
-    }
+    if (Param_Edition.NomRpt.isEmpty())
+        return Rejected;
+    if (ui::prompts().message(shell::TRAD(QStringLiteral("Confirmation")), ui::Buttons::YesNo) != ui::Answer::Yes)
+        return Rejected;
+    if (m_fermeture)
+        return std::nullopt; // closed while the question was asked: nothing is printed
     const QString name = Param_Edition.NomRpt;
     try {
         m_report = rpt::Template::load(Fichier_Modele(Dossier_Programme(), name));
@@ -83,28 +97,28 @@ void F_RPT::activation()
         Traduit_Formules(*m_report);
         Applique_Edition(*m_report, Param_Edition);
         Localise_Par_Role(*m_report);
-        sortie();
+        return sortie();
     } catch (const db::Error &e) { // the engine's errors too
         echec(name, QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.description()));
     } catch (const std::exception &e) {
         echec(name, QString::fromLocal8Bit(e.what()));
     }
+    return Rejected;
 }
 
 void F_RPT::echec(const QString &name, const QString &reason)
 {
     ui::prompts().message(shell::TRAD(QStringLiteral("Impression impossible du modèle ")) + name + u'\n' + reason,
                           ui::Buttons::Ok, ui::Icon::Critical);
-    reject();
 }
 
-void F_RPT::sortie()
+std::optional<int> F_RPT::sortie()
 {
     switch (Param_Edition.ModeImpression) {
     case 0:
         // The preview keeps its own copy of the report: it gets it once the record applies.
         rpt::preview(*CRViewer91, *m_report, nomPdf());
-        return; // the window stays as the preview
+        return std::nullopt; // the window stays as the preview
     case 1:
         m_imprime = impression()(*m_report, false, this);
         break;
@@ -114,11 +128,16 @@ void F_RPT::sortie()
     default:
         break; // no such mode: nothing to print
     }
-    accept();
+    return Accepted;
 }
 
 void F_RPT::done(int result)
 {
+    if (m_occupee) {
+        m_fermeture = result;
+        return;
+    }
+    m_fermeture.reset();
     Vide_Edition(Param_Edition);
     m_report.reset();
     ui::PrintPreview::done(result);

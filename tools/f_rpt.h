@@ -6,7 +6,8 @@
 // prints it (modes 1 and 2, the window closes; on a machine without a printer the user
 // names a PDF file instead). An error of the engine or of the data bases is shown with
 // the template's name and the window closes. However it closes, the record is emptied
-// for the next print.
+// for the next print. A close asked while the report is in use (the question, a printer
+// dialog, the rendering) is carried out once that is over, never under it.
 
 #include "platform/printpreview.h"
 #include "platform/reporttemplate.h"
@@ -37,12 +38,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The question, the report opened and prepared, its preview or print: the result to
+    // close with, none when the window stays as the preview.
     void activation();
-    void sortie();
-    void echec(const QString &name, const QString &reason); // shows why, then closes
+    std::optional<int> deroule();
+    std::optional<int> sortie();
+    void echec(const QString &name, const QString &reason); // shows why
 
     std::optional<rpt::Template> m_report;
     bool m_imprime = false;
+    bool m_occupee = false;           // activation() under way
+    std::optional<int> m_fermeture;   // done() asked meanwhile
 };
 
 // How modes 1 and 2 print: rpt::print in the program, a PDF file named after the template

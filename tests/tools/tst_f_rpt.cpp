@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/filechoice.h"
 #include "platform/printtarget.h"
+#include "platform/progress.h"
 #include "platform/reportengine.h"
 #include "platform/reportviewer.h"
 #include "platform/scriptedprompts.h"
@@ -14,13 +15,17 @@
 #include "shell/etat.h"
 #include "shell/demarrage.h"
 #include "support/fixturefamily.h"
+#include "support/pendanttravail.h"
 #include "tools/choix_rpt.h"
 #include "tools/param_edition.h"
 #include "tools/f_rpt.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QTest>
@@ -525,6 +530,79 @@ private slots:
         QVERIFY(!w.impressionFaite()); // a preview prints nothing by itself
         QVERIFY(estVide(Param_Edition));
         QVERIFY(!w.report());
+    }
+
+    // Whatever closes the window, or the window that started the print, while the report is
+    // rendering leaves the report whole under the rendering. A close asked by a gesture or
+    // by the program is refused as long as the work runs; done() (reject, accept) is carried
+    // out once the rendering is over. The printing window stays.
+    void closedWhileRendering_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("geste");
+        QTest::addColumn<bool>("fermee"); // the window closed once the rendering was over
+        for (const int mode : {0, 1}) {
+            const QString m = mode == 0 ? QStringLiteral("preview, ") : QStringLiteral("print, ");
+            // A print closes its window anyway once printed.
+            QTest::newRow(qPrintable(m + "reject()")) << mode << "reject" << true;
+            QTest::newRow(qPrintable(m + "close()")) << mode << "close" << (mode != 0);
+            QTest::newRow(qPrintable(m + "Escape")) << mode << "echap" << (mode != 0);
+            QTest::newRow(qPrintable(m + "close button")) << mode << "case" << (mode != 0);
+            QTest::newRow(qPrintable(m + "printing window closed")) << mode << "parent" << (mode != 0);
+        }
+    }
+    void closedWhileRendering()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, geste);
+        QFETCH(bool, fermee);
+        remplitEssai(short(mode));
+        const auto delai = qScopeGuard([d = ui::Progress::delay()] { ui::Progress::setDelay(d); });
+        ui::Progress::setDelay(0); // the progress window too
+        QPointer<QWidget> imprimante = new QWidget;
+        imprimante->setAttribute(Qt::WA_DeleteOnClose);
+        imprimante->show();
+        bool gardee = false; // the window and its report still there just after the gesture
+        bool restee = false;
+        int pages = 0;
+        {
+            F_RPT w(imprimante);
+            fixture::PendantTravail pendant(
+                [&] {
+                    if (geste == u"reject") {
+                        w.reject();
+                    } else if (geste == u"close") {
+                        w.close();
+                    } else if (geste == u"echap") {
+                        QTest::keyClick(&w, Qt::Key_Escape);
+                    } else if (geste == u"case") { // as the window manager's close button sends it
+                        QCloseEvent fermeture;
+                        QCoreApplication::sendEvent(w.windowHandle(), &fermeture);
+                    } else {
+                        imprimante->close();
+                    }
+                    gardee = w.isVisible() && w.report();
+                },
+                [&] {
+                    restee = w.isVisible();
+                    pages = w.CRViewer91->pageCount();
+                    w.reject();
+                });
+            montre(w);
+            QVERIFY(pendant.fait());
+        }
+        QVERIFY(gardee);
+        QVERIFY(imprimante); // never pulled from under its report window
+        QVERIFY(imprimante->isVisible());
+        delete imprimante;
+        QCOMPARE(!restee, fermee);
+        if (mode == 0) {
+            QVERIFY(pages > 0 || fermee);
+        } else {
+            QCOMPARE(m_sortie.appels, 1);
+            QVERIFY(pdfText(m_sortie.pdf).contains("Liste des ordres - Toutes les lignes"));
+        }
+        QVERIFY(estVide(Param_Edition));
     }
 
     void failures_data()
