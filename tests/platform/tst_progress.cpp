@@ -4,6 +4,8 @@
 #include "platform/progress.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QDialog>
 #include <QPushButton>
@@ -145,6 +147,47 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QTest::mouseClick(ok, Qt::LeftButton);
         QCOMPARE(clicks, 1);
+        QVERIFY(box.close()); // and closes
+    }
+
+    // No window closes under the work, whether its close button or the program asks: the
+    // work may be drawing from it. Once the work is over it closes again.
+    void noWindowClosesMeanwhile_data()
+    {
+        QTest::addColumn<int>("delay"); // before the progress window shows
+        QTest::addColumn<bool>("button"); // else close() from the program
+        for (const auto &[when, delay] : {std::pair{"before the progress window", 100000}, {"with the progress window", 0}}) {
+            QTest::newRow(qPrintable(QStringLiteral("close button, %1").arg(when))) << delay << true;
+            QTest::newRow(qPrintable(QStringLiteral("close(), %1").arg(when))) << delay << false;
+        }
+    }
+    void noWindowClosesMeanwhile()
+    {
+        QFETCH(int, delay);
+        QFETCH(bool, button);
+        ui::Progress::setDelay(delay);
+        QPointer<QWidget> window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        {
+            ui::Progress progress(QStringLiteral("Travail : %1"), 0, false, window);
+            progress.step(1);
+            if (button) { // as the window manager sends it
+                QCloseEvent close;
+                QCoreApplication::sendEvent(window->windowHandle(), &close);
+            } else {
+                QVERIFY(!window->close());
+            }
+            QElapsedTimer busy;
+            busy.start();
+            for (int i = 2; busy.elapsed() < 100; ++i)
+                progress.step(i);
+            QVERIFY(window);
+            QVERIFY(window->isVisible());
+        }
+        QVERIFY(window->close());
+        QTRY_VERIFY(!window);
     }
 };
 
