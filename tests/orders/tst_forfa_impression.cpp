@@ -9,10 +9,12 @@
 #include "orders/forfa.h"
 #include "orders/impression_of.h"
 #include "platform/gridview.h"
+#include "platform/progress.h"
 #include "platform/reportengine.h"
 #include "shell/marquesmenu.h"
 #include "support/basetravail.h"
 #include "support/modale.h"
+#include "support/pendanttravail.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 #include "tools/f_rpt.h"
@@ -22,7 +24,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -198,6 +202,52 @@ private slots:
         QVERIFY(w->Enregistrer());
         QTEST(edite(), "marque");
         QVERIFY(tools::Param_Edition.NomRpt.isEmpty());
+    }
+
+    // The order window closed, or the report window, while the sheet renders (from inside
+    // the work, as a program's gesture would be): the order window stays, the sheet is
+    // rendered whole and a print marks the order.
+    void fermeePendantLeRendu_data()
+    {
+        QTest::addColumn<int>("bouton");
+        QTest::addColumn<bool>("fenetreOF"); // the order window closed; else the report window rejected
+        QTest::addColumn<QString>("marque");
+        QTest::newRow("aperçu, fenêtre de l'OF fermée") << 0 << true << "non";
+        QTest::newRow("impression, fenêtre de l'OF fermée") << 1 << true << "oui";
+        QTest::newRow("aperçu, fenêtre d'état fermée") << 0 << false << "non";
+        QTest::newRow("impression, fenêtre d'état fermée") << 1 << false << "oui";
+    }
+    void fermeePendantLeRendu()
+    {
+        QFETCH(int, bouton);
+        QFETCH(bool, fenetreOF);
+        ouvre();
+        const QPointer<FORFA> fenetre(w);
+        const auto delai = qScopeGuard([d = ui::Progress::delay()] { ui::Progress::setDelay(d); });
+        ui::Progress::setDelay(0);
+        prompts().answer(ui::Answer::Yes);
+        bool gardee = false; // the report window and its report there just after the gesture
+        fixture::PendantTravail pendant(
+            [&] {
+                const QPointer<tools::F_RPT> rpt = fenetre->findChild<tools::F_RPT *>();
+                if (fenetreOF)
+                    fenetre->close();
+                else
+                    rpt->reject();
+                gardee = rpt && rpt->isVisible() && rpt->report();
+            },
+            [&] { // the preview stays until closed
+                if (auto *rpt = fenetre ? fenetre->findChild<tools::F_RPT *>() : nullptr; rpt && rpt->isVisible())
+                    rpt->reject();
+            });
+        clique(bouton);
+        QVERIFY(pendant.fait());
+        QVERIFY(gardee);
+        QVERIFY(fenetre);
+        QVERIFY(fenetre->isVisible());
+        QCOMPARE(m_imprimante.pages, bouton == 0 ? 0 : 1);
+        QTEST(edite(), "marque");
+        QCOMPARE(w->CHK_OFA_Edite->isChecked(), edite() == QLatin1String("oui"));
     }
 
     void sansModele()
