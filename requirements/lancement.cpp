@@ -69,16 +69,29 @@ void Marque_Affaire(const Bases_Lancement &bases, const Ligne_Plan &l)
     Marque_Ligne_Lancee(bases.commune, l.numaff, l.affNumlig);
 }
 
+// How the claim of a unit's line ended.
+enum class Prise {
+    Faite,   // the line and those that go with it are out of the plan
+    Partie,  // another station took it: nothing is to be written
+    Changee, // another station changed it, or its load, since it was read: it stays
+};
+
 // Claims the unit's line: it must still be in the plan, since the unit of work of another
 // station launching the same plan deletes it; the lines without order that go with it
-// are taken with it. False: another station took it, and nothing is to be written.
-bool Prend_Lignes(const Bases_Lancement &bases, const Unite_Lancement &u)
+// are taken with it. The line and its load must be as read: an order made of a line that
+// another station scheduled or changed since would carry what the plan no longer says.
+Prise Prend_Lignes(const Bases_Lancement &bases, const Unite_Lancement &u,
+                   const QList<scheduling::Charge_Ligne_Jour> &heures)
 {
-    if (!scheduling::Supprime_Ligne(bases.plan, u.ligne.compteur))
-        return false;
+    const std::optional<Ligne_Plan> actuelle = scheduling::Lit_Ligne(bases.plan, u.ligne.compteur);
+    if (!actuelle)
+        return Prise::Partie;
+    if (*actuelle != u.ligne || scheduling::Charge_De_Ligne(bases.plan, u.ligne.compteur) != heures)
+        return Prise::Changee;
+    scheduling::Supprime_Ligne(bases.plan, u.ligne.compteur);
     for (const Ligne_Plan &s : u.suiveuses)
         scheduling::Supprime_Ligne(bases.plan, s.compteur);
-    return true;
+    return Prise::Faite;
 }
 
 // What goes with a line taken out of the plan: its job line marked, its load deleted.
@@ -155,10 +168,14 @@ bool Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
     const QString etapeRetrait = TRAD(QStringLiteral("retrait de la ligne du planning"));
     try {
         db::Transaction unite(bases.plan);
-        if (!Etape_Lancement(etapeRetrait, [&] { return Prend_Lignes(bases, u); })) {
+        const Prise prise = Etape_Lancement(etapeRetrait, [&] { return Prend_Lignes(bases, u, heures); });
+        if (prise == Prise::Partie) {
             r.dejaLancees += 1 + int(u.suiveuses.size());
             return false;
         }
+        if (prise == Prise::Changee)
+            throw Echec_Etape{etapeRetrait, TRAD(QStringLiteral("La ligne ou son échelonnement ont été modifiés par un "
+                                                                "autre poste depuis leur lecture : relancez le lancement."))};
         if (u.avecOF)
             commandesST = Cree_OF(bases, options, u.ligne, heures, avis);
         Etape_Lancement(etapeRetrait, [&] {

@@ -9,8 +9,10 @@
 // Each plan line is one unit of work over every file attached to the planning data
 // base's connection: all of its writes or none. It first takes its line out of the plan,
 // and writes nothing when the line is gone: another station launching the same plan
-// took it, so that a line becomes one order whichever station gets it. A failure stops
-// the launch there: the lines launched before stay launched, the failing one stays in
+// took it, so that a line becomes one order whichever station gets it. A line that
+// another station changed since it was read, or whose load it changed (a scheduling run),
+// stops the launch as a failure does, without an order made of what the plan no longer
+// says. A failure stops the launch there: the lines launched before stay launched, the failing one stays in
 // the plan untouched, and the message names the line and the step.
 
 #include "platform/database.h"

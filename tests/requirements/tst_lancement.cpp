@@ -189,6 +189,55 @@ private slots:
                  QStringList{"1 ligne(s) du planning avaient déjà été lancées par un autre poste."});
     }
 
+    // Another station, on a connection of its own, changes the second line or its load
+    // once this one has read them (a scheduling run, a line typed in the grid): no order
+    // is made of what the plan no longer says. The launch stops there as on a failure:
+    // the first line launched, the changed one and the next left in the plan with their
+    // schedule as the other station wrote it.
+    void ligneChangeeParUnAutrePoste_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QStringList>("restantes");
+        QTest::addColumn<QStringList>("charge");
+        const QStringList restantes{"B|J0002|2026-06-08", "D|J0003|2026-06-08"};
+        const QStringList charge{"B|S2|2026-06-10|3", "D|S3|2026-06-11|1"};
+        QTest::newRow("dates") << "UPDATE TPLA SET TPLA_DebPrev = '2026-06-12' WHERE TPLA_CodArt = 'B'"
+                               << QStringList{"B|J0002|2026-06-12", restantes.at(1)} << charge;
+        QTest::newRow("quantité") << "UPDATE TPLA SET TPLA_Qte = 7 WHERE TPLA_CodArt = 'B'" << restantes << charge;
+        QTest::newRow("charge") << "UPDATE TPLA_DETAIL SET TPLA_DETAIL_DUREE = 5 WHERE TPLA_DETAIL_CODART = 'B'"
+                                << restantes << QStringList{"B|S2|2026-06-10|5", charge.at(1)};
+        QTest::newRow("charge déplacée")
+            << "UPDATE TPLA_DETAIL SET TPLA_DETAIL_DATE = '2026-06-11' WHERE TPLA_DETAIL_CODART = 'B'" << restantes
+            << QStringList{"B|S2|2026-06-11|3", charge.at(1)};
+    }
+    void ligneChangeeParUnAutrePoste()
+    {
+        QFETCH(QString, changement);
+        QFETCH(QStringList, restantes);
+        QFETCH(QStringList, charge);
+        troisLignes();
+        int rang = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (rang++ == 1)
+                m_f->execute(m_f->family().planPath, changement);
+        };
+        const Resultat_Lancement r = lance(o);
+        QCOMPARE(r.echec, QStringLiteral("Lancement arrêté à la ligne de l'article B, affaire J0002, ligne d'affaire 2, "
+                                         "étape : retrait de la ligne du planning\n"
+                                         "La ligne ou son échelonnement ont été modifiés par un autre poste depuis leur "
+                                         "lecture : relancez le lancement.\n"
+                                         "Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
+        QCOMPARE(r.ordres, 1);
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
+        QCOMPARE(m_f->plan("SELECT DISTINCT THEU_NumAff FROM THEU"), QStringList{"000001"});
+        QCOMPARE(m_f->lancees(), QStringList{"J0001|1"});
+        QCOMPARE(m_f->restantes(), restantes);
+        QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, SUM(TPLA_DETAIL_DUREE) "
+                           "FROM TPLA_DETAIL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"),
+                 charge);
+    }
+
     // Replenishment lines: imputed "STOCK", no job line marked; no reservation of the
     // product unless the line was typed on a job.
     void ligneStock()
