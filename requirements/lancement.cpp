@@ -241,6 +241,30 @@ QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Opti
     return unites;
 }
 
+// Clears the schedule once every line in scope is done, unless another station made a new
+// one meanwhile: the load of the lines left is then no longer the one read, and it is that
+// station's work, made on the plan without the lines launched. False when kept.
+bool Efface_Echelonnement_Lu(const db::Database &plan, const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> &lues,
+                             const QList<Unite_Lancement> &unites)
+{
+    QSet<qint64> parties; // the lines of the units, out of the plan whoever took them
+    for (const Unite_Lancement &u : unites) {
+        parties.insert(u.ligne.compteur);
+        for (const Ligne_Plan &s : u.suiveuses)
+            parties.insert(s.compteur);
+    }
+    const auto restantes = [&](QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges) {
+        charges.removeIf([&](const auto &c) { return parties.contains(c.key()); });
+        return charges;
+    };
+    db::Transaction effacement(plan);
+    if (restantes(scheduling::Charges_Par_Ligne(plan)) != restantes(lues))
+        return false;
+    scheduling::Efface_planif(plan);
+    effacement.commit();
+    return true;
+}
+
 // The shortages of the selection, on the stock found before the orders are made.
 Resultat_Manq Manques_Stock(const Bases_Lancement &bases, const Options_Lancement &options)
 {
@@ -312,6 +336,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     const Resultat_Manq manques = Manques_Stock(bases, options);
     affiche(4, TRAD(QStringLiteral("Préparation des OF")));
     QSet<qint64> lancees; // the lines this run took out of the plan
+    bool echelonnementGarde = false; // another station's new schedule, kept
     try {
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
         const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
@@ -328,7 +353,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
                 break;
         }
         if (r.echec.isEmpty())
-            scheduling::Efface_planif(bases.plan);
+            echelonnementGarde = !Efface_Echelonnement_Lu(bases.plan, charges, unites);
     } catch (const db::Error &e) {
         r.echec = QStringLiteral("(OF): ") + e.userMessage();
     }
@@ -339,6 +364,8 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     if (r.dejaLancees > 0)
         ui::msg(QString::number(r.dejaLancees)
                 + TRAD(QStringLiteral(" ligne(s) du planning avaient déjà été lancées par un autre poste.")));
+    if (echelonnementGarde)
+        ui::msg(TRAD(QStringLiteral("Un autre poste a refait l'échelonnement pendant le lancement : il est conservé.")));
     return r;
 }
 

@@ -93,9 +93,11 @@ struct Resultat_Lancement {
 // requests at its end, after a stop too (told as their runs tell them; a failure there
 // does not stop the launch). The notices of the material lines and of the stock are told
 // after the unit of work of their line. Once every line in scope is done, the schedule of
-// the lines left is cleared; after a stop it is kept. Lines that another station had
-// launched are told at the end: "N ligne(s) du planning avaient déjà été lancées par un
-// autre poste."
+// the lines left is cleared; after a stop it is kept, and so it is when another station
+// scheduled the plan again meanwhile (told at the end: "Un autre poste a refait
+// l'échelonnement pendant le lancement : il est conservé."). Lines that another station
+// had launched are told at the end: "N ligne(s) du planning avaient déjà été lancées par
+// un autre poste."
 Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancement &options);
 
 } // namespace requirements

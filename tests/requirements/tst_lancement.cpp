@@ -238,6 +238,44 @@ private slots:
                  charge);
     }
 
+    // Another station schedules the plan again once this one has launched every line it
+    // could, before it clears the schedule of the lines left: that new schedule is the
+    // other station's work, made on the plan without the launched lines. It is kept, and
+    // this station says so; without it the schedule is cleared as usual.
+    void echelonnementRefaitPendantLancement_data()
+    {
+        QTest::addColumn<bool>("refait");
+        QTest::newRow("refait par un autre poste") << true;
+        QTest::newRow("inchangé") << false;
+    }
+    void echelonnementRefaitPendantLancement()
+    {
+        QFETCH(bool, refait);
+        m_f->fabrique("A", {"CA*2"});
+        m_f->fabrique("B", {"CB*3"});
+        m_f->charge(m_f->ligne("A", "J0001", 1, 0, 5, "I", 1), "A", {"S1@8=4"});
+        const qint64 b = m_f->ligne("B", "J0002", 2, 0, 4, "I", 2); // no hours: it stays in the plan
+        bool fait = false;
+        db::setUnitObserver([&](db::UnitPoint p) {
+            if (!refait || fait || p != db::UnitPoint::ReadsDone || m_f->ordres().isEmpty())
+                return;
+            fait = true;
+            const QString plan = m_f->family().planPath;
+            m_f->execute(plan, QStringLiteral("UPDATE TPLA SET TPLA_DebPrev = '2026-06-09', TPLA_FinPrev = '2026-06-09'"));
+            m_f->charge(b, "B", {"S2@9=3"});
+        });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
+        QCOMPARE(m_f->restantes(), QStringList{refait ? "B|J0002|2026-06-09" : "B|J0002|-"});
+        QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, TPLA_DETAIL_DATE, TPLA_DETAIL_DUREE FROM TPLA_DETAIL"),
+                 refait ? QStringList{"B|2026-06-09|3"} : QStringList());
+        QCOMPARE(m_f->prompts->texts(),
+                 refait ? QStringList{"Un autre poste a refait l'échelonnement pendant le lancement : il est conservé."}
+                        : QStringList());
+    }
+
     // Replenishment lines: imputed "STOCK", no job line marked; no reservation of the
     // product unless the line was typed on a job.
     void ligneStock()
