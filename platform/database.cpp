@@ -89,6 +89,41 @@ void bringTextOrderUpToDate(const QSqlDatabase &base)
     }
 }
 
+std::atomic<quint64> connectionCount{0};
+
+// A writer stopped in the middle of its commit (a killed program, a power cut) leaves its
+// journal beside the file, and the engine undoes it at the next reading of the file, but
+// only on a connection that may write: one that may only read is refused (ReadOnly). The
+// first read of a file on such a connection then has the file put back as its last commit
+// left it, by a connection opened for that alone, and reads again. A journal whose writer
+// still runs is not undone by it. A file that cannot be written stays refused.
+template <typename Read>
+void firstRead(const QString &path, bool readOnly, Read &&read)
+{
+    try {
+        read();
+        return;
+    } catch (const Error &e) {
+        if (!readOnly || e.number() != err::ReadOnly)
+            throw;
+    }
+    const QString name = QStringLiteral("vestramo-db-%1").arg(++connectionCount);
+    {
+        QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        b.setDatabaseName(path);
+        b.setConnectOptions(sqlite::connectOptions(false));
+        try {
+            if (b.open())
+                runStatement(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        } catch (const Error &) {
+            // The read again tells why.
+        }
+        b.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    read();
+}
+
 } // namespace
 
 // The write transactions that this thread holds open on shared (durable) files.
@@ -292,8 +327,6 @@ Database Database::create(const QString &path, Durability durability)
     return connect(path, false, durability);
 }
 
-static std::atomic<quint64> connectionCount{0};
-
 Database Database::connect(const QString &path, bool readOnly, Durability durability)
 {
     auto impl = std::make_shared<Database::Impl>();
@@ -313,9 +346,7 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
         try {
             // Opening reads nothing; this read of the tables' descriptions tells a data
             // base from any other file, and a damaged one from both.
-            QSqlQuery check = sqlite::prepare(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-            sqlite::exec(check);
-            check.finish();
+            firstRead(path, readOnly, [&] { runStatement(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")); });
             if (!readOnly) {
                 for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas()
                                                                                 : sqlite::openingPragmas())
@@ -385,9 +416,12 @@ Database Database::attachedFile(const QString &path, const QString &alias, Namin
         // base, or a damaged one, is told here as open() tells it.
         try {
             d->statements->clear(); // the names reached unqualified may change
-            QSqlQuery attach = sqlite::prepare(connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias));
-            sqlite::exec(attach, {file});
-            attach.finish();
+            firstRead(file, d->readOnly, [&] {
+                QSqlQuery attach =
+                    sqlite::prepare(connection(), QStringLiteral("ATTACH DATABASE ? AS ") + sqlite::quoteId(alias));
+                sqlite::exec(attach, {file});
+                attach.finish();
+            });
         } catch (const Error &e) {
             const int number = e.number() == err::General ? err::CannotOpen : e.number();
             throw Error(number, file + QStringLiteral(" : ") + e.description()).setFile(file);

@@ -69,16 +69,29 @@ void Marque_Affaire(const Bases_Lancement &bases, const Ligne_Plan &l)
     Marque_Ligne_Lancee(bases.commune, l.numaff, l.affNumlig);
 }
 
+// How the claim of a unit's line ended.
+enum class Prise {
+    Faite,   // the line and those that go with it are out of the plan
+    Partie,  // another station took it: nothing is to be written
+    Changee, // another station changed it, or its load, since it was read: it stays
+};
+
 // Claims the unit's line: it must still be in the plan, since the unit of work of another
 // station launching the same plan deletes it; the lines without order that go with it
-// are taken with it. False: another station took it, and nothing is to be written.
-bool Prend_Lignes(const Bases_Lancement &bases, const Unite_Lancement &u)
+// are taken with it. The line and its load must be as read: an order made of a line that
+// another station scheduled or changed since would carry what the plan no longer says.
+Prise Prend_Lignes(const Bases_Lancement &bases, const Unite_Lancement &u,
+                   const QList<scheduling::Charge_Ligne_Jour> &heures)
 {
-    if (!scheduling::Supprime_Ligne(bases.plan, u.ligne.compteur))
-        return false;
+    const std::optional<Ligne_Plan> actuelle = scheduling::Lit_Ligne(bases.plan, u.ligne.compteur);
+    if (!actuelle)
+        return Prise::Partie;
+    if (*actuelle != u.ligne || scheduling::Charge_De_Ligne(bases.plan, u.ligne.compteur) != heures)
+        return Prise::Changee;
+    scheduling::Supprime_Ligne(bases.plan, u.ligne.compteur);
     for (const Ligne_Plan &s : u.suiveuses)
         scheduling::Supprime_Ligne(bases.plan, s.compteur);
-    return true;
+    return Prise::Faite;
 }
 
 // What goes with a line taken out of the plan: its job line marked, its load deleted.
@@ -155,10 +168,14 @@ bool Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
     const QString etapeRetrait = TRAD(QStringLiteral("retrait de la ligne du planning"));
     try {
         db::Transaction unite(bases.plan);
-        if (!Etape_Lancement(etapeRetrait, [&] { return Prend_Lignes(bases, u); })) {
+        const Prise prise = Etape_Lancement(etapeRetrait, [&] { return Prend_Lignes(bases, u, heures); });
+        if (prise == Prise::Partie) {
             r.dejaLancees += 1 + int(u.suiveuses.size());
             return false;
         }
+        if (prise == Prise::Changee)
+            throw Echec_Etape{etapeRetrait, TRAD(QStringLiteral("La ligne ou son échelonnement ont été modifiés par un "
+                                                                "autre poste depuis leur lecture : relancez le lancement."))};
         if (u.avecOF)
             commandesST = Cree_OF(bases, options, u.ligne, heures, avis);
         Etape_Lancement(etapeRetrait, [&] {
@@ -222,6 +239,30 @@ QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Opti
         if (const auto p = porteur.constFind(l.compteur); p != porteur.cend() && rangs.contains(*p))
             unites[rangs.value(*p)].suiveuses.append(l);
     return unites;
+}
+
+// Clears the schedule once every line in scope is done, unless another station made a new
+// one meanwhile: the load of the lines left is then no longer the one read, and it is that
+// station's work, made on the plan without the lines launched. False when kept.
+bool Efface_Echelonnement_Lu(const db::Database &plan, const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> &lues,
+                             const QList<Unite_Lancement> &unites)
+{
+    QSet<qint64> parties; // the lines of the units, out of the plan whoever took them
+    for (const Unite_Lancement &u : unites) {
+        parties.insert(u.ligne.compteur);
+        for (const Ligne_Plan &s : u.suiveuses)
+            parties.insert(s.compteur);
+    }
+    const auto restantes = [&](QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges) {
+        charges.removeIf([&](const auto &c) { return parties.contains(c.key()); });
+        return charges;
+    };
+    db::Transaction effacement(plan);
+    if (restantes(scheduling::Charges_Par_Ligne(plan)) != restantes(lues))
+        return false;
+    scheduling::Efface_planif(plan);
+    effacement.commit();
+    return true;
 }
 
 // The shortages of the selection, on the stock found before the orders are made.
@@ -295,6 +336,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     const Resultat_Manq manques = Manques_Stock(bases, options);
     affiche(4, TRAD(QStringLiteral("Préparation des OF")));
     QSet<qint64> lancees; // the lines this run took out of the plan
+    bool echelonnementGarde = false; // another station's new schedule, kept
     try {
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
         const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
@@ -311,7 +353,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
                 break;
         }
         if (r.echec.isEmpty())
-            scheduling::Efface_planif(bases.plan);
+            echelonnementGarde = !Efface_Echelonnement_Lu(bases.plan, charges, unites);
     } catch (const db::Error &e) {
         r.echec = QStringLiteral("(OF): ") + e.userMessage();
     }
@@ -322,6 +364,8 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     if (r.dejaLancees > 0)
         ui::msg(QString::number(r.dejaLancees)
                 + TRAD(QStringLiteral(" ligne(s) du planning avaient déjà été lancées par un autre poste.")));
+    if (echelonnementGarde)
+        ui::msg(TRAD(QStringLiteral("Un autre poste a refait l'échelonnement pendant le lancement : il est conservé.")));
     return r;
 }
 

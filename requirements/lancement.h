@@ -9,8 +9,10 @@
 // Each plan line is one unit of work over every file attached to the planning data
 // base's connection: all of its writes or none. It first takes its line out of the plan,
 // and writes nothing when the line is gone: another station launching the same plan
-// took it, so that a line becomes one order whichever station gets it. A failure stops
-// the launch there: the lines launched before stay launched, the failing one stays in
+// took it, so that a line becomes one order whichever station gets it. A line that
+// another station changed since it was read, or whose load it changed (a scheduling run),
+// stops the launch as a failure does, without an order made of what the plan no longer
+// says. A failure stops the launch there: the lines launched before stay launched, the failing one stays in
 // the plan untouched, and the message names the line and the step.
 
 #include "platform/database.h"
@@ -91,9 +93,11 @@ struct Resultat_Lancement {
 // requests at its end, after a stop too (told as their runs tell them; a failure there
 // does not stop the launch). The notices of the material lines and of the stock are told
 // after the unit of work of their line. Once every line in scope is done, the schedule of
-// the lines left is cleared; after a stop it is kept. Lines that another station had
-// launched are told at the end: "N ligne(s) du planning avaient déjà été lancées par un
-// autre poste."
+// the lines left is cleared; after a stop it is kept, and so it is when another station
+// scheduled the plan again meanwhile (told at the end: "Un autre poste a refait
+// l'échelonnement pendant le lancement : il est conservé."). Lines that another station
+// had launched are told at the end: "N ligne(s) du planning avaient déjà été lancées par
+// un autre poste."
 Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancement &options);
 
 } // namespace requirements

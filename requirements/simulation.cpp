@@ -140,11 +140,15 @@ Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<sche
 
 // Writes the run's outcome in one transaction: the delays when they are kept, the schedule
 // made (without one the load is emptied and the lines keep their earlier dates: the launch
-// waits for a load) and the options chosen when they are saved.
-void Ecrit_Simulation(const db::Database &plan, const QHash<qint64, double> *delais,
+// waits for a load) and the options chosen when they are saved. The lines must be as the
+// run read them (lues): a schedule of lines another station launched or changed since
+// would leave load for lines that are gone. Throws db::Error RecordChanged otherwise,
+// nothing written.
+void Ecrit_Simulation(const db::Database &plan, const db::RowVersion &lues, const QHash<qint64, double> *delais,
                       const scheduling::Planification *planif, const Choix_Simulation *options)
 {
     db::Transaction ecriture(plan);
+    lues.check(plan);
     if (delais)
         scheduling::Ecrit_Delais_Composants(plan, *delais);
     if (planif)
@@ -286,14 +290,15 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
     try {
         // The lines are read once, in the scheduler's order: the delays are found on them
         // and they go on to the scheduler as they are.
-        QList<scheduling::Ligne_A_Planifier> lignes = scheduling::Lit_Lignes_A_Planifier(bases.plan, avant);
+        db::RowVersion lues;
+        QList<scheduling::Ligne_A_Planifier> lignes = scheduling::Lit_Lignes_A_Planifier(bases.plan, avant, &lues);
         if (lignes.isEmpty()) {
             ui::msg(TRAD(QStringLiteral("Le planning est vide !")));
             return Fin_Simulation::Arretee;
         }
         const Delais_Composants delais = Delais_Du_Plan(bases, lignes, aujourdhui);
         if (!delais.inconnu.isEmpty()) {
-            Ecrit_Simulation(bases.plan, &delais.delais, nullptr, nullptr);
+            Ecrit_Simulation(bases.plan, lues, &delais.delais, nullptr, nullptr);
             ui::msg(TRAD(QStringLiteral("Article ")) + delais.inconnu
                     + TRAD(QStringLiteral(" inconnu - Traitement non effectué")));
             return Fin_Simulation::Inconnu;
@@ -303,7 +308,7 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
             != ui::Answer::Ok) {
             // The delays are the plan's whatever the answer: they stay for the next run
             // and for the planner to read, over an empty schedule.
-            Ecrit_Simulation(bases.plan, &delais.delais, nullptr, &choix);
+            Ecrit_Simulation(bases.plan, lues, &delais.delais, nullptr, &choix);
             return Fin_Simulation::Annulee;
         }
 
@@ -316,7 +321,7 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         if (donnees.erreur.isEmpty())
             planif = avant ? scheduling::Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui)
                            : scheduling::Echelonne_Au_Plus_Tard(donnees, mode);
-        Ecrit_Simulation(bases.plan, &delais.delais, planif ? &*planif : nullptr, &choix);
+        Ecrit_Simulation(bases.plan, lues, &delais.delais, planif ? &*planif : nullptr, &choix);
         // Told once everything is written: nobody waits on the plan meanwhile.
         const QString prefixe = avant ? QStringLiteral("Proc. Calcul_tot : ") : QStringLiteral("Proc. Calcul_tard : ");
         if (!planif) {
@@ -329,7 +334,10 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         }
         return Fin_Simulation::Confirmee;
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("(Simu.): ") + e.userMessage());
+        ui::msg(e.number() == db::err::RecordChanged
+                    ? TRAD(QStringLiteral("Le planning a été modifié par un autre poste pendant l'échelonnement : rien "
+                                          "n'a été enregistré. Relancez l'échelonnement."))
+                    : QStringLiteral("(Simu.): ") + e.userMessage());
         return Fin_Simulation::Arretee;
     }
 }

@@ -81,7 +81,8 @@ QString Texte_Confirmation(scheduling::Type_Plan typePlan, scheduling::Capacite 
 
 // How a run ended.
 enum class Fin_Simulation {
-    Arretee,    // stopped before anything was written, or by a data base failure
+    Arretee,    // stopped before anything was written, by a data base failure, or because
+                // another station changed the plan lines since they were read: nothing written
     Inconnu,    // a component unknown: the delays so far written, the load emptied
     Annulee,    // the planner cancelled: delays and options written, load emptied (the dates stay)
     Confirmee,  // delays and options written, with the schedule the scheduler made (none,

@@ -26,6 +26,8 @@ bool Charge_Existe(const db::Database &plan);
 // The hours of every line that has some, by line counter, each line's days in date then
 // section order; rows of 0 hours count nothing. Throws db::Error.
 QHash<qint64, QList<Charge_Ligne_Jour>> Charges_Par_Ligne(const db::Database &plan);
+// The hours of one line, as Charges_Par_Ligne gives them. Throws db::Error.
+QList<Charge_Ligne_Jour> Charge_De_Ligne(const db::Database &plan, qint64 compteur);
 
 // Removes the load rows of one line; returns how many. Throws db::Error.
 int Supprime_Charge_Ligne(const db::Database &plan, qint64 compteur);

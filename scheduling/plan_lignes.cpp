@@ -217,7 +217,8 @@ QList<Disponibilite> Lit_Disponibilites(const db::Database &plan)
     return lignes;
 }
 
-QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool niveauDecroissant)
+QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool niveauDecroissant,
+                                                db::RowVersion *lues)
 {
     // Read by position: a look-up by name costs more than the whole row.
     static const QStringList lus = {QStringLiteral("TPLA_CodArt"),    QStringLiteral("TPLA_VarNom"),
@@ -230,7 +231,7 @@ QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool n
     QList<Ligne_A_Planifier> lignes;
     // Sized from the count: a large plan's list is not moved at every doubling.
     lignes.reserve(Compte_Lignes(plan));
-    db::Query q = plan.query(sql);
+    db::Query q = lues ? plan.versionedQuery(sql) : plan.query(sql);
     db::Value v[8]; // the columns of lus, in its order
     while (q.next()) {
         // The fields that may be Null, each converted once.
@@ -255,6 +256,8 @@ QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool n
             if (v[c].isNull())
                 l.champsNuls.append(lus.at(c));
     }
+    if (lues)
+        *lues = q.version();
     return lignes;
 }
 

@@ -127,8 +127,10 @@ struct Ligne_A_Planifier {
     Ligne_Plan ligne;
     QStringList champsNuls;
 };
-// Every line by priority, then level (descending when asked), then counter.
-QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool niveauDecroissant);
+// Every line by priority, then level (descending when asked), then counter; with lues,
+// the version of the rows read, for the writing of the run to check them unchanged.
+QList<Ligne_A_Planifier> Lit_Lignes_A_Planifier(const db::Database &plan, bool niveauDecroissant,
+                                                db::RowVersion *lues = nullptr);
 
 // Writes the planned start and end of each line given, by its counter. Throws db::Error.
 struct Dates_Prevues {

@@ -85,6 +85,8 @@ private slots:
     void nestedRollbackKeepsOuterWrites();
     void copyFromASharedConnection();
     void killedWriterLeavesFilesAgreeing();
+    void stoppedCommitIsUndoneByAReader_data();
+    void stoppedCommitIsUndoneByAReader();
 
 private:
     fixture::TempFolder m_folder;
@@ -329,6 +331,40 @@ void tst_unitofwork::killedWriterLeavesFilesAgreeing()
     qInfo("%d tries, %d killed inside a commit, last unit %lld", tries, inCommit, last);
     QCOMPARE(advanced, tries); // every writer stored a unit before it was killed
     QVERIFY(inCommit > 0);
+}
+
+// A file with its journal as a writer killed in the middle of its commit leaves them, the
+// pages of its unit already in the file: the first reader after it, even one that may
+// only read, finds the file as the last commit left it, and nothing left to undo.
+void tst_unitofwork::stoppedCommitIsUndoneByAReader_data()
+{
+    QTest::addColumn<bool>("attached"); // reached through a file attached to a reader's connection
+    QTest::newRow("opened read only") << false;
+    QTest::newRow("attached to a reader") << true;
+}
+
+void tst_unitofwork::stoppedCommitIsUndoneByAReader()
+{
+    QFETCH(bool, attached);
+    QVERIFY(QDir(m_folder.dir()).mkdir("cut"));
+    const QString cut = path("cut/plan.db");
+    m_plan.execute("PRAGMA cache_size = 16"); // a unit beyond it writes its pages into the file
+    {
+        Transaction work(m_plan);
+        for (int n = 1; n <= 20; ++n)
+            m_plan.execute("INSERT INTO TORD VALUES (?, 'A', ?)", {n, QString(16 * 1024, u'n')});
+        QVERIFY(QFile::copy(path("plan.db"), cut));
+        QVERIFY(QFile::copy(path("plan.db-journal"), cut + "-journal"));
+        QVERIFY(QFile::copy(path("stock.db"), path("cut/stock.db")));
+    }
+    Database plan;
+    QCOMPARE(errorOf([&] {
+                 const Database reader = Database::open(attached ? path("cut/stock.db") : cut, true);
+                 plan = attached ? reader.attachedFile(cut, "plan") : reader;
+             }),
+             0);
+    QCOMPARE(count(plan, "TORD"), 0);
+    QVERIFY(!QFile::exists(cut + "-journal"));
 }
 
 int main(int argc, char **argv)

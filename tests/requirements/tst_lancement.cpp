@@ -189,6 +189,93 @@ private slots:
                  QStringList{"1 ligne(s) du planning avaient déjà été lancées par un autre poste."});
     }
 
+    // Another station, on a connection of its own, changes the second line or its load
+    // once this one has read them (a scheduling run, a line typed in the grid): no order
+    // is made of what the plan no longer says. The launch stops there as on a failure:
+    // the first line launched, the changed one and the next left in the plan with their
+    // schedule as the other station wrote it.
+    void ligneChangeeParUnAutrePoste_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QStringList>("restantes");
+        QTest::addColumn<QStringList>("charge");
+        const QStringList restantes{"B|J0002|2026-06-08", "D|J0003|2026-06-08"};
+        const QStringList charge{"B|S2|2026-06-10|3", "D|S3|2026-06-11|1"};
+        QTest::newRow("dates") << "UPDATE TPLA SET TPLA_DebPrev = '2026-06-12' WHERE TPLA_CodArt = 'B'"
+                               << QStringList{"B|J0002|2026-06-12", restantes.at(1)} << charge;
+        QTest::newRow("quantité") << "UPDATE TPLA SET TPLA_Qte = 7 WHERE TPLA_CodArt = 'B'" << restantes << charge;
+        QTest::newRow("charge") << "UPDATE TPLA_DETAIL SET TPLA_DETAIL_DUREE = 5 WHERE TPLA_DETAIL_CODART = 'B'"
+                                << restantes << QStringList{"B|S2|2026-06-10|5", charge.at(1)};
+        QTest::newRow("charge déplacée")
+            << "UPDATE TPLA_DETAIL SET TPLA_DETAIL_DATE = '2026-06-11' WHERE TPLA_DETAIL_CODART = 'B'" << restantes
+            << QStringList{"B|S2|2026-06-11|3", charge.at(1)};
+    }
+    void ligneChangeeParUnAutrePoste()
+    {
+        QFETCH(QString, changement);
+        QFETCH(QStringList, restantes);
+        QFETCH(QStringList, charge);
+        troisLignes();
+        int rang = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (rang++ == 1)
+                m_f->execute(m_f->family().planPath, changement);
+        };
+        const Resultat_Lancement r = lance(o);
+        QCOMPARE(r.echec, QStringLiteral("Lancement arrêté à la ligne de l'article B, affaire J0002, ligne d'affaire 2, "
+                                         "étape : retrait de la ligne du planning\n"
+                                         "La ligne ou son échelonnement ont été modifiés par un autre poste depuis leur "
+                                         "lecture : relancez le lancement.\n"
+                                         "Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
+        QCOMPARE(r.ordres, 1);
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
+        QCOMPARE(m_f->plan("SELECT DISTINCT THEU_NumAff FROM THEU"), QStringList{"000001"});
+        QCOMPARE(m_f->lancees(), QStringList{"J0001|1"});
+        QCOMPARE(m_f->restantes(), restantes);
+        QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, SUM(TPLA_DETAIL_DUREE) "
+                           "FROM TPLA_DETAIL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"),
+                 charge);
+    }
+
+    // Another station schedules the plan again once this one has launched every line it
+    // could, before it clears the schedule of the lines left: that new schedule is the
+    // other station's work, made on the plan without the launched lines. It is kept, and
+    // this station says so; without it the schedule is cleared as usual.
+    void echelonnementRefaitPendantLancement_data()
+    {
+        QTest::addColumn<bool>("refait");
+        QTest::newRow("refait par un autre poste") << true;
+        QTest::newRow("inchangé") << false;
+    }
+    void echelonnementRefaitPendantLancement()
+    {
+        QFETCH(bool, refait);
+        m_f->fabrique("A", {"CA*2"});
+        m_f->fabrique("B", {"CB*3"});
+        m_f->charge(m_f->ligne("A", "J0001", 1, 0, 5, "I", 1), "A", {"S1@8=4"});
+        const qint64 b = m_f->ligne("B", "J0002", 2, 0, 4, "I", 2); // no hours: it stays in the plan
+        bool fait = false;
+        db::setUnitObserver([&](db::UnitPoint p) {
+            if (!refait || fait || p != db::UnitPoint::ReadsDone || m_f->ordres().isEmpty())
+                return;
+            fait = true;
+            const QString plan = m_f->family().planPath;
+            m_f->execute(plan, QStringLiteral("UPDATE TPLA SET TPLA_DebPrev = '2026-06-09', TPLA_FinPrev = '2026-06-09'"));
+            m_f->charge(b, "B", {"S2@9=3"});
+        });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
+        QCOMPARE(m_f->restantes(), QStringList{refait ? "B|J0002|2026-06-09" : "B|J0002|-"});
+        QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, TPLA_DETAIL_DATE, TPLA_DETAIL_DUREE FROM TPLA_DETAIL"),
+                 refait ? QStringList{"B|2026-06-09|3"} : QStringList());
+        QCOMPARE(m_f->prompts->texts(),
+                 refait ? QStringList{"Un autre poste a refait l'échelonnement pendant le lancement : il est conservé."}
+                        : QStringList());
+    }
+
     // Replenishment lines: imputed "STOCK", no job line marked; no reservation of the
     // product unless the line was typed on a job.
     void ligneStock()

@@ -260,6 +260,44 @@ private slots:
         QCOMPARE(etat(), QStringLiteral("30 10/06 11/06 | 1 rows | AI"));
     }
 
+    // Another station, on a connection of its own, launches the line, changes it or adds
+    // one while the run works on the lines it read: when the run comes to write, whether
+    // confirmed or cancelled, it writes nothing (no load for a line that is gone, no dates
+    // or delays over what the other station wrote) and says why.
+    void planModifieParUnAutrePoste_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<bool>("confirme");
+        QTest::addColumn<QString>("attendu");
+        const QString lancee = "DELETE FROM TPLA; DELETE FROM TPLA_DETAIL";
+        QTest::newRow("ligne lancée") << lancee << true << QStringLiteral(" | 0 rows | AI");
+        QTest::newRow("ligne lancée, annulé") << lancee << false << QStringLiteral(" | 0 rows | AI");
+        QTest::newRow("ligne changée") << "UPDATE TPLA SET TPLA_Qte = 3" << true
+                                       << QStringLiteral("30 10/06 11/06 | 1 rows | AI");
+        QTest::newRow("ligne ajoutée") << "INSERT INTO TPLA (TPLA_CodArt, TPLA_Numaff, TPLA_Qte, TPLA_PRIOR, "
+                                          "TPLA_DelaiComp) VALUES ('P', 'J0002', 1, 2, 0)"
+                                       << true << QStringLiteral("30 10/06 11/06, 0   | 1 rows | AI");
+    }
+    void planModifieParUnAutrePoste()
+    {
+        QFETCH(QString, changement);
+        QFETCH(bool, confirme);
+        QFETCH(QString, attendu);
+        famille();
+        m_prompts->prompts->answer(confirme ? ui::Answer::Ok : ui::Answer::Cancel);
+        db::setUnitObserver([&](db::UnitPoint p) {
+            if (p == db::UnitPoint::ReadsDone)
+                for (const QString &sql : changement.split(QStringLiteral("; ")))
+                    m_f->execute(m_f->family().planPath, sql);
+        });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        QCOMPARE(lance(Type_Plan::AuPlusTot, Capacite::Finie), Fin_Simulation::Arretee);
+        QCOMPARE(messages(), (QStringList{"Simulation de planification\ren capacité finie au plus tôt",
+                                          "Le planning a été modifié par un autre poste pendant l'échelonnement : "
+                                          "rien n'a été enregistré. Relancez l'échelonnement."}));
+        QCOMPARE(etat(), attendu);
+    }
+
     void planVide()
     {
         famille();

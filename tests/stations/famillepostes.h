@@ -2,14 +2,18 @@
 // The small family both stations of a two-station test open: a made article P whose bill
 // takes 2 of A at position 10, routed on section S1; A in stock (20 entered, 16 of it
 // reserved by the two open orders 000001 for 5 P and 000002 for 3 P); L managed by lots
-// (lot 1 holds the 5 entered) and M by two lots of 5; one scheduled plan line for 2 P; an
-// empty calendar, worked Monday to Friday. Every stock quantity is the sum of its
+// (lot 1 holds the 5 entered) and M by two lots of 5; the job AF1 with two lines of P,
+// the first of them planned: one scheduled plan line for 2 P; an empty calendar, worked
+// Monday to Friday (Remplit_Calendrier adds June and July 2026 for a scheduling run).
+// Every stock quantity is the sum of its
 // movements and every reservation an open line's, so that the invariants hold before the
 // stations start.
 
 #include "support/fixturefamily.h"
 
 #include <QDate>
+
+#include <tuple>
 
 namespace postes {
 
@@ -20,6 +24,9 @@ inline const QString Article_Deux_Lots = QStringLiteral("M"); // lots 1 and 2, 5
 inline const QString OF1 = QStringLiteral("000001");
 inline const QString OF2 = QStringLiteral("000002");
 inline const QString Imputation = QStringLiteral("AFF");
+inline const QString Affaire = QStringLiteral("AF1");
+inline const QString Produit_Planifie = QStringLiteral("ID-P"); // the customer order of job line 1, in the plan
+inline const QString Produit_A_Importer = QStringLiteral("ID-Q"); // that of job line 2, not yet planned
 inline constexpr double Qte_OF1 = 5;
 inline constexpr double Qte_OF2 = 3;
 inline constexpr double Lien_Qte = 2;      // A per P
@@ -54,6 +61,7 @@ inline void Remplit_Famille_Postes(const fixture::FixtureFamily &f)
     };
     const double reserve = (Qte_OF1 + Qte_OF2) * Lien_Qte;
     article(Produit, QStringLiteral("F"), 0, 0, 10, false);
+    f.execute(d.stockPath, QStringLiteral("UPDATE TARTI SET TARTI_SOUS_TYPE = 'FAB' WHERE TARTI_CODART = ?"), {Produit});
     article(Composant, QStringLiteral("A"), 20 - reserve, reserve, 2, false);
     entree(Composant, 20, 0);
     article(Article_Lots, QStringLiteral("A"), Stock_Lot, 0, 1, true);
@@ -70,7 +78,7 @@ inline void Remplit_Famille_Postes(const fixture::FixtureFamily &f)
              Champs{{"TLIEN_PERE", Produit}, {"TLIEN_VARPERE", "00"}, {"TLIEN_FILS", Composant}, {"TLIEN_VARFILS", "00"},
                     {"TLIEN_QteUni", Lien_Qte}, {"TLIEN_Poste", "10"}});
 
-    f.insert(d.planPath, QStringLiteral("TSEC"), Champs{{"TSEC_CodSec", "S1"}, {"TSEC_CoutHRevient", 30.0}});
+    f.insert(d.planPath, QStringLiteral("TSEC"), Champs{{"TSEC_CodSec", "S1"}, {"TSEC_CoutHRevient", 30.0}, {"TSEC_capa", 8.0}, {"TSEC_pcmax", 100.0}});
     f.insert(d.planPath, QStringLiteral("TGAM"),
              Champs{{"TGAM_CodArt", Produit}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 10}, {"TGAM_CodSec", "S1"},
                     {"TGAM_TmpPrep", 1.0}, {"TGAM_TmpPie", 0.5}});
@@ -86,18 +94,38 @@ inline void Remplit_Famille_Postes(const fixture::FixtureFamily &f)
                         {"TOFA_MAT_QTEOUT", 0.0}, {"TOFA_MAT_QTECONS", 0.0}});
     }
 
+    f.insert(d.communePath, QStringLiteral("TAFS"), Champs{{"TAFS_Numaff", Affaire}});
+    for (const auto &[numlig, qte, livr, cmde] : {std::tuple{1, 2.0, QDate(2026, 6, 15), Produit_Planifie},
+                                                  std::tuple{2, 4.0, QDate(2026, 6, 22), Produit_A_Importer}})
+        f.insert(d.communePath, QStringLiteral("TAFS_DETAIL"),
+                 Champs{{"TAFS_DETAIL_NUMAFF", Affaire}, {"TAFS_DETAIL_NUMLIG", numlig}, {"TAFS_DETAIL_CODART", Produit},
+                        {"TAFS_DETAIL_VARNOM", "00"},     {"TAFS_DETAIL_VARGAM", "00"},     {"TAFS_DETAIL_QTE", qte},
+                        {"TAFS_DETAIL_DATLIVR", livr},    {"TAFS_DETAIL_NUMCMDE", cmde},    {"TAFS_DETAIL_LANCE", false},
+                        {"TAFS_DETAIL_FLGATT", false}});
+
     const db::Database plan = f.open(d.planPath);
     plan.execute(QStringLiteral("INSERT INTO TPLA (TPLA_CodArt, TPLA_VarNom, TPLA_VarGam, TPLA_Numaff, TPLA_AffNumlig, "
                                 "TPLA_Qte, TPLA_DelaiComp, TPLA_DebPrev, TPLA_FinPrev, TPLA_DatLivr, TPLA_Niv, TPLA_PRIOR, "
                                 "TPLA_ORIG, TPLA_IDPROD, TPLA_Sec_Destin) "
-                                "VALUES (?, '00', '00', 'STOCK', 1, 2, 0, ?, ?, ?, 0, 1, 'I', 'ID-P', 'S1')"),
-                 {Produit, QDate(2026, 6, 8), QDate(2026, 6, 12), QDate(2026, 6, 15)});
+                                "VALUES (?, '00', '00', ?, 1, 2, 0, ?, ?, ?, 0, 1, 'I', ?, 'S1')"),
+                 {Produit, Affaire, QDate(2026, 6, 8), QDate(2026, 6, 12), QDate(2026, 6, 15), Produit_Planifie});
     f.insert(d.planPath, QStringLiteral("TPLA_DETAIL"),
              Champs{{"TPLA_DETAIL_NUMLIG", plan.scalar(QStringLiteral("SELECT MAX(TPLA_COMPTEUR) FROM TPLA"))},
                     {"TPLA_DETAIL_CODART", Produit},
+                    {"TPLA_DETAIL_NUMAFF", Affaire},
                     {"TPLA_DETAIL_CODSEC", "S1"},
-                    {"TPLA_DETAIL_DATE", QDate(2026, 6, 8)},
+                    {"TPLA_DETAIL_DATE", QDate(2026, 6, 10)},
                     {"TPLA_DETAIL_DUREE", 2.0}});
+}
+
+// Worked days from Monday 1 June to Friday 31 July 2026: what a scheduling run walks.
+inline void Remplit_Calendrier(const fixture::FixtureFamily &f)
+{
+    QList<fixture::Champs> jours;
+    for (QDate d(2026, 6, 1); d <= QDate(2026, 7, 31); d = d.addDays(1))
+        if (d.dayOfWeek() < 6)
+            jours << fixture::Champs{{"TCAL_DATE", d}, {"TCAL_LIB", "Xxx"}, {"TCAL_TxACTIV", 1.0}};
+    f.insert(f.family().planPath, QStringLiteral("TCAL"), jours);
 }
 
 } // namespace postes

@@ -8,7 +8,9 @@
 #include "orders/ordre.h"
 #include "orders/suppression_of.h"
 #include "platform/prompts.h"
+#include "requirements/import_afs.h"
 #include "requirements/lancement.h"
+#include "requirements/simulation.h"
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
 #include "stock/sortie.h"
@@ -122,6 +124,27 @@ Issue_Route Lancement(const QString &)
     return {r.echec.isEmpty(), QStringLiteral("%1 OF").arg(r.ordres)};
 }
 
+// The job lines imported into the plan, as the planning window imports them.
+Issue_Route Import(const QString &)
+{
+    const shell::EtatBases &b = shell::Bases;
+    const requirements::Resultat_Import r =
+        requirements::Import_AFS(b.Base_Plan, b.Base_Commune, b.Base_Stock, Jour_Lancement);
+    for (const requirements::Message_Import &m : r.messages)
+        ui::msg(m.texte);
+    return {r.ecrit, {}};
+}
+
+// The scheduling run, at the earliest in infinite capacity from the launch's day, confirmed.
+Issue_Route Planification(const QString &)
+{
+    const shell::EtatBases &b = shell::Bases;
+    const requirements::Fin_Simulation fin = requirements::Cmd_Simu(
+        {b.Base_Plan, b.Base_Stock, b.Base_Achat}, {scheduling::Type_Plan::AuPlusTot, scheduling::Capacite::Infinie},
+        Jour_Lancement);
+    return {fin == requirements::Fin_Simulation::Confirmee, {}};
+}
+
 // A new order for 2 P, exploded on its save.
 Issue_Route Ordre_Creation(const QString &)
 {
@@ -192,6 +215,8 @@ const QMap<QString, Route> &Routes()
         {QStringLiteral("cloture-multiple"), Cloture_Multiple},
         {QStringLiteral("enregistre"), Enregistre},
         {QStringLiteral("lancement"), Lancement},
+        {QStringLiteral("import"), Import},
+        {QStringLiteral("planification"), Planification},
         {QStringLiteral("ordre-creation"), Ordre_Creation},
         {QStringLiteral("ordre-modification"), Ordre_Modification},
         {QStringLiteral("suppression"), Suppression},

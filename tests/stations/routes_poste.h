@@ -1,8 +1,10 @@
 #pragma once
 // The roads a station runs on the family of the two-station tests (famillepostes.h), each
 // as the program runs it once its window is confirmed: the lot exit, the closing of one
-// order or of several, the launch, the save of material lines, the save of an order (new,
-// or changed), its deletion, the extension of the calendar and the save of a routing. Prompts are answered as a user pressing Enter.
+// order or of several, the launch, the import of the job lines, the scheduling run, the
+// save of material lines, the save of an order (new, or changed), its deletion, the
+// extension of the calendar and the save of a routing. Prompts are answered as a user
+// pressing Enter.
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,12 @@
 #include "deuxpostes.h"
 
+#include "processusposte.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <memory>
 
 namespace fixture {
 
@@ -21,57 +19,6 @@ constexpr int Attente_Pas_ms = 1500;
 constexpr int Attente_Blocage_ms = 30000;
 
 const char Point_Lectures[] = "lectures faites"; // before its unit begins: it holds no lock
-
-struct Poste {
-    enum class Etat { Court, AuPoint, Fini };
-    std::unique_ptr<QProcess> processus = std::make_unique<QProcess>();
-    Etat etat = Etat::Court;
-    QString point;  // where it stands, or the last point it left while it runs
-    Fin_Poste fin;
-
-    // Reads the lines written so far; true when the station's state changed.
-    bool lit()
-    {
-        bool change = false;
-        while (processus->canReadLine()) {
-            const QString ligne = QString::fromUtf8(processus->readLine()).chopped(1);
-            if (ligne.startsWith(QLatin1String("POINT "))) {
-                etat = Etat::AuPoint;
-                point = ligne.mid(6);
-                change = true;
-            } else if (ligne.startsWith(QLatin1String("MESSAGE "))) {
-                fin.messages << ligne.mid(8);
-            } else if (ligne.startsWith(QLatin1String("FIN "))) {
-                fin.issue = ligne.mid(4).section(u' ', 0, 0);
-                fin.detail = ligne.mid(4).section(u' ', 1);
-                etat = Etat::Fini;
-                change = true;
-            }
-        }
-        if (etat != Etat::Fini && processus->state() == QProcess::NotRunning && !processus->canReadLine()) {
-            fin.issue = QStringLiteral("arret");
-            fin.detail = QString::fromUtf8(processus->readAllStandardError()).right(600);
-            etat = Etat::Fini;
-            change = true;
-        }
-        return change;
-    }
-};
-
-// Waits until one of the running stations changes state; false after `ms` without change.
-bool Attend(QList<Poste *> courants, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        for (Poste *p : courants) {
-            p->processus->waitForReadyRead(5);
-            if (p->lit())
-                return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -133,7 +80,7 @@ Entrelacement Deux_Postes::Execute(const QString &racine, const QList<int> &pref
                                    QList<std::pair<int, int>> &choix) const
 {
     Entrelacement e;
-    Poste postes[2];
+    Poste_Processus postes[2];
     for (int i = 0; i < 2; ++i) {
         postes[i].processus->setProgram(m_programme);
         postes[i].processus->setArguments({racine, QStringLiteral("POSTE%1").arg(i + 1), m_routes[i]});
@@ -142,12 +89,12 @@ Entrelacement Deux_Postes::Execute(const QString &racine, const QList<int> &pref
     int dernier = -1; // the station stepped last
     int bascules = 0; // the times a choice stepped the other one
     for (;;) {
-        QList<Poste *> courants;
+        QList<Poste_Processus *> courants;
         QList<int> prets;
         for (int i = 0; i < 2; ++i) {
-            if (postes[i].etat == Poste::Etat::Court)
+            if (postes[i].etat == Poste_Processus::Etat::Court)
                 courants << &postes[i];
-            else if (postes[i].etat == Poste::Etat::AuPoint)
+            else if (postes[i].etat == Poste_Processus::Etat::AuPoint)
                 prets << i;
         }
         if (prets.isEmpty()) {
@@ -179,13 +126,13 @@ Entrelacement Deux_Postes::Execute(const QString &racine, const QList<int> &pref
                 ++bascules;
         }
         dernier = pas;
-        Poste &p = postes[pas];
+        Poste_Processus &p = postes[pas];
         e.pas << QStringLiteral("%1 %2").arg(pas + 1).arg(p.point);
-        p.etat = Poste::Etat::Court;
+        p.etat = Poste_Processus::Etat::Court;
         p.processus->write("\n");
     }
     for (int i = 0; i < 2; ++i) {
-        if (postes[i].etat != Poste::Etat::Fini) {
+        if (postes[i].etat != Poste_Processus::Etat::Fini) {
             postes[i].processus->kill();
             postes[i].fin.issue = QStringLiteral("arret");
             postes[i].fin.detail = QStringLiteral("arrêté par le pilote : bloqué");

@@ -50,6 +50,10 @@ const Invariant Invariants[] = {
     {"pas de lignes de matière sans leur OF",
      "SELECT m.TOFA_MAT_NUMOF AS numof, m.TOFA_MAT_CODART AS article FROM TOFA_MAT m "
      "WHERE NOT EXISTS (SELECT 1 FROM TOFA WHERE TOFA_NumOF = m.TOFA_MAT_NUMOF)"},
+    {"pas de charge planifiée sans sa ligne du planning",
+     "SELECT d.TPLA_DETAIL_NUMLIG AS ligne, d.TPLA_DETAIL_CODSEC AS section, d.TPLA_DETAIL_DATE AS jour, "
+     "d.TPLA_DETAIL_DUREE AS heures FROM TPLA_DETAIL d "
+     "WHERE NOT EXISTS (SELECT 1 FROM TPLA WHERE TPLA_COMPTEUR = d.TPLA_DETAIL_NUMLIG)"},
     {"pas de stock négatif sur un article qui ne le permet pas",
      "SELECT TARTI_CODART AS article, NULL AS lot, COALESCE(TARTI_QTEDISP, 0) + COALESCE(TARTI_QTERES, 0) AS stock "
      "FROM stock.TARTI WHERE NOT COALESCE(TARTI_stkneg, 0) "
