@@ -44,12 +44,8 @@ bool isInput(QEvent::Type type)
     }
 }
 
-// Takes the user's clicks and keys from every window but the progress windows while the
-// work runs: refused, not kept for later, so that none of them acts once the work is over.
-// A box the work itself raises (a question, an error) is answered as usual.
-// No window closes meanwhile either, whoever asks (its close button, the program, the
-// window that started the work closing): the work may be drawing from it or from what it
-// holds. The close is refused, close() giving false.
+// The user's clicks and keys are refused, not kept for later, so that none of them acts
+// once the work is over. A refused close makes close() give false.
 class InputRefusal : public QObject {
 public:
     InputRefusal() : m_modalAtStart(QApplication::activeModalWidget()) {}
@@ -103,9 +99,20 @@ Progress::Progress(const QString &label, qint64 total, bool cancellable, QWidget
     if (hasWidgets()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_busy = true;
-        m_inputRefusal = new InputRefusal;
-        qApp->installEventFilter(m_inputRefusal);
     }
+}
+
+WorkShield::WorkShield()
+{
+    if (hasWidgets()) {
+        m_filter = new InputRefusal;
+        qApp->installEventFilter(m_filter);
+    }
+}
+
+WorkShield::~WorkShield()
+{
+    delete m_filter;
 }
 
 BusyPointer::BusyPointer() : m_set(hasWidgets())
@@ -122,7 +129,6 @@ BusyPointer::~BusyPointer()
 
 Progress::~Progress()
 {
-    delete m_inputRefusal;
     delete m_dialog;
     if (m_busy)
         QApplication::restoreOverrideCursor();

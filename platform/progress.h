@@ -13,6 +13,23 @@
 
 namespace ui {
 
+// For the length of long work on the user-interface thread: the user's clicks and keys
+// are refused to every window but the progress windows and the boxes the work raises,
+// and no other window closes, whoever asks (its close button, the program, the window
+// that started the work closing): the work may be drawing from it or from what it holds.
+// Every Progress holds one; work that shows a progress display of its own holds one for
+// its length. Without a QApplication it does nothing.
+class WorkShield {
+public:
+    WorkShield();
+    ~WorkShield();
+    WorkShield(const WorkShield &) = delete;
+    WorkShield &operator=(const WorkShield &) = delete;
+
+private:
+    QObject *m_filter = nullptr;
+};
+
 class Progress {
 public:
     // label: what is being done, "%1" standing for the count done and "%2" for the total
@@ -45,7 +62,7 @@ private:
     bool m_busy = false;
     QPointer<QWidget> m_parent;
     QPointer<QProgressDialog> m_dialog;
-    QObject *m_inputRefusal = nullptr;
+    WorkShield m_shield;
     QElapsedTimer m_started;
     qint64 m_lastTick = 0;
 };

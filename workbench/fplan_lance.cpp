@@ -63,6 +63,8 @@ void FPLAN::Lance_OF()
         return;
 
     const ui::BusyPointer attente;
+    // The frame's repaints let events through: no window closes under the launch.
+    const ui::WorkShield bouclier;
     Frm_CREOF->Debut();
     // The rows shown, whatever the launch takes.
     QList<requirements::Ligne_Controlee> rangees;

@@ -9,6 +9,7 @@
 #include "platform/gridview.h"
 #include "shell/etat.h"
 #include "shell/marquesmenu.h"
+#include "support/pendanttravail.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -247,6 +248,27 @@ private slots:
         QVERIFY(w->Frm_CREOF->isHidden());
         // P has no bill of materials: told once its unit of work is over.
         QCOMPARE(messages(), (QStringList{"Confirmation de lancement du planning simulé", "P sans décomposition!"}));
+    }
+
+    // The planning window closed by the program while the launch runs (from its repaint
+    // of the progress): refused; the launch goes to its end under the window.
+    void fermeePendantLeLancement()
+    {
+        planifie();
+        ouvre();
+        f().prompts->answer(ui::Answer::Yes);
+        bool refusee = false;
+        fixture::PendantTravail pendant([&] { refusee = !w->close(); });
+        QTest::mouseClick(w->Cmd_OF, Qt::LeftButton);
+        QVERIFY(pendant.fait());
+        QVERIFY(refusee);
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(progression().at(3), QStringLiteral("1 OF créés"));
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA WHERE TOFA_NumOF = '000001' AND TOFA_CodArt = 'P'"), 1);
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), 0);
+        QTest::mouseClick(w->Frm_CREOF->Cmd_creOF, Qt::LeftButton);
+        QVERIFY(w->Frm_CREOF->isHidden());
     }
 
     // While the launch runs, neither Escape nor the close box hide the frame.
