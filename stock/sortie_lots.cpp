@@ -165,7 +165,7 @@ bool retour(const Article_Sortie &article, Bloc_Stock &p)
 }
 
 // The line as the refusal names it: its lot, else its place.
-QString ligneNommee(const Tab_Lots &lignes, int i)
+QString Ligne_Nommee(const Tab_Lots &lignes, int i)
 {
     if (lignes.Lot_Etat[i] != 0)
         return shell::TRAD("Le lot ") + QString::number(lignes.Lot_Etat[i]);
@@ -195,7 +195,7 @@ void Verifie_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
             intacte = place != places->cend() && Qte_Nette(place->Qte) == Qte_Nette(lu.qtePlace);
         }
         if (!intacte)
-            throw Refus_Stock(ligneNommee(lignes, i) + shell::TRAD(" de l'article ") + p.CodArt
+            throw Refus_Stock(Ligne_Nommee(lignes, i) + shell::TRAD(" de l'article ") + p.CodArt
                                   + shell::TRAD(" a été modifié par un autre poste depuis le choix des lots : la sortie "
                                                 "n'a pas été faite, rien n'a été enregistré."),
                               db::err::RecordChanged);
