@@ -213,6 +213,7 @@ private:
     void connecterListe();
     void connecterFiche();
     bool filtreListe(QObject *objet, QEvent *event);
+    void suppressionListe(); // Cmd_Delete for the list's current order, on the list tab
     bool filtreFiche(QObject *objet, QEvent *event);
     QWidget *construireMatieres(QWidget *parent);
     void connecterMatieres();
