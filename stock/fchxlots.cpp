@@ -42,21 +42,25 @@ QString texteQuantite(double v)
     return texte;
 }
 
+// The stock's caption of the movement reference n (1 or 2), or its plain name when it has none.
+QString libelleReference(int n)
+{
+    const QString &libelle = n == 1 ? Stock.Par_LabImp1 : Stock.Par_LabImp2;
+    return libelle.isEmpty() ? QStringLiteral("Référence %1").arg(n) : libelle;
+}
+
 QList<grid::Column> colonnes()
 {
     using namespace grid;
     const short dec = Stock.Par_NbrDec;
-    auto entete = [](const QString &libelle, const QString &parDefaut) {
-        return libelle.isEmpty() ? parDefaut : libelle;
-    };
     QList<Column> c{textColumn(QStringLiteral("Site"), {}, 0, 8),
                     textColumn(QStringLiteral("Allée"), {}, 0, 6),
                     textColumn(QStringLiteral("Poste"), {}, 0, 6),
                     integerColumn(QStringLiteral("Lot"), {}, 6),
                     numberColumn(QStringLiteral("Stock"), {}, dec, 10),
                     numberColumn(QStringLiteral("Qté à sortir"), {}, dec, 10),
-                    textColumn(entete(Stock.Par_LabImp1, QStringLiteral("Référence 1")), {}, 0, 12),
-                    textColumn(entete(Stock.Par_LabImp2, QStringLiteral("Référence 2")), {}, 0, 12),
+                    textColumn(libelleReference(1), {}, 0, 12),
+                    textColumn(libelleReference(2), {}, 0, 12),
                     dateColumn(QStringLiteral("Date"))};
     for (int col = 1; col <= c.size(); ++col)
         c[col - 1].locked = col != FCHXLOTS::Col_Qte;
@@ -134,6 +138,11 @@ FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *par
     shell::Place_Sous_Menu(this);
     forms::Grille_Decimales(this);
     shell::Trad_Form(this);
+    // Several exits may come in a row (a closing of several orders): the caption says
+    // which one this is, by its reference.
+    if (!m_sortie.IMP1.isEmpty())
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + libelleReference(1) + u' '
+                       + m_sortie.IMP1);
 }
 
 FCHXLOTS::~FCHXLOTS() = default;

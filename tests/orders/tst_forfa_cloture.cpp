@@ -446,7 +446,7 @@ private slots:
                                     << QStringList{"10|" + QDate::currentDate().toString(Qt::ISODate) + "|T",
                                                    "10|" + QDate::currentDate().toString(Qt::ISODate) + "|T",
                                                    "5|2024-05-31|T"}
-                                    << "Les Ofs sélectionnés ont été clôturés ...";
+                                    << "Les Ofs sélectionnés ont été clôturés ...\r\nOF clôturés : 000002, 000001";
     }
     void clotureMultiple()
     {

@@ -62,9 +62,10 @@ class tst_fchxlots : public QObject {
 
     ui::ScriptedPrompts &prompts() { return *m_scope->prompts; }
 
-    void ouvre(double qte = 5)
+    void ouvre(double qte = 5, const QString &imp1 = {})
     {
-        m_w = std::make_unique<FCHXLOTS>(m_lots, Sortie_A_Repartir{QStringLiteral("VIS-M6"), qte, QStringLiteral("S1")});
+        m_w = std::make_unique<FCHXLOTS>(m_lots,
+                                         Sortie_A_Repartir{QStringLiteral("VIS-M6"), qte, QStringLiteral("S1"), imp1});
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
     }
@@ -114,6 +115,26 @@ private slots:
         QVERIFY(g->grid()->isLocked(FCHXLOTS::Col_Stock, 1));
         QVERIFY(!g->grid()->isLocked(FCHXLOTS::Col_Qte, 3));
         QVERIFY(g->grid()->isLocked(FCHXLOTS::Col_Qte, 4));
+    }
+
+    // The caption says which exit the window serves, by its first reference and the
+    // stock's caption of that reference.
+    void captionNamesTheReference_data()
+    {
+        QTest::addColumn<QString>("imp1");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("an order's line") << "000079-010" << "N° OF" << "Choix des lots - N° OF 000079-010";
+        QTest::newRow("no caption for the reference") << "000079" << "" << "Choix des lots - Référence 1 000079";
+        QTest::newRow("no reference") << "" << "N° OF" << "Choix des lots";
+    }
+    void captionNamesTheReference()
+    {
+        QFETCH(QString, imp1);
+        QFETCH(QString, libelle);
+        Stock.Par_LabImp1 = libelle;
+        ouvre(5, imp1);
+        QTEST(m_w->windowTitle(), "titre");
     }
 
     // The total shows at the stock's decimals, whatever binary tail a computed quantity
