@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,21 @@ private slots:
     }
 
     // The fields' refusals, and the quantity that would bring the total produced below 0.
+    // The closing panel and the frame of the order's closing state, by their captions.
+    void cadres()
+    {
+        famille(2, "P");
+        ouvre();
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("CTL_TitreCloture"))->text(), QStringLiteral("Clôture de l'OF"));
+        const auto *etat = w->findChild<QGroupBox *>(QStringLiteral("FRM_EtatOF"));
+        QVERIFY(etat);
+        QCOMPARE(etat->title(), QStringLiteral("Etat de l'OF"));
+        for (QWidget *champ : std::initializer_list<QWidget *>{w->CTX_OFA_QteReel, w->CTX_OFA_Cloture, w->CTL_EtatCloture})
+            QVERIFY(etat->isAncestorOf(champ));
+        QVERIFY(!etat->isAncestorOf(w->FRM_Clot));
+        QCOMPARE(w->CTL_EtatCloture->text(), QStringLiteral("CLOTURE PARTIELLE"));
+    }
+
     void saisiesRefusees_data()
     {
         QTest::addColumn<QString>("champ");
