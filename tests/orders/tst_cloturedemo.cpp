@@ -1,7 +1,7 @@
 // The closing panel on an order of the demo family entered in the order window: PF00001,
 // 5 to make, nothing issued. The proposal's column stays at 0 until the quantity is
-// validated; then it shows each component's share of the quantity, and the closing books
-// that proposal, also when "Valider" is clicked straight from the quantity field.
+// validated (Tab or Enter); then it shows each component's share of the quantity, and the
+// closing books that proposal, also when "Valider" is clicked straight from the quantity.
 
 #include "demo/demodata.h"
 #include "explosionfixture.h"
@@ -67,13 +67,14 @@ private slots:
 
     void proposition_data()
     {
-        QTest::addColumn<bool>("valideParTab"); // the quantity left by Tab, else "Valider" clicked at once
-        QTest::newRow("quantity validated, then Valider") << true;
-        QTest::newRow("Valider straight from the quantity") << false;
+        QTest::addColumn<int>("touche"); // the key that validates the quantity; 0: "Valider" clicked at once
+        QTest::newRow("quantity left by Tab, then Valider") << int(Qt::Key_Tab);
+        QTest::newRow("quantity validated by Enter, then Valider") << int(Qt::Key_Return);
+        QTest::newRow("Valider straight from the quantity") << 0;
     }
     void proposition()
     {
-        QFETCH(bool, valideParTab);
+        QFETCH(int, touche);
         const int lignes = mats()->grid()->rowCount();
         QVERIFY(lignes > 1);
         w->Cloturer();
@@ -85,8 +86,9 @@ private slots:
             QCOMPARE(cellule(col_mat::Releve, r), 0.0);
         }
         m_famille->prompts->answer(ui::Answer::Ok);
-        if (valideParTab) {
-            QTest::keyClick(w->CTX_QteCloture, Qt::Key_Tab);
+        if (touche) {
+            QTest::keyClick(w->CTX_QteCloture, Qt::Key(touche));
+            QVERIFY(!w->CTX_QteCloture->hasFocus());
             QVERIFY(w->BXO_TypeCloture[0]->isChecked());
             // 5 made of 5: each component's whole need, rounded to the stock's decimals.
             for (int r = 1; r <= lignes; ++r) {

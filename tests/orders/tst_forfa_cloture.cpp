@@ -133,6 +133,41 @@ private slots:
     }
 
     // The fields' refusals, and the quantity that would bring the total produced below 0.
+    // Enter validates a field of the panel as Tab does: the date goes on to the quantity,
+    // the quantity on to the type, with its proposal.
+    void entreeValide_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<int>("touche");
+        QTest::newRow("date, Enter") << true << int(Qt::Key_Return);
+        QTest::newRow("quantity, Enter") << false << int(Qt::Key_Return);
+        QTest::newRow("quantity, keypad Enter") << false << int(Qt::Key_Enter);
+    }
+    void entreeValide()
+    {
+        QFETCH(bool, date);
+        QFETCH(int, touche);
+        famille(2, "P");
+        ouvre();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Cloturer();
+        QLineEdit *champ = date ? w->CTX_DateCloture : w->CTX_QteCloture;
+        champ->setFocus();
+        if (!date)
+            champ->setText(QStringLiteral("4"));
+        QTest::keyClick(champ, Qt::Key(touche));
+        if (date) {
+            QVERIFY(w->CTX_QteCloture->hasFocus());
+        } else {
+            QVERIFY(w->BXO_TypeCloture[0]->hasFocus() || w->BXO_TypeCloture[1]->hasFocus());
+            QVERIFY(w->BXO_TypeCloture[1]->isChecked()); // 4 + 2 < 10
+            QCOMPARE(nombre(mats(), col_mat::QteTheo, 1), 8.0);
+            QCOMPARE(nombre(mats(), col_mat::Releve, 1), 12.0);
+        }
+        QCOMPARE(messages(), QStringList{});
+    }
+
     // The closing panel and the frame of the order's closing state, by their captions.
     void cadres()
     {
