@@ -256,6 +256,7 @@ private:
     QWidget *construireVisuMO(QWidget *page);
     void connecterSuppression();
     void montreApresSuppression(int rang);
+    void montreRefus(const QString &numero);
 
     void changeOnglet(int index);
     void montreFiche(const FicheOF &fiche);
