@@ -74,7 +74,7 @@ Moment momentOf(const db::Value &v)
     case K::Date:
         return momentOf(QDateTime(v.toDate(), QTime(0, 0)));
     case K::DateTime:
-        return momentOf(v.toDateTime());
+        return momentOf(v.wallClockTime());
     case K::Text: {
         const QDateTime m = readMoment(v.toString());
         if (!m.isValid())
