@@ -72,9 +72,8 @@ Moment momentOf(const db::Value &v)
     case K::Null:
         rt::invalidUseOfNull();
     case K::Date:
-        return momentOf(QDateTime(v.toDate(), QTime(0, 0)));
     case K::DateTime:
-        return momentOf(v.wallClockTime());
+        return momentOf(v.wallClockTime()); // no local moment: its zone would be looked up
     case K::Text: {
         const QDateTime m = readMoment(v.toString());
         if (!m.isValid())
