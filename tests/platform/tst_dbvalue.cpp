@@ -2,13 +2,13 @@
 
 #include "platform/dbvalue.h"
 #include "platform/sqlitedialect.h"
+#include "support/fuseau.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <ctime>
-
 using db::Value;
+using fixture::Fuseau;
 
 namespace {
 
@@ -26,28 +26,6 @@ QDateTime lectureLocale(const QString &text)
     const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
-
-// The local zone set for the time of a test.
-class Fuseau {
-public:
-    explicit Fuseau(const QByteArray &zone) : m_avant(qgetenv("TZ")), m_etait(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~Fuseau()
-    {
-        if (m_etait)
-            qputenv("TZ", m_avant);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_avant;
-    bool m_etait;
-};
 
 } // namespace
 
