@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlRecord>
 
@@ -734,6 +735,23 @@ QHash<QString, QStringList> Database::indexNames() const
             result[table.toUpper()].append(name);
     }
     return result;
+}
+
+QStringList Database::readPlan(const QString &sql, const Values &params) const
+{
+    static const QRegularExpression step(
+        QStringLiteral("^(?:SCAN|SEARCH)(?: TABLE)? (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?"));
+    QStringList reads;
+    Query plan = query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    while (plan.next()) {
+        const QRegularExpressionMatch read = step.match(plan.value(3).toString());
+        if (!read.hasMatch())
+            continue; // a sort, a subquery's heading
+        const QString table = read.captured(1);
+        const QString index = sqlite::indexNameOf(table, read.captured(2));
+        reads.append(index.isEmpty() ? table : table + u'.' + index);
+    }
+    return reads;
 }
 
 QList<IndexDef> Database::indexes(const QString &table) const

@@ -181,6 +181,11 @@ public:
     // Only the names of the indexes of every table, read at once: table name in capitals ->
     // its indexes' names.
     QHash<QString, QStringList> indexNames() const;
+    // How the engine would read the statement's tables, one entry per table read: its
+    // name, followed by "." and the declared index's name when read through one (a scan
+    // or a read by row id gives the name alone). For the tests that hold a look-up to its
+    // index.
+    QStringList readPlan(const QString &sql, const Values &params = {}) const;
 
     void createTable(const TableDef &table) const; // fields and indexes
     void addField(const QString &table, const FieldDef &field) const;

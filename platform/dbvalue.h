@@ -32,7 +32,13 @@ public:
     qint64 toLong() const;      // rounded, as the data base rounds a double into a whole field
     bool toBool() const;
     QDate toDate() const;       // ISO text is read as a date
+    QTime toTime() const;       // the time of day; midnight for a day
+    // A moment of the local zone (invalid for a time its clock skips). A stored moment is a
+    // reading of the wall clock: toDate, toTime and toDouble give it without looking up the
+    // zone's rules, which this does.
     QDateTime toDateTime() const;
+    // The day and time as written, with no zone: a QDateTime in UTC that no rule shifts.
+    QDateTime wallClockTime() const;
 
     // For binding into a statement and reading back from one.
     QVariant toVariant() const;
@@ -42,7 +48,8 @@ public:
 
 private:
     Kind m_kind = Kind::Null;
-    QVariant m_data; // QString, qint64 (also currency in ten-thousandths), double, bool, QDate, QDateTime
+    QVariant m_data; // QString, qint64 (also currency in ten-thousandths), double, bool, QDate,
+                     // QDateTime (the wall clock's reading, in UTC)
 };
 
 using Values = QList<Value>;

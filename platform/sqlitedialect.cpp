@@ -905,7 +905,7 @@ QVariant toStored(const Value &value, FieldType type)
     case FieldType::Date: {
         if (value.kind() == Value::Kind::Date || value.kind() == Value::Kind::DateTime)
             return value.toVariant();
-        const QDateTime moment = value.toDateTime();
+        const QDateTime moment = value.wallClockTime();
         if (!moment.isValid())
             throw Error(err::ConversionError, QStringLiteral("Erreur de conversion de type de données : ") + value.toString());
         return Value(moment).toVariant();
@@ -965,7 +965,7 @@ Value fromStored(const QVariant &stored, FieldType type)
             if (day.isValid())
                 return Value(day);
         }
-        const QDateTime moment = Value(text).toDateTime();
+        const QDateTime moment = Value(text).wallClockTime();
         return moment.isValid() ? Value(moment) : Value(text);
     }
     }
