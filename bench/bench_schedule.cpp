@@ -10,9 +10,14 @@
 //  - finite capacity on one saturated section, where every line passes the full days of
 //    the lines before it with a row of 0 hours each: the time per row written stays the
 //    same at five times the lines.
+// On a demo family, for the growth with the demo's scale and the memory a run holds:
+//   bench_schedule famille DIR N   writes the demo family at scale N, its ready plan in it
+//   bench_schedule avant DIR       one forward finite run on it: time, rows, peak memory
 #include "bench/median.h"
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
+#include "demo/demodata.h"
+#include "demo/familybuilder.h"
 #include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
 #include "requirements/simulation.h"
@@ -21,8 +26,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -142,6 +149,73 @@ double ecritureBrute(const QString &path, const scheduling::Planification &p,
     return t.nsecsElapsed() / 1e6;
 }
 
+// The process's processor time, user and system, in milliseconds.
+double processeurMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The process's peak resident memory so far, in MB.
+double creteMo()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &ligne : status.readAll().split('\n'))
+        if (ligne.startsWith("VmHWM:"))
+            return ligne.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// The demo family at that scale with its ready plan. The generator schedules that plan
+// backward; where the demo's calendar cannot hold it, the plan lines are already written
+// and are all a forward run needs.
+int creeDemo(const QString &dossier, int echelle)
+{
+    const demo::Family f = demo::createFamily(dossier);
+    try {
+        demo::remplirFamille(f, echelle, demo::Sites::Un, demo::EntreeProduits::AuPMP, demo::Plan::Pret);
+    } catch (const db::Error &e) {
+        if (scheduling::Compte_Lignes(db::Database::open(f.planPath)) == 0) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+            return 1;
+        }
+        std::printf("# ready plan left unscheduled: %s\n", qPrintable(e.description()));
+    }
+    return 0;
+}
+
+// One forward finite run on a demo family, as the planner confirms it on the day its
+// calendar starts, so that the whole calendar lies ahead.
+int echelonneDemo(const QString &dossier)
+{
+    const QString donnees = dossier + QStringLiteral("/DONNEES/");
+    Bases b;
+    b.plan = db::Database::open(donnees + QStringLiteral("VESTRAMO.MDB"));
+    b.stock = b.plan.attachedFile(donnees + QStringLiteral("BRUNELDA.MDB"), QStringLiteral("stock"));
+    b.achat = b.plan.attachedFile(donnees + QStringLiteral("SYLDANTE.MDB"), QStringLiteral("achat"),
+                                  db::Naming::Qualified, db::Durability::Durable);
+    scheduling::Efface_planif(b.plan);
+    const double avant = creteMo();
+    QElapsedTimer t;
+    t.start();
+    const double cpu = processeurMs();
+    auto prompts = std::make_shared<ui::ScriptedPrompts>();
+    ui::setPrompts(prompts);
+    if (!simu(true, "F", demo::dateReference())(b))
+        return 1;
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("forward finite: %lld lines, %lld rows, %.0f ms (processor %.0f ms), peak %.0f MB (%.0f MB before)\n",
+                scheduling::Compte_Lignes(b.plan),
+                b.plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")).toLong(), ms, processeurMs() - cpu,
+                creteMo(), avant);
+    for (const QString &texte : prompts->texts())
+        std::printf("# %s\n", qPrintable(texte.simplified()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,6 +225,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Every confirmation answered as the planner pressing Enter: OK.
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == u"famille")
+        return creeDemo(args.at(2), args.at(3).toInt());
+    if (args.size() == 3 && args.at(1) == u"avant")
+        return echelonneDemo(args.at(2));
     QTemporaryDir dir;
     const QDate aujourdhui = QDate::currentDate();
 
