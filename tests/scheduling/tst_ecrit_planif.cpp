@@ -24,9 +24,27 @@ class tst_ecrit_planif : public QObject {
     qint64 m_a = 0;
     qint64 m_b = 0;
 
-    static Ligne_Detail detail(qint64 numLig, const QString &sec, int jour, double duree)
+    struct Rang {
+        QString sec;
+        int jour = 1; // of June 2026
+        double duree = 0;
+    };
+    // A walk that gives the result its dates and messages, then hands rows of one line
+    // (article A, job J0001, variants 00 and 01), each from 0 to 0.5 of its day.
+    static Marche_Planif marche(qint64 numLig, const QList<Rang> &rangs, const Planification &resultat)
     {
-        return {numLig, "A", "J0001", "00", "01", sec, QDate(2026, 6, jour), duree, 0, 0.5};
+        return [=](Sortie_Charge &charge, Planification &p) {
+            p = resultat;
+            Ligne_Plan l;
+            l.compteur = numLig;
+            l.codArt = "A";
+            l.numaff = "J0001";
+            l.varNom = "00";
+            l.varGam = "01";
+            charge.ligne(l);
+            for (const Rang &r : rangs)
+                charge.ajoute(r.sec, QDate(2026, 6, r.jour), r.duree, 0, 0.5);
+        };
     }
     // Lines, rows and the two lines' dates, as text.
     QStringList etat() const
@@ -157,10 +175,9 @@ private slots:
 
     void remplace_tout()
     {
-        Planification p;
-        p.details = {detail(m_a, "S1", 1, 2.5), detail(m_a, "S2", 2, 0)};
+        Planification p, ecrite;
         p.dates = {{m_a, QDate(2026, 6, 1), QDate(2026, 6, 2)}};
-        Ecrit_Planification(m_plan, p);
+        Ecrit_Planification(m_plan, marche(m_a, {{"S1", 1, 2.5}, {"S2", 2, 0}}, p), ecrite);
         QCOMPARE(etat(), QStringList({QStringLiteral("%1 A J0001 00 01 S1 2026-06-01 2.5 0 0.5").arg(m_a),
                                       QStringLiteral("%1 A J0001 00 01 S2 2026-06-02 0 0 0.5").arg(m_a),
                                       QStringLiteral("%1:2026-06-01:2026-06-02").arg(m_a),
@@ -172,10 +189,10 @@ private slots:
     void echec_rien_ecrit()
     {
         const QStringList avant = etat();
-        Planification p;
-        p.details = {detail(m_a, "S1", 1, 2.5), detail(m_a, "S1234", 2, 1)};
+        Planification p, ecrite;
         p.dates = {{m_a, QDate(2026, 6, 1), QDate(2026, 6, 2)}};
-        QVERIFY_THROWS_EXCEPTION(db::Error, Ecrit_Planification(m_plan, p));
+        QVERIFY_THROWS_EXCEPTION(db::Error,
+                                 Ecrit_Planification(m_plan, marche(m_a, {{"S1", 1, 2.5}, {"S1234", 2, 1}}, p), ecrite));
         QCOMPARE(etat(), avant);
     }
 
@@ -188,7 +205,8 @@ private slots:
         QTest::newRow("arrêt") << "Calendrier incomplet" << false << false;
         QTest::newRow("échec") << "Calendrier incomplet" << true << false;
     }
-    // The warnings, then the writing, then the stop; a failure writes nothing and says so.
+    // The writing, then the warnings, then the stop; a failure writes nothing and says so
+    // after the warnings met.
     void fin_de_calcul()
     {
         QFETCH(QString, arret);
@@ -196,10 +214,10 @@ private slots:
         QFETCH(bool, termine);
         const QStringList avant = etat();
         Planification p;
-        p.details = {detail(m_b, echec ? "S1234" : "S1", 3, 1)};
         p.avertissements = {"un", "deux"};
         p.arret = arret;
-        QCOMPARE(Termine_Planification(m_plan, p, "Proc. Calcul_tot : "), termine);
+        QCOMPARE(Termine_Planification(m_plan, marche(m_b, {{echec ? "S1234" : "S1", 3, 1}}, p), "Proc. Calcul_tot : "),
+                 termine);
         const QStringList montres = m_prompts->prompts->texts();
         QCOMPARE(montres.mid(0, 2), QStringList({"un", "deux"}));
         QCOMPARE(montres.size(), arret.isEmpty() ? 2 : 3);
