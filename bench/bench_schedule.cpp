@@ -4,15 +4,20 @@
 //  - five times the plan lines and routings against the base size, capacity spread so
 //    that no section is saturated: the run grows with the days walked and the rows
 //    written only, in finite as in infinite capacity;
-//  - a whole run on 5,000 lines (delays found, lines walked, their delays, load rows and
-//    dates written) against raw prepared statements writing the same delays, rows and
-//    dates in one transaction;
+//  - a run on 5,000 lines: the load rows of its walk written as the program writes them
+//    (each row as the walk hands it) against raw prepared statements binding every value
+//    of every row, in processor time; and the whole run (delays found, lines walked,
+//    their delays, load rows and dates written) against raw statements writing the same
+//    delays, rows and dates, in one transaction;
 //  - finite capacity on one saturated section, where every line passes the full days of
 //    the lines before it with a row of 0 hours each: the time per row written stays the
 //    same at five times the lines.
 // On a demo family, for the growth with the demo's scale and the memory a run holds:
+//   bench_schedule demo N          the two steps below in a temporary folder
 //   bench_schedule famille DIR N   writes the demo family at scale N, its ready plan in it
-//   bench_schedule avant DIR       one forward finite run on it: time, rows, peak memory
+//   bench_schedule avant DIR       one forward finite run on it, as the planner confirms it:
+//                                  time, rows, peak memory of the process; then the load
+//                                  writing against raw statements, as above
 #include "bench/median.h"
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
@@ -27,6 +32,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -170,7 +176,8 @@ Duree chrono(Travail travail)
 }
 
 // The same rows and dates (and delays, when given) through the engine's own interface,
-// prepared once, every value bound at every row, in one transaction.
+// prepared once, every value bound at every row, in one transaction; from an empty load,
+// as the program's writing starts (Efface_planif, untimed).
 Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const scheduling::Planification &p,
                     const QList<std::pair<qint64, double>> &delais = {})
 {
@@ -187,6 +194,7 @@ Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const sched
         const QByteArray u = v.toUtf8();
         sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     };
+    raw.run(vide, "delete");
     return chrono([&] {
         raw.run(raw.begin, "begin");
         if (!delais.isEmpty()) {
@@ -269,19 +277,23 @@ double creteMo()
 }
 
 // The demo family at that scale with its ready plan. The generator schedules that plan
-// backward; where the demo's calendar cannot hold it, the plan lines are already written
-// and are all a forward run needs.
+// backward; where its sections and calendar cannot hold it, the plan lines are already
+// written, and the sections get the scale's capacity: the load of a section's day stays
+// that of the scale 1, and a run grows with the plan instead of stopping at the end of
+// the calendar.
 int creeDemo(const QString &dossier, int echelle)
 {
     const demo::Family f = demo::createFamily(dossier);
     try {
         demo::remplirFamille(f, echelle, demo::Sites::Un, demo::EntreeProduits::AuPMP, demo::Plan::Pret);
     } catch (const db::Error &e) {
-        if (scheduling::Compte_Lignes(db::Database::open(f.planPath)) == 0) {
+        const db::Database plan = db::Database::open(f.planPath);
+        if (scheduling::Compte_Lignes(plan) == 0) {
             std::fprintf(stderr, "%s\n", qPrintable(e.description()));
             return 1;
         }
-        std::printf("# ready plan left unscheduled: %s\n", qPrintable(e.description()));
+        plan.execute(QStringLiteral("UPDATE TSEC SET TSEC_capa = TSEC_capa * ?"), {echelle});
+        std::printf("# ready plan left unscheduled (%s), capacities times %d\n", qPrintable(e.description()), echelle);
     }
     return 0;
 }
@@ -310,6 +322,7 @@ int echelonneDemo(const QString &dossier)
                 scheduling::Compte_Lignes(b.plan),
                 b.plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")).toLong(), ms, processeurMs() - cpu,
                 creteMo(), avant);
+    std::printf("MEMORY forward_finite_peak_mb %.0f\n", creteMo());
     for (const QString &texte : prompts->texts())
         std::printf("# %s\n", qPrintable(texte.simplified()));
     // The same walk again, its rows kept, then written by the program and by raw statements.
@@ -337,6 +350,14 @@ int main(int argc, char **argv)
         return creeDemo(args.at(2), args.at(3).toInt());
     if (args.size() == 3 && args.at(1) == u"avant")
         return echelonneDemo(args.at(2));
+    if (args.size() == 3 && args.at(1) == u"demo") {
+        // The family written by another process: the peak memory is the run's alone.
+        QTemporaryDir dossier;
+        const QString famille = dossier.filePath(QStringLiteral("famille"));
+        if (QProcess::execute(app.applicationFilePath(), {QStringLiteral("famille"), famille, args.at(2)}) != 0)
+            return 1;
+        return echelonneDemo(famille);
+    }
     QTemporaryDir dir;
     const QDate aujourdhui = QDate::currentDate();
 
