@@ -12,10 +12,12 @@
 
 namespace scheduling {
 
-// The walk over inputs read once; the rows placed are added to donnees.charge.
-Planification Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode);
+// The walk over inputs read once: each row goes to `charge` as it is placed (and, in
+// finite mode, onto donnees.charge), the dates and messages into `resultat`.
+void Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge,
+                            Planification &resultat);
 
-// Reads the inputs, walks, writes the result in one transaction and shows the messages
+// Reads the inputs, walks writing the result in one transaction and shows the messages
 // (capa: "F" finite, anything else infinite). Returns whether the run reached its end.
 bool Calcul_Tard(const db::Database &plan, const QString &capa);
 
