@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -134,8 +135,10 @@ bool FPLAN::eventFilter(QObject *objet, QEvent *event)
             Focus_Pretee = true;
         else if (!retourEditeur
                  && !(event->type() == QEvent::FocusIn && std::exchange(Focus_Pretee, false) && pretee))
-            focusGrille(event->type());
+            focusGrille(event->type(), static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason);
     }
+    if (event->type() == QEvent::MouseButtonRelease && DBG_PLA && objet == DBG_PLA->viewport())
+        clicTermine();
     return QWidget::eventFilter(objet, event);
 }
 
