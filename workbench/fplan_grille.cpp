@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -86,6 +87,7 @@ void FPLAN::connecterGrille()
     forms::Calendrier_F4(DBG_PLA);
     DBG_PLA->installEventFilter(this);
     DBG_PLA->viewport()->installEventFilter(this);
+    DBG_PLA->verticalHeader()->viewport()->installEventFilter(this);
     // A cell editor is part of the grid: the focus coming back from it is no arrival, and
     // leaving it for another control of the window is leaving the grid, for a message box
     // or another window lending the focus.

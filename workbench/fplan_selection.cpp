@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,7 +138,8 @@ bool FPLAN::eventFilter(QObject *objet, QEvent *event)
                  && !(event->type() == QEvent::FocusIn && std::exchange(Focus_Pretee, false) && pretee))
             focusGrille(event->type(), static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason);
     }
-    if (event->type() == QEvent::MouseButtonRelease && DBG_PLA && objet == DBG_PLA->viewport())
+    if (event->type() == QEvent::MouseButtonRelease && DBG_PLA
+        && (objet == DBG_PLA->viewport() || objet == DBG_PLA->verticalHeader()->viewport()))
         clicTermine();
     return QWidget::eventFilter(objet, event);
 }

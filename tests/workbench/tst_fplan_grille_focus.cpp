@@ -6,6 +6,7 @@
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "support/fenetre.h"
+#include "support/gridinput.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
 #include "workbench/listearticlesplan.h"
@@ -70,6 +71,13 @@ class tst_fplan_grille_focus : public fixture::TestFPLAN {
                                       {"TPLA_Qte", 5.0},
                                       {"TPLA_DatLivr", QDate(2026, 6, 1)}};
         f().insert(f().family().planPath, QStringLiteral("TPLA"), lignes);
+    }
+    // The cell scrolled into view as by the wheel, which leaves the focus where it is; the
+    // range follows the rows once the view has laid them out.
+    bool enVue(const QModelIndex &cellule)
+    {
+        w->DBG_PLA->scrollTo(cellule);
+        return w->DBG_PLA->viewport()->rect().contains(w->DBG_PLA->visualRect(cellule).center());
     }
     bool focusSurGrille()
     {
@@ -242,13 +250,7 @@ private slots:
         for (int r = 1; r <= 118; ++r)
             avant << w->DBG_PLA->text(colonne, r);
         const QModelIndex cible = w->DBG_PLA->model()->index(ligne - 1, colonne - 1);
-        // Scrolled there as by the wheel, which leaves the focus where it is; the range
-        // follows the rows once the view has laid them out.
-        const auto enVue = [this, cible] {
-            w->DBG_PLA->scrollTo(cible);
-            return w->DBG_PLA->viewport()->rect().contains(w->DBG_PLA->visualRect(cible).center());
-        };
-        QTRY_VERIFY(enVue());
+        QTRY_VERIFY(enVue(cible));
         QTest::mouseClick(w->DBG_PLA->viewport(), Qt::LeftButton, {}, w->DBG_PLA->visualRect(cible).center());
         QTRY_VERIFY(w->DBG_PLA->isAncestorOf(QApplication::focusWidget()) || w->DBG_PLA->hasFocus());
         QCOMPARE(w->DBG_PLA->activeRow(), ligne);
@@ -263,6 +265,32 @@ private slots:
             QCOMPARE(w->DBG_PLA->text(colonne, r), avant[r - 1]);
         QVERIFY(w->DBG_PLA->text(Col_CodArt, 119).isEmpty());
         QCOMPARE(messages(), QStringList());
+    }
+
+    // A click on a row header of a long plan selects that row, for Delete or Insert.
+    void clicSurUnEnTete_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::newRow("première ligne") << 1;
+        QTest::newRow("ligne du milieu") << 60;
+        QTest::newRow("dernière ligne") << 118;
+    }
+    void clicSurUnEnTete()
+    {
+        QFETCH(int, ligne);
+        plan(118);
+        ouvre();
+        w->Cmd_Quitter->setFocus();
+        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        const QModelIndex cible = w->DBG_PLA->model()->index(ligne - 1, 0);
+        QTRY_VERIFY(enVue(cible));
+        fixture::cliquerEnTete(w->DBG_PLA, ligne);
+        QTRY_VERIFY(w->DBG_PLA->hasFocus());
+        QCOMPARE(w->DBG_PLA->activeRow(), ligne);
+        QVERIFY(w->DBG_PLA->isBlockSelected());
+        QCOMPARE(w->DBG_PLA->blockRow(), ligne);
+        QTRY_COMPARE(g()->rowCount(), 119);
+        QCOMPARE(w->DBG_PLA->activeRow(), ligne);
     }
 
     // Reached from the keyboard, the grid goes to its blank row at the end.
