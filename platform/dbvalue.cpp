@@ -314,6 +314,13 @@ bool Value::operator==(const Value &other) const
     return m_kind == Kind::Boolean ? toBool() == other.toBool() : toString() == other.toString();
 }
 
+Value textOrNull(const std::optional<QString> &text)
+{
+    if (!text)
+        return {};
+    return text->isNull() ? Value(QStringLiteral("")) : Value(*text);
+}
+
 QVariantList toVariants(const Values &values)
 {
     QVariantList list;

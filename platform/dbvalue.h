@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace db {
 
 class Value {
@@ -53,6 +55,10 @@ private:
 };
 
 using Values = QList<Value>;
+
+// A text that a field may lack: Null when absent, else text, an empty one included (the
+// driver would store a null QString as Null).
+Value textOrNull(const std::optional<QString> &text);
 
 // The values as the driver binds them.
 QVariantList toVariants(const Values &values);
