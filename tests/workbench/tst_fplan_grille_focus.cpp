@@ -79,6 +79,16 @@ class tst_fplan_grille_focus : public fixture::TestFPLAN {
         w->DBG_PLA->scrollTo(cellule);
         return w->DBG_PLA->viewport()->rect().contains(w->DBG_PLA->visualRect(cellule).center());
     }
+    // A plan of 118 lines shown, the focus on the quit button: the grid is to get it afresh.
+    bool planLongHorsGrille()
+    {
+        plan(118);
+        ouvre();
+        if (QTest::currentTestFailed())
+            return false;
+        w->Cmd_Quitter->setFocus();
+        return QTest::qWaitFor([this] { return w->Cmd_Quitter->hasFocus(); });
+    }
     bool focusSurGrille()
     {
         w->Cmd_Quitter->setFocus();
@@ -242,10 +252,7 @@ private slots:
         QFETCH(int, colonne);
         QFETCH(QString, saisie);
         QFETCH(QString, attendu);
-        plan(118);
-        ouvre();
-        w->Cmd_Quitter->setFocus();
-        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        QVERIFY(planLongHorsGrille());
         QStringList avant;
         for (int r = 1; r <= 118; ++r)
             avant << w->DBG_PLA->text(colonne, r);
@@ -278,10 +285,7 @@ private slots:
     void clicSurUnEnTete()
     {
         QFETCH(int, ligne);
-        plan(118);
-        ouvre();
-        w->Cmd_Quitter->setFocus();
-        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        QVERIFY(planLongHorsGrille());
         const QModelIndex cible = w->DBG_PLA->model()->index(ligne - 1, 0);
         QTRY_VERIFY(enVue(cible));
         fixture::cliquerEnTete(w->DBG_PLA, ligne);
@@ -296,10 +300,7 @@ private slots:
     // Reached from the keyboard, the grid goes to its blank row at the end.
     void focusAuClavier()
     {
-        plan(118);
-        ouvre();
-        w->Cmd_Quitter->setFocus();
-        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        QVERIFY(planLongHorsGrille());
         w->DBG_PLA->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(w->DBG_PLA->hasFocus());
         QCOMPARE(g()->rowCount(), 119);
