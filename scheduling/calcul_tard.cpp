@@ -24,16 +24,21 @@ constexpr int Premiere_Operation_Ignoree = 10000;
 
 class Marche_Arriere {
 public:
-    Marche_Arriere(Donnees_Planif &donnees, Mode_Capa mode)
-        : m_donnees(donnees), m_cal(donnees.calendrier), m_mode(mode), m_planif(Planification_Reservee(donnees))
+    Marche_Arriere(Donnees_Planif &donnees, Mode_Capa mode, ui::ProgressReport *suivi)
+        : m_donnees(donnees), m_cal(donnees.calendrier), m_mode(mode), m_suivi(suivi),
+          m_planif(Planification_Reservee(donnees))
     {
     }
 
     Planification execute()
     {
-        for (const Ligne_Plan &ligne : m_donnees.lignes)
+        qint64 placees = 0;
+        for (const Ligne_Plan &ligne : m_donnees.lignes) {
             if (!placeLigne(ligne))
                 break;
+            if (m_suivi)
+                m_suivi->advance(++placees);
+        }
         return std::move(m_planif);
     }
 
@@ -189,6 +194,7 @@ private:
     Donnees_Planif &m_donnees;
     const Index_Calendrier &m_cal;
     const Mode_Capa m_mode;
+    ui::ProgressReport *const m_suivi;
     Planification m_planif;
 
     // Across lines.
@@ -205,9 +211,9 @@ private:
 
 } // namespace
 
-Planification Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode)
+Planification Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode, ui::ProgressReport *suivi)
 {
-    return Marche_Arriere(donnees, mode).execute();
+    return Marche_Arriere(donnees, mode, suivi).execute();
 }
 
 bool Calcul_Tard(const db::Database &plan, const QString &capa)

@@ -19,16 +19,21 @@ struct Calendrier_Epuise_Tot {};
 
 class Parcours_Au_Plus_Tot {
 public:
-    Parcours_Au_Plus_Tot(Donnees_Planif &d, Mode_Capa mode, const QDate &aujourdhui)
-        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui), m_resultat(Planification_Reservee(d))
+    Parcours_Au_Plus_Tot(Donnees_Planif &d, Mode_Capa mode, const QDate &aujourdhui, ui::ProgressReport *suivi)
+        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui), m_suivi(suivi),
+          m_resultat(Planification_Reservee(d))
     {
     }
 
     Planification parcourt()
     {
         try {
-            for (const Ligne_Plan &ligne : m_d.lignes)
+            qint64 placees = 0;
+            for (const Ligne_Plan &ligne : m_d.lignes) {
                 placeLigne(ligne);
+                if (m_suivi)
+                    m_suivi->advance(++placees);
+            }
         } catch (const Calendrier_Epuise_Tot &) {
             m_resultat.arret = shell::TRAD(QStringLiteral("Calendrier incomplet"));
         }
@@ -146,6 +151,7 @@ private:
     const Index_Calendrier &m_cal;
     const Mode_Capa m_mode;
     const QDate m_aujourdhui;
+    ui::ProgressReport *const m_suivi;
     Planification m_resultat;
     int m_w = 0;                    // the previous line's level
     Fin_Au_Plus_Tot m_finNiveau;    // latest end of the current level
@@ -156,9 +162,10 @@ private:
 
 } // namespace
 
-Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui)
+Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui,
+                                    ui::ProgressReport *suivi)
 {
-    return Parcours_Au_Plus_Tot(donnees, mode, aujourdhui).parcourt();
+    return Parcours_Au_Plus_Tot(donnees, mode, aujourdhui, suivi).parcourt();
 }
 
 bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujourdhui)

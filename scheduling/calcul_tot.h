@@ -5,6 +5,7 @@
 // already carries a planned start keeps it as a fixed start.
 
 #include "platform/database.h"
+#include "platform/progressreport.h"
 #include "scheduling/donnees_planif.h"
 #include "scheduling/ecrit_planif.h"
 
@@ -13,8 +14,10 @@
 
 namespace scheduling {
 
-// The walk over inputs read once; the rows placed are added to donnees.charge.
-Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui);
+// The walk over inputs read once; the rows placed are added to donnees.charge. suivi, when
+// given, is told the count of lines placed as the walk goes.
+Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui,
+                                    ui::ProgressReport *suivi = nullptr);
 
 // Reads the inputs, walks, writes the result in one transaction and shows the messages
 // (capa: "F" finite, anything else infinite). Returns whether the run reached its end.

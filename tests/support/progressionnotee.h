@@ -1,8 +1,8 @@
 #pragma once
 // A progress report that notes what the work tells, in order: "line: text", each step's
 // total after it when there is one, and, when a probe is given, what it reads at that
-// moment ("2: 1 Commandes de sous traitance créées | 0"). Advances and pauses are noted
-// by count only.
+// moment ("2: 1 Commandes de sous traitance créées | 0"); a pause as "(pause)". Advances
+// are counted only.
 
 #include "platform/progressreport.h"
 
@@ -26,11 +26,10 @@ public:
         textes.append(note);
     }
     void advance(qint64) override { ++avances; }
-    void pause() override { ++pauses; }
+    void pause() override { textes.append(QStringLiteral("(pause)")); }
 
     QStringList textes;
     int avances = 0;
-    int pauses = 0;
 
 private:
     std::function<QString()> m_sonde;
