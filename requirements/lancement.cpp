@@ -342,7 +342,11 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
         const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
         const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
-        for (const Unite_Lancement &u : unites) {
+        for (qsizetype faites = 0; faites < unites.size(); ++faites) {
+            const Unite_Lancement &u = unites.at(faites);
+            // Between two units of work: the display may let the event loop run.
+            if (options.progression)
+                options.progression->advance(faites);
             if (options.avantUnite)
                 options.avantUnite();
             if (Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), r)) {

@@ -76,7 +76,8 @@ struct Options_Lancement {
     // check's line is the window's; the subcontract orders' and the purchase requests'
     // "en cours" and the preparation of the orders before the first line, the number of
     // each order inside its line's unit of work, then the counts of subcontract orders,
-    // of purchase requests and of orders as each is known. Null: nothing is told.
+    // of purchase requests and of orders as each is known; advanced with the count of lines
+    // done before each line's unit of work, outside any. Null: nothing is told.
     ui::ProgressReport *progression = nullptr;
     // Called before each line's unit of work, outside any, the lines already read: where
     // another station's work on the same plan may come in between.

@@ -63,7 +63,7 @@ void FPLAN::Lance_OF()
         return;
 
     const ui::BusyPointer attente;
-    // The frame's repaints let events through: no window closes under the launch.
+    // The frame lets events through between the lines: no window closes under the launch.
     const ui::WorkShield bouclier;
     Frm_CREOF->Debut();
     // The rows shown, whatever the launch takes.

@@ -3,6 +3,7 @@
 #include "forms/controles.h"
 #include "platform/progress.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -51,6 +52,12 @@ void Frm_CREOF::tell(int ligne, const QString &texte, qint64 total)
     QLineEdit *const l = lignes[qBound(1, ligne, 4) - 1];
     l->setText(texte);
     l->repaint();
+}
+
+void Frm_CREOF::advance(qint64 faites)
+{
+    Q_UNUSED(faites);
+    QCoreApplication::processEvents();
 }
 
 void Frm_CREOF::Fin()
