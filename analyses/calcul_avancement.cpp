@@ -28,7 +28,7 @@ struct Instant {
 
 Instant instant(const db::Value &jour, const db::Value &heure)
 {
-    return {jour.toDouble(), heure.toDateTime().time().msecsSinceStartOfDay()};
+    return {jour.toDouble(), heure.toTime().msecsSinceStartOfDay()};
 }
 
 double heures(const db::Value &jour1, const db::Value &heure1, const db::Value &jour2, const db::Value &heure2)

@@ -3,6 +3,9 @@
 // run. Every clocking is measured through its operator's own rows and every order's
 // clockings are found by their code, so five times the rows should cost about five
 // times the time, not more.
+// Then the larger run with TZ unset, where every local moment made costs a reading of the
+// zone file, against TZ=UTC: the stored moments are read without the zone, so the two
+// should cost about the same.
 #include "analyses/calcul_avancement.h"
 #include "bench/median.h"
 #include "platform/prompts.h"
@@ -14,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -112,6 +116,28 @@ int main(int argc, char **argv)
                 "(%lld rows of TMP_CAL; medians of %d)\n",
                 a, b, lignes, Repeats);
     std::printf("RATIO avancement_growth_5x %.2f target<=5.5\n", b / a);
+
+    const auto medianeSous = [&](const char *zone) {
+        if (zone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+        QList<double> t;
+        for (int k = 0; k < Repeats; ++k)
+            t << temps(g);
+        return bench::median(t);
+    };
+    const QByteArray zone = qgetenv("TZ");
+    const bool zoneDonnee = qEnvironmentVariableIsSet("TZ");
+    const double sansTZ = medianeSous(nullptr), utc = medianeSous("UTC");
+    if (zoneDonnee)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    std::printf("250 orders: TZ unset %.1f ms, TZ=UTC %.1f ms\n", sansTZ, utc);
+    std::printf("RATIO avancement_zone_lookup %.2f target<=1.3\n", sansTZ / utc);
     ui::setPrompts(nullptr);
     return 0;
 }

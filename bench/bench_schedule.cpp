@@ -4,15 +4,25 @@
 //  - five times the plan lines and routings against the base size, capacity spread so
 //    that no section is saturated: the run grows with the days walked and the rows
 //    written only, in finite as in infinite capacity;
-//  - a whole run on 5,000 lines (delays found, lines walked, their delays, load rows and
-//    dates written) against raw prepared statements writing the same delays, rows and
-//    dates in one transaction;
+//  - a run on 5,000 lines: the load rows of its walk written as the program writes them
+//    (each row as the walk hands it) against raw prepared statements binding every value
+//    of every row, in processor time; and the whole run (delays found, lines walked,
+//    their delays, load rows and dates written) against raw statements writing the same
+//    delays, rows and dates, in one transaction;
 //  - finite capacity on one saturated section, where every line passes the full days of
 //    the lines before it with a row of 0 hours each: the time per row written stays the
 //    same at five times the lines.
+// On a demo family, for the growth with the demo's scale and the memory a run holds:
+//   bench_schedule demo N          the two steps below in a temporary folder
+//   bench_schedule famille DIR N   writes the demo family at scale N, its ready plan in it
+//   bench_schedule avant DIR       one forward finite run on it, as the planner confirms it:
+//                                  time, rows, peak memory of the process; then the load
+//                                  writing against raw statements, as above
 #include "bench/median.h"
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
+#include "demo/demodata.h"
+#include "demo/familybuilder.h"
 #include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
 #include "requirements/simulation.h"
@@ -21,8 +31,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -91,10 +104,82 @@ bench::Taille_Plan fois(bench::Taille_Plan t, int n)
     return t;
 }
 
-// The same rows and dates through the engine's own interface, prepared once, in one
-// transaction.
-double ecritureBrute(const QString &path, const scheduling::Planification &p,
-                     const QList<std::pair<qint64, double>> &delais)
+// The rows of one walk, kept to be written again by the program and by raw statements.
+class Rangs_Enregistres : public scheduling::Sortie_Charge {
+public:
+    struct Rang {
+        const scheduling::Ligne_Plan *ligne;
+        QString codSec;
+        QDate jour;
+        double duree, deb, fin;
+    };
+    void ligne(const scheduling::Ligne_Plan &ligne) override { m_ligne = &ligne; }
+    void ajoute(const QString &codSec, const QDate &jour, double duree, double deb, double fin) override
+    {
+        rangs.append({m_ligne, codSec, jour, duree, deb, fin});
+    }
+    // Hands them again, line by line, as the walk did.
+    void rejoue(scheduling::Sortie_Charge &sortie) const
+    {
+        const scheduling::Ligne_Plan *courante = nullptr;
+        for (const Rang &r : rangs) {
+            if (r.ligne != courante)
+                sortie.ligne(*(courante = r.ligne));
+            sortie.ajoute(r.codSec, r.jour, r.duree, r.deb, r.fin);
+        }
+    }
+    QList<Rang> rangs;
+
+private:
+    const scheduling::Ligne_Plan *m_ligne = nullptr;
+};
+
+// A walk whose rows go nowhere: what the walk costs alone.
+struct Sans_Ecriture : scheduling::Sortie_Charge {
+    void ligne(const scheduling::Ligne_Plan &) override {}
+    void ajoute(const QString &, const QDate &, double, double, double) override {}
+};
+
+// A forward walk of the plan as it stands (its delays as the last run left them, no
+// start fixed), its rows handed to `sortie`.
+scheduling::Planification marcheAvant(const db::Database &plan, const QDate &aujourdhui,
+                                      scheduling::Sortie_Charge &sortie, scheduling::Donnees_Planif &d)
+{
+    scheduling::Efface_planif(plan);
+    d = scheduling::Lit_Donnees_Planif(plan, scheduling::Sens_Planif::Avant, scheduling::Mode_Capa::Finie);
+    scheduling::Planification p;
+    scheduling::Echelonne_Au_Plus_Tot(d, scheduling::Mode_Capa::Finie, aujourdhui, sortie, p);
+    return p;
+}
+
+// The process's processor time, user and system, in milliseconds.
+double processeurMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Wall and processor time of one call, in milliseconds.
+struct Duree {
+    double ms = 0;
+    double cpu = 0;
+};
+template <typename Travail>
+Duree chrono(Travail travail)
+{
+    QElapsedTimer t;
+    t.start();
+    const double cpu = processeurMs();
+    travail();
+    return {t.nsecsElapsed() / 1e6, processeurMs() - cpu};
+}
+
+// The same rows and dates (and delays, when given) through the engine's own interface,
+// prepared once, every value bound at every row, in one transaction; from an empty load,
+// as the program's writing starts (Efface_planif, untimed).
+Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const scheduling::Planification &p,
+                    const QList<std::pair<qint64, double>> &delais = {})
 {
     bench::RawConnection raw(path);
     sqlite3_stmt *vide = raw.prepare("DELETE FROM TPLA_DETAIL");
@@ -109,37 +194,146 @@ double ecritureBrute(const QString &path, const scheduling::Planification &p,
         const QByteArray u = v.toUtf8();
         sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     };
+    raw.run(vide, "delete");
+    return chrono([&] {
+        raw.run(raw.begin, "begin");
+        if (!delais.isEmpty()) {
+            raw.run(zero, "zero");
+            for (const auto &[compteur, jours] : delais) {
+                sqlite3_bind_double(delai, 1, jours);
+                sqlite3_bind_int64(delai, 2, compteur);
+                raw.run(delai, "delay");
+            }
+        }
+        raw.run(vide, "delete");
+        for (const Rangs_Enregistres::Rang &l : r.rangs) {
+            sqlite3_bind_int64(ins, 1, l.ligne->compteur);
+            texte(ins, 2, l.ligne->codArt);
+            texte(ins, 3, l.ligne->numaff);
+            texte(ins, 4, l.ligne->varNom);
+            texte(ins, 5, l.ligne->varGam);
+            texte(ins, 6, l.codSec);
+            texte(ins, 7, l.jour.toString(Qt::ISODate));
+            sqlite3_bind_double(ins, 8, l.duree);
+            sqlite3_bind_double(ins, 9, l.deb);
+            sqlite3_bind_double(ins, 10, l.fin);
+            raw.run(ins, "insert");
+        }
+        for (const scheduling::Dates_Prevues &d : p.dates) {
+            texte(maj, 1, d.debPrev.toString(Qt::ISODate));
+            texte(maj, 2, d.finPrev.toString(Qt::ISODate));
+            sqlite3_bind_int64(maj, 3, d.compteur);
+            raw.run(maj, "update");
+        }
+        raw.run(raw.commit, "commit");
+    });
+}
+
+// The same rows and dates as the program writes them: the load emptied, each row written
+// as the walk hands it, then the dates, in one transaction.
+Duree ecritureProgramme(const db::Database &plan, const Rangs_Enregistres &r, const scheduling::Planification &p)
+{
+    scheduling::Efface_planif(plan);
+    return chrono([&] {
+        scheduling::Planification ecrite;
+        scheduling::Ecrit_Planification(
+            plan,
+            [&](scheduling::Sortie_Charge &sortie, scheduling::Planification &q) {
+                r.rejoue(sortie);
+                q.dates = p.dates;
+            },
+            ecrite);
+    });
+}
+
+// Writing the rows of one walk, Repeats times each way taken in turn: the program's
+// processor time against raw statements', medians.
+std::pair<Duree, Duree> ecritures(const QString &path, const db::Database &plan, const Rangs_Enregistres &r,
+                                  const scheduling::Planification &p)
+{
+    QList<double> ms, cpu, brutMs, brutCpu;
+    for (int k = 0; k < Repeats; ++k) {
+        const Duree e = ecritureProgramme(plan, r, p);
+        ms << e.ms;
+        cpu << e.cpu;
+        const Duree b = ecritureBrute(path, r, p);
+        brutMs << b.ms;
+        brutCpu << b.cpu;
+    }
+    return {{bench::median(ms), bench::median(cpu)}, {bench::median(brutMs), bench::median(brutCpu)}};
+}
+
+
+// The process's peak resident memory so far, in MB.
+double creteMo()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &ligne : status.readAll().split('\n'))
+        if (ligne.startsWith("VmHWM:"))
+            return ligne.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// The demo family at that scale with its ready plan. The generator schedules that plan
+// backward; where its sections and calendar cannot hold it, the plan lines are already
+// written, and the sections get the scale's capacity: the load of a section's day stays
+// that of the scale 1, and a run grows with the plan instead of stopping at the end of
+// the calendar.
+int creeDemo(const QString &dossier, int echelle)
+{
+    const demo::Family f = demo::createFamily(dossier);
+    try {
+        demo::remplirFamille(f, echelle, demo::Sites::Un, demo::EntreeProduits::AuPMP, demo::Plan::Pret);
+    } catch (const db::Error &e) {
+        const db::Database plan = db::Database::open(f.planPath);
+        if (scheduling::Compte_Lignes(plan) == 0) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+            return 1;
+        }
+        plan.execute(QStringLiteral("UPDATE TSEC SET TSEC_capa = TSEC_capa * ?"), {echelle});
+        std::printf("# ready plan left unscheduled (%s), capacities times %d\n", qPrintable(e.description()), echelle);
+    }
+    return 0;
+}
+
+// One forward finite run on a demo family, as the planner confirms it on the day its
+// calendar starts, so that the whole calendar lies ahead.
+int echelonneDemo(const QString &dossier)
+{
+    const QString donnees = dossier + QStringLiteral("/DONNEES/");
+    Bases b;
+    b.plan = db::Database::open(donnees + QStringLiteral("VESTRAMO.MDB"));
+    b.stock = b.plan.attachedFile(donnees + QStringLiteral("BRUNELDA.MDB"), QStringLiteral("stock"));
+    b.achat = b.plan.attachedFile(donnees + QStringLiteral("SYLDANTE.MDB"), QStringLiteral("achat"),
+                                  db::Naming::Qualified, db::Durability::Durable);
+    scheduling::Efface_planif(b.plan);
+    const double avant = creteMo();
     QElapsedTimer t;
     t.start();
-    raw.run(raw.begin, "begin");
-    raw.run(zero, "zero");
-    for (const auto &[compteur, jours] : delais) {
-        sqlite3_bind_double(delai, 1, jours);
-        sqlite3_bind_int64(delai, 2, compteur);
-        raw.run(delai, "delay");
-    }
-    raw.run(vide, "delete");
-    for (const scheduling::Ligne_Detail &l : p.details) {
-        sqlite3_bind_int64(ins, 1, l.numLig);
-        texte(ins, 2, l.codArt);
-        texte(ins, 3, l.numAff);
-        texte(ins, 4, l.varNom);
-        texte(ins, 5, l.varGam);
-        texte(ins, 6, l.codSec);
-        texte(ins, 7, l.date.toString(Qt::ISODate));
-        sqlite3_bind_double(ins, 8, l.duree);
-        sqlite3_bind_double(ins, 9, l.fracDeb);
-        sqlite3_bind_double(ins, 10, l.fracFin);
-        raw.run(ins, "insert");
-    }
-    for (const scheduling::Dates_Prevues &d : p.dates) {
-        texte(maj, 1, d.debPrev.toString(Qt::ISODate));
-        texte(maj, 2, d.finPrev.toString(Qt::ISODate));
-        sqlite3_bind_int64(maj, 3, d.compteur);
-        raw.run(maj, "update");
-    }
-    raw.run(raw.commit, "commit");
-    return t.nsecsElapsed() / 1e6;
+    const double cpu = processeurMs();
+    auto prompts = std::make_shared<ui::ScriptedPrompts>();
+    ui::setPrompts(prompts);
+    if (!simu(true, "F", demo::dateReference())(b))
+        return 1;
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("forward finite: %lld lines, %lld rows, %.0f ms (processor %.0f ms), peak %.0f MB (%.0f MB before)\n",
+                scheduling::Compte_Lignes(b.plan),
+                b.plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")).toLong(), ms, processeurMs() - cpu,
+                creteMo(), avant);
+    std::printf("MEMORY forward_finite_peak_mb %.0f\n", creteMo());
+    for (const QString &texte : prompts->texts())
+        std::printf("# %s\n", qPrintable(texte.simplified()));
+    // The same walk again, its rows kept, then written by the program and by raw statements.
+    Rangs_Enregistres r;
+    scheduling::Donnees_Planif d;
+    const scheduling::Planification p = marcheAvant(b.plan, demo::dateReference(), r, d);
+    const auto [programme, brut] = ecritures(b.plan.path(), b.plan, r, p);
+    std::printf("load write %lld rows: program %.0f ms (processor %.0f ms), raw %.0f ms (processor %.0f ms)\n",
+                qint64(r.rangs.size()), programme.ms, programme.cpu, brut.ms, brut.cpu);
+    std::printf("RATIO schedule_load_write_vs_raw %.2f target<=1.5\n", programme.cpu / brut.cpu);
+    return 0;
 }
 
 } // namespace
@@ -151,6 +345,19 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Every confirmation answered as the planner pressing Enter: OK.
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == u"famille")
+        return creeDemo(args.at(2), args.at(3).toInt());
+    if (args.size() == 3 && args.at(1) == u"avant")
+        return echelonneDemo(args.at(2));
+    if (args.size() == 3 && args.at(1) == u"demo") {
+        // The family written by another process: the peak memory is the run's alone.
+        QTemporaryDir dossier;
+        const QString famille = dossier.filePath(QStringLiteral("famille"));
+        if (QProcess::execute(app.applicationFilePath(), {QStringLiteral("famille"), famille, args.at(2)}) != 0)
+            return 1;
+        return echelonneDemo(famille);
+    }
     QTemporaryDir dir;
     const QDate aujourdhui = QDate::currentDate();
 
@@ -188,28 +395,22 @@ int main(int argc, char **argv)
         if (!run(bases))
             return 1;
         const QList<std::pair<qint64, double>> delais = delaisEcrits(bases.plan);
-        scheduling::Efface_planif(bases.plan);
-        scheduling::Donnees_Planif d =
-            scheduling::Lit_Donnees_Planif(bases.plan, scheduling::Sens_Planif::Avant, scheduling::Mode_Capa::Finie);
-        const scheduling::Planification p =
-            scheduling::Echelonne_Au_Plus_Tot(d, scheduling::Mode_Capa::Finie, aujourdhui);
-        QList<double> moteur, brut;
+        Rangs_Enregistres r;
+        scheduling::Donnees_Planif d;
+        const scheduling::Planification p = marcheAvant(bases.plan, aujourdhui, r, d);
+        const auto [programme, brut] = ecritures(path, bases.plan, r, p);
+        QList<double> entier, brutEntier;
         for (int k = 0; k < Repeats; ++k) {
-            moteur << uneFois(bases.plan, [&] {
-                scheduling::Ecrit_Planification(bases.plan, p);
-                return true;
-            });
-            scheduling::Efface_planif(bases.plan);
-            brut << ecritureBrute(path, p, delais);
-        }
-        const Mesure ecrit{bench::median(moteur), qint64(p.details.size())};
-        QList<double> entier;
-        for (int k = 0; k < Repeats; ++k)
             entier << uneFois(bases.plan, [&] { return run(bases); });
-        std::printf("write %lld rows, %lld lines, %lld delays: engine %.1f ms, raw %.1f ms, whole run %.1f ms\n",
-                    ecrit.lignes, qint64(p.dates.size()), qint64(delais.size()), ecrit.ms, bench::median(brut),
-                    bench::median(entier));
-        std::printf("RATIO schedule_write_vs_raw %.2f target<=2\n", bench::median(entier) / bench::median(brut));
+            brutEntier << ecritureBrute(path, r, p, delais).ms;
+        }
+        std::printf("write %lld rows, %lld lines: program %.1f ms (processor %.1f ms), raw %.1f ms (processor %.1f "
+                    "ms)\n",
+                    qint64(r.rangs.size()), qint64(p.dates.size()), programme.ms, programme.cpu, brut.ms, brut.cpu);
+        std::printf("RATIO schedule_load_write_vs_raw %.2f target<=1.5\n", programme.cpu / brut.cpu);
+        std::printf("whole run %.1f ms, raw writes with %lld delays %.1f ms\n", bench::median(entier),
+                    qint64(delais.size()), bench::median(brutEntier));
+        std::printf("RATIO schedule_write_vs_raw %.2f target<=2\n", bench::median(entier) / bench::median(brutEntier));
     }
 
     // One saturated section, finite capacity: rows of 0 hours on every full day passed.

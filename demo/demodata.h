@@ -41,7 +41,8 @@ struct DemoResume {
 
 // Writes the demo rows into the family's data bases, one transaction per data base, so a
 // failure leaves that data base as createFamily wrote it. scale (>= 1) multiplies the
-// articles, bills of materials, routings, jobs, orders and stock. Sites::Plusieurs adds two
+// articles, bills of materials, routings, jobs, orders and stock, and the sections'
+// capacities with them (the calendar keeps its length). Sites::Plusieurs adds two
 // active sites and a closed one, and spreads the stock over the active ones. Throws db::Error.
 DemoResume remplirFamille(const Family &family, int scale = 1, Sites sites = Sites::Un,
                           EntreeProduits entree = EntreeProduits::AuPMP, Plan plan = Plan::Vide);

@@ -2,41 +2,19 @@
 
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
+#include "demo/mise_en_place.h"
 #include "demo/modeles.h"
 #include "platform/dberror.h"
 #include "users/profils_demo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 
 namespace demo {
 
 namespace {
 
 const char usage[] = "Usage : vestramo-demo DOSSIER [--scale N] [--sites] [--prix-de-revient] [--plan]";
-
-// The files that mark a family root: writing over them would mix two families.
-QString familleExistante(const QString &dossier)
-{
-    for (const char *nom : {"DBPATH.MDB", "kalmorin.ini"}) {
-        const QString chemin = QDir(dossier).filePath(QString::fromLatin1(nom));
-        if (QFileInfo::exists(chemin))
-            return chemin;
-    }
-    return {};
-}
-
-// A family whose filling failed is taken away again, so that no half-filled family is left
-// for the program to start in.
-void effacerFamille(const Family &famille)
-{
-    for (const QString &chemin : {famille.planPath, famille.stockPath, famille.communePath, famille.achatPath,
-                                  famille.tradPath, famille.relnotesPath, famille.dbpathPath, famille.iniPath})
-        if (!chemin.isEmpty())
-            QFile::remove(chemin);
-}
 
 } // namespace
 
@@ -74,26 +52,26 @@ int executerDemo(const QStringList &arguments, QTextStream &sortie, QTextStream 
         return 2;
     }
     dossier = QDir(dossier).absolutePath();
-    if (const QString marque = familleExistante(dossier); !marque.isEmpty()) {
+    if (const QString marque = Marque_Famille(dossier); !marque.isEmpty()) {
         erreurs << "vestramo-demo : le dossier " << dossier << " contient déjà une famille (" << marque
                 << "). Choisissez un dossier vide ou nouveau.\n";
         return 1;
     }
     QElapsedTimer chrono;
     chrono.start();
-    Family famille;
     try {
-        famille = createFamily(dossier);
+        MiseEnPlace miseEnPlace(dossier);
+        const Family famille = createFamily(miseEnPlace.dossier());
         const DemoResume resume = remplirFamille(famille, echelle, sites, entree, plan);
         users::Ecrire_Profils_Demo(db::Database::open(famille.planPath));
         Ecrire_Modeles(famille.programDir);
+        miseEnPlace.placer();
         sortie << "Famille de démonstration écrite dans " << dossier << " (échelle " << echelle << ") en "
                << QString::number(chrono.elapsed() / 1000.0, 'f', 1) << " s : " << resume.texte() << '\n';
         return 0;
     } catch (const db::Error &e) {
-        effacerFamille(famille);
         erreurs << "vestramo-demo : la famille n'a pu être écrite dans " << dossier << " : Err. " << e.number()
-                << " " << e.description() << '\n';
+                << " " << e.description() << "\nLe dossier est resté tel qu'il était.\n";
         return 1;
     }
 }

@@ -114,7 +114,7 @@ void ecrirePlan(Ecrivain &plan, const Modele &m)
                     "TPLA_IDPROD", "TPLA_Sec_Destin"},
                    {l.article, "00", "00", l.numaff, l.affNumLig, l.qte, l.qteEco, 0.0, l.livraison, l.niveau,
                     l.priorite, l.niveau == 0 ? "I" : "C", l.idProd,
-                    l.secDestin ? db::Value(*l.secDestin) : db::Value()});
+                    db::textOrNull(l.secDestin)});
 }
 
 } // namespace demo::donnees

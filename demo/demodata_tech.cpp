@@ -124,11 +124,13 @@ QList<QDate> joursFeries(int annee)
 
 void ecrireTech(Ecrivain &plan, const Modele &m)
 {
+    // A shop N times the size has N times the hours a day: the ready plan, scheduled
+    // backward in finite capacity, then fits the same calendar at any scale.
     for (const Section &s : sections())
         plan.ligne(QStringLiteral("TSEC"),
                    {"TSEC_CodSec", "TSEC_LibSec", "TSEC_CoutHRevient", "TSEC_CoutHVente", "TSEC_capa",
                     "TSEC_pcmax", "TSEC_Note"},
-                   {s.code, s.libelle, s.coutRevient, s.coutVente, s.capa, s.pcmax, s.note});
+                   {s.code, s.libelle, s.coutRevient, s.coutVente, s.capa * m.echelle, s.pcmax, s.note});
     for (const Operateur &o : operateurs)
         plan.ligne(QStringLiteral("TOPE"),
                    {"TOPE_CodOpe", "TOPE_NomOpe", "TOPE_Prenom", "TOPE_Tel", "TOPE_Notes", "TOPE_Actif",

@@ -110,13 +110,12 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
         avancement(int(coches.size()));
     for (const QString &texte : std::as_const(avis))
         ui::msg(texte);
-    // All closed: the usual words; else which were closed and why the others were not.
-    QString fin = b.ecartes.isEmpty() ? TRAD("Les Ofs sélectionnés ont été clôturés ...") : QString();
-    if (!b.closes.isEmpty() && !b.ecartes.isEmpty())
-        fin = TRAD("OF clôturés : ") + b.closes.join(QStringLiteral(", "));
+    // The usual words, then which orders were closed and why the others were not.
+    QString fin = QStringLiteral("Les Ofs sélectionnés ont été clôturés ...");
+    if (!b.closes.isEmpty())
+        fin += QStringLiteral("\r\n") + TRAD("OF clôturés : ") + b.closes.join(QStringLiteral(", "));
     for (const OF_Ecarte &x : std::as_const(b.ecartes))
-        fin += (fin.isEmpty() ? QString() : QStringLiteral("\r\n")) + TRAD("OF n° ") + x.numOF
-               + TRAD(" non clôturé : ") + x.raison;
+        fin += QStringLiteral("\r\n") + TRAD("OF n° ") + x.numOF + TRAD(" non clôturé : ") + x.raison;
     ui::msg(fin);
     return b;
 }

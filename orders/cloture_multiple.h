@@ -42,8 +42,9 @@ QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDat
                            Ecritures_Cloture &e);
 
 // The batch: nothing ticked gives "Aucun élément sélectionné ..."; otherwise "Clôturer les
-// OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message
-// names the orders closed and those left, with why. `avancement`, when given, is told the
+// OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message,
+// "Les Ofs sélectionnés ont été clôturés ...", goes on with the orders closed and those
+// left, with why. `avancement`, when given, is told the
 // rank of each order before it is closed, and the count once all are done, before the end
 // message.
 Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui,

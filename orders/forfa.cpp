@@ -242,6 +242,7 @@ void FORFA::Affiche_Boutons(short tab)
         FRM_Cloture_Mult->hide();
     if (!fiche) {
         Lbl_Instr->hide();
+        suppressionListe();
         DBG_Liste->setFocus();
     } else {
         Affiche_Indic_Instr();

@@ -213,6 +213,7 @@ private:
     void connecterListe();
     void connecterFiche();
     bool filtreListe(QObject *objet, QEvent *event);
+    void suppressionListe(); // Cmd_Delete for the list's current order, on the list tab
     bool filtreFiche(QObject *objet, QEvent *event);
     QWidget *construireMatieres(QWidget *parent);
     void connecterMatieres();
@@ -255,6 +256,7 @@ private:
     QWidget *construireVisuMO(QWidget *page);
     void connecterSuppression();
     void montreApresSuppression(int rang);
+    void montreRefus(const QString &numero);
 
     void changeOnglet(int index);
     void montreFiche(const FicheOF &fiche);

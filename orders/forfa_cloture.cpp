@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
+#include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
@@ -144,7 +145,16 @@ bool FORFA::filtreCloture(QObject *objet, QEvent *event)
         Annule_Cloture();
         return true;
     }
-    if (type && (Touche(event, Qt::Key_Return) || Touche(event, Qt::Key_Enter))) {
+    if (champ && shell::Est_Entree(event)) {
+        // Enter validates the field as Tab does: the date goes on to the quantity, the
+        // quantity on to the type, its proposal made on the way.
+        if (objet == CTX_DateCloture)
+            CTX_QteCloture->setFocus();
+        else
+            focusNextChild();
+        return true;
+    }
+    if (type && shell::Est_Entree(event)) {
         if (DBG_MATS->grid()->rowCount() > 0) {
             DBG_MATS->setFocus();
             DBG_MATS->setActiveCell(col_mat::Releve, 1);

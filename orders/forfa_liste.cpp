@@ -17,11 +17,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,6 +115,7 @@ void FORFA::connecterListe()
             Ouvre_Fiche(DBG_Liste->activeRow());
         }
     });
+    connect(DBG_Liste->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { suppressionListe(); });
 
     connect(Cmd_SaiInstr, &QPushButton::clicked, this, [this] {
         Frm_Instr->show();
@@ -171,6 +174,18 @@ void FORFA::Ouvre_Fiche(int row)
     SST_Onglet->setCurrentIndex(onglet::Fiche);
     DBG_Liste->setFocusPolicy(Qt::ClickFocus);
     CTX_OFA_NumOF->setFocus();
+}
+
+void FORFA::suppressionListe()
+{
+    // On the list tab the deletion serves the list's current order: the button follows
+    // that order's state as the display would set it, without the display's reads.
+    const int row = DBG_Liste->activeRow();
+    if (SST_Onglet->currentIndex() != onglet::Liste || row < 1 || listeVide())
+        return;
+    const Controles_OF c = Controles_Affiche_OF(true, db::Value(DBG_Liste->text(Colonne_Etat, row)), Niveau_Droits);
+    if (c.supprimerActif)
+        Cmd_Delete->setEnabled(*c.supprimerActif);
 }
 
 QString FORFA::numeroCourant() const

@@ -30,6 +30,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -174,17 +175,28 @@ QWidget *FORFA::construireFiche()
     place(4, 2, QStringLiteral("Poste destinataire"), CTX_OFA_SEC_DESTIN);
     place(5, 0, QStringLiteral("Début de fabrication prévue le"), CTX_OFA_DebPrev, Cmd_Cal_DebFab);
     place(5, 2, QStringLiteral("Fin de fabrication prévue le"), CTX_OFA_FinPrev, Cmd_Cal_FinFab);
-    place(6, 0, QStringLiteral("Quantité totale fabriquée"), CTX_OFA_QteReel);
-    place(6, 2, QStringLiteral("Dernière date de clôture"), CTX_OFA_Cloture);
-    champs->addWidget(CHK_OFA_Edite, 7, 1);
-    champs->addWidget(CHK_OFA_PREDSTK, 7, 3);
+    champs->addWidget(CHK_OFA_Edite, 6, 1);
+    champs->addWidget(CHK_OFA_PREDSTK, 6, 3);
+
+    // What the closings made of the order: the quantity produced, the last closing's day
+    // and the state in words.
+    auto *FRM_EtatOF = new QGroupBox(QStringLiteral("Etat de l'OF"), page);
+    FRM_EtatOF->setObjectName(QStringLiteral("FRM_EtatOF"));
+    auto *cadreEtat = new QHBoxLayout(FRM_EtatOF);
+    cadreEtat->addWidget(new QLabel(QStringLiteral("Quantité totale fabriquée"), FRM_EtatOF));
+    cadreEtat->addWidget(CTX_OFA_QteReel);
+    cadreEtat->addSpacing(12);
+    cadreEtat->addWidget(new QLabel(QStringLiteral("Dernière date de clôture"), FRM_EtatOF));
+    cadreEtat->addWidget(CTX_OFA_Cloture);
+    cadreEtat->addSpacing(12);
+    cadreEtat->addWidget(CTL_EtatCloture);
+    cadreEtat->addWidget(CTX_OFA_EtatCloture);
+    cadreEtat->addStretch(1);
 
     auto *etat = new QHBoxLayout;
-    etat->addWidget(CTL_EtatCloture);
-    etat->addStretch(1);
+    etat->addWidget(FRM_EtatOF, 1);
     etat->addWidget(CTL_Site);
     etat->addWidget(DBC_SITE);
-    etat->addWidget(CTX_OFA_EtatCloture);
 
 
     auto *layout = new QVBoxLayout(page);

@@ -49,6 +49,7 @@ void FORFA::Supprimer()
         return;
     }
     const int rang = DBG_Liste->activeRow();
+    const QString numero = numeroCourant();
     Suppression_OF r;
     try {
         // Shown first, so that its lines hold the issued quantities the stock's exits say.
@@ -62,7 +63,19 @@ void FORFA::Supprimer()
         ui::msg(texte);
     if (r.supprime)
         montreApresSuppression(rang);
+    else
+        montreRefus(numero);
     Affiche_Boutons(tab);
+}
+
+void FORFA::montreRefus(const QString &numero)
+{
+    // Another station may have closed or removed the order: the list shows it as it now is.
+    try {
+        repositionne(numero);
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("Cmd_Delete : ") + e.userMessage());
+    }
 }
 
 void FORFA::montreApresSuppression(int rang)

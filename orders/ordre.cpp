@@ -358,9 +358,14 @@ QString OF_Change_Depuis_Lecture(const QString &numOF)
 
 void Supprime_Ordre(const db::Database &plan, const QString &numOF)
 {
-    if (plan.execute(QStringLiteral("DELETE FROM TOFA WHERE TOFA_NumOF = ?"), {numOF}) == 0)
-        throw db::Error(db::err::RecordChanged,
-                        TRAD("L'OF n° ") + numOF + TRAD(" a été supprimé par un autre poste."));
+    if (plan.execute(QStringLiteral("DELETE FROM TOFA WHERE TOFA_NumOF = ? AND trim(ifnull(TOFA_EtatCloture, '')) = ''"),
+                     {numOF})
+        == 1)
+        return;
+    const bool existe = plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA WHERE TOFA_NumOF = ?"), {numOF}).toLong() > 0;
+    throw db::Error(db::err::RecordChanged,
+                    TRAD("L'OF n° ") + numOF
+                        + (existe ? TRAD(" a été clôturé par un autre poste.") : TRAD(" a été supprimé par un autre poste.")));
 }
 
 QStringList OF_Non_Clotures(const db::Database &plan)

@@ -145,8 +145,8 @@ void Ecrit_Cloture_Ordre(const db::Database &plan, const QString &numOF, const O
 // Why a closing is refused when the order no longer holds what it was read with.
 QString OF_Change_Depuis_Lecture(const QString &numOF);
 
-// Removes the order's row; its lines, lots and hours are the caller's. Throws db::Error,
-// also when another station removed it meanwhile.
+// Removes the order's row when it was never closed; its lines, lots and hours are the
+// caller's. Throws db::Error, also when another station removed or closed it meanwhile.
 void Supprime_Ordre(const db::Database &plan, const QString &numOF);
 
 // The orders not closed in full, highest number first: the candidates of the multiple

@@ -24,7 +24,7 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of,
                                 "TOFA_AFFNUMLIG, TOFA_IDPROD, TOFA_NIV, TOFA_Site) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {*numero, of.date, of.datDispoMat, of.codArt, of.imput, of.varnom, of.varGam, of.qte, of.debPrev,
-                  of.finPrev, of.secDestin ? db::Value(*of.secDestin) : db::Value(), of.affNumlig, of.idProd, of.niv,
+                  of.finPrev, db::textOrNull(of.secDestin), of.affNumlig, of.idProd, of.niv,
                   of.site});
     return *numero;
 }

@@ -111,6 +111,8 @@ Suppression_OF Supprime_OF(const Ordre_Affiche &o)
         const int demandes = Lignes_Avec_Demande(Lignes_Ordonnees(o.numOF), o.imputation);
         QStringList avis;
         db::Transaction unite(plan);
+        // The claim first: the order still there and still never closed, or nothing is done.
+        Supprime_Ordre(plan, o.numOF);
         // Read again inside the unit: what another station issued or reserved on the lines
         // meanwhile is undone as well, and nothing it undid is undone twice.
         for (const Ligne_Matiere &l : Lignes_Ordonnees(o.numOF)) {
@@ -125,7 +127,6 @@ Suppression_OF Supprime_OF(const Ordre_Affiche &o)
                 return r; // the unit rolls back
             }
         }
-        Supprime_Ordre(plan, o.numOF);
         Supprime_Lignes_Matiere(plan, o.numOF);
         Supprime_Lots_Finis(plan, o.numOF);
         techdata::Supprime_Heures(plan, o.numOF);

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlRecord>
 
@@ -687,6 +688,54 @@ QList<int> Database::executeRows(const QString &sql, const QList<Values> &rows) 
     return changed;
 }
 
+struct PreparedStatement::Impl {
+    QString path;
+    std::shared_ptr<const void> connection; // declared first: the statement ends before it
+    StatementCache::Lease statement;        // given back to the connection's cache at the end
+    sqlite::Binder binder;
+
+    Impl(const Database &base, const QString &sql)
+        : path(base.path()), connection(base.d), statement(base.statement(sql)), binder(statement.query())
+    {
+    }
+};
+
+PreparedStatement::PreparedStatement(const Database &base, const QString &sql)
+{
+    onFile(base.path(), [&] {
+        if (!base.inTransaction())
+            throw Error(err::General, QStringLiteral("Écriture hors de toute transaction : ") + sql);
+        d = std::make_unique<Impl>(base, sql);
+    });
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+void PreparedStatement::bind(int mark, qint64 number)
+{
+    onFile(d->path, [&] { d->binder.bind(mark, number); });
+}
+
+void PreparedStatement::bind(int mark, double number)
+{
+    onFile(d->path, [&] { d->binder.bind(mark, number); });
+}
+
+void PreparedStatement::bind(int mark, const QDate &day)
+{
+    onFile(d->path, [&] { d->binder.bind(mark, day); });
+}
+
+void PreparedStatement::bind(int mark, QStringView text)
+{
+    onFile(d->path, [&] { d->binder.bind(mark, text); });
+}
+
+int PreparedStatement::run()
+{
+    return onFile(d->path, [&] { return d->binder.run(); });
+}
+
 QStringList Database::tableNames() const
 {
     return tablesOfSchema(schema());
@@ -734,6 +783,23 @@ QHash<QString, QStringList> Database::indexNames() const
             result[table.toUpper()].append(name);
     }
     return result;
+}
+
+QStringList Database::readPlan(const QString &sql, const Values &params) const
+{
+    static const QRegularExpression step(
+        QStringLiteral("^(?:SCAN|SEARCH)(?: TABLE)? (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?"));
+    QStringList reads;
+    Query plan = query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    while (plan.next()) {
+        const QRegularExpressionMatch read = step.match(plan.value(3).toString());
+        if (!read.hasMatch())
+            continue; // a sort, a subquery's heading
+        const QString table = read.captured(1);
+        const QString index = sqlite::indexNameOf(table, read.captured(2));
+        reads.append(index.isEmpty() ? table : table + u'.' + index);
+    }
+    return reads;
 }
 
 QList<IndexDef> Database::indexes(const QString &table) const

@@ -181,6 +181,11 @@ public:
     // Only the names of the indexes of every table, read at once: table name in capitals ->
     // its indexes' names.
     QHash<QString, QStringList> indexNames() const;
+    // How the engine would read the statement's tables, one entry per table read: its
+    // name, followed by "." and the declared index's name when read through one (a scan
+    // or a read by row id gives the name alone). For the tests that hold a look-up to its
+    // index.
+    QStringList readPlan(const QString &sql, const Values &params = {}) const;
 
     void createTable(const TableDef &table) const; // fields and indexes
     void addField(const QString &table, const FieldDef &field) const;
@@ -246,6 +251,33 @@ private:
     std::shared_ptr<const Attachment> m_attachment; // set on a handle on an attached file
     friend class Transaction;
     friend class ReadTransaction;
+    friend class PreparedStatement;
+};
+
+// One statement prepared once and run row after row inside the caller's transaction, each
+// value bound in place of the one before: a long run of rows written as they are produced,
+// with no list of them held and no value object per field. A value stays bound for the
+// next runs until bound again; marks are numbered from 1, in the order of the "?" marks.
+// Every call throws Error naming the file (FieldTooSmall, DuplicateKey ...).
+class PreparedStatement {
+public:
+    // Also refused (Error) when no transaction is open on the handle's connection: the
+    // rows would then belong to no unit of work.
+    PreparedStatement(const Database &base, const QString &sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    void bind(int mark, qint64 number);
+    void bind(int mark, double number);
+    void bind(int mark, const QDate &day); // ISO text; Null when invalid
+    void bind(int mark, QStringView text);
+    // Runs the statement with the values bound; returns the rows it changed.
+    int run();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
 
 // Rolled back unless committed. Writing transactions begin at once, so that a writer

@@ -24,17 +24,55 @@ qint64 roundHalfEven(double x)
     return qint64(r);
 }
 
+// Moments are wall-clock readings with no zone, as the family's data bases store them.
+// They are held as a date and time in UTC, which no zone rule shifts: a local moment makes
+// the C library look the zone's rules up again for every value (it reads the zone file
+// each time when TZ is unset), and it is made only for a caller that asks for one.
+QDateTime wallClock(const QDate &day, const QTime &time)
+{
+    return day.isValid() && time.isValid() ? QDateTime(day, time, Qt::UTC) : QDateTime();
+}
+
+// The ASCII digits t[from, from + count) as a number; -1 when one is not a digit.
+int digits(QStringView t, qsizetype from, qsizetype count)
+{
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// A stored moment, read digit by digit: "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd
+// HH:mm:ss" and the same with ".zzz", a "T" standing for the blank before the seconds'
+// forms, blanks around; a date or time out of the calendar or the clock is invalid.
 QDateTime readIsoMoment(const QString &text)
 {
-    const QString t = text.trimmed();
-    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
-                               "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime m = QDateTime::fromString(t, QLatin1String(format));
-        if (m.isValid())
-            return m;
-    }
-    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    const QStringView t = QStringView(text).trimmed();
+    const qsizetype n = t.size();
+    if ((n != 10 && n != 16 && n != 19 && n != 23) || t[4] != u'-' || t[7] != u'-')
+        return {};
+    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
+    if (y < 0 || mo < 0 || d < 0)
+        return {};
+    const QDate day(y, mo, d);
+    if (n == 10)
+        return wallClock(day, QTime(0, 0));
+    const QChar between = t[10];
+    if ((between != u' ' && (between != u'T' || n == 16)) || t[13] != u':')
+        return {};
+    const int h = digits(t, 11, 2), mi = digits(t, 14, 2);
+    int s = 0, ms = 0;
+    if (n >= 19 && (t[16] != u':' || (s = digits(t, 17, 2)) < 0))
+        return {};
+    if (n == 23 && (t[19] != u'.' || (ms = digits(t, 20, 3)) < 0))
+        return {};
+    if (h < 0 || mi < 0)
+        return {};
+    return wallClock(day, QTime(h, mi, s, ms));
 }
 
 double dayCount(const QDateTime &m)
@@ -42,13 +80,15 @@ double dayCount(const QDateTime &m)
     return double(DayZero.daysTo(m.date())) + m.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+// A day count's whole part is the day, its fraction the time of day.
 QDateTime fromDayCount(double days)
 {
     if (!std::isfinite(days) || std::fabs(days) > 3e6)
         return {};
     const double whole = std::floor(days);
     const qint64 ms = std::llround((days - whole) * 86400000.0);
-    return QDateTime(DayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+    const QDate day = DayZero.addDays(qint64(whole) + ms / 86400000);
+    return wallClock(day, QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
 }
 
 bool readCNumber(const QString &text, double &out)
@@ -79,7 +119,7 @@ Value::Value(const QDateTime &moment)
 {
     if (moment.isValid()) {
         m_kind = Kind::DateTime;
-        m_data = moment;
+        m_data = wallClock(moment.date(), moment.time());
     }
 }
 
@@ -167,14 +207,23 @@ bool Value::toBool() const
 
 QDate Value::toDate() const
 {
-    // A day needs no time zone: going through a local date and time costs a reading of
-    // the zone rules for every value.
     if (m_kind == Kind::Date)
         return m_data.toDate();
-    return toDateTime().date();
+    return wallClockTime().date();
+}
+
+QTime Value::toTime() const
+{
+    return wallClockTime().time();
 }
 
 QDateTime Value::toDateTime() const
+{
+    const QDateTime w = wallClockTime();
+    return w.isValid() ? QDateTime(w.date(), w.time()) : QDateTime();
+}
+
+QDateTime Value::wallClockTime() const
 {
     switch (m_kind) {
     case Kind::Null:
@@ -183,7 +232,7 @@ QDateTime Value::toDateTime() const
     case Kind::Text:
         return readIsoMoment(m_data.toString());
     case Kind::Date:
-        return QDateTime(m_data.toDate(), QTime(0, 0));
+        return wallClock(m_data.toDate(), QTime(0, 0));
     case Kind::DateTime:
         return m_data.toDateTime();
     default:
@@ -259,10 +308,17 @@ bool Value::operator==(const Value &other) const
     if (numeric(m_kind) && numeric(other.m_kind))
         return toDouble() == other.toDouble();
     if (dated(m_kind) && dated(other.m_kind))
-        return toDateTime() == other.toDateTime();
+        return wallClockTime() == other.wallClockTime();
     if (m_kind != other.m_kind)
         return false;
     return m_kind == Kind::Boolean ? toBool() == other.toBool() : toString() == other.toString();
+}
+
+Value textOrNull(const std::optional<QString> &text)
+{
+    if (!text)
+        return {};
+    return text->isNull() ? Value(QStringLiteral("")) : Value(*text);
 }
 
 QVariantList toVariants(const Values &values)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace db {
 
 class Value {
@@ -32,7 +34,13 @@ public:
     qint64 toLong() const;      // rounded, as the data base rounds a double into a whole field
     bool toBool() const;
     QDate toDate() const;       // ISO text is read as a date
+    QTime toTime() const;       // the time of day; midnight for a day
+    // A moment of the local zone (invalid for a time its clock skips). A stored moment is a
+    // reading of the wall clock: toDate, toTime and toDouble give it without looking up the
+    // zone's rules, which this does.
     QDateTime toDateTime() const;
+    // The day and time as written, with no zone: a QDateTime in UTC that no rule shifts.
+    QDateTime wallClockTime() const;
 
     // For binding into a statement and reading back from one.
     QVariant toVariant() const;
@@ -42,10 +50,15 @@ public:
 
 private:
     Kind m_kind = Kind::Null;
-    QVariant m_data; // QString, qint64 (also currency in ten-thousandths), double, bool, QDate, QDateTime
+    QVariant m_data; // QString, qint64 (also currency in ten-thousandths), double, bool, QDate,
+                     // QDateTime (the wall clock's reading, in UTC)
 };
 
 using Values = QList<Value>;
+
+// A text that a field may lack: Null when absent, else text, an empty one included (the
+// driver would store a null QString as Null).
+Value textOrNull(const std::optional<QString> &text);
 
 // The values as the driver binds them.
 QVariantList toVariants(const Values &values);

@@ -78,6 +78,7 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
     const double scale = printer->resolution() / 96.0; // screen widths to page units
     QFont font = p.font();
     font.setPointSizeF(9);
+    font.setStyleStrategy(QFont::PreferNoShaping); // no ligatures: the PDF's text reads as typed
     p.setFont(font);
     const QFontMetrics fm = p.fontMetrics();
     // As on screen: a few pixels each side, so that a right-aligned number and the text

@@ -13,8 +13,8 @@ public:
 
     // What is being done now, on one line of the display (from 1), shown at once. The text
     // may hold "%1" for the count done and "%2" for total, the count the step will reach
-    // (0 when not known). It may be told inside a unit of work: a display paints it without
-    // letting the event loop run.
+    // (0 when not known). Told inside a unit of work only to a display that paints without
+    // letting the event loop run (the launch's frame; ui::Progress lets it run).
     virtual void tell(int line, const QString &text, qint64 total = 0) = 0;
     // How far the step told last has gone; cheap enough to call for every row. Only ever
     // called outside a unit of work: a display may let the event loop run to repaint.

@@ -47,6 +47,9 @@ Compiled::Compiled(const Template &report)
             co.font.setPointSizeF(o.font.size);
             co.font.setBold(o.font.bold);
             co.font.setItalic(o.font.italic);
+            // No ligatures: a saved PDF's text then reads, searches and copies as it was
+            // typed ("fi", not one "ﬁ" glyph), whichever face the machine substitutes.
+            co.font.setStyleStrategy(QFont::PreferNoShaping);
             if (o.kind == ObjectKind::Field)
                 co.formula = compile(QStringLiteral("Champ %1").arg(o.name), o.text);
             cs.grows = cs.grows || (o.canGrow && o.kind != ObjectKind::Line);

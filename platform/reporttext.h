@@ -3,6 +3,7 @@
 // shows the same captions, headings and many of the same values on every page, and
 // shaping a text costs about as much as writing it into a PDF file.
 
+#include <QFont>
 #include <QGlyphRun>
 #include <QSizeF>
 #include <QString>
@@ -21,10 +22,15 @@ class LaidText {
 public:
     // Laid out in the painter's font and direction, which the painter holds when it draws.
     LaidText(const QString &text, const QPainter &painter, const QSizeF &size, int flags);
+    // Laid out in that font (resolved for the painter's device), which it draws in.
+    LaidText(const QString &text, const QFont &font, const QPainter &painter, const QSizeF &size, int flags);
     void draw(QPainter &painter, const QPointF &topLeft) const;
     // From the top of the first line to the bottom of the last one drawn: of every line
     // when the size leaves room for them all.
     qreal height() const { return m_height; }
+    // Whether the box shows the whole text: no line wider than the box, none left out or
+    // cut by its bottom (but a single line, which a box lower than a line still shows).
+    bool fits() const { return m_fits; }
 
 private:
     struct Line {
@@ -32,18 +38,25 @@ private:
         qreal advance;
     };
     QString m_text;
+    QFont m_font;
     std::vector<Line> m_lines; // none: the painter draws the text itself
     QSizeF m_size;
     int m_flags;
     qreal m_width = 0; // of the widest line
     qreal m_height = 0;
+    bool m_fits = true;
 };
+
+// The text laid out in the painter's font when the box shows all of it; else in the
+// largest smaller size that does, down to three fifths of it; else, at that size, cut
+// short with an ellipsis where the box ends: a word is never lost without a mark.
+std::unique_ptr<LaidText> fitText(const QString &text, const QPainter &painter, const QSizeF &size, int flags);
 
 // The texts one object has shown, by text; forgotten all at once past a few dozen, so that
 // an object whose values never repeat costs no memory.
 class TextCache {
 public:
-    // The text laid out, by the painter when it is new.
+    // The text laid out to fit the box, by the painter when it is new.
     const LaidText &get(const QString &text, const QSizeF &size, int flags, const QPainter &painter)
     {
         const auto found = m_texts.find(text);
@@ -51,7 +64,7 @@ public:
             return *found->second;
         if (m_texts.size() >= 64)
             m_texts.clear();
-        return *m_texts.emplace(text, std::make_unique<LaidText>(text, painter, size, flags)).first->second;
+        return *m_texts.emplace(text, fitText(text, painter, size, flags)).first->second;
     }
 
 private:

@@ -789,98 +789,133 @@ void exec(QSqlQuery &query, const QVariantList &params)
 
 QList<int> runMany(QSqlQuery &prepared, const QList<Values> &rows)
 {
-    const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        throw Error(err::General, QStringLiteral("La base de données n'est pas ouverte."));
-    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
-    sqlite3 *connection = sqlite3_db_handle(statement);
-    const auto failure = [connection](int rc) {
-        return errorFrom(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(connection)), QSqlError::StatementError,
-                                   QString::number(rc)));
-    };
-    // The statement is the caller's, kept for its next use: left reset, its values let go
-    // (they point into buffers that end here), whatever happens.
-    const auto done = qScopeGuard([statement] {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-    });
-    // Values are bound as the Qt driver binds them for exec: dates as ISO text, flags as
-    // 1 or 0. The common kinds go straight to the engine, without a QVariant in between;
-    // texts stay in `textes` until the row is written, so the engine need not copy them.
-    QList<QByteArray> textes;
-    const auto bindText = [statement, &textes](int i, const QByteArray &utf8) {
-        textes[i - 1] = utf8;
-        return sqlite3_bind_text(statement, i, textes[i - 1].constData(), int(utf8.size()), SQLITE_STATIC);
-    };
-    const auto bind = [statement, &bindText, &textes](int i, const Value &value) {
-        switch (value.kind()) {
-        case Value::Kind::Null:
-            return sqlite3_bind_null(statement, i);
-        case Value::Kind::Text: {
-            // ASCII, the usual case, is copied into the column's buffer without a new one.
-            const QString text = value.toString();
-            QByteArray &t = textes[i - 1];
-            t.resize(text.size());
-            char *out = t.data();
-            const auto *in = text.utf16();
-            for (qsizetype k = 0; k < text.size(); ++k) {
-                if (in[k] >= 0x80)
-                    return bindText(i, text.toUtf8());
-                out[k] = char(in[k]);
-            }
-            return sqlite3_bind_text(statement, i, t.constData(), int(t.size()), SQLITE_STATIC);
-        }
-        case Value::Kind::Long:
-        case Value::Kind::Boolean:
-            return sqlite3_bind_int64(statement, i, value.toLong());
-        case Value::Kind::Double:
-            return sqlite3_bind_double(statement, i, value.toDouble());
-        case Value::Kind::Date: {
-            // Written here as ISO text: through QDate::toString and toDate() (which goes by
-            // the local time zone), dates would cost more than the insertion itself.
-            int y = 0, m = 0, d = 0;
-            value.toDate().getDate(&y, &m, &d);
-            const char iso[10] = {char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
-                                  char('0' + y % 10), '-', char('0' + m / 10), char('0' + m % 10), '-',
-                                  char('0' + d / 10), char('0' + d % 10)};
-            QByteArray &t = textes[i - 1];
-            t.resize(10);
-            std::memcpy(t.data(), iso, 10);
-            return sqlite3_bind_text(statement, i, t.constData(), 10, SQLITE_STATIC);
-        }
-        default:
-            break;
-        }
-        const QVariant v = value.toVariant();
-        switch (v.typeId()) {
-        case QMetaType::Double:
-            return sqlite3_bind_double(statement, i, v.toDouble());
-        case QMetaType::LongLong:
-            return sqlite3_bind_int64(statement, i, v.toLongLong());
-        case QMetaType::QDateTime:
-            return bindText(i, v.toDateTime().toString(Qt::ISODateWithMs).toUtf8());
-        default:
-            return bindText(i, v.toString().toUtf8());
-        }
-    };
+    Binder binder(prepared);
     QList<int> changed;
     changed.reserve(rows.size());
-    const int marks = sqlite3_bind_parameter_count(statement);
+    const int marks = binder.marks();
     for (const Values &row : rows) {
         if (row.size() != marks)
             throw parameterCount(marks, row.size());
-        int rc = SQLITE_OK;
-        textes.resize(row.size());
-        for (qsizetype i = 0; i < row.size() && rc == SQLITE_OK; ++i)
-            rc = bind(int(i + 1), row.at(i));
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE)
-            throw failure(rc);
-        changed.append(sqlite3_changes(connection));
-        sqlite3_reset(statement);
+        for (qsizetype i = 0; i < row.size(); ++i)
+            binder.bind(int(i + 1), row.at(i));
+        changed.append(binder.run());
     }
     return changed;
+}
+
+Binder::Binder(QSqlQuery &prepared) : m_statement(statementOf(prepared))
+{
+    if (!m_statement)
+        throw Error(err::General, QStringLiteral("La base de données n'est pas ouverte."));
+    m_texts.resize(sqlite3_bind_parameter_count(m_statement));
+}
+
+Binder::~Binder()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+int Binder::marks() const
+{
+    return int(m_texts.size());
+}
+
+void Binder::check(int rc) const
+{
+    if (rc != SQLITE_OK) {
+        sqlite3 *connection = sqlite3_db_handle(m_statement);
+        throw errorFrom(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(connection)), QSqlError::StatementError,
+                                  QString::number(rc)));
+    }
+}
+
+void Binder::bindNull(int mark)
+{
+    check(sqlite3_bind_null(m_statement, mark));
+}
+
+void Binder::bind(int mark, qint64 number)
+{
+    check(sqlite3_bind_int64(m_statement, mark, number));
+}
+
+void Binder::bind(int mark, double number)
+{
+    check(sqlite3_bind_double(m_statement, mark, number));
+}
+
+void Binder::bind(int mark, const QDate &day)
+{
+    if (!day.isValid())
+        return bindNull(mark);
+    // Written here as ISO text: through QDate::toString, dates would cost more than the
+    // insertion itself.
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
+    QByteArray &t = m_texts[mark - 1];
+    t.resize(10);
+    char *iso = t.data();
+    const char chiffres[10] = {char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                               char('0' + y % 10), '-', char('0' + m / 10), char('0' + m % 10), '-',
+                               char('0' + d / 10), char('0' + d % 10)};
+    std::memcpy(iso, chiffres, 10);
+    check(sqlite3_bind_text(m_statement, mark, t.constData(), 10, SQLITE_STATIC));
+}
+
+void Binder::bind(int mark, QStringView text)
+{
+    // ASCII, the usual case, is copied into the mark's buffer without a new one.
+    QByteArray &t = m_texts[mark - 1];
+    t.resize(text.size());
+    char *out = t.data();
+    const char16_t *in = text.utf16();
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (in[k] >= 0x80) {
+            t = text.toUtf8();
+            break;
+        }
+        out[k] = char(in[k]);
+    }
+    check(sqlite3_bind_text(m_statement, mark, t.constData(), int(t.size()), SQLITE_STATIC));
+}
+
+void Binder::bind(int mark, const Value &value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return bindNull(mark);
+    case Value::Kind::Text:
+        return bind(mark, QStringView(value.toString()));
+    case Value::Kind::Long:
+    case Value::Kind::Boolean:
+        return bind(mark, value.toLong());
+    case Value::Kind::Double:
+        return bind(mark, value.toDouble());
+    case Value::Kind::Date:
+        return bind(mark, value.toDate());
+    default:
+        break;
+    }
+    const QVariant v = value.toVariant();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return bind(mark, v.toDouble());
+    case QMetaType::LongLong:
+        return bind(mark, qint64(v.toLongLong()));
+    case QMetaType::QDateTime:
+        return bind(mark, QStringView(v.toDateTime().toString(Qt::ISODateWithMs)));
+    default:
+        return bind(mark, QStringView(v.toString()));
+    }
+}
+
+int Binder::run()
+{
+    const auto reset = qScopeGuard([this] { sqlite3_reset(m_statement); });
+    const int rc = sqlite3_step(m_statement);
+    check(rc == SQLITE_DONE ? SQLITE_OK : rc);
+    return sqlite3_changes(sqlite3_db_handle(m_statement));
 }
 
 QVariant toStored(const Value &value, FieldType type)
@@ -905,7 +940,7 @@ QVariant toStored(const Value &value, FieldType type)
     case FieldType::Date: {
         if (value.kind() == Value::Kind::Date || value.kind() == Value::Kind::DateTime)
             return value.toVariant();
-        const QDateTime moment = value.toDateTime();
+        const QDateTime moment = value.wallClockTime();
         if (!moment.isValid())
             throw Error(err::ConversionError, QStringLiteral("Erreur de conversion de type de données : ") + value.toString());
         return Value(moment).toVariant();
@@ -965,7 +1000,7 @@ Value fromStored(const QVariant &stored, FieldType type)
             if (day.isValid())
                 return Value(day);
         }
-        const QDateTime moment = Value(text).toDateTime();
+        const QDateTime moment = Value(text).wallClockTime();
         return moment.isValid() ? Value(moment) : Value(text);
     }
     }

@@ -29,6 +29,7 @@
 #include <QSqlQuery>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db::sqlite {
 
@@ -113,6 +114,33 @@ void exec(QSqlQuery &query, const QVariantList &params = {});
 // many as the statement's marks: else ParameterCount); returns the rows each changed.
 // Stops at the first failure, thrown as Error. The statement is left ready to run again.
 QList<int> runMany(QSqlQuery &prepared, const QList<Values> &rows);
+
+// The values of a statement made by prepare, bound one by one straight to the engine as
+// exec binds them (dates as ISO text, flags as 1 or 0), and its runs. A value stays bound
+// for the next runs until bound again; texts stay in the binder's own buffers, so that the
+// engine need not copy them. Marks are numbered from 1. Each call throws Error.
+class Binder {
+public:
+    explicit Binder(QSqlQuery &prepared);
+    ~Binder(); // the statement left reset, its values let go (they point into the buffers)
+    Binder(const Binder &) = delete;
+    Binder &operator=(const Binder &) = delete;
+
+    int marks() const;
+    void bindNull(int mark);
+    void bind(int mark, qint64 number);
+    void bind(int mark, double number);
+    void bind(int mark, const QDate &day); // Null when invalid
+    void bind(int mark, QStringView text);
+    void bind(int mark, const Value &value);
+    // Runs the statement once with the values bound; returns the rows it changed.
+    int run();
+
+private:
+    void check(int rc) const;
+    sqlite3_stmt *m_statement = nullptr;
+    QList<QByteArray> m_texts; // per mark
+};
 
 // Values as the data base holds them for a field of the given type, and back.
 QVariant toStored(const Value &value, FieldType type);

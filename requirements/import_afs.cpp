@@ -69,6 +69,24 @@ int insereLignesAffaire(const db::Database &plan, const db::Database &commune, c
     return inserees;
 }
 
+// The weekday rates for an extension of the calendar. One of them empty stops the import
+// with what to do about it, rather than the engine's word for an empty value.
+techdata::TauxJours tauxJours(const db::Database &plan)
+{
+    try {
+        return techdata::Lire_Taux_Jours(plan);
+    } catch (const rt::Error &e) {
+        if (e.number() != rt::err::InvalidUseOfNull)
+            throw;
+        throw Taux_Jours_Manquants(
+            e.number(),
+            shell::TRAD(QStringLiteral("Le calendrier doit être complété, mais les taux d'activité des jours de la "
+                                       "semaine ne sont pas tous renseignés : saisissez-les dans la gestion du "
+                                       "calendrier, puis recommencez l'import."))
+                + u' ' + shell::TRAD(QStringLiteral("Rien n'a été importé.")));
+    }
+}
+
 } // namespace
 
 bool Sous_Type_Planifie(const QString &sousType)
@@ -154,10 +172,17 @@ bool Controle_TPLA(const db::Database &plan, const db::Database &commune, QList<
 QList<Ligne_Ignoree> Controle_TCAL(const db::Database &plan, const QDate &aujourdhui)
 {
     db::Transaction controle(plan);
-    const techdata::TauxJours taux = techdata::Lire_Taux_Jours(plan);
     const QDate debutSiVide = techdata::Debut_Extension(plan, aujourdhui);
+    // The weekday rates serve only to make or extend the calendar: a calendar that already
+    // covers the plan does without them, empty or not.
+    std::optional<techdata::TauxJours> taux;
+    const auto etend = [&](const std::optional<QDate> &fin) {
+        if (!taux)
+            taux = tauxJours(plan);
+        techdata::Etend_Calendrier(plan, fin, *taux, debutSiVide);
+    };
     if (!techdata::Dernier_Jour(plan).isValid())
-        techdata::Etend_Calendrier(plan, std::nullopt, taux, debutSiVide);
+        etend(std::nullopt);
     const QDate premier = techdata::Premier_Jour(plan);
     const QDate dernier = techdata::Dernier_Jour(plan);
     QList<Ligne_Ignoree> ignorees;
@@ -168,7 +193,7 @@ QList<Ligne_Ignoree> Controle_TCAL(const db::Database &plan, const QDate &aujour
             ignorees.append({l.numaff, l.datLivr});
             scheduling::Supprime_Ligne(plan, l.compteur);
         } else if (!dernier.isValid() || l.datLivr > dernier) {
-            techdata::Etend_Calendrier(plan, l.datLivr, taux, debutSiVide);
+            etend(l.datLivr);
         }
     }
     controle.commit();
@@ -234,6 +259,8 @@ Resultat_Import Import_AFS(const db::Database &plan, const db::Database &commune
         scheduling::Vide_Charge(plan);
         import.commit();
         r.ecrit = true;
+    } catch (const Taux_Jours_Manquants &e) {
+        r.messages.append({Genre::Critique, e.description()});
     } catch (const db::Error &e) {
         QString texte = etape + e.description();
         if (etape.startsWith(QLatin1String("FPLAN")))

@@ -5,6 +5,7 @@
 // failure the plan stays as it was.
 
 #include "platform/database.h"
+#include "platform/runerror.h"
 #include "scheduling/plan_lignes.h"
 
 #include <QDate>
@@ -61,10 +62,18 @@ struct Ligne_Ignoree {
 // The warning that lists them, with the calendar's first and last day.
 QString Rapport_Calendrier(const QDate &premier, const QDate &dernier, const QList<Ligne_Ignoree> &ignorees);
 
+// The calendar must be made or extended and a weekday rate is empty; the description says
+// what to do and is shown alone.
+class Taux_Jours_Manquants : public rt::Error {
+public:
+    using rt::Error::Error;
+};
+
 // Deletes the lines whose job has no header. False, with its message added, on a failure.
 bool Controle_TPLA(const db::Database &plan, const db::Database &commune, QList<Message_Import> &messages);
 // Deletes the lines due before the calendar and returns them; extends the calendar up to
-// the latest delivery date (it is made first when empty). Throws db::Error.
+// the latest delivery date (it is made first when empty). The weekday rates are read only
+// for an extension: Taux_Jours_Manquants when one is empty then. Throws db::Error.
 QList<Ligne_Ignoree> Controle_TCAL(const db::Database &plan, const QDate &aujourdhui);
 
 // The job-line import. The common data base may be missing (not open): nothing is done

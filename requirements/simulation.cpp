@@ -118,8 +118,6 @@ public:
         if (m_suivi)
             m_suivi->pause();
     }
-    ui::ProgressReport *report() const { return m_suivi; }
-
 private:
     ui::ProgressReport *m_suivi;
 };
@@ -168,20 +166,21 @@ Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<sche
 }
 
 // Writes the run's outcome in one transaction: the delays when they are kept, the schedule
-// made (without one the load is emptied and the lines keep their earlier dates: the launch
-// waits for a load) and the options chosen when they are saved. The lines must be as the
-// run read them (lues): a schedule of lines another station launched or changed since
-// would leave load for lines that are gone. Throws db::Error RecordChanged otherwise,
-// nothing written.
+// walked (each row written as it is placed; without a walk the load is emptied and the
+// lines keep their earlier dates: the launch waits for a load) and the options chosen when
+// they are saved. The lines must be as the run read them (lues), checked before anything
+// is written: a schedule of lines another station launched or changed since would leave
+// load for lines that are gone. Throws db::Error RecordChanged otherwise, nothing written.
 void Ecrit_Simulation(const db::Database &plan, const db::RowVersion &lues, const QHash<qint64, double> *delais,
-                      const scheduling::Planification *planif, const Choix_Simulation *options)
+                      const scheduling::Marche_Planif &marche, scheduling::Planification &planif,
+                      const Choix_Simulation *options)
 {
     db::Transaction ecriture(plan);
     lues.check(plan);
     if (delais)
         scheduling::Ecrit_Delais_Composants(plan, *delais);
-    if (planif)
-        scheduling::Ecrit_Planification(plan, *planif);
+    if (marche)
+        scheduling::Ecrit_Planification(plan, marche, planif);
     else
         scheduling::Vide_Charge(plan);
     if (options)
@@ -331,9 +330,10 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
             return Fin_Simulation::Arretee;
         }
         const Delais_Composants delais = Delais_Du_Plan(bases, lignes, aujourdhui, suivi);
+        scheduling::Planification planif;
         if (!delais.inconnu.isEmpty()) {
             suivi.phase(enregistrement);
-            Ecrit_Simulation(bases.plan, lues, &delais.delais, nullptr, nullptr);
+            Ecrit_Simulation(bases.plan, lues, &delais.delais, {}, planif, nullptr);
             suivi.pause();
             ui::msg(TRAD(QStringLiteral("Article ")) + delais.inconnu
                     + TRAD(QStringLiteral(" inconnu - Traitement non effectué")));
@@ -346,32 +346,35 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
             // The delays are the plan's whatever the answer: they stay for the next run
             // and for the planner to read, over an empty schedule.
             suivi.phase(enregistrement);
-            Ecrit_Simulation(bases.plan, lues, &delais.delais, nullptr, &choix);
+            Ecrit_Simulation(bases.plan, lues, &delais.delais, {}, planif, &choix);
             return Fin_Simulation::Annulee;
         }
 
-        suivi.phase(TRAD(QStringLiteral("Echelonnement : ligne %1 sur %2")), lignes.size());
+        // The walk writes each row as it places it, in the unit of work that saves the run:
+        // one phase, told before it begins.
+        suivi.phase(TRAD(QStringLiteral("Echelonnement en cours")));
         for (scheduling::Ligne_A_Planifier &l : lignes) {
             l.ligne.delaiComp = delais.delais.value(l.ligne.compteur, 0);
             l.champsNuls.removeAll(QStringLiteral("TPLA_DelaiComp"));
         }
         scheduling::Donnees_Planif donnees = scheduling::Donnees_Des_Lignes(bases.plan, std::move(lignes), sens, mode);
-        std::optional<scheduling::Planification> planif;
+        scheduling::Marche_Planif marche;
         if (donnees.erreur.isEmpty())
-            planif = avant ? scheduling::Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui, suivi.report())
-                           : scheduling::Echelonne_Au_Plus_Tard(donnees, mode, suivi.report());
-        suivi.phase(enregistrement);
-        Ecrit_Simulation(bases.plan, lues, &delais.delais, planif ? &*planif : nullptr, &choix);
+            marche = [&](scheduling::Sortie_Charge &charge, scheduling::Planification &p) {
+                avant ? scheduling::Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui, charge, p)
+                      : scheduling::Echelonne_Au_Plus_Tard(donnees, mode, charge, p);
+            };
+        Ecrit_Simulation(bases.plan, lues, &delais.delais, marche, planif, &choix);
         // Told once everything is written: nobody waits on the plan meanwhile.
         suivi.pause();
         const QString prefixe = avant ? QStringLiteral("Proc. Calcul_tot : ") : QStringLiteral("Proc. Calcul_tard : ");
-        if (!planif) {
+        if (!marche) {
             ui::msg(prefixe + donnees.erreur);
         } else {
-            for (const QString &avertissement : planif->avertissements)
+            for (const QString &avertissement : planif.avertissements)
                 ui::msg(avertissement);
-            if (!planif->arret.isEmpty())
-                ui::msg(planif->arret);
+            if (!planif.arret.isEmpty())
+                ui::msg(planif.arret);
         }
         return Fin_Simulation::Confirmee;
     } catch (const db::Error &e) {

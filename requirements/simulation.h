@@ -92,8 +92,9 @@ enum class Fin_Simulation {
 
 // The whole run, its messages and question through the prompts; today: the day the
 // delays count from and the forward scheduler starts on. suivi, when given, is told each
-// phase (the reading of the plan, the delays by component, the scheduling by line, the
-// writing) on its line 1, with its count as it goes, and paused before each box.
+// phase on its line 1 (the reading of the plan, the delays with their count of components,
+// the scheduling written as it goes, or the writing of the delays), always outside the
+// unit of work, and paused before each box.
 Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &choix,
                         const QDate &aujourdhui = QDate::currentDate(), ui::ProgressReport *suivi = nullptr);
 

@@ -24,22 +24,17 @@ constexpr int Premiere_Operation_Ignoree = 10000;
 
 class Marche_Arriere {
 public:
-    Marche_Arriere(Donnees_Planif &donnees, Mode_Capa mode, ui::ProgressReport *suivi)
-        : m_donnees(donnees), m_cal(donnees.calendrier), m_mode(mode), m_suivi(suivi),
-          m_planif(Planification_Reservee(donnees))
+    Marche_Arriere(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge, Planification &planif)
+        : m_donnees(donnees), m_cal(donnees.calendrier), m_mode(mode), m_charge(charge), m_planif(planif)
     {
     }
 
-    Planification execute()
+    void execute()
     {
-        qint64 placees = 0;
-        for (const Ligne_Plan &ligne : m_donnees.lignes) {
+        m_planif.dates.reserve(m_donnees.lignes.size());
+        for (const Ligne_Plan &ligne : m_donnees.lignes)
             if (!placeLigne(ligne))
                 break;
-            if (m_suivi)
-                m_suivi->advance(++placees);
-        }
-        return std::move(m_planif);
     }
 
 private:
@@ -90,11 +85,12 @@ private:
         }
         m_niveauPrec = ligne.niv;
         m_jour = fin;
+        m_charge.ligne(ligne);
 
         if (ligne.qte != 0) {
             const QList<Operation_Planif> &gamme = m_donnees.gamme(ligne.codArt, ligne.varGam);
             for (auto op = gamme.crbegin(); op != gamme.crend(); ++op)
-                if (op->numOpe < Premiere_Operation_Ignoree && !operation(ligne, *op))
+                if (op->numOpe < Premiere_Operation_Ignoree && !operation(ligne.qte, *op))
                     return false;
         }
 
@@ -107,7 +103,7 @@ private:
         return true;
     }
 
-    bool operation(const Ligne_Plan &ligne, const Operation_Planif &op)
+    bool operation(double qte, const Operation_Planif &op)
     {
         const Section_Planif *section = m_donnees.section(op.codSec);
         if (!section)
@@ -116,15 +112,15 @@ private:
         if (section->capa == 0)
             Avertit_Capacite_Zero(m_planif.avertissements, section->codSec);
         if (op.estCycle())
-            return cycle(ligne, op, *section);
+            return cycle(qte, op, *section);
         if (section->capa == 0)
             return true;
-        return heures(ligne, op, *section);
+        return heures(qte, op, *section);
     }
 
     // The cycle takes the days before the day its weekday rule gives, latest first, and
     // the current day ends on the earliest of them.
-    bool cycle(const Ligne_Plan &ligne, const Operation_Planif &op, const Section_Planif &section)
+    bool cycle(double qte, const Operation_Planif &op, const Section_Planif &section)
     {
         const QDate remise = Regle_Jours(Sens_Planif::Arriere, m_jour, op.joursCycle);
         if (remise != m_jour) {
@@ -137,14 +133,14 @@ private:
             return true;
         if (!m_cal.valide(m_cal.premierDepuis(m_jour)))
             return incomplet();
-        const double duree = Duree_Jour_Cycle(op, ligne.qte);
+        const double duree = Duree_Jour_Cycle(op, qte);
         int rang = rangAvant(m_jour);
         for (int n = 0; n < jours; ++n, --rang) {
             if (!m_cal.valide(rang))
                 return incomplet();
             m_jour = m_cal.date(rang);
             if (!op.sousTraitee())
-                ecrit(ligne, section, duree, {0, 1});
+                ecrit(section, duree, {0, 1});
         }
         m_apresCycle = true;
         return true;
@@ -152,9 +148,9 @@ private:
 
     // The operation's hours fill the days from the current one towards the past, each day
     // from the end of what the line already uses of it.
-    bool heures(const Ligne_Plan &ligne, const Operation_Planif &op, const Section_Planif &section)
+    bool heures(double qte, const Operation_Planif &op, const Section_Planif &section)
     {
-        double reste = Heures_Operation(op, ligne.qte);
+        double reste = Heures_Operation(op, qte);
         while (reste > 0) {
             // After a cycle the hours go on the working day before its first day, so
             // that the day placed on and the rate used are those of one calendar row.
@@ -170,7 +166,7 @@ private:
             // What a day offers below the stored hours' last decimal is the remainder of
             // earlier rows' cut: it finishes the day but makes no row of 0 hours.
             if (const double duree = Coupe_Heures(p.place); p.disponible > 0 && duree > 0)
-                ecrit(ligne, section, duree, Fractions_Ligne(Sens_Planif::Arriere, m_part, p));
+                ecrit(section, duree, Fractions_Ligne(Sens_Planif::Arriere, m_part, p));
             reste = p.restant;
             m_part = p.partUtilisee;
             if (p.jourFini) {
@@ -183,10 +179,10 @@ private:
         return true;
     }
 
-    void ecrit(const Ligne_Plan &ligne, const Section_Planif &section, double duree, const Fractions &fractions)
+    // A row of the current line, on the current day.
+    void ecrit(const Section_Planif &section, double duree, const Fractions &fractions)
     {
-        m_planif.details.append({ligne.compteur, ligne.codArt, ligne.numaff, ligne.varNom, ligne.varGam,
-                                 section.codSec, m_jour, duree, fractions.deb, fractions.fin});
+        m_charge.ajoute(section.codSec, m_jour, duree, fractions.deb, fractions.fin);
         if (m_mode == Mode_Capa::Finie)
             m_donnees.charge.ajoute(section.codSec, m_jour, duree);
     }
@@ -194,8 +190,8 @@ private:
     Donnees_Planif &m_donnees;
     const Index_Calendrier &m_cal;
     const Mode_Capa m_mode;
-    ui::ProgressReport *const m_suivi;
-    Planification m_planif;
+    Sortie_Charge &m_charge;
+    Planification &m_planif;
 
     // Across lines.
     int m_niveauPrec = 999;
@@ -211,9 +207,9 @@ private:
 
 } // namespace
 
-Planification Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode, ui::ProgressReport *suivi)
+void Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge, Planification &resultat)
 {
-    return Marche_Arriere(donnees, mode, suivi).execute();
+    Marche_Arriere(donnees, mode, charge, resultat).execute();
 }
 
 bool Calcul_Tard(const db::Database &plan, const QString &capa)
@@ -221,7 +217,9 @@ bool Calcul_Tard(const db::Database &plan, const QString &capa)
     const QString prefixe = QStringLiteral("Proc. Calcul_tard : ");
     const Mode_Capa mode = Lit_Mode_Capa(capa);
     return Lance_Planification(plan, Sens_Planif::Arriere, mode, prefixe,
-                               [mode](Donnees_Planif &donnees) { return Echelonne_Au_Plus_Tard(donnees, mode); });
+                               [mode](Donnees_Planif &donnees, Sortie_Charge &charge, Planification &p) {
+                                   Echelonne_Au_Plus_Tard(donnees, mode, charge, p);
+                               });
 }
 
 } // namespace scheduling

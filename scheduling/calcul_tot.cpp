@@ -19,25 +19,21 @@ struct Calendrier_Epuise_Tot {};
 
 class Parcours_Au_Plus_Tot {
 public:
-    Parcours_Au_Plus_Tot(Donnees_Planif &d, Mode_Capa mode, const QDate &aujourdhui, ui::ProgressReport *suivi)
-        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui), m_suivi(suivi),
-          m_resultat(Planification_Reservee(d))
+    Parcours_Au_Plus_Tot(Donnees_Planif &d, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
+                         Planification &resultat)
+        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui), m_charge(charge), m_resultat(resultat)
     {
     }
 
-    Planification parcourt()
+    void parcourt()
     {
+        m_resultat.dates.reserve(m_d.lignes.size());
         try {
-            qint64 placees = 0;
-            for (const Ligne_Plan &ligne : m_d.lignes) {
+            for (const Ligne_Plan &ligne : m_d.lignes)
                 placeLigne(ligne);
-                if (m_suivi)
-                    m_suivi->advance(++placees);
-            }
         } catch (const Calendrier_Epuise_Tot &) {
             m_resultat.arret = shell::TRAD(QStringLiteral("Calendrier incomplet"));
         }
-        return std::move(m_resultat);
     }
 
 private:
@@ -71,6 +67,7 @@ private:
         debut = m_cal.date(pos);
         m_w = v;
         m_jour = debut;
+        m_charge.ligne(ligne);
 
         const QList<Operation_Planif> &ops = m_d.gamme(ligne.codArt, ligne.varGam);
         if (ligne.qte != 0)
@@ -94,7 +91,7 @@ private:
         } else if (sec.capa != 0) {
             double heures = Heures_Operation(op, ligne.qte);
             while (heures > 0)
-                heures = placeSurJour(ligne, sec, heures);
+                heures = placeSurJour(sec, heures);
         }
     }
 
@@ -112,7 +109,7 @@ private:
                     throw Calendrier_Epuise_Tot();
                 m_jour = m_cal.date(pos);
                 if (!op.sousTraitee())
-                    ecrit(ligne, sec, m_jour, duree, 0, 1);
+                    ecrit(sec, m_jour, duree, 0, 1);
             }
         }
         m_jour = Regle_Jours(Sens_Planif::Avant, m_jour, op.joursCycle);
@@ -120,7 +117,7 @@ private:
 
     // One pass: what the current day offers at its own rate; every pass writes its row,
     // 0 hours when the day offers nothing. Returns the hours left.
-    double placeSurJour(const Ligne_Plan &ligne, const Section_Planif &sec, double heures)
+    double placeSurJour(const Section_Planif &sec, double heures)
     {
         const QDate jour = m_jour;
         const double avant = m_part;
@@ -134,15 +131,14 @@ private:
         }
         m_part = p.partUtilisee;
         const Fractions f = Fractions_Ligne(Sens_Planif::Avant, avant, p);
-        ecrit(ligne, sec, jour, Coupe_Heures(p.place), f.deb, f.fin);
+        ecrit(sec, jour, Coupe_Heures(p.place), f.deb, f.fin);
         return p.restant;
     }
 
-    void ecrit(const Ligne_Plan &ligne, const Section_Planif &sec, const QDate &jour, double duree, double deb,
-               double fin)
+    // A row of the current line.
+    void ecrit(const Section_Planif &sec, const QDate &jour, double duree, double deb, double fin)
     {
-        m_resultat.details.append(
-            {ligne.compteur, ligne.codArt, ligne.numaff, ligne.varNom, ligne.varGam, sec.codSec, jour, duree, deb, fin});
+        m_charge.ajoute(sec.codSec, jour, duree, deb, fin);
         if (m_mode == Mode_Capa::Finie)
             m_d.charge.ajoute(sec.codSec, jour, duree);
     }
@@ -151,8 +147,8 @@ private:
     const Index_Calendrier &m_cal;
     const Mode_Capa m_mode;
     const QDate m_aujourdhui;
-    ui::ProgressReport *const m_suivi;
-    Planification m_resultat;
+    Sortie_Charge &m_charge;
+    Planification &m_resultat;
     int m_w = 0;                    // the previous line's level
     Fin_Au_Plus_Tot m_finNiveau;    // latest end of the current level
     Fin_Au_Plus_Tot m_finPrecedent; // latest end of the level below
@@ -162,10 +158,10 @@ private:
 
 } // namespace
 
-Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui,
-                                    ui::ProgressReport *suivi)
+void Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
+                           Planification &resultat)
 {
-    return Parcours_Au_Plus_Tot(donnees, mode, aujourdhui, suivi).parcourt();
+    Parcours_Au_Plus_Tot(donnees, mode, aujourdhui, charge, resultat).parcourt();
 }
 
 bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujourdhui)
@@ -173,8 +169,8 @@ bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujo
     const QString prefixe = QStringLiteral("Proc. Calcul_tot : ");
     const Mode_Capa mode = Lit_Mode_Capa(capa);
     return Lance_Planification(plan, Sens_Planif::Avant, mode, prefixe,
-                               [mode, aujourdhui](Donnees_Planif &donnees) {
-                                   return Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui);
+                               [mode, aujourdhui](Donnees_Planif &donnees, Sortie_Charge &charge, Planification &p) {
+                                   Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui, charge, p);
                                });
 }
 

@@ -5,7 +5,6 @@
 // already carries a planned start keeps it as a fixed start.
 
 #include "platform/database.h"
-#include "platform/progressreport.h"
 #include "scheduling/donnees_planif.h"
 #include "scheduling/ecrit_planif.h"
 
@@ -14,12 +13,12 @@
 
 namespace scheduling {
 
-// The walk over inputs read once; the rows placed are added to donnees.charge. suivi, when
-// given, is told the count of lines placed as the walk goes.
-Planification Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui,
-                                    ui::ProgressReport *suivi = nullptr);
+// The walk over inputs read once: each row goes to `charge` as it is placed (and, in
+// finite mode, onto donnees.charge), the dates and messages into `resultat`.
+void Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
+                           Planification &resultat);
 
-// Reads the inputs, walks, writes the result in one transaction and shows the messages
+// Reads the inputs, walks writing the result in one transaction and shows the messages
 // (capa: "F" finite, anything else infinite). Returns whether the run reached its end.
 bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujourdhui = QDate::currentDate());
 

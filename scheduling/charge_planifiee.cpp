@@ -14,18 +14,32 @@ bool Charge_Presente(const db::Database &plan)
     return plan.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TPLA_DETAIL)")).toBool();
 }
 
-void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes)
+Ecrivain_Charge::Ecrivain_Charge(const db::Database &plan)
+    : m_insertion(plan, QStringLiteral("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODART, TPLA_DETAIL_NUMAFF, "
+                               "TPLA_DETAIL_VARNOM, TPLA_DETAIL_VARGAM, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, "
+                               "TPLA_DETAIL_DUREE, TPLA_DETAIL_FRACDEB, TPLA_DETAIL_FRACFIN) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
 {
-    static const QStringList champs = {
-        QStringLiteral("TPLA_DETAIL_NUMLIG"), QStringLiteral("TPLA_DETAIL_CODART"),  QStringLiteral("TPLA_DETAIL_NUMAFF"),
-        QStringLiteral("TPLA_DETAIL_VARNOM"), QStringLiteral("TPLA_DETAIL_VARGAM"),  QStringLiteral("TPLA_DETAIL_CODSEC"),
-        QStringLiteral("TPLA_DETAIL_DATE"),   QStringLiteral("TPLA_DETAIL_DUREE"),   QStringLiteral("TPLA_DETAIL_FRACDEB"),
-        QStringLiteral("TPLA_DETAIL_FRACFIN")};
-    // Converted as they go in: a large plan's rows are never all held in bound values.
-    plan.insertRows(QStringLiteral("TPLA_DETAIL"), champs, lignes.size(), [&](qsizetype i) -> db::Values {
-        const Ligne_Detail &l = lignes.at(i);
-        return {l.numLig, l.codArt, l.numAff, l.varNom, l.varGam, l.codSec, l.date, l.duree, l.fracDeb, l.fracFin};
-    });
+}
+
+void Ecrivain_Charge::ligne(const Ligne_Plan &ligne)
+{
+    // Bound once for all the line's rows.
+    m_insertion.bind(1, ligne.compteur);
+    m_insertion.bind(2, ligne.codArt);
+    m_insertion.bind(3, ligne.numaff);
+    m_insertion.bind(4, ligne.varNom);
+    m_insertion.bind(5, ligne.varGam);
+}
+
+void Ecrivain_Charge::ajoute(const QString &codSec, const QDate &jour, double duree, double fracDeb, double fracFin)
+{
+    m_insertion.bind(6, codSec);
+    m_insertion.bind(7, jour);
+    m_insertion.bind(8, duree);
+    m_insertion.bind(9, fracDeb);
+    m_insertion.bind(10, fracFin);
+    m_insertion.run();
 }
 
 // --- Load analysis

@@ -4,7 +4,7 @@
 // the line by its counter. This file is the table's home.
 
 #include "platform/database.h"
-#include "scheduling/ecrit_planif.h"
+#include "scheduling/plan_lignes.h"
 
 #include <QHash>
 
@@ -16,9 +16,29 @@ void Vide_Charge(const db::Database &plan);
 // Whether any line has scheduled load. Throws db::Error.
 bool Charge_Presente(const db::Database &plan);
 
-// Adds rows of scheduled load through one prepared insert, in the caller's transaction.
-// Throws db::Error.
-void Ajoute_Charge(const db::Database &plan, const QList<Ligne_Detail> &lignes);
+// Where a scheduling walk hands the rows of load as it places them: each line, then the
+// placements of its operations, in the order placed.
+class Sortie_Charge {
+public:
+    virtual ~Sortie_Charge() = default;
+    // The rows that follow are this line's: its counter, article, job and both variants.
+    virtual void ligne(const Ligne_Plan &ligne) = 0;
+    // One placement on a day of the section: the hours, cut to four decimals, and the
+    // part of the day it covers.
+    virtual void ajoute(const QString &codSec, const QDate &jour, double duree, double fracDeb, double fracFin) = 0;
+};
+
+// Adds each row handed to the scheduled load at once, through one insert prepared for the
+// run, in the caller's transaction: a large plan's rows are never held. Throws db::Error.
+class Ecrivain_Charge : public Sortie_Charge {
+public:
+    explicit Ecrivain_Charge(const db::Database &plan);
+    void ligne(const Ligne_Plan &ligne) override;
+    void ajoute(const QString &codSec, const QDate &jour, double duree, double fracDeb, double fracFin) override;
+
+private:
+    db::PreparedStatement m_insertion;
+};
 
 // --- Load analysis
 

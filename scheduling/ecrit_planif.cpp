@@ -1,51 +1,41 @@
 #include "scheduling/ecrit_planif.h"
 
 #include "platform/prompts.h"
-#include "scheduling/charge_planifiee.h"
 
 namespace scheduling {
 
-Planification Planification_Reservee(const Donnees_Planif &donnees)
-{
-    qsizetype rangs = 0;
-    for (const Ligne_Plan &ligne : donnees.lignes)
-        if (ligne.qte != 0)
-            for (const Operation_Planif &op : donnees.gamme(ligne.codArt, ligne.varGam))
-                rangs += op.estCycle() ? qsizetype(op.dureeCycle) + 1 : 1;
-    Planification planif;
-    planif.details.reserve(rangs);
-    planif.dates.reserve(donnees.lignes.size());
-    return planif;
-}
-
-void Ecrit_Planification(const db::Database &plan, const Planification &planif)
+void Ecrit_Planification(const db::Database &plan, const Marche_Planif &marche, Planification &planif)
 {
     db::Transaction ecriture(plan);
     Vide_Charge(plan);
-    Ajoute_Charge(plan, planif.details);
+    {
+        Ecrivain_Charge charge(plan);
+        marche(charge, planif);
+    }
     Ecrit_Dates_Prevues(plan, planif.dates);
     ecriture.commit();
 }
 
-bool Termine_Planification(const db::Database &plan, const Planification &planif, const QString &prefixe)
+bool Termine_Planification(const db::Database &plan, const Marche_Planif &marche, const QString &prefixe)
 {
+    Planification planif;
+    QString echec;
+    try {
+        Ecrit_Planification(plan, marche, planif);
+    } catch (const db::Error &e) {
+        echec = prefixe + e.userMessage();
+    }
+    // Told once the transaction is over: nobody waits on the plan meanwhile.
     for (const QString &avertissement : planif.avertissements)
         ui::msg(avertissement);
-    try {
-        Ecrit_Planification(plan, planif);
-    } catch (const db::Error &e) {
-        ui::msg(prefixe + e.userMessage());
-        return false;
-    }
-    if (!planif.arret.isEmpty()) {
-        ui::msg(planif.arret);
-        return false;
-    }
-    return true;
+    const QString fin = echec.isEmpty() ? planif.arret : echec;
+    if (!fin.isEmpty())
+        ui::msg(fin);
+    return fin.isEmpty();
 }
 
 bool Lance_Planification(const db::Database &plan, Sens_Planif sens, Mode_Capa mode, const QString &prefixe,
-                         const std::function<Planification(Donnees_Planif &)> &marche)
+                         const std::function<void(Donnees_Planif &, Sortie_Charge &, Planification &)> &marche)
 {
     Donnees_Planif donnees;
     try {
@@ -58,7 +48,8 @@ bool Lance_Planification(const db::Database &plan, Sens_Planif sens, Mode_Capa m
         ui::msg(prefixe + donnees.erreur);
         return false;
     }
-    return Termine_Planification(plan, marche(donnees), prefixe);
+    return Termine_Planification(
+        plan, [&](Sortie_Charge &charge, Planification &planif) { marche(donnees, charge, planif); }, prefixe);
 }
 
 } // namespace scheduling

@@ -28,7 +28,7 @@ db::Values valeursEcrites(const Ligne_Plan &l)
             l.prior,
             l.orig,
             l.idProd,
-            l.secDestin ? db::Value(*l.secDestin) : db::Value()};
+            db::textOrNull(l.secDestin)};
 }
 
 Ligne_Plan ligneLue(const db::Query &q)

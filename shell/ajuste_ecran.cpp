@@ -409,7 +409,10 @@ void centrer(QWidget *fenetre, const QSize &taille)
     const int basMenu = menu && menu->isVisible() ? menu->frameGeometry().bottom() : libre.top() - 1;
     // The frame the window system adds, known once the window has been shown.
     const QSize bords = fenetre->frameGeometry().size() - fenetre->size();
-    const QRect cadre = Cadre_Centre_Ecran(taille + bords, libre, basMenu);
+    // Never narrower than its layout needs: a caption wider in this face than the design
+    // planned is not cut.
+    const QSize besoin = taille.expandedTo(fenetre->minimumSizeHint());
+    const QRect cadre = Cadre_Centre_Ecran(besoin + bords, libre, basMenu);
     fenetre->setFixedSize(cadre.size() - bords);
     fenetre->move(cadre.topLeft());
 }

@@ -81,8 +81,9 @@ void Place_Sous_Menu(QWidget *fenetre, double diviseur = 2);
 // at basMenu. Centred when it fits; otherwise shrunk to the room and moved within it,
 // so that the window never runs off the screen nor covers the bar.
 QRect Cadre_Centre_Ecran(const QSize &cadre, const QRect &ecran, int basMenu);
-// Gives a window of fixed size its design size (frame excluded) and that place on its
-// screen, under the program's menu bar; again once it is first shown, with its frame.
+// Gives a window of fixed size its design size (frame excluded), or the size its layout
+// needs when that is larger, and that place on its screen, under the program's menu bar;
+// again once it is first shown, with its frame.
 void Centre_Ecran(QWidget *fenetre, const QSize &taille);
 
 } // namespace shell

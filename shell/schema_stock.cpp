@@ -85,7 +85,8 @@ TableDef tartis()
             {primaryKey({"TARTIS_CODART", "TARTIS_LOT"})}};
 }
 
-// Stock by site, aisle, post and lot; read through queries, no index.
+// Stock by site, aisle, post and lot; read through queries by article, at every entry,
+// exit and return: the index added for them keeps those calls from growing with the stock.
 TableDef tartiLoc()
 {
     return {"TARTI_LOC",
@@ -98,7 +99,7 @@ TableDef tartiLoc()
                 dbl("TARTI_LOC_QTE"),
                 date("TARTI_LOC_DatDernInv"),
             },
-            {}};
+            {db::index("NTX_CODART", {"TARTI_LOC_Codart"})}};
 }
 
 // Bill-of-materials links.

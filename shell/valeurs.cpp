@@ -30,24 +30,24 @@ bool isDateKind(db::Value::Kind k)
     return k == db::Value::Kind::Date || k == db::Value::Kind::DateTime;
 }
 
-// A date, a date and time or a time of day written as text (ISO or the display forms).
+// A date, a date and time or a time of day written as text (ISO or the display forms),
+// as the wall clock reads it: only the day and the time are used, so no zone is looked up
+// but for the display form with a time.
 QDateTime readMoment(const QString &text)
 {
     const QString t = text.trimmed();
-    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "dd/MM/yyyy HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime m = QDateTime::fromString(t, QLatin1String(format));
-        if (m.isValid())
+    // The ISO forms, but for the milliseconds' one, which the data base's reading alone takes.
+    if (t.size() != 23)
+        if (const QDateTime m = db::Value(t).wallClockTime(); m.isValid())
             return m;
-    }
-    for (const char *format : {"yyyy-MM-dd", "dd/MM/yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(format));
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
+    if (const QDateTime m = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss")); m.isValid())
+        return m;
+    if (const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")); d.isValid())
+        return QDateTime(d, QTime(0, 0), Qt::UTC);
     for (const char *format : {"HH:mm:ss", "HH:mm"}) {
         const QTime tm = QTime::fromString(t, QLatin1String(format));
         if (tm.isValid())
-            return QDateTime(DayZero, tm);
+            return QDateTime(DayZero, tm, Qt::UTC);
     }
     return {};
 }
@@ -72,9 +72,8 @@ Moment momentOf(const db::Value &v)
     case K::Null:
         rt::invalidUseOfNull();
     case K::Date:
-        return momentOf(QDateTime(v.toDate(), QTime(0, 0)));
     case K::DateTime:
-        return momentOf(v.toDateTime());
+        return momentOf(v.wallClockTime()); // no local moment: its zone would be looked up
     case K::Text: {
         const QDateTime m = readMoment(v.toString());
         if (!m.isValid())

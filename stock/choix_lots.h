@@ -12,11 +12,13 @@
 
 namespace stock {
 
-// The exit whose quantity is to be spread: its article, quantity and site.
+// The exit whose quantity is to be spread: its article, quantity and site, and its first
+// reference (IMP1), which tells the user what the exit serves (an order's number).
 struct Sortie_A_Repartir {
     QString CodArt;
     double Qte = 0;
     QString Site;
+    QString IMP1;
 };
 
 // Given the listed lines (Lot_Qte holding each line's stock), leaves in Lot_Qte the

@@ -7,6 +7,7 @@
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/ouvre_stock.h"
+#include "stock/quantites.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -31,30 +32,35 @@ QLineEdit *champVerrouille(const QString &nom, QWidget *parent)
     return champ;
 }
 
-// A number as the system writes it, every decimal kept.
-QString texteNombre(double v)
+// A quantity at the stock's decimals, with the system's separator: a total summed from
+// several lines shows as 3,030, not with the binary tail of its sum.
+QString texteQuantite(double v)
 {
-    QString texte = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    QString texte = QString::number(Arrondi_Qte(v, Stock.Par_NbrDec), 'f', Stock.Par_NbrDec);
     if (shell::Virgule_Decimale())
         texte.replace(u'.', u',');
     return texte;
+}
+
+// The stock's caption of the movement reference n (1 or 2), or its plain name when it has none.
+QString libelleReference(int n)
+{
+    const QString &libelle = n == 1 ? Stock.Par_LabImp1 : Stock.Par_LabImp2;
+    return libelle.isEmpty() ? QStringLiteral("Référence %1").arg(n) : libelle;
 }
 
 QList<grid::Column> colonnes()
 {
     using namespace grid;
     const short dec = Stock.Par_NbrDec;
-    auto entete = [](const QString &libelle, const QString &parDefaut) {
-        return libelle.isEmpty() ? parDefaut : libelle;
-    };
     QList<Column> c{textColumn(QStringLiteral("Site"), {}, 0, 8),
                     textColumn(QStringLiteral("Allée"), {}, 0, 6),
                     textColumn(QStringLiteral("Poste"), {}, 0, 6),
                     integerColumn(QStringLiteral("Lot"), {}, 6),
                     numberColumn(QStringLiteral("Stock"), {}, dec, 10),
                     numberColumn(QStringLiteral("Qté à sortir"), {}, dec, 10),
-                    textColumn(entete(Stock.Par_LabImp1, QStringLiteral("Référence 1")), {}, 0, 12),
-                    textColumn(entete(Stock.Par_LabImp2, QStringLiteral("Référence 2")), {}, 0, 12),
+                    textColumn(libelleReference(1), {}, 0, 12),
+                    textColumn(libelleReference(2), {}, 0, 12),
                     dateColumn(QStringLiteral("Date"))};
     for (int col = 1; col <= c.size(); ++col)
         c[col - 1].locked = col != FCHXLOTS::Col_Qte;
@@ -91,7 +97,7 @@ FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *par
     Cmd_Annuler = new QPushButton(QStringLiteral("&Annuler"), this);
     Cmd_Annuler->setObjectName(QStringLiteral("Cmd_Annuler"));
     Cmd_Annuler->setProperty(shell::Propriete_Tag, QStringLiteral("Abandon"));
-    // Enter belongs to the grid, where it moves to the next cell.
+    // Enter belongs to the grid, where it moves down the quantity column.
     Cmd_Terminer->setAutoDefault(false);
     Cmd_Annuler->setAutoDefault(false);
     auto *barre = new QHBoxLayout;
@@ -122,6 +128,9 @@ FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *par
         if (*key == keys::Escape) {
             *key = 0;
             reject();
+        } else if (*key == keys::Enter) {
+            *key = 0;
+            ligneSuivante();
         }
     });
 
@@ -129,6 +138,11 @@ FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *par
     shell::Place_Sous_Menu(this);
     forms::Grille_Decimales(this);
     shell::Trad_Form(this);
+    // Several exits may come in a row (a closing of several orders): the caption says
+    // which one this is, by its reference.
+    if (!m_sortie.IMP1.isEmpty())
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + libelleReference(1) + u' '
+                       + m_sortie.IMP1);
 }
 
 FCHXLOTS::~FCHXLOTS() = default;
@@ -165,7 +179,7 @@ void FCHXLOTS::activation()
 {
     QApplication::restoreOverrideCursor();
     CTX_Codart->setText(m_sortie.CodArt);
-    CTX_QteOut->setText(texteNombre(m_sortie.Qte));
+    CTX_QteOut->setText(texteQuantite(m_sortie.Qte));
     CTX_Site->setText(m_sortie.Site);
 
     grid::GridView *g = DBG_ChoixLot;
@@ -193,6 +207,18 @@ void FCHXLOTS::activation()
     g->setActiveCell(Col_Qte, 1);
     g->setEditModePermanent(true);
     g->setFocus();
+}
+
+// Enter takes the typing down the quantity column, the only column typed in: from the last
+// listed line it stays, the quantity checked.
+void FCHXLOTS::ligneSuivante()
+{
+    grid::GridView *g = DBG_ChoixLot;
+    const int row = g->activeRow();
+    if (row >= 1 && row < m_saisie.lignes())
+        g->setActiveCell(Col_Qte, row + 1);
+    else
+        g->commitEditor();
 }
 
 QString FCHXLOTS::saisie(int row) const

@@ -1,10 +1,11 @@
 #pragma once
 // FCHXLOTS, "Choix des lots": the modal window in which the user spreads an exit over
 // the listed lines (lots, or places when the stock has sites or locations). The header
-// shows the article, the total to take out and the site; the grid DBG_ChoixLot one row
-// per line, with the quantity to take out typed in column 6. F10 anywhere confirms
-// (Cmd_Terminer), Esc in the grid cancels (Cmd_Annuler). It writes only the quantities
-// of the lot lists, never the data bases.
+// shows the article, the total to take out (at the stock's decimals) and the site; the
+// grid DBG_ChoixLot one row per line, with the quantity to take out typed in column 6,
+// Enter going down that column. F10 anywhere confirms (Cmd_Terminer), Esc in the grid
+// cancels (Cmd_Annuler). It writes only the quantities of the lot lists, never the data
+// bases.
 
 #include "stock/choix_lots.h"
 
@@ -47,6 +48,7 @@ protected:
 
 private:
     void activation();
+    void ligneSuivante();
     QString saisie(int row) const; // column 6 as typed, "" when empty
     void changement(int col, int row);
 

@@ -228,7 +228,7 @@ std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p)
         if (db::Transaction::heldOnSharedBase())
             throw Echec_Stock(db::err::General, shell::TRAD("Le choix des lots de l'article ") + p.CodArt
                                                     + shell::TRAD(" ne peut se faire pendant un enregistrement : la sortie n'est pas faite."));
-        Choix_Lots(l, {p.CodArt, p.Qte, p.Site});
+        Choix_Lots(l, {p.CodArt, p.Qte, p.Site, p.IMP1});
     }
     Fixed4 total;
     for (int i = 1; i <= Lots_Max_Lignes && l.Lot_Etat[i] != -1; ++i)

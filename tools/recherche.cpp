@@ -26,7 +26,7 @@ QString texteChamp(const db::Value &v)
     case db::Value::Kind::Date:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case db::Value::Kind::DateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return v.wallClockTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     case db::Value::Kind::Double:
     case db::Value::Kind::Currency:
         return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -59,7 +59,7 @@ db::Value typee(const db::Value &v, db::FieldType type)
         return v;
     if (type == db::FieldType::Date) {
         const QString s = v.toString();
-        return s.size() > 10 ? db::Value(v.toDateTime()) : db::Value(v.toDate());
+        return s.size() > 10 ? db::Value(v.wallClockTime()) : db::Value(v.toDate());
     }
     return v;
 }

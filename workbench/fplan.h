@@ -103,6 +103,7 @@ public:
     bool Message_Ligne = false; // a row check was told; silent until a checked column is entered
     bool Ignorer_Focus = false; // the focus comes back from the article list
     bool Focus_Pretee = false;  // the focus is with a message box or another window
+    bool Ligne_Vide_Apres_Clic = false; // a click gave the grid the focus: the blank row waits for its end
     // The new line of row r takes the article picked or typed.
     void Init_Arti(const stock::Article_Plan &article, int r);
     // The article list, standing on the first code at or after debut.
@@ -189,7 +190,9 @@ private:
     void celluleChangee(int c, int r);
     void celluleQuittee(int c, int r, int nc, int nr, bool *annule);
     void toucheGrille(int *touche);
-    void focusGrille(QEvent::Type type);
+    void focusGrille(QEvent::Type type, bool parLaSouris = false);
+    int offreLigneVide();
+    void clicTermine();
     void ajouteLigneVide();
     void retourCelluleFautive(int col, int r, bool tenue);
     void libelleArticle();

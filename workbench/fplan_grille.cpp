@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -85,6 +86,8 @@ void FPLAN::connecterGrille()
     });
     forms::Calendrier_F4(DBG_PLA);
     DBG_PLA->installEventFilter(this);
+    DBG_PLA->viewport()->installEventFilter(this);
+    DBG_PLA->verticalHeader()->viewport()->installEventFilter(this);
     // A cell editor is part of the grid: the focus coming back from it is no arrival, and
     // leaving it for another control of the window is leaving the grid, for a message box
     // or another window lending the focus.
@@ -287,27 +290,33 @@ void FPLAN::ajouteLigneVide()
 // The grid offers a blank row for typing at its end when it gets the focus, and drops it
 // when the focus leaves it still blank. The list is counted, not read: the row goes after
 // the rows not read yet, and a last row not read is a stored line, which has its article.
-void FPLAN::focusGrille(QEvent::Type type)
+// Reached by a click, the grid leaves its cursor to the click, on the cell under the
+// pointer, and offers the blank row once the button is released: a row added at the end
+// of a list scrolled to its end moves the rows up, and the press would land on another.
+void FPLAN::focusGrille(QEvent::Type type, bool parLaSouris)
 {
     if (!DBG_PLA->grid()->bound())
         return;
     grid::GridModel *m = DBG_PLA->grid();
+    Ligne_Vide_Apres_Clic = false;
     try {
-        m->countRows();
-        const int n = m->rowCount();
         if (type == QEvent::FocusIn) {
             if (Ignorer_Focus) {
                 Ignorer_Focus = false;
                 return;
             }
-            if (n == 0 || !m->known(n) || !m->text(Col_CodArt, n).isEmpty()) {
-                ajouteLigneVide();
-                DBG_PLA->setActiveCell(Col_CodArt, n + 1);
+            if (parLaSouris) {
+                Ligne_Vide_Apres_Clic = true;
+                return;
             }
+            if (const int n = offreLigneVide())
+                DBG_PLA->setActiveCell(Col_CodArt, n);
             if (!Affaire_Quittee.isEmpty() && Ligne_Quittee > 1 && Ligne_Quittee <= m->rowCount())
                 DBG_PLA->setActiveCell(Col_CodArt, Ligne_Quittee);
             return;
         }
+        m->countRows();
+        const int n = m->rowCount();
         if (FRM1_DET->isVisible())
             return;
         if (FRM1_ListeArti->isVisible()) {
@@ -320,6 +329,37 @@ void FPLAN::focusGrille(QEvent::Type type)
         ui::msg((type == QEvent::FocusIn ? QStringLiteral("DBG_PLA GotFocus : ") : QStringLiteral("DBG_PLA LostFocus : "))
                 + e.description());
     }
+}
+
+// The blank row at the end, unless the last row is one already; its number, or 0.
+int FPLAN::offreLigneVide()
+{
+    grid::GridModel *m = DBG_PLA->grid();
+    m->countRows();
+    const int n = m->rowCount();
+    if (n > 0 && m->known(n) && m->text(Col_CodArt, n).isEmpty())
+        return 0;
+    ajouteLigneVide();
+    return n + 1;
+}
+
+// The press that gave the grid the focus is over, its cell made active: the blank row
+// comes now, after the view has taken the release as a click on that cell.
+void FPLAN::clicTermine()
+{
+    if (!std::exchange(Ligne_Vide_Apres_Clic, false))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            try {
+                if (DBG_PLA->grid()->bound())
+                    offreLigneVide();
+            } catch (const db::Error &e) {
+                ui::msg(QStringLiteral("DBG_PLA GotFocus : ") + e.description());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void FPLAN::toucheGrille(int *touche)

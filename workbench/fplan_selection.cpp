@@ -15,7 +15,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,8 +136,11 @@ bool FPLAN::eventFilter(QObject *objet, QEvent *event)
             Focus_Pretee = true;
         else if (!retourEditeur
                  && !(event->type() == QEvent::FocusIn && std::exchange(Focus_Pretee, false) && pretee))
-            focusGrille(event->type());
+            focusGrille(event->type(), static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason);
     }
+    if (event->type() == QEvent::MouseButtonRelease && DBG_PLA
+        && (objet == DBG_PLA->viewport() || objet == DBG_PLA->verticalHeader()->viewport()))
+        clicTermine();
     return QWidget::eventFilter(objet, event);
 }
 

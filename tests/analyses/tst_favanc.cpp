@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using analyses::Favanc;
@@ -298,6 +299,33 @@ private slots:
             QVERIFY2(texte.contains(attendu), qPrintable(attendu + u'\n' + texte));
         // The window is no longer the active one once the report window closes.
         QCOMPARE(w->focusWidget(), w->CTX_CODART);
+    }
+    // An operation without clockings prints on its own line with no empty line under it:
+    // the next order's heading comes right after that order's closing rule.
+    void impressionSansLigneVide()
+    {
+        pointe("000200", "OP1", "08:00", "08:20", "SOU", 3);
+        ordre("000200", "");
+        ordre("000201", "");
+        ouvre();
+        tape("P200");
+        QTest::mouseClick(w->Cmd_Imprimer, Qt::LeftButton);
+        QProcess outil;
+        outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_pdf, QStringLiteral("-")});
+        QVERIFY(outil.waitForFinished());
+        const QString boites = QString::fromUtf8(outil.readAllStandardOutput());
+        // The top of a word, in millimetres from the top of the page.
+        const auto haut = [&boites](const QString &mot) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>") + QRegularExpression::escape(mot) + u'<')
+                    .match(boites);
+            return m.hasMatch() ? m.captured(1).toDouble() * 25.4 / 72 : -1.0;
+        };
+        const double monter = haut(QStringLiteral("Monter")), suivant = haut(QStringLiteral("000201"));
+        QVERIFY2(monter > 0 && suivant > monter, qPrintable(boites));
+        // The operation's line (5 mm), the order's closing rule (4 mm), the heading's margin
+        // (1 mm); an empty line would add 5 mm more.
+        QVERIFY2(suivant - monter < 12, qPrintable(QString::number(suivant - monter)));
     }
     void impressionCodeAvecApostrophe()
     {

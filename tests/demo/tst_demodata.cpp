@@ -15,6 +15,7 @@
 #include "techdata/codecompose.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -456,47 +457,114 @@ void tst_demodata::echelleMultiplieLesLignes()
         QVERIFY2(rapport(cle) > 2.4 && rapport(cle) < 3.6, cle);
     for (const char *cle : {"PLAN.TSEC", "PLAN.TOPE", "PLAN.TCAL", "TRAD.TTRAD"})
         QCOMPARE(rapport(cle), 1.0);
+    // The sections' capacities grow with the work, so that a plan of N times the lines
+    // fits the same calendar.
+    const auto capacites = [](const demo::Family &f, int facteur) {
+        return db::Database::open(f.planPath)
+            .scalar("SELECT group_concat(TSEC_CodSec || ' ' || TSEC_capa * ?, ';') FROM TSEC", {facteur})
+            .toString();
+    };
+    QCOMPARE(capacites(grande.famille, 1), capacites(m_demo->famille, 3));
 }
 
 void tst_demodata::ligneDeCommande_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("familleDejaLa");
+    QTest::addColumn<QStringList>("restes"); // already in the folder; a folder ends with "/"
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("dossier neuf") << QStringList{"--scale", "1"} << false << 0 << "Famille de démonstration écrite";
-    QTest::newRow("au prix de revient") << QStringList{"--prix-de-revient"} << false << 0
-                                        << "Famille de démonstration écrite";
-    QTest::newRow("famille existante") << QStringList{} << true << 1 << "contient déjà une famille";
-    QTest::newRow("échelle nulle") << QStringList{"--scale", "0"} << false << 2 << "--scale attend un nombre";
-    QTest::newRow("échelle manquante") << QStringList{"--scale"} << false << 2 << "--scale attend un nombre";
-    QTest::newRow("option inconnue") << QStringList{"--vite"} << false << 2 << "argument inattendu";
+    const QString ecrite = QStringLiteral("Famille de démonstration écrite");
+    QTest::newRow("dossier neuf") << QStringList{"--scale", "1"} << false << QStringList() << 0 << ecrite;
+    QTest::newRow("au prix de revient") << QStringList{"--prix-de-revient"} << false << QStringList() << 0 << ecrite;
+    // The ready plan, scheduled in finite capacity, fits the calendar at any scale.
+    QTest::newRow("plan prêt à l'échelle 2") << QStringList{"--scale", "2", "--plan"} << false << QStringList() << 0
+                                             << ecrite;
+    QTest::newRow("toutes les options à l'échelle 2")
+        << QStringList{"--plan", "--sites", "--scale", "2", "--prix-de-revient"} << false << QStringList() << 0 << ecrite;
+    QTest::newRow("dossier vide") << QStringList{} << false << QStringList{""} << 0 << ecrite;
+    QTest::newRow("dossier d'autres fichiers") << QStringList{} << false
+                                               << QStringList{"DONNEES/", "VESTRAMO/", "notes.txt", "DONNEES/LISEZMOI"}
+                                               << 0 << ecrite;
+    QTest::newRow("famille existante") << QStringList{} << true << QStringList() << 1 << "contient déjà une famille";
+    QTest::newRow("base déjà là") << QStringList{} << false << QStringList{"DONNEES/VESTRAMO.MDB"} << 1
+                                  << "Le dossier contient déjà DONNEES/VESTRAMO.MDB : il n'est pas remplacé.\n"
+                                     "Le dossier est resté tel qu'il était.";
+    QTest::newRow("échelle nulle") << QStringList{"--scale", "0"} << false << QStringList() << 2
+                                   << "--scale attend un nombre";
+    QTest::newRow("échelle manquante") << QStringList{"--scale"} << false << QStringList() << 2
+                                       << "--scale attend un nombre";
+    QTest::newRow("option inconnue") << QStringList{"--vite"} << false << QStringList() << 2 << "argument inattendu";
 }
+
+namespace {
+
+// Every entry under the folder with its size, so that a refused run is seen to leave it alone.
+QStringList contenu(const QString &dossier)
+{
+    QStringList liste;
+    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        liste.append(QDir(dossier).relativeFilePath(f.filePath()) + u' ' + QString::number(f.isDir() ? -1 : f.size()));
+    }
+    liste.sort();
+    return liste;
+}
+
+} // namespace
 
 void tst_demodata::ligneDeCommande()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, familleDejaLa);
+    QFETCH(QStringList, restes);
     QFETCH(int, code);
     QFETCH(QString, message);
     QTemporaryDir dossier;
     const QString racine = dossier.filePath(QStringLiteral("FAMILLE"));
     if (familleDejaLa)
         demo::createFamily(racine);
+    for (const QString &reste : restes) {
+        const QString chemin = QDir(racine).filePath(reste);
+        const bool dossierSeul = reste.isEmpty() || reste.endsWith(u'/');
+        QVERIFY(QDir().mkpath(dossierSeul ? chemin : QFileInfo(chemin).absolutePath()));
+        QFile fichier(chemin);
+        QVERIFY(dossierSeul || (fichier.open(QIODevice::WriteOnly) && fichier.write("reste")));
+    }
+    const QStringList avant = contenu(racine);
     QString sortie, erreurs;
     QTextStream flotSortie(&sortie), flotErreurs(&erreurs);
     QCOMPARE(demo::executerDemo(QStringList{racine} + arguments, flotSortie, flotErreurs), code);
     flotSortie.flush();
     flotErreurs.flush();
     QVERIFY2((code == 0 ? sortie : erreurs).contains(message), qPrintable(sortie + erreurs));
-    if (code != 0)
+    // Nothing beside the folder: the family was written in a hidden folder, now gone.
+    QStringList aCote = QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    aCote.removeOne(QStringLiteral("FAMILLE"));
+    QCOMPARE(aCote, QStringList());
+    if (code != 0) {
+        QCOMPARE(contenu(racine), avant);
         return;
+    }
     QCOMPARE(sortie.count(u'\n'), 1);
+    for (const QString &reste : avant)
+        QVERIFY2(contenu(racine).contains(reste), qPrintable(reste));
     const db::Database plan = db::Database::open(QDir(racine).filePath(QStringLiteral("DONNEES/VESTRAMO.MDB")));
     QVERIFY(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR")).toLong() >= 2);
     QVERIFY(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TCAL")).toLong() > 400);
     QCOMPARE(plan.scalar(QStringLiteral("SELECT TPAR_EntreeAuPDR FROM TPAR")).toBool(),
              arguments.contains("--prix-de-revient"));
+    // The ready plan is scheduled whole.
+    QCOMPARE(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_DebPrev IS NOT NULL")).toLong() > 500,
+             arguments.contains("--plan"));
+    QCOMPARE(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_DebPrev IS NULL")).toLong(), 0);
+    // A new family folder is made as any folder is, not private as the hidden one was.
+    if (restes.isEmpty()) {
+        QTemporaryDir ailleurs;
+        QVERIFY(QDir(ailleurs.path()).mkdir(QStringLiteral("témoin")));
+        QCOMPARE(QFileInfo(racine).permissions(), QFileInfo(ailleurs.filePath(QStringLiteral("témoin"))).permissions());
+    }
 }
 
 // Each request is the planning's, for a bought component of an open order under its job.

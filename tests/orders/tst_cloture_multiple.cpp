@@ -4,6 +4,7 @@
 #include "cloturefixture.h"
 #include "orders/cloture_multiple.h"
 #include "orders/ordre.h"
+#include "support/choixlotsscripte.h"
 
 #include <QTest>
 
@@ -24,7 +25,11 @@ private slots:
         f().section("S1", 30);
         f().operateur("O1", 40.0);
     }
-    void cleanup() { m_family.reset(); }
+    void cleanup()
+    {
+        stock::Installer_Choix_Lots(nullptr);
+        m_family.reset();
+    }
 
     // The remainder's unit cost: every exit of the order, the unissued quantities at their
     // cost, the hours since the last closing, over R.
@@ -65,7 +70,7 @@ private slots:
         QCOMPARE(f().etatOF(), "10|" + Jour.toString(Qt::ISODate) + "|T");
         QCOMPARE(f().lignesOF(), QStringList{"A|10|10|0|10|10"});
         QCOMPARE(f().heuresCloses(), 2);
-        QCOMPARE(f().prompts->texts().last(), QString("Les Ofs sélectionnés ont été clôturés ..."));
+        QCOMPARE(f().prompts->texts().last(), QString("Les Ofs sélectionnés ont été clôturés ...\r\nOF clôturés : 000001"));
     }
 
     // Several orders: one closed, one already produced, one gone, one refused by the stock.
@@ -99,9 +104,58 @@ private slots:
         QCOMPARE(f().entrees(), QStringList{"P|5|0|000004|AFF"});
         const QStringList textes = f().prompts->texts();
         QCOMPARE(textes.first(), QString("Clôturer les OFs sélectionnés ?"));
-        QVERIFY(textes.last().startsWith("OF clôturés : 000004, 000003\r\nOF n° 000002 non clôturé : il n'existe plus\r\n"
+        QVERIFY(textes.last().startsWith("Les Ofs sélectionnés ont été clôturés ...\r\n"
+                                         "OF clôturés : 000004, 000003\r\nOF n° 000002 non clôturé : il n'existe plus\r\n"
                                          "OF n° 000001 non clôturé : "));
         QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan), QStringList{"000001"});
+    }
+
+    // The usual end message, then the orders closed and those left with why.
+    void endMessage_data()
+    {
+        QTest::addColumn<QStringList>("coches");
+        QTest::addColumn<QString>("fin");
+        const QString usuel = "Les Ofs sélectionnés ont été clôturés ...";
+        QTest::newRow("all closed") << QStringList{"000002", "000001"} << usuel + "\r\nOF clôturés : 000002, 000001";
+        QTest::newRow("one gone") << QStringList{"000003", "000001"}
+                                  << usuel + "\r\nOF clôturés : 000001\r\nOF n° 000003 non clôturé : il n'existe plus";
+        QTest::newRow("none closed") << QStringList{"000003"}
+                                     << usuel + "\r\nOF n° 000003 non clôturé : il n'existe plus";
+    }
+    void endMessage()
+    {
+        QFETCH(QStringList, coches);
+        f().piece("P", 0, 2);
+        f().ordreCloture("000001", "P", 5);
+        f().ordreCloture("000002", "P", 5);
+        f().prompts->answer(ui::Answer::Ok);
+        orders::Cloture_Multiple(coches, "", Jour);
+        QTEST(f().prompts->texts().last(), "fin");
+    }
+
+    // A component spread over its lots: the lot choice is told the order it serves, by the
+    // exit's first reference.
+    void lotChoiceNamesTheOrder()
+    {
+        m_family.reset();
+        m_family = std::make_unique<fixture::ClotureSession>();
+        QVERIFY(f().ouvre(3, true));
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        stock::Installer_Choix_Lots(choix);
+        choix->tape({"2", "4"});
+        f().piece("P", 0, 2);
+        f().piece("A", 6, 3, 0, {{"TARTI_GESTLOTS", true}});
+        f().lot("A", 3, 2);
+        f().lot("A", 7, 4);
+        f().ordreCloture("000001", "P", 5);
+        f().ligne("A", "10", 6, 0, 0, 0);
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple({"000001"}, "", Jour);
+        QCOMPARE(b.closes, QStringList{"000001"});
+        QCOMPARE(choix->demandes(), 1);
+        QCOMPARE(choix->sorties().first().IMP1, QString("000001-10"));
+        QCOMPARE(f().lignes("SELECT TMVTS_LOT, TMVTS_QTE FROM TMVTS WHERE TMVTS_CODMVT = 'S' ORDER BY 1"),
+                 (QStringList{"3|2", "7|4"}));
     }
 
     void nothingTickedOrCancelled()

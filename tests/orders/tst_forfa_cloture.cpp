@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,56 @@ private slots:
     }
 
     // The fields' refusals, and the quantity that would bring the total produced below 0.
+    // Enter validates a field of the panel as Tab does: the date goes on to the quantity,
+    // the quantity on to the type, with its proposal.
+    void entreeValide_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<int>("touche");
+        QTest::newRow("date, Enter") << true << int(Qt::Key_Return);
+        QTest::newRow("quantity, Enter") << false << int(Qt::Key_Return);
+        QTest::newRow("quantity, keypad Enter") << false << int(Qt::Key_Enter);
+    }
+    void entreeValide()
+    {
+        QFETCH(bool, date);
+        QFETCH(int, touche);
+        famille(2, "P");
+        ouvre();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Cloturer();
+        QLineEdit *champ = date ? w->CTX_DateCloture : w->CTX_QteCloture;
+        champ->setFocus();
+        if (!date)
+            champ->setText(QStringLiteral("4"));
+        QTest::keyClick(champ, Qt::Key(touche));
+        if (date) {
+            QVERIFY(w->CTX_QteCloture->hasFocus());
+        } else {
+            QVERIFY(w->BXO_TypeCloture[0]->hasFocus() || w->BXO_TypeCloture[1]->hasFocus());
+            QVERIFY(w->BXO_TypeCloture[1]->isChecked()); // 4 + 2 < 10
+            QCOMPARE(nombre(mats(), col_mat::QteTheo, 1), 8.0);
+            QCOMPARE(nombre(mats(), col_mat::Releve, 1), 12.0);
+        }
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    // The closing panel and the frame of the order's closing state, by their captions.
+    void cadres()
+    {
+        famille(2, "P");
+        ouvre();
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("CTL_TitreCloture"))->text(), QStringLiteral("Clôture de l'OF"));
+        const auto *etat = w->findChild<QGroupBox *>(QStringLiteral("FRM_EtatOF"));
+        QVERIFY(etat);
+        QCOMPARE(etat->title(), QStringLiteral("Etat de l'OF"));
+        for (QWidget *champ : std::initializer_list<QWidget *>{w->CTX_OFA_QteReel, w->CTX_OFA_Cloture, w->CTL_EtatCloture})
+            QVERIFY(etat->isAncestorOf(champ));
+        QVERIFY(!etat->isAncestorOf(w->FRM_Clot));
+        QCOMPARE(w->CTL_EtatCloture->text(), QStringLiteral("CLOTURE PARTIELLE"));
+    }
+
     void saisiesRefusees_data()
     {
         QTest::addColumn<QString>("champ");
@@ -446,7 +497,7 @@ private slots:
                                     << QStringList{"10|" + QDate::currentDate().toString(Qt::ISODate) + "|T",
                                                    "10|" + QDate::currentDate().toString(Qt::ISODate) + "|T",
                                                    "5|2024-05-31|T"}
-                                    << "Les Ofs sélectionnés ont été clôturés ...";
+                                    << "Les Ofs sélectionnés ont été clôturés ...\r\nOF clôturés : 000002, 000001";
     }
     void clotureMultiple()
     {

@@ -169,6 +169,61 @@ private slots:
         QVERIFY(w->Cmd_Delete->isEnabled());
     }
 
+    // On the list tab the button follows the row the user selects, whatever order the
+    // record tab showed last. Rows: 000003 totally closed, 000002 open, 000001 partly closed.
+    void boutonSelonLigneDeLaListe_data()
+    {
+        QTest::addColumn<int>("fiche"); // the row shown in the record tab first, 0 none
+        QTest::addColumn<int>("rang");  // the row then clicked in the list
+        QTest::addColumn<bool>("actif");
+        QTest::newRow("window opened on a totally closed order") << 0 << 1 << false;
+        QTest::newRow("open order clicked") << 0 << 2 << true;
+        QTest::newRow("partly closed order clicked") << 0 << 3 << false;
+        QTest::newRow("open order after a closed one was shown") << 1 << 2 << true;
+        QTest::newRow("closed order after an open one was shown") << 2 << 1 << false;
+    }
+    void boutonSelonLigneDeLaListe()
+    {
+        QFETCH(int, fiche);
+        QFETCH(int, rang);
+        ordres(3);
+        f().execute(plan(), QStringLiteral("UPDATE TOFA SET TOFA_EtatCloture = 'T' WHERE TOFA_NumOF = '000003'"));
+        f().execute(plan(), QStringLiteral("UPDATE TOFA SET TOFA_EtatCloture = 'P' WHERE TOFA_NumOF = '000001'"));
+        ouvre();
+        if (fiche > 0) {
+            w->Ouvre_Fiche(fiche);
+            w->SST_Onglet->setCurrentIndex(0);
+        }
+        grid::GridView *g = w->DBG_Liste;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(rang - 1, 0)).center());
+        QCOMPARE(g->activeRow(), rang);
+        QTEST(w->Cmd_Delete->isEnabled(), "actif");
+    }
+
+    // Another station closed the order once the list showed it open: the deletion is
+    // refused, nothing moves in stock, and the list shows the order closed.
+    void clotureAilleurs()
+    {
+        ordres(2);
+        ouvre();
+        grid::GridView *g = w->DBG_Liste;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+        QVERIFY(w->Cmd_Delete->isEnabled());
+        f().execute(plan(), QStringLiteral("UPDATE TOFA SET TOFA_EtatCloture = 'P' WHERE TOFA_NumOF = '000002'"));
+        f().prompts->answer(ui::Answer::Yes);
+        QTest::mouseClick(w->Cmd_Delete, Qt::LeftButton);
+        QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages().at(1),
+                 QStringLiteral("Cmd_Delete : Les données ont été modifiées par un autre poste depuis leur lecture : "
+                                "rien n'a été enregistré. Relisez-les, puis refaites votre modification.\n"
+                                "(Détail : L'OF n° 000002 a été clôturé par un autre poste.)\r\n"
+                                "L'OF n° 000002 n'a pas été supprimé."));
+        QCOMPARE(numeros(), (QStringList{"000002", "000001"}));
+        QCOMPARE(f().articlesStock(), (QStringList{"A|20|5", "P|1000|0"}));
+        QCOMPARE(g->text(10, 1).trimmed(), QStringLiteral("P"));
+        QVERIFY(!w->Cmd_Delete->isEnabled());
+    }
+
     void lecteurNeSupprimePas()
     {
         ordres(2);

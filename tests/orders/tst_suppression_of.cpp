@@ -222,18 +222,36 @@ private slots:
         QVERIFY(orders::Lots_Finis_OF(shell::Bases.Base_Plan, QStringLiteral("000001")).isEmpty());
     }
 
-    void ordreSupprimeAilleurs()
+    // Another station removed or closed the order since it was shown: nothing is undone in
+    // stock, nothing is removed, and the message says what happened.
+    void ordreChangeAilleurs_data()
     {
+        QTest::addColumn<QString>("ailleurs");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("removed") << "DELETE FROM TOFA" << "L'OF n° 000001 a été supprimé par un autre poste.";
+        QTest::newRow("partly closed") << "UPDATE TOFA SET TOFA_EtatCloture = 'P'"
+                                       << "L'OF n° 000001 a été clôturé par un autre poste.";
+        QTest::newRow("closed in full") << "UPDATE TOFA SET TOFA_EtatCloture = 'T'"
+                                        << "L'OF n° 000001 a été clôturé par un autre poste.";
+    }
+    void ordreChangeAilleurs()
+    {
+        QFETCH(QString, ailleurs);
+        QFETCH(QString, raison);
         f().stocke("A", 20, 5);
         lignes({"A|10|10|5|3"});
+        heures(QStringLiteral("000001"), QStringLiteral("MON"), 2);
         const QStringList stock = f().toutLeStock();
-        f().execute(plan(), QStringLiteral("DELETE FROM TOFA"));
+        f().execute(plan(), ailleurs);
+        const QString restant = restes();
         const orders::Suppression_OF r = orders::Supprime_OF(ordre());
         QVERIFY(!r.supprime);
         QCOMPARE(r.messages.size(), 1);
         QVERIFY2(r.messages[0].startsWith(QStringLiteral("Cmd_Delete : ")), qPrintable(r.messages[0]));
+        QVERIFY2(r.messages[0].contains(raison), qPrintable(r.messages[0]));
         QVERIFY(r.messages[0].endsWith(QStringLiteral("L'OF n° 000001 n'a pas été supprimé.")));
         QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(restes(), restant);
     }
 
     // The lines that have a request of the planning under the order's job.

@@ -63,6 +63,8 @@ private slots:
     void statementErrors_data();
     void statementErrors();
     void textComparesIgnoringCase();
+    void textOrNullStored_data();
+    void textOrNullStored();
     void caseOfEveryLetter_data();
     void caseOfEveryLetter();
     void likeEscapeMustBeOneCharacter();
@@ -277,6 +279,31 @@ void tst_database::textComparesIgnoringCase()
     QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART WHERE TART_CODE > ?", {"vis a"}).toLong(), 1);
     base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {"Écrou"});
     QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {"éCROU"}); }), err::DuplicateKey);
+}
+
+// A text a field may lack is stored as Null only when absent: an empty one, made by
+// QString() or by "", is stored as an empty text, by a statement and by a row insertion.
+void tst_database::textOrNullStored_data()
+{
+    QTest::addColumn<std::optional<QString>>("note");
+    QTest::addColumn<QString>("stored"); // "-": Null
+    QTest::newRow("absent") << std::optional<QString>() << "-";
+    QTest::newRow("QString()") << std::optional<QString>(QString()) << "";
+    QTest::newRow("vide") << std::optional<QString>(QStringLiteral("")) << "";
+    QTest::newRow("texte") << std::optional<QString>(QStringLiteral("ST")) << "ST";
+}
+
+void tst_database::textOrNullStored()
+{
+    QFETCH(std::optional<QString>, note);
+    QFETCH(QString, stored);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE, TART_NOTE) VALUES (?, ?)", {"A", textOrNull(note)});
+    base.insertRows("TART", {"TART_CODE", "TART_NOTE"}, {{"B", textOrNull(note)}});
+    for (const char *code : {"A", "B"}) {
+        const Value v = base.scalar("SELECT TART_NOTE FROM TART WHERE TART_CODE = ?", {code});
+        QCOMPARE(v.isNull() ? QStringLiteral("-") : v.toString(), stored);
+    }
 }
 
 // Statements ignore the case of accented letters too: comparisons, LIKE, UPPER and LOWER.

@@ -79,6 +79,20 @@ private slots:
                                        QStringLiteral("IDP-204"), QStringLiteral("10/12/2024"), QStringLiteral("Code 10")})
             QVERIFY2(text.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + text));
     }
+
+    // The saved PDF reads as typed: letters, never a ligature glyph ("ﬁ" for "fi") that the
+    // face in use may offer.
+    void printedTextReadsAsTyped()
+    {
+        GridView g;
+        g.setColumns({textColumn(QStringLiteral("Affaire"), {}, 0, 12), textColumn(QStringLiteral("Désignation"), {}, 0, 30)});
+        g.setMaxRows(1);
+        g.setText(1, 1, QStringLiteral("AFF-1"));
+        g.setText(2, 1, QStringLiteral("Produit fini soufflé"));
+        const QString text = printed(g, QStringLiteral("lettres.pdf"));
+        for (const QString &typed : {QStringLiteral("Affaire"), QStringLiteral("Produit fini soufflé")})
+            QVERIFY2(text.contains(typed), qPrintable(typed + QStringLiteral(" in ") + text));
+    }
 };
 
 QTEST_MAIN(tst_gridprint)

@@ -183,7 +183,7 @@ private slots:
     }
 
     // A growing field is as tall as its text: every line is drawn, and what lies under it
-    // moves down; a field that does not grow clips its text to its box.
+    // moves down; a field that does not grow draws its lines smaller, within its box.
     void growingField_data()
     {
         QTest::addColumn<QString>("text");
@@ -192,7 +192,7 @@ private slots:
         QTest::addColumn<bool>("drawn");
         const QString typed = QStringLiteral("Ebavurer soigneusement\nLigne deux");
         QTest::newRow("typed on two lines") << typed << true << "deux" << true;
-        QTest::newRow("typed on two lines, fixed") << typed << false << "deux" << false;
+        QTest::newRow("typed on two lines, fixed") << typed << false << "deux" << true;
         QTest::newRow("wrapped") << "Contrôler les cotes de la pièce avant de la poser sur le montage de perçage final"
                                  << true << "final" << true;
         QTest::newRow("one line") << "Une ligne" << true << "ligne" << true;
@@ -241,6 +241,72 @@ private slots:
         }
         // 5 mm from the top of the field below to the bottom of the section, as drawn
         QVERIFY(qAbs(end.box.top() - next.box.top() - 5 * 72 / 25.4) < 1);
+    }
+
+    // Whatever face the machine gives, a field shows every word of its text whole and
+    // within its box: a growing field grows, a fixed one draws its text smaller; one far
+    // too small for it even so ends with an ellipsis that shows the text is cut.
+    void everyWordShown_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRectF>("box"); // mm in the section
+        QTest::addColumn<bool>("grow");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("whole"); // every word; else the first ones and an ellipsis
+        const QString instructions = QStringLiteral("Contrôler les cotes de la pièce avant de la poser sur le montage final");
+        const int left = int(Qt::AlignLeft);
+        QTest::newRow("code a little too wide") << "A0001-LONGUE-15" << QRectF(0, 0, 30, 5) << false << left << true;
+        QTest::newRow("two lines in a box of one") << "Produit fini soudé" << QRectF(0, 0, 25, 5) << false << left << true;
+        QTest::newRow("three lines in a box of two") << instructions << QRectF(0, 0, 60, 9) << false << left << true;
+        QTest::newRow("amount right aligned") << "1 234 567,89" << QRectF(0, 0, 21, 5) << false << int(Qt::AlignRight) << true;
+        QTest::newRow("far too long for its box") << instructions << QRectF(0, 0, 30, 5) << false << left << false;
+        QTest::newRow("growing, wrapped") << instructions << QRectF(0, 0, 40, 5) << true << left << true;
+        QTest::newRow("growing, a word wider than the box") << "Référence0123456789ABCDEF" << QRectF(0, 0, 40, 5) << true
+                                                            << left << true;
+    }
+    void everyWordShown()
+    {
+        QFETCH(QString, text);
+        QFETCH(QRectF, box);
+        QFETCH(bool, grow);
+        QFETCH(int, align);
+        QFETCH(bool, whole);
+        Fixture f;
+        Template t = Template::parse(QStringLiteral(
+            "VESTRAMO-RPT 1\n"
+            "table name=R_ESSAI location=\"\"\n"
+            "  column name=CodArt\n"
+            "selection text=\"{R_ESSAI.CodArt} = 'AXE'\"\n"
+            "section kind=details height=12\n"
+            "  text name=Texte x=0 y=0 w=10 h=5 font=\"DejaVu Sans\" size=10 bold=1 value=\"\"\n"));
+        t.tableAt(1)->location = f.local;
+        rpt::ReportObject &o = t.sections[0].objects[0];
+        o.text = text;
+        o.rect = box;
+        o.canGrow = grow;
+        o.align = Qt::Alignment(align);
+        const QString pdf = f.dir.filePath(QStringLiteral("large.pdf"));
+        QCOMPARE(rpt::exportPdf(t, pdf), 1);
+
+        const QList<fixture::PdfWord> words = fixture::pdfWords(pdf);
+        const QImage page = fixture::pdfPageImage(pdf, 1);
+        const double points = 72 / 25.4;
+        const QRectF field((t.page.margin + box.x()) * points, (t.page.margin + box.y()) * points, box.width() * points,
+                           grow ? 1000 : box.height() * points);
+        QStringList shown;
+        for (const fixture::PdfWord &w : words) {
+            shown << w.text;
+            QVERIFY2(field.adjusted(-1, -1, 1, 1).contains(w.box), qPrintable(w.text + QStringLiteral(" out of its box")));
+            QVERIFY2(fixture::drawnWhole(page, w.box), qPrintable(w.text + QStringLiteral(" cut")));
+        }
+        const QStringList typed = text.split(u' ');
+        if (whole) {
+            QCOMPARE(shown, typed);
+        } else {
+            QVERIFY2(shown.size() > 1 && shown.size() < typed.size() && shown.last().endsWith(QChar(0x2026)),
+                     qPrintable(shown.join(u' ')));
+            QCOMPARE(shown.mid(0, shown.size() - 1), typed.mid(0, shown.size() - 1));
+        }
     }
 
     // A group's heading goes to the next page with its first line when that line would not

@@ -237,18 +237,51 @@ private slots:
         QCOMPARE(m_f->compte("SELECT COUNT(*) FROM TPLA"), 1);
     }
 
-    // A calendar that cannot be extended stops the import: nothing is kept.
-    void calendrierEnEchec()
+    // The weekday rates are read only when the calendar must be made or extended: a calendar
+    // that covers the plan takes the lines whatever the rates; one that must grow without
+    // them stops the import, nothing kept, and says what to do.
+    void calendrierEtTaux_data()
     {
-        m_f->plan.execute("UPDATE TPAR SET TPAR_TxActiv_LUN = NULL");
+        QTest::addColumn<QString>("calendrier"); // couvre, court (ends before the line), vide
+        QTest::addColumn<bool>("tauxVides");
+        QTest::addColumn<bool>("ecrit");
+        QTest::addColumn<QDate>("dernier"); // the calendar's last day after the import
+
+        const QDate fin(2026, 7, 31), livraison(2026, 9, 4), genere(2027, 12, 31);
+        QTest::newRow("couvre, taux renseignés") << "couvre" << false << true << fin;
+        QTest::newRow("couvre, taux vides") << "couvre" << true << true << fin;
+        QTest::newRow("court, taux renseignés") << "court" << false << true << livraison;
+        QTest::newRow("court, taux vides") << "court" << true << false << fin;
+        QTest::newRow("vide, taux renseignés") << "vide" << false << true << genere;
+        QTest::newRow("vide, taux vides") << "vide" << true << false << QDate();
+    }
+    void calendrierEtTaux()
+    {
+        QFETCH(QString, calendrier);
+        QFETCH(bool, tauxVides);
+        QFETCH(bool, ecrit);
+        QFETCH(QDate, dernier);
+        if (calendrier == u"vide")
+            m_f->plan.execute("DELETE FROM TCAL");
+        if (tauxVides) // as an empty family leaves them
+            m_f->plan.execute("UPDATE TPAR SET TPAR_TxActiv_DIM = NULL, TPAR_TxActiv_LUN = NULL, "
+                              "TPAR_TxActiv_MAR = NULL, TPAR_TxActiv_MER = NULL, TPAR_TxActiv_JEU = NULL, "
+                              "TPAR_TxActiv_VEN = NULL, TPAR_TxActiv_SAM = NULL");
         m_f->article("A", "FAB", 0);
         m_f->affaire("A0001");
-        m_f->ligneAffaire("A0001", 1, "A", 1, QDate(2026, 6, 10));
-        const Resultat_Import r = Import_AFS(m_f->plan, m_f->commune, m_f->stock);
-        QVERIFY(!r.ecrit);
-        QCOMPARE(r.messages.size(), 1);
-        QVERIFY2(r.messages[0].texte.startsWith("Controle TCAL:"), qPrintable(r.messages[0].texte));
-        QCOMPARE(m_f->compte("SELECT COUNT(*) FROM TPLA"), 0);
+        m_f->ligneAffaire("A0001", 1, "A", 1, calendrier == u"court" ? QDate(2026, 9, 4) : QDate(2026, 7, 10));
+        const Resultat_Import r = Import_AFS(m_f->plan, m_f->commune, m_f->stock, QDate(2026, 6, 1));
+        QCOMPARE(r.ecrit, ecrit);
+        const QList<Message_Import> attendus =
+            ecrit ? QList<Message_Import>{}
+                  : QList<Message_Import>{
+                        {Message_Import::Genre::Critique,
+                         "Le calendrier doit être complété, mais les taux d'activité des jours de la semaine ne "
+                         "sont pas tous renseignés : saisissez-les dans la gestion du calendrier, puis recommencez "
+                         "l'import. Rien n'a été importé."}};
+        QCOMPARE(r.messages, attendus);
+        QCOMPARE(plan(), ecrit ? QStringList{"A A0001/1 0 p1 I CDE-A0001"} : QStringList{});
+        QCOMPARE(m_f->plan.scalar("SELECT MAX(TCAL_DATE) FROM TCAL").toDate(), dernier);
     }
 
     // A job check that fails is told, with the anomaly warning, and the import goes on:

@@ -80,6 +80,9 @@ private slots:
         QCOMPARE(attendue.prior, 999);
         QCOMPARE(attendue.numaff, "STOCK");
         QCOMPARE(attendue.secDestin, std::optional<QString>(""));
+        // Stored as an empty text, not Null: Null marks the imported and typed lines.
+        QCOMPARE(m_f->plan.scalar("SELECT TPLA_Sec_Destin IS NULL FROM TPLA").toLong(), 0);
+        QCOMPARE(m_f->compte("SELECT COUNT(*) FROM TPLA WHERE TPLA_Sec_Destin = ''"), 1);
     }
 
     void rienAFaire()

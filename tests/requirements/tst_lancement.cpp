@@ -4,8 +4,9 @@
 // ones launched.
 
 #include "lancementfixture.h"
-#include "support/progressionnotee.h"
+#include "requirements/import_reapp.h"
 #include "stock/reservation.h"
+#include "support/progressionnotee.h"
 
 #include <QTest>
 
@@ -287,6 +288,24 @@ private slots:
         QCOMPARE(m_f->ordres(), QStringList{"000001|A|STOCK|0|2"});
         QCOMPARE(m_f->lancees(), QStringList());
         QCOMPARE(m_f->reserves(), QStringList());
+    }
+
+    // A replenishment line keeps its empty destination section into its order: an empty
+    // text, as the import wrote it, where the lines of jobs carry theirs or Null.
+    void sectionDestinationReappro()
+    {
+        m_f->fabrique("A");
+        m_f->execute(m_f->family().stockPath,
+                     "UPDATE TARTI SET TARTI_SOUS_TYPE = 'FAB', TARTI_STKMIN = 10, TARTI_QTEDISP = 4 "
+                     "WHERE TARTI_CODART = 'A'");
+        const auto &b = shell::Bases;
+        QVERIFY(Import_Reapp(b.Base_Plan, b.Base_Stock, 3, QDate(2026, 6, 1)).ecrit);
+        QCOMPARE(m_f->plan("SELECT TPLA_Numaff, TPLA_Sec_Destin FROM TPLA"), QStringList{"STOCK|"});
+        m_f->execute(m_f->family().planPath, "UPDATE TPLA SET TPLA_DebPrev = '2026-06-08', TPLA_FinPrev = '2026-06-12'");
+        m_f->charge(m_f->plan("SELECT TPLA_COMPTEUR FROM TPLA").first().toLongLong(), "A", {"S1@8=1"});
+        QVERIFY(lance().echec.isEmpty());
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|STOCK|0|6"});
+        QCOMPARE(m_f->plan("SELECT TOFA_Sec_Destin FROM TOFA"), QStringList{""});
     }
 
     // "Ne lancer que les lignes visibles": only the lines of the selection; the others

@@ -190,8 +190,8 @@ private slots:
         QCOMPARE(etat(), attendu);
     }
 
-    // The phases told as the run goes, with the count each will reach (components, then
-    // lines), one step told per component and per line; the display paused before each box.
+    // The phases told as the run goes, the delays with the count of components and one
+    // step per component; the display paused before each box.
     void progression_data()
     {
         QTest::addColumn<QString>("cas");
@@ -201,9 +201,9 @@ private slots:
         const QString delais = QStringLiteral("1: Calcul des délais des composants : %1 sur %2 /");
         const QString enregistrement = QStringLiteral("1: Enregistrement de l'échelonnement");
         QTest::newRow("confirmé") << "confirmé"
-                                  << QStringList{lecture, delais + u'1', "(pause)",
-                                                 "1: Echelonnement : ligne %1 sur %2 /1", enregistrement, "(pause)"}
-                                  << 2;
+                                  << QStringList{lecture, delais + u'1', "(pause)", "1: Echelonnement en cours",
+                                                 "(pause)"}
+                                  << 1;
         QTest::newRow("annulé") << "annulé" << QStringList{lecture, delais + u'1', "(pause)", enregistrement} << 1;
         QTest::newRow("composant inconnu")
             << "inconnu" << QStringList{lecture, delais + u'2', enregistrement, "(pause)"} << 2;

@@ -13,8 +13,8 @@
 //  load      "sec:MM-dd:hours ..." planned hours already committed.
 //  rows      "counter sec MM-dd hours start end", numbers to at most four decimals.
 
+#include "scheduling/charge_planifiee.h"
 #include "scheduling/donnees_planif.h"
-#include "scheduling/ecrit_planif.h"
 
 #include <QMap>
 #include <QStringList>
@@ -107,10 +107,34 @@ inline scheduling::Donnees_Planif donnees(const QString &cal, const QString &gam
     return d;
 }
 
-inline QStringList lignes(const QList<scheduling::Ligne_Detail> &details)
+// One row of load as a walk hands it.
+struct Ligne_Detail {
+    qint64 numLig = 0;
+    QString codSec;
+    QDate date;
+    double duree = 0;
+    double fracDeb = 0;
+    double fracFin = 1;
+};
+
+// The rows of a walk, kept in the order handed.
+class Charge_Memoire : public scheduling::Sortie_Charge {
+public:
+    void ligne(const scheduling::Ligne_Plan &ligne) override { m_numLig = ligne.compteur; }
+    void ajoute(const QString &codSec, const QDate &jour, double duree, double fracDeb, double fracFin) override
+    {
+        details.append({m_numLig, codSec, jour, duree, fracDeb, fracFin});
+    }
+    QList<Ligne_Detail> details;
+
+private:
+    qint64 m_numLig = 0;
+};
+
+inline QStringList lignes(const QList<Ligne_Detail> &details)
 {
     QStringList t;
-    for (const scheduling::Ligne_Detail &l : details)
+    for (const Ligne_Detail &l : details)
         t.append(QStringLiteral("%1 %2 %3 %4 %5 %6")
                      .arg(l.numLig)
                      .arg(l.codSec, l.date.toString(QStringLiteral("MM-dd")), nombre(l.duree), nombre(l.fracDeb),

@@ -260,8 +260,10 @@ private slots:
         QFETCH(QString, arret);
 
         Donnees_Planif d = donnees(cal, gammes, plan, charge);
-        const Planification p = Echelonne_Au_Plus_Tot(d, Lit_Mode_Capa(capa), Aujourdhui);
-        QCOMPARE(lignes(p.details), liste(rows, u';'));
+        Charge_Memoire placees;
+        Planification p;
+        Echelonne_Au_Plus_Tot(d, Lit_Mode_Capa(capa), Aujourdhui, placees, p);
+        QCOMPARE(lignes(placees.details), liste(rows, u';'));
         QCOMPARE(planif_test::dates(p.dates), liste(dates, u' '));
         QCOMPARE(p.avertissements, avertissements);
         QCOMPARE(p.arret, arret);

@@ -88,21 +88,21 @@ private slots:
         QFETCH(QString, sec);
         QFETCH(QDate, jour);
         Carte_Charge carte = Carte_Charge::Lit(m_plan);
-        QList<Ligne_Detail> lignes;
         const double durees[] = {0.1, 0.2, 2.4, 1.2345, 0.0, 0.3333};
         int n = 0;
+        db::Transaction ecriture(m_plan);
+        Ecrivain_Charge ecrivain(m_plan);
         for (const QString s : {"S1", "s2", "S3"})
             for (int j = 1; j <= 3; ++j)
                 for (int k = 0; k < 2; ++k) {
-                    Ligne_Detail l;
-                    l.numLig = ++n;
-                    l.codSec = s;
-                    l.date = QDate(2026, 6, j);
-                    l.duree = durees[(n + k) % 6];
-                    lignes.append(l);
-                    carte.ajoute(l.codSec, l.date, l.duree);
+                    Ligne_Plan l;
+                    l.compteur = ++n;
+                    ecrivain.ligne(l);
+                    const double duree = durees[(n + k) % 6];
+                    ecrivain.ajoute(s, QDate(2026, 6, j), duree, 0, 1);
+                    carte.ajoute(s, QDate(2026, 6, j), duree);
                 }
-        Ajoute_Charge(m_plan, lignes);
+        ecriture.commit();
         QCOMPARE(carte.charge(sec, jour), sommeTables(sec, jour));
     }
 };

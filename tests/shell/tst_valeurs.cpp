@@ -1,5 +1,6 @@
 #include "platform/runerror.h"
 #include "shell/valeurs.h"
+#include "support/fuseau.h"
 
 #include <QTest>
 
@@ -204,9 +205,17 @@ private slots:
         // A date value carrying a time counts it too, as well as the time argument.
         QTest::newRow("date with time") << at(12, 0, 0, QDate(2024, 5, 6)) << at(8, 0, 0) << day << at(8, 0, 0)
                                         << -12.0;
+        // Hours are counted on the wall clock, in a zone whose clock changes as well (the
+        // rows below run with the clock of Paris).
+        const Value printemps(QDate(2026, 3, 29)), automne(QDate(2026, 10, 25));
+        QTest::newRow("Paris, over the spring change") << printemps << at(1, 0, 0) << printemps << at(4, 0, 0) << 3.0;
+        QTest::newRow("Paris, over the autumn change") << automne << at(1, 0, 0) << automne << at(4, 0, 0) << 3.0;
+        QTest::newRow("Paris, from a text in the skipped hour") << Value(QStringLiteral("2026-03-29 02:30:00")) << at(0, 0, 0)
+                                                              << printemps << at(4, 0, 0) << 1.5;
     }
     void dureeHeures()
     {
+        const fixture::Fuseau paris("Europe/Paris");
         QFETCH(Value, startDate);
         QFETCH(Value, startTime);
         QFETCH(Value, endDate);

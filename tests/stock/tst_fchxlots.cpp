@@ -62,9 +62,10 @@ class tst_fchxlots : public QObject {
 
     ui::ScriptedPrompts &prompts() { return *m_scope->prompts; }
 
-    void ouvre(double qte = 5)
+    void ouvre(double qte = 5, const QString &imp1 = {})
     {
-        m_w = std::make_unique<FCHXLOTS>(m_lots, Sortie_A_Repartir{QStringLiteral("VIS-M6"), qte, QStringLiteral("S1")});
+        m_w = std::make_unique<FCHXLOTS>(m_lots,
+                                         Sortie_A_Repartir{QStringLiteral("VIS-M6"), qte, QStringLiteral("S1"), imp1});
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
     }
@@ -94,7 +95,7 @@ private slots:
         ouvre(2.5);
         QCOMPARE(m_w->windowTitle(), QStringLiteral("Choix des lots"));
         QCOMPARE(m_w->CTX_Codart->text(), QStringLiteral("VIS-M6"));
-        QCOMPARE(m_w->CTX_QteOut->text(), QStringLiteral("2,5"));
+        QCOMPARE(m_w->CTX_QteOut->text(), QStringLiteral("2,500"));
         QCOMPARE(m_w->CTX_Site->text(), QStringLiteral("S1"));
         QVERIFY(m_w->CTX_QteOut->isReadOnly());
         grid::GridView *g = m_w->DBG_ChoixLot;
@@ -114,6 +115,73 @@ private slots:
         QVERIFY(g->grid()->isLocked(FCHXLOTS::Col_Stock, 1));
         QVERIFY(!g->grid()->isLocked(FCHXLOTS::Col_Qte, 3));
         QVERIFY(g->grid()->isLocked(FCHXLOTS::Col_Qte, 4));
+    }
+
+    // The caption says which exit the window serves, by its first reference and the
+    // stock's caption of that reference.
+    void captionNamesTheReference_data()
+    {
+        QTest::addColumn<QString>("imp1");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("an order's line") << "000079-010" << "N° OF" << "Choix des lots - N° OF 000079-010";
+        QTest::newRow("no caption for the reference") << "000079" << "" << "Choix des lots - Référence 1 000079";
+        QTest::newRow("no reference") << "" << "N° OF" << "Choix des lots";
+    }
+    void captionNamesTheReference()
+    {
+        QFETCH(QString, imp1);
+        QFETCH(QString, libelle);
+        Stock.Par_LabImp1 = libelle;
+        ouvre(5, imp1);
+        QTEST(m_w->windowTitle(), "titre");
+    }
+
+    // The total shows at the stock's decimals, whatever binary tail a computed quantity
+    // carries.
+    void totalAtTheStocksDecimals_data()
+    {
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<short>("nbrDec");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("sum of 1,01 + 2,02") << 1.01 + 2.02 << short(3) << "3,030";
+        QTest::newRow("two decimals") << 3.0300000000000002 << short(2) << "3,03";
+        QTest::newRow("whole units") << 4.0 << short(0) << "4";
+        QTest::newRow("half up at the decimals") << 1.0005 << short(3) << "1,001";
+    }
+    void totalAtTheStocksDecimals()
+    {
+        QFETCH(double, qte);
+        QFETCH(short, nbrDec);
+        QFETCH(QString, texte);
+        Stock.Par_NbrDec = nbrDec;
+        ouvre(qte);
+        QCOMPARE(m_w->CTX_QteOut->text(), texte);
+    }
+
+    // Enter takes the typing down the quantity column: what is typed next lands on the
+    // next line's quantity; from the last line the cursor stays.
+    void enterGoesDownTheQuantities()
+    {
+        ouvre();
+        grid::GridView *g = m_w->DBG_ChoixLot;
+        tape(1, "3");
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(g->activeCol(), int(FCHXLOTS::Col_Qte));
+        QCOMPARE(g->activeRow(), 2);
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClicks(focus(), "2");
+        QTest::keyClick(focus(), Qt::Key_Enter);
+        QCOMPARE(g->activeRow(), 3);
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(g->activeRow(), 3);
+        QCOMPARE(g->activeCol(), int(FCHXLOTS::Col_Qte));
+        QCOMPARE(g->text(FCHXLOTS::Col_Qte, 2), QStringLiteral("2,000"));
+        QCOMPARE(g->text(FCHXLOTS::Col_IMP1, 2), QString());
+        QTest::keyClick(focus(), Qt::Key_F10);
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(m_lots.Lot_Qte[1], 3.0);
+        QCOMPARE(m_lots.Lot_Qte[2], 2.0);
     }
 
     // An entry above the line's positive stock or above the total: three beeps, back to

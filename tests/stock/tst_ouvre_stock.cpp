@@ -217,16 +217,32 @@ private slots:
         QVERIFY(Stock.Ouverture_Complete);
     }
 
-    // A stock file made before the index of the article's movements was declared gets it.
+    // A stock file made before an index for reading was declared gets it, and the stock
+    // calls' look-up by article reads through it instead of scanning the table.
+    void missingIndexAdded_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("lookUp");
+        QTest::newRow("mouvements d'un article") << "TMVTS" << "NTX_CODART_CODMVT"
+                                                << "SELECT * FROM TMVTS WHERE TMVTS_CODART = ? AND TMVTS_CODMVT = 'E'";
+        QTest::newRow("emplacements d'un article") << "TARTI_LOC" << "NTX_CODART"
+                                                   << "SELECT * FROM TARTI_LOC WHERE TARTI_LOC_CODART = ? ORDER BY rowid";
+    }
     void missingIndexAdded()
     {
-        m_family->execute(stockPath(), "DROP INDEX TMVTS__NTX_CODART_CODMVT");
+        QFETCH(QString, table);
+        QFETCH(QString, index);
+        QFETCH(QString, lookUp);
+        m_family->execute(stockPath(), QString("DROP INDEX IF EXISTS %1__%2").arg(table, index));
+        QVERIFY(!m_family->open(stockPath()).readPlan(lookUp, {"A1"}).contains(table + '.' + index));
         useStock();
         QVERIFY(stock::Ouvre_Stock());
         QStringList names;
-        for (const db::IndexDef &index : Bases.Base_Stock.indexes("TMVTS"))
-            names << index.name;
-        QVERIFY2(names.contains("NTX_CODART_CODMVT"), qPrintable(names.join(',')));
+        for (const db::IndexDef &i : Bases.Base_Stock.indexes(table))
+            names << i.name;
+        QVERIFY2(names.contains(index), qPrintable(names.join(',')));
+        QCOMPARE(Bases.Base_Stock.readPlan(lookUp, {"A1"}), QStringList{table + '.' + index});
         QCOMPARE(texts(), QStringList());
     }
 

@@ -6,6 +6,7 @@
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "support/fenetre.h"
+#include "support/gridinput.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
 #include "workbench/listearticlesplan.h"
@@ -70,6 +71,13 @@ class tst_fplan_grille_focus : public fixture::TestFPLAN {
                                       {"TPLA_Qte", 5.0},
                                       {"TPLA_DatLivr", QDate(2026, 6, 1)}};
         f().insert(f().family().planPath, QStringLiteral("TPLA"), lignes);
+    }
+    // The cell scrolled into view as by the wheel, which leaves the focus where it is; the
+    // range follows the rows once the view has laid them out.
+    bool enVue(const QModelIndex &cellule)
+    {
+        w->DBG_PLA->scrollTo(cellule);
+        return w->DBG_PLA->viewport()->rect().contains(w->DBG_PLA->visualRect(cellule).center());
     }
     bool focusSurGrille()
     {
@@ -213,6 +221,90 @@ private slots:
         QVERIFY(g()->fetchedRows() < 300);
         QVERIFY(!g()->changeMade());
         QCOMPARE(w->DBG_PLA->maxRows(), 3001); // read to the end, the written line shows once
+    }
+
+    // A click on a cell of a long plan makes that cell the active one, and what is typed
+    // then goes into it: the blank row is offered at the end all the same, but the cursor
+    // does not run to it first, which would scroll another row under the pointer.
+    void clicSurUneCellule_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("affaire de la première ligne") << 1 << int(Col_Numaff) << "Z9999" << "Z9999";
+        QTest::newRow("quantité d'une ligne du milieu") << 60 << int(Col_Qte) << "7" << "7,000";
+        QTest::newRow("affaire de la dernière ligne") << 118 << int(Col_Numaff) << "Z9999" << "Z9999";
+    }
+    void clicSurUneCellule()
+    {
+        QFETCH(int, ligne);
+        QFETCH(int, colonne);
+        QFETCH(QString, saisie);
+        QFETCH(QString, attendu);
+        plan(118);
+        ouvre();
+        w->Cmd_Quitter->setFocus();
+        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        QStringList avant;
+        for (int r = 1; r <= 118; ++r)
+            avant << w->DBG_PLA->text(colonne, r);
+        const QModelIndex cible = w->DBG_PLA->model()->index(ligne - 1, colonne - 1);
+        QTRY_VERIFY(enVue(cible));
+        QTest::mouseClick(w->DBG_PLA->viewport(), Qt::LeftButton, {}, w->DBG_PLA->visualRect(cible).center());
+        QTRY_VERIFY(w->DBG_PLA->isAncestorOf(QApplication::focusWidget()) || w->DBG_PLA->hasFocus());
+        QCOMPARE(w->DBG_PLA->activeRow(), ligne);
+        QCOMPARE(w->DBG_PLA->activeCol(), colonne);
+        QTRY_COMPARE(g()->rowCount(), 119);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), saisie);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(w->DBG_PLA->activeRow(), ligne);
+        avant[ligne - 1] = attendu;
+        for (int r = 1; r <= 118; ++r)
+            QCOMPARE(w->DBG_PLA->text(colonne, r), avant[r - 1]);
+        QVERIFY(w->DBG_PLA->text(Col_CodArt, 119).isEmpty());
+        QCOMPARE(messages(), QStringList());
+    }
+
+    // A click on a row header of a long plan selects that row, for Delete or Insert.
+    void clicSurUnEnTete_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::newRow("première ligne") << 1;
+        QTest::newRow("ligne du milieu") << 60;
+        QTest::newRow("dernière ligne") << 118;
+    }
+    void clicSurUnEnTete()
+    {
+        QFETCH(int, ligne);
+        plan(118);
+        ouvre();
+        w->Cmd_Quitter->setFocus();
+        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        const QModelIndex cible = w->DBG_PLA->model()->index(ligne - 1, 0);
+        QTRY_VERIFY(enVue(cible));
+        fixture::cliquerEnTete(w->DBG_PLA, ligne);
+        QTRY_VERIFY(w->DBG_PLA->hasFocus());
+        QCOMPARE(w->DBG_PLA->activeRow(), ligne);
+        QVERIFY(w->DBG_PLA->isBlockSelected());
+        QCOMPARE(w->DBG_PLA->blockRow(), ligne);
+        QTRY_COMPARE(g()->rowCount(), 119);
+        QCOMPARE(w->DBG_PLA->activeRow(), ligne);
+    }
+
+    // Reached from the keyboard, the grid goes to its blank row at the end.
+    void focusAuClavier()
+    {
+        plan(118);
+        ouvre();
+        w->Cmd_Quitter->setFocus();
+        QTRY_VERIFY(w->Cmd_Quitter->hasFocus());
+        w->DBG_PLA->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->DBG_PLA->hasFocus());
+        QCOMPARE(g()->rowCount(), 119);
+        QCOMPARE(w->DBG_PLA->activeRow(), 119);
+        QCOMPARE(w->DBG_PLA->activeCol(), int(Col_CodArt));
     }
 
     // After a redisplay the label tells the line the grid stands on, or nothing.

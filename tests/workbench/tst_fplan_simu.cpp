@@ -119,13 +119,12 @@ private slots:
         const QString delais = QStringLiteral("Calcul des délais des composants : N sur N");
         const QString enregistrement = QStringLiteral("Enregistrement de l'échelonnement");
         const QString affichage = QStringLiteral("Affichage du planning");
-        QTest::newRow("confirmé") << "confirmé"
-                                  << QStringList{lecture, delais, QStringLiteral("Echelonnement : ligne N sur N"),
-                                                 enregistrement, affichage};
+        const QString echelonnement = QStringLiteral("Echelonnement en cours");
+        QTest::newRow("confirmé") << "confirmé" << QStringList{lecture, delais, echelonnement, affichage};
         QTest::newRow("annulé") << "annulé" << QStringList{lecture, delais, enregistrement, affichage};
         QTest::newRow("composant inconnu") << "inconnu" << QStringList{lecture, delais, enregistrement, affichage};
         QTest::newRow("erreur de la base") << "erreur"
-                                           << QStringList{lecture, delais, QStringLiteral("Echelonnement : ligne N sur N")};
+                                           << QStringList{lecture, delais, echelonnement};
     }
     void progression()
     {
