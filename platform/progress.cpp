@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QThread>
+#include <QWindow>
 
 namespace ui {
 
@@ -127,6 +129,22 @@ BusyPointer::~BusyPointer()
         QApplication::restoreOverrideCursor();
 }
 
+void showDrawn(QWidget *window)
+{
+    window->show();
+    window->raise();
+    if (!hasWidgets())
+        return;
+    const auto drawn = [window] { return window->windowHandle() && window->windowHandle()->isExposed(); };
+    QElapsedTimer waited;
+    waited.start();
+    while (!drawn() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 Progress::~Progress()
 {
     delete m_dialog;
@@ -162,18 +180,42 @@ void Progress::show()
 bool Progress::step(qint64 done)
 {
     m_done = done;
+    return refresh(false);
+}
+
+void Progress::tell(int line, const QString &text, qint64 total)
+{
+    Q_UNUSED(line);
+    m_label = text;
+    m_total = qMax<qint64>(0, total);
+    m_done = 0;
+    if (m_dialog)
+        m_dialog->setRange(0, m_total > 0 ? 1000 : 0);
+    refresh(true);
+}
+
+void Progress::pause()
+{
+    if (m_dialog)
+        m_dialog->hide();
+}
+
+bool Progress::refresh(bool now)
+{
     if (!m_busy)
         return !m_cancelled;
-    const qint64 now = m_started.elapsed();
-    if (now - m_lastTick < TickMs)
+    const qint64 elapsed = m_started.elapsed();
+    if (!now && elapsed - m_lastTick < TickMs)
         return !m_cancelled;
-    m_lastTick = now;
-    if (!m_dialog && now >= showDelay())
+    m_lastTick = elapsed;
+    if (!m_dialog && elapsed >= showDelay())
         show();
     if (m_dialog) {
         m_dialog->setLabelText(text());
         if (m_total > 0)
             m_dialog->setValue(int(qBound<qint64>(0, m_done * 1000 / m_total, qint64(1000))));
+        if (m_dialog->isHidden())
+            m_dialog->show();
     }
     QCoreApplication::processEvents();
     if (m_dialog && m_dialog->wasCanceled())

@@ -6,6 +6,8 @@
 // but refuse the user's clicks and keys until the work is over: no window's action
 // starts again inside the work, and no window closes under it. Without a QApplication (console runs) it only counts.
 
+#include "platform/progressreport.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
@@ -30,12 +32,15 @@ private:
     QObject *m_filter = nullptr;
 };
 
-class Progress {
+// Also the display of work that tells its course through a ProgressReport: each step told
+// shows at once once the window shows, its count as step() does; a pause hides the window
+// until the next step is told.
+class Progress : public ProgressReport {
 public:
     // label: what is being done, "%1" standing for the count done and "%2" for the total
     // ("Exportation : %1 lignes sur %2"). total: 0 when not known beforehand.
     Progress(const QString &label, qint64 total = 0, bool cancellable = false, QWidget *parent = nullptr);
-    ~Progress();
+    ~Progress() override;
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
 
@@ -43,6 +48,11 @@ public:
     // has cancelled.
     bool step(qint64 done);
     bool cancelled() const { return m_cancelled; }
+
+    // The label and total change (line is not used: one label shows); the count starts again.
+    void tell(int line, const QString &text, qint64 total = 0) override;
+    void advance(qint64 done) override { step(done); }
+    void pause() override;
     // The progress window, once shown; null before and without a QApplication.
     QProgressDialog *dialog() const { return m_dialog; }
 
@@ -53,6 +63,8 @@ public:
 private:
     void show();
     QString text() const;
+    // Shows the count, at once or, unless now, no more often than events are let through.
+    bool refresh(bool now);
 
     QString m_label;
     qint64 m_total;
@@ -66,6 +78,11 @@ private:
     QElapsedTimer m_started;
     qint64 m_lastTick = 0;
 };
+
+// Shows the window of long work and lets events through (the user's input excepted) until
+// the window system has drawn it, a second at most: what it shows afterwards can then be
+// painted at once (QWidget::repaint) without letting the event loop run.
+void showDrawn(QWidget *window);
 
 // The busy pointer alone, for short work without a count (a list's query run again, a
 // search): set for the object's life, whichever way the work ends. A box shown meanwhile

@@ -135,7 +135,8 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
     // The number shown is the one the order gets: the counter is read once, in the unit of work.
     const auto annonce = [&options](const QString &numero) {
         if (options.progression)
-            options.progression(4, TRAD(QStringLiteral("Création de l'OF ")) + numero + TRAD(QStringLiteral(" en cours")));
+            options.progression->tell(4, TRAD(QStringLiteral("Création de l'OF ")) + numero
+                                             + TRAD(QStringLiteral(" en cours")));
     };
     const QString numero = Etape_Lancement(TRAD(QStringLiteral("création de l'OF")),
                                            [&] { return orders::Ajoute_OF_Lance(bases.plan, of, annonce); });
@@ -327,7 +328,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
 {
     const auto affiche = [&options](int ligne, const QString &texte) {
         if (options.progression)
-            options.progression(ligne, texte);
+            options.progression->tell(ligne, texte);
     };
     Resultat_Lancement r;
     // The subcontract orders are written with the order of each line launched.
@@ -341,7 +342,11 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
         const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
         const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
-        for (const Unite_Lancement &u : unites) {
+        for (qsizetype faites = 0; faites < unites.size(); ++faites) {
+            const Unite_Lancement &u = unites.at(faites);
+            // Between two units of work: the display may let the event loop run.
+            if (options.progression)
+                options.progression->advance(faites);
             if (options.avantUnite)
                 options.avantUnite();
             if (Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), r)) {
@@ -357,8 +362,10 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     } catch (const db::Error &e) {
         r.echec = QStringLiteral("(OF): ") + e.userMessage();
     }
-    r.demandes = Demandes_Stock(bases, options, manques, lancees);
+    // The subcontract orders were made with the orders of their lines; the requests follow
+    // them, for the lines taken only.
     affiche(2, Texte_Commandes_ST_Creees(r.commandesST));
+    r.demandes = Demandes_Stock(bases, options, manques, lancees);
     affiche(3, QString::number(r.demandes) + TRAD(QStringLiteral(" DA pour le stock créées")));
     affiche(4, QString::number(r.ordres) + TRAD(QStringLiteral(" OF créés")));
     if (r.dejaLancees > 0)

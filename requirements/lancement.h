@@ -16,6 +16,7 @@
 // the plan untouched, and the message names the line and the step.
 
 #include "platform/database.h"
+#include "platform/progressreport.h"
 #include "requirements/genere_da.h"
 #include "scheduling/calcul_select.h"
 #include "scheduling/plan_lignes.h"
@@ -71,9 +72,13 @@ struct Options_Lancement {
     // Reservations made by hand: no purchase request for the stock.
     bool reservManu = false;
     Parametres_DA demandes; // decimals of quantities and imputation account of the requests
-    // Each progress text, on its line of the progress frame (1 to 4); the window
-    // repaints there. Never called while a unit of work is open.
-    std::function<void(int ligne, const QString &texte)> progression;
+    // Told each progress text, on its line of the progress frame (1 to 4): the routing
+    // check's line is the window's; the subcontract orders' and the purchase requests'
+    // "en cours" and the preparation of the orders before the first line, the number of
+    // each order inside its line's unit of work, then the counts of subcontract orders,
+    // of purchase requests and of orders as each is known; advanced with the count of lines
+    // done before each line's unit of work, outside any. Null: nothing is told.
+    ui::ProgressReport *progression = nullptr;
     // Called before each line's unit of work, outside any, the lines already read: where
     // another station's work on the same plan may come in between.
     std::function<void()> avantUnite;

@@ -98,10 +98,34 @@ private:
     qsizetype m_prochaine = 0;
 };
 
+// The progress of the run when one is followed: each phase on the display's one line.
+class Suivi_Simulation {
+public:
+    explicit Suivi_Simulation(ui::ProgressReport *suivi) : m_suivi(suivi) {}
+    void phase(const QString &texte, qint64 total = 0) const
+    {
+        if (m_suivi)
+            m_suivi->tell(1, texte, total);
+    }
+    void avance(qint64 fait) const
+    {
+        if (m_suivi)
+            m_suivi->advance(fait);
+    }
+    // Before a box: the display steps aside.
+    void pause() const
+    {
+        if (m_suivi)
+            m_suivi->pause();
+    }
+private:
+    ui::ProgressReport *m_suivi;
+};
+
 // Every delay of the plan from the lines read, the bills of their articles and the
-// components' articles and purchase lines.
+// components' articles and purchase lines; the components counted as they are walked.
 Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<scheduling::Ligne_A_Planifier> &lignes,
-                                 const QDate &aujourdhui)
+                                 const QDate &aujourdhui, const Suivi_Simulation &suivi)
 {
     QStringList peres;
     QSet<QString> vus;
@@ -119,12 +143,15 @@ Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<sche
         if (composants.isEmpty() || db::Database::compareText(composants.constLast(), b.composant) != 0)
             composants.append(b.composant);
     const QHash<QString, stock::Article_Appro> articles = stock::Articles_Appro(bases.stock, composants);
+    suivi.phase(TRAD(QStringLiteral("Calcul des délais des composants : %1 sur %2")), composants.size());
+    qint64 parcourus = 0;
     // The open purchase lines of every article, read in one go the first time a need is
     // not covered by stock: one reading instead of one per component.
     std::optional<QHash<QString, QList<purchase::Ligne_Achat_Ouverte>>> achats;
     return Calcul_Delais(
         besoins,
         [&](const QString &code) -> std::optional<stock::Article_Appro> {
+            suivi.avance(++parcourus); // once per component
             const auto it = articles.constFind(code.toUpper());
             return it == articles.cend() ? std::nullopt : std::optional(*it);
         },
@@ -274,7 +301,8 @@ QString Texte_Confirmation(Type_Plan typePlan, Capacite capa)
                                                : TRAD(QStringLiteral("au plus tard")));
 }
 
-Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &choix, const QDate &aujourdhui)
+Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &choix, const QDate &aujourdhui,
+                        ui::ProgressReport *progression)
 {
     if (!choix.typePlan) {
         ui::msg(TRAD(QStringLiteral("Choisissez d'abord un type de plannification")));
@@ -284,36 +312,47 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         ui::msg(TRAD(QStringLiteral("Choisissez d'abord le mode d'utilisation de la capacité")));
         return Fin_Simulation::Arretee;
     }
+    const Suivi_Simulation suivi(progression);
     const bool avant = *choix.typePlan == Type_Plan::AuPlusTot;
     const scheduling::Sens_Planif sens = avant ? scheduling::Sens_Planif::Avant : scheduling::Sens_Planif::Arriere;
     const scheduling::Mode_Capa mode =
         *choix.capa == Capacite::Finie ? scheduling::Mode_Capa::Finie : scheduling::Mode_Capa::Infinie;
+    const QString enregistrement = TRAD(QStringLiteral("Enregistrement de l'échelonnement"));
     try {
         // The lines are read once, in the scheduler's order: the delays are found on them
         // and they go on to the scheduler as they are.
+        suivi.phase(TRAD(QStringLiteral("Lecture du planning")));
         db::RowVersion lues;
         QList<scheduling::Ligne_A_Planifier> lignes = scheduling::Lit_Lignes_A_Planifier(bases.plan, avant, &lues);
         if (lignes.isEmpty()) {
+            suivi.pause();
             ui::msg(TRAD(QStringLiteral("Le planning est vide !")));
             return Fin_Simulation::Arretee;
         }
-        const Delais_Composants delais = Delais_Du_Plan(bases, lignes, aujourdhui);
+        const Delais_Composants delais = Delais_Du_Plan(bases, lignes, aujourdhui, suivi);
         scheduling::Planification planif;
         if (!delais.inconnu.isEmpty()) {
+            suivi.phase(enregistrement);
             Ecrit_Simulation(bases.plan, lues, &delais.delais, {}, planif, nullptr);
+            suivi.pause();
             ui::msg(TRAD(QStringLiteral("Article ")) + delais.inconnu
                     + TRAD(QStringLiteral(" inconnu - Traitement non effectué")));
             return Fin_Simulation::Inconnu;
         }
+        suivi.pause();
         if (ui::prompts().message(Texte_Confirmation(*choix.typePlan, *choix.capa), ui::Buttons::OkCancel,
                                   ui::Icon::Question)
             != ui::Answer::Ok) {
             // The delays are the plan's whatever the answer: they stay for the next run
             // and for the planner to read, over an empty schedule.
+            suivi.phase(enregistrement);
             Ecrit_Simulation(bases.plan, lues, &delais.delais, {}, planif, &choix);
             return Fin_Simulation::Annulee;
         }
 
+        // The walk writes each row as it places it, in the unit of work that saves the run:
+        // one phase, told before it begins.
+        suivi.phase(TRAD(QStringLiteral("Echelonnement en cours")));
         for (scheduling::Ligne_A_Planifier &l : lignes) {
             l.ligne.delaiComp = delais.delais.value(l.ligne.compteur, 0);
             l.champsNuls.removeAll(QStringLiteral("TPLA_DelaiComp"));
@@ -327,6 +366,7 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
             };
         Ecrit_Simulation(bases.plan, lues, &delais.delais, marche, planif, &choix);
         // Told once everything is written: nobody waits on the plan meanwhile.
+        suivi.pause();
         const QString prefixe = avant ? QStringLiteral("Proc. Calcul_tot : ") : QStringLiteral("Proc. Calcul_tard : ");
         if (!marche) {
             ui::msg(prefixe + donnees.erreur);
@@ -338,6 +378,7 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         }
         return Fin_Simulation::Confirmee;
     } catch (const db::Error &e) {
+        suivi.pause();
         ui::msg(e.number() == db::err::RecordChanged
                     ? TRAD(QStringLiteral("Le planning a été modifié par un autre poste pendant l'échelonnement : rien "
                                           "n'a été enregistré. Relancez l'échelonnement."))

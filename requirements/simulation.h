@@ -8,6 +8,7 @@
 // writes the delays and the options over an emptied load.
 
 #include "platform/database.h"
+#include "platform/progressreport.h"
 #include "purchase/commandes_achat.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
@@ -90,8 +91,11 @@ enum class Fin_Simulation {
 };
 
 // The whole run, its messages and question through the prompts; today: the day the
-// delays count from and the forward scheduler starts on.
+// delays count from and the forward scheduler starts on. suivi, when given, is told each
+// phase on its line 1 (the reading of the plan, the delays with their count of components,
+// the scheduling written as it goes, or the writing of the delays), always outside the
+// unit of work, and paused before each box.
 Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &choix,
-                        const QDate &aujourdhui = QDate::currentDate());
+                        const QDate &aujourdhui = QDate::currentDate(), ui::ProgressReport *suivi = nullptr);
 
 } // namespace requirements

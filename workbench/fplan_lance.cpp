@@ -63,7 +63,7 @@ void FPLAN::Lance_OF()
         return;
 
     const ui::BusyPointer attente;
-    // The frame's repaints let events through: no window closes under the launch.
+    // The frame lets events through between the lines: no window closes under the launch.
     const ui::WorkShield bouclier;
     Frm_CREOF->Debut();
     // The rows shown, whatever the launch takes.
@@ -93,7 +93,7 @@ void FPLAN::Lance_OF()
         ui::msg(DBG_PLA->lastErrorText());
         return;
     }
-    Frm_CREOF->Affiche(1, QStringLiteral("Contrôle des gammes terminé"));
+    Frm_CREOF->tell(1, QStringLiteral("Contrôle des gammes terminé"));
 
     requirements::Options_Lancement options;
     options.portee = Sans_Selection || !visiblesSeules ? scheduling::Clause_Select() : m_clause;
@@ -103,7 +103,7 @@ void FPLAN::Lance_OF()
     options.aujourdhui = QDate::currentDate();
     options.reservManu = shell::Parametres.Par_ReservManu;
     options.demandes = requirements::Parametres_DA_Programme();
-    options.progression = [this](int ligne, const QString &texte) { Frm_CREOF->Affiche(ligne, texte); };
+    options.progression = Frm_CREOF;
     const requirements::Resultat_Lancement resultat = requirements::Lance_Plan(bases, options);
     Frm_CREOF->Fin();
     if (!resultat.echec.isEmpty())

@@ -6,11 +6,14 @@
 #include "platform/progress.h"
 #include "requirements/simulation.h"
 #include "shell/etat.h"
+#include "shell/traduction.h"
 #include "users/droits.h"
 
 #include <QRadioButton>
 
 namespace workbench {
+
+using shell::TRAD;
 
 namespace {
 
@@ -36,17 +39,17 @@ void FPLAN::Simu()
     const requirements::Choix_Simulation choix{
         choixPaire(BXO_typeplan, Type_Plan::AuPlusTot, Type_Plan::AuPlusTard),
         choixPaire(BXO_capa, Capacite::Finie, Capacite::Infinie)};
-    requirements::Fin_Simulation fin;
-    {
-        // The boxes of the run show the ordinary pointer meanwhile.
-        const ui::BusyPointer attente;
-        fin = requirements::Cmd_Simu({shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Achat},
-                                     choix);
-    }
+    // The busy pointer and the phases of the run until the plan is shown again; the boxes
+    // of the run show the ordinary pointer meanwhile.
+    ui::Progress avancement(TRAD(QStringLiteral("Echelonnement")), 0, false, this);
+    const requirements::Fin_Simulation fin = requirements::Cmd_Simu(
+        {shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Achat}, choix, QDate::currentDate(),
+        &avancement);
     if (fin == requirements::Fin_Simulation::Arretee)
         return;
     // The delays and perhaps the dates changed: the grid shows them, and the toolbar offers
     // the launch only over a scheduled load.
+    avancement.tell(1, TRAD(QStringLiteral("Affichage du planning")));
     Reaffich();
     Cache_Boutons();
 }

@@ -1,6 +1,7 @@
 #include "workbench/frm_creof.h"
 
 #include "forms/controles.h"
+#include "platform/progress.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -40,17 +41,23 @@ void Frm_CREOF::Debut()
     Cmd_creOF->setEnabled(false);
     for (QLineEdit *l : {CTX_CREOF2, CTX_CREOF3, CTX_CreOF4})
         l->clear();
-    show();
-    raise();
-    Affiche(1, QStringLiteral("Contrôle des gammes en cours"));
+    CTX_CREOF1->setText(QStringLiteral("Contrôle des gammes en cours"));
+    ui::showDrawn(this);
 }
 
-void Frm_CREOF::Affiche(int ligne, const QString &texte)
+void Frm_CREOF::tell(int ligne, const QString &texte, qint64 total)
 {
+    Q_UNUSED(total);
     QLineEdit *const lignes[] = {CTX_CREOF1, CTX_CREOF2, CTX_CREOF3, CTX_CreOF4};
-    lignes[qBound(1, ligne, 4) - 1]->setText(texte);
-    // Only the repaint: the user's clicks and keys wait for the end of the launch.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QLineEdit *const l = lignes[qBound(1, ligne, 4) - 1];
+    l->setText(texte);
+    l->repaint();
+}
+
+void Frm_CREOF::advance(qint64 faites)
+{
+    Q_UNUSED(faites);
+    QCoreApplication::processEvents();
 }
 
 void Frm_CREOF::Fin()

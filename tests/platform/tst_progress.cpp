@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -78,6 +79,41 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!progress.step(2));
         QVERIFY(progress.cancelled());
+    }
+
+    // Work that tells its phases: each shows at once, however soon after the last, with
+    // its own count and total; a pause hides the window until the next phase is told.
+    void phasesShowAtOnce()
+    {
+        ui::Progress::setDelay(0);
+        ui::Progress progress(QStringLiteral("Echelonnement"));
+        ui::ProgressReport &report = progress;
+        report.tell(1, QStringLiteral("Calcul : %1 sur %2"), 4);
+        QVERIFY(progress.dialog());
+        QVERIFY(progress.dialog()->isVisible());
+        QCOMPARE(progress.dialog()->labelText(), QStringLiteral("Calcul : 0 sur 4"));
+        QCOMPARE(progress.dialog()->maximum(), 1000);
+        report.pause();
+        QVERIFY(progress.dialog()->isHidden());
+        report.tell(1, QStringLiteral("Enregistrement"));
+        QVERIFY(progress.dialog()->isVisible());
+        QCOMPARE(progress.dialog()->labelText(), QStringLiteral("Enregistrement"));
+        QCOMPARE(progress.dialog()->maximum(), 0);
+    }
+
+    // A window of long work is drawn before the work starts: what it shows afterwards can
+    // be painted at once, without the event loop.
+    void shownDrawn()
+    {
+        QDialog window;
+        auto *line = new Painted;
+        line->setParent(&window);
+        line->resize(10, 10);
+        ui::showDrawn(&window);
+        QVERIFY(window.windowHandle()->isExposed());
+        const int before = line->paints;
+        line->repaint();
+        QCOMPARE(line->paints, before + 1);
     }
 
     void windowsRepaintMeanwhile()

@@ -6,6 +6,7 @@
 #include "lancementfixture.h"
 #include "requirements/import_reapp.h"
 #include "stock/reservation.h"
+#include "support/progressionnotee.h"
 
 #include <QTest>
 
@@ -41,10 +42,10 @@ private slots:
     void lancementComplet()
     {
         troisLignes("A");
-        QList<QPair<int, QString>> textes;
+        fixture::ProgressionNotee textes;
         Options_Lancement o = fixture::LancementSession::options();
         o.site = "S1";
-        o.progression = [&textes](int l, const QString &t) { textes.append({l, t}); };
+        o.progression = &textes;
         const Resultat_Lancement r = lance(o);
         QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
         QCOMPARE(r.ordres, 3);
@@ -64,8 +65,8 @@ private slots:
         QCOMPARE(m_f->lancees(), (QStringList{"J0001|1", "J0002|2", "J0003|3"}));
         QCOMPARE(m_f->restantes(), QStringList());
         QCOMPARE(m_f->plan("SELECT COUNT(*) FROM TPLA_DETAIL"), QStringList{"0"});
-        QVERIFY(textes.contains(qMakePair(4, QStringLiteral("Création de l'OF 000002 en cours"))));
-        QCOMPARE(textes.last(), qMakePair(4, QStringLiteral("3 OF créés")));
+        QVERIFY(textes.textes.contains(QStringLiteral("4: Création de l'OF 000002 en cours")));
+        QCOMPARE(textes.textes.last(), QStringLiteral("4: 3 OF créés"));
         QCOMPARE(m_f->prompts->texts(), QStringList());
     }
 
@@ -87,13 +88,11 @@ private slots:
             m_f->ordre(n, "X", 1.0);
         m_f->fabrique("A");
         m_f->charge(m_f->ligne("A", "STOCK", 0, 0, 2), "A", {"S1@8=1"});
-        QStringList annonces;
+        fixture::ProgressionNotee progression;
         Options_Lancement o = fixture::LancementSession::options();
-        o.progression = [&annonces](int, const QString &t) {
-            if (t.startsWith(QStringLiteral("Création de l'OF ")))
-                annonces.append(t);
-        };
+        o.progression = &progression;
         const Resultat_Lancement r = lance(o);
+        const QStringList annonces = progression.textes.filter(QStringLiteral("4: Création de l'OF "));
         const QStringList nouveaux =
             m_f->plan("SELECT TOFA_NumOF FROM TOFA WHERE TOFA_CodArt = 'A'");
         if (attendu.isEmpty()) {
@@ -106,8 +105,9 @@ private slots:
             QCOMPARE(nouveaux, QStringList{attendu});
         }
         // The progress line names the number the order gets, numbers already taken passed over.
-        QCOMPARE(annonces, attendu.isEmpty() ? QStringList()
-                                             : QStringList{QStringLiteral("Création de l'OF %1 en cours").arg(attendu)});
+        QCOMPARE(annonces, attendu.isEmpty()
+                               ? QStringList()
+                               : QStringList{QStringLiteral("4: Création de l'OF %1 en cours").arg(attendu)});
     }
 
     // Two stations launch the same plan: the second one's whole launch comes between the
@@ -458,6 +458,45 @@ private slots:
         QCOMPARE(r.demandes, demandes);
         QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TDEM"), QStringList{QString::number(demandes)});
         QCOMPARE(r.ordres, 3);
+    }
+
+    // The texts of the progress frame in the order of the work: the steps before the
+    // orders, each order's number, then the counts of subcontract orders (made with the
+    // orders), of purchase requests (made after them, for the lines taken only: none is
+    // written yet when the subcontract orders are counted) and of orders. A stop on a line
+    // counts what was made before it.
+    void progression_data()
+    {
+        QTest::addColumn<bool>("arret");
+        QTest::addColumn<QStringList>("textes");
+        const QStringList debut{"2: Création des commandes de sous traitance en cours | 0",
+                                "3: Création des DA pour le stock en cours | 0", "4: Préparation des OF | 0",
+                                "4: Création de l'OF 000001 en cours | 0"};
+        QTest::newRow("lancement complet")
+            << false
+            << debut + QStringList{"4: Création de l'OF 000002 en cours | 0", "4: Création de l'OF 000003 en cours | 0",
+                                   "2: 1 Commandes de sous traitance créées | 0", "3: 1 DA pour le stock créées | 1",
+                                   "4: 3 OF créés | 1"};
+        QTest::newRow("arrêt à la deuxième ligne")
+            << true
+            << debut + QStringList{"2: 1 Commandes de sous traitance créées | 0", "3: 0 DA pour le stock créées | 0",
+                                   "4: 1 OF créés | 0"};
+    }
+    void progression()
+    {
+        QFETCH(bool, arret);
+        QFETCH(QStringList, textes);
+        troisLignes();
+        m_f->sousTraitance("A", "F1");
+        m_f->execute(m_f->stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'CB'"));
+        if (arret)
+            m_f->execute(m_f->stockPath(), QStringLiteral("DELETE FROM TARTI WHERE TARTI_CODART = 'B'"));
+        fixture::ProgressionNotee progression([this] { return m_f->achat("SELECT COUNT(*) FROM TDEM").join(u','); });
+        Options_Lancement o = fixture::LancementSession::options();
+        o.progression = &progression;
+        const Resultat_Lancement r = lance(o);
+        QCOMPARE(r.echec.isEmpty(), !arret);
+        QCOMPARE(progression.textes, textes);
     }
 
     // A failure at any write of the second line: the first is launched, the second is

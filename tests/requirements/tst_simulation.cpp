@@ -4,6 +4,7 @@
 
 #include "importfixture.h"
 #include "requirements/simulation.h"
+#include "support/progressionnotee.h"
 #include "support/promptsscope.h"
 
 #include <QTest>
@@ -112,9 +113,10 @@ class tst_simulation : public QObject {
                     fixture::Champs{{"TPLA_DETAIL_NUMLIG", 1}, {"TPLA_DETAIL_CODSEC", "S1"}, {"TPLA_DETAIL_DUREE", 2.0}});
         m_f->execute(plan, "UPDATE TPAR SET TPAR_Typeplan = 'A', TPAR_capa = 'I'");
     }
-    Fin_Simulation lance(std::optional<Type_Plan> type, std::optional<Capacite> capa, bool achats = true)
+    Fin_Simulation lance(std::optional<Type_Plan> type, std::optional<Capacite> capa, bool achats = true,
+                         ui::ProgressReport *suivi = nullptr)
     {
-        return Cmd_Simu({m_f->plan, m_f->stock, achats ? m_achat : db::Database()}, {type, capa}, Jour0);
+        return Cmd_Simu({m_f->plan, m_f->stock, achats ? m_achat : db::Database()}, {type, capa}, Jour0, suivi);
     }
     // The plan as the run left it: "delay start end", the load rows and the options stored.
     QString etat() const
@@ -186,6 +188,38 @@ private slots:
                  fin);
         QCOMPARE(messages(), textes);
         QCOMPARE(etat(), attendu);
+    }
+
+    // The phases told as the run goes, the delays with the count of components and one
+    // step per component; the display paused before each box.
+    void progression_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QStringList>("textes");
+        QTest::addColumn<int>("avances");
+        const QString lecture = QStringLiteral("1: Lecture du planning");
+        const QString delais = QStringLiteral("1: Calcul des délais des composants : %1 sur %2 /");
+        const QString enregistrement = QStringLiteral("1: Enregistrement de l'échelonnement");
+        QTest::newRow("confirmé") << "confirmé"
+                                  << QStringList{lecture, delais + u'1', "(pause)", "1: Echelonnement en cours",
+                                                 "(pause)"}
+                                  << 1;
+        QTest::newRow("annulé") << "annulé" << QStringList{lecture, delais + u'1', "(pause)", enregistrement} << 1;
+        QTest::newRow("composant inconnu")
+            << "inconnu" << QStringList{lecture, delais + u'2', enregistrement, "(pause)"} << 2;
+        QTest::newRow("sans choix") << "sans choix" << QStringList{} << 0;
+    }
+    void progression()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QStringList, textes);
+        QFETCH(int, avances);
+        famille(cas == "inconnu");
+        m_prompts->prompts->answer(cas == "annulé" ? ui::Answer::Cancel : ui::Answer::Ok);
+        fixture::ProgressionNotee suivi;
+        lance(cas == "sans choix" ? std::nullopt : std::optional(Type_Plan::AuPlusTot), Capacite::Finie, true, &suivi);
+        QCOMPARE(suivi.textes, textes);
+        QCOMPARE(suivi.avances, avances);
     }
 
     // A component missing from the articles: the delays found before it are written and

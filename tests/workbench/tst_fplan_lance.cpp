@@ -10,6 +10,7 @@
 #include "shell/etat.h"
 #include "shell/marquesmenu.h"
 #include "support/pendanttravail.h"
+#include "support/textespeints.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace workbench;
 
@@ -248,6 +250,52 @@ private slots:
         QVERIFY(w->Frm_CREOF->isHidden());
         // P has no bill of materials: told once its unit of work is over.
         QCOMPARE(messages(), (QStringList{"Confirmation de lancement du planning simulé", "P sans décomposition!"}));
+    }
+
+    // The texts of the progress frame as the planner sees them during the launch, each
+    // painted at once in the order of the work, under the busy pointer; the pointer comes
+    // back at the end, whichever way the launch ends. The frame paints the number of each
+    // order from inside the order's unit of work without letting the event loop run: no
+    // timer, and so no box that one could raise, runs while a unit of work is open.
+    void progressionPeinte_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QStringList>("textes");
+        const QStringList debut{"Contrôle des gammes en cours", "Contrôle des gammes terminé",
+                                "Création des commandes de sous traitance en cours",
+                                "Création des DA pour le stock en cours", "Préparation des OF"};
+        QTest::newRow("lancé") << "lancé"
+                               << debut + QStringList{"Création de l'OF 000001 en cours",
+                                                      "0 Commandes de sous traitance créées",
+                                                      "0 DA pour le stock créées", "1 OF créés"};
+        QTest::newRow("gamme manquante") << "sans gamme" << QStringList{"Contrôle des gammes en cours"};
+        QTest::newRow("article disparu, arrêt")
+            << "sans article"
+            << debut + QStringList{"0 Commandes de sous traitance créées", "0 DA pour le stock créées", "0 OF créés"};
+    }
+    void progressionPeinte()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QStringList, textes);
+        planifie(cas != "sans gamme");
+        ouvre();
+        if (cas == "sans article")
+            f().execute(f().stockPath(), QStringLiteral("DELETE FROM TARTI WHERE TARTI_CODART = 'P'"));
+        f().prompts->answer(ui::Answer::Yes);
+        const fixture::TextesPeints peints(
+            [this](const QWidget *x) { return w && x->parentWidget() == w->Frm_CREOF; });
+        QTimer sonde;
+        int tours = 0, toursDansUnite = 0;
+        connect(&sonde, &QTimer::timeout, [&] {
+            ++tours;
+            toursDansUnite += shell::Bases.Base_Plan.inTransaction();
+        });
+        sonde.start(0);
+        QTest::mouseClick(w->Cmd_OF, Qt::LeftButton);
+        QCOMPARE(peints.textes(), textes);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(tours > 0);
+        QCOMPARE(toursDansUnite, 0);
     }
 
     // The planning window closed by the program while the launch runs (from its repaint

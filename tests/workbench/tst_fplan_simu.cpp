@@ -5,11 +5,15 @@
 #include "testfplan.h"
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
+#include "platform/progress.h"
 #include "shell/marquesmenu.h"
+#include "support/textespeints.h"
 #include "workbench/fplan.h"
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 
@@ -102,6 +106,54 @@ private slots:
         db::Query q = f().open(f().family().planPath).query(QStringLiteral("SELECT TPAR_Typeplan, TPAR_capa FROM TPAR"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString() + q.value(1).toString(), QStringLiteral("AI"));
+    }
+
+    // The phases of the run as the planner sees them in the progress window, each painted
+    // under the busy pointer (the counts as "N": how many show depends on the machine's
+    // speed); the pointer comes back at the end, whichever way the run ends.
+    void progression_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QStringList>("phases");
+        const QString lecture = QStringLiteral("Lecture du planning");
+        const QString delais = QStringLiteral("Calcul des délais des composants : N sur N");
+        const QString enregistrement = QStringLiteral("Enregistrement de l'échelonnement");
+        const QString affichage = QStringLiteral("Affichage du planning");
+        const QString echelonnement = QStringLiteral("Echelonnement en cours");
+        QTest::newRow("confirmé") << "confirmé" << QStringList{lecture, delais, echelonnement, affichage};
+        QTest::newRow("annulé") << "annulé" << QStringList{lecture, delais, enregistrement, affichage};
+        QTest::newRow("composant inconnu") << "inconnu" << QStringList{lecture, delais, enregistrement, affichage};
+        QTest::newRow("erreur de la base") << "erreur"
+                                           << QStringList{lecture, delais, echelonnement};
+    }
+    void progression()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QStringList, phases);
+        if (cas == "inconnu")
+            f().execute(f().stockPath(), QStringLiteral("DELETE FROM TARTI WHERE TARTI_CODART = 'C'"));
+        ouvre();
+        if (cas == "erreur") // the routings are read once the planner has confirmed
+            f().execute(f().family().planPath, QStringLiteral("ALTER TABLE TGAM RENAME TO TGAM_X"));
+        w->BXO_typeplan.at(1)->setChecked(true);
+        w->BXO_capa.at(1)->setChecked(true);
+        f().prompts->answer(cas == "annulé" ? Answer::Cancel : Answer::Ok);
+        const int delai = ui::Progress::delay();
+        ui::Progress::setDelay(0);
+        const fixture::TextesPeints peints([](const QWidget *x) {
+            return qobject_cast<const QProgressDialog *>(x->window()) != nullptr;
+        });
+        w->Cmd_Simu->click();
+        ui::Progress::setDelay(delai);
+        QStringList vues;
+        for (QString texte : peints.textes()) {
+            texte.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("N"));
+            if (vues.isEmpty() || vues.constLast() != texte)
+                vues.append(texte);
+        }
+        QCOMPARE(vues, phases);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(messages().filter(QStringLiteral("(Simu.): ")).size(), int(cas == "erreur"));
     }
 
     // A reader is offered no scheduling; called all the same, it beeps and writes nothing.
