@@ -32,7 +32,7 @@ bool isDateKind(db::Value::Kind k)
 
 // A date, a date and time or a time of day written as text (ISO or the display forms),
 // as the wall clock reads it: only the day and the time are used, so no zone is looked up
-// but for the display form with a time.
+// and no moment is refused for an hour that the local clock skips.
 QDateTime readMoment(const QString &text)
 {
     const QString t = text.trimmed();
@@ -40,8 +40,12 @@ QDateTime readMoment(const QString &text)
     if (t.size() != 23)
         if (const QDateTime m = db::Value(t).wallClockTime(); m.isValid())
             return m;
-    if (const QDateTime m = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss")); m.isValid())
-        return m;
+    if (t.size() == 19 && t.at(10) == QLatin1Char(' ')) {
+        const QDate d = QDate::fromString(t.first(10), QStringLiteral("dd/MM/yyyy"));
+        const QTime tm = QTime::fromString(t.sliced(11), QStringLiteral("HH:mm:ss"));
+        if (d.isValid() && tm.isValid())
+            return QDateTime(d, tm, Qt::UTC);
+    }
     if (const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")); d.isValid())
         return QDateTime(d, QTime(0, 0), Qt::UTC);
     for (const char *format : {"HH:mm:ss", "HH:mm"}) {

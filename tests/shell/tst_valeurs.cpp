@@ -212,6 +212,8 @@ private slots:
         QTest::newRow("Paris, over the autumn change") << automne << at(1, 0, 0) << automne << at(4, 0, 0) << 3.0;
         QTest::newRow("Paris, from a text in the skipped hour") << Value(QStringLiteral("2026-03-29 02:30:00")) << at(0, 0, 0)
                                                               << printemps << at(4, 0, 0) << 1.5;
+        QTest::newRow("Paris, from a typed text in the skipped hour")
+            << Value(QStringLiteral("29/03/2026 02:30:00")) << at(0, 0, 0) << printemps << at(4, 0, 0) << 1.5;
     }
     void dureeHeures()
     {
