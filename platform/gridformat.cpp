@@ -285,7 +285,7 @@ QVariant fromField(const Column &column, const db::Value &value, db::FieldType f
         break;
     }
     if (fieldType == db::FieldType::Date)
-        return dateTimeText(value.wallClockTime().isValid() ? value.wallClockTime() : QDateTime(value.toDate(), QTime(0, 0)));
+        return dateTimeText(value.wallClockTime()); // a day alone reads as its midnight
     if (fieldType == db::FieldType::Boolean)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return value.toString();
