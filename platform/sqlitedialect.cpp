@@ -888,25 +888,16 @@ void Binder::bind(int mark, const Value &value)
     case Value::Kind::Text:
         return bind(mark, QStringView(value.toString()));
     case Value::Kind::Long:
-    case Value::Kind::Boolean:
         return bind(mark, value.toLong());
+    case Value::Kind::Boolean:
+        return bind(mark, qint64(value.toBool() ? 1 : 0)); // toLong() would give -1
     case Value::Kind::Double:
+    case Value::Kind::Currency:
         return bind(mark, value.toDouble());
     case Value::Kind::Date:
         return bind(mark, value.toDate());
-    default:
-        break;
-    }
-    const QVariant v = value.toVariant();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return bind(mark, v.toDouble());
-    case QMetaType::LongLong:
-        return bind(mark, qint64(v.toLongLong()));
-    case QMetaType::QDateTime:
-        return bind(mark, QStringView(v.toDateTime().toString(Qt::ISODateWithMs)));
-    default:
-        return bind(mark, QStringView(v.toString()));
+    case Value::Kind::DateTime:
+        return bind(mark, QStringView(value.toVariant().toString())); // a midnight as its day
     }
 }
 

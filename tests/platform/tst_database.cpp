@@ -65,6 +65,8 @@ private slots:
     void textComparesIgnoringCase();
     void textOrNullStored_data();
     void textOrNullStored();
+    void boundAlikeOnEveryRoad_data();
+    void boundAlikeOnEveryRoad();
     void caseOfEveryLetter_data();
     void caseOfEveryLetter();
     void likeEscapeMustBeOneCharacter();
@@ -304,6 +306,31 @@ void tst_database::textOrNullStored()
         const Value v = base.scalar("SELECT TART_NOTE FROM TART WHERE TART_CODE = ?", {code});
         QCOMPARE(v.isNull() ? QStringLiteral("-") : v.toString(), stored);
     }
+}
+
+// A value is stored alike whether one statement binds it or a run of rows does.
+void tst_database::boundAlikeOnEveryRoad_data()
+{
+    QTest::addColumn<Value>("value");
+    QTest::newRow("true") << Value(true);
+    QTest::newRow("false") << Value(false);
+    QTest::newRow("day") << Value(QDate(2026, 2, 3));
+    QTest::newRow("moment") << Value(QDateTime(QDate(2026, 2, 3), QTime(8, 30)));
+    QTest::newRow("midnight") << Value(QDateTime(QDate(2026, 2, 3), QTime(0, 0)));
+    QTest::newRow("currency") << Value::currency(12.5);
+    QTest::newRow("accents") << Value(QStringLiteral("Écrou"));
+    QTest::newRow("null") << Value();
+}
+
+void tst_database::boundAlikeOnEveryRoad()
+{
+    QFETCH(Value, value);
+    Database base = created();
+    base.execute("CREATE TABLE TVAL (TVAL_RUN INTEGER, TVAL_X)");
+    base.execute("INSERT INTO TVAL VALUES (1, ?)", {value});
+    base.executeRows("INSERT INTO TVAL VALUES (?, ?)", {{2, value}});
+    const QString stored = base.scalar("SELECT quote(TVAL_X) FROM TVAL WHERE TVAL_RUN = 1").toString();
+    QCOMPARE(base.scalar("SELECT quote(TVAL_X) FROM TVAL WHERE TVAL_RUN = 2").toString(), stored);
 }
 
 // Statements ignore the case of accented letters too: comparisons, LIKE, UPPER and LOWER.
