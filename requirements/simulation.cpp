@@ -379,10 +379,8 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         return Fin_Simulation::Confirmee;
     } catch (const db::Error &e) {
         suivi.pause();
-        ui::msg(e.number() == db::err::RecordChanged
-                    ? TRAD(QStringLiteral("Le planning a été modifié par un autre poste pendant l'échelonnement : rien "
-                                          "n'a été enregistré. Relancez l'échelonnement."))
-                    : QStringLiteral("(Simu.): ") + e.userMessage());
+        ui::msg(e.number() == db::err::RecordChanged ? scheduling::Texte_Planning_Modifie()
+                                                     : QStringLiteral("(Simu.): ") + e.userMessage());
         return Fin_Simulation::Arretee;
     }
 }

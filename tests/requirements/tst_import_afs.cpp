@@ -284,6 +284,23 @@ private slots:
         QCOMPARE(m_f->plan.scalar("SELECT MAX(TCAL_DATE) FROM TCAL").toDate(), dernier);
     }
 
+    // Any other failure of the calendar's extension stops the import too, nothing kept,
+    // told after the check's name.
+    void calendrierEnEchec()
+    {
+        m_f->plan.execute("CREATE TRIGGER refus BEFORE INSERT ON TCAL BEGIN SELECT RAISE(ABORT, 'refus'); END");
+        m_f->article("A", "FAB", 0);
+        m_f->affaire("A0001");
+        m_f->ligneAffaire("A0001", 1, "A", 1, QDate(2026, 9, 4));
+        const Resultat_Import r = Import_AFS(m_f->plan, m_f->commune, m_f->stock, QDate(2026, 6, 1));
+        QVERIFY(!r.ecrit);
+        QCOMPARE(r.messages.size(), 1);
+        QCOMPARE(r.messages[0].genre, Message_Import::Genre::Critique);
+        QVERIFY2(r.messages[0].texte.startsWith("Controle TCAL:"), qPrintable(r.messages[0].texte));
+        QCOMPARE(plan(), QStringList{});
+        QCOMPARE(m_f->plan.scalar("SELECT MAX(TCAL_DATE) FROM TCAL").toDate(), QDate(2026, 7, 31));
+    }
+
     // A job check that fails is told, with the anomaly warning, and the import goes on:
     // the lines are netted, numbered and kept, those of vanished jobs with them.
     void controleAffairesEnEchec()

@@ -497,6 +497,9 @@ private slots:
         const Resultat_Lancement r = lance(o);
         QCOMPARE(r.echec.isEmpty(), !arret);
         QCOMPARE(progression.textes, textes);
+        // Inside a line's unit of work only its order's number, which the frame paints
+        // without letting the event loop run.
+        QCOMPARE(progression.dansUneUnite, progression.textes.filter(QStringLiteral("4: Création de l'OF ")));
     }
 
     // A failure at any write of the second line: the first is launched, the second is

@@ -220,6 +220,7 @@ private slots:
         lance(cas == "sans choix" ? std::nullopt : std::optional(Type_Plan::AuPlusTot), Capacite::Finie, true, &suivi);
         QCOMPARE(suivi.textes, textes);
         QCOMPARE(suivi.avances, avances);
+        QCOMPARE(suivi.dansUneUnite, QStringList()); // the window lets the event loop run
     }
 
     // A component missing from the articles: the delays found before it are written and

@@ -367,6 +367,38 @@ private slots:
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA_DETAIL").toLong(), 1);
     }
 
+    // Another station, on a connection of its own, launches a line, changes it or adds one
+    // once the run has read the plan: when the run comes to write, it writes nothing (no
+    // load for a line that is gone, none made of a quantity the plan no longer holds) and
+    // says why.
+    void plan_modifie_par_un_autre_poste_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::newRow("ligne lancée") << "DELETE FROM TPLA";
+        QTest::newRow("ligne changée") << "UPDATE TPLA SET TPLA_Qte = 3";
+        QTest::newRow("ligne ajoutée") << "INSERT INTO TPLA (TPLA_CodArt, TPLA_Numaff, TPLA_Qte, TPLA_PRIOR, TPLA_Niv, "
+                                          "TPLA_DelaiComp) VALUES ('A', 'J0002', 1, 2, 0, 0)";
+    }
+    void plan_modifie_par_un_autre_poste()
+    {
+        QFETCH(QString, changement);
+        familleDeBase();
+        operation("A", "00", 10, "S1", 2);
+        ligne("A", "00", 0, 1);
+        m_plan.execute("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DUREE) VALUES (99, 1)");
+        const QString plan = m_famille->family().planPath;
+        db::setUnitObserver([&](db::UnitPoint p) {
+            if (p == db::UnitPoint::ReadsDone)
+                m_famille->execute(plan, changement);
+        });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        QVERIFY(!Calcul_Tot(m_plan, "I", Aujourdhui));
+        QCOMPARE(messages(), QStringList{"Le planning a été modifié par un autre poste pendant l'échelonnement : rien "
+                                         "n'a été enregistré. Relancez l'échelonnement."});
+        QCOMPARE(m_plan.scalar("SELECT GROUP_CONCAT(TPLA_DETAIL_NUMLIG) FROM TPLA_DETAIL").toString(), "99");
+        QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA WHERE TPLA_DebPrev IS NOT NULL").toLong(), 0);
+    }
+
     // A data base failure while writing: nothing of the run is written, its message says
     // which procedure failed.
     void echec_de_la_base()
