@@ -54,8 +54,12 @@ void FORFA::Supprimer()
     try {
         // Shown first, so that its lines hold the issued quantities the stock's exits say.
         Affiche_OF();
+        // The order is the list's, even when another station removed it and the display
+        // found nothing: the refusal then names it.
+        Ordre_Affiche o = ordreAffiche();
+        o.numOF = numero;
         const ui::BusyPointer attente;
-        r = Supprime_OF(ordreAffiche());
+        r = Supprime_OF(o);
     } catch (const db::Error &e) {
         r.messages = {QStringLiteral("Cmd_Delete : ") + e.userMessage()};
     }

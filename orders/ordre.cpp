@@ -362,7 +362,7 @@ void Supprime_Ordre(const db::Database &plan, const QString &numOF)
                      {numOF})
         == 1)
         return;
-    const bool existe = plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA WHERE TOFA_NumOF = ?"), {numOF}).toLong() > 0;
+    const bool existe = Lit_Ordre_Cloture(plan, numOF).has_value();
     throw db::Error(db::err::RecordChanged,
                     TRAD("L'OF n° ") + numOF
                         + (existe ? TRAD(" a été clôturé par un autre poste.") : TRAD(" a été supprimé par un autre poste.")));

@@ -32,11 +32,18 @@ QLineEdit *champVerrouille(const QString &nom, QWidget *parent)
     return champ;
 }
 
-// A quantity at the stock's decimals, with the system's separator: a total summed from
-// several lines shows as 3,030, not with the binary tail of its sum.
-QString texteQuantite(double v)
+// The total at the stock's decimals: a total summed from several lines shows as 3,030,
+// not with the binary tail of its sum. The entries are checked against this total, the
+// one the user reads, so that typing it is never refused.
+double totalAffiche(double qte)
 {
-    QString texte = QString::number(Arrondi_Qte(v, Stock.Par_NbrDec), 'f', Stock.Par_NbrDec);
+    return Arrondi_Qte(qte, Stock.Par_NbrDec);
+}
+
+// The total as shown, with the system's separator.
+QString texteTotal(double qte)
+{
+    QString texte = QString::number(totalAffiche(qte), 'f', Stock.Par_NbrDec);
     if (shell::Virgule_Decimale())
         texte.replace(u'.', u',');
     return texte;
@@ -71,7 +78,7 @@ QList<grid::Column> colonnes()
 
 FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_lots(lots), m_sortie(sortie), m_saisie(lots, sortie.Qte, Stock.Par_NbrDec)
+      m_lots(lots), m_sortie(sortie), m_saisie(lots, totalAffiche(sortie.Qte), Stock.Par_NbrDec)
 {
     setObjectName(QStringLiteral("FCHXLOTS"));
     setWindowTitle(QStringLiteral("Choix des lots"));
@@ -179,7 +186,7 @@ void FCHXLOTS::activation()
 {
     QApplication::restoreOverrideCursor();
     CTX_Codart->setText(m_sortie.CodArt);
-    CTX_QteOut->setText(texteQuantite(m_sortie.Qte));
+    CTX_QteOut->setText(texteTotal(m_sortie.Qte));
     CTX_Site->setText(m_sortie.Site);
 
     grid::GridView *g = DBG_ChoixLot;

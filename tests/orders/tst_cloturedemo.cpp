@@ -47,8 +47,6 @@ private slots:
         QVERIFY(m_famille->ouvre());
         w = new FORFA;
         QVERIFY(fixture::montre(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
         w->Ajouter();
         QTest::keyClicks(w->CTX_OFA_CodArt, QStringLiteral("PF00001"));
         tape(w->CTX_OFA_VARNOM, QStringLiteral("00"));

@@ -132,7 +132,6 @@ private slots:
         QCOMPARE(messages(), QStringList{});
     }
 
-    // The fields' refusals, and the quantity that would bring the total produced below 0.
     // Enter validates a field of the panel as Tab does: the date goes on to the quantity,
     // the quantity on to the type, with its proposal.
     void entreeValide_data()
@@ -183,6 +182,7 @@ private slots:
         QCOMPARE(w->CTL_EtatCloture->text(), QStringLiteral("CLOTURE PARTIELLE"));
     }
 
+    // The fields' refusals, and the quantity that would bring the total produced below 0.
     void saisiesRefusees_data()
     {
         QTest::addColumn<QString>("champ");

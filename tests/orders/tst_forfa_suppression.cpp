@@ -200,28 +200,45 @@ private slots:
         QTEST(w->Cmd_Delete->isEnabled(), "actif");
     }
 
-    // Another station closed the order once the list showed it open: the deletion is
-    // refused, nothing moves in stock, and the list shows the order closed.
-    void clotureAilleurs()
+    // Another station closed or removed the order once the list showed it open: the
+    // deletion is refused with the order's number, nothing moves in stock, and the list
+    // shows the orders as they now are.
+    void changeAilleurs_data()
     {
+        QTest::addColumn<QString>("ailleurs");
+        QTest::addColumn<QString>("raison");
+        QTest::addColumn<QStringList>("reste");
+        QTest::addColumn<QString>("etat"); // the state shown on the list's first row
+        QTest::addColumn<bool>("actif");
+        QTest::newRow("closed") << "UPDATE TOFA SET TOFA_EtatCloture = 'P' WHERE TOFA_NumOF = '000002'"
+                                << "L'OF n° 000002 a été clôturé par un autre poste."
+                                << QStringList{"000002", "000001"} << "P" << false;
+        QTest::newRow("removed") << "DELETE FROM TOFA WHERE TOFA_NumOF = '000002'"
+                                 << "L'OF n° 000002 a été supprimé par un autre poste." << QStringList{"000001"}
+                                 << "" << true;
+    }
+    void changeAilleurs()
+    {
+        QFETCH(QString, ailleurs);
+        QFETCH(QString, raison);
         ordres(2);
         ouvre();
         grid::GridView *g = w->DBG_Liste;
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
         QVERIFY(w->Cmd_Delete->isEnabled());
-        f().execute(plan(), QStringLiteral("UPDATE TOFA SET TOFA_EtatCloture = 'P' WHERE TOFA_NumOF = '000002'"));
+        f().execute(plan(), ailleurs);
         f().prompts->answer(ui::Answer::Yes);
         QTest::mouseClick(w->Cmd_Delete, Qt::LeftButton);
         QCOMPARE(messages().size(), 2);
         QCOMPARE(messages().at(1),
                  QStringLiteral("Cmd_Delete : Les données ont été modifiées par un autre poste depuis leur lecture : "
                                 "rien n'a été enregistré. Relisez-les, puis refaites votre modification.\n"
-                                "(Détail : L'OF n° 000002 a été clôturé par un autre poste.)\r\n"
-                                "L'OF n° 000002 n'a pas été supprimé."));
-        QCOMPARE(numeros(), (QStringList{"000002", "000001"}));
+                                "(Détail : ")
+                     + raison + QStringLiteral(")\r\nL'OF n° 000002 n'a pas été supprimé."));
+        QTEST(numeros(), "reste");
         QCOMPARE(f().articlesStock(), (QStringList{"A|20|5", "P|1000|0"}));
-        QCOMPARE(g->text(10, 1).trimmed(), QStringLiteral("P"));
-        QVERIFY(!w->Cmd_Delete->isEnabled());
+        QTEST(g->text(10, 1).trimmed(), "etat");
+        QTEST(w->Cmd_Delete->isEnabled(), "actif");
     }
 
     void lecteurNeSupprimePas()

@@ -14,6 +14,7 @@
 #include "stock/sortie.h"
 
 #include "platform/gridview.h"
+#include "shell/valeurs.h"
 #include "stock/fchxlots.h"
 #include "stock/ouvre_stock.h"
 
@@ -157,6 +158,30 @@ private slots:
         Stock.Par_NbrDec = nbrDec;
         ouvre(qte);
         QCOMPARE(m_w->CTX_QteOut->text(), texte);
+    }
+
+    // The total as shown is the one the entries are checked against: typed whole on a
+    // line of stock 0 it is taken without beeps, and the sum matches.
+    void theShownTotalCanBeTyped_data()
+    {
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("rounded up") << 1.0005 << "1,001";
+        QTest::newRow("rounded down") << 1.0004 << "1,000";
+        QTest::newRow("binary tail") << 1.01 + 2.02 << "3,030";
+    }
+    void theShownTotalCanBeTyped()
+    {
+        QFETCH(double, qte);
+        QFETCH(QString, texte);
+        ouvre(qte);
+        QCOMPARE(m_w->CTX_QteOut->text(), texte);
+        tape(3, texte);
+        QTest::keyClick(focus(), Qt::Key_F10);
+        QCOMPARE(prompts().beeps(), 0);
+        QVERIFY(prompts().shown().isEmpty());
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(m_lots.Lot_Qte[3], shell::Val_Num(texte));
     }
 
     // Enter takes the typing down the quantity column: what is typed next lands on the
