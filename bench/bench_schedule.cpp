@@ -276,24 +276,17 @@ double creteMo()
     return 0;
 }
 
-// The demo family at that scale with its ready plan. The generator schedules that plan
-// backward; where its sections and calendar cannot hold it, the plan lines are already
-// written, and the sections get the scale's capacity: the load of a section's day stays
-// that of the scale 1, and a run grows with the plan instead of stopping at the end of
-// the calendar.
+// The demo family at that scale with its ready plan, scheduled by the generator: its
+// sections get the scale's capacity, so that the load of a section's day stays that of
+// the scale 1 and a run grows with the plan instead of stopping at the end of the calendar.
 int creeDemo(const QString &dossier, int echelle)
 {
-    const demo::Family f = demo::createFamily(dossier);
     try {
-        demo::remplirFamille(f, echelle, demo::Sites::Un, demo::EntreeProduits::AuPMP, demo::Plan::Pret);
+        demo::remplirFamille(demo::createFamily(dossier), echelle, demo::Sites::Un, demo::EntreeProduits::AuPMP,
+                             demo::Plan::Pret);
     } catch (const db::Error &e) {
-        const db::Database plan = db::Database::open(f.planPath);
-        if (scheduling::Compte_Lignes(plan) == 0) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
-            return 1;
-        }
-        plan.execute(QStringLiteral("UPDATE TSEC SET TSEC_capa = TSEC_capa * ?"), {echelle});
-        std::printf("# ready plan left unscheduled (%s), capacities times %d\n", qPrintable(e.description()), echelle);
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
     }
     return 0;
 }
