@@ -5,8 +5,8 @@
 //    that no section is saturated: the run grows with the days walked and the rows
 //    written only, in finite as in infinite capacity;
 //  - a run on 5,000 lines: the load rows of its walk written as the program writes them
-//    (each row as the walk hands it) against raw prepared statements binding every value
-//    of every row, in processor time; and the whole run (delays found, lines walked,
+//    (each row as the walk hands it) against raw prepared statements binding the same
+//    values, in processor time; and the whole run (delays found, lines walked,
 //    their delays, load rows and dates written) against raw statements writing the same
 //    delays, rows and dates, in one transaction;
 //  - finite capacity on one saturated section, where every line passes the full days of
@@ -176,7 +176,8 @@ Duree chrono(Travail travail)
 }
 
 // The same rows and dates (and delays, when given) through the engine's own interface,
-// prepared once, every value bound at every row, in one transaction; from an empty load,
+// prepared once, a line's values bound once for its rows as the program binds them, in one
+// transaction; from an empty load,
 // as the program's writing starts (Efface_planif, untimed).
 Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const scheduling::Planification &p,
                     const QList<std::pair<qint64, double>> &delais = {})
@@ -206,12 +207,16 @@ Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const sched
             }
         }
         raw.run(vide, "delete");
+        const scheduling::Ligne_Plan *courante = nullptr;
         for (const Rangs_Enregistres::Rang &l : r.rangs) {
-            sqlite3_bind_int64(ins, 1, l.ligne->compteur);
-            texte(ins, 2, l.ligne->codArt);
-            texte(ins, 3, l.ligne->numaff);
-            texte(ins, 4, l.ligne->varNom);
-            texte(ins, 5, l.ligne->varGam);
+            if (l.ligne != courante) {
+                courante = l.ligne;
+                sqlite3_bind_int64(ins, 1, courante->compteur);
+                texte(ins, 2, courante->codArt);
+                texte(ins, 3, courante->numaff);
+                texte(ins, 4, courante->varNom);
+                texte(ins, 5, courante->varGam);
+            }
             texte(ins, 6, l.codSec);
             texte(ins, 7, l.jour.toString(Qt::ISODate));
             sqlite3_bind_double(ins, 8, l.duree);
