@@ -191,9 +191,15 @@ Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const sched
     sqlite3_stmt *maj = raw.prepare("UPDATE TPLA SET TPLA_DebPrev = ?, TPLA_FinPrev = ? WHERE TPLA_COMPTEUR = ?");
     sqlite3_stmt *zero = raw.prepare("UPDATE TPLA SET TPLA_DelaiComp = 0");
     sqlite3_stmt *delai = raw.prepare("UPDATE TPLA SET TPLA_DelaiComp = ? WHERE TPLA_COMPTEUR = ?");
+    // Texts handed as they are held, dates formatted in place: the reference pays for no
+    // conversion of its own.
     const auto texte = [](sqlite3_stmt *s, int i, const QString &v) {
-        const QByteArray u = v.toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text16(s, i, v.utf16(), int(v.size() * 2), SQLITE_STATIC);
+    };
+    const auto jour = [](sqlite3_stmt *s, int i, const QDate &d) {
+        char iso[11];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        sqlite3_bind_text(s, i, iso, 10, SQLITE_TRANSIENT);
     };
     raw.run(vide, "delete");
     return chrono([&] {
@@ -218,15 +224,15 @@ Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const sched
                 texte(ins, 5, courante->varGam);
             }
             texte(ins, 6, l.codSec);
-            texte(ins, 7, l.jour.toString(Qt::ISODate));
+            jour(ins, 7, l.jour);
             sqlite3_bind_double(ins, 8, l.duree);
             sqlite3_bind_double(ins, 9, l.deb);
             sqlite3_bind_double(ins, 10, l.fin);
             raw.run(ins, "insert");
         }
         for (const scheduling::Dates_Prevues &d : p.dates) {
-            texte(maj, 1, d.debPrev.toString(Qt::ISODate));
-            texte(maj, 2, d.finPrev.toString(Qt::ISODate));
+            jour(maj, 1, d.debPrev);
+            jour(maj, 2, d.finPrev);
             sqlite3_bind_int64(maj, 3, d.compteur);
             raw.run(maj, "update");
         }
