@@ -128,14 +128,8 @@ int main(int argc, char **argv)
             t << temps(g);
         return bench::median(t);
     };
-    const QByteArray zone = qgetenv("TZ");
-    const bool zoneDonnee = qEnvironmentVariableIsSet("TZ");
+    // The process ends here: the zone it was given needs no setting back.
     const double sansTZ = medianeSous(nullptr), utc = medianeSous("UTC");
-    if (zoneDonnee)
-        qputenv("TZ", zone);
-    else
-        qunsetenv("TZ");
-    tzset();
     std::printf("250 orders: TZ unset %.1f ms, TZ=UTC %.1f ms\n", sansTZ, utc);
     std::printf("RATIO avancement_zone_lookup %.2f target<=1.3\n", sansTZ / utc);
     ui::setPrompts(nullptr);

@@ -5,8 +5,8 @@
 //    that no section is saturated: the run grows with the days walked and the rows
 //    written only, in finite as in infinite capacity;
 //  - a run on 5,000 lines: the load rows of its walk written as the program writes them
-//    (each row as the walk hands it) against raw prepared statements binding every value
-//    of every row, in processor time; and the whole run (delays found, lines walked,
+//    (each row as the walk hands it) against raw prepared statements binding the same
+//    values, in processor time; and the whole run (delays found, lines walked,
 //    their delays, load rows and dates written) against raw statements writing the same
 //    delays, rows and dates, in one transaction;
 //  - finite capacity on one saturated section, where every line passes the full days of
@@ -176,7 +176,8 @@ Duree chrono(Travail travail)
 }
 
 // The same rows and dates (and delays, when given) through the engine's own interface,
-// prepared once, every value bound at every row, in one transaction; from an empty load,
+// prepared once, a line's values bound once for its rows as the program binds them, in one
+// transaction; from an empty load,
 // as the program's writing starts (Efface_planif, untimed).
 Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const scheduling::Planification &p,
                     const QList<std::pair<qint64, double>> &delais = {})
@@ -190,9 +191,15 @@ Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const sched
     sqlite3_stmt *maj = raw.prepare("UPDATE TPLA SET TPLA_DebPrev = ?, TPLA_FinPrev = ? WHERE TPLA_COMPTEUR = ?");
     sqlite3_stmt *zero = raw.prepare("UPDATE TPLA SET TPLA_DelaiComp = 0");
     sqlite3_stmt *delai = raw.prepare("UPDATE TPLA SET TPLA_DelaiComp = ? WHERE TPLA_COMPTEUR = ?");
+    // Texts handed as they are held, dates formatted in place: the reference pays for no
+    // conversion of its own.
     const auto texte = [](sqlite3_stmt *s, int i, const QString &v) {
-        const QByteArray u = v.toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text16(s, i, v.utf16(), int(v.size() * 2), SQLITE_STATIC);
+    };
+    const auto jour = [](sqlite3_stmt *s, int i, const QDate &d) {
+        char iso[11];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        sqlite3_bind_text(s, i, iso, 10, SQLITE_TRANSIENT);
     };
     raw.run(vide, "delete");
     return chrono([&] {
@@ -206,22 +213,26 @@ Duree ecritureBrute(const QString &path, const Rangs_Enregistres &r, const sched
             }
         }
         raw.run(vide, "delete");
+        const scheduling::Ligne_Plan *courante = nullptr;
         for (const Rangs_Enregistres::Rang &l : r.rangs) {
-            sqlite3_bind_int64(ins, 1, l.ligne->compteur);
-            texte(ins, 2, l.ligne->codArt);
-            texte(ins, 3, l.ligne->numaff);
-            texte(ins, 4, l.ligne->varNom);
-            texte(ins, 5, l.ligne->varGam);
+            if (l.ligne != courante) {
+                courante = l.ligne;
+                sqlite3_bind_int64(ins, 1, courante->compteur);
+                texte(ins, 2, courante->codArt);
+                texte(ins, 3, courante->numaff);
+                texte(ins, 4, courante->varNom);
+                texte(ins, 5, courante->varGam);
+            }
             texte(ins, 6, l.codSec);
-            texte(ins, 7, l.jour.toString(Qt::ISODate));
+            jour(ins, 7, l.jour);
             sqlite3_bind_double(ins, 8, l.duree);
             sqlite3_bind_double(ins, 9, l.deb);
             sqlite3_bind_double(ins, 10, l.fin);
             raw.run(ins, "insert");
         }
         for (const scheduling::Dates_Prevues &d : p.dates) {
-            texte(maj, 1, d.debPrev.toString(Qt::ISODate));
-            texte(maj, 2, d.finPrev.toString(Qt::ISODate));
+            jour(maj, 1, d.debPrev);
+            jour(maj, 2, d.finPrev);
             sqlite3_bind_int64(maj, 3, d.compteur);
             raw.run(maj, "update");
         }
@@ -276,24 +287,17 @@ double creteMo()
     return 0;
 }
 
-// The demo family at that scale with its ready plan. The generator schedules that plan
-// backward; where its sections and calendar cannot hold it, the plan lines are already
-// written, and the sections get the scale's capacity: the load of a section's day stays
-// that of the scale 1, and a run grows with the plan instead of stopping at the end of
-// the calendar.
+// The demo family at that scale with its ready plan, scheduled by the generator: its
+// sections get the scale's capacity, so that the load of a section's day stays that of
+// the scale 1 and a run grows with the plan instead of stopping at the end of the calendar.
 int creeDemo(const QString &dossier, int echelle)
 {
-    const demo::Family f = demo::createFamily(dossier);
     try {
-        demo::remplirFamille(f, echelle, demo::Sites::Un, demo::EntreeProduits::AuPMP, demo::Plan::Pret);
+        demo::remplirFamille(demo::createFamily(dossier), echelle, demo::Sites::Un, demo::EntreeProduits::AuPMP,
+                             demo::Plan::Pret);
     } catch (const db::Error &e) {
-        const db::Database plan = db::Database::open(f.planPath);
-        if (scheduling::Compte_Lignes(plan) == 0) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
-            return 1;
-        }
-        plan.execute(QStringLiteral("UPDATE TSEC SET TSEC_capa = TSEC_capa * ?"), {echelle});
-        std::printf("# ready plan left unscheduled (%s), capacities times %d\n", qPrintable(e.description()), echelle);
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
     }
     return 0;
 }

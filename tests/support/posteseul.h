@@ -33,7 +33,6 @@ public:
 
 private:
     Poste_Processus m_poste;
-    bool m_parti = false; // told to go on from its first point at least once
 };
 
 // Every table of the family's data bases, each as "file/TABLE" -> its number of rows and
