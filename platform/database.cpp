@@ -208,7 +208,13 @@ struct Database::Attachment {
 Query::Query(StatementCache::Lease statement, std::shared_ptr<const void> connection)
     : m_connection(std::move(connection)), m_statement(std::move(statement))
 {
-    m_declared = sqlite::declaredTypes(m_statement.query()); // one entry per column, even without a type
+    const QStringList declared = sqlite::declaredTypes(m_statement.query()); // one per column, even without a type
+    m_types.reserve(declared.size());
+    for (const QString &type : declared) {
+        bool known = false;
+        const FieldType field = type.isEmpty() ? FieldType::Text : sqlite::typeOf(type, nullptr, &known);
+        m_types.append(known ? std::optional<FieldType>(field) : std::nullopt);
+    }
 }
 
 namespace {
@@ -269,7 +275,9 @@ Value Query::value(int column) const
 {
     if (column < 0 || column >= columnCount())
         throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : %1").arg(column));
-    return sqlite::fromColumn(m_statement.statement().value(column), m_declared.value(column));
+    const QVariant stored = m_statement.statement().value(column);
+    const std::optional<FieldType> type = m_types.at(column);
+    return type ? sqlite::fromStored(stored, *type) : Value::fromVariant(stored);
 }
 
 Value Query::value(const QString &field) const
@@ -282,7 +290,7 @@ Value Query::value(const QString &field) const
 
 int Query::columnCount() const
 {
-    return int(m_declared.size());
+    return int(m_types.size());
 }
 
 QString Query::columnName(int column) const
