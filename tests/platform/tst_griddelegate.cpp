@@ -85,6 +85,74 @@ private slots:
         QCOMPARE(errors.count(), 0);
     }
 
+    // Keys typed in a whole-number, a decimal and a date cell, the editor opened by the
+    // first key itself or already open: what the cell stores and how many beeps the user
+    // heard. A blank passes in a number (a group blank); a text left that is no date
+    // beeps once more when the cell refuses it.
+    void refusedKeysBeep_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("firstKeyOpens");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("beeps");
+        struct Case {
+            const char *name;
+            int col;
+            const char *typed;
+            const char *stored;
+            int beeps;
+        };
+        const Case cases[] = {
+            {"decimal: words and a number", 2, "Essai H5", "5.00", 6},
+            {"decimal: comma", 2, "12,5", "12.50", 0},
+            {"decimal: second separator", 2, "1,2,3", "1.23", 1},
+            {"decimal: sign inside", 2, "4-2", "42.00", 1},
+            {"decimal: letters only", 2, "abc", "", 3},
+            {"whole: words and a number", 1, "Essai H5", "5", 6},
+            {"whole: no decimal key", 1, "1,5", "15", 1},
+            {"whole: signed", 1, "-7", "-7", 0},
+            {"date: digits and slashes", 3, "03/02/2025", "2025-02-03", 0},
+            {"date: letters between", 3, "0a3/02/2x025", "2025-02-03", 2},
+            {"date: dashes", 3, "03-02-2025", "", 3},
+        };
+        for (const Case &c : cases)
+            for (bool firstKeyOpens : {false, true})
+                QTest::addRow("%s, %s", c.name, firstKeyOpens ? "first key opens" : "editor open")
+                    << c.col << firstKeyOpens << QString::fromLatin1(c.typed) << QString::fromLatin1(c.stored)
+                    << c.beeps;
+    }
+    void refusedKeysBeep()
+    {
+        QFETCH(int, col);
+        QFETCH(bool, firstKeyOpens);
+        QFETCH(QString, typed);
+        GridView g;
+        Column rate = numberColumn(QStringLiteral("Coût h. revient"), {}, 2, 15);
+        rate.decimalChar = QLatin1Char(',');
+        g.setColumns({integerColumn(QStringLiteral("% max."), {}), rate, dateColumn(QStringLiteral("Date"))});
+        g.setMaxRows(2);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.setActiveCell(col, 1));
+        if (firstKeyOpens) {
+            g.setFocus();
+            QVERIFY(QTest::qWaitFor([&g] { return g.hasFocus(); }, 1000));
+            QVERIFY(!g.editMode());
+            QTest::keyClicks(&g, typed.left(1));
+            typed = typed.mid(1);
+        } else {
+            g.setEditMode(true);
+        }
+        QVERIFY(QTest::qWaitFor([&g] { return g.editMode(); }, 1000));
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(line);
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Tab);
+        QTEST(g.grid()->value(col, 1), "stored");
+        QTEST(m_prompts->beeps(), "beeps");
+    }
+
     void columnFitsItsCharacters_data()
     {
         QTest::addColumn<double>("characters");
