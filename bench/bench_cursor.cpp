@@ -1,5 +1,6 @@
 // The table cursor against raw prepared SQLite statements, on one file in one run:
-// N rows written one commit per row (as the stock procedures write), then N seeks on the
+// N rows written one commit per row (as the stock procedures write; then N more without
+// syncs, for the processor time), then N seeks on the
 // primary key, each reading the whole record.
 // Usage: bench_cursor [N]   (default 20000)
 
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "bench/chrono.h"
 #include "bench/rawsqlite.h"
 
 #include <cstdio>
@@ -48,20 +50,19 @@ Keys makeKeys(int n)
 
 using bench::check;
 
-double cursorWrites(const db::Database &base, const Keys &keys, int n)
+bench::Duree cursorWrites(const db::Database &base, const QString &table, const Keys &keys, int n)
 {
-    db::TableCursor cursor(base, QStringLiteral("TCUR"));
-    QElapsedTimer timer;
-    timer.start();
+    db::TableCursor cursor(base, table);
+    const bench::Chrono timer;
     for (int i = 0; i < n; ++i) {
         cursor.addNew();
-        cursor.setField(QStringLiteral("TCUR_CODE"), keys.written.at(i));
-        cursor.setField(QStringLiteral("TCUR_LOT"), i);
-        cursor.setField(QStringLiteral("TCUR_QTE"), i * 0.5);
-        cursor.setField(QStringLiteral("TCUR_LIB"), QStringLiteral("Article de test"));
+        cursor.setField(table + QStringLiteral("_CODE"), keys.written.at(i));
+        cursor.setField(table + QStringLiteral("_LOT"), i);
+        cursor.setField(table + QStringLiteral("_QTE"), i * 0.5);
+        cursor.setField(table + QStringLiteral("_LIB"), QStringLiteral("Article de test"));
         cursor.update();
     }
-    return double(timer.nsecsElapsed());
+    return timer.ecoule();
 }
 
 double cursorSeeks(const db::Database &base, const Keys &keys, int n, double &sum)
@@ -77,15 +78,13 @@ double cursorSeeks(const db::Database &base, const Keys &keys, int n, double &su
     return double(timer.nsecsElapsed());
 }
 
-double rawWrites(sqlite3 *raw, const Keys &keys, int n)
+bench::Duree rawWrites(sqlite3 *raw, const char *table, const Keys &keys, int n)
 {
     sqlite3_stmt *insert = nullptr;
-    check(sqlite3_prepare_v2(raw, "INSERT INTO TRAW (TRAW_CODE, TRAW_LOT, TRAW_QTE, TRAW_LIB) VALUES (?, ?, ?, ?)", -1,
-                             &insert, nullptr),
-          raw, "prepare insert");
+    const QByteArray sql = QByteArray("INSERT INTO ") + table + " VALUES (?, ?, ?, ?)";
+    check(sqlite3_prepare_v2(raw, sql.constData(), -1, &insert, nullptr), raw, "prepare insert");
     const QByteArray label = QByteArrayLiteral("Article de test");
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono timer;
     for (int i = 0; i < n; ++i) {
         const QByteArray &code = keys.writtenUtf8.at(i);
         sqlite3_bind_text(insert, 1, code.constData(), int(code.size()), SQLITE_STATIC);
@@ -95,7 +94,7 @@ double rawWrites(sqlite3 *raw, const Keys &keys, int n)
         check(sqlite3_step(insert), raw, "insert");
         sqlite3_reset(insert);
     }
-    const double elapsed = double(timer.nsecsElapsed());
+    const bench::Duree elapsed = timer.ecoule();
     sqlite3_finalize(insert);
     return elapsed;
 }
@@ -136,22 +135,26 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("bench.db"));
 
     db::Database base = db::Database::create(path);
-    base.createTable(table(QStringLiteral("TCUR")));
-    base.createTable(table(QStringLiteral("TRAW")));
+    // Written as the program writes, then again, into tables of their own, without syncs.
+    for (const char *name : {"TCUR", "TRAW", "TCURS", "TRAWS"})
+        base.createTable(table(QString::fromLatin1(name)));
 
     sqlite3 *raw = bench::openRaw(path);
 
     const Keys keys = makeKeys(n);
-    const double cursorWrite = cursorWrites(base, keys, n);
-    const double rawWrite = rawWrites(raw, keys, n);
+    const bench::Duree cursorWrite = cursorWrites(base, QStringLiteral("TCUR"), keys, n);
+    const bench::Duree rawWrite = rawWrites(raw, "TRAW", keys, n);
+    bench::syncs(base, false);
+    bench::syncs(raw, false);
+    const bench::Duree cursorWriteSansSync = cursorWrites(base, QStringLiteral("TCURS"), keys, n);
+    const bench::Duree rawWriteSansSync = rawWrites(raw, "TRAWS", keys, n);
     double cursorSum = 0, rawSum = 0;
     const double cursorSeek = cursorSeeks(base, keys, n, cursorSum);
     const double rawSeek = rawSeeks(raw, keys, n, rawSum);
     sqlite3_close(raw);
 
-    std::printf("# N=%d  cursor write %.1f us/row, raw %.1f; cursor seek %.2f us, raw %.2f\n", n,
-                cursorWrite / n / 1000, rawWrite / n / 1000, cursorSeek / n / 1000, rawSeek / n / 1000);
-    std::printf("RATIO cursor_write %.2f target<=2\n", cursorWrite / rawWrite);
+    std::printf("# N=%d  cursor seek %.2f us, raw %.2f\n", n, cursorSeek / n / 1000, rawSeek / n / 1000);
+    bench::ratios("cursor_write", cursorWrite / n, rawWrite / n, cursorWriteSansSync / n, rawWriteSansSync / n, 2);
     std::printf("RATIO cursor_seek %.2f target<=3\n", cursorSeek / rawSeek);
     return 0;
 }

@@ -1,7 +1,10 @@
 // The grid tools on a long order list. Export of a 10,000-row list to a spreadsheet file
-// and its print to a PDF file, each against reading the same rows with a raw query; and
+// against the spreadsheet library alone writing the same rows read through SQLite, and
+// its print to a PDF file against a bare Qt loop drawing the same cells; and
 // a launch of the selection window on a 100,000-row list until its first screen is read
-// (not drawn), against the raw query filtered by the same condition. Medians of a few runs.
+// (not drawn), against the raw query filtered by the same condition reading the same
+// rows (those of that first screen). Medians of a few runs.
+#include "bench/listpeers.h"
 #include "bench/median.h"
 #include "bench/ordertable.h"
 #include "platform/database.h"
@@ -71,7 +74,7 @@ int main(int argc, char **argv)
     bench::fillOrders(longBase, LongRows);
     QWidget window;
 
-    QList<double> raw, exported, printed;
+    QList<double> raw, exported, printed, rawWriter, bareQt;
     for (int k = 0; k < Repeats; ++k) {
         raw << rawRead(base, bench::ListQuery);
 
@@ -81,6 +84,7 @@ int main(int argc, char **argv)
         t.start();
         tools::Outil_Grille(tools::outil::Export, g.get());
         exported << t.nsecsElapsed() / 1e6;
+        rawWriter << bench::rawWriterExport(base.path(), dir.filePath(QStringLiteral("brut.xlsx")));
 
         g = list(&window, base);
         QPrinter printer(QPrinter::HighResolution);
@@ -89,8 +93,10 @@ int main(int argc, char **argv)
         t.start();
         const bool whole = g->printSheet(&printer);
         printed << (whole ? t.nsecsElapsed() / 1e6 : -1);
+        bareQt << bench::bareQtPrint(base.path(), dir.filePath(QStringLiteral("brut.pdf")));
     }
-    if (!QFileInfo::exists(dir.filePath(QStringLiteral("Liste des OF.xlsx"))) || median(printed) <= 0 || median(raw) <= 0)
+    if (!QFileInfo::exists(dir.filePath(QStringLiteral("Liste des OF.xlsx"))) || median(printed) <= 0 || median(raw) <= 0
+        || median(rawWriter) <= 0 || median(bareQt) <= 0)
         return 1;
 
     // A selection of the articles beginning with "ART12" (ART12, ART120 .. ART129).
@@ -99,7 +105,6 @@ int main(int argc, char **argv)
     QList<double> rawSelect, selected;
     int rows = 0;
     for (int k = 0; k < Repeats; ++k) {
-        rawSelect << rawRead(longBase, filtered);
         auto g = list(&window, longBase);
         g->setActiveCell(2, 1);
         double ms = -1;
@@ -114,16 +119,19 @@ int main(int argc, char **argv)
         tools::Outil_Grille(tools::outil::Selection, g.get());
         selected << ms;
         rows = g->grid()->rowCount();
+        // The same screen read raw: the rows the grid read for its first screen.
+        rawSelect << rawRead(longBase, filtered + QStringLiteral(" LIMIT %1").arg(g->grid()->fetchedRows()));
     }
     if (rows == 0 || median(selected) <= 0 || median(rawSelect) <= 0 || prompts->texts().size() != 2 * Repeats)
         return 1;
 
-    std::printf("export %d rows %.1f ms, print to PDF %.1f ms, raw reading %.1f ms (medians of %d)\n", ListRows,
-                median(exported), median(printed), median(raw), Repeats);
-    std::printf("selection on %d rows, first screen %.1f ms, raw filtered query %.1f ms\n", LongRows,
+    std::printf("export %d rows %.1f ms, the spreadsheet library alone %.1f ms; print to PDF %.1f ms, a bare Qt loop "
+                "%.1f ms; the rows read %.1f ms (medians of %d)\n",
+                ListRows, median(exported), median(rawWriter), median(printed), median(bareQt), median(raw), Repeats);
+    std::printf("selection on %d rows, first screen %.1f ms, raw filtered query of its rows %.1f ms\n", LongRows,
                 median(selected), median(rawSelect));
-    std::printf("RATIO grid_export_10k %.2f target<=3\n", median(exported) / median(raw));
-    std::printf("RATIO grid_print_10k %.2f target<=40\n", median(printed) / median(raw));
+    std::printf("RATIO grid_export_vs_raw_writer %.2f target<=1.3\n", median(exported) / median(rawWriter));
+    std::printf("RATIO grid_print_vs_bare_qt %.2f target<=1.2\n", median(printed) / median(bareQt));
     std::printf("RATIO grid_select_100k %.2f target<=3\n", median(selected) / median(rawSelect));
     return 0;
 }

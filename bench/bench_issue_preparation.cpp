@@ -3,14 +3,13 @@
 // Usage: bench_issue_preparation [orders]   (default 9 per size)
 
 #include "bench/famille.h"
-#include "median.h"
+#include "chrono.h"
 
 #include "orders/destockage.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,22 +50,21 @@ QString ordre(int numero, int lignes)
 }
 
 // One preparation as the window runs it: the lines read, proposed, confirmed and booked.
-double prepare(int &numero, int lignes, ui::ScriptedPrompts &prompts)
+bench::Duree prepare(int &numero, int lignes, ui::ScriptedPrompts &prompts)
 {
     const QString numOF = ordre(numero++, lignes);
     prompts.answer(ui::Answer::Ok);
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     const QList<orders::Ligne_Matiere> stockees = orders::Lignes_Matiere_OF(shell::Bases.Base_Plan, numOF);
     QList<double> aDestocker;
     for (const orders::Proposition_Destockage &p : orders::Propose_Destockage(stockees))
         aDestocker.append(p.aDestocker);
     const orders::Destockage d =
         orders::Effectue_Destockage({numOF, QDate(2024, 6, 10), QStringLiteral("AFF"), QString()}, stockees, aDestocker);
-    const double ns = double(t.nsecsElapsed());
+    const bench::Duree duree = t.ecoule();
     if (d.issue != orders::Issue_Destockage::Faite)
         std::exit(1);
-    return ns;
+    return duree;
 }
 
 } // namespace
@@ -87,15 +85,10 @@ int main(int argc, char **argv)
 
     int numero = 1;
     prepare(numero, Lignes1x, *prompts); // warm-up: statements prepared, pages cached
-    QList<double> un, cinq;
-    for (int i = 0; i < n; ++i) {
-        un.append(prepare(numero, Lignes1x, *prompts));
-        cinq.append(prepare(numero, 5 * Lignes1x, *prompts));
-    }
-    const double a = bench::median(un), b = bench::median(cinq);
-    std::printf("# median of %d orders per size: %d lines %.2f ms, %d lines %.2f ms; %d boxes shown\n", n, Lignes1x,
-                a / 1e6, 5 * Lignes1x, b / 1e6, int(prompts->shown().size()));
-    std::printf("RATIO issue_preparation_growth_5x %.2f target<=5.5\n", b / a);
+    std::printf("# medians of %d orders per size: %d lines against %d\n", n, 5 * Lignes1x, Lignes1x);
+    bench::compare("issue_preparation_growth_5x", n, shell::Bases.Base_Plan, nullptr,
+                   [&] { return prepare(numero, 5 * Lignes1x, *prompts); },
+                   [&] { return prepare(numero, Lignes1x, *prompts); }, 5.5);
     ui::setPrompts(nullptr);
     stock::Ferme_Stock();
     shell::Bases = {};

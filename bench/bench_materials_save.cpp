@@ -4,14 +4,13 @@
 // Usage: bench_materials_save [runs]   (default 9)
 
 #include "bench/famille.h"
-#include "median.h"
+#include "chrono.h"
 #include "rawsqlite.h"
 
 #include "orders/enregistre_matiere.h"
 #include "shell/etat.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,16 +52,15 @@ QList<orders::Ligne_Matiere> changees()
     return lignes;
 }
 
-double ours(const orders::Ordre_Affiche &ordre)
+bench::Duree ours(const orders::Ordre_Affiche &ordre)
 {
     const QList<orders::Ligne_Matiere> lignes = changees();
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre, lignes);
-    const double ns = double(t.nsecsElapsed());
+    const bench::Duree d = t.ecoule();
     if (!r.fait)
         std::exit(1);
-    return ns;
+    return d;
 }
 
 // The same work by hand: per line, the stored line and the article read, the article's
@@ -85,10 +83,9 @@ struct Raw : bench::RawConnection {
                              "TOFA_MAT_QTE = ?, TOFA_MAT_QTERES = ?, TOFA_MAT_QTEOUT = ?, TOFA_MAT_QTECONS = ? WHERE rowid = ?");
     }
 
-    double save(const QList<orders::Ligne_Matiere> &lignes)
+    bench::Duree save(const QList<orders::Ligne_Matiere> &lignes)
     {
-        QElapsedTimer t;
-        t.start();
+        const bench::Chrono t;
         run(begin, "begin");
         const QByteArray date = QDate(2024, 6, 10).toString(Qt::ISODate).toUtf8();
         for (const orders::Ligne_Matiere &l : lignes) {
@@ -132,7 +129,7 @@ struct Raw : bench::RawConnection {
             run(ecritLigne, "line write");
         }
         run(commit, "commit");
-        return double(t.nsecsElapsed());
+        return t.ecoule();
     }
 };
 
@@ -151,19 +148,12 @@ int main(int argc, char **argv)
         return 1;
     const orders::Ordre_Affiche ordre{NumOF, QDate(2024, 6, 10), QStringLiteral("AFF"), QString()};
 
-    QList<double> nous, brut;
-    {
-        Raw raw(famille.planPath, famille.stockPath);
-        ours(ordre); // warm-up: statements prepared, pages cached
-        raw.save(changees());
-        for (int i = 0; i < runs; ++i) {
-            nous.append(ours(ordre));
-            brut.append(raw.save(changees()));
-        }
-    }
-    const double a = bench::median(nous), b = bench::median(brut);
-    std::printf("# %d lines per save, median of %d: ours %.2f ms, raw %.2f ms\n", Lignes, runs, a / 1e6, b / 1e6);
-    std::printf("RATIO materials_save %.2f target<=3\n", a / b);
+    Raw raw(famille.planPath, famille.stockPath);
+    ours(ordre); // warm-up: statements prepared, pages cached
+    raw.save(changees());
+    std::printf("# %d lines per save, medians of %d\n", Lignes, runs);
+    bench::compare("materials_save", runs, shell::Bases.Base_Plan, raw.db, [&] { return ours(ordre); },
+                   [&] { return raw.save(changees()); }, 3);
     stock::Ferme_Stock();
     shell::Bases = {};
     return 0;

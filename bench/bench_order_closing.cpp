@@ -6,7 +6,7 @@
 // Usage: bench_order_closing [runs]   (default 9)
 
 #include "bench/famille.h"
-#include "median.h"
+#include "chrono.h"
 #include "rawsqlite.h"
 
 #include "orders/cloture_of.h"
@@ -14,7 +14,6 @@
 #include "shell/etat.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,16 +79,15 @@ orders::Saisie_Cloture saisie()
     return s;
 }
 
-double ours()
+bench::Duree ours()
 {
     const orders::Saisie_Cloture s = saisie();
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
-    const double ns = double(t.nsecsElapsed());
+    const bench::Duree d = t.ecoule();
     if (r.issue != orders::Issue_Cloture::Faite)
         std::exit(1);
-    return ns;
+    return d;
 }
 
 void bindText(sqlite3_stmt *s, int i, const QByteArray &t)
@@ -148,10 +146,9 @@ struct Raw : bench::RawConnection {
         run(mouvement, "movement");
     }
 
-    double close(const orders::Saisie_Cloture &s)
+    bench::Duree close(const orders::Saisie_Cloture &s)
     {
-        QElapsedTimer t;
-        t.start();
+        const bench::Chrono t;
         const QByteArray numOF = s.numOF.toUtf8(), date = s.date.toString(Qt::ISODate).toUtf8();
         bindText(ordre, 1, numOF);
         bench::check(sqlite3_step(ordre), db, "order");
@@ -211,7 +208,7 @@ struct Raw : bench::RawConnection {
         bindText(majOrdre, 4, numOF);
         run(majOrdre, "order");
         run(commit, "commit");
-        return double(t.nsecsElapsed());
+        return t.ecoule();
     }
 };
 
@@ -232,20 +229,11 @@ int main(int argc, char **argv)
     if (!famille.ouvre())
         return 1;
 
-    QList<double> nous, brut;
-    {
-        Raw raw(famille.planPath, famille.stockPath);
-        ours(); // warm-up: statements prepared, pages cached
-        raw.close(saisie());
-        for (int i = 0; i < runs; ++i) {
-            nous.append(ours());
-            brut.append(raw.close(saisie()));
-        }
-    }
-    const double a = bench::median(nous), b = bench::median(brut);
-    std::printf("# %d lines and 2 lots per closing, median of %d: ours %.2f ms, raw %.2f ms\n", Lignes, runs, a / 1e6,
-                b / 1e6);
-    std::printf("RATIO order_closing %.2f target<=3\n", a / b);
+    Raw raw(famille.planPath, famille.stockPath);
+    ours(); // warm-up: statements prepared, pages cached
+    raw.close(saisie());
+    std::printf("# %d lines and 2 lots per closing, medians of %d\n", Lignes, runs);
+    bench::compare("order_closing", runs, shell::Bases.Base_Plan, raw.db, ours, [&] { return raw.close(saisie()); }, 3);
     ui::setPrompts(nullptr);
     stock::Ferme_Stock();
     shell::Bases = {};

@@ -18,13 +18,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
 
+#include "bench/chrono.h"
 #include "bench/rawsqlite.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,11 +75,10 @@ void createStock(const QString &path, int n)
                     places);
 }
 
-double ourEntries(int from, int to)
+bench::Duree ourEntries(int from, int to)
 {
     using namespace stock;
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono timer;
     for (int i = from; i < to; ++i) {
         Bloc_Stock &p = ST_Param;
         p.Rs_Articles = Stock.Table_TARTI;
@@ -99,13 +99,12 @@ double ourEntries(int from, int to)
             std::exit(1);
         }
     }
-    return double(timer.nsecsElapsed());
+    return timer.ecoule();
 }
 
-double ourReservations(int from, int to)
+bench::Duree ourReservations(int from, int to)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono timer;
     for (int i = from; i < to; ++i) {
         db::Value quantite(1.5);
         double libre = 0, reserve = 0;
@@ -114,7 +113,7 @@ double ourReservations(int from, int to)
             std::exit(1);
         }
     }
-    return double(timer.nsecsElapsed());
+    return timer.ecoule();
 }
 
 struct Raw : bench::RawConnection {
@@ -149,7 +148,7 @@ struct Raw : bench::RawConnection {
     void text(sqlite3_stmt *s, int i, const QByteArray &t) { sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_STATIC); }
 };
 
-double rawEntries(Raw &raw, int from, int to)
+bench::Duree rawEntries(Raw &raw, int from, int to)
 {
     QHash<int, QByteArray> codes, refs;
     for (int i = from; i < to; ++i) {
@@ -157,8 +156,7 @@ double rawEntries(Raw &raw, int from, int to)
         refs.insert(i, QStringLiteral("OF%1").arg(i).toUtf8());
     }
     const QByteArray date = QByteArrayLiteral("2024-06-10"), empty;
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono timer;
     for (int i = from; i < to; ++i) {
         raw.run(raw.begin, "begin");
         raw.text(raw.earlier, 1, codes[i]);
@@ -209,16 +207,15 @@ double rawEntries(Raw &raw, int from, int to)
         raw.run(raw.insertPlace, "place");
         raw.run(raw.commit, "commit");
     }
-    return double(timer.nsecsElapsed());
+    return timer.ecoule();
 }
 
-double rawReservations(Raw &raw, int from, int to)
+bench::Duree rawReservations(Raw &raw, int from, int to)
 {
     QHash<int, QByteArray> codes;
     for (int i = from; i < to; ++i)
         codes.insert(i, code(i).toUtf8());
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono timer;
     for (int i = from; i < to; ++i) {
         raw.run(raw.begin, "begin");
         raw.text(raw.article, 1, codes[i]);
@@ -233,7 +230,7 @@ double rawReservations(Raw &raw, int from, int to)
         raw.run(raw.updateReservation, "reservation");
         raw.run(raw.commit, "commit");
     }
-    return double(timer.nsecsElapsed());
+    return timer.ecoule();
 }
 
 } // namespace
@@ -248,8 +245,8 @@ int main(int argc, char **argv)
     QDir(dir.path()).mkpath(QStringLiteral("ours"));
     const QString ours = dir.filePath(QStringLiteral("ours/BRUNELDA.MDB"));
     const QString rawPath = dir.filePath(QStringLiteral("raw.db"));
-    createStock(ours, n);
-    createStock(rawPath, n);
+    createStock(ours, 2 * n); // the articles of the second pass are fresh ones
+    createStock(rawPath, 2 * n);
 
     shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("ours/"));
     shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
@@ -259,19 +256,27 @@ int main(int argc, char **argv)
 
     constexpr int Rounds = 5;
     const int perRound = n / Rounds;
-    double entries = 1e300, rawEntry = 1e300, reservations = 1e300, rawReservation = 1e300;
-    for (int r = 0; r < Rounds; ++r) {
-        const int from = r * perRound, to = from + perRound;
-        entries = std::min(entries, ourEntries(from, to) / perRound);
-        rawEntry = std::min(rawEntry, rawEntries(raw, from, to) / perRound);
-        reservations = std::min(reservations, ourReservations(from, to) / perRound);
-        rawReservation = std::min(rawReservation, rawReservations(raw, from, to) / perRound);
-    }
+    // The best round per call of each side: entry, raw entry, reservation, raw reservation.
+    const auto rounds = [&](int first) {
+        constexpr bench::Duree Never{1e300, 1e300};
+        std::array<bench::Duree, 4> best{Never, Never, Never, Never};
+        for (int r = 0; r < Rounds; ++r) {
+            const int from = first + r * perRound, to = from + perRound;
+            best[0] = bench::meilleure(best[0], ourEntries(from, to) / perRound);
+            best[1] = bench::meilleure(best[1], rawEntries(raw, from, to) / perRound);
+            best[2] = bench::meilleure(best[2], ourReservations(from, to) / perRound);
+            best[3] = bench::meilleure(best[3], rawReservations(raw, from, to) / perRound);
+        }
+        return best;
+    };
+    const std::array<bench::Duree, 4> durable = rounds(0);
+    bench::syncs(shell::Bases.Base_Stock, false);
+    bench::syncs(raw.db, false);
+    const std::array<bench::Duree, 4> sansSync = rounds(n);
 
-    std::printf("# %d calls in %d rounds, best round per call: ST_IN %.1f us, raw %.1f us; ST_res0 %.1f us, raw %.1f us\n",
-                n, Rounds, entries / 1000, rawEntry / 1000, reservations / 1000, rawReservation / 1000);
-    std::printf("RATIO stock_entry %.2f target<=3\n", entries / rawEntry);
-    std::printf("RATIO stock_reservation %.2f target<=3\n", reservations / rawReservation);
+    std::printf("# %d calls in %d rounds, then again without syncs, best round per call\n", n, Rounds);
+    bench::ratios("stock_entry", durable[0], durable[1], sansSync[0], sansSync[1], 3);
+    bench::ratios("stock_reservation", durable[2], durable[3], sansSync[2], sansSync[3], 3);
     stock::Ferme_Stock();
     shell::Bases = {};
     return 0;

@@ -15,15 +15,16 @@
 #include "stock/sortie.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "bench/chrono.h"
 #include "bench/rawsqlite.h"
 
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -224,46 +225,54 @@ int main(int argc, char **argv)
     // Rounds of issues and returns, each side in turn; the best round of each side counts.
     constexpr int Rounds = 5;
     const int perRound = std::max(1, n / Rounds);
-    constexpr double Never = 1e18;
-    double exitNs = Never, returnNs = Never, rawExitNs = Never, rawReturnNs = Never;
-    QElapsedTimer timer;
-    for (int r = 0, i0 = 0; r < Rounds; ++r, i0 += perRound) {
-        double issues = 0, returns = 0;
-        for (int i = i0; i < i0 + perRound; ++i) {
-            timer.start();
-            const bool issued = stock::ST_OUTO(bloc(Lots_Article, i));
-            issues += double(timer.nsecsElapsed());
-            timer.start();
-            const bool returned = stock::ST_OUTO(bloc(-Lots_Article, i));
-            returns += double(timer.nsecsElapsed());
-            if (!issued || !returned) {
-                std::fprintf(stderr, "exit %d failed: %s\n", i, qPrintable(prompts->texts().join(u'\n')));
-                return 1;
+    // The best round per call of each side: exit, raw exit, return, raw return; the
+    // orders' references from `first` on.
+    const auto rounds = [&](int first) {
+        constexpr bench::Duree Never{1e18, 1e18};
+        std::array<bench::Duree, 4> best{Never, Never, Never, Never};
+        bench::Chrono timer;
+        for (int r = 0, i0 = first; r < Rounds; ++r, i0 += perRound) {
+            bench::Duree issues, returns;
+            for (int i = i0; i < i0 + perRound; ++i) {
+                timer.restart();
+                const bool issued = stock::ST_OUTO(bloc(Lots_Article, i));
+                issues += timer.ecoule();
+                timer.restart();
+                const bool returned = stock::ST_OUTO(bloc(-Lots_Article, i));
+                returns += timer.ecoule();
+                if (!issued || !returned) {
+                    std::fprintf(stderr, "exit %d failed: %s\n", i, qPrintable(prompts->texts().join(u'\n')));
+                    std::exit(1);
+                }
             }
+            bench::Duree rawIssues, rawReturns;
+            for (int i = i0; i < i0 + perRound; ++i) {
+                const QByteArray imp1 = QStringLiteral("OF%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
+                timer.restart();
+                raw.issue(imp1);
+                rawIssues += timer.ecoule();
+                timer.restart();
+                raw.giveBack(imp1);
+                rawReturns += timer.ecoule();
+            }
+            best[0] = bench::meilleure(best[0], issues / perRound);
+            best[1] = bench::meilleure(best[1], rawIssues / perRound);
+            best[2] = bench::meilleure(best[2], returns / perRound);
+            best[3] = bench::meilleure(best[3], rawReturns / perRound);
         }
-        double rawIssues = 0, rawReturns = 0;
-        for (int i = i0; i < i0 + perRound; ++i) {
-            const QByteArray imp1 = QStringLiteral("OF%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
-            timer.start();
-            raw.issue(imp1);
-            rawIssues += double(timer.nsecsElapsed());
-            timer.start();
-            raw.giveBack(imp1);
-            rawReturns += double(timer.nsecsElapsed());
-        }
-        exitNs = std::min(exitNs, issues / perRound);
-        returnNs = std::min(returnNs, returns / perRound);
-        rawExitNs = std::min(rawExitNs, rawIssues / perRound);
-        rawReturnNs = std::min(rawReturnNs, rawReturns / perRound);
-    }
+        return best;
+    };
+    const std::array<bench::Duree, 4> durable = rounds(0);
+    bench::syncs(shell::Bases.Base_Stock, false);
+    bench::syncs(raw.db, false);
+    const std::array<bench::Duree, 4> sansSync = rounds(perRound * Rounds);
     stock::Installer_Choix_Lots(nullptr);
     stock::ST_Param = stock::Bloc_Stock(); // its cursors go before the data bases close
     shell::Fin_Execution();
 
-    std::printf("# %d issues and returns in %d rounds, best round per call: exit %.1f us, raw %.1f; return %.1f us, "
-                "raw %.1f\n",
-                perRound * Rounds, Rounds, exitNs / 1000, rawExitNs / 1000, returnNs / 1000, rawReturnNs / 1000);
-    std::printf("RATIO stock_exit %.2f target<=3\n", exitNs / rawExitNs);
-    std::printf("RATIO stock_return %.2f target<=3\n", returnNs / rawReturnNs);
+    std::printf("# %d issues and returns in %d rounds, then again without syncs, best round per call\n",
+                perRound * Rounds, Rounds);
+    bench::ratios("stock_exit", durable[0], durable[1], sansSync[0], sansSync[1], 3);
+    bench::ratios("stock_return", durable[2], durable[3], sansSync[2], sansSync[3], 3);
     return 0;
 }

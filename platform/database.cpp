@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSqlRecord>
 
 #include <atomic>
 
@@ -210,16 +209,22 @@ struct Database::Attachment {
 Query::Query(StatementCache::Lease statement, std::shared_ptr<const void> connection)
     : m_connection(std::move(connection)), m_statement(std::move(statement))
 {
-    m_declared = sqlite::declaredTypes(m_statement.query()); // one entry per column, even without a type
+    const QStringList declared = sqlite::declaredTypes(m_statement.query()); // one per column, even without a type
+    m_types.reserve(declared.size());
+    for (const QString &type : declared) {
+        bool known = false;
+        const FieldType field = type.isEmpty() ? FieldType::Text : sqlite::typeOf(type, nullptr, &known);
+        m_types.append(known ? std::optional<FieldType>(field) : std::nullopt);
+    }
 }
 
 namespace {
 
 // Adds one row to a digest: each value with its kind, so that 1, 1.0, "1" and Null differ.
-void addRow(QCryptographicHash &digest, const QSqlQuery &query, int columns)
+void addRow(QCryptographicHash &digest, const sqlite::Statement &statement, int columns)
 {
     for (int i = 0; i < columns; ++i) {
-        const QVariant v = query.value(i);
+        const QVariant v = statement.value(i);
         QByteArray bytes;
         char kind = 'T';
         if (v.isNull()) {
@@ -247,13 +252,13 @@ void addRow(QCryptographicHash &digest, const QSqlQuery &query, int columns)
 
 bool Query::next()
 {
-    QSqlQuery &query = m_statement.query();
-    if (query.next()) {
+    sqlite::Statement &statement = m_statement.statement();
+    if (statement.next()) {
         if (m_digest)
-            addRow(*m_digest, query, columnCount());
+            addRow(*m_digest, statement, columnCount());
         return true;
     }
-    query.finish(); // ends the read, so that the connection sees later writes
+    // The read has ended, so that the connection sees later writes.
     if (m_digest && m_version && m_version->m_digest.isEmpty())
         m_version->m_digest = m_digest->result();
     return false;
@@ -271,12 +276,14 @@ Value Query::value(int column) const
 {
     if (column < 0 || column >= columnCount())
         throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : %1").arg(column));
-    return sqlite::fromColumn(m_statement.query().value(column), m_declared.value(column));
+    const QVariant stored = m_statement.statement().value(column);
+    const std::optional<FieldType> type = m_types.at(column);
+    return type ? sqlite::fromStored(stored, *type) : Value::fromVariant(stored);
 }
 
 Value Query::value(const QString &field) const
 {
-    const int column = m_statement.query().record().indexOf(field);
+    const int column = m_statement.statement().indexOf(field);
     if (column < 0)
         throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : ") + field);
     return value(column);
@@ -284,22 +291,20 @@ Value Query::value(const QString &field) const
 
 int Query::columnCount() const
 {
-    return int(m_declared.size());
+    return int(m_types.size());
 }
 
 QString Query::columnName(int column) const
 {
-    return m_statement.query().record().fieldName(column);
+    return m_statement.statement().columnName(column);
 }
 
 QHash<QString, Value> Query::fieldsByName() const
 {
-    // The record once: each of its copies holds every column's description.
-    const QSqlRecord record = m_statement.query().record();
     QHash<QString, Value> champs;
-    champs.reserve(record.count());
-    for (int c = 0; c < record.count(); ++c)
-        champs.insert(record.fieldName(c).toUpper(), value(c));
+    champs.reserve(columnCount());
+    for (int c = 0; c < columnCount(); ++c)
+        champs.insert(columnName(c).toUpper(), value(c));
     return champs;
 }
 
@@ -573,13 +578,12 @@ int Database::execute(const QString &sql, const Values &params) const
         if (schema && isOpen())
             d->statements->clear();
         StatementCache::Lease lease = statement(sql); // throws when not open
-        QSqlQuery &q = lease.query();
         const auto cleared = qScopeGuard([&] {
             if (schema)
                 d->statements->clear();
         });
-        sqlite::exec(q, toVariants(params));
-        return q.numRowsAffected();
+        lease.statement().exec(toVariants(params));
+        return lease.statement().rowsAffected();
     });
 }
 
@@ -587,7 +591,7 @@ Query Database::query(const QString &sql, const Values &params) const
 {
     return onFile(path(), [&] {
         StatementCache::Lease lease = statement(sql); // throws when not open
-        sqlite::exec(lease.query(), toVariants(params));
+        lease.statement().exec(toVariants(params));
         return Query(std::move(lease), d);
     });
 }
@@ -621,7 +625,7 @@ Value Database::scalar(const QString &sql, const Values &params) const
 {
     Query q = query(sql, params);
     Value v = q.next() ? q.value(0) : Value();
-    q.m_statement.query().finish();
+    q.m_statement.statement().finish();
     return v;
 }
 

@@ -91,7 +91,9 @@ private:
     Query(StatementCache::Lease statement, std::shared_ptr<const void> connection);
     std::shared_ptr<const void> m_connection; // declared first: the statement ends before it
     StatementCache::Lease m_statement;        // given back to the connection's cache at the end
-    QStringList m_declared; // declared type per column, to read values back as their field type
+    // Per column, the field type its declared type names, to read values back as that type;
+    // none for a column without a type of ours. Read once per run, not once per value.
+    QList<std::optional<FieldType>> m_types;
     std::shared_ptr<QCryptographicHash> m_digest; // versioned queries: the rows read so far
     std::shared_ptr<RowVersion> m_version;        // ... and, once all are read, their version
 };

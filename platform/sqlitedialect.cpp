@@ -701,6 +701,8 @@ QString withNumberedMarks(const QString &sql)
     return numbered ? out : sql;
 }
 
+} // namespace
+
 sqlite3_stmt *statementOf(const QSqlQuery &query)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
@@ -717,35 +719,50 @@ Error parameterCount(qsizetype expected, qsizetype given)
                  QStringLiteral("Trop de paramètres : l'instruction en prend %1, %2 ont été donnés.").arg(expected).arg(given));
 }
 
+Marks marksOf(sqlite3_stmt *statement)
+{
+    Marks marks;
+    const int count = sqlite3_bind_parameter_count(statement);
+    bool named = false; // a name of the caller's own
+    const QByteArray numberedMark = NumberedMark.toLatin1();
+    int highest = 0;
+    marks.positions.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        const char *name = sqlite3_bind_parameter_name(statement, i);
+        const qsizetype length = name ? qsizetype(std::strlen(name)) : 0;
+        const QByteArrayView mark(name, length);
+        if (mark.startsWith(numberedMark)) {
+            const int number = std::atoi(name + numberedMark.size());
+            marks.numbered = true;
+            marks.positions.append(number - 1);
+            highest = std::max(highest, number);
+            continue;
+        }
+        marks.positions.append(i - 1);
+        if (length < 2 || name[0] != ':' || !std::all_of(name + 1, name + length, [](char c) { return c >= '0' && c <= '9'; }))
+            named = true; // not a plain "?" as the driver renamed it
+    }
+    marks.values = marks.numbered ? highest : named ? -1 : count;
+    return marks;
+}
+
+namespace {
+
 // Binds the values to the statement's marks: by number for numbered marks, else in order.
 // The count is checked first, since the driver may misread surplus values; statements
 // with names of the caller's own (":name") are left to the driver, which matches repeats.
 void bindAll(QSqlQuery &query, const QVariantList &params)
 {
     sqlite3_stmt *statement = statementOf(query);
-    const int count = statement ? sqlite3_bind_parameter_count(statement) : 0;
-    QList<QPair<QString, int>> numbered; // name, value number
-    bool positional = true;
-    for (int i = 1; i <= count; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(statement, i));
-        if (name.startsWith(NumberedMark))
-            numbered.append({name, name.mid(NumberedMark.size()).toInt()});
-        else if (name.size() < 2 || !name.startsWith(u':')
-                 || !std::all_of(name.cbegin() + 1, name.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            positional = false; // not a plain "?" as the driver renamed it
-    }
-    if (!numbered.isEmpty()) {
-        int highest = 0;
-        for (const auto &[name, number] : numbered)
-            highest = std::max(highest, number);
-        if (params.size() != highest)
-            throw parameterCount(highest, params.size());
-        for (const auto &[name, number] : numbered)
-            query.bindValue(name, params.at(number - 1));
+    const Marks marks = statement ? marksOf(statement) : Marks{};
+    if (marks.values >= 0 && params.size() != marks.values)
+        throw parameterCount(marks.values, params.size());
+    if (marks.numbered) {
+        for (int i = 0; i < marks.positions.size(); ++i)
+            query.bindValue(QString::fromUtf8(sqlite3_bind_parameter_name(statement, i + 1)),
+                            params.at(marks.positions.at(i)));
         return;
     }
-    if (statement && positional && params.size() != count)
-        throw parameterCount(count, params.size());
     for (qsizetype i = 0; i < params.size(); ++i)
         query.bindValue(int(i), params.at(i));
 }
@@ -1009,10 +1026,7 @@ Value fromColumn(const QVariant &stored, const QString &declared)
 
 QStringList declaredTypes(const QSqlQuery &query)
 {
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    sqlite3_stmt *stmt = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
-                             ? *static_cast<sqlite3_stmt *const *>(handle.constData())
-                             : nullptr;
+    sqlite3_stmt *stmt = statementOf(query);
     if (!stmt)
         return QStringList(query.record().count());
     QStringList types;
@@ -1026,10 +1040,7 @@ QStringList declaredTypes(const QSqlQuery &query)
 QList<ColumnOrigin> columnOrigins(const QSqlQuery &query)
 {
     QList<ColumnOrigin> origins;
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return origins;
-    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    sqlite3_stmt *stmt = statementOf(query);
     if (!stmt)
         return origins;
     const int n = sqlite3_column_count(stmt);

@@ -110,6 +110,18 @@ bool changesSchema(const QString &sql);
 // the values given are not as many as the statement's marks.
 QSqlQuery prepare(const QSqlDatabase &base, const QString &sql);
 void exec(QSqlQuery &query, const QVariantList &params = {});
+// The statement's marks: per mark (from the first), the position of the value it takes, by
+// number for numbered marks ("?NNN"), else in order; and how many values a run takes, -1
+// when the statement has names of the caller's own (":name"), which the driver matches.
+struct Marks {
+    QList<int> positions;
+    qsizetype values = -1;
+    bool numbered = false;
+};
+Marks marksOf(sqlite3_stmt *statement);
+// The engine's statement under a prepared query; none once its connection has closed.
+sqlite3_stmt *statementOf(const QSqlQuery &query);
+Error parameterCount(qsizetype expected, qsizetype given);
 // Runs a statement made by prepare for each row of values (bound as exec binds them, as
 // many as the statement's marks: else ParameterCount); returns the rows each changed.
 // Stops at the first failure, thrown as Error. The statement is left ready to run again.

@@ -7,7 +7,7 @@ namespace db {
 StatementCache::Lease::Entry::~Entry()
 {
     if (const std::shared_ptr<StatementCache> owner = cache.lock())
-        owner->giveBack(std::move(sql), std::move(query), generation);
+        owner->giveBack(std::move(sql), std::move(statement), generation);
 }
 
 StatementCache::Lease StatementCache::take(const QSqlDatabase &base, const QString &sql)
@@ -17,11 +17,11 @@ StatementCache::Lease StatementCache::take(const QSqlDatabase &base, const QStri
     Lease::Entry &entry = *lease.m_entry;
     if (const auto found = m_bySql.constFind(sql); found != m_bySql.cend()) {
         const std::list<Kept>::iterator kept = *found;
-        entry.query = std::move(kept->query);
+        entry.statement = std::move(kept->statement);
         m_bySql.erase(found);
         m_free.erase(kept);
     } else {
-        entry.query = sqlite::prepare(base, sql);
+        entry.statement = sqlite::Statement(sqlite::prepare(base, sql));
     }
     entry.sql = sql;
     entry.generation = m_generation;
@@ -29,12 +29,12 @@ StatementCache::Lease StatementCache::take(const QSqlDatabase &base, const QStri
     return lease;
 }
 
-void StatementCache::giveBack(QString sql, QSqlQuery query, quint64 generation)
+void StatementCache::giveBack(QString sql, sqlite::Statement statement, quint64 generation)
 {
-    query.finish(); // no read stays open: the connection must see other stations' writes
+    statement.finish(); // no read stays open: the connection must see other stations' writes
     if (generation != m_generation || m_capacity <= 0)
         return;
-    m_free.push_front({std::move(sql), std::move(query)});
+    m_free.push_front({std::move(sql), std::move(statement)});
     m_bySql.insert(m_free.front().sql, m_free.begin());
     while (qsizetype(m_free.size()) > m_capacity) {
         const std::list<Kept>::iterator oldest = std::prev(m_free.end());

@@ -5,8 +5,9 @@
 // text (nested reads) each get their own. Given back, it is reset, so that it holds no
 // read open; the least recently given back go first beyond the bound.
 
+#include "platform/sqlitestatement.h"
+
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
 
 #include <list>
@@ -26,8 +27,10 @@ public:
     // the cache has been cleared since it was lent).
     class Lease {
     public:
-        QSqlQuery &query() { return m_entry->query; }
-        const QSqlQuery &query() const { return m_entry->query; }
+        sqlite::Statement &statement() { return m_entry->statement; }
+        const sqlite::Statement &statement() const { return m_entry->statement; }
+        QSqlQuery &query() { return m_entry->statement.query(); }
+        const QSqlQuery &query() const { return m_entry->statement.query(); }
 
     private:
         friend class StatementCache;
@@ -35,7 +38,7 @@ public:
             std::weak_ptr<StatementCache> cache;
             quint64 generation = 0;
             QString sql;
-            QSqlQuery query;
+            sqlite::Statement statement;
             ~Entry(); // gives the statement back
         };
         std::shared_ptr<Entry> m_entry;
@@ -53,9 +56,9 @@ public:
 private:
     struct Kept {
         QString sql;
-        QSqlQuery query;
+        sqlite::Statement statement;
     };
-    void giveBack(QString sql, QSqlQuery query, quint64 generation);
+    void giveBack(QString sql, sqlite::Statement statement, quint64 generation);
 
     qsizetype m_capacity;
     quint64 m_generation = 0;

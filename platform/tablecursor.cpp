@@ -1,9 +1,12 @@
 #include "platform/tablecursor.h"
 
 #include "platform/sqlitedialect.h"
+#include "platform/sqlitestatement.h"
 
 #include <QHash>
 #include <QMap>
+
+#include <unordered_map>
 
 namespace db {
 
@@ -43,21 +46,21 @@ struct TableCursor::Impl {
     bool hadRecordBeforeAdd = false;
     QVariant lastModified;
 
-    QHash<QString, QSqlQuery> statements;
+    std::unordered_map<QString, sqlite::Statement> statements; // held, not copied: they own their statements
 
     template <typename MakeSql>
-    QSqlQuery &statement(const QString &key, MakeSql sql)
+    sqlite::Statement &statement(const QString &key, MakeSql sql)
     {
         auto it = statements.find(key);
         if (it == statements.end())
-            it = statements.insert(key, sqlite::prepare(base.connection(), sql()));
-        return *it;
+            it = statements.emplace(key, sqlite::Statement(sqlite::prepare(base.connection(), sql()))).first;
+        return it->second;
     }
 
     // Runs a statement that selects `columns`; true when it gave a row, which becomes current.
-    bool fetch(QSqlQuery &q, const QVariantList &params)
+    bool fetch(sqlite::Statement &q, const QVariantList &params)
     {
-        sqlite::exec(q, params);
+        q.exec(params);
         const bool found = q.next();
         if (found) {
             rowid = q.value(0).toLongLong();
@@ -97,7 +100,7 @@ struct TableCursor::Impl {
     bool firstWithPrefix(bool forward, const QVariantList &values, int count)
     {
         const QString key = QStringLiteral("p%1%2").arg(forward).arg(count);
-        QSqlQuery &q = statement(key, [&] {
+        sqlite::Statement &q = statement(key, [&] {
             QStringList where;
             for (int i = 0; i < count; ++i)
                 where.append(keys[i] + QStringLiteral(" IS ?"));
@@ -122,7 +125,7 @@ struct TableCursor::Impl {
             for (int variant = 0; variant < conditions.size(); ++variant) {
                 const QString &condition = conditions[variant];
                 const QString key = QStringLiteral("b%1%2%3%4").arg(forward).arg(level).arg(condition).arg(count);
-                QSqlQuery &q = statement(key, [&] {
+                sqlite::Statement &q = statement(key, [&] {
                     QStringList where;
                     for (int i = 0; i < level; ++i)
                         where.append(keys[i] + QStringLiteral(" IS ?"));
@@ -149,7 +152,7 @@ struct TableCursor::Impl {
 
     bool readRow(qint64 id)
     {
-        QSqlQuery &q = statement(QStringLiteral("r"), [&] {
+        sqlite::Statement &q = statement(QStringLiteral("r"), [&] {
             return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, base.table(table));
         });
         return fetch(q, {id});
@@ -289,7 +292,7 @@ void TableCursor::seek(const QString &op, const Values &keys)
     if (op == QLatin1String("=")) {
         static const QString equalKeys[] = {QStringLiteral("s=0"), QStringLiteral("s=1"), QStringLiteral("s=2"),
                                             QStringLiteral("s=3"), QStringLiteral("s=4")};
-        QSqlQuery &q = d->statement(count < 5 ? equalKeys[count] : QStringLiteral("s=%1").arg(count), [&] {
+        sqlite::Statement &q = d->statement(count < 5 ? equalKeys[count] : QStringLiteral("s=%1").arg(count), [&] {
             QStringList where;
             for (int i = 0; i < count; ++i)
                 where.append(d->keys[i] + QStringLiteral(" = ?"));
@@ -319,7 +322,7 @@ bool TableCursor::noMatch() const
 void TableCursor::moveFirst()
 {
     d->clearRecord();
-    QSqlQuery &q = d->statement(QStringLiteral("f"), [&] { return d->select({}, true); });
+    sqlite::Statement &q = d->statement(QStringLiteral("f"), [&] { return d->select({}, true); });
     if (!d->fetch(q, {})) {
         d->hasPosition = false;
         d->atEof = d->atBof = true;
@@ -329,7 +332,7 @@ void TableCursor::moveFirst()
 void TableCursor::moveLast()
 {
     d->clearRecord();
-    QSqlQuery &q = d->statement(QStringLiteral("l"), [&] { return d->select({}, false); });
+    sqlite::Statement &q = d->statement(QStringLiteral("l"), [&] { return d->select({}, false); });
     if (!d->fetch(q, {})) {
         d->hasPosition = false;
         d->atEof = d->atBof = true;
@@ -380,9 +383,9 @@ bool TableCursor::bof() const
 
 qint64 TableCursor::recordCount() const
 {
-    QSqlQuery &q = d->statement(QStringLiteral("c"),
+    sqlite::Statement &q = d->statement(QStringLiteral("c"),
                                 [&] { return QStringLiteral("SELECT COUNT(*) FROM ") + d->base.table(d->table); });
-    sqlite::exec(q);
+    q.exec();
     const qint64 count = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     return count;
@@ -445,7 +448,7 @@ void TableCursor::update()
     };
 
     if (d->mode == EditMode::AddNew) {
-        QSqlQuery &q = d->statement(QStringLiteral("i") + key, [&] {
+        sqlite::Statement &q = d->statement(QStringLiteral("i") + key, [&] {
             const QStringList names = changedNames();
             const QString into = QStringLiteral("INSERT INTO ") + d->base.table(d->table);
             if (names.isEmpty())
@@ -454,7 +457,7 @@ void TableCursor::update()
                               .arg(names.join(QStringLiteral(", ")),
                                    QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         });
-        sqlite::exec(q, params);
+        q.exec(params);
         d->lastModified = q.lastInsertId();
         q.finish();
         // As after an addition in the family's programs, the record current before stays
@@ -472,7 +475,7 @@ void TableCursor::update()
         // another station: only the fields written are compared then, which still keeps a
         // write of this program made in between from being lost.
         const bool sameTransaction = d->readIn != 0 && d->readIn == d->base.writeTransaction();
-        QSqlQuery &q = d->statement((sameTransaction ? QStringLiteral("w") : QStringLiteral("u")) + key, [&] {
+        sqlite::Statement &q = d->statement((sameTransaction ? QStringLiteral("w") : QStringLiteral("u")) + key, [&] {
             QStringList set, where{QStringLiteral("rowid = ?")};
             for (const QString &name : changedNames())
                 set.append(name + QStringLiteral(" = ?"));
@@ -491,8 +494,8 @@ void TableCursor::update()
                 params.append(d->row[it.key()]);
         else
             params.append(d->row);
-        sqlite::exec(q, params);
-        const int written = q.numRowsAffected();
+        q.exec(params);
+        const int written = q.rowsAffected();
         q.finish();
         if (written == 0)
             throw Error(err::RecordChanged,
@@ -524,11 +527,11 @@ void TableCursor::remove()
 {
     d->requireWritable();
     d->requireRecord();
-    QSqlQuery &q = d->statement(QStringLiteral("d"), [&] {
+    sqlite::Statement &q = d->statement(QStringLiteral("d"), [&] {
         return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d->base.table(d->table));
     });
-    sqlite::exec(q, {d->rowid});
-    const int deleted = q.numRowsAffected();
+    q.exec({d->rowid});
+    const int deleted = q.rowsAffected();
     q.finish();
     d->clearRecord(); // the position stays, so that a move goes on from the deleted record
     if (deleted == 0)

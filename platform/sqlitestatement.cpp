@@ -1,0 +1,243 @@
+#include "platform/sqlitestatement.h"
+
+#include "platform/sqlitedialect.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace db::sqlite {
+
+namespace {
+
+// The driver's report of a failed run or binding.
+Error failure(sqlite3_stmt *statement, const QString &what, QSqlError::ErrorType type, int rc)
+{
+    const QString text = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(sqlite3_db_handle(statement))));
+    return errorFrom(QSqlError(what, text, type, QString::number(rc)));
+}
+
+// Null as the driver binds Null: also an empty QString, QByteArray or date-time.
+bool nullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime *>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// A column name as the driver gives it: without its quotes.
+QString unquoted(const void *utf16)
+{
+    return QString::fromUtf16(static_cast<const char16_t *>(utf16)).remove(u'"');
+}
+
+} // namespace
+
+Statement::Statement(QSqlQuery prepared) : m_query(std::move(prepared))
+{
+    m_stmt = statementOf(m_query);
+    if (!m_stmt)
+        return;
+    const Marks marks = marksOf(m_stmt);
+    m_marks = marks.positions;
+    m_values = marks.values < 0 ? m_marks.size() : marks.values;
+    m_texts.resize(m_marks.size());
+}
+
+bool Statement::live() const
+{
+    const QSqlDriver *driver = m_query.driver();
+    return m_stmt && driver && driver->isOpen();
+}
+
+sqlite3_stmt *Statement::handle() const
+{
+    sqlite3_stmt *statement = statementOf(m_query);
+    if (!statement)
+        throw Error(err::General, QStringLiteral("La base de données n'est pas ouverte."));
+    return statement;
+}
+
+void Statement::bind(int mark, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    // Text in UTF-8, ASCII copied without a conversion, kept until the next run.
+    const auto text = [&](const QString &t) {
+        QByteArray &utf8 = m_texts[mark];
+        const auto *in = t.utf16();
+        utf8.resize(t.size());
+        char *out = utf8.data();
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            if (in[k] >= 0x80) {
+                utf8 = t.toUtf8();
+                break;
+            }
+            out[k] = char(in[k]);
+        }
+        return sqlite3_bind_text(m_stmt, mark + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    };
+    if (nullValue(value)) {
+        rc = sqlite3_bind_null(m_stmt, mark + 1);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::QByteArray: {
+            m_texts[mark] = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, mark + 1, m_texts[mark].constData(), int(m_texts[mark].size()), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, mark + 1, value.toInt());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_stmt, mark + 1, value.toDouble());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_stmt, mark + 1, value.toLongLong());
+            break;
+        case QMetaType::QDateTime:
+            rc = text(value.toDateTime().toString(Qt::ISODateWithMs));
+            break;
+        case QMetaType::QTime:
+            rc = text(value.toTime().toString(u"hh:mm:ss.zzz"));
+            break;
+        case QMetaType::QString:
+            rc = text(*static_cast<const QString *>(value.constData()));
+            break;
+        default:
+            rc = text(value.toString());
+            break;
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw failure(m_stmt, QStringLiteral("Unable to bind parameters"), QSqlError::StatementError, rc);
+}
+
+void Statement::exec(const QVariantList &params)
+{
+    m_stmt = handle();
+    m_reading = m_firstRow = m_pending = false;
+    sqlite3_reset(m_stmt);
+    if (params.size() != m_values)
+        throw parameterCount(m_values, params.size());
+    for (int mark = 0; mark < m_marks.size(); ++mark)
+        bind(mark, params.at(m_marks.at(mark)));
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_reading = m_firstRow = true;
+        return;
+    }
+    // A failed run gives its own code when reset.
+    const int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE)
+        throw failure(m_stmt, QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError,
+                      code == SQLITE_OK ? rc : code);
+    sqlite3_reset(m_stmt);
+}
+
+bool Statement::next()
+{
+    if (m_firstRow) {
+        m_firstRow = false;
+        m_pending = true;
+        return true;
+    }
+    m_pending = false;
+    if (!m_reading)
+        return false;
+    if (live() && sqlite3_step(m_stmt) == SQLITE_ROW) {
+        m_pending = true;
+        return true;
+    }
+    // The end, or a failure, which ends the read as the driver ends it: quietly.
+    finish();
+    return false;
+}
+
+QVariant Statement::value(int column) const
+{
+    if (!m_pending || !live() || column < 0 || column >= sqlite3_column_count(m_stmt))
+        return {};
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                          sqlite3_column_bytes(m_stmt, column));
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_stmt, column));
+        return QString(text, sqlite3_column_bytes16(m_stmt, column) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
+int Statement::columnCount() const
+{
+    return live() ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Statement::columnName(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return {};
+    return unquoted(sqlite3_column_name16(m_stmt, column));
+}
+
+int Statement::indexOf(const QString &name) const
+{
+    const qsizetype dot = name.indexOf(u'.');
+    const QStringView table = dot < 0 ? QStringView() : QStringView(name).left(dot);
+    const QStringView field = dot < 0 ? QStringView(name) : QStringView(name).mid(dot + 1);
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i) {
+        const QString column = unquoted(sqlite3_column_name16(m_stmt, i));
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+        if (dot >= 0 && field.compare(column, Qt::CaseInsensitive) == 0) {
+            const void *origin = sqlite3_column_table_name16(m_stmt, i);
+            if (origin && table.compare(unquoted(origin), Qt::CaseInsensitive) == 0)
+                return i;
+        }
+    }
+    return -1;
+}
+
+int Statement::rowsAffected() const
+{
+    return live() ? sqlite3_changes(sqlite3_db_handle(m_stmt)) : 0;
+}
+
+QVariant Statement::lastInsertId() const
+{
+    const qint64 id = live() ? sqlite3_last_insert_rowid(sqlite3_db_handle(m_stmt)) : 0;
+    return id ? QVariant(id) : QVariant();
+}
+
+void Statement::finish()
+{
+    m_reading = m_firstRow = m_pending = false;
+    if (live())
+        sqlite3_reset(m_stmt);
+}
+
+} // namespace db::sqlite

@@ -1,0 +1,70 @@
+#pragma once
+// Internal to the data-access layer: a statement the driver prepared, run on the engine
+// directly. Each run through the driver binds through a table of named holders, describes
+// every column of the result (name, table, type) and copies every value of every row: for
+// a look-up or a one-row write, several times the engine's own work. Here a run binds the
+// values, steps, and reads only the values asked for. Values are bound and read back as
+// the driver binds and reads them, and failures reported as it reports them; the
+// QSqlQuery keeps the statement (and finalises it, also when the connection closes).
+
+#include "platform/dberror.h"
+
+#include <QByteArrayList>
+#include <QSqlQuery>
+#include <QVariantList>
+
+struct sqlite3_stmt;
+
+namespace db::sqlite {
+
+class Statement {
+public:
+    Statement() = default;
+    // A statement from sqlite::prepare.
+    explicit Statement(QSqlQuery prepared);
+    Statement(Statement &&) = default;
+    Statement &operator=(Statement &&) = default;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // The driver's statement, for what still goes through it (runMany, declared types).
+    QSqlQuery &query() { return m_query; }
+    const QSqlQuery &query() const { return m_query; }
+
+    // Binds the values to the marks, as sqlite::exec does (numbered marks by number, else
+    // in order; ParameterCount when they are not as many), and runs the statement up to
+    // its first row. Throws Error.
+    void exec(const QVariantList &params = {});
+    // The next row: the first one after exec, then each further one; false at the end,
+    // where the read ends (the statement no longer holds the file).
+    bool next();
+    // A value of the current row, as the driver gives it: whole numbers as qint64, texts
+    // as QString, Null as a null QVariant.
+    QVariant value(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The column of that name ignoring case ("table.column" also matches a column of that
+    // table); -1 when none.
+    int indexOf(const QString &name) const;
+    int rowsAffected() const;     // by the last run
+    QVariant lastInsertId() const; // the row id the last insertion gave; none when 0
+    // Ends the read, so that the connection sees later writes.
+    void finish();
+
+private:
+    // Whether the connection is still open: closing it finalises its statements.
+    bool live() const;
+    sqlite3_stmt *handle() const; // throws when the connection has closed since
+    void bind(int mark, const QVariant &value);
+
+    QSqlQuery m_query;
+    QList<int> m_marks;      // per mark of the statement, the position of the value it takes
+    qsizetype m_values = 0;  // the values a run must be given
+    QByteArrayList m_texts;  // per mark, the text bound, kept while the engine may read it
+    sqlite3_stmt *m_stmt = nullptr; // as of the last run
+    bool m_firstRow = false; // exec stepped onto a row that next() has not given yet
+    bool m_pending = false;  // ... and that it has
+    bool m_reading = false;  // a read is open
+};
+
+} // namespace db::sqlite
