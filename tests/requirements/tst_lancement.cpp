@@ -462,9 +462,9 @@ private slots:
 
     // The texts of the progress frame in the order of the work: the steps before the
     // orders, each order's number, then the counts of subcontract orders (made with the
-    // orders), of purchase requests (made after them, for the lines taken only: none is
-    // written yet when the subcontract orders are counted) and of orders. A stop on a line
-    // counts what was made before it.
+    // orders), of purchase requests (written with the last group of orders, for the lines
+    // taken only: all are written once the counts are told) and of orders. A stop on a
+    // line counts what was made before it.
     void progression_data()
     {
         QTest::addColumn<bool>("arret");
@@ -475,7 +475,7 @@ private slots:
         QTest::newRow("lancement complet")
             << false
             << debut + QStringList{"4: Création de l'OF 000002 en cours | 0", "4: Création de l'OF 000003 en cours | 0",
-                                   "2: 1 Commandes de sous traitance créées | 0", "3: 1 DA pour le stock créées | 1",
+                                   "2: 1 Commandes de sous traitance créées | 1", "3: 1 DA pour le stock créées | 1",
                                    "4: 3 OF créés | 1"};
         QTest::newRow("arrêt à la deuxième ligne")
             << true
