@@ -555,6 +555,26 @@ private slots:
         QCOMPARE(m_f->prompts->texts(), QStringList());
     }
 
+    // A launch of many lines costs a few commits of the shared files, each a dozen syncs,
+    // not one per line: its lines run in groups, each line a save point of its group.
+    void commitsParLigne()
+    {
+        constexpr int Lignes = 40;
+        m_f->fabrique("A", {"CA*1"});
+        for (int n = 1; n <= Lignes; ++n) {
+            m_f->charge(m_f->ligne("A", "J0001", n, 0, 1, "I", n), "A", {"S1@8=1"});
+            m_f->ligneAffaire("J0001", n, "A");
+        }
+        int commits = 0;
+        db::setUnitObserver([&](db::UnitPoint p) { commits += p == db::UnitPoint::BeforeCommit; });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.ordres, Lignes);
+        QCOMPARE(m_f->restantes(), QStringList());
+        QVERIFY2(commits * 5 <= Lignes, qPrintable(QStringLiteral("%1 commits pour %2 lignes").arg(commits).arg(Lignes)));
+    }
+
     // A need of four decimals is reserved at the stock's three, once: the material line
     // holds what the article took, free and reserved still add up to the stock, and the
     // release of the line gives back exactly what was reserved.
