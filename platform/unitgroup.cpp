@@ -4,16 +4,6 @@ namespace db {
 
 namespace {
 
-// A group commits at 100 units or 2 seconds, whichever comes first. A commit over the
-// family's attached files costs about a dozen syncs: a hundred units bring that under
-// 0.2 a unit, and on a slow disk the two seconds still hold some fifty of them. Another
-// station's writer waits for the group (the busy timeout is 10 seconds, see
-// sqlitedialect.cpp): two seconds, plus the unit under way, keep it well inside that
-// wait; its readers go on meanwhile, the roll-back journal holding the group's pages
-// until the commit.
-constexpr int MaxUnits = 100;
-constexpr qint64 MaxTimeMs = 2000;
-
 thread_local UnitGroup *openGroup = nullptr; // the innermost group open on this thread
 
 } // namespace

@@ -6,10 +6,9 @@
 // crash, or a commit that fails, loses the open group only: its units read as never done.
 //
 // An open group keeps every other station's writer waiting: it is full once it holds
-// MaxUnits units or has been open for MaxTime, and its owner then commits it before the
-// next unit. See unitgroup.cpp for the figures. Nobody may be asked anything while it is
-// open: a question between two of its units commits it first (beforeQuestion), and the
-// next unit begins a new group.
+// MaxUnits units or has been open for MaxTimeMs, and its owner then commits it before
+// the next unit. Nobody may be asked anything while it is open: a question between two
+// of its units commits it first (beforeQuestion), and the next unit begins a new group.
 
 #include "platform/database.h"
 
@@ -21,6 +20,16 @@ namespace db {
 
 class UnitGroup {
 public:
+    // At most 250 units or 2 seconds. A commit over the family's attached files costs up
+    // to some twenty syncs (journals, super-journal, files): 250 units bring that under
+    // 0.1 a unit, and on a slow disk two seconds still hold a hundred or so. Another
+    // station's writer waits for the group (the busy timeout is 10 seconds, see
+    // sqlitedialect.cpp): two seconds, plus the unit under way, keep it well inside that
+    // wait. Its readers read on meanwhile, until the group's changes outgrow the engine's
+    // page cache: they then wait for the commit, within the same timeout.
+    static constexpr int MaxUnits = 250;
+    static constexpr qint64 MaxTimeMs = 2000;
+
     // Told after each commit of the group, whoever asked for it: nothing once its units
     // are written, else the failure that undid every one of them.
     using Settled = std::function<void(const Error *failure)>;

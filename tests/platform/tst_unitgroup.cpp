@@ -72,7 +72,8 @@ private slots:
         QTest::newRow("a failed unit undone alone") << "uxu" << QStringList{"1", "3"} << 1;
         QTest::newRow("a question commits between units") << "uqu" << QStringList{"1", "3"} << 2;
         QTest::newRow("a question with no group open") << "quq" << QStringList{"2"} << 1;
-        QTest::newRow("full at a hundred units") << QString(150, u'u') << QStringList() << 2;
+        QTest::newRow("full at its count of units")
+            << QString(UnitGroup::MaxUnits + 1, u'u') << QStringList() << 2;
     }
     void units()
     {
