@@ -382,10 +382,12 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
         Groupe_Regle(g, echec, r, lancees);
     });
     orders::Dernier_OF_Lu dernier;
+    QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges;
+    QList<Unite_Lancement> unites;
     try {
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
-        const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
-        const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
+        charges = scheduling::Charges_Par_Ligne(bases.plan);
+        unites = Unites_Lancement(bases, options, pasdOF, charges, r);
         for (qsizetype faites = 0; faites < unites.size() && r.echec.isEmpty(); ++faites) {
             const Unite_Lancement &u = unites.at(faites);
             // Where another station may come in between: no group is open there.
@@ -403,17 +405,24 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
             groupe.beginUnit();
             Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), dernier, g, r);
         }
-        // The requests go with the last group, for the lines it and the others took.
+    } catch (const db::Error &e) {
+        r.echec = QStringLiteral("(OF): ") + e.userMessage();
+    }
+    // The requests go with the last group, after a stop too, for the lines it and the
+    // others took.
+    try {
         groupe.begin();
         demandes = Demandes_Stock(bases, options, manques, lancees + g.lancees);
         g.demandes = demandes.nombre;
-        groupe.commit();
+    } catch (const db::Error &e) {
+        demandes = {0, 0, 0, e.userMessage()};
+    }
+    groupe.commit();
+    try {
         if (r.echec.isEmpty())
             echelonnementGarde = !Efface_Echelonnement_Lu(bases.plan, charges, unites);
     } catch (const db::Error &e) {
-        groupe.commit(); // the units done before stay launched
-        if (r.echec.isEmpty())
-            r.echec = QStringLiteral("(OF): ") + e.userMessage();
+        r.echec = QStringLiteral("(OF): ") + e.userMessage();
     }
     // The subcontract orders were made with the orders of their lines, the requests with
     // the last of them, for the lines taken only.
