@@ -4,6 +4,7 @@
 #include "orders/ordre.h"
 #include "orders/prix_revient_of.h"
 #include "platform/prompts.h"
+#include "platform/unitgroup.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/article.h"
@@ -96,16 +97,42 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
         return b;
     b.demandee = true;
     QStringList avis;
+    QStringList enAttente; // closed in the open group, counted once it commits
+    db::UnitGroup groupe(shell::Bases.Base_Plan, [&](const db::Error *echec) {
+        if (!echec)
+            b.closes << enAttente;
+        for (const QString &numOF : std::as_const(enAttente))
+            if (echec)
+                b.ecartes.append({numOF, Cloture_Non_Faite(numOF, echec->userMessage())});
+        enAttente.clear();
+    });
+    // Opened before the group: the opening attaches its files, which no transaction allows.
+    if (!stock::Stock.Ouverture_Complete)
+        stock::Ouvre_Stock();
     for (int rang = 0; rang < coches.size(); ++rang) {
         const QString &numOF = coches.at(rang);
         if (avancement)
             avancement(rang);
+        if (groupe.full())
+            groupe.commit();
+        try {
+            groupe.beginUnit();
+        } catch (const db::Error &e) {
+            // Another station held the files beyond the wait: the rest would wait as long.
+            for (const QString &reste : coches.mid(rang))
+                b.ecartes.append({reste, e.userMessage()});
+            break;
+        }
+        // Read in the group, after the orders closed before it. A lot choice or a message
+        // commits the group first: the order's unit is then a transaction of its own,
+        // committed once it ends.
         const QString raison = Cloture_OF(numOF, site, aujourdhui, avis);
         if (raison.isEmpty())
-            b.closes << numOF;
+            (groupe.isOpen() ? enAttente : b.closes) << numOF;
         else
             b.ecartes.append({numOF, raison});
     }
+    groupe.commit();
     if (avancement)
         avancement(int(coches.size()));
     for (const QString &texte : std::as_const(avis))

@@ -1,6 +1,7 @@
 #pragma once
 // The multiple closing: each ticked order closed in full for what remains to produce, at
-// today's date, each as one unit of work of its own.
+// today's date, each as one unit of work of its own, the units run in groups (one
+// transaction holding many of them, each a save point: db::UnitGroup).
 
 #include "orders/ecriture_cloture.h"
 
@@ -44,8 +45,10 @@ QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDat
 // The batch: nothing ticked gives "Aucun élément sélectionné ..."; otherwise "Clôturer les
 // OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message,
 // "Les Ofs sélectionnés ont été clôturés ...", goes on with the orders closed and those
-// left, with why. `avancement`, when given, is told the rank of each order before it is
-// closed, and the count once all are done, before the end message.
+// left, with why; an order whose group could not be committed is left with that reason.
+// `avancement`, when given, is told the rank of each order before it is closed (inside
+// the group: it may repaint, but ask nothing), and the count once all are done, before
+// the end message.
 Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui,
                                         const std::function<void(int rang)> &avancement = {});
 

@@ -65,12 +65,20 @@ struct OF_Lance {
     int niv = 0;
     QString site; // empty with a single site
 };
+// The last order number as a run of launches knows it: read in the write transaction
+// in force and kept for it, since no other station adds an order until it ends and the
+// run's own orders move it along; read again in the next one, after which other stations
+// may have taken numbers.
+struct Dernier_OF_Lu {
+    quint64 transaction = 0; // db::Database::writeTransaction() when read; 0: not read
+    QString numero;
+};
 // Writes the order under the number after the last one in key order, passing over a
 // number already taken (a last number that is no number gives "000001"), in the
-// caller's transaction; returns the number. annonce, when given, is told the number
-// before the order is written (the launch's progress line). Throws db::Error:
-// DuplicateKey with its message once the numbers are used up to 999999.
-QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of,
+// caller's transaction; returns the number, kept in `dernier`. annonce, when given, is
+// told the number before the order is written (the launch's progress line). Throws
+// db::Error: DuplicateKey with its message once the numbers are used up to 999999.
+QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF_Lu &dernier,
                         const std::function<void(const QString &numero)> &annonce = {});
 
 // What the checks of a save need to know besides the fields.

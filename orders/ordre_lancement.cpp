@@ -6,10 +6,13 @@
 
 namespace orders {
 
-QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of,
+QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF_Lu &dernier,
                         const std::function<void(const QString &numero)> &annonce)
 {
-    std::optional<QString> numero = Numero_Apres(Dernier_Numero_OF(plan));
+    // A table cursor per order was a quarter of a launch: read once per transaction.
+    if (const quint64 transaction = plan.writeTransaction(); transaction == 0 || dernier.transaction != transaction)
+        dernier = {transaction, Dernier_Numero_OF(plan)};
+    std::optional<QString> numero = Numero_Apres(dernier.numero);
     // Orders numbered out of order (typed by hand, or not numbers) may hold the next one.
     while (numero && Lit_Ordre_Cloture(plan, *numero))
         numero = Numero_Apres(*numero);
@@ -26,6 +29,7 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of,
                  {*numero, of.date, of.datDispoMat, of.codArt, of.imput, of.varnom, of.varGam, of.qte, of.debPrev,
                   of.finPrev, db::textOrNull(of.secDestin), of.affNumlig, of.idProd, of.niv,
                   of.site});
+    dernier.numero = *numero;
     return *numero;
 }
 

@@ -254,6 +254,7 @@ private:
     friend class Transaction;
     friend class ReadTransaction;
     friend class PreparedStatement;
+    friend class UnitGroup;
 };
 
 // One statement prepared once and run row after row inside the caller's transaction, each

@@ -3,6 +3,7 @@
 #include "platform/consoleprompts.h"
 #include "platform/database.h"
 #include "platform/qtprompts.h"
+#include "platform/unitgroup.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ std::shared_ptr<Prompts> &current()
 
 Answer Prompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
+    db::UnitGroup::beforeQuestion();
     if (db::Transaction::heldOnSharedBase())
         refuse(text);
     return showMessage(text, buttons, icon, title);
@@ -25,6 +27,7 @@ Answer Prompts::message(const QString &text, Buttons buttons, Icon icon, const Q
 
 std::optional<QString> Prompts::input(const QString &prompt, const QString &title, const QString &initial)
 {
+    db::UnitGroup::beforeQuestion();
     if (db::Transaction::heldOnSharedBase())
         refuse(prompt);
     return showInput(prompt, title, initial);

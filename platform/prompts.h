@@ -14,7 +14,8 @@ enum class Answer { Ok, Cancel, Yes, No };
 
 // A box asked for while this thread holds a write transaction open on a shared data base
 // is never shown: every other station's writes would wait for as long as the box does.
-// The box is refused instead (refuse() below), whichever prompts are in use.
+// The box is refused instead (refuse() below), whichever prompts are in use. Between two
+// units of a group (db::UnitGroup) the group is committed first, and the box shown.
 class Prompts {
 public:
     virtual ~Prompts() = default;

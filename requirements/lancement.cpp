@@ -3,6 +3,7 @@
 #include "orders/matiere_of.h"
 #include "orders/ordre.h"
 #include "platform/prompts.h"
+#include "platform/unitgroup.h"
 #include "requirements/calc_manq.h"
 #include "requirements/commandes_soustraitance.h"
 #include "requirements/lignes_affaire.h"
@@ -104,7 +105,7 @@ void Retire_Ligne(const Bases_Lancement &bases, const Ligne_Plan &l)
 // The order of the unit's line, with its lines, reservations, hours and subcontract
 // orders; the count of these.
 int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, const Ligne_Plan &l,
-            const QList<scheduling::Charge_Ligne_Jour> &heures, QStringList &avis)
+            const QList<scheduling::Charge_Ligne_Jour> &heures, orders::Dernier_OF_Lu &dernier, QStringList &avis)
 {
     const std::optional<stock::Regles_Article> article = Etape_Lancement(
         TRAD(QStringLiteral("lecture de l'article")), [&] { return stock::Cherche_Regles_Article(bases.stock, l.codArt); });
@@ -132,14 +133,14 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
     of.idProd = l.idProd;
     of.niv = l.niv;
     of.site = options.site;
-    // The number shown is the one the order gets: the counter is read once, in the unit of work.
+    // The number shown is the one the order gets: the counter is read in the group's transaction.
     const auto annonce = [&options](const QString &numero) {
         if (options.progression)
             options.progression->tell(4, TRAD(QStringLiteral("Création de l'OF ")) + numero
                                              + TRAD(QStringLiteral(" en cours")));
     };
     const QString numero = Etape_Lancement(TRAD(QStringLiteral("création de l'OF")),
-                                           [&] { return orders::Ajoute_OF_Lance(bases.plan, of, annonce); });
+                                           [&] { return orders::Ajoute_OF_Lance(bases.plan, of, dernier, annonce); });
     const orders::Matiere_Ecrite matiere = Etape_Lancement(TRAD(QStringLiteral("lignes de matière")), [&] {
         return orders::Matiere_OF_Unite({numero, l.codArt, l.varNom, l.qte, l.debPrev});
     });
@@ -159,10 +160,22 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
     return st.creees;
 }
 
-// The unit of work of one line, which claims the line first; the notices are told once it
-// has ended. False when another station had taken the line: nothing was written.
-bool Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options, const Unite_Lancement &u,
-                 const QList<scheduling::Charge_Ligne_Jour> &heures, Resultat_Lancement &r)
+// What the units of the open group did, counted once it has committed.
+struct Groupe_Lance {
+    std::optional<Ligne_Plan> premiere; // the group's first line, named when the group is lost
+    std::optional<Echec_Etape> echec;     // the failure of its last unit
+    int ordres = 0;
+    int commandesST = 0;
+    int demandes = 0;
+    QSet<qint64> lancees;
+};
+
+// The unit of work of one line, a save point of the group, which claims the line first;
+// the notices are told once it has ended (which commits the group first). A line that
+// another station had taken is counted, and nothing is written for it.
+void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options, const Unite_Lancement &u,
+                 const QList<scheduling::Charge_Ligne_Jour> &heures, orders::Dernier_OF_Lu &dernier,
+                 Groupe_Lance &g, Resultat_Lancement &r)
 {
     QStringList avis;
     int commandesST = 0;
@@ -172,13 +185,13 @@ bool Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
         const Prise prise = Etape_Lancement(etapeRetrait, [&] { return Prend_Lignes(bases, u, heures); });
         if (prise == Prise::Partie) {
             r.dejaLancees += 1 + int(u.suiveuses.size());
-            return false;
+            return;
         }
         if (prise == Prise::Changee)
             throw Echec_Etape{etapeRetrait, TRAD(QStringLiteral("La ligne ou son échelonnement ont été modifiés par un "
                                                                 "autre poste depuis leur lecture : relancez le lancement."))};
         if (u.avecOF)
-            commandesST = Cree_OF(bases, options, u.ligne, heures, avis);
+            commandesST = Cree_OF(bases, options, u.ligne, heures, dernier, avis);
         Etape_Lancement(etapeRetrait, [&] {
             Retire_Ligne(bases, u.ligne);
             for (const Ligne_Plan &s : u.suiveuses)
@@ -187,15 +200,40 @@ bool Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
         Etape_Lancement(TRAD(QStringLiteral("enregistrement")), [&] { unite.commit(); });
     } catch (const Echec_Etape &e) {
         stock::Avis_Unite(); // what the calls undone would have told
+        dernier = {};        // its order number, if any, is free again
+        if (!g.premiere)
+            g.premiere = u.ligne;
+        g.echec = e;
         r.echec = Message_Echec(u.ligne, e);
-        return false;
+        return;
     }
+    if (!g.premiere)
+        g.premiere = u.ligne;
     if (u.avecOF)
-        ++r.ordres;
-    r.commandesST += commandesST;
+        ++g.ordres;
+    g.commandesST += commandesST;
+    g.lancees.insert(u.ligne.compteur);
+    for (const Ligne_Plan &s : u.suiveuses)
+        g.lancees.insert(s.compteur);
     for (const QString &texte : avis + stock::Avis_Unite())
         ui::msg(texte);
-    return true;
+}
+
+// The group committed: its units count, its lines are launched. Lost: none of them is,
+// and the launch stops at its first line, with the failure of its last unit when there
+// was one (the cause of the loss), else that of the commit.
+void Groupe_Regle(Groupe_Lance &g, const db::Error *echec, Resultat_Lancement &r, QSet<qint64> &lancees)
+{
+    if (!echec) {
+        r.ordres += g.ordres;
+        r.commandesST += g.commandesST;
+        r.demandes += g.demandes;
+        lancees.unite(g.lancees);
+    } else if (g.premiere) {
+        r.echec = Message_Echec(*g.premiere, g.echec.value_or(Echec_Etape{TRAD(QStringLiteral("enregistrement")),
+                                                                          echec->userMessage()}));
+    }
+    g = {};
 }
 
 // The units in the order of the launch: by priority, job, job line, deepest level first.
@@ -277,14 +315,15 @@ Resultat_Manq Manques_Stock(const Bases_Lancement &bases, const Options_Lancemen
     return manques;
 }
 
-// The purchase requests made of the shortages of the lines this run launched; their
-// count. A line that another station took is requested by that station.
-int Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement &options, const Resultat_Manq &manques,
-                   const QSet<qint64> &lancees)
+// The purchase requests made of the shortages of the lines this run launched, written in
+// the caller's transaction; told by Annonce_DA once it has ended. A line that another
+// station took is requested by that station.
+Resultat_DA Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement &options, const Resultat_Manq &manques,
+                           const QSet<qint64> &lancees)
 {
     // A failed computation leaves the shortages of an earlier one: no request from them.
     if (options.reservManu || !manques.erreur.isEmpty() || manques.vide || !bases.achat.isOpen())
-        return 0;
+        return {};
     QList<Manque> prises;
     for (const Manque &m : manques.manques)
         if (lancees.contains(m.compteur))
@@ -292,12 +331,9 @@ int Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement &option
     try {
         Ecrit_Manques(bases.locale, prises);
     } catch (const db::Error &e) {
-        Annonce_DA({0, 0, 0, e.userMessage()});
-        return 0;
+        return {0, 0, 0, e.userMessage()};
     }
-    const Resultat_DA demandes = Genere_DA({bases.stock, bases.achat, bases.locale}, options.demandes);
-    Annonce_DA(demandes);
-    return demandes.nombre;
+    return Genere_DA({bases.stock, bases.achat, bases.locale}, options.demandes);
 }
 
 } // namespace
@@ -336,36 +372,62 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
     affiche(3, TRAD(QStringLiteral("Création des DA pour le stock en cours")));
     const Resultat_Manq manques = Manques_Stock(bases, options);
     affiche(4, TRAD(QStringLiteral("Préparation des OF")));
-    QSet<qint64> lancees; // the lines this run took out of the plan
+    QSet<qint64> lancees; // the lines this run took out of the plan, once their group committed
     bool echelonnementGarde = false; // another station's new schedule, kept
+    Groupe_Lance g;
+    Resultat_DA demandes;
+    db::UnitGroup groupe(bases.plan, [&](const db::Error *echec) {
+        if (echec) // requests lost with their group: told as such when they were all it held
+            demandes = g.premiere ? Resultat_DA{} : Resultat_DA{0, 0, 0, echec->userMessage()};
+        Groupe_Regle(g, echec, r, lancees);
+    });
+    orders::Dernier_OF_Lu dernier;
+    QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges;
+    QList<Unite_Lancement> unites;
     try {
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
-        const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges = scheduling::Charges_Par_Ligne(bases.plan);
-        const QList<Unite_Lancement> unites = Unites_Lancement(bases, options, pasdOF, charges, r);
-        for (qsizetype faites = 0; faites < unites.size(); ++faites) {
+        charges = scheduling::Charges_Par_Ligne(bases.plan);
+        unites = Unites_Lancement(bases, options, pasdOF, charges, r);
+        for (qsizetype faites = 0; faites < unites.size() && r.echec.isEmpty(); ++faites) {
             const Unite_Lancement &u = unites.at(faites);
-            // Between two units of work: the display may let the event loop run.
-            if (options.progression)
-                options.progression->advance(faites);
-            if (options.avantUnite)
-                options.avantUnite();
-            if (Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), r)) {
-                lancees.insert(u.ligne.compteur);
-                for (const Ligne_Plan &s : u.suiveuses)
-                    lancees.insert(s.compteur);
-            }
+            // Where another station may come in between: no group is open there.
+            if (groupe.full() || options.avantUnite)
+                groupe.commit();
             if (!r.echec.isEmpty())
-                break;
+                break; // the group was lost
+            if (!groupe.isOpen()) {
+                // Between two groups: the display may let the event loop run.
+                if (options.progression)
+                    options.progression->advance(faites);
+                if (options.avantUnite)
+                    options.avantUnite();
+            }
+            groupe.beginUnit();
+            Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), dernier, g, r);
         }
+    } catch (const db::Error &e) {
+        r.echec = QStringLiteral("(OF): ") + e.userMessage();
+    }
+    // The requests go with the last group, after a stop too, for the lines it and the
+    // others took.
+    try {
+        groupe.begin();
+        demandes = Demandes_Stock(bases, options, manques, lancees + g.lancees);
+        g.demandes = demandes.nombre;
+    } catch (const db::Error &e) {
+        demandes = {0, 0, 0, e.userMessage()};
+    }
+    groupe.commit();
+    try {
         if (r.echec.isEmpty())
             echelonnementGarde = !Efface_Echelonnement_Lu(bases.plan, charges, unites);
     } catch (const db::Error &e) {
         r.echec = QStringLiteral("(OF): ") + e.userMessage();
     }
-    // The subcontract orders were made with the orders of their lines; the requests follow
-    // them, for the lines taken only.
+    // The subcontract orders were made with the orders of their lines, the requests with
+    // the last of them, for the lines taken only.
     affiche(2, Texte_Commandes_ST_Creees(r.commandesST));
-    r.demandes = Demandes_Stock(bases, options, manques, lancees);
+    Annonce_DA(demandes);
     affiche(3, QString::number(r.demandes) + TRAD(QStringLiteral(" DA pour le stock créées")));
     affiche(4, QString::number(r.ordres) + TRAD(QStringLiteral(" OF créés")));
     if (r.dejaLancees > 0)

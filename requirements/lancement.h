@@ -7,13 +7,16 @@
 // launched.
 //
 // Each plan line is one unit of work over every file attached to the planning data
-// base's connection: all of its writes or none. It first takes its line out of the plan,
+// base's connection: all of its writes or none. The units run in groups (db::UnitGroup),
+// one transaction holding many of them, each unit a save point: a crash loses the open
+// group only, its lines then all in the plan, unlaunched. A unit first takes its line out of the plan,
 // and writes nothing when the line is gone: another station launching the same plan
 // took it, so that a line becomes one order whichever station gets it. A line that
 // another station changed since it was read, or whose load it changed (a scheduling run),
 // stops the launch as a failure does, without an order made of what the plan no longer
-// says. A failure stops the launch there: the lines launched before stay launched, the failing one stays in
-// the plan untouched, and the message names the line and the step.
+// says. A failure stops the launch there: the lines launched before stay launched (their
+// group commits without the failing unit), the failing one stays in the plan untouched,
+// and the message names the line and the step.
 
 #include "platform/database.h"
 #include "platform/progressreport.h"
@@ -76,11 +79,14 @@ struct Options_Lancement {
     // check's line is the window's; the subcontract orders' and the purchase requests'
     // "en cours" and the preparation of the orders before the first line, the number of
     // each order inside its line's unit of work, then the counts of subcontract orders,
-    // of purchase requests and of orders as each is known; advanced with the count of lines
-    // done before each line's unit of work, outside any. Null: nothing is told.
+    // of purchase requests and of orders once the last group has committed; advanced
+    // with the count of lines done before each group of units, outside any transaction.
+    // Null: nothing is told.
     ui::ProgressReport *progression = nullptr;
-    // Called before each line's unit of work, outside any, the lines already read: where
-    // another station's work on the same plan may come in between.
+    // Called before each line's unit of work, outside any transaction, the lines already
+    // read: where another station's work on the same plan may come in between. Each call
+    // ends the group of units open before it, so that every unit is then a group of its
+    // own: for the tests of two stations; the program leaves it null.
     std::function<void()> avantUnite;
 };
 
@@ -95,9 +101,10 @@ struct Resultat_Lancement {
 
 // The launch after the routing check. The shortages of the selection are computed first,
 // on the stock as it stands; those of the lines this run launched become purchase
-// requests at its end, after a stop too (told as their runs tell them; a failure there
-// does not stop the launch). The notices of the material lines and of the stock are told
-// after the unit of work of their line. Once every line in scope is done, the schedule of
+// requests at its end, written with the last group, after a stop too (told as their runs
+// tell them; a failure there does not stop the launch). The notices of the material lines
+// and of the stock are told after the unit of work of their line, the group committed
+// first. Once every line in scope is done, the schedule of
 // the lines left is cleared; after a stop it is kept, and so it is when another station
 // scheduled the plan again meanwhile (told at the end: "Un autre poste a refait
 // l'échelonnement pendant le lancement : il est conservé."). Lines that another station

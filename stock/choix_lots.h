@@ -23,7 +23,8 @@ struct Sortie_A_Repartir {
 
 // Given the listed lines (Lot_Qte holding each line's stock), leaves in Lot_Qte the
 // quantity to take out of every listed line, or 0 on each of them when the user cancels.
-// It runs before any transaction opens: the user may take as long as he likes.
+// It runs before any transaction opens (a group of units open between two of its units is
+// committed first): the user may take as long as he likes.
 class ChoixLots {
 public:
     virtual ~ChoixLots() = default;

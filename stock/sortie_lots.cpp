@@ -1,6 +1,7 @@
 #include "stock/sortie_lots.h"
 
 #include "platform/runerror.h"
+#include "platform/unitgroup.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
@@ -224,7 +225,9 @@ std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p)
         l.Lot_Qte[1] = p.Qte;
         l.Lot_Etat[2] = -1;
     } else {
-        // No window may wait while a caller's unit of work holds the stock for writing.
+        // No window may wait while a caller's unit of work holds the stock for writing; a
+        // group of units between two of them commits first.
+        db::UnitGroup::beforeQuestion();
         if (db::Transaction::heldOnSharedBase())
             throw Echec_Stock(db::err::General, shell::TRAD("Le choix des lots de l'article ") + p.CodArt
                                                     + shell::TRAD(" ne peut se faire pendant un enregistrement : la sortie n'est pas faite."));

@@ -6,6 +6,7 @@
 #include "orders/ordre.h"
 #include "support/choixlotsscripte.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 class tst_cloture_multiple : public QObject {
@@ -108,6 +109,27 @@ private slots:
                                          "OF clôturés : 000004, 000003\r\nOF n° 000002 non clôturé : il n'existe plus\r\n"
                                          "OF n° 000001 non clôturé : "));
         QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan), QStringList{"000001"});
+    }
+
+    // A closing of many orders costs a few commits of the shared files, each a dozen syncs,
+    // not one per order: its orders run in groups, each order a save point of its group.
+    void commitsParOrdre()
+    {
+        constexpr int Ordres = 40;
+        f().piece("P", 0, 2);
+        QStringList coches;
+        for (int n = 1; n <= Ordres; ++n) {
+            coches << QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            f().ordreCloture(coches.last(), "P", 5);
+        }
+        f().prompts->answer(ui::Answer::Ok);
+        int commits = 0;
+        db::setUnitObserver([&](db::UnitPoint p) { commits += p == db::UnitPoint::BeforeCommit; });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(coches, "", Jour);
+        QCOMPARE(b.closes, coches);
+        QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan), QStringList());
+        QVERIFY2(commits * 5 <= Ordres, qPrintable(QStringLiteral("%1 commits pour %2 OF").arg(commits).arg(Ordres)));
     }
 
     // The usual end message, then the orders closed and those left with why.

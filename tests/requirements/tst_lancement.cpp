@@ -462,9 +462,9 @@ private slots:
 
     // The texts of the progress frame in the order of the work: the steps before the
     // orders, each order's number, then the counts of subcontract orders (made with the
-    // orders), of purchase requests (made after them, for the lines taken only: none is
-    // written yet when the subcontract orders are counted) and of orders. A stop on a line
-    // counts what was made before it.
+    // orders), of purchase requests (written with the last group of orders, for the lines
+    // taken only: all are written once the counts are told) and of orders. A stop on a
+    // line counts what was made before it.
     void progression_data()
     {
         QTest::addColumn<bool>("arret");
@@ -475,7 +475,7 @@ private slots:
         QTest::newRow("lancement complet")
             << false
             << debut + QStringList{"4: Création de l'OF 000002 en cours | 0", "4: Création de l'OF 000003 en cours | 0",
-                                   "2: 1 Commandes de sous traitance créées | 0", "3: 1 DA pour le stock créées | 1",
+                                   "2: 1 Commandes de sous traitance créées | 1", "3: 1 DA pour le stock créées | 1",
                                    "4: 3 OF créés | 1"};
         QTest::newRow("arrêt à la deuxième ligne")
             << true
@@ -553,6 +553,26 @@ private slots:
         QCOMPARE(m_f->plan("SELECT TPLA_DETAIL_CODART, COUNT(*) FROM TPLA_DETAIL GROUP BY 1 ORDER BY 1"),
                  (QStringList{"B|1", "D|1"}));
         QCOMPARE(m_f->prompts->texts(), QStringList());
+    }
+
+    // A launch of many lines costs a few commits of the shared files, each a dozen syncs,
+    // not one per line: its lines run in groups, each line a save point of its group.
+    void commitsParLigne()
+    {
+        constexpr int Lignes = 40;
+        m_f->fabrique("A", {"CA*1"});
+        for (int n = 1; n <= Lignes; ++n) {
+            m_f->charge(m_f->ligne("A", "J0001", n, 0, 1, "I", n), "A", {"S1@8=1"});
+            m_f->ligneAffaire("J0001", n, "A");
+        }
+        int commits = 0;
+        db::setUnitObserver([&](db::UnitPoint p) { commits += p == db::UnitPoint::BeforeCommit; });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.ordres, Lignes);
+        QCOMPARE(m_f->restantes(), QStringList());
+        QVERIFY2(commits * 5 <= Lignes, qPrintable(QStringLiteral("%1 commits pour %2 lignes").arg(commits).arg(Lignes)));
     }
 
     // A need of four decimals is reserved at the stock's three, once: the material line

@@ -148,24 +148,60 @@ Constat Apres_Arret(const demo::Family &famille, const QString &route, const Cou
     return constat;
 }
 
+// The model family with `n` more replenishment lines of the product in the plan, each with
+// its hours: a launch of several lines in one group of units.
+std::unique_ptr<fixture::FixtureFamily> Famille_Lignes(int n)
+{
+    std::unique_ptr<fixture::FixtureFamily> f = postes::Famille_Modele();
+    const QString planPath = f->family().planPath;
+    const db::Database plan = f->open(planPath);
+    for (int i = 0; i < n; ++i) {
+        plan.execute(QStringLiteral("INSERT INTO TPLA (TPLA_CodArt, TPLA_VarNom, TPLA_VarGam, TPLA_Numaff, "
+                                    "TPLA_AffNumlig, TPLA_Qte, TPLA_DelaiComp, TPLA_DebPrev, TPLA_FinPrev, TPLA_Niv, "
+                                    "TPLA_PRIOR, TPLA_ORIG, TPLA_IDPROD) "
+                                    "VALUES (?, '00', '00', 'STOCK', 0, 1, 0, ?, ?, 0, 2, 'I', '')"),
+                     {postes::Produit, QDate(2026, 6, 8), QDate(2026, 6, 12)});
+        f->insert(planPath, QStringLiteral("TPLA_DETAIL"),
+                  fixture::Champs{{"TPLA_DETAIL_NUMLIG", plan.scalar(QStringLiteral("SELECT MAX(TPLA_COMPTEUR) FROM TPLA"))},
+                                  {"TPLA_DETAIL_CODART", postes::Produit},
+                                  {"TPLA_DETAIL_NUMAFF", QStringLiteral("STOCK")},
+                                  {"TPLA_DETAIL_CODSEC", "S1"},
+                                  {"TPLA_DETAIL_DATE", QDate(2026, 6, 11)},
+                                  {"TPLA_DETAIL_DUREE", 1.0}});
+    }
+    return f;
+}
+
 } // namespace
 
 class tst_postes_arret : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::FixtureFamily> m_modele;
+    std::unique_ptr<fixture::FixtureFamily> m_troisLignes; // the launch of three lines in one group
 
 private slots:
-    void initTestCase() { m_modele = postes::Famille_Modele(); }
-    void cleanupTestCase() { m_modele.reset(); }
+    void initTestCase()
+    {
+        m_modele = postes::Famille_Modele();
+        m_troisLignes = Famille_Lignes(2);
+    }
+    void cleanupTestCase()
+    {
+        m_modele.reset();
+        m_troisLignes.reset();
+    }
 
     void arret_data()
     {
         QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("troisLignes");
         for (const char *route : {"sortie-lot", "sortie-lot-choisi", "enregistre", "suppression", "cloture",
                                   "cloture-multiple", "lancement", "ordre-creation", "ordre-modification",
                                   "calendrier", "gamme"})
-            QTest::newRow(route) << QString::fromLatin1(route);
+            QTest::newRow(route) << QString::fromLatin1(route) << false;
+        // Killed in the middle of the group, after one or two of its lines: none is launched.
+        QTest::newRow("lancement de trois lignes") << QStringLiteral("lancement") << true;
     }
 
     // Killed at each point of the road, then 0 to 4 ms and 5 to 14 ms after leaving it: in
@@ -173,7 +209,8 @@ private slots:
     void arret()
     {
         QFETCH(QString, route);
-        const demo::Family &modele = m_modele->family();
+        QFETCH(bool, troisLignes);
+        const demo::Family &modele = (troisLignes ? m_troisLignes : m_modele)->family();
         const Course solo = [&] {
             const Copie c(modele);
             return Course_Seule(c.famille, route);
