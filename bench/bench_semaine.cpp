@@ -4,8 +4,9 @@
 // in finite capacity, the data of the load chart's first drawing, every line launched,
 // the launched orders closed together, the profitability of every closed order and the
 // progress of every clocked article. Held in processor time: a job grows with the scale,
-// no faster; the peak memory of the scale-20 week; the disk syncs of the launch and of
-// the closing per order (a unit of work of its own each syncs several files).
+// no faster; the peak memory of the scale-20 week; the disk syncs that the launch and
+// the closing ask for per order. The syncs are counted and not made (see
+// compteur_syncs.h), unless VESTRAMO_WEEK_DISK=1: the wall times then wait for the disk.
 // Each week runs in a process of its own on a fresh copy of the family, so that its peak
 // memory is its own; the small scales run several weeks, and each job keeps its median.
 // Usage: bench_semaine                 the weeks at the scales of VESTRAMO_WEEK_SCALES (1,5,20)
@@ -16,7 +17,7 @@
 #include "analyses/selection_difcons.h"
 #include "bench/chrono.h"
 #include "bench/compteur_syncs.h"
-#include "demo/demodata.h"
+#include "bench/famille_demo.h"
 #include "orders/cloture_multiple.h"
 #include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
@@ -26,14 +27,9 @@
 #include "requirements/simulation.h"
 #include "scheduling/graphe_charge.h"
 #include "scheduling/options_plan.h"
-#include "shell/demarrage.h"
-#include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "techdata/parametres.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -100,10 +96,7 @@ QStringList colonne(const db::Database &base, const QString &sql)
 int semaine(const QString &dossier)
 {
     const QDate jour = demo::dateBascule();
-    QDir::setCurrent(dossier + QStringLiteral("/VESTRAMO"));
-    shell::Etapes_Demarrage etapes;
-    etapes.ouvreStock = stock::Ouvre_Stock;
-    if (!shell::Demarrage(etapes))
+    if (!bench::Ouvre_Demo(dossier))
         echec(QStringLiteral("the family did not open"));
     const shell::EtatBases &b = shell::Bases;
     const scheduling::Options_Plan options =
@@ -202,29 +195,6 @@ int semaine(const QString &dossier)
     return 0;
 }
 
-int famille(const QString &dossier, int echelle)
-{
-    try {
-        demo::remplirFamille(demo::createFamily(dossier), echelle);
-    } catch (const db::Error &e) {
-        echec(e.description());
-    }
-    return 0;
-}
-
-// A fresh copy of the family, for one week.
-void copie(const QString &de, const QString &vers)
-{
-    QDirIterator it(de, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString cible = vers + source.mid(de.size());
-        QDir().mkpath(QFileInfo(cible).absolutePath());
-        if (!QFile::copy(source, cible))
-            echec(QStringLiteral("cannot copy ") + source);
-    }
-}
-
 QByteArray lance(const QStringList &arguments)
 {
     QProcess p;
@@ -252,7 +222,8 @@ Semaines semaines(const QString &racine, int echelle)
     Semaines s;
     for (int k = 0; k < nombre; ++k) {
         const QString dossier = racine + QStringLiteral("/semaine%1-%2").arg(echelle).arg(k);
-        copie(modele, dossier);
+        if (!bench::Copie_Demo(modele, dossier))
+            echec(QStringLiteral("cannot copy the family"));
         for (const QByteArray &ligne : lance({QStringLiteral("semaine"), dossier}).split('\n')) {
             const QList<QByteArray> c = ligne.split(' ');
             if (c.size() != 7 || c.at(0) != "JOB")
@@ -275,7 +246,8 @@ double syncsParOrdre(const Travail &t) { return t.ordres ? double(t.syncs) / t.o
 
 int rapport(const QList<int> &echelles)
 {
-    QTemporaryDir racine;
+    // Static: removed also when a failure ends the process.
+    static QTemporaryDir racine;
     QMap<int, Semaines> parEchelle;
     for (int echelle : echelles) {
         parEchelle[echelle] = semaines(racine.path(), echelle);
@@ -322,13 +294,13 @@ int main(int argc, char **argv)
 {
     // The heap set as the program sets it at start.
     rt::keepFreedMemory();
-    bench::compteSyncs();
+    bench::compteSyncs(qEnvironmentVariableIntValue("VESTRAMO_WEEK_DISK") == 1);
     QCoreApplication app(argc, argv);
     // Every question answered as the planner pressing Enter.
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == u"famille")
-        return famille(args.at(2), args.at(3).toInt());
+        return bench::Cree_Demo(args.at(2), args.at(3).toInt()) ? 0 : 1;
     if (args.size() == 3 && args.at(1) == u"semaine")
         return semaine(args.at(2));
     QList<int> echelles;

@@ -3,6 +3,9 @@
 // registered as the default one in front of the system's, whose files hand every call on
 // and count each xSync (a file's fsync or fdatasync; the first sync of a new journal
 // syncs its folder too, inside the same call). Register it before any data base opens.
+// The syncs may be counted without being made: SQLite asks for the same ones, and the
+// times measured are then the program's work, without the disk's wait nor the kernel's
+// share of it, which a machine busy with other writes makes wobble.
 
 #include <sqlite3.h>
 
@@ -14,6 +17,7 @@ namespace bench {
 namespace syncs_detail {
 
 inline std::atomic<long long> compte{0};
+inline bool faits = true;
 inline sqlite3_vfs *systeme = nullptr;
 inline sqlite3_vfs enveloppe{};
 
@@ -35,7 +39,7 @@ inline int tronquer(sqlite3_file *f, sqlite3_int64 n) { return reel(f)->pMethods
 inline int synchroniser(sqlite3_file *f, int flags)
 {
     ++compte;
-    return reel(f)->pMethods->xSync(reel(f), flags);
+    return faits ? reel(f)->pMethods->xSync(reel(f), flags) : SQLITE_OK;
 }
 inline int taille(sqlite3_file *f, sqlite3_int64 *n) { return reel(f)->pMethods->xFileSize(reel(f), n); }
 inline int verrouiller(sqlite3_file *f, int n) { return reel(f)->pMethods->xLock(reel(f), n); }
@@ -72,10 +76,12 @@ inline int ouvrir(sqlite3_vfs *, const char *nom, sqlite3_file *f, int flags, in
 
 } // namespace syncs_detail
 
-// Puts the counting VFS in front of the system's default one; once per process.
-inline void compteSyncs()
+// Puts the counting VFS in front of the system's default one; once per process. Without
+// `disque`, the syncs are counted and not made.
+inline void compteSyncs(bool disque)
 {
     using namespace syncs_detail;
+    faits = disque;
     if (systeme)
         return;
     systeme = sqlite3_vfs_find(nullptr);
