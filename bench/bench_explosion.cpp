@@ -1,7 +1,8 @@
 // The explosion of orders' bills of materials, with their lines and reservations, on the
 // demo family at scale 5 against scale 1: a new order of every made article with a bill,
-// each exploded as the order window explodes it, in processor time. The scale multiplies
-// the bills, not their depth: the cost should grow with the scale, no faster.
+// each exploded as the order window explodes it, in processor time with the files' syncs
+// off (see chrono.h). The scale multiplies the bills, not their depth: the cost should
+// grow with the scale, no faster.
 // Usage: bench_explosion [rounds]   (default 3; the median round of each scale is kept)
 
 #include "bench/chrono.h"
@@ -65,6 +66,7 @@ Mesure mesure(const QString &dossier, int echelle, int rounds)
         return shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA_MAT")).toLong();
     };
     const qint64 avant = lignes();
+    bench::syncs(shell::Bases.Base_Plan, false);
     int premier = 1;
     QList<bench::Duree> durees;
     for (int r = 0; r < rounds; ++r)
@@ -90,7 +92,7 @@ int main(int argc, char **argv)
     if (un.lignes == 0 || cinq.lignes == 0)
         return 1;
     std::printf("# demo scale 1: %lld orders a round, %.1f ms (processor %.1f ms), %lld lines written; scale 5: %lld "
-                "orders, %.1f ms (processor %.1f ms), %lld lines (median of %d rounds)\n",
+                "orders, %.1f ms (processor %.1f ms), %lld lines (median of %d rounds, without syncs)\n",
                 qint64(un.ordres), un.duree.mur / 1e6, un.duree.cpu / 1e6, un.lignes, qint64(cinq.ordres),
                 cinq.duree.mur / 1e6, cinq.duree.cpu / 1e6, cinq.lignes, rounds);
     std::printf("RATIO bom_explosion_growth_5x %.2f target<=5.5\n", cinq.duree.cpu / un.duree.cpu);
