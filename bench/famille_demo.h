@@ -47,7 +47,8 @@ inline bool Copie_Demo(const QString &de, const QString &vers)
 // current one); shell::Fin_Execution ends the run.
 inline bool Ouvre_Demo(const QString &dossier)
 {
-    QDir::setCurrent(dossier + QStringLiteral("/VESTRAMO"));
+    if (!QDir::setCurrent(dossier + QStringLiteral("/VESTRAMO")))
+        return false;
     shell::Etapes_Demarrage etapes;
     etapes.ouvreStock = stock::Ouvre_Stock;
     return shell::Demarrage(etapes);
