@@ -18,6 +18,7 @@
 #include "bench/chrono.h"
 #include "bench/compteur_syncs.h"
 #include "bench/famille_demo.h"
+#include "bench/memoire.h"
 #include "orders/cloture_multiple.h"
 #include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
@@ -30,7 +31,6 @@
 #include "techdata/parametres.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -42,36 +42,16 @@ namespace {
 const QStringList Travaux = {"import_explosion", "schedule_backward", "schedule_forward", "load_chart",
                              "launch",           "closing",           "profitability",    "progress"};
 
-// The process's peak resident memory since the last reset, in MB.
-double creteMo()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &ligne : status.readAll().split('\n'))
-        if (ligne.startsWith("VmHWM:"))
-            return ligne.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
-// The peak starts again from the memory held now, so that each job's is its own.
-void repartCrete()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // Runs one job and prints its line: name, wall and processor ms, peak MB, syncs, orders.
 template <typename Travail>
 void mesure(const char *nom, Travail travail)
 {
-    repartCrete();
+    bench::repartCrete();
     const long long syncs = bench::syncsFaits();
     const bench::Chrono chrono;
     const int ordres = travail();
     const bench::Duree d = chrono.ecoule();
-    std::printf("JOB %s %.3f %.3f %.1f %lld %d\n", nom, d.mur / 1e6, d.cpu / 1e6, creteMo(),
+    std::printf("JOB %s %.3f %.3f %.1f %lld %d\n", nom, d.mur / 1e6, d.cpu / 1e6, bench::creteMo(),
                 bench::syncsFaits() - syncs, ordres);
     std::fflush(stdout);
 }
