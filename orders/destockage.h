@@ -33,7 +33,7 @@ struct Destockage {
 
 // Books the preparation after "Confirmer la sortie des composants." (OK or Cancel): each
 // line gets aDestocker (same order as the lines) added to its consumption and issued
-// quantity, and, unless reservations are made by hand, Maxi(needed - issued, 0) as its
+// quantity, and, unless reservations are made by hand, max(needed - issued, 0) as its
 // reserved quantity. The lines are then booked and written (Booke_Lignes_Matiere) and,
 // only when every line was issued as asked, the order's TOFA_PREDSTK set: all of it in one
 // unit of work. Messages are shown once the unit has ended.

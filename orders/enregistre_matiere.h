@@ -48,7 +48,7 @@ struct Enregistrement {
 //   not go below zero is cut to its physical stock; what is not issued (short stock, a
 //   refusal of the stock, an article gone, a cancelled lot choice) is left on the line's
 //   consumption and reservation instead: issued = old + issued now, consumed lowered by
-//   the part not issued, reserved = Maxi(part not issued + reserved, 0);
+//   the part not issued, reserved = max(part not issued + reserved, 0);
 // - unless reservations are made by hand (Par_ReservManu), the reserved quantity's change
 //   goes through ST_res0 (also when 0); refused, the line keeps its stored reservation.
 // A stored line (id given) cannot change its component or position, and a new line cannot

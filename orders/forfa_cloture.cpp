@@ -246,7 +246,9 @@ void FORFA::ouvrePanneau()
     FRM_LOTS->setEnabled(shell::Parametres.Par_StkIn);
     DBG_FINIS->setEnabled(shell::Parametres.Par_StkIn);
     m_eteintsCloture.clear();
-    for (QPushButton *b : {Cmd_ADD, Cmd_Delete, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp, CMD_Cloturer})
+    // The print with the printer dialog stays: pressed, it sends back to the quantity.
+    for (QPushButton *b : {Cmd_ADD, Cmd_Delete, Cmd_Update, CMD_REFRESH, Cmd_Imprimer[0], Cmd_Imprimer[1],
+                           Cmd_Destocker, Cmd_AjoutComp, CMD_Cloturer})
         if (b->isEnabled()) {
             b->setEnabled(false);
             m_eteintsCloture << b;

@@ -61,12 +61,4 @@ QList<Ordre_Ouvert> Ordres_Ouverts(const db::Database &plan, bool parArticle)
                                                                : QStringLiteral("ORDER BY TOFA_NumOF"))));
 }
 
-QList<Ordre_Ouvert> Ordres_Ouverts_Avant(const db::Database &plan, const QDate &avant)
-{
-    if (!avant.isValid())
-        return Ordres_Ouverts(plan, false);
-    return Ouverts_Lus(plan.query(Champs_Ouverts + QStringLiteral("AND TOFA_DebPrev < ? ORDER BY TOFA_NumOF"),
-                                  {avant}));
-}
-
 } // namespace orders

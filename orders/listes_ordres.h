@@ -31,8 +31,5 @@ struct Ordre_Ouvert {
 };
 // The open orders by number, or by article then date.
 QList<Ordre_Ouvert> Ordres_Ouverts(const db::Database &plan, bool parArticle);
-// The open orders planned to start strictly before the day (every open order when the
-// day is invalid), by number.
-QList<Ordre_Ouvert> Ordres_Ouverts_Avant(const db::Database &plan, const QDate &avant);
 
 } // namespace orders

@@ -153,17 +153,6 @@ void Dit_Matiere(const Matiere_Ecrite &matiere)
 
 } // namespace
 
-const QStringList &Champs_Fiche_OF()
-{
-    static const QStringList noms = [] {
-        QStringList n;
-        for (const ChampOF &c : Champs())
-            n << c.nom;
-        return n;
-    }();
-    return noms;
-}
-
 std::optional<FicheOF> Lit_OF(const db::Database &plan, const QString &numOF)
 {
     db::Query q = plan.versionedQuery(Lecture, {numOF});

@@ -19,14 +19,11 @@ namespace orders {
 // The order window's list: every order, highest number first.
 inline const QString Requete_Liste = QStringLiteral("select * from TOFA order by TOFA_NUMOF DESC");
 
-// The fields of TOFA that the window's controls show and write, as the table spells them.
-const QStringList &Champs_Fiche_OF();
-
 // One order as its fields show it: dates as dd/mm/yyyy, numbers with the decimal comma,
 // yes/no fields as "1" or "", Null as "". A new order has no number until it is saved.
 struct FicheOF {
     QString numOF;
-    QHash<QString, QString> textes; // by field name as Champs_Fiche_OF spells it
+    QHash<QString, QString> textes; // by field name as TOFA spells it
     db::RowVersion version;         // what the stored row held when read; null for a new order
 
     QString texte(const QString &champ) const { return textes.value(champ); }

@@ -300,25 +300,6 @@ void GridModel::bind(std::shared_ptr<RecordSource> source)
     m_fetching = false;
 }
 
-void GridModel::unbind()
-{
-    beginResetModel();
-    m_source.reset();
-    m_fieldOf.clear();
-    m_pendingDeletes.clear();
-    m_tail = 0; // rows not read go with the source
-    m_rows += std::exchange(m_added, {});
-    m_counted = false;
-    m_loose.clear();
-    m_sourceEnd = -1;
-    for (Row &row : m_rows) {
-        row.rowid = -1;
-        row.fromSource = false;
-        row.original.clear();
-    }
-    endResetModel();
-}
-
 void GridModel::mapFields()
 {
     m_fieldOf.clear();
@@ -375,11 +356,6 @@ void GridModel::fetchAll()
 {
     while (m_source && !m_source->atEnd() && !m_fetching)
         fetch(qMax(m_nextFetch, 1024));
-}
-
-bool GridModel::allFetched() const
-{
-    return !m_source || m_source->atEnd();
 }
 
 void GridModel::setFetchSize(int first, int next)
@@ -901,16 +877,6 @@ void GridModel::blankRowWritten(int row)
     clearChangeMadeWhenSaved();
 }
 
-void GridModel::writeDeletes()
-{
-    if (m_readOnly)
-        return;
-    while (!m_pendingDeletes.isEmpty()) {
-        m_source->remove(m_pendingDeletes.first()); // throws: this one and the rest stay
-        m_pendingDeletes.removeFirst();
-    }
-    clearChangeMadeWhenSaved();
-}
 
 void GridModel::writeChanges()
 {

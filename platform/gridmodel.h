@@ -53,11 +53,9 @@ public:
     // Binds to a source and reads its first rows; columns without a declaration are
     // made from the query's fields. Throws db::Error when the query fails.
     void bind(std::shared_ptr<RecordSource> source);
-    void unbind();
     RecordSource *source() const { return m_source.get(); }
     bool bound() const { return bool(m_source); }
     void fetchAll();
-    bool allFetched() const;
     // The rows read in order from the first; once counted, the rest of the list is
     // known to the view without being read.
     int fetchedRows() const { return int(m_rows.size()); }
@@ -143,7 +141,6 @@ public:
     void writeRow(int row);
     // Rows deleted but not yet removed from the table.
     QList<qint64> pendingDeletes() const { return m_pendingDeletes; }
-    void writeDeletes(); // throws; the ones not removed stay pending
     // Deleted rows removed, new rows added, changed rows updated, all in one transaction:
     // on a failure (thrown) nothing is written and every row keeps its cells and marks
     // and every delete stays pending, for a retry; failedRow() then tells the row refused

@@ -69,7 +69,6 @@ public:
     std::optional<SourceRow> reread(qint64 rowid) const;
 
 private:
-    QString selectList() const;
     db::Query window(qint64 offset, qint64 count) const; // count -1: to the end
     // The read statement without the rows this source added, and its values.
     QString readSql(db::Values *params) const;

@@ -165,12 +165,28 @@ Delais_Composants Delais_Du_Plan(const Bases_Simulation &bases, const QList<sche
         aujourdhui);
 }
 
+// A data base failure of the scheduler, reading its inputs or writing its load: told
+// under the scheduler's name, as it tells its own stops.
+struct Echec_Echelonnement {
+    db::Error erreur;
+};
+
+// The end of a walk told: its warnings in the order met, then what stopped it, if anything.
+void Montre_Fin(const scheduling::Planification &planif, const QString &arret)
+{
+    for (const QString &avertissement : planif.avertissements)
+        ui::msg(avertissement);
+    if (!arret.isEmpty())
+        ui::msg(arret);
+}
+
 // Writes the run's outcome in one transaction: the delays when they are kept, the schedule
 // walked (each row written as it is placed; without a walk the load is emptied and the
 // lines keep their earlier dates: the launch waits for a load) and the options chosen when
 // they are saved. The lines must be as the run read them (lues), checked before anything
 // is written: a schedule of lines another station launched or changed since would leave
-// load for lines that are gone. Throws db::Error RecordChanged otherwise, nothing written.
+// load for lines that are gone. Throws db::Error RecordChanged otherwise, nothing written;
+// Echec_Echelonnement when the walk's writing fails, nothing written.
 void Ecrit_Simulation(const db::Database &plan, const db::RowVersion &lues, const QHash<qint64, double> *delais,
                       const scheduling::Marche_Planif &marche, scheduling::Planification &planif,
                       const Choix_Simulation *options)
@@ -179,9 +195,13 @@ void Ecrit_Simulation(const db::Database &plan, const db::RowVersion &lues, cons
     lues.check(plan);
     if (delais)
         scheduling::Ecrit_Delais_Composants(plan, *delais);
-    if (marche)
-        scheduling::Ecrit_Planification(plan, marche, planif);
-    else
+    if (marche) {
+        try {
+            scheduling::Ecrit_Planification(plan, marche, planif);
+        } catch (const db::Error &e) {
+            throw Echec_Echelonnement{e};
+        }
+    } else
         scheduling::Vide_Charge(plan);
     if (options)
         techdata::Ecrire_Parametres(
@@ -318,6 +338,8 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
     const scheduling::Mode_Capa mode =
         *choix.capa == Capacite::Finie ? scheduling::Mode_Capa::Finie : scheduling::Mode_Capa::Infinie;
     const QString enregistrement = TRAD(QStringLiteral("Enregistrement de l'échelonnement"));
+    const QString prefixe = avant ? QStringLiteral("Proc. Calcul_tot : ") : QStringLiteral("Proc. Calcul_tard : ");
+    scheduling::Planification planif;
     try {
         // The lines are read once, in the scheduler's order: the delays are found on them
         // and they go on to the scheduler as they are.
@@ -330,7 +352,6 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
             return Fin_Simulation::Arretee;
         }
         const Delais_Composants delais = Delais_Du_Plan(bases, lignes, aujourdhui, suivi);
-        scheduling::Planification planif;
         if (!delais.inconnu.isEmpty()) {
             suivi.phase(enregistrement);
             Ecrit_Simulation(bases.plan, lues, &delais.delais, {}, planif, nullptr);
@@ -357,7 +378,12 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
             l.ligne.delaiComp = delais.delais.value(l.ligne.compteur, 0);
             l.champsNuls.removeAll(QStringLiteral("TPLA_DelaiComp"));
         }
-        scheduling::Donnees_Planif donnees = scheduling::Donnees_Des_Lignes(bases.plan, std::move(lignes), sens, mode);
+        scheduling::Donnees_Planif donnees;
+        try {
+            donnees = scheduling::Donnees_Des_Lignes(bases.plan, std::move(lignes), sens, mode);
+        } catch (const db::Error &e) {
+            throw Echec_Echelonnement{e};
+        }
         scheduling::Marche_Planif marche;
         if (donnees.erreur.isEmpty())
             marche = [&](scheduling::Sortie_Charge &charge, scheduling::Planification &p) {
@@ -367,16 +393,15 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         Ecrit_Simulation(bases.plan, lues, &delais.delais, marche, planif, &choix);
         // Told once everything is written: nobody waits on the plan meanwhile.
         suivi.pause();
-        const QString prefixe = avant ? QStringLiteral("Proc. Calcul_tot : ") : QStringLiteral("Proc. Calcul_tard : ");
-        if (!marche) {
+        if (!marche)
             ui::msg(prefixe + donnees.erreur);
-        } else {
-            for (const QString &avertissement : planif.avertissements)
-                ui::msg(avertissement);
-            if (!planif.arret.isEmpty())
-                ui::msg(planif.arret);
-        }
+        else
+            Montre_Fin(planif, planif.arret);
         return Fin_Simulation::Confirmee;
+    } catch (const Echec_Echelonnement &e) {
+        suivi.pause();
+        Montre_Fin(planif, prefixe + e.erreur.userMessage());
+        return Fin_Simulation::Arretee;
     } catch (const db::Error &e) {
         suivi.pause();
         ui::msg(e.number() == db::err::RecordChanged ? scheduling::Texte_Planning_Modifie()

@@ -94,7 +94,9 @@ enum class Fin_Simulation {
 // delays count from and the forward scheduler starts on. suivi, when given, is told each
 // phase on its line 1 (the reading of the plan, the delays with their count of components,
 // the scheduling written as it goes, or the writing of the delays), always outside the
-// unit of work, and paused before each box.
+// unit of work, and paused before each box. A data base failure of the scheduler, reading
+// its inputs or writing its load, is told after the warnings it gave, under its name
+// ("Proc. Calcul_tot : "), as its stops are.
 Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &choix,
                         const QDate &aujourdhui = QDate::currentDate(), ui::ProgressReport *suivi = nullptr);
 

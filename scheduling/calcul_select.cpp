@@ -10,10 +10,9 @@ namespace {
 
 const QString Prefixe_Calcul_Select = QStringLiteral("Proc. Calcul_Select : ");
 
-// One condition: its statement with "?", its text with the value written in, the value.
+// One condition: its statement with "?" and the value.
 struct ConditionClause {
     QString sql;
-    QString texte;
     db::Value valeur;
 };
 
@@ -45,12 +44,10 @@ ConditionsSelect conditionsSelect(const Selection_Plan &s)
     if (s.mode == Mode_Selection::Aucun)
         return c; // no condition is read without a start
     if (selectRempli(s.articleDe) || selectRempli(s.articleA))
-        c.liste.append({QStringLiteral("TPLA_CODART >= ?"), QStringLiteral("TPLA_CODART >= '%1'").arg(s.articleDe),
-                        db::Value(s.articleDe)});
+        c.liste.append({QStringLiteral("TPLA_CODART >= ?"), db::Value(s.articleDe)});
     if (selectRempli(s.articleA)) {
         const QString borne = s.articleA + QLatin1Char('z');
-        c.liste.append({QStringLiteral("TPLA_CODART <= ?"), QStringLiteral("TPLA_CODART <= '%1'").arg(borne),
-                        db::Value(borne)});
+        c.liste.append({QStringLiteral("TPLA_CODART <= ?"), db::Value(borne)});
     }
     const std::pair<const QString *, QString> niveaux[] = {{&s.niveauDe, QStringLiteral(">=")},
                                                           {&s.niveauA, QStringLiteral("<=")}};
@@ -62,27 +59,23 @@ ConditionsSelect conditionsSelect(const Selection_Plan &s)
             c.erreur = QStringLiteral("Niveau non numérique : ") + *texte;
             return c;
         }
-        c.liste.append({QStringLiteral("TPLA_NIV %1 ?").arg(comparaison),
-                        QStringLiteral("TPLA_NIV %1 %2").arg(comparaison, texte->trimmed()), db::Value(*n)});
+        c.liste.append({QStringLiteral("TPLA_NIV %1 ?").arg(comparaison), db::Value(*n)});
     }
     if (selectRempli(s.affaire))
-        c.liste.append({QStringLiteral("TPLA_NUMAFF = ?"), QStringLiteral("TPLA_NUMAFF = '%1'").arg(s.affaire),
-                        db::Value(s.affaire)});
+        c.liste.append({QStringLiteral("TPLA_NUMAFF = ?"), db::Value(s.affaire)});
     if (selectRempli(s.datLivr)) {
         const QDate limite = grid::parseDate(s.datLivr.trimmed());
         if (!limite.isValid()) {
             c.erreur = QStringLiteral("Date incorrecte : ") + s.datLivr;
             return c;
         }
-        c.liste.append({QStringLiteral("TPLA_DATLIVR < ?"),
-                        QStringLiteral("TPLA_DATLIVR < #%1#").arg(limite.toString(QStringLiteral("MM/dd/yyyy"))),
-                        db::Value(limite)});
+        c.liste.append({QStringLiteral("TPLA_DATLIVR < ?"), db::Value(limite)});
     }
     return c;
 }
 
-// Joins the conditionsSelect (statement or text form) into the clause.
-QString clauseJointe(const Selection_Plan &s, const QStringList &parties, const QString &zero)
+// Joins the conditions into the clause.
+QString clauseJointe(const Selection_Plan &s, const QStringList &parties)
 {
     QString clause;
     if (s.mode != Mode_Selection::Aucun && !parties.isEmpty()) {
@@ -91,7 +84,7 @@ QString clauseJointe(const Selection_Plan &s, const QStringList &parties, const 
                                                      : QStringLiteral("Where Not (") + liees + QLatin1Char(')');
     }
     if (s.masquerQteZero)
-        clause += (clause.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + zero;
+        clause += clause.isEmpty() ? QStringLiteral("WHERE TPLA_QTE <> 0") : QStringLiteral(" AND TPLA_QTE <> 0");
     return clause;
 }
 
@@ -108,19 +101,8 @@ Resultat_Select Calcul_Select(const Selection_Plan &selection)
         parties.append(condition.sql);
         clause.valeurs.append(condition.valeur);
     }
-    clause.where = clauseJointe(selection, parties, QStringLiteral("TPLA_QTE <> 0")).trimmed();
+    clause.where = clauseJointe(selection, parties);
     return {clause, QString()};
-}
-
-QString Texte_Select(const Selection_Plan &selection)
-{
-    const ConditionsSelect c = conditionsSelect(selection);
-    if (!c.erreur.isEmpty())
-        return QString();
-    QStringList parties;
-    for (const ConditionClause &condition : c.liste)
-        parties.append(condition.texte);
-    return clauseJointe(selection, parties, QStringLiteral("TPLA_QTE <> 0"));
 }
 
 Clause_Select Clause_Affaire(const Clause_Select &clause, const QString &affaire)

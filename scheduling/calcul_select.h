@@ -1,8 +1,7 @@
 #pragma once
 // The selection of the plan grid: the fields of the selection frame, and the condition on
 // the plan lines that they make. The condition is built with bound values, so that a
-// quote, "%" or "_" typed in a code is only a character of that code; the text form with
-// the values written in is kept for reading and for the tests.
+// quote, "%" or "_" typed in a code is only a character of that code.
 
 #include "platform/dbvalue.h"
 
@@ -47,10 +46,6 @@ struct Resultat_Select {
 };
 
 Resultat_Select Calcul_Select(const Selection_Plan &selection);
-
-// The same condition with its values written in: "Where TPLA_CODART >= 'A100' AND ...",
-// dates as #mm/dd/yyyy#; empty when there is no condition or it cannot be made.
-QString Texte_Select(const Selection_Plan &selection);
 
 // Job filter of the plan grid: the clause keeping, among its lines, those of one job,
 // compared exactly.

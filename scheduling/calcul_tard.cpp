@@ -1,6 +1,5 @@
 #include "scheduling/calcul_tard.h"
 
-#include "platform/prompts.h"
 #include "shell/traduction.h"
 
 namespace scheduling {
@@ -210,16 +209,6 @@ private:
 void Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge, Planification &resultat)
 {
     Marche_Arriere(donnees, mode, charge, resultat).execute();
-}
-
-bool Calcul_Tard(const db::Database &plan, const QString &capa)
-{
-    const QString prefixe = QStringLiteral("Proc. Calcul_tard : ");
-    const Mode_Capa mode = Lit_Mode_Capa(capa);
-    return Lance_Planification(plan, Sens_Planif::Arriere, mode, prefixe,
-                               [mode](Donnees_Planif &donnees, Sortie_Charge &charge, Planification &p) {
-                                   Echelonne_Au_Plus_Tard(donnees, mode, charge, p);
-                               });
 }
 
 } // namespace scheduling

@@ -4,11 +4,8 @@
 // past, the last one first; a dependent line ends where the lines one level nearer the
 // need, in its priority, start.
 
-#include "platform/database.h"
 #include "scheduling/donnees_planif.h"
 #include "scheduling/ecrit_planif.h"
-
-#include <QString>
 
 namespace scheduling {
 
@@ -16,9 +13,5 @@ namespace scheduling {
 // finite mode, onto donnees.charge), the dates and messages into `resultat`.
 void Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge,
                             Planification &resultat);
-
-// Reads the inputs, walks writing the result in one transaction and shows the messages
-// (capa: "F" finite, anything else infinite). Returns whether the run reached its end.
-bool Calcul_Tard(const db::Database &plan, const QString &capa);
 
 } // namespace scheduling

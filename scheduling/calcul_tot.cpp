@@ -1,6 +1,5 @@
 #include "scheduling/calcul_tot.h"
 
-#include "platform/prompts.h"
 #include "shell/traduction.h"
 
 #include <cmath>
@@ -162,16 +161,6 @@ void Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate 
                            Planification &resultat)
 {
     Parcours_Au_Plus_Tot(donnees, mode, aujourdhui, charge, resultat).parcourt();
-}
-
-bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujourdhui)
-{
-    const QString prefixe = QStringLiteral("Proc. Calcul_tot : ");
-    const Mode_Capa mode = Lit_Mode_Capa(capa);
-    return Lance_Planification(plan, Sens_Planif::Avant, mode, prefixe,
-                               [mode, aujourdhui](Donnees_Planif &donnees, Sortie_Charge &charge, Planification &p) {
-                                   Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui, charge, p);
-                               });
 }
 
 } // namespace scheduling

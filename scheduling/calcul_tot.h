@@ -4,12 +4,10 @@
 // level starts where the level below it ended; the need itself comes last. A line that
 // already carries a planned start keeps it as a fixed start.
 
-#include "platform/database.h"
 #include "scheduling/donnees_planif.h"
 #include "scheduling/ecrit_planif.h"
 
 #include <QDate>
-#include <QString>
 
 namespace scheduling {
 
@@ -17,9 +15,5 @@ namespace scheduling {
 // finite mode, onto donnees.charge), the dates and messages into `resultat`.
 void Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
                            Planification &resultat);
-
-// Reads the inputs, walks writing the result in one transaction and shows the messages
-// (capa: "F" finite, anything else infinite). Returns whether the run reached its end.
-bool Calcul_Tot(const db::Database &plan, const QString &capa, const QDate &aujourdhui = QDate::currentDate());
 
 } // namespace scheduling

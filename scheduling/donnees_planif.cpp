@@ -47,9 +47,9 @@ void Donnees_Planif::ajouteSection(const Section_Planif &sec)
     m_sections.insert(sec.codSec.toCaseFolded(), sec);
 }
 
-Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode, db::RowVersion *lues)
+Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode)
 {
-    return Donnees_Des_Lignes(plan, Lit_Lignes_A_Planifier(plan, sens == Sens_Planif::Avant, lues), sens, mode);
+    return Donnees_Des_Lignes(plan, Lit_Lignes_A_Planifier(plan, sens == Sens_Planif::Avant), sens, mode);
 }
 
 Donnees_Planif Donnees_Des_Lignes(const db::Database &plan, QList<Ligne_A_Planifier> lignes, Sens_Planif sens,

@@ -40,10 +40,8 @@ private:
     QHash<QString, Section_Planif> m_sections;
 };
 
-// Reads everything a run in that direction and mode needs; with lues, the version of the
-// plan lines read (Lit_Lignes_A_Planifier). Throws db::Error.
-Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode,
-                                  db::RowVersion *lues = nullptr);
+// Reads everything a run in that direction and mode needs. Throws db::Error.
+Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode);
 // The same around lines already read in that direction's order (Lit_Lignes_A_Planifier),
 // so that a caller who has worked on them (their component delays) hands them over as they
 // are; they are moved in, not copied. Throws db::Error.

@@ -5,7 +5,6 @@
 
 #include "platform/database.h"
 #include "scheduling/charge_planifiee.h"
-#include "scheduling/donnees_planif.h"
 #include "scheduling/plan_lignes.h"
 
 #include <functional>
@@ -29,28 +28,12 @@ struct Planification {
 using Marche_Planif = std::function<void(Sortie_Charge &, Planification &)>;
 
 // Empties TPLA_DETAIL, walks writing each row as it is placed, then writes the lines'
-// dates, in one transaction (the caller's when one is open). With lues, the version of the
-// lines the walk was made of, checked first inside the transaction: Error RecordChanged
-// when another station launched, changed or added a line since. Throws db::Error, and
-// nothing is written.
-void Ecrit_Planification(const db::Database &plan, const Marche_Planif &marche, Planification &planif,
-                         const db::RowVersion &lues = {});
+// dates, in one transaction (the caller's when one is open). Throws db::Error, and nothing
+// is written.
+void Ecrit_Planification(const db::Database &plan, const Marche_Planif &marche, Planification &planif);
 
 // What the planner is told when another station changed the plan lines of a run before it
 // wrote: nothing was written.
 QString Texte_Planning_Modifie();
-
-// The end of a run: walks and writes its result, then shows its warnings, then the
-// message that stopped it. A data base failure writes nothing and shows, after the
-// warnings met until then, the prefix ("Proc. Calcul_tot : ") with its description; lines
-// changed since lues was taken, Texte_Planning_Modifie(). Returns whether the run reached
-// its end and was written.
-bool Termine_Planification(const db::Database &plan, const Marche_Planif &marche, const QString &prefixe,
-                           const db::RowVersion &lues = {});
-
-// A whole run of either scheduler: reads its inputs (a failure, or a faulty line, is shown
-// after the prefix and nothing is written), walks them, then ends as above.
-bool Lance_Planification(const db::Database &plan, Sens_Planif sens, Mode_Capa mode, const QString &prefixe,
-                         const std::function<void(Donnees_Planif &, Sortie_Charge &, Planification &)> &marche);
 
 } // namespace scheduling

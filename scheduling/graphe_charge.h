@@ -66,7 +66,6 @@ public:
     void Efface();
 
     QDate Date_Debut_Graph() const { return m_debut; }
-    int NbrFrac_Graph() const { return m_reglages.nbrFrac; }
     int lignes() const { return int(m_lignes.size()); }
     const QList<Barre_Graphe> &barres(int row) const { return m_lignes.at(row - 1).barres; }
     QString libelle(int row) const { return m_lignes.at(row - 1).libelle; }

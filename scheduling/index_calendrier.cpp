@@ -53,12 +53,6 @@ int Index_Calendrier::premierDepuis(const QDate &jour) const
     return m_depuis[size_t(j - m_dates.front())];
 }
 
-int Index_Calendrier::dernierJusqua(const QDate &jour) const
-{
-    const int pos = premierDepuis(jour);
-    return valide(pos) && m_dates[size_t(pos)] == jour.toJulianDay() ? pos : pos - 1;
-}
-
 int Index_Calendrier::position(const QDate &jour) const
 {
     const int pos = premierDepuis(jour);

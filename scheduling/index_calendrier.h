@@ -38,8 +38,6 @@ public:
     int premierDepuis(const QDate &jour) const;
     // The first row dated after the day; taille() when there is none.
     int premierApres(const QDate &jour) const { return premierDepuis(jour.addDays(1)); }
-    // The last row dated on or before the day; -1 when there is none.
-    int dernierJusqua(const QDate &jour) const;
     // The rate of the day's row, 0 when the day has none.
     double tauxDuJour(const QDate &jour) const;
 

@@ -6,11 +6,6 @@
 
 namespace scheduling {
 
-Mode_Capa Lit_Mode_Capa(const QString &capa)
-{
-    return capa == QLatin1String("F") ? Mode_Capa::Finie : Mode_Capa::Infinie;
-}
-
 double Heures_Operation(const Operation_Planif &op, double qte)
 {
     return op.tmpPrep + qte * op.tmpPie;

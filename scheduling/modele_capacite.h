@@ -13,10 +13,8 @@
 
 namespace scheduling {
 
-// Finite capacity: the load already on a section limits what a line may add. The mode
-// is given as "F" (finite); any other text is infinite.
+// Finite capacity: the load already on a section limits what a line may add.
 enum class Mode_Capa { Finie, Infinie };
-Mode_Capa Lit_Mode_Capa(const QString &capa);
 
 // The direction of a walk on the calendar.
 enum class Sens_Planif { Arriere, Avant };

@@ -98,12 +98,4 @@ const QList<BoutonRaccourci> &Boutons_Raccourci()
     return boutons;
 }
 
-const BoutonRaccourci *Bouton_De_Entree(const QString &entree)
-{
-    for (const BoutonRaccourci &bouton : Boutons_Raccourci())
-        if (bouton.entree == entree)
-            return &bouton;
-    return nullptr;
-}
-
 } // namespace shell

@@ -40,7 +40,5 @@ struct BoutonRaccourci {
 
 // The three shortcut buttons of the bar, in the menu window's order.
 const QList<BoutonRaccourci> &Boutons_Raccourci();
-// The button that shows while the entry's window is open, or nullptr.
-const BoutonRaccourci *Bouton_De_Entree(const QString &entree);
 
 } // namespace shell

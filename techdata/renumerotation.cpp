@@ -59,24 +59,4 @@ std::optional<QList<int>> Numeros_Renumerotation(const QList<LigneNumero> &ligne
     return numeros;
 }
 
-bool Renumerote_Gamme(const BasesGamme &bases, const QString &article, const QString &indice, int pas)
-{
-    try {
-        LectureGamme lecture;
-        Gamme gamme = Charge_Gamme(bases.plan, article, indice, &lecture);
-        QList<LigneNumero> lignes;
-        for (const OperationGamme &o : gamme)
-            lignes.append({o.numOpe, !o.codSec.trimmed().isEmpty()});
-        const std::optional<QList<int>> numeros = Numeros_Renumerotation(lignes, pas);
-        if (!numeros)
-            return false;
-        for (qsizetype i = 0; i < gamme.size(); ++i)
-            gamme[i].numOpe = numeros->at(i);
-        return Enregistre_Gamme(bases, article, indice, gamme, &lecture);
-    } catch (const db::Error &e) {
-        ui::msg(TRAD(QStringLiteral("La gamme n'a pas été enregistrée : ")) + e.userMessage());
-        return false;
-    }
-}
-
 } // namespace techdata

@@ -1,8 +1,7 @@
 #pragma once
 // Insertion of another routing in front of the current operation, numbered into the free
 // numbers just before it, and renumbering of a routing by a step. Both are worked out and
-// checked before anything changes, and the renumbered routing is stored in one
-// transaction: no number is ever left negative or met twice.
+// checked before anything changes: no number is ever left negative or met twice.
 
 #include "techdata/gamme.h"
 
@@ -31,9 +30,5 @@ struct LigneNumero {
 // their own number for the others. Nothing, after a message, when a number would exceed
 // 32767 or meet another row's.
 std::optional<QList<int>> Numeros_Renumerotation(const QList<LigneNumero> &lignes, int pas);
-
-// Renumbers the stored routing by the step and stores it in one transaction. Returns
-// whether it was stored; a refusal or a failure leaves the stored routing unchanged.
-bool Renumerote_Gamme(const BasesGamme &bases, const QString &article, const QString &indice, int pas);
 
 } // namespace techdata

@@ -160,8 +160,6 @@ public:
     workbench::Frm_CREOF *Frm_CREOF;
     // Scheduling run (fplan_simu.cpp)
     void Simu();               // Cmd_Simu
-    // The selection clause in force on the grid, as its text form; empty without one.
-    QString clauseAffichee() const { return m_clauseTexte; }
 
 protected:
     bool event(QEvent *event) override;
@@ -208,7 +206,6 @@ private:
     scheduling::Selection_Plan m_selection;
     scheduling::Clause_Select m_clause;
     scheduling::Ordre_Plan m_ordre = scheduling::Ordre_Plan::Chargement; // of the grid's rows
-    QString m_clauseTexte;
     bool m_activationEnCours = false;
     bool m_fermeture = false;
     std::unique_ptr<VueGrillePlan> m_vue; // the plan grid's columns and looks

@@ -49,7 +49,6 @@ void FPLAN::Reaffich()
     }
     m_selection = selection;
     m_clause = *resultat.clause;
-    m_clauseTexte = scheduling::Texte_Select(selection);
     Sans_Selection = m_clause.Sans_Selection();
     // Job filter and load chart: a refill shows every row again, and the chart in view
     // follows the grid.

@@ -109,6 +109,9 @@ private slots:
         QCOMPARE(mats()->column(col_mat::Releve).header, QStringLiteral("Qté relevée"));
         for (QPushButton *b : {w->Cmd_Update, w->Cmd_ADD, w->CMD_REFRESH, w->Cmd_Destocker})
             QVERIFY(!b->isEnabled());
+        // The print with the printer dialog stays: pressed, it sends back to the quantity.
+        QVERIFY(!w->Cmd_Imprimer[0]->isEnabled() && !w->Cmd_Imprimer[1]->isEnabled());
+        QVERIFY(w->Cmd_Imprimer[2]->isEnabled());
         QVERIFY(!w->Cmd_AjoutComp->isVisible() && w->Cmd_RAZReleve->isVisible());
 
         quantite(QStringLiteral("4"));
@@ -421,6 +424,8 @@ private slots:
         QVERIFY(!mats()->changeMade());
         QVERIFY(mats()->column(col_mat::QteTheo).hidden && !mats()->column(col_mat::Qte).hidden);
         QVERIFY(w->Cmd_Update->isEnabled() && w->Cmd_Destocker->isEnabled());
+        for (QPushButton *b : std::as_const(w->Cmd_Imprimer))
+            QVERIFY(b->isEnabled());
     }
 
     // An order closed in full opens the panel only once the question is answered OK.

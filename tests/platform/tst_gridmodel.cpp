@@ -175,7 +175,6 @@ private slots:
         m.deleteRow(3, false);
         m.insertBlankRow(2);
         m.setMaxRows(302);
-        m.unbind();
         QCOMPARE(m.rowCount(), 302);
     }
 
@@ -328,7 +327,6 @@ private slots:
         default:
             m.deleteRow(2, false);
             QVERIFY(m.pendingDeletes().isEmpty());
-            m.writeDeletes();
             m.writeChanges();
             break;
         }

@@ -333,6 +333,71 @@ private slots:
         QCOMPARE(etat(), attendu);
     }
 
+    // The end of a confirmed run: its warnings, then what stopped it. A failure of the
+    // scheduler, reading its routings or writing its load, writes nothing and is told under
+    // its name after the warnings met.
+    void fin_de_calcul_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QStringList>("textes"); // after the confirmation; "…": any description
+        QTest::addColumn<QString>("attendu");
+        const QString z1 = QStringLiteral("La section Z1 a une capacité à 0, ce qui peut empêcher la création des OF");
+        const QString z2 = QStringLiteral("La section Z2 a une capacité à 0, ce qui peut empêcher la création des OF");
+        const QString avant = QStringLiteral("30 10/06 11/06 | 1 rows | AI");
+        QTest::newRow("jusqu'au bout") << "" << int(Fin_Simulation::Confirmee) << QStringList{z2, z1}
+                                       << QStringLiteral("4 25/06 25/06 | 1 rows | AI");
+        QTest::newRow("arrêt") << "arrêt" << int(Fin_Simulation::Confirmee)
+                               << QStringList{z2, z1, "Calendrier incomplet"}
+                               << QStringLiteral("4 25/06 25/06, 4 01/01 02/01 | 1 rows | AI");
+        QTest::newRow("échec de l'écriture") << "écriture" << int(Fin_Simulation::Arretee)
+                                             << QStringList{z2, z1, "Proc. Calcul_tard : …"} << avant;
+        QTest::newRow("échec de la lecture") << "lecture" << int(Fin_Simulation::Arretee)
+                                             << QStringList{"Proc. Calcul_tard : …"} << avant;
+    }
+    void fin_de_calcul()
+    {
+        QFETCH(QString, cas);
+        QFETCH(int, fin);
+        QFETCH(QStringList, textes);
+        QFETCH(QString, attendu);
+        famille();
+        const QString plan = m_f->family().planPath;
+        for (const char *sec : {"Z1", "Z2"}) {
+            m_f->insert(plan, "TSEC", fixture::Champs{{"TSEC_CodSec", sec}, {"TSEC_capa", 0.0}, {"TSEC_pcmax", 100}});
+            m_f->insert(plan, "TGAM",
+                        fixture::Champs{{"TGAM_CodArt", "P"}, {"TGAM_VarGam", "00"},
+                                        {"TGAM_NumOpe", QLatin1String(sec) == QLatin1String("Z1") ? 20 : 30},
+                                        {"TGAM_CodSec", sec}, {"TGAM_TmpPrep", 1.0}, {"TGAM_TmpPie", 0.0}});
+        }
+        if (cas == "arrêt") { // a second need, delivered before the calendar
+            scheduling::Ligne_Plan l;
+            l.codArt = QStringLiteral("P");
+            l.numaff = QStringLiteral("J0002");
+            l.qte = 1;
+            l.prior = 2;
+            l.datLivr = QDate(2026, 5, 1);
+            l.debPrev = QDate(2026, 1, 1);
+            l.finPrev = QDate(2026, 1, 2);
+            l.orig = scheduling::Orig_Importee;
+            scheduling::Ajoute_Ligne(m_f->plan, l);
+        } else if (cas == "écriture")
+            m_f->execute(plan, "CREATE TRIGGER refus BEFORE INSERT ON TPLA_DETAIL "
+                               "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+        else if (cas == "lecture")
+            m_f->execute(plan, "DROP TABLE TGAM");
+        m_prompts->prompts->answer(ui::Answer::Ok);
+        QCOMPARE(int(lance(Type_Plan::AuPlusTard, Capacite::Infinie)), fin);
+        QStringList montres = messages();
+        QCOMPARE(montres.takeFirst(), QStringLiteral("Simulation de planification\ren capacité infinie au plus tard"));
+        if (textes.constLast().endsWith(u'…')) {
+            QVERIFY2(montres.constLast().startsWith(textes.constLast().chopped(1)), qPrintable(montres.constLast()));
+            montres.last() = textes.constLast();
+        }
+        QCOMPARE(montres, textes);
+        QCOMPARE(etat(), attendu);
+    }
+
     void planVide()
     {
         famille();

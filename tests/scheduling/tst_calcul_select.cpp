@@ -1,6 +1,6 @@
-// The selection of the plan grid: the clause of each combination of fields, in its text
-// form and with bound values; fields that cannot be read refuse the clause; typed values
-// are only values (quotes, "%" and "_" included).
+// The selection of the plan grid: the clause of each combination of fields, with bound
+// values; fields that cannot be read refuse the clause; typed values are only values
+// (quotes, "%" and "_" included).
 
 #include "scheduling/calcul_select.h"
 #include "scheduling/plan_lignes.h"
@@ -56,7 +56,6 @@ private slots:
     void clause_data()
     {
         QTest::addColumn<Selection_Plan>("selection");
-        QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("where");
         QTest::addColumn<QVariantList>("valeurs");
 
@@ -64,81 +63,71 @@ private slots:
         s.articleDe = "A100";
         s.articleA = "A199";
         s.affaire = "B0012";
-        QTest::newRow("show: articles and job") << s
-            << "Where TPLA_CODART >= 'A100' AND TPLA_CODART <= 'A199z' AND TPLA_NUMAFF = 'B0012'"
-            << "Where TPLA_CODART >= ? AND TPLA_CODART <= ? AND TPLA_NUMAFF = ?"
+        QTest::newRow("show: articles and job")
+            << s << "Where TPLA_CODART >= ? AND TPLA_CODART <= ? AND TPLA_NUMAFF = ?"
             << QVariantList{"A100", "A199z", "B0012"};
 
         s = cacher();
         s.niveauDe = "1";
         s.niveauA = "2";
         s.masquerQteZero = true;
-        QTest::newRow("hide: levels, zero quantities") << s
-            << "Where Not (TPLA_NIV >= 1 AND TPLA_NIV <= 2) AND TPLA_QTE <> 0"
-            << "Where Not (TPLA_NIV >= ? AND TPLA_NIV <= ?) AND TPLA_QTE <> 0" << QVariantList{1.0, 2.0};
+        QTest::newRow("hide: levels, zero quantities")
+            << s << "Where Not (TPLA_NIV >= ? AND TPLA_NIV <= ?) AND TPLA_QTE <> 0" << QVariantList{1.0, 2.0};
 
         s = voir();
         s.masquerQteZero = true;
-        QTest::newRow("zero quantities alone") << s << " WHERE TPLA_QTE <> 0" << "WHERE TPLA_QTE <> 0" << QVariantList{};
+        QTest::newRow("zero quantities alone") << s << "WHERE TPLA_QTE <> 0" << QVariantList{};
         s.mode = Mode_Selection::Cacher;
-        QTest::newRow("zero quantities alone, hiding") << s << " WHERE TPLA_QTE <> 0" << "WHERE TPLA_QTE <> 0"
-                                                       << QVariantList{};
+        QTest::newRow("zero quantities alone, hiding") << s << "WHERE TPLA_QTE <> 0" << QVariantList{};
 
         s = voir();
         s.datLivr = "31/03/2009";
-        QTest::newRow("delivery limit") << s << "Where TPLA_DATLIVR < #03/31/2009#" << "Where TPLA_DATLIVR < ?"
+        QTest::newRow("delivery limit") << s << "Where TPLA_DATLIVR < ?"
                                         << QVariantList{"2009-03-31"}; // dates are bound as ISO text
 
-        QTest::newRow("nothing, showing") << voir() << "" << "" << QVariantList{};
-        QTest::newRow("nothing, hiding") << cacher() << "" << "" << QVariantList{};
+        QTest::newRow("nothing, showing") << voir() << "" << QVariantList{};
+        QTest::newRow("nothing, hiding") << cacher() << "" << QVariantList{};
         s = voir();
         s.articleDe = "   ";
         s.affaire = " ";
-        QTest::newRow("blanks only") << s << "" << "" << QVariantList{};
+        QTest::newRow("blanks only") << s << "" << QVariantList{};
 
         s = voir();
         s.articleA = "B";
-        QTest::newRow("upper article only") << s << "Where TPLA_CODART >= '' AND TPLA_CODART <= 'Bz'"
-                                            << "Where TPLA_CODART >= ? AND TPLA_CODART <= ?" << QVariantList{"", "Bz"};
+        QTest::newRow("upper article only")
+            << s << "Where TPLA_CODART >= ? AND TPLA_CODART <= ?" << QVariantList{"", "Bz"};
         s = voir();
         s.articleDe = "B";
-        QTest::newRow("lower article only") << s << "Where TPLA_CODART >= 'B'" << "Where TPLA_CODART >= ?"
-                                            << QVariantList{"B"};
+        QTest::newRow("lower article only") << s << "Where TPLA_CODART >= ?" << QVariantList{"B"};
         s = voir();
         s.niveauA = "3";
-        QTest::newRow("upper level only") << s << "Where TPLA_NIV <= 3" << "Where TPLA_NIV <= ?" << QVariantList{3.0};
+        QTest::newRow("upper level only") << s << "Where TPLA_NIV <= ?" << QVariantList{3.0};
 
         s = cacher();
         s.affaire = "C0001";
-        QTest::newRow("hide a job") << s << "Where Not (TPLA_NUMAFF = 'C0001')" << "Where Not (TPLA_NUMAFF = ?)"
-                                    << QVariantList{"C0001"};
+        QTest::newRow("hide a job") << s << "Where Not (TPLA_NUMAFF = ?)" << QVariantList{"C0001"};
 
         s = voir();
         s.mode = Mode_Selection::Aucun;
         s.affaire = "C0001";
         s.niveauDe = "x"; // not read: no start, no condition
-        QTest::newRow("neither option") << s << "" << "" << QVariantList{};
+        QTest::newRow("neither option") << s << "" << QVariantList{};
         s.masquerQteZero = true;
-        QTest::newRow("neither option, zero quantities") << s << " WHERE TPLA_QTE <> 0" << "WHERE TPLA_QTE <> 0"
-                                                         << QVariantList{};
+        QTest::newRow("neither option, zero quantities") << s << "WHERE TPLA_QTE <> 0" << QVariantList{};
 
         s = voir();
         s.niveauDe = " 1,5 ";
-        QTest::newRow("level with a decimal comma") << s << "Where TPLA_NIV >= 1,5" << "Where TPLA_NIV >= ?"
-                                                    << QVariantList{1.5};
+        QTest::newRow("level with a decimal comma") << s << "Where TPLA_NIV >= ?" << QVariantList{1.5};
 
         s = voir();
         s.affaire = "O'B%_";
-        QTest::newRow("quote, percent, underscore") << s << "Where TPLA_NUMAFF = 'O'B%_'" << "Where TPLA_NUMAFF = ?"
-                                                    << QVariantList{"O'B%_"};
+        QTest::newRow("quote, percent, underscore") << s << "Where TPLA_NUMAFF = ?" << QVariantList{"O'B%_"};
     }
     void clause()
     {
         QFETCH(Selection_Plan, selection);
-        QFETCH(QString, texte);
         QFETCH(QString, where);
         QFETCH(QVariantList, valeurs);
-        QCOMPARE(Texte_Select(selection), texte);
         const Resultat_Select r = Calcul_Select(selection);
         QVERIFY(r.clause);
         QCOMPARE(r.message, QString());
@@ -171,7 +160,6 @@ private slots:
         const Resultat_Select r = Calcul_Select(selection);
         QVERIFY(!r.clause);
         QCOMPARE(r.message, message);
-        QCOMPARE(Texte_Select(selection), QString());
     }
 
     // The clause run on the plan: values are compared as typed, the upper bound takes

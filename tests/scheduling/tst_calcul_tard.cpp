@@ -1,6 +1,6 @@
-// The backward scheduler on small fixture families: a calendar, sections, routings,
-// planned hours and plan lines in, the scheduled load and the lines' planned dates out,
-// with the messages the planner is shown.
+// The backward scheduler on small fixture families, run as the planning window runs it: a
+// calendar, sections, routings, planned hours and plan lines in, the scheduled load and
+// the lines' planned dates out, with the messages the planner is shown after confirming.
 //
 // Fixture notation. Calendar: one character per day from Monday 1 June 2026 ("1" a full
 // day, "h" a half day, "0" a closed day, "-" no row; blanks ignored). Sections
@@ -10,9 +10,7 @@
 // "null" for a Null). Rows "line|section|day|hours|start|end", in the order written; dates
 // "line|start|end". Days are "dd.mm" of 2026.
 
-#include "scheduling/calcul_tard.h"
-#include "support/fixturefamily.h"
-#include "support/promptsscope.h"
+#include "echelonnement.h"
 
 #include <QTest>
 
@@ -48,16 +46,14 @@ class tst_calcul_tard : public QObject {
     // The fixture's rows are written in one transaction, committed when the run starts.
     std::unique_ptr<db::Transaction> m_fixture;
 
-    // Runs the scheduler; the texts of the boxes it showed.
+    // Runs the backward scheduling; the texts of the boxes it showed.
     QStringList echelonne(const QString &capa)
     {
         if (m_fixture) {
             m_fixture->commit();
             m_fixture.reset();
         }
-        m_boites->prompts->clear();
-        Calcul_Tard(m_plan, capa);
-        return m_boites->prompts->texts();
+        return planif_test::Echelonne(*m_famille, m_plan, *m_boites, Type_Plan::AuPlusTard, capa, Lundi).textes;
     }
 
     void calendrier(const QString &jours) const
@@ -466,7 +462,8 @@ private slots:
         QCOMPARE(copiesLigne(), QStringList{"1|A|A0001|07|01"});
     }
 
-    // A line that lacks a value the walk needs is named before anything changes.
+    // A line that lacks a value the walk needs is named before the scheduler writes
+    // anything: the run has emptied the load, the lines keep their dates.
     void ligne_incomplete_data()
     {
         QTest::addColumn<QString>("ligne");
@@ -488,11 +485,11 @@ private slots:
         lignes({"A|00|1|12.06|0|1", ligne});
         ancienneCharge();
         QCOMPARE(echelonne("F"), QStringList{message});
-        QCOMPARE(charge(), QStringList{"9|S9|01.01|1.0000|0.0000|1.0000"});
+        QCOMPARE(charge(), QStringList());
         QCOMPARE(dates(), (QStringList{"1|01.01|02.01", "2|01.01|02.01"}));
     }
 
-    // The component delay is the forward walk's: the backward one goes without it.
+    // The component delay is the forward walk's: the backward one does not need it.
     void delai_composants_absent()
     {
         calendrier(Semaines);
@@ -508,7 +505,7 @@ private slots:
     {
         calendrier(Semaines);
         ancienneCharge();
-        QCOMPARE(echelonne("F"), QStringList{"Proc. Calcul_tard : Aucune ligne dans le plan."});
+        QCOMPARE(echelonne("F"), QStringList{"Le planning est vide !"});
         QCOMPARE(charge(), QStringList{"9|S9|01.01|1.0000|0.0000|1.0000"});
     }
 

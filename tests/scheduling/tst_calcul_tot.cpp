@@ -1,17 +1,20 @@
 // The forward scheduler: the walk on small inputs (calendar, sections, routings, plan
 // lines -> rows of load and planned dates) in both capacity modes, and the run on a
-// family: what it writes, in one transaction, and the messages it shows.
+// family as the planning window runs it: what it writes, in one transaction, and the
+// messages it shows once the planner has confirmed.
 
+#include "echelonnement.h"
+#include "planif_memoire.h"
 #include "scheduling/calcul_tot.h"
 #include "scheduling/efface_planif.h"
-#include "planif_memoire.h"
-#include "support/fixturefamily.h"
-#include "support/promptsscope.h"
 
 #include <QTest>
 
 using namespace scheduling;
 using namespace planif_test;
+using requirements::Fin_Simulation;
+
+Q_DECLARE_METATYPE(Fin_Simulation)
 
 namespace {
 
@@ -86,7 +89,11 @@ class tst_calcul_tot : public QObject {
             d.append({q.value(0).toLong(), q.value(1).toDate(), q.value(2).toDate()});
         return dates(d);
     }
-    QStringList messages() const { return m_prompts->prompts->texts(); }
+    // The forward scheduling on that day.
+    Echelonnement lance(const QString &capa, const QDate &jour) const
+    {
+        return Echelonne(*m_famille, m_plan, *m_prompts, Type_Plan::AuPlusTot, capa, jour);
+    }
 
 private slots:
     void init()
@@ -262,7 +269,7 @@ private slots:
         Donnees_Planif d = donnees(cal, gammes, plan, charge);
         Charge_Memoire placees;
         Planification p;
-        Echelonne_Au_Plus_Tot(d, Lit_Mode_Capa(capa), Aujourdhui, placees, p);
+        Echelonne_Au_Plus_Tot(d, capa == u"F" ? Mode_Capa::Finie : Mode_Capa::Infinie, Aujourdhui, placees, p);
         QCOMPARE(lignes(placees.details), liste(rows, u';'));
         QCOMPARE(planif_test::dates(p.dates), liste(dates, u' '));
         QCOMPARE(p.avertissements, avertissements);
@@ -278,7 +285,8 @@ private slots:
         operation("A'1", "0'", 10, "S1", 4);
         const qint64 n = ligne("A'1", "0'", 0, 1);
         m_plan.execute("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DUREE) VALUES (99, 1)");
-        QVERIFY(Calcul_Tot(m_plan, "I", Aujourdhui));
+        const Echelonnement e = lance("I", Aujourdhui);
+        QCOMPARE(e.fin, Fin_Simulation::Confirmee);
         QCOMPARE(lignesEcrites(), QStringList({QStringLiteral("%1 S1 06-01 4 0 0.5").arg(n),
                                                QStringLiteral("%1 S1 06-01 2 0.5 0.75").arg(n)}));
         QCOMPARE(datesEcrites(), QStringList{QStringLiteral("%1:06-01:06-01").arg(n)});
@@ -286,7 +294,7 @@ private slots:
                                "|| '/' || TPLA_DETAIL_VARGAM FROM TPLA_DETAIL LIMIT 1")
                      .toString(),
                  QStringLiteral("A'1/J0001/00/0'"));
-        QCOMPARE(messages(), QStringList());
+        QCOMPARE(e.textes, QStringList());
     }
 
     // A planned start left by an earlier run is a fixed start until the schedule is
@@ -296,16 +304,16 @@ private slots:
         familleDeBase();
         operation("A", "00", 10, "S1", 2);
         const qint64 n = ligne("A", "00", 0, 1);
-        QVERIFY(Calcul_Tot(m_plan, "I", Aujourdhui));
-        QVERIFY(Calcul_Tot(m_plan, "I", QDate(2026, 6, 3)));
+        QCOMPARE(lance("I", Aujourdhui).fin, Fin_Simulation::Confirmee);
+        QCOMPARE(lance("I", QDate(2026, 6, 3)).fin, Fin_Simulation::Confirmee);
         QCOMPARE(datesEcrites(), QStringList{QStringLiteral("%1:06-01:06-01").arg(n)});
         Efface_planif(m_plan);
-        QVERIFY(Calcul_Tot(m_plan, "I", QDate(2026, 6, 3)));
+        QCOMPARE(lance("I", QDate(2026, 6, 3)).fin, Fin_Simulation::Confirmee);
         QCOMPARE(datesEcrites(), QStringList{QStringLiteral("%1:06-03:06-03").arg(n)});
     }
 
     // A stop keeps the rows placed so far and the finished lines' new dates; the other
-    // lines keep their earlier dates. The warnings come first.
+    // lines keep their earlier dates. The warnings come first. The run is written.
     void arret_garde_ce_qui_est_fait()
     {
         familleDeBase();
@@ -315,32 +323,39 @@ private slots:
         const qint64 a = ligne("A", "00", 0, 1, 1);
         const qint64 b = ligne("B", "00", 0, 1, 2);
         m_plan.execute("UPDATE TPLA SET TPLA_FinPrev = ?", {QDate(2026, 5, 1)});
-        QVERIFY(!Calcul_Tot(m_plan, "F", QDate(2026, 6, 29)));
-        QCOMPARE(messages(), QStringList({Capa0, QStringLiteral("Calendrier incomplet")}));
+        const Echelonnement e = lance("F", QDate(2026, 6, 29));
+        QCOMPARE(e.fin, Fin_Simulation::Confirmee);
+        QCOMPARE(e.textes, QStringList({Capa0, QStringLiteral("Calendrier incomplet")}));
         QCOMPARE(lignesEcrites(), QStringList({QStringLiteral("%1 S1 06-29 2 0 0.25").arg(a),
                                                QStringLiteral("%1 S1 06-29 6 0 1").arg(b)}));
         QCOMPARE(datesEcrites(), QStringList({QStringLiteral("%1:06-29:06-29").arg(a), QStringLiteral("%1::05-01").arg(b)}));
     }
 
+    // The run's checks before the walk. An empty plan is refused before anything is
+    // written; a line that lacks a value the walk reads is named once the run has emptied
+    // the load; the component delay missing is the run's to find, the delivery date is not
+    // read forward: the run goes to its end.
     void refus_avant_le_calcul_data()
     {
         QTest::addColumn<QString>("champ");
         QTest::addColumn<QString>("message");
-        QTest::newRow("plan vide") << "" << "Proc. Calcul_tot : Aucune ligne dans le plan.";
+        QTest::addColumn<Fin_Simulation>("fin");
+        QTest::addColumn<bool>("chargeGardee"); // the earlier load stays
+        QTest::newRow("plan vide") << "" << "Le planning est vide !" << Fin_Simulation::Arretee << true;
         QTest::newRow("quantité") << "TPLA_Qte"
                                   << "Proc. Calcul_tot : Ligne du plan incomplète : article A, affaire J0001, ligne 3 "
-                                     "(valeur absente : TPLA_Qte)";
-        QTest::newRow("délai des composants")
-            << "TPLA_DelaiComp"
-            << "Proc. Calcul_tot : Ligne du plan incomplète : article A, affaire J0001, ligne 3 (valeur absente : "
-               "TPLA_DelaiComp)";
-        QTest::newRow("livraison : pas lue en avant") << "TPLA_DatLivr" << "";
+                                     "(valeur absente : TPLA_Qte)"
+                                  << Fin_Simulation::Confirmee << false;
+        QTest::newRow("délai des composants : trouvé par le calcul")
+            << "TPLA_DelaiComp" << "" << Fin_Simulation::Confirmee << false;
+        QTest::newRow("livraison : pas lue en avant") << "TPLA_DatLivr" << "" << Fin_Simulation::Confirmee << false;
     }
-    // Nothing is written when the run cannot begin: the earlier schedule stays whole.
     void refus_avant_le_calcul()
     {
         QFETCH(QString, champ);
         QFETCH(QString, message);
+        QFETCH(Fin_Simulation, fin);
+        QFETCH(bool, chargeGardee);
         familleDeBase();
         operation("A", "00", 10, "S1", 2);
         if (!champ.isEmpty()) {
@@ -348,10 +363,11 @@ private slots:
             m_plan.execute(QStringLiteral("UPDATE TPLA SET %1 = NULL").arg(champ));
         }
         m_plan.execute("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DUREE) VALUES (99, 1)");
-        QCOMPARE(Calcul_Tot(m_plan, "I", Aujourdhui), message.isEmpty());
-        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        const Echelonnement e = lance("I", Aujourdhui);
+        QCOMPARE(e.fin, fin);
+        QCOMPARE(e.textes, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA_DETAIL WHERE TPLA_DETAIL_NUMLIG = 99").toLong(),
-                 message.isEmpty() ? 0 : 1);
+                 chargeGardee ? 1 : 0);
     }
 
     // A data base failure while reading: the run does not begin.
@@ -361,9 +377,10 @@ private slots:
         ligne("A", "00", 0, 1);
         m_plan.execute("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DUREE) VALUES (99, 1)");
         m_plan.execute("DROP TABLE TGAM");
-        QVERIFY(!Calcul_Tot(m_plan, "I", Aujourdhui));
-        QCOMPARE(messages().size(), 1);
-        QVERIFY2(messages().first().startsWith("Proc. Calcul_tot : "), qPrintable(messages().first()));
+        const Echelonnement e = lance("I", Aujourdhui);
+        QCOMPARE(e.fin, Fin_Simulation::Arretee);
+        QCOMPARE(e.textes.size(), 1);
+        QVERIFY2(e.textes.first().startsWith("Proc. Calcul_tot : "), qPrintable(e.textes.first()));
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA_DETAIL").toLong(), 1);
     }
 
@@ -392,25 +409,28 @@ private slots:
                 m_famille->execute(plan, changement);
         });
         const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
-        QVERIFY(!Calcul_Tot(m_plan, "I", Aujourdhui));
-        QCOMPARE(messages(), QStringList{"Le planning a été modifié par un autre poste pendant l'échelonnement : rien "
+        const Echelonnement e = lance("I", Aujourdhui);
+        QCOMPARE(e.fin, Fin_Simulation::Arretee);
+        QCOMPARE(e.textes, QStringList{"Le planning a été modifié par un autre poste pendant l'échelonnement : rien "
                                          "n'a été enregistré. Relancez l'échelonnement."});
         QCOMPARE(m_plan.scalar("SELECT GROUP_CONCAT(TPLA_DETAIL_NUMLIG) FROM TPLA_DETAIL").toString(), "99");
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA WHERE TPLA_DebPrev IS NOT NULL").toLong(), 0);
     }
 
-    // A data base failure while writing: nothing of the run is written, its message says
-    // which procedure failed.
+    // A data base failure while the scheduler writes: nothing of the run is written, its
+    // message says which procedure failed.
     void echec_de_la_base()
     {
         familleDeBase();
         operation("A", "00", 10, "S1", 2);
         ligne("A", "00", 0, 1);
         m_plan.execute("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_DUREE) VALUES (99, 1)");
-        m_plan.execute("CREATE TRIGGER refus BEFORE UPDATE ON TPLA BEGIN SELECT RAISE(ABORT, 'refus'); END");
-        QVERIFY(!Calcul_Tot(m_plan, "I", Aujourdhui));
-        QCOMPARE(messages().size(), 1);
-        QVERIFY2(messages().first().startsWith("Proc. Calcul_tot : "), qPrintable(messages().first()));
+        m_plan.execute(
+            "CREATE TRIGGER refus BEFORE UPDATE OF TPLA_DebPrev ON TPLA BEGIN SELECT RAISE(ABORT, 'refus'); END");
+        const Echelonnement e = lance("I", Aujourdhui);
+        QCOMPARE(e.fin, Fin_Simulation::Arretee);
+        QCOMPARE(e.textes.size(), 1);
+        QVERIFY2(e.textes.first().startsWith("Proc. Calcul_tot : "), qPrintable(e.textes.first()));
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA_DETAIL").toLong(), 1);
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA WHERE TPLA_DebPrev IS NOT NULL").toLong(), 0);
     }

@@ -1,11 +1,14 @@
 // The writing of a run: the scheduled load replaced as a whole and the lines' dates, in
 // one transaction; a failure half-way leaves the earlier schedule as it was. On a plan of
 // a few hundred lines, both schedulers in both modes write the rows and dates they wrote
-// when every row was first gathered in memory and then written (digests taken then).
+// when every row was first gathered in memory and then written (digests taken then). The
+// plan's lines carry component delays of their own, which a scheduling run would compute
+// again: the walks are run and written here as the run does it, on the inputs read.
 
 #include "scheduling/calcul_tard.h"
 #include "scheduling/calcul_tot.h"
 #include "scheduling/ecrit_planif.h"
+#include "platform/prompts.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
 #include "techdata/calendrier.h"
@@ -136,6 +139,24 @@ class tst_ecrit_planif : public QObject {
         }
         Ajoute_Lignes(m_plan, lignes);
     }
+    // A walk on the plan as it stands, written; its warnings and stop shown after it.
+    void echelonne(bool avant, const QString &capa) const
+    {
+        const Mode_Capa mode = capa == u"F" ? Mode_Capa::Finie : Mode_Capa::Infinie;
+        Donnees_Planif d = Lit_Donnees_Planif(m_plan, avant ? Sens_Planif::Avant : Sens_Planif::Arriere, mode);
+        Planification p;
+        Ecrit_Planification(
+            m_plan,
+            [&](Sortie_Charge &charge, Planification &r) {
+                avant ? Echelonne_Au_Plus_Tot(d, mode, QDate(2026, 6, 3), charge, r)
+                      : Echelonne_Au_Plus_Tard(d, mode, charge, r);
+            },
+            p);
+        for (const QString &avertissement : p.avertissements)
+            ui::msg(avertissement);
+        if (!p.arret.isEmpty())
+            ui::msg(p.arret);
+    }
     // The digest of the rows in the order written, the lines' dates and the messages shown.
     QByteArray empreinte() const
     {
@@ -196,41 +217,6 @@ private slots:
         QCOMPARE(etat(), avant);
     }
 
-    void fin_de_calcul_data()
-    {
-        QTest::addColumn<QString>("arret");
-        QTest::addColumn<bool>("echec");
-        QTest::addColumn<bool>("termine");
-        QTest::newRow("jusqu'au bout") << "" << false << true;
-        QTest::newRow("arrêt") << "Calendrier incomplet" << false << false;
-        QTest::newRow("échec") << "Calendrier incomplet" << true << false;
-    }
-    // The writing, then the warnings, then the stop; a failure writes nothing and says so
-    // after the warnings met.
-    void fin_de_calcul()
-    {
-        QFETCH(QString, arret);
-        QFETCH(bool, echec);
-        QFETCH(bool, termine);
-        const QStringList avant = etat();
-        Planification p;
-        p.avertissements = {"un", "deux"};
-        p.arret = arret;
-        QCOMPARE(Termine_Planification(m_plan, marche(m_b, {{echec ? "S1234" : "S1", 3, 1}}, p), "Proc. Calcul_tot : "),
-                 termine);
-        const QStringList montres = m_prompts->prompts->texts();
-        QCOMPARE(montres.mid(0, 2), QStringList({"un", "deux"}));
-        QCOMPARE(montres.size(), arret.isEmpty() ? 2 : 3);
-        if (echec) {
-            QVERIFY(montres.last().startsWith("Proc. Calcul_tot : "));
-            QCOMPARE(etat(), avant);
-        } else {
-            if (!arret.isEmpty())
-                QCOMPARE(montres.last(), arret);
-            QCOMPARE(etat().first(), QStringLiteral("%1 A J0001 00 01 S1 2026-06-03 1 0 0.5").arg(m_b));
-        }
-    }
-
     void charge_comme_avant_data()
     {
         QTest::addColumn<bool>("avant");
@@ -253,7 +239,7 @@ private slots:
         QFETCH(qint64, rangs);
         QFETCH(QByteArray, attendue);
         planDeReference();
-        avant ? Calcul_Tot(m_plan, capa, QDate(2026, 6, 3)) : Calcul_Tard(m_plan, capa);
+        echelonne(avant, capa);
         QCOMPARE(m_plan.scalar("SELECT COUNT(*) FROM TPLA_DETAIL").toLong(), rangs);
         QCOMPARE(empreinte(), attendue);
     }

@@ -32,16 +32,15 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("depuis");
         QTest::addColumn<int>("apres");
-        QTest::addColumn<int>("jusqua");
         QTest::addColumn<double>("taux");
-        QTest::newRow("premier jour") << QDate(2026, 6, 1) << 0 << 0 << 1 << 0 << 1.0;
-        QTest::newRow("avant le calendrier") << QDate(2026, 5, 20) << -1 << 0 << 0 << -1 << 0.0;
-        QTest::newRow("vendredi à demi-taux") << QDate(2026, 6, 5) << 4 << 4 << 5 << 4 << 0.5;
-        QTest::newRow("samedi sans ligne") << QDate(2026, 6, 6) << -1 << 5 << 5 << 4 << 0.0;
-        QTest::newRow("dimanche sans ligne") << QDate(2026, 6, 7) << -1 << 5 << 5 << 4 << 0.0;
-        QTest::newRow("jour fermé : une ligne") << QDate(2026, 6, 10) << 7 << 7 << 8 << 7 << 0.0;
-        QTest::newRow("dernier jour") << QDate(2026, 6, 12) << 9 << 9 << 10 << 9 << 1.0;
-        QTest::newRow("après le calendrier") << QDate(2026, 6, 20) << -1 << 10 << 10 << 9 << 0.0;
+        QTest::newRow("premier jour") << QDate(2026, 6, 1) << 0 << 0 << 1 << 1.0;
+        QTest::newRow("avant le calendrier") << QDate(2026, 5, 20) << -1 << 0 << 0 << 0.0;
+        QTest::newRow("vendredi à demi-taux") << QDate(2026, 6, 5) << 4 << 4 << 5 << 0.5;
+        QTest::newRow("samedi sans ligne") << QDate(2026, 6, 6) << -1 << 5 << 5 << 0.0;
+        QTest::newRow("dimanche sans ligne") << QDate(2026, 6, 7) << -1 << 5 << 5 << 0.0;
+        QTest::newRow("jour fermé : une ligne") << QDate(2026, 6, 10) << 7 << 7 << 8 << 0.0;
+        QTest::newRow("dernier jour") << QDate(2026, 6, 12) << 9 << 9 << 10 << 1.0;
+        QTest::newRow("après le calendrier") << QDate(2026, 6, 20) << -1 << 10 << 10 << 0.0;
     }
     void positions()
     {
@@ -49,13 +48,11 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, depuis);
         QFETCH(int, apres);
-        QFETCH(int, jusqua);
         QFETCH(double, taux);
         const Index_Calendrier cal(juin());
         QCOMPARE(cal.position(jour), position);
         QCOMPARE(cal.premierDepuis(jour), depuis);
         QCOMPARE(cal.premierApres(jour), apres);
-        QCOMPARE(cal.dernierJusqua(jour), jusqua);
         QCOMPARE(cal.tauxDuJour(jour), taux);
     }
 
@@ -77,7 +74,6 @@ private slots:
         QVERIFY(cal.vide());
         QVERIFY(!cal.premier().isValid());
         QVERIFY(!cal.valide(cal.premierDepuis(QDate(2026, 6, 1))));
-        QCOMPARE(cal.dernierJusqua(QDate(2026, 6, 1)), -1);
         QCOMPARE(cal.position(QDate(2026, 6, 1)), -1);
     }
 

@@ -28,22 +28,6 @@ class tst_modele_capacite : public QObject {
     Q_OBJECT
 
 private slots:
-    void mode_data()
-    {
-        QTest::addColumn<QString>("capa");
-        QTest::addColumn<bool>("finie");
-        QTest::newRow("F") << "F" << true;
-        QTest::newRow("I") << "I" << false;
-        QTest::newRow("f en minuscule") << "f" << false;
-        QTest::newRow("vide") << "" << false;
-    }
-    void mode()
-    {
-        QFETCH(QString, capa);
-        QFETCH(bool, finie);
-        QCOMPARE(Lit_Mode_Capa(capa) == Mode_Capa::Finie, finie);
-    }
-
     void heures()
     {
         const Operation_Planif op = operation(1.5, 0.25);

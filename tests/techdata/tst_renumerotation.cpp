@@ -1,7 +1,6 @@
 // Numbers of an inserted routing and renumbering by a step: worked out and checked
-// before anything is written, stored in one transaction.
+// before anything is written.
 
-#include "gammefixture.h"
 #include "platform/scriptedprompts.h"
 #include "support/promptsscope.h"
 #include "techdata/renumerotation.h"
@@ -9,7 +8,6 @@
 #include <QTest>
 
 using namespace techdata;
-using fixture::GammeFamily;
 
 namespace {
 const QString Insuffisant = "Le nombre de n° d'opération disponible est insuffisant pour contenir \n\r"
@@ -111,50 +109,6 @@ private slots:
         const auto r = Numeros_Renumerotation(lignes, step);
         QCOMPARE(r.value_or(QList<int>{}), expected);
         QCOMPARE(m_scope->prompts->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-    }
-
-    void storedRenumbering()
-    {
-        GammeFamily f;
-        QVERIFY(Enregistre_Gamme(f.bases, "ART1", "00", {GammeFamily::ope(2), GammeFamily::ope(5), GammeFamily::ope(7)}));
-        QVERIFY(Enregistre_Gamme(f.bases, "ART1", "01", {GammeFamily::ope(1)}));
-        QVERIFY(Renumerote_Gamme(f.bases, "ART1", "00", 10));
-        QCOMPARE(f.numeros("ART1"), (QList<int>{10, 20, 30}));
-        QCOMPARE(f.numeros("ART1", "01"), QList<int>{1});
-        // A step that overflows leaves the stored numbers as they were, none negative.
-        QVERIFY(!Renumerote_Gamme(f.bases, "ART1", "00", 20000));
-        QCOMPARE(f.numeros("ART1"), (QList<int>{10, 20, 30}));
-        QCOMPARE(f.bases.plan.scalar("SELECT count(*) FROM TGAM WHERE TGAM_NumOpe <= 0").toLong(), 0);
-    }
-
-    void storedRowsWithoutSection_data()
-    {
-        // Five stored rows, the third without section: it keeps its number, the others
-        // take step x position; a kept number met by a new one refuses the whole.
-        QTest::addColumn<int>("third");
-        QTest::addColumn<QList<int>>("expected"); // stored, in number order; empty: as before
-        QTest::newRow("kept 7") << 7 << QList<int>{7, 10, 20, 40, 50};
-        QTest::newRow("kept 35") << 35 << QList<int>{10, 20, 35, 40, 50};
-        QTest::newRow("kept 40, met by the fourth") << 40 << QList<int>{};
-    }
-    void storedRowsWithoutSection()
-    {
-        QFETCH(int, third);
-        QFETCH(QList<int>, expected);
-        GammeFamily f;
-        const Gamme gamme{GammeFamily::ope(1), GammeFamily::ope(2), GammeFamily::ope(third, ""), GammeFamily::ope(41),
-                          GammeFamily::ope(42)};
-        QVERIFY(Enregistre_Gamme(f.bases, "ART1", "00", gamme));
-        const QList<int> avant = f.numeros("ART1");
-        QCOMPARE(Renumerote_Gamme(f.bases, "ART1", "00", 10), !expected.isEmpty());
-        QCOMPARE(f.numeros("ART1"), expected.isEmpty() ? avant : expected);
-        if (expected.isEmpty())
-            QCOMPARE(m_scope->prompts->texts(), QStringList{"Attention !! Ce n° d'opération est déjà utilisé. (40)"});
-        else
-            QVERIFY(m_scope->prompts->texts().isEmpty());
-        // The row without section is the one that kept its number.
-        for (const OperationGamme &o : Charge_Gamme(f.bases.plan, "ART1", "00"))
-            QCOMPARE(o.codSec.isEmpty(), o.numOpe == third);
     }
 };
 

@@ -153,7 +153,8 @@ private slots:
         }
         QCOMPARE(vues, phases);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCOMPARE(messages().filter(QStringLiteral("(Simu.): ")).size(), int(cas == "erreur"));
+        // The routings are the backward scheduler's to read: its failure is told under its name.
+        QCOMPARE(messages().filter(QStringLiteral("Proc. Calcul_tard : ")).size(), int(cas == "erreur"));
     }
 
     // A reader is offered no scheduling; called all the same, it beeps and writes nothing.
