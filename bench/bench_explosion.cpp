@@ -1,76 +1,79 @@
-// The explosion of an order's bill of materials, with its lines and reservations, on a bill
-// of 5× the link visits against 1×: the cost should grow with the links, no faster.
-// The bill: the order's article holds made sub-assemblies without an order of their own,
-// each holding ten bought components at two positions.
-// Usage: bench_explosion [orders]   (default 40 per size)
+// The explosion of orders' bills of materials, with their lines and reservations, on the
+// demo family at scale 5 against scale 1: a new order of every made article with a bill,
+// each exploded as the order window explodes it, in processor time with the files' syncs
+// off (see chrono.h). The scale multiplies the bills, not their depth: the cost should
+// grow with the scale, no faster.
+// Usage: bench_explosion [rounds]   (default 3; the median round of each scale is kept)
 
-#include "bench/famille.h"
+#include "bench/chrono.h"
+#include "bench/famille_demo.h"
 #include "orders/matiere_of.h"
-#include "shell/etat.h"
+#include "platform/scriptedprompts.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr int ComposantsParEnsemble = 10;
+struct Mesure {
+    bench::Duree duree; // of the median round
+    qsizetype ordres = 0; // per round
+    qint64 lignes = 0;    // written by every round
+};
 
-QString ensemble(const QString &produit, int i) { return QStringLiteral("%1-SE%2").arg(produit).arg(i, 4, 10, QLatin1Char('0')); }
-QString composant(int i) { return QStringLiteral("QU%1").arg(i, 5, 10, QLatin1Char('0')); }
-
-// A product whose bill the explosion visits through ensembles × (1 + 10) links.
-void produit(const db::Database &stock, const QString &code, int ensembles, QList<db::Values> &articles)
+// The made articles with a bill of materials, under each of their bill indexes.
+QList<std::pair<QString, QString>> nomenclatures(const db::Database &stock)
 {
-    QList<db::Values> liens;
-    articles.append({code, QStringLiteral("F"), false, 0.0, 0.0});
-    for (int e = 0; e < ensembles; ++e) {
-        const QString se = ensemble(code, e);
-        articles.append({se, QStringLiteral("F"), true, 0.0, 0.0});
-        liens.append({code, QStringLiteral("00"), se, 2.0, QString()});
-        for (int c = 0; c < ComposantsParEnsemble; ++c)
-            liens.append({se, QStringLiteral("00"), composant((e * 3 + c) % 500), 1.5,
-                          c % 2 ? QStringLiteral("A") : QStringLiteral("B")});
-    }
-    stock.insertRows(QStringLiteral("TLIEN"),
-                     {"TLIEN_PERE", "TLIEN_VARPERE", "TLIEN_FILS", "TLIEN_QteUni", "TLIEN_Poste"}, liens);
+    QList<std::pair<QString, QString>> n;
+    db::Query q = stock.query(QStringLiteral("SELECT DISTINCT TLIEN_PERE, TLIEN_VARPERE FROM TLIEN JOIN TARTI ON "
+                                             "TARTI_CODART = TLIEN_PERE WHERE TARTI_TYPE = 'F' ORDER BY 1, 2"));
+    while (q.next())
+        n.append({q.value(0).toString(), q.value(1).toString()});
+    return n;
 }
 
-void creeFamille(const QString &plan, const QString &stockPath, int ensembles1x)
-{
-    const auto [p, s] = bench::Cree_Fichiers(plan, stockPath);
-    QList<db::Values> articles;
-    for (int i = 0; i < 500; ++i)
-        articles.append({composant(i), QStringLiteral("A"), false, 1e6, 0.0});
-    produit(s, QStringLiteral("P1"), ensembles1x, articles);
-    produit(s, QStringLiteral("P5"), 5 * ensembles1x, articles);
-    s.insertRows(QStringLiteral("TARTI"),
-                 {"TARTI_CODART", "TARTI_TYPE", "TARTI_PasdOF", "TARTI_QTEDISP", "TARTI_QTERES"}, articles);
-}
-
-// Explodes n new orders of the product; the time of the explosions alone.
-double explose(const QString &produit, int n, int &premier)
+// One new order of each bill, then their explosions, timed alone.
+bench::Duree explose(const QList<std::pair<QString, QString>> &bills, int &premier)
 {
     const db::Database &plan = shell::Bases.Base_Plan;
+    QStringList numeros;
     QList<db::Values> ordres;
-    for (int i = 0; i < n; ++i)
-        ordres.append({QString::number(premier + i).rightJustified(6, u'0'), produit, QStringLiteral("00"), 4.0,
-                       QDate(2024, 5, 2)});
+    for (const auto &[article, indice] : bills) {
+        numeros << QStringLiteral("X%1").arg(premier++, 5, 10, QLatin1Char('0'));
+        ordres.append({numeros.last(), article, indice, 4.0, demo::dateBascule()});
+    }
     plan.insertRows(QStringLiteral("TOFA"), {"TOFA_NumOF", "TOFA_CodArt", "TOFA_Varnom", "TOFA_Qte", "TOFA_DebPrev"},
                     ordres);
     db::TableCursor curseur(plan, QStringLiteral("TOFA"));
     curseur.setIndex(QStringLiteral("PrimaryKey"));
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < n; ++i) {
-        curseur.seek(QStringLiteral("="), {QString::number(premier + i).rightJustified(6, u'0')});
+    const bench::Chrono chrono;
+    for (const QString &numero : std::as_const(numeros)) {
+        curseur.seek(QStringLiteral("="), {numero});
         orders::P_matiere_OF(curseur);
     }
-    const double ns = double(timer.nsecsElapsed());
-    premier += n;
-    return ns;
+    return chrono.ecoule();
+}
+
+Mesure mesure(const QString &dossier, int echelle, int rounds)
+{
+    if (!bench::Cree_Demo(dossier, echelle) || !bench::Ouvre_Demo(dossier))
+        std::exit(1);
+    const QList<std::pair<QString, QString>> bills = nomenclatures(shell::Bases.Base_Stock);
+    const auto lignes = [] {
+        return shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA_MAT")).toLong();
+    };
+    const qint64 avant = lignes();
+    bench::syncs(shell::Bases.Base_Plan, false);
+    int premier = 1;
+    QList<bench::Duree> durees;
+    for (int r = 0; r < rounds; ++r)
+        durees << explose(bills, premier);
+    const Mesure m{bench::median(durees), bills.size(), lignes() - avant};
+    shell::Fin_Execution();
+    return m;
 }
 
 } // namespace
@@ -78,26 +81,20 @@ double explose(const QString &produit, int n, int &premier)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::atoi(argv[1]) : 40;
-    if (n <= 0)
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    if (rounds <= 0)
         return 1;
-    const bench::Famille famille;
-    constexpr int Ensembles1x = 10; // 110 link visits; 5×: 550
-    creeFamille(famille.planPath, famille.stockPath, Ensembles1x);
-
-    if (!famille.ouvre())
+    // A component missing from the article table is told: answered as the user pressing Enter.
+    ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
+    QTemporaryDir dossier;
+    const Mesure un = mesure(dossier.filePath(QStringLiteral("echelle1")), 1, rounds);
+    const Mesure cinq = mesure(dossier.filePath(QStringLiteral("echelle5")), 5, rounds);
+    if (un.lignes == 0 || cinq.lignes == 0)
         return 1;
-
-    int numero = 1;
-    explose(QStringLiteral("P1"), 3, numero); // warm-up: statements prepared, pages cached
-    const double un = explose(QStringLiteral("P1"), n, numero);
-    const double cinq = explose(QStringLiteral("P5"), n, numero);
-    const double lignes = shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA_MAT")).toDouble();
-
-    std::printf("# %d orders per size: 1x %.2f ms, 5x %.2f ms per explosion; %.0f lines written\n", n, un / n / 1e6,
-                cinq / n / 1e6, lignes);
-    std::printf("RATIO bom_explosion_growth_5x %.2f target<=5.5\n", cinq / un);
-    stock::Ferme_Stock();
-    shell::Bases = {};
+    std::printf("# demo scale 1: %lld orders a round, %.1f ms (processor %.1f ms), %lld lines written; scale 5: %lld "
+                "orders, %.1f ms (processor %.1f ms), %lld lines (median of %d rounds, without syncs)\n",
+                qint64(un.ordres), un.duree.mur / 1e6, un.duree.cpu / 1e6, un.lignes, qint64(cinq.ordres),
+                cinq.duree.mur / 1e6, cinq.duree.cpu / 1e6, cinq.lignes, rounds);
+    std::printf("RATIO bom_explosion_growth_5x %.2f target<=5.5\n", cinq.duree.cpu / un.duree.cpu);
     return 0;
 }

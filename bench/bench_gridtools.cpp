@@ -9,6 +9,7 @@
 #include "bench/ordertable.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
+#include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
 #include "tests/support/modale.h"
 #include "tools/fselect.h"
@@ -62,6 +63,8 @@ std::unique_ptr<grid::GridView> list(QWidget *window, const db::Database &base)
 
 int main(int argc, char **argv)
 {
+    // The heap set as the program sets it at start.
+    rt::keepFreedMemory();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     auto prompts = std::make_shared<ui::ScriptedPrompts>();
@@ -74,29 +77,43 @@ int main(int argc, char **argv)
     bench::fillOrders(longBase, LongRows);
     QWidget window;
 
-    QList<double> raw, exported, printed, rawWriter, bareQt;
+    QList<double> raw, printed, bareQt;
+    QList<bench::Duree> exported, rawWriter;
     for (int k = 0; k < Repeats; ++k) {
         raw << rawRead(base, bench::ListQuery);
 
-        auto g = list(&window, base);
-        prompts->answer(ui::Answer::Yes);
-        QElapsedTimer t;
-        t.start();
-        tools::Outil_Grille(tools::outil::Export, g.get());
-        exported << t.nsecsElapsed() / 1e6;
-        rawWriter << bench::rawWriterExport(base.path(), dir.filePath(QStringLiteral("brut.xlsx")));
+        const auto exporte = [&] {
+            auto g = list(&window, base);
+            prompts->answer(ui::Answer::Yes);
+            const bench::Chrono c;
+            tools::Outil_Grille(tools::outil::Export, g.get());
+            exported << c.ecoule();
+        };
+        const auto writer = [&] {
+            rawWriter << bench::rawWriterExport(base.path(), dir.filePath(QStringLiteral("brut.xlsx")));
+        };
+        // Each side first in turn: neither always finds the heap and the page cache as the
+        // other left them.
+        if (k % 2 == 0) {
+            exporte();
+            writer();
+        } else {
+            writer();
+            exporte();
+        }
 
-        g = list(&window, base);
+        auto g = list(&window, base);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("liste.pdf")));
+        QElapsedTimer t;
         t.start();
         const bool whole = g->printSheet(&printer);
         printed << (whole ? t.nsecsElapsed() / 1e6 : -1);
         bareQt << bench::bareQtPrint(base.path(), dir.filePath(QStringLiteral("brut.pdf")));
     }
     if (!QFileInfo::exists(dir.filePath(QStringLiteral("Liste des OF.xlsx"))) || median(printed) <= 0 || median(raw) <= 0
-        || median(rawWriter) <= 0 || median(bareQt) <= 0)
+        || bench::median(rawWriter).cpu <= 0 || median(bareQt) <= 0)
         return 1;
 
     // A selection of the articles beginning with "ART12" (ART12, ART120 .. ART129).
@@ -125,12 +142,18 @@ int main(int argc, char **argv)
     if (rows == 0 || median(selected) <= 0 || median(rawSelect) <= 0 || prompts->texts().size() != 2 * Repeats)
         return 1;
 
-    std::printf("export %d rows %.1f ms, the spreadsheet library alone %.1f ms; print to PDF %.1f ms, a bare Qt loop "
-                "%.1f ms; the rows read %.1f ms (medians of %d)\n",
-                ListRows, median(exported), median(rawWriter), median(printed), median(bareQt), median(raw), Repeats);
+    const bench::Duree ours = bench::median(exported), writer = bench::median(rawWriter);
+    std::printf("export %d rows %.1f ms (processor %.1f ms), the spreadsheet library alone %.1f ms (processor %.1f ms); "
+                "print to PDF %.1f ms, a bare Qt loop %.1f ms; the rows read %.1f ms (medians of %d)\n",
+                ListRows, ours.mur / 1e6, ours.cpu / 1e6, writer.mur / 1e6, writer.cpu / 1e6, median(printed),
+                median(bareQt), median(raw), Repeats);
     std::printf("selection on %d rows, first screen %.1f ms, raw filtered query of its rows %.1f ms\n", LongRows,
                 median(selected), median(rawSelect));
-    std::printf("RATIO grid_export_vs_raw_writer %.2f target<=1.3\n", median(exported) / median(rawWriter));
+    // Our export hands the sheet's writing to a thread of its own: the processor time of
+    // both threads, the work done against the library's alone, is printed for the record.
+    std::printf("RATIO grid_export_vs_raw_writer %.2f target<=1.3\n", ours.mur / writer.mur);
+    std::printf("RATIO grid_export_vs_raw_writer_cpu %.2f processor time of both threads, not held\n",
+                ours.cpu / writer.cpu);
     std::printf("RATIO grid_print_vs_bare_qt %.2f target<=1.2\n", median(printed) / median(bareQt));
     std::printf("RATIO grid_select_100k %.2f target<=3\n", median(selected) / median(rawSelect));
     return 0;

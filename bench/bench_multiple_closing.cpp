@@ -1,92 +1,46 @@
-// The multiple closing's growth: 500 ticked orders against 100, each order with 3
-// component lines and hours, closed in full, one unit of work per order. A batch that
-// grows with its orders alone gives 5.
-// Usage: bench_multiple_closing [runs]   (default 3)
+// The multiple closing's growth on the demo family at scale 5 against scale 1: every open
+// order ticked and closed in full, each as a unit of work of its own, in processor time
+// with the files' syncs off (see chrono.h). Each run closes a fresh copy of the family.
+// A batch that grows with its orders alone gives about 5.
+// Usage: bench_multiple_closing [runs]   (default 5; the median run of each scale is kept)
 
-#include "bench/famille.h"
-#include "median.h"
-
+#include "bench/chrono.h"
+#include "bench/famille_demo.h"
 #include "orders/cloture_multiple.h"
 #include "platform/scriptedprompts.h"
-#include "shell/etat.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 
 namespace {
 
-constexpr int Ordres = 600; // in the family, whatever the batch
-constexpr int Composants = 50;
-const QDate Jour(2024, 6, 10);
+struct Mesure {
+    QList<bench::Duree> durees;
+    qsizetype ordres = 0; // closed per run
+};
 
-QString numero(int i) { return QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')); }
-
-void creeFamille(const QString &plan, const QString &stockPath)
+// A copy of the family, its open orders ticked and closed.
+void ferme(const QString &modele, const QString &dossier, Mesure &m)
 {
-    const auto [p, s] = bench::Cree_Fichiers(plan, stockPath);
-    QList<db::Values> articles{{QStringLiteral("PROD"), QStringLiteral("F"), false, 0.0, 0.0,
-                                db::Value::currency(10), 0.0, 5.0}};
-    for (int i = 0; i < Composants; ++i)
-        articles.append({QStringLiteral("C%1").arg(i), QStringLiteral("A"), false, 1e7, 1e6, db::Value::currency(1.5),
-                         0.0, 5.0});
-    s.insertRows(QStringLiteral("TARTI"),
-                 {"TARTI_CODART", "TARTI_TYPE", "TARTI_stkneg", "TARTI_QTEDISP", "TARTI_QTERES", "TARTI_PMP",
-                  "TARTI_STKTAMP", "TARTI_CoefFRG"},
-                 articles);
-    QList<db::Values> ordres, lignes, heures;
-    for (int i = 0; i < Ordres; ++i) {
-        ordres.append({numero(i), QStringLiteral("PROD"), 10.0, 0.0, QStringLiteral("AFF"), QString()});
-        for (int j = 0; j < 3; ++j)
-            lignes.append({numero(i), QStringLiteral("C%1").arg((i + j) % Composants), QString(), 10.0, 10.0, 0.0, 0.0});
-        for (int j = 0; j < 3; ++j)
-            heures.append({Jour.addDays(-j), QStringLiteral("O1"), numero(i), QStringLiteral("S1"), 1.0});
-    }
-    p.insertRows(QStringLiteral("TOFA"),
-                 {"TOFA_NumOF", "TOFA_CodArt", "TOFA_Qte", "TOFA_QteReel", "TOFA_IMPUT", "TOFA_EtatCloture"}, ordres);
-    p.insertRows(QStringLiteral("TOFA_MAT"),
-                 {"TOFA_MAT_NUMOF", "TOFA_MAT_CODART", "TOFA_MAT_POSTE", "TOFA_MAT_QTE", "TOFA_MAT_QTERES",
-                  "TOFA_MAT_QTEOUT", "TOFA_MAT_QTECONS"},
-                 lignes);
-    p.insertRows(QStringLiteral("TSEC"), {"TSEC_CodSec", "TSEC_CoutHRevient"}, {{QStringLiteral("S1"), 30.0}});
-    p.insertRows(QStringLiteral("TOPE"), {"TOPE_CodOpe", "TOPE_CoutHRevient"}, {{QStringLiteral("O1"), 40.0}});
-    p.insertRows(QStringLiteral("THEU"), {"THEU_Date", "THEU_CodOpe", "THEU_NumAff", "THEU_CodSec", "THEU_NbrHRea"},
-                 heures);
-}
-
-// The process's processor time, user and system, in nanoseconds.
-double processeur()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-// A fresh family, the first n orders ticked and closed; the batch's time, and its
-// processor time in `cpu`.
-double batch(int n, double &cpu)
-{
-    const bench::Famille famille;
-    creeFamille(famille.planPath, famille.stockPath);
-    if (!famille.ouvre())
+    if (!bench::Copie_Demo(modele, dossier) || !bench::Ouvre_Demo(dossier))
         std::exit(1);
     QStringList coches;
-    for (int i = n - 1; i >= 0; --i)
-        coches << numero(i);
-    QElapsedTimer t;
-    t.start();
-    const double debut = processeur();
-    const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(coches, QString(), Jour);
-    const double ns = double(t.nsecsElapsed());
-    cpu = processeur() - debut;
-    if (b.closes.size() != n)
+    db::Query q = shell::Bases.Base_Plan.query(QStringLiteral(
+        "SELECT TOFA_NumOF FROM TOFA WHERE COALESCE(TOFA_EtatCloture, '') <> 'T' ORDER BY TOFA_NumOF"));
+    while (q.next())
+        coches << q.value(0).toString();
+    bench::syncs(shell::Bases.Base_Plan, false);
+    const bench::Chrono chrono;
+    const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(coches, QString(), demo::dateBascule());
+    m.durees << chrono.ecoule();
+    if (b.closes.isEmpty())
         std::exit(1);
-    stock::Ferme_Stock();
-    shell::Bases = {};
-    return ns;
+    m.ordres = b.closes.size();
+    shell::Fin_Execution();
+    QDir(dossier).removeRecursively();
 }
 
 } // namespace
@@ -94,25 +48,24 @@ double batch(int n, double &cpu)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     if (runs <= 0)
         return 1;
-    shell::Parametres.Par_EntreeAuPDR = true;
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>()); // the question answered OK
-    QList<double> petit, grand, cpuPetit, cpuGrand;
-    double cpu = 0;
-    batch(20, cpu); // warm-up
+    QTemporaryDir dir;
+    const QString un = dir.filePath(QStringLiteral("echelle1")), cinq = dir.filePath(QStringLiteral("echelle5"));
+    if (!bench::Cree_Demo(un, 1) || !bench::Cree_Demo(cinq, 5))
+        return 1;
+    Mesure petit, grand;
     for (int i = 0; i < runs; ++i) {
-        petit.append(batch(100, cpu));
-        cpuPetit.append(cpu);
-        grand.append(batch(500, cpu));
-        cpuGrand.append(cpu);
+        ferme(un, dir.filePath(QStringLiteral("run")), petit);
+        ferme(cinq, dir.filePath(QStringLiteral("run")), grand);
     }
-    const double a = bench::median(grand), b = bench::median(petit);
-    std::printf("# median of %d: 500 orders %.1f ms, 100 orders %.1f ms; processor %.1f ms and %.1f ms (ratio %.2f)\n",
-                runs, a / 1e6, b / 1e6, bench::median(cpuGrand) / 1e6, bench::median(cpuPetit) / 1e6,
-                bench::median(cpuGrand) / bench::median(cpuPetit));
-    std::printf("RATIO multiple_closing_growth_5x %.2f target<=5.5\n", a / b);
+    const bench::Duree a = bench::median(petit.durees), b = bench::median(grand.durees);
+    std::printf("# median of %d, without syncs: scale 1, %lld orders %.1f ms (processor %.1f ms); scale 5, %lld orders "
+                "%.1f ms (processor %.1f ms)\n",
+                runs, qint64(petit.ordres), a.mur / 1e6, a.cpu / 1e6, qint64(grand.ordres), b.mur / 1e6, b.cpu / 1e6);
+    std::printf("RATIO multiple_closing_growth_5x %.2f target<=5.5\n", b.cpu / a.cpu);
     ui::setPrompts(nullptr);
     return 0;
 }

@@ -19,6 +19,7 @@
 //                                  time, rows, peak memory of the process; then the load
 //                                  writing against raw statements, as above
 #include "bench/median.h"
+#include "bench/memoire.h"
 #include "bench/plan_bench.h"
 #include "bench/rawsqlite.h"
 #include "demo/demodata.h"
@@ -31,7 +32,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -274,19 +274,6 @@ std::pair<Duree, Duree> ecritures(const QString &path, const db::Database &plan,
     return {{bench::median(ms), bench::median(cpu)}, {bench::median(brutMs), bench::median(brutCpu)}};
 }
 
-
-// The process's peak resident memory so far, in MB.
-double creteMo()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &ligne : status.readAll().split('\n'))
-        if (ligne.startsWith("VmHWM:"))
-            return ligne.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 // The demo family at that scale with its ready plan, scheduled by the generator: its
 // sections get the scale's capacity, so that the load of a section's day stays that of
 // the scale 1 and a run grows with the plan instead of stopping at the end of the calendar.
@@ -313,7 +300,7 @@ int echelonneDemo(const QString &dossier)
     b.achat = b.plan.attachedFile(donnees + QStringLiteral("SYLDANTE.MDB"), QStringLiteral("achat"),
                                   db::Naming::Qualified, db::Durability::Durable);
     scheduling::Efface_planif(b.plan);
-    const double avant = creteMo();
+    const double avant = bench::creteMo();
     QElapsedTimer t;
     t.start();
     const double cpu = processeurMs();
@@ -325,8 +312,8 @@ int echelonneDemo(const QString &dossier)
     std::printf("forward finite: %lld lines, %lld rows, %.0f ms (processor %.0f ms), peak %.0f MB (%.0f MB before)\n",
                 scheduling::Compte_Lignes(b.plan),
                 b.plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")).toLong(), ms, processeurMs() - cpu,
-                creteMo(), avant);
-    std::printf("MEMORY forward_finite_peak_mb %.0f\n", creteMo());
+                bench::creteMo(), avant);
+    std::printf("MEMORY forward_finite_peak_mb %.0f\n", bench::creteMo());
     for (const QString &texte : prompts->texts())
         std::printf("# %s\n", qPrintable(texte.simplified()));
     // The same walk again, its rows kept, then written by the program and by raw statements.

@@ -2,8 +2,10 @@
 // The plainest programs that do what the grid's export and print do with the order list
 // (bench/ordertable.h), for their ratios: its rows read through SQLite alone, then written
 // by the spreadsheet library alone, or drawn by a bare Qt loop to a PDF file. Each gives
-// its time in ms, the connection opened before the clock starts (the grid's is open).
+// its time (the writer its wall and processor times), the connection opened before the
+// clock starts (the grid's is open).
 
+#include "bench/chrono.h"
 #include "bench/ordertable.h"
 #include "bench/rawsqlite.h"
 
@@ -40,13 +42,13 @@ inline QDate day(sqlite3_stmt *s, int c)
 
 } // namespace detail
 
-// The list's rows written by libxlsxwriter alone, with the grid's formats and headers.
-inline double rawWriterExport(const QString &basePath, const QString &file)
+// The list's rows written by libxlsxwriter alone, with the grid's formats and headers; a
+// zero time when it failed.
+inline Duree rawWriterExport(const QString &basePath, const QString &file)
 {
     RawConnection raw(basePath);
     sqlite3_stmt *q = raw.prepare(ListQuery.toUtf8().constData());
-    QElapsedTimer t;
-    t.start();
+    const Chrono t;
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     lxw_workbook *book = workbook_new_opt(file.toLocal8Bit().constData(), &options);
@@ -79,7 +81,7 @@ inline double rawWriterExport(const QString &basePath, const QString &file)
     }
     sqlite3_reset(q);
     const bool written = workbook_close(book) == LXW_NO_ERROR;
-    return written && row > 1 ? t.nsecsElapsed() / 1e6 : -1;
+    return written && row > 1 ? t.ecoule() : Duree();
 }
 
 // The list's cells drawn by a bare Qt loop to a PDF file: the grid's font, row height,

@@ -114,10 +114,8 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
                 }
                 break;
             default:
-                if (const QString text = model.text(c, r); !text.isEmpty()) {
-                    out.kind = SheetCell::Kind::Text;
-                    out.text = text.toUtf8();
-                }
+                if (const QString text = model.text(c, r); !text.isEmpty())
+                    out.setText(text);
                 break;
             }
         }

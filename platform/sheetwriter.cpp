@@ -1,5 +1,7 @@
 #include "platform/sheetwriter.h"
 
+#include <QStringEncoder>
+
 namespace grid {
 
 namespace {
@@ -21,6 +23,14 @@ QString refusal(lxw_error error)
 }
 
 } // namespace
+
+void SheetCell::setText(QStringView value)
+{
+    kind = Kind::Text;
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    text.resize(utf8.requiredSpace(value.size())); // a smaller size keeps the capacity
+    text.truncate(utf8.appendToBuffer(text.data(), value) - text.constData());
+}
 
 SheetWriter::SheetWriter(lxw_worksheet *sheet, QList<lxw_format *> formats, lxw_row_t first)
     : m_sheet(sheet), m_formats(std::move(formats)), m_line(first), m_width(size_t(m_formats.size()))

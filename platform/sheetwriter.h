@@ -22,6 +22,10 @@ struct SheetCell {
     double number = 0;
     lxw_datetime date = {};
     QByteArray text; // UTF-8
+
+    // A text cell, encoded into the cell's own buffer: the cells of a batch go round, and
+    // each keeps its buffer from row to row instead of allocating one per text.
+    void setText(QStringView value);
 };
 
 class SheetWriter {
