@@ -1,5 +1,6 @@
 #include "shell/trad_form.h"
 
+#include "platform/codepage.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 
