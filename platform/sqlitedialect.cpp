@@ -880,21 +880,25 @@ void Binder::bind(int mark, const QDate &day)
     check(sqlite3_bind_text(m_statement, mark, t.constData(), 10, SQLITE_STATIC));
 }
 
-void Binder::bind(int mark, QStringView text)
+int bindText(sqlite3_stmt *statement, int mark, QStringView text, QByteArray &buffer)
 {
-    // ASCII, the usual case, is copied into the mark's buffer without a new one.
-    QByteArray &t = m_texts[mark - 1];
-    t.resize(text.size());
-    char *out = t.data();
+    // ASCII, the usual case, is copied into the buffer without a new one.
+    buffer.resize(text.size());
+    char *out = buffer.data();
     const char16_t *in = text.utf16();
     for (qsizetype k = 0; k < text.size(); ++k) {
         if (in[k] >= 0x80) {
-            t = text.toUtf8();
+            buffer = text.toUtf8();
             break;
         }
         out[k] = char(in[k]);
     }
-    check(sqlite3_bind_text(m_statement, mark, t.constData(), int(t.size()), SQLITE_STATIC));
+    return sqlite3_bind_text(statement, mark, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+}
+
+void Binder::bind(int mark, QStringView text)
+{
+    check(bindText(m_statement, mark, text, m_texts[mark - 1]));
 }
 
 void Binder::bind(int mark, const Value &value)

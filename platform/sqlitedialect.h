@@ -127,6 +127,10 @@ Error parameterCount(qsizetype expected, qsizetype given);
 // Stops at the first failure, thrown as Error. The statement is left ready to run again.
 QList<int> runMany(QSqlQuery &prepared, const QList<Values> &rows);
 
+// Binds a text in UTF-8 to the statement's mark (from 1), kept in the caller's buffer
+// until the statement is run; returns the engine's code.
+int bindText(sqlite3_stmt *statement, int mark, QStringView text, QByteArray &buffer);
+
 // The values of a statement made by prepare, bound one by one straight to the engine as
 // exec binds them (dates as ISO text, flags as 1 or 0), and its runs. A value stays bound
 // for the next runs until bound again; texts stay in the binder's own buffers, so that the

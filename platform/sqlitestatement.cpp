@@ -76,21 +76,7 @@ sqlite3_stmt *Statement::handle() const
 void Statement::bind(int mark, const QVariant &value)
 {
     int rc = SQLITE_OK;
-    // Text in UTF-8, ASCII copied without a conversion, kept until the next run.
-    const auto text = [&](const QString &t) {
-        QByteArray &utf8 = m_texts[mark];
-        const auto *in = t.utf16();
-        utf8.resize(t.size());
-        char *out = utf8.data();
-        for (qsizetype k = 0; k < t.size(); ++k) {
-            if (in[k] >= 0x80) {
-                utf8 = t.toUtf8();
-                break;
-            }
-            out[k] = char(in[k]);
-        }
-        return sqlite3_bind_text(m_stmt, mark + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
-    };
+    const auto text = [&](const QString &t) { return bindText(m_stmt, mark + 1, t, m_texts[mark]); };
     if (nullValue(value)) {
         rc = sqlite3_bind_null(m_stmt, mark + 1);
     } else {
