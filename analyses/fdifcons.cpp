@@ -11,6 +11,7 @@
 #include "shell/envoi_touches.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "stock/ouvre_stock.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"

@@ -11,6 +11,7 @@
 #include "shell/envoi_touches.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "techdata/section.h"
 #include "techdata/temps_section.h"
 #include "tools/choix_rpt.h"

@@ -11,6 +11,7 @@
 #include "shell/etat.h"
 #include "shell/demarrage.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "shell/facceuil.h"
 #include "stock/ouvre_stock.h"
 

@@ -15,6 +15,7 @@
 #include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "stock/article.h"
 #include "stock/famille.h"
 #include "stock/ouvre_stock.h"

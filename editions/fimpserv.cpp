@@ -10,6 +10,7 @@
 #include "shell/envoi_touches.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 

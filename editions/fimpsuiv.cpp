@@ -13,6 +13,7 @@
 #include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"

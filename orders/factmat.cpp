@@ -9,6 +9,7 @@
 #include "shell/etat.h"
 #include "shell/registre_fenetres.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "shell/twips.h"
 #include "stock/ouvre_stock.h"
 #include "users/droits.h"

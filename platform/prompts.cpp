@@ -2,10 +2,9 @@
 
 #include "platform/consoleprompts.h"
 #include "platform/database.h"
-#include "platform/qtprompts.h"
 #include "platform/unitgroup.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace ui {
 
@@ -13,6 +12,12 @@ namespace {
 std::shared_ptr<Prompts> &current()
 {
     static std::shared_ptr<Prompts> p;
+    return p;
+}
+
+Prompts &(*&windowPrompts())()
+{
+    static Prompts &(*p)() = nullptr;
     return p;
 }
 } // namespace
@@ -46,10 +51,9 @@ Prompts &prompts()
         return *p;
     // Chosen at each call, so that prompts asked before the QApplication exists do
     // not keep the console for the whole run.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        static QtPrompts qt;
-        return qt;
-    }
+    auto *application = QCoreApplication::instance();
+    if (windowPrompts() && application && application->inherits("QApplication"))
+        return windowPrompts()();
     static ConsolePrompts console;
     return console;
 }
@@ -57,6 +61,11 @@ Prompts &prompts()
 void setPrompts(std::shared_ptr<Prompts> p)
 {
     current() = std::move(p);
+}
+
+void setWindowPrompts(Prompts &(*p)())
+{
+    windowPrompts() = p;
 }
 
 Answer defaultAnswer(Buttons buttons)

@@ -41,6 +41,9 @@ protected:
 // QApplication exists, else console prompts that print and never wait.
 Prompts &prompts();
 void setPrompts(std::shared_ptr<Prompts> p);
+// The prompts that serve while a QApplication exists: given by the window side of this
+// folder (qtprompts.cpp) as the program starts, so that the procedures link no widgets.
+void setWindowPrompts(Prompts &(*windowPrompts)());
 
 // The answer of a box whose first button is taken (Enter pressed): Ok or Yes.
 Answer defaultAnswer(Buttons buttons);

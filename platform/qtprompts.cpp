@@ -151,3 +151,17 @@ void QtPrompts::beep()
 }
 
 } // namespace ui
+
+namespace {
+
+ui::Prompts &qtPrompts()
+{
+    static ui::QtPrompts qt;
+    return qt;
+}
+
+// Linked with the widgets, the questions of a program that runs a QApplication show in
+// windows.
+[[maybe_unused]] const bool windowPromptsGiven = (ui::setWindowPrompts(qtPrompts), true);
+
+} // namespace

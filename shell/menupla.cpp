@@ -6,6 +6,7 @@
 #include "shell/barreraccourcis.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "shell/twips.h"
 #include "shell/facceuil.h"
 #include "shell/procs_fenetres.h"

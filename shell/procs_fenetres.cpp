@@ -5,6 +5,7 @@
 #include "shell/chemins.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "shell/twips.h"
 
 #include <QAbstractButton>

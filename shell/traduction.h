@@ -9,8 +9,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace codepage {
 class Converter;
 }
@@ -47,11 +45,5 @@ int Nombre_Traductions();
 // The dynamic property that holds a control's tag (display names kept by the windows
 // for rights and actions).
 inline constexpr char Propriete_Tag[] = "Tag";
-
-// Translates a loaded window once, when a language is in force: its caption, the texts
-// of its controls (labels, buttons, option buttons, check boxes, combo boxes, text
-// boxes, frames, menu entries, tab controls, grids), and gives every control the
-// configured font (Police; the character set has no meaning for Qt's Unicode fonts).
-void Trad_Form(QWidget *window);
 
 } // namespace shell

@@ -5,6 +5,7 @@
 #include "platform/keycodes.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "shell/valeurs.h"
 #include "stock/ouvre_stock.h"
 #include "stock/quantites.h"

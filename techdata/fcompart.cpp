@@ -5,6 +5,7 @@
 #include "shell/filtres.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
 

@@ -10,7 +10,6 @@
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/etat.h"
-#include "shell/traduction.h"
 #include "shell/procs_fenetres.h"
 #include "shell/registre_fenetres.h"
 #include "stock/ouvre_stock.h"

@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "shell/valeurs.h"
 #include "tools/fenetre_outil.h"
 #include "tools/outil_grille.h"

@@ -1,7 +1,7 @@
 #include "tools/fchxmodl.h"
 
 #include "shell/fichier_ini.h"
-#include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "tools/choix_rpt.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/traduction.h"
+#include "shell/trad_form.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -6,6 +6,7 @@
 #include "shell/envoi_touches.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "users/droits.h"
 #include "users/init_acces_controles.h"
 

@@ -2,7 +2,7 @@
 
 #include "forms/controles.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/traduction.h"
+#include "shell/trad_form.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

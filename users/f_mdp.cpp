@@ -1,7 +1,7 @@
 #include "users/f_mdp.h"
 
 #include "shell/filtres.h"
-#include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "users/connexion.h"
 
 #include <QApplication>

@@ -13,6 +13,7 @@
 #include "shell/ajuste_ecran.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
 #include "tools/outil_grille.h"

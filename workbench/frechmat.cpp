@@ -12,6 +12,7 @@
 #include "shell/etat.h"
 #include "shell/filtres.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
 #include "tools/liste_articles_filtree.h"

@@ -10,6 +10,7 @@
 #include "shell/etat.h"
 #include "shell/demarrage.h"
 #include "shell/traduction.h"
+#include "shell/trad_form.h"
 #include "platform/codepage.h"
 
 #include <QCheckBox>

@@ -6,7 +6,6 @@
 #include "platform/printpreview.h"
 #include "support/modale.h"
 #include "support/promptsscope.h"
-#include "shell/traduction.h"
 #include "tools/fcherche.h"
 #include "tools/fselect.h"
 #include "tools/outil_grille.h"
