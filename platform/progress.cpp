@@ -1,7 +1,10 @@
 #include "platform/progress.h"
 
+#include "platform/database.h"
+
 #include <QApplication>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QThread>
 #include <QWindow>
@@ -210,13 +213,26 @@ bool Progress::refresh(bool now)
     m_lastTick = elapsed;
     if (!m_dialog && elapsed >= showDelay())
         show();
+    // Between the units of a group, the data bases are still held for writing: the dialog
+    // is drawn, but no event runs (a click, a timer) until the group has committed. A
+    // modal dialog's own setValue would run them: its bar is then set directly.
+    const bool held = db::Transaction::heldOnSharedBase();
     if (m_dialog) {
         m_dialog->setLabelText(text());
-        if (m_total > 0)
-            m_dialog->setValue(int(qBound<qint64>(0, m_done * 1000 / m_total, qint64(1000))));
+        if (m_total > 0) {
+            const int value = int(qBound<qint64>(0, m_done * 1000 / m_total, qint64(1000)));
+            if (held)
+                m_dialog->findChild<QProgressBar *>()->setValue(value);
+            else
+                m_dialog->setValue(value);
+        }
         if (m_dialog->isHidden())
             m_dialog->show();
+        if (held)
+            m_dialog->repaint();
     }
+    if (held)
+        return !m_cancelled;
     QCoreApplication::processEvents();
     if (m_dialog && m_dialog->wasCanceled())
         m_cancelled = true;

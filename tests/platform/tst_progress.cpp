@@ -1,6 +1,7 @@
 // Long work: the busy pointer from the start, the progress window with its count once
 // the work has lasted, "Annuler" where the work may stop, and the windows repainting
 // meanwhile.
+#include "platform/database.h"
 #include "platform/progress.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -132,6 +134,36 @@ private slots:
             progress.step(i);
         }
         QVERIFY(window.paints > before);
+    }
+
+    // Work that steps its count while it holds the data bases for writing (between the
+    // units of a group) draws the count, but runs no event until it lets them go: a timer
+    // or a click acting then would write inside, or wait on, the work's transaction.
+    void noEventWhileDataBasesHeld()
+    {
+        ui::Progress::setDelay(0);
+        QTemporaryDir folder;
+        db::Database base = db::Database::create(folder.filePath(QStringLiteral("plan.db")));
+        base.execute("CREATE TABLE T (N INTEGER)");
+        bool ran = false;
+        ui::Progress progress(QStringLiteral("Travail : %1"), 10);
+        {
+            db::Transaction work(base);
+            base.execute("INSERT INTO T (N) VALUES (1)");
+            QTimer::singleShot(0, [&ran] { ran = true; });
+            QElapsedTimer busy;
+            busy.start();
+            for (int i = 0; busy.elapsed() < 200; ++i)
+                progress.step(i % 10);
+            QVERIFY(!ran);
+            QVERIFY(progress.dialog());
+            work.commit();
+        }
+        QElapsedTimer after;
+        after.start();
+        while (!ran && after.elapsed() < 1000)
+            progress.step(10);
+        QVERIFY(ran);
     }
 
     // A click or a key meant for a window while the work runs acts neither then nor once
