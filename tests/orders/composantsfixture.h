@@ -9,11 +9,12 @@ namespace fixture {
 
 class ComposantsSession : public ExplosionSession {
 public:
-    // A stored line of order 000001; its id. A position "-" is stored Null.
-    qint64 ligne(const QString &codArt, const QString &poste, double qte, double res, double out, double cons) const
+    // A stored line of an order (000001 unless told); its id. A position "-" is stored Null.
+    qint64 ligne(const QString &codArt, const QString &poste, double qte, double res, double out, double cons,
+                 const QString &numOF = QStringLiteral("000001")) const
     {
         insert(family().planPath, QStringLiteral("TOFA_MAT"),
-               Champs{{"TOFA_MAT_NUMOF", "000001"},
+               Champs{{"TOFA_MAT_NUMOF", numOF},
                       {"TOFA_MAT_CODART", codArt},
                       {"TOFA_MAT_POSTE", poste == u"-" ? db::Value() : db::Value(poste)},
                       {"TOFA_MAT_QTE", qte},

@@ -18,6 +18,15 @@ class tst_cloture_multiple : public QObject {
     static inline const QDate P{2024, 5, 31};
     static inline const QDate Jour{2024, 6, 10};
 
+    // The family again, its stock managed by lots, the lot choices scripted.
+    void ouvreParLots(const std::shared_ptr<fixture::ChoixLotsScripte> &choix)
+    {
+        m_family.reset();
+        m_family = std::make_unique<fixture::ClotureSession>();
+        QVERIFY(f().ouvre(3, true));
+        stock::Installer_Choix_Lots(choix);
+    }
+
 private slots:
     void init()
     {
@@ -112,15 +121,34 @@ private slots:
     }
 
     // A closing of many orders costs a few commits of the shared files, each a dozen syncs,
-    // not one per order: its orders run in groups, each order a save point of its group.
+    // not one per order: its orders run in groups, each order a save point of its group,
+    // also when each asks a lot choice: those are all settled before the group opens.
+    void commitsParOrdre_data()
+    {
+        QTest::addColumn<bool>("lots");
+        QTest::newRow("no component") << false;
+        QTest::newRow("a lot choice per order") << true;
+    }
     void commitsParOrdre()
     {
+        QFETCH(bool, lots);
         constexpr int Ordres = 40;
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        if (lots) {
+            ouvreParLots(choix);
+            f().piece("A", 400, 3, 0, {{"TARTI_GESTLOTS", true}});
+            f().lot("A", 3, 200);
+            f().lot("A", 7, 200);
+        }
         f().piece("P", 0, 2);
         QStringList coches;
         for (int n = 1; n <= Ordres; ++n) {
             coches << QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
             f().ordreCloture(coches.last(), "P", 5);
+            if (lots) {
+                f().ligne("A", "10", 2, 0, 0, 0, coches.last());
+                choix->tape({"1", "1"});
+            }
         }
         f().prompts->answer(ui::Answer::Ok);
         int commits = 0;
@@ -130,6 +158,74 @@ private slots:
         QCOMPARE(b.closes, coches);
         QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan), QStringList());
         QVERIFY2(commits * 5 <= Ordres, qPrintable(QStringLiteral("%1 commits pour %2 OF").arg(commits).arg(Ordres)));
+        if (lots) {
+            QCOMPARE(choix->demandes(), Ordres);
+            QCOMPARE(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1"), (QStringList{"3|160", "7|160"}));
+        }
+    }
+
+    // Three orders of one batch take A from its lots 3 (7) and 7 (4), their choices made
+    // before any is written: each window shows the lots less what the orders before it
+    // chose. An order refused once chosen, by the stock or because another station changed
+    // its lot meanwhile, is refused alone: the orders after it find the lots it left.
+    void choicesOfOneBatch_data()
+    {
+        QTest::addColumn<QString>("produit1");  // the first order's product
+        QTest::addColumn<bool>("ailleurs");     // another station takes 1 of lot 7 once the second has chosen
+        QTest::addColumn<QStringList>("closes");
+        QTest::addColumn<QString>("refus");     // the start of the reason of the order left
+        QTest::addColumn<QStringList>("lots");  // lot|quantity once done
+        QTest::newRow("all closed") << "P" << false << QStringList{"000001", "000002", "000003"} << ""
+                                    << QStringList{"3|1", "7|2"};
+        QTest::newRow("the first refused by the stock")
+            << "R" << false << QStringList{"000002", "000003"}
+            << "Stock physique négatif non autorisé pour l'article R" << QStringList{"3|3", "7|3"};
+        QTest::newRow("the second's lot changed by another station")
+            << "P" << true << QStringList{"000001", "000003"}
+            << "Le lot 7 de l'article A a été modifié par un autre poste depuis le choix des lots"
+            << QStringList{"3|4", "7|2"};
+    }
+    void choicesOfOneBatch()
+    {
+        QFETCH(QString, produit1);
+        QFETCH(bool, ailleurs);
+        QFETCH(QStringList, closes);
+        QFETCH(QString, refus);
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        ouvreParLots(choix);
+        f().piece("P", 0, 2);
+        f().piece("R", 1, 2, 0, {{"TARTI_stkneg", false}});
+        f().piece("A", 11, 3, 0, {{"TARTI_GESTLOTS", true}});
+        f().lot("A", 3, 7);
+        f().lot("A", 7, 4);
+        f().ordreCloture("000001", produit1, 5, produit1 == u"R" ? 8 : 0, P, "P"); // R: takes back 3 of a stock of 1
+        f().ordreCloture("000002", "P", 5);
+        f().ordreCloture("000003", "P", 5);
+        f().ligne("A", "10", 3, 0, 0, 0, "000001");
+        f().ligne("A", "10", 4, 0, 0, 0, "000002");
+        f().ligne("A", "10", 1, 0, 0, 0, "000003");
+        choix->tape({"2", "1"}).tape({"3", "1"}).tape({"1", "0"});
+        if (ailleurs) // once the first choice is made, after the next one
+            choix->puis([&] {
+                choix->puis([&] { f().execute(f().stockPath(), "UPDATE TARTIS SET TARTIS_QTE = TARTIS_QTE - 1 WHERE TARTIS_LOT = 7"); });
+            });
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple({"000001", "000002", "000003"}, "", Jour);
+        QCOMPARE(choix->demandes(), 3);
+        QStringList vues;
+        for (const QList<fixture::ChoixLotsScripte::Ligne> &choisie : choix->lignes()) {
+            QStringList lignes;
+            for (const fixture::ChoixLotsScripte::Ligne &l : choisie)
+                lignes << QStringLiteral("%1|%2").arg(l.lot).arg(l.stock);
+            vues << lignes.join(", ");
+        }
+        QCOMPARE(vues, (QStringList{"3|7, 7|4", "3|5, 7|3", "3|2, 7|2"}));
+        QCOMPARE(b.closes, closes);
+        QCOMPARE(b.ecartes.size(), refus.isEmpty() ? 0 : 1);
+        if (!refus.isEmpty())
+            QVERIFY2(b.ecartes.first().raison.startsWith(refus), qPrintable(b.ecartes.first().raison));
+        QTEST(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'A' ORDER BY 1"), "lots");
     }
 
     // The usual end message, then the orders closed and those left with why.
@@ -159,11 +255,8 @@ private slots:
     // exit's first reference.
     void lotChoiceNamesTheOrder()
     {
-        m_family.reset();
-        m_family = std::make_unique<fixture::ClotureSession>();
-        QVERIFY(f().ouvre(3, true));
         auto choix = std::make_shared<fixture::ChoixLotsScripte>();
-        stock::Installer_Choix_Lots(choix);
+        ouvreParLots(choix);
         choix->tape({"2", "4"});
         f().piece("P", 0, 2);
         f().piece("A", 6, 3, 0, {{"TARTI_GESTLOTS", true}});
