@@ -1,6 +1,7 @@
 #include "orders/cloture_multiple.h"
 
 #include "orders/ecriture_cloture.h"
+#include "orders/enregistre_matiere.h"
 #include "orders/ordre.h"
 #include "orders/prix_revient_of.h"
 #include "platform/prompts.h"
@@ -10,6 +11,9 @@
 #include "stock/article.h"
 #include "stock/mouvement.h"
 #include "stock/ouvre_stock.h"
+#include "stock/prises_lots.h"
+
+#include <algorithm>
 
 namespace orders {
 
@@ -84,6 +88,89 @@ QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujou
     return {};
 }
 
+namespace {
+
+// An order of the batch as its lot choices were settled, before its group opened.
+struct OF_Prepare {
+    QString numOF;
+    QString raison; // why it is not to be closed, read then; empty otherwise
+    QList<Ligne_Matiere> lignes; // its component lines, as the choices were made for them
+    Choix_Lots_Lignes choix;
+    stock::Prises_Lots prises; // what its choices take
+};
+
+// The next orders read, and every lot choice of theirs asked, while no group is open: each
+// choice lists the lots less what the orders before it in the batch chose.
+QList<OF_Prepare> Prepare_Suivants(const QStringList &numeros, const QString &site, const QDate &aujourdhui)
+{
+    QList<OF_Prepare> prets;
+    stock::Prises_Lots prises;
+    for (const QString &numOF : numeros) {
+        OF_Prepare o;
+        o.numOF = numOF;
+        QStringList avis; // told by the unit, which reads the order again
+        Ecritures_Cloture e;
+        o.raison = Prepare_Cloture_OF(numOF, site, aujourdhui, avis, e);
+        if (o.raison.isEmpty()) {
+            try {
+                o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &prises);
+            } catch (const db::Error &err) {
+                o.raison = err.userMessage();
+            }
+            o.lignes = e.lignes;
+            for (auto c = o.choix.cbegin(); c != o.choix.cend(); ++c)
+                if (c->lignes.lignes)
+                    o.prises.note(o.lignes.at(c.key()).codArt, *c->lignes.lignes);
+        }
+        prets.append(std::move(o));
+    }
+    return prets;
+}
+
+// The order of rank k is not written after all: the orders after it, whose choices
+// counted its takings, expect its lots as they stand without them.
+void Rend_Prises(QList<OF_Prepare> &prets, qsizetype k)
+{
+    for (qsizetype j = k + 1; j < prets.size(); ++j)
+        for (auto c = prets[j].choix.begin(); c != prets[j].choix.end(); ++c)
+            if (c->lignes.lignes)
+                prets.at(k).prises.rend(prets.at(j).lignes.at(c.key()).codArt, *c->lignes.lignes);
+}
+
+// The component whose line the unit reads other than its lot choices were made for (a
+// line another station changed, added or removed meanwhile); empty when none.
+QString Composant_Change(const QList<Ligne_Matiere> &choisies, const QList<Ligne_Matiere> &lues)
+{
+    for (qsizetype i = 0; i < std::max(choisies.size(), lues.size()); ++i) {
+        const Ligne_Matiere &l = i < lues.size() ? lues.at(i) : choisies.at(i);
+        if (i >= choisies.size() || i >= lues.size() || choisies.at(i).id != l.id || choisies.at(i).lu != l.lu)
+            return l.codArt;
+    }
+    return {};
+}
+
+// Closes the order in its unit with the lot choices settled for it, read again inside the
+// group, after the orders closed before it; the reason when it is not closed.
+QString Cloture_Preparee(const OF_Prepare &o, const QString &site, const QDate &aujourdhui, QStringList &avis)
+{
+    if (!o.raison.isEmpty())
+        return o.raison;
+    Ecritures_Cloture e;
+    if (const QString raison = Prepare_Cloture_OF(o.numOF, site, aujourdhui, avis, e); !raison.isEmpty())
+        return raison;
+    if (!o.choix.isEmpty())
+        if (const QString codArt = Composant_Change(o.lignes, e.lignes); !codArt.isEmpty())
+            return Cloture_Non_Faite(o.numOF, TRAD("La ligne du composant ") + codArt
+                                                  + TRAD(" a été modifiée par un autre poste depuis sa lecture."));
+    const Cloture_Ecrite c = Ecrit_Cloture(e, &o.choix);
+    if (!c.faite)
+        return c.messages.join(QStringLiteral(" "));
+    avis << c.messages;
+    return {};
+}
+
+} // namespace
+
 Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui,
                                         const std::function<void(int rang)> &avancement)
 {
@@ -97,42 +184,54 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
         return b;
     b.demandee = true;
     QStringList avis;
-    QStringList enAttente; // closed in the open group, counted once it commits
+    QList<OF_Prepare> prets;
+    QList<qsizetype> enAttente; // ranks in `prets` closed in the open group, counted once it commits
     db::UnitGroup groupe(shell::Bases.Base_Plan, [&](const db::Error *echec) {
-        if (!echec)
-            b.closes << enAttente;
-        for (const QString &numOF : std::as_const(enAttente))
-            if (echec)
-                b.ecartes.append({numOF, Cloture_Non_Faite(numOF, echec->userMessage())});
+        for (const qsizetype k : std::as_const(enAttente)) {
+            if (!echec) {
+                b.closes << prets.at(k).numOF;
+                continue;
+            }
+            b.ecartes.append({prets.at(k).numOF, Cloture_Non_Faite(prets.at(k).numOF, echec->userMessage())});
+            Rend_Prises(prets, k);
+        }
         enAttente.clear();
     });
     // Opened before the group: the opening attaches its files, which no transaction allows.
     if (!stock::Stock.Ouverture_Complete)
         stock::Ouvre_Stock();
-    for (int rang = 0; rang < coches.size(); ++rang) {
-        const QString &numOF = coches.at(rang);
-        if (avancement)
-            avancement(rang);
-        if (groupe.full())
-            groupe.commit();
-        try {
-            groupe.beginUnit();
-        } catch (const db::Error &e) {
-            // Another station held the files beyond the wait: the rest would wait as long.
-            for (const QString &reste : coches.mid(rang))
-                b.ecartes.append({reste, e.userMessage()});
-            break;
+    bool arret = false;
+    for (int debut = 0; debut < coches.size() && !arret; debut += int(prets.size())) {
+        // Every question of a group is asked before it opens: a question between two of its
+        // units would commit it.
+        prets = Prepare_Suivants(coches.mid(debut, db::UnitGroup::MaxUnits), site, aujourdhui);
+        for (qsizetype k = 0; k < prets.size(); ++k) {
+            const int rang = debut + int(k);
+            if (avancement)
+                avancement(rang);
+            if (groupe.full())
+                groupe.commit();
+            try {
+                groupe.beginUnit();
+            } catch (const db::Error &e) {
+                // Another station held the files beyond the wait: the rest would wait as long.
+                for (const QString &reste : coches.mid(rang))
+                    b.ecartes.append({reste, e.userMessage()});
+                arret = true;
+                break;
+            }
+            const QString raison = Cloture_Preparee(prets.at(k), site, aujourdhui, avis);
+            if (!raison.isEmpty()) {
+                b.ecartes.append({prets.at(k).numOF, raison});
+                Rend_Prises(prets, k);
+            } else if (groupe.isOpen()) {
+                enAttente << k;
+            } else {
+                b.closes << prets.at(k).numOF;
+            }
         }
-        // Read in the group, after the orders closed before it. A lot choice or a message
-        // commits the group first: the order's unit is then a transaction of its own,
-        // committed once it ends.
-        const QString raison = Cloture_OF(numOF, site, aujourdhui, avis);
-        if (raison.isEmpty())
-            (groupe.isOpen() ? enAttente : b.closes) << numOF;
-        else
-            b.ecartes.append({numOF, raison});
+        groupe.commit();
     }
-    groupe.commit();
     if (avancement)
         avancement(int(coches.size()));
     for (const QString &texte : std::as_const(avis))

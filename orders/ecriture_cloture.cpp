@@ -60,12 +60,12 @@ QString Cloture_Non_Faite(const QString &numOF, const QString &raison)
            + shell::TRAD(" n'a pas été faite : rien n'a été enregistré.");
 }
 
-Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e)
+Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e, const Choix_Lots_Lignes *choixDonnes)
 {
     Cloture_Ecrite r;
     const db::Database &plan = shell::Bases.Base_Plan;
     try {
-        const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(e.ordre, e.lignes);
+        const Choix_Lots_Lignes choix = choixDonnes ? *choixDonnes : Prepare_Lignes_Matiere(e.ordre, e.lignes);
         QStringList messages;
         db::Transaction unite(plan);
         // Claimed first: a closing decided from an order another station has closed or

@@ -43,12 +43,13 @@ struct Cloture_Ecrite {
     QStringList messages; // the bookings' messages, or why nothing was written: to show
 };
 
-// The lot choices of the components' issues are asked first, then everything is written in
-// one unit, which first claims the order: another station that closed or changed it since
+// The lot choices of the components' issues are asked first, unless they were settled
+// before for e.lignes (`choix`, from Prepare_Lignes_Matiere: nothing is asked then), then
+// everything is written in one unit, which first claims the order: another station that closed or changed it since
 // `lu` was read refuses this closing. A refused entry (negative stock ...) or an engine
 // failure rolls it all back too: nothing is written, and the messages say why. Nothing is
 // shown here. The stock must be open.
-Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e);
+Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e, const Choix_Lots_Lignes *choix = nullptr);
 
 // The message of a closing that wrote nothing: why, then that nothing was written.
 QString Cloture_Non_Faite(const QString &numOF, const QString &raison);

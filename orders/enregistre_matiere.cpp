@@ -61,7 +61,8 @@ bool Quantites_Admises(const Ligne_Matiere &l, double ancienneSortie)
     return true;
 }
 
-Sortie_Prevue Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie)
+// `pris`: what issues settled before it and not written yet take of the article.
+Sortie_Prevue Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie, double pris = 0)
 {
     Sortie_Prevue s;
     s.difference = l.qteOut - ancienneSortie;
@@ -73,7 +74,8 @@ Sortie_Prevue Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie)
         s.articleConnu = false;
         s.quantite = 0;
     } else if (s.difference > 0 && article->negatifInterdit) {
-        const double physique = stock::Qte_Nette(stock::Nombre_Exige(article->libre) + stock::Nombre_Exige(article->reserve));
+        const double physique =
+            stock::Qte_Nette(stock::Nombre_Exige(article->libre) + stock::Nombre_Exige(article->reserve) - pris);
         s.quantite = std::min(s.difference, std::max(physique, 0.0));
     }
     return s;
@@ -183,7 +185,8 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
 } // namespace
 
 // The lot choices of the issues that need them, asked while no unit holds the stock.
-Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes)
+Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes,
+                                         stock::Prises_Lots *prises)
 {
     Choix_Lots_Lignes choix;
     if (!stock::Stock.Par_GestLots && !stock::Stock.Multi_Site && !stock::Stock.Multi_Empl)
@@ -196,11 +199,13 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
         const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
         if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
             continue;
-        const Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienneSortie);
+        const Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienneSortie, prises ? prises->article(l.codArt) : 0.0);
         if (s.quantite <= 0)
             continue;
         Remplit_ST_Param(o, l, s.quantite);
-        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie();
+        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock::ST_Param, prises);
+        if (prises && lots.lignes)
+            prises->note(l.codArt, *lots.lignes);
         if (lots.requises)
             choix.insert(i, {s.quantite, std::move(lots)});
     }

@@ -5,6 +5,7 @@
 // saves them here: the grid, the closings, the issue preparation.
 
 #include "orders/ligne_matiere.h"
+#include "stock/prises_lots.h"
 #include "stock/sortie.h"
 
 #include <QDate>
@@ -67,12 +68,16 @@ Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList
 // other writes (a closing): the lot choices are asked before that unit opens, then the
 // lines are booked and written inside it. The booking's messages are added to `messages`
 // for the caller to show once its unit has ended; an engine failure throws db::Error.
+// A caller that settles the choices of several issues before writing any of them keeps
+// what they take in `prises`: each line is listed less what the issues before it took
+// (its cut to the physical stock too), and its own choice is added.
 struct Choix_Lots_Ligne {
     double quantite = 0; // the issue the lots were chosen for
     stock::Lignes_Choisies lignes;
 };
 using Choix_Lots_Lignes = QHash<int, Choix_Lots_Ligne>; // by the line's place in the list
-Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes);
+Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
+                                         stock::Prises_Lots *prises = nullptr);
 QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
                                               const Choix_Lots_Lignes &choix, QStringList &messages);
 

@@ -238,13 +238,13 @@ bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
     return sortie(p, &lignes);
 }
 
-Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p)
+Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)
 {
     try {
         QString avertissement;
         if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(p, avertissement) || !sortieParLignes(p.Rs_Articles))
             return {};
-        return {true, Lignes_Sortie(p)};
+        return {true, Lignes_Sortie(p, prises)};
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
         return {true, std::nullopt};

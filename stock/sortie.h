@@ -3,6 +3,7 @@
 // it back (a return, a negative quantity), with the exit cost, the new free quantity and
 // the movements, and hands back the exit price and the free quantity.
 
+#include "stock/prises_lots.h"
 #include "stock/st_param.h"
 #include "stock/tab_lots.h"
 
@@ -37,7 +38,8 @@ struct Lignes_Choisies {
 // For the exit filled in p: the lines of an issue that needs them (Lignes_Sortie, the lot
 // choice asked when there are several), or nothing required for a return, an article
 // without lines, or an exit that ST_OUTO would refuse anyway (it tells why then). Reads only.
-Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p = ST_Param);
+// With `prises`, listed less what the earlier issues of its batch took (Lignes_Sortie).
+Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p = ST_Param, const Prises_Lots *prises = nullptr);
 
 // ST_OUTO with the issue's lines settled beforehand by Choisit_Lignes_Sortie.
 bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p = ST_Param);

@@ -203,13 +203,15 @@ void Verifie_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
     }
 }
 
-std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p)
+std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)
 {
     // The places are read again inside the transaction: no cursor is kept from here.
     const std::optional<int> n = Init_Liste_Lots(p.CodArt, nullptr, p);
     if (!n)
         return std::nullopt;
     Tab_Lots &l = Lots;
+    if (prises)
+        prises->retire(p.CodArt, l);
     if (*n == 0) {
         l.Lot_Etat[1] = 0;
         l.Lot_Qte[1] = p.Qte;

@@ -6,6 +6,7 @@
 // what goes beyond the earlier issues into a new lot.
 
 #include "platform/fixed4.h"
+#include "stock/prises_lots.h"
 #include "stock/st_param.h"
 #include "stock/tab_lots.h"
 
@@ -27,8 +28,9 @@ struct Article_Sortie {
 // there are several. Nothing when the issue must stop: the lines could not be listed (its
 // message is shown) or their quantities add up to zero (a cancelled choice). Reads only.
 // Several lines while a caller's unit of work holds the stock throw Echec_Stock: the
-// user cannot be asked then.
-std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p = ST_Param);
+// user cannot be asked then. With `prises`, the lines are listed less what the earlier
+// issues of its batch took of them.
+std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p = ST_Param, const Prises_Lots *prises = nullptr);
 
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,

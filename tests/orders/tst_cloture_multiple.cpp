@@ -167,28 +167,31 @@ private slots:
     // Three orders of one batch take A from its lots 3 (7) and 7 (4), their choices made
     // before any is written: each window shows the lots less what the orders before it
     // chose. An order refused once chosen, by the stock or because another station changed
-    // its lot meanwhile, is refused alone: the orders after it find the lots it left.
+    // a lot it chose from meanwhile, is refused alone: the orders after it find the lots
+    // it left.
     void choicesOfOneBatch_data()
     {
         QTest::addColumn<QString>("produit1");  // the first order's product
         QTest::addColumn<bool>("ailleurs");     // another station takes 1 of lot 7 once the second has chosen
+        QTest::addColumn<QString>("troisieme"); // the lines shown to the third choice, lot|stock
         QTest::addColumn<QStringList>("closes");
-        QTest::addColumn<QString>("refus");     // the start of the reason of the order left
+        QTest::addColumn<QString>("refus");     // in the reason of each order left
         QTest::addColumn<QStringList>("lots");  // lot|quantity once done
-        QTest::newRow("all closed") << "P" << false << QStringList{"000001", "000002", "000003"} << ""
+        QTest::newRow("all closed") << "P" << false << "3|2, 7|2" << QStringList{"000001", "000002", "000003"} << ""
                                     << QStringList{"3|1", "7|2"};
         QTest::newRow("the first refused by the stock")
-            << "R" << false << QStringList{"000002", "000003"}
+            << "R" << false << "3|2, 7|2" << QStringList{"000002", "000003"}
             << "Stock physique négatif non autorisé pour l'article R" << QStringList{"3|3", "7|3"};
-        QTest::newRow("the second's lot changed by another station")
-            << "P" << true << QStringList{"000001", "000003"}
+        QTest::newRow("lot 7 changed by another station: the two orders taking from it")
+            << "P" << true << "3|2, 7|1" << QStringList{"000003"}
             << "Le lot 7 de l'article A a été modifié par un autre poste depuis le choix des lots"
-            << QStringList{"3|4", "7|2"};
+            << QStringList{"3|6", "7|3"};
     }
     void choicesOfOneBatch()
     {
         QFETCH(QString, produit1);
         QFETCH(bool, ailleurs);
+        QFETCH(QString, troisieme);
         QFETCH(QStringList, closes);
         QFETCH(QString, refus);
         auto choix = std::make_shared<fixture::ChoixLotsScripte>();
@@ -220,11 +223,11 @@ private slots:
                 lignes << QStringLiteral("%1|%2").arg(l.lot).arg(l.stock);
             vues << lignes.join(", ");
         }
-        QCOMPARE(vues, (QStringList{"3|7, 7|4", "3|5, 7|3", "3|2, 7|2"}));
+        QCOMPARE(vues, (QStringList{"3|7, 7|4", "3|5, 7|3", troisieme}));
         QCOMPARE(b.closes, closes);
-        QCOMPARE(b.ecartes.size(), refus.isEmpty() ? 0 : 1);
-        if (!refus.isEmpty())
-            QVERIFY2(b.ecartes.first().raison.startsWith(refus), qPrintable(b.ecartes.first().raison));
+        QCOMPARE(b.ecartes.size(), 3 - closes.size());
+        for (const orders::OF_Ecarte &x : b.ecartes)
+            QVERIFY2(x.raison.contains(refus), qPrintable(x.raison));
         QTEST(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'A' ORDER BY 1"), "lots");
     }
 

@@ -1,0 +1,72 @@
+#include "stock/prises_lots.h"
+
+#include "stock/quantites.h"
+
+namespace stock {
+
+namespace {
+
+QString cleArticle(const QString &codArt)
+{
+    return codArt.toCaseFolded();
+}
+
+QString cleLot(const QString &codArt, qint16 lot)
+{
+    return cleArticle(codArt) + u'\n' + QString::number(lot);
+}
+
+} // namespace
+
+void Prises_Lots::note(const QString &codArt, const Tab_Lots &lignes)
+{
+    for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
+        const double q = lignes.Lot_Qte[i];
+        if (q == 0)
+            continue;
+        const Lecture_Ligne &lu = lignes.Lot_Lu[i];
+        if (lu.place != 0)
+            m_places[lu.place] = Qte_Nette(m_places.value(lu.place) + q);
+        if (lu.lot) {
+            const QString cle = cleLot(codArt, lignes.Lot_Etat[i]);
+            m_lots[cle] = Qte_Nette(m_lots.value(cle) + q);
+        }
+        m_articles[cleArticle(codArt)] = Qte_Nette(m_articles.value(cleArticle(codArt)) + q);
+    }
+}
+
+void Prises_Lots::retire(const QString &codArt, Tab_Lots &lignes) const
+{
+    applique(codArt, lignes, -1, true);
+}
+
+void Prises_Lots::rend(const QString &codArt, Tab_Lots &lignes) const
+{
+    applique(codArt, lignes, 1, false);
+}
+
+double Prises_Lots::article(const QString &codArt) const
+{
+    return m_articles.value(cleArticle(codArt));
+}
+
+void Prises_Lots::applique(const QString &codArt, Tab_Lots &lignes, double sens, bool stocks) const
+{
+    for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
+        Lecture_Ligne &lu = lignes.Lot_Lu[i];
+        // A line shows its place's stock when it has one, else its lot's, else the article's.
+        double prise = article(codArt);
+        if (lu.lot) {
+            prise = m_lots.value(cleLot(codArt, lignes.Lot_Etat[i]));
+            lu.lot = Qte_Nette(*lu.lot + sens * prise);
+        }
+        if (lu.place != 0) {
+            prise = m_places.value(lu.place);
+            lu.qtePlace = Qte_Nette(lu.qtePlace + sens * prise);
+        }
+        if (stocks)
+            lignes.Lot_Qte[i] = Qte_Nette(lignes.Lot_Qte[i] + sens * prise);
+    }
+}
+
+} // namespace stock

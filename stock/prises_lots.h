@@ -1,0 +1,37 @@
+#pragma once
+// What the issues of one batch take from each lot and place when their lines are all
+// chosen before any of them is written (a multiple closing settles every lot choice
+// before its group of units opens). A later issue of the batch is listed less what the
+// earlier ones took, and expects its lines to read so (Lot_Lu) when it is booked after
+// them.
+
+#include "stock/tab_lots.h"
+
+#include <QHash>
+#include <QString>
+
+namespace stock {
+
+class Prises_Lots {
+public:
+    // The lines of an issue of the article, each with the quantity it takes.
+    void note(const QString &codArt, const Tab_Lots &lignes);
+    // The article's lines as listed (each with its stock and its reading): less the takings.
+    void retire(const QString &codArt, Tab_Lots &lignes) const;
+    // Lines chosen less these takings, which will not be written after all: their reading
+    // gets them back, as the stock will read when they are booked.
+    void rend(const QString &codArt, Tab_Lots &lignes) const;
+    // All the batch takes of the article.
+    double article(const QString &codArt) const;
+
+private:
+    // sens -1 takes the takings off, 1 gives them back; `stocks` tells whether the lines'
+    // quantities (their stocks) follow the readings.
+    void applique(const QString &codArt, Tab_Lots &lignes, double sens, bool stocks) const;
+
+    QHash<QString, double> m_lots; // by article and lot number
+    QHash<qint64, double> m_places; // by place row
+    QHash<QString, double> m_articles;
+};
+
+} // namespace stock
