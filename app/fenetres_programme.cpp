@@ -9,6 +9,8 @@
 #include "orders/factmat.h"
 #include "orders/forfa.h"
 #include "relnotes/f_evolution.h"
+#include "shell/etat.h"
+#include "shell/registre_fenetres.h"
 #include "stock/fchxlots.h"
 #include "techdata/fanagamm.h"
 #include "techdata/fenetres.h"
@@ -39,6 +41,7 @@ void Enregistrer_Fenetres_Programme()
     tools::Enregistrer_Fenetre_Macros();
     analyses::Enregistrer_Fenetre_Historique();
     editions::Enregistrer_Fenetre_Servir();
+    shell::Definir_Etat_Fenetres(shell::Vue_Etat());
 }
 
 } // namespace app

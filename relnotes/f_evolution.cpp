@@ -1,7 +1,6 @@
 #include "relnotes/f_evolution.h"
 
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/registre_fenetres.h"
 #include "shell/twips.h"
 
@@ -157,8 +156,8 @@ void F_EVOLUTION::montreTexte(const QString &texte)
 
 void Enregistrer_Evolutions()
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_INFOS"), [] {
-        return new F_EVOLUTION(Ouverture_Application(Ligne_Commande(), shell::Chemins.Code_Appli));
+    shell::Enregistrer_Fenetre(QStringLiteral("M_INFOS"), [](const shell::VueEtat &etat) {
+        return new F_EVOLUTION(Ouverture_Application(Ligne_Commande(), etat.Chemins.Code_Appli));
     });
 }
 

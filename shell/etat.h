@@ -1,90 +1,24 @@
 #pragma once
 // Shared state of the run, set by the start-up and held until Fin_Execution: a few plain
 // structs with one instance each. The end of a run puts each back as a whole, so that a
-// member added later is reset with the others. The stock's parameters and shared cursors
-// are the stock's own (stock/ouvre_stock.h).
+// member added later is reset with the others. The other code reads it through the view
+// it is handed (VueEtat). The stock's parameters and shared cursors are the stock's own
+// (stock/ouvre_stock.h).
 
-#include "platform/database.h"
-
-#include <QList>
-#include <QString>
+#include "shell/vue_etat.h"
 
 namespace shell {
 
-// Application codes, and the folders and files of the family's data bases (TPATH).
-// A folder is kept as this system reaches it (ending with "/"), so that a folder followed
-// by a file name is always a usable path; empty means the product is absent.
-struct EtatChemins {
-    // This program's own application code: the key of its row in TPATH.
-    short Code_Appli = 0;
-    // The codes whose data bases are looked up and opened, in this order: the program,
-    // the stock product, the common data base product, the purchasing product.
-    QList<short> Liste_Applis;
-
-    QString Chemin_Plan;
-    QString Fichier_Plan;
-    QString Chemin_Stock;
-    QString Fichier_Stock;
-    QString Chemin_Commune;
-    QString Fichier_Commune;
-    QString Chemin_Achat;
-    QString Fichier_Achat;
-    QString Chemin_Trad;
-    QString Fichier_Trad;
-    // Last folder name of the program's own data folder, appended to window captions.
-    QString Nom_Dossier;
-};
 inline EtatChemins Chemins;
-
-// The data bases held open for the run.
-struct EtatBases {
-    db::Database Base_Plan;
-    db::Database Base_Stock;
-    db::Database Base_Commune;
-    db::Database Base_Achat;
-    db::Database Base_Locale;
-};
 inline EtatBases Bases;
-
-// The settings of this post: family ini file, translation, window placement.
-struct EtatReglages {
-    bool Mire_Active = true; // the welcome window shows a picture
-    QString Mire_Plan;       // picture file of the welcome window; empty: built-in
-
-    short Langue = 0;  // 0: no translation
-    short Charset = 0; // character set given to translated windows; 0: not configured
-    QString Police;    // font name given to translated windows; empty: not configured
-
-    int Top_Fenetres = 0; // twips: top edge of the windows under the menu bar
-    int Hauteur_Ref = 0;  // twips: reference height by which windows centre themselves
-};
 inline EtatReglages Reglages;
-
-// The log-in.
-struct EtatSession {
-    QString Profil_Courant;
-    bool Connexion_OK = false;
-};
 inline EtatSession Session;
-
-// The general parameters, copied at start (TPAR, TPARA, purchasing TPAR).
-struct EtatParametres {
-    QString Par_TitreSoc;
-    QString Par_LibUser1;
-    QString Par_LibUser2;
-    QString Par_LibUser3;
-    bool Par_ReservManu = false;
-    bool Par_SortieManu = false;
-    bool Par_EntreeAuPDR = false;
-    bool Par_ImprLibOpeAfs = false;
-    bool Par_ImprDetailOpeAfs = false;
-    bool Par_ImprInstrOF = false;
-    bool Par_ImprPieces = false;
-    bool Par_StkIn = false;
-    QString Par_LabArt1;
-    QString Par_LabArt2;
-    QString Par_ImputFou;
-};
 inline EtatParametres Parametres;
+
+// The view handed to the windows and procedures that read the state.
+inline VueEtat Vue_Etat()
+{
+    return {Chemins, Bases, Reglages, Session, Parametres};
+}
 
 } // namespace shell

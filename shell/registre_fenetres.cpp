@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace shell {
 
@@ -23,6 +24,12 @@ QHash<QString, FabriqueFenetre> &fabriques()
 {
     static QHash<QString, FabriqueFenetre> f;
     return f;
+}
+
+std::optional<VueEtat> &etatFenetres()
+{
+    static std::optional<VueEtat> etat;
+    return etat;
 }
 
 QHash<QString, QPointer<QWidget>> &instances()
@@ -84,6 +91,11 @@ void Definir_Fenetre_Menu(QWidget *menu)
     menuWindow() = menu;
 }
 
+void Definir_Etat_Fenetres(const VueEtat &etat)
+{
+    etatFenetres().emplace(etat);
+}
+
 void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique)
 {
     fabriques().insert(entree, std::move(fabrique));
@@ -105,6 +117,9 @@ QWidget *Ouvrir_Fenetre(const QString &entree)
     const FabriqueFenetre fabrique = fabriques().value(entree);
     if (!e || !fabrique)
         return nullptr;
+    if (!etatFenetres())
+        qFatal("Ouvrir_Fenetre: the run's state was not given to the windows");
+    const VueEtat &etat = *etatFenetres();
     if (e->ouverture == Ouverture::NonModale) {
         if (QWidget *open = Instance_Fenetre(entree)) {
             amenerDevant(open);
@@ -112,14 +127,14 @@ QWidget *Ouvrir_Fenetre(const QString &entree)
         }
     }
     if (e->ouverture == Ouverture::Modale) {
-        if (QWidget *w = fabrique())
+        if (QWidget *w = fabrique(etat))
             montrerModale(w);
         return nullptr;
     }
     // The hourglass covers the window's loading and first showing.
     if (e->sablier)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    QWidget *w = fabrique();
+    QWidget *w = fabrique(etat);
     if (w) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         instances().insert(entree, w);

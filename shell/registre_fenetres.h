@@ -6,9 +6,11 @@
 
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "shell/vue_etat.h"
 
 #include <QString>
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
@@ -18,9 +20,13 @@ namespace shell {
 QWidget *Fenetre_Menu();
 void Definir_Fenetre_Menu(QWidget *menu);
 
-// Builds the window, top-level and not yet shown. The caller owns it: a modeless window
-// is deleted when closed, a modal one after it returns.
-using FabriqueFenetre = std::function<QWidget *()>;
+// Builds the window, top-level and not yet shown, handing it the run's state. The caller
+// owns it: a modeless window is deleted when closed, a modal one after it returns.
+using FabriqueFenetre = std::function<QWidget *(const VueEtat &)>;
+
+// The run's state that the registry hands to the windows it builds, given once by the
+// start of the run (or of a test) before any window is opened.
+void Definir_Etat_Fenetres(const VueEtat &etat);
 
 void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique);
 
@@ -29,9 +35,13 @@ void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique);
 template <typename Fenetre>
 FabriqueFenetre Fabrique(const QString &prefixe = {})
 {
-    return [prefixe]() -> QWidget * {
+    return [prefixe](const VueEtat &etat) -> QWidget * {
         try {
-            return new Fenetre;
+            // A window not yet handed the state reads it itself.
+            if constexpr (std::is_constructible_v<Fenetre, const VueEtat &>)
+                return new Fenetre(etat);
+            else
+                return new Fenetre;
         } catch (const db::Error &e) {
             ui::msg(prefixe + e.userMessage());
             return nullptr;

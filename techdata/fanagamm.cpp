@@ -693,7 +693,7 @@ void FANAGAMM::imprimer()
 
 void Enregistrer_Analyse_Gammes()
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_ANAGAMMES"), []() -> QWidget * {
+    shell::Enregistrer_Fenetre(QStringLiteral("M_ANAGAMMES"), [](const shell::VueEtat &) -> QWidget * {
         stock::Ouvre_Stock();
         try {
             return new FANAGAMM;

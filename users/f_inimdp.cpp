@@ -426,14 +426,14 @@ void F_INIMDP::autLeaveCell(int col, int row, int, int, bool *cancel)
 
 // ---- Opening ----------------------------------------------------------------------------------
 
-QWidget *Ouvrir_F_INIMDP()
+QWidget *Ouvrir_F_INIMDP(const shell::VueEtat &etat)
 {
-    if (!shell::Bases.Base_Plan.isOpen()) {
+    if (!etat.Bases.Base_Plan.isOpen()) {
         ui::msg(QStringLiteral("X_mabd ouverte requise"), ui::Icon::Critical);
         return nullptr;
     }
     try {
-        return new F_INIMDP(shell::Bases.Base_Plan, Suffixe_Profils(shell::Chemins.Code_Appli));
+        return new F_INIMDP(etat.Bases.Base_Plan, Suffixe_Profils(etat.Chemins.Code_Appli));
     } catch (const db::Error &e) {
         ui::msg(e.userMessage(), ui::Icon::Critical);
         return nullptr;

@@ -6,6 +6,7 @@
 // that holds it; nothing is left to write when the window closes.
 
 #include "platform/database.h"
+#include "shell/vue_etat.h"
 #include "users/profils.h"
 
 #include <QWidget>
@@ -76,7 +77,7 @@ private:
 
 // The window of the menu entry M_SECUR, placed under the menu bar; nullptr, after "X_mabd
 // ouverte requise", when the planning data base is not open.
-QWidget *Ouvrir_F_INIMDP();
+QWidget *Ouvrir_F_INIMDP(const shell::VueEtat &etat);
 
 // Registers the users' windows under their menu entries; called before the menu is built.
 void Enregistrer_Fenetres();

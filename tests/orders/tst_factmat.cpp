@@ -13,6 +13,7 @@
 #include "shell/ouverture_bases.h"
 #include "shell/registre_fenetres.h"
 #include "shell/demarrage.h"
+#include "shell/etat.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -134,6 +135,7 @@ private slots:
     void ouverture_par_le_menu()
     {
         orders::Enregistrer_Fenetre_Consommations();
+        shell::Definir_Etat_Fenetres(shell::Vue_Etat());
         QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_ACTMAT")));
         bool vue = false;
         fixture::Quand_Modale<FACTMAT>(this, [&](FACTMAT &w) {

@@ -33,6 +33,7 @@ class tst_menupla : public QObject {
     std::optional<fixture::PromptsScope> m_scope;
 
 private slots:
+    void initTestCase() { Definir_Etat_Fenetres(Vue_Etat()); }
     void init() { m_scope.emplace(); }
     void cleanup()
     {
@@ -143,7 +144,7 @@ void tst_menupla::absentWindowsGreyed()
 void tst_menupla::modelessOnce()
 {
     int construites = 0;
-    Enregistrer_Fenetre(QStringLiteral("M_LANC_AVANC"), [&construites] {
+    Enregistrer_Fenetre(QStringLiteral("M_LANC_AVANC"), [&construites](const VueEtat &) {
         ++construites;
         auto *w = new QWidget;
         w->setObjectName(QStringLiteral("Favanc"));
@@ -164,7 +165,7 @@ void tst_menupla::modelessOnce()
 void tst_menupla::modalWaits()
 {
     QPointer<QDialog> montre;
-    Enregistrer_Fenetre(QStringLiteral("M_PARAM"), [&montre] {
+    Enregistrer_Fenetre(QStringLiteral("M_PARAM"), [&montre](const VueEtat &) {
         montre = new QDialog;
         QTimer::singleShot(0, montre, [&montre] {
             QVERIFY(montre->isModal());
@@ -192,7 +193,7 @@ void tst_menupla::marksOfTheLogIn()
 void tst_menupla::shortcutButtons()
 {
     int construites = 0;
-    Enregistrer_Fenetre(QStringLiteral("M_PLANN_PREV"), [&construites] {
+    Enregistrer_Fenetre(QStringLiteral("M_PLANN_PREV"), [&construites](const VueEtat &) {
         ++construites;
         return new QWidget;
     });

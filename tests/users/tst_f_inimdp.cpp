@@ -2,6 +2,7 @@
 
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
+#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/registre_fenetres.h"
 #include "support/runstate.h"
@@ -142,7 +143,7 @@ private slots:
 
     void baseFermee()
     {
-        QCOMPARE(Ouvrir_F_INIMDP(), nullptr);
+        QCOMPARE(Ouvrir_F_INIMDP(shell::Vue_Etat()), nullptr);
         QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("X_mabd ouverte requise")});
     }
 
@@ -408,7 +409,7 @@ private slots:
     void voirResultat()
     {
         Profils t;
-        shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [] { return fenetreOperateurs(); });
+        shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [](const shell::VueEtat &) { return fenetreOperateurs(); });
         QPointer<QWidget> avant = shell::Ouvrir_Fenetre(QStringLiteral("M_OPER"));
         QVERIFY(avant);
         F_INIMDP f(t.base(), {});
@@ -433,7 +434,7 @@ private slots:
         Profils t;
         m_etat->setProfile(QStringLiteral("ADMIN"));
         const db::Database base = t.base();
-        shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [base] {
+        shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [base](const shell::VueEtat &) {
             QWidget *w = fenetreOperateurs();
             auto *g = new grid::GridView(w);
             g->setObjectName(QStringLiteral("GRD_OPE"));
@@ -525,7 +526,7 @@ private slots:
         Profils t;
         m_etat->setProfile(QStringLiteral("ADMIN"));
         const db::Database base = t.base();
-        shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [base] {
+        shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [base](const shell::VueEtat &) {
             QWidget *w = fenetreOperateurs();
             Init_Acces_Controles(base, w, QStringLiteral("M_OPER"));
             return w;
