@@ -30,23 +30,34 @@ void Definir_Etat_Fenetres(const VueEtat &etat);
 
 void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique);
 
-// The factory of a window whose construction reads the data bases: a window that cannot
+// The factory of a window that construire builds from the run's state (handing it the data
+// bases it works on, say) and whose construction reads the data bases: a window that cannot
 // load is not shown, half made; its failure is, after the prefix.
-template <typename Fenetre>
-FabriqueFenetre Fabrique(const QString &prefixe = {})
+inline FabriqueFenetre Fabrique(FabriqueFenetre construire, const QString &prefixe = {})
 {
-    return [prefixe](const VueEtat &etat) -> QWidget * {
+    return [construire = std::move(construire), prefixe](const VueEtat &etat) -> QWidget * {
         try {
-            // A window not yet handed the state reads it itself.
-            if constexpr (std::is_constructible_v<Fenetre, const VueEtat &>)
-                return new Fenetre(etat);
-            else
-                return new Fenetre;
+            return construire(etat);
         } catch (const db::Error &e) {
             ui::msg(prefixe + e.userMessage());
             return nullptr;
         }
     };
+}
+
+// The same for a window built on the run's state alone.
+template <typename Fenetre>
+FabriqueFenetre Fabrique(const QString &prefixe = {})
+{
+    return Fabrique(
+        [](const VueEtat &etat) -> QWidget * {
+            // A window not yet handed the state reads it itself.
+            if constexpr (std::is_constructible_v<Fenetre, const VueEtat &>)
+                return new Fenetre(etat);
+            else
+                return new Fenetre;
+        },
+        prefixe);
 }
 bool Fenetre_Disponible(const QString &entree);
 

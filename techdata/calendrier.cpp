@@ -4,7 +4,6 @@
 #include "platform/prompts.h"
 #include "platform/runerror.h"
 #include "platform/tablecursor.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 
@@ -161,11 +160,6 @@ int Genere_Calendrier(const db::Database &base, const std::optional<QDate> &fin,
         ui::prompts().message(e.userMessage(), ui::Buttons::Ok);
         return 0;
     }
-}
-
-int Genere_Calendrier(const std::optional<QDate> &fin)
-{
-    return Genere_Calendrier(shell::Bases.Base_Plan, fin);
 }
 
 int Efface_Calendrier(const db::Database &base)

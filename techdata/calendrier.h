@@ -76,8 +76,6 @@ int Etend_Calendrier(const db::Database &base, const std::optional<QDate> &fin, 
 // writes nothing. Returns the rows written.
 int Genere_Calendrier(const db::Database &base, const std::optional<QDate> &fin = std::nullopt,
                       const QDate &aujourdhui = QDate::currentDate());
-// The same on the planning data base of the run.
-int Genere_Calendrier(const std::optional<QDate> &fin = std::nullopt);
 
 // Empties the calendar; returns the days removed. Throws db::Error.
 int Efface_Calendrier(const db::Database &base);

@@ -9,7 +9,6 @@
 #include "platform/runerror.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/filtres.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "shell/procs_fenetres.h"
@@ -138,8 +137,8 @@ FANAGAMM::~FANAGAMM()
     forms::Detache_Champs_Article(this);
 }
 
-FANAGAMM::FANAGAMM(const BasesGamme &bases, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(bases.plan),
+FANAGAMM::FANAGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_etat(etat), m_plan(bases.plan),
       m_stock(bases.stock), m_achat(bases.achat)
 {
     setObjectName(QStringLiteral("FANAGAMM"));
@@ -285,7 +284,7 @@ void FANAGAMM::charger()
 {
     // A code composed for another window is not this window's to take.
     Code_Compose.clear();
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
     forms::Grille_Decimales(this);
     try {
         m_niveau = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_TECHN_GAMM"));
@@ -693,15 +692,10 @@ void FANAGAMM::imprimer()
 
 void Enregistrer_Analyse_Gammes()
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_ANAGAMMES"), [](const shell::VueEtat &) -> QWidget * {
+    shell::Enregistrer_Fenetre(QStringLiteral("M_ANAGAMMES"), shell::Fabrique([](const shell::VueEtat &etat) -> QWidget * {
         stock::Ouvre_Stock();
-        try {
-            return new FANAGAMM;
-        } catch (const db::Error &e) {
-            ui::msg(e.userMessage());
-            return nullptr;
-        }
-    });
+        return new FANAGAMM(etat, Bases_Courantes(etat));
+    }));
 }
 
 } // namespace techdata

@@ -36,8 +36,8 @@ class FANAGAMM : public QWidget {
     Q_OBJECT
 
 public:
-    // On the data bases given, the run's by default.
-    explicit FANAGAMM(const BasesGamme &bases = Bases_Courantes(), QWidget *parent = nullptr);
+    // On the data bases given.
+    FANAGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent = nullptr);
     ~FANAGAMM() override;
 
     QLineEdit *CTX_CODART_PERE;
@@ -97,6 +97,7 @@ private:
     void calculPDR();
     void imprimer();
 
+    shell::VueEtat m_etat;
     db::Database m_plan;
     db::Database m_stock;
     db::Database m_achat; // not open when purchasing is not configured

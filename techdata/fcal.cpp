@@ -7,7 +7,6 @@
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/twips.h"
 #include "shell/valeurs.h"
@@ -38,8 +37,9 @@ QString texteTaux(const db::Value &v)
 
 } // namespace
 
-FCAL::FCAL(const db::Database &base, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_base(base)
+FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_etat(etat),
+      m_base(etat.Bases.Base_Plan)
 {
     setObjectName(QStringLiteral("FCAL"));
     setWindowTitle(QStringLiteral("Gestion du calendrier"));
@@ -123,7 +123,7 @@ FCAL::FCAL(const db::Database &base, QWidget *parent)
         CTX_JOUR[w]->setText(texteTaux(par.value(Champs_Taux_Jours()[w].toUpper())));
     DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, Requete_TCAL));
 
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
     forms::Grille_Decimales(this);
     Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_CAL"));
     if (!ecriturePermise()) {

@@ -5,7 +5,7 @@
 // the entry M_CAL. Nothing is written below full rights.
 
 #include "platform/database.h"
-#include "shell/etat.h"
+#include "shell/vue_etat.h"
 #include "techdata/calendrier.h"
 
 #include <QWidget>
@@ -24,9 +24,9 @@ class FCAL : public QWidget {
     Q_OBJECT
 
 public:
-    // Loads the window on the data base (the planning data base of the run by default).
-    // Throws db::Error when the tables or the field rights cannot be read.
-    explicit FCAL(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
+    // Loads the window on the run's planning data base. Throws db::Error when the tables
+    // or the field rights cannot be read.
+    explicit FCAL(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     short Niveau_Acces = 0;
     grid::GridView *DBG_CAL = nullptr;
@@ -58,6 +58,7 @@ private:
     LibellesJours libelles() const;
     bool ecriturePermise() const;
 
+    shell::VueEtat m_etat;
     db::Database m_base;
 };
 

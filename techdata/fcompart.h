@@ -5,7 +5,6 @@
 
 #include "forms/champarticle.h"
 #include "platform/database.h"
-#include "shell/etat.h"
 #include "techdata/codecompose.h"
 
 #include <QDialog>
@@ -20,9 +19,8 @@ class FCOMPART : public QDialog {
     Q_OBJECT
 
 public:
-    // Loads the layout of the family held in Code_Compose from the stock data base (the
-    // run's by default).
-    explicit FCOMPART(const db::Database &stock = shell::Bases.Base_Stock, QWidget *parent = nullptr);
+    // Loads the layout of the family held in Code_Compose from the stock data base.
+    explicit FCOMPART(const db::Database &stock, QWidget *parent = nullptr);
 
     static constexpr int Segments = 10;
     QLineEdit *CTX_CODFAM;

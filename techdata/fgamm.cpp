@@ -9,7 +9,6 @@
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/etat.h"
 #include "shell/procs_fenetres.h"
 #include "shell/registre_fenetres.h"
 #include "stock/ouvre_stock.h"
@@ -37,7 +36,8 @@ FGAMM::~FGAMM()
     forms::Detache_Champs_Article(this);
 }
 
-FGAMM::FGAMM(const BasesGamme &bases, QWidget *parent) : QWidget(parent), m_bases(bases)
+FGAMM::FGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent)
+    : QWidget(parent), m_etat(etat), m_bases(bases)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -80,7 +80,7 @@ void FGAMM::construire()
     FRM1_ListeArti = new ListeArticles(m_bases.stock, m_bases.plan, m_page);
     FRM1_ListeSec = new ListeSections(m_bases.plan, m_page);
     Frm_Fou = new ListeFournisseurs(m_bases.achat, m_page);
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
     forms::Grille_Decimales(this);
     appliquerDroits();
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
@@ -287,7 +287,9 @@ bool FGAMM::eventFilter(QObject *objet, QEvent *event)
 
 void Enregistrer_Fenetres_Gamme()
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_GAMME"), shell::Fabrique<FGAMM>());
+    shell::Enregistrer_Fenetre(QStringLiteral("M_GAMME"), shell::Fabrique([](const shell::VueEtat &etat) -> QWidget * {
+                                   return new FGAMM(etat, Bases_Courantes(etat));
+                               }));
 }
 
 } // namespace techdata

@@ -58,9 +58,8 @@ class FGAMM : public QWidget {
     Q_OBJECT
 
 public:
-    // On the data bases given, the run's by default. Throws db::Error when the rights
-    // cannot be read.
-    explicit FGAMM(const BasesGamme &bases = Bases_Courantes(), QWidget *parent = nullptr);
+    // On the data bases given. Throws db::Error when the rights cannot be read.
+    FGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent = nullptr);
     ~FGAMM() override;
 
     // Header
@@ -154,6 +153,7 @@ private:
     // A grid list closed without a pick: the cursor back in its cell, with an editor of its own.
     void retourListe(int colonne);
 
+    shell::VueEtat m_etat;
     BasesGamme m_bases;
     forms::ChampArticle *m_champArticle = nullptr; // the header's; the insertion has one too
     QString m_articleCharge; // the routing in the grid belongs to this article and index

@@ -8,7 +8,6 @@
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/filtres.h"
-#include "shell/etat.h"
 #include "techdata/fcompart.h"
 #include "techdata/fgamm.h"
 #include "techdata/listes.h"

@@ -50,7 +50,8 @@ forms::DescriptionTable descriptionFOPE()
 
 } // namespace
 
-FOPE::FOPE(const db::Database &base, QWidget *parent) : forms::FenetreTable(descriptionFOPE(), base, parent)
+FOPE::FOPE(const shell::VueEtat &etat, QWidget *parent)
+    : forms::FenetreTable(descriptionFOPE(), etat.Bases.Base_Plan, parent)
 {
     setMinimumSize(size());
     connect(grille, &grid::GridView::buttonClicked, this, [this](int, int row) {

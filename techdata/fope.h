@@ -4,7 +4,7 @@
 // documents. Opened modeless from the entry M_OPER.
 
 #include "forms/fenetretable.h"
-#include "shell/etat.h"
+#include "shell/vue_etat.h"
 
 namespace techdata {
 
@@ -12,9 +12,9 @@ class FOPE : public forms::FenetreTable {
     Q_OBJECT
 
 public:
-    // Loads the window on the data base (the planning data base of the run by default).
-    // Throws db::Error when the table or the field rights cannot be read.
-    explicit FOPE(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
+    // Loads the window on the run's planning data base. Throws db::Error when the table
+    // or the field rights cannot be read.
+    explicit FOPE(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     bool chargement() const { return m_chargement; }
 

@@ -4,7 +4,6 @@
 #include "forms/fenetretable.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "shell/procs_fenetres.h"
@@ -42,8 +41,9 @@ void options(QGroupBox *g, QRadioButton *(&boutons)[2], const char *nom, const Q
 
 } // namespace
 
-FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_base(base)
+FPARPLAN::FPARPLAN(const shell::VueEtat &etat, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_etat(etat),
+      m_base(etat.Bases.Base_Plan)
 {
     setObjectName(QStringLiteral("FPARPLAN"));
     setWindowTitle(QStringLiteral("Gestion des paramètres généraux"));
@@ -184,7 +184,7 @@ FPARPLAN::FPARPLAN(const db::Database &base, QWidget *parent)
 
     m_lus = Lire_Parametres(m_base);
     remplir();
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
     Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_PARAM"));
     SSTab1->setCurrentIndex(0);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));

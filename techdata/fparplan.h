@@ -4,7 +4,7 @@
 // window stays open with the input. Opened modal from the entry M_PARAM.
 
 #include "platform/database.h"
-#include "shell/etat.h"
+#include "shell/vue_etat.h"
 #include "techdata/parametres.h"
 
 #include <QHash>
@@ -22,9 +22,9 @@ class FPARPLAN : public QWidget {
     Q_OBJECT
 
 public:
-    // Loads the window on the data base (the planning data base of the run by default).
-    // Throws db::Error when the row or the field rights cannot be read.
-    explicit FPARPLAN(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
+    // Loads the window on the run's planning data base. Throws db::Error when the row or
+    // the field rights cannot be read.
+    explicit FPARPLAN(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     short Niveau_Acces = 0;
     QTabWidget *SSTab1 = nullptr;
@@ -53,6 +53,7 @@ private:
     void activer();
     void regroupement(bool parAffaire);
 
+    shell::VueEtat m_etat;
     db::Database m_base;
     ValeursParametres m_lus;
     QHash<QString, QLineEdit *> m_textes;  // by field name in capitals

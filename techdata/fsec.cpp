@@ -41,7 +41,8 @@ forms::DescriptionTable descriptionFSEC()
 
 } // namespace
 
-FSEC::FSEC(const db::Database &base, QWidget *parent) : forms::FenetreTable(descriptionFSEC(), base, parent)
+FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
+    : forms::FenetreTable(descriptionFSEC(), etat.Bases.Base_Plan, parent)
 {
     setFixedSize(size());
     tools::Brancher_Outils(grille);

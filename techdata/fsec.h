@@ -3,7 +3,7 @@
 // row by row as the user leaves a row. Opened modeless from the entry M_SECTION.
 
 #include "forms/fenetretable.h"
-#include "shell/etat.h"
+#include "shell/vue_etat.h"
 
 namespace techdata {
 
@@ -11,9 +11,9 @@ class FSEC : public forms::FenetreTable {
     Q_OBJECT
 
 public:
-    // Loads the window on the data base (the planning data base of the run by default).
-    // Throws db::Error when the table or the field rights cannot be read.
-    explicit FSEC(const db::Database &base = shell::Bases.Base_Plan, QWidget *parent = nullptr);
+    // Loads the window on the run's planning data base. Throws db::Error when the table
+    // or the field rights cannot be read.
+    explicit FSEC(const shell::VueEtat &etat, QWidget *parent = nullptr);
 };
 
 } // namespace techdata

@@ -2,7 +2,6 @@
 
 #include "platform/prompts.h"
 #include "purchase/fournisseur.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/article.h"
 #include "techdata/section.h"
@@ -15,10 +14,10 @@ namespace techdata {
 
 using shell::TRAD;
 
-BasesGamme Bases_Courantes()
+BasesGamme Bases_Courantes(const shell::VueEtat &etat)
 {
-    const shell::EtatBases &b = shell::Bases;
-    return {b.Base_Plan, b.Base_Stock, shell::Chemins.Chemin_Achat.isEmpty() ? db::Database() : b.Base_Achat};
+    const shell::EtatBases &b = etat.Bases;
+    return {b.Base_Plan, b.Base_Stock, etat.Chemins.Chemin_Achat.isEmpty() ? db::Database() : b.Base_Achat};
 }
 
 namespace {

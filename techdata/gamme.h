@@ -5,6 +5,7 @@
 // or not at all.
 
 #include "platform/database.h"
+#include "shell/vue_etat.h"
 
 #include <QList>
 #include <QSet>
@@ -40,7 +41,7 @@ struct BasesGamme {
 };
 // The family's data bases opened at start; the purchasing base only when purchasing is
 // configured.
-BasesGamme Bases_Courantes();
+BasesGamme Bases_Courantes(const shell::VueEtat &etat);
 
 // A routing as a window read it, for its save: the save writes only over the rows read.
 // When another station has changed them since, nothing is written, the user is told

@@ -203,7 +203,7 @@ Issue_Route Gamme(const QString &poste)
     op.codSec = QStringLiteral("S1");
     op.libOpe = poste;
     gamme << op;
-    return {techdata::Enregistre_Gamme(techdata::Bases_Courantes(), Produit, QStringLiteral("00"), gamme, &lecture), {}};
+    return {techdata::Enregistre_Gamme(techdata::Bases_Courantes(shell::Vue_Etat()), Produit, QStringLiteral("00"), gamme, &lecture), {}};
 }
 
 const QMap<QString, Route> &Routes()

@@ -1,7 +1,7 @@
 #pragma once
 // What a window of the technical data needs from a started program: the family's plan
-// base open for the window, the full profile "*", no menu marks left by an earlier test,
-// and scripted prompts. All of it is undone on destruction, before the family goes.
+// base open as the run's planning data base, the full profile "*", no menu marks left by
+// an earlier test, and scripted prompts. All of it is undone on destruction, before the family goes.
 
 #include "fixturefamily.h"
 #include "promptsscope.h"

@@ -184,7 +184,7 @@ private:
 void tst_fanagamm::ouvrir()
 {
     delete m_fenetre;
-    m_fenetre = new FANAGAMM({m_plan, m_stock, {}});
+    m_fenetre = new FANAGAMM(m_etat->vue(), {m_plan, m_stock, {}});
     m_fenetre->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_fenetre));
     m_fenetre->activateWindow();
@@ -739,7 +739,7 @@ void tst_fanagamm::familleDemo()
     QVERIFY2(!article.isEmpty(), "the demo has no closed order with recorded hours");
 
     delete m_fenetre;
-    m_fenetre = new FANAGAMM({plan, stock, {}});
+    m_fenetre = new FANAGAMM(m_etat->vue(), {plan, stock, {}});
     m_fenetre->show();
     m_fenetre->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
@@ -851,7 +851,7 @@ void tst_fanagamm::chargementVideCodeCompose()
     // A code composed for another window and not taken there is dropped on opening.
     delete m_fenetre;
     Code_Compose = QStringLiteral("PUX00012");
-    m_fenetre = new FANAGAMM({m_plan, m_stock, {}});
+    m_fenetre = new FANAGAMM(m_etat->vue(), {m_plan, m_stock, {}});
     QVERIFY(Code_Compose.isEmpty());
     m_fenetre->show();
     m_fenetre->activateWindow();

@@ -54,7 +54,7 @@ private slots:
 
     void extendsAfterTheLastDay()
     {
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.CTX_JOUR[6]->text(), QStringLiteral("0.5"));
@@ -90,7 +90,7 @@ private slots:
         QFETCH(bool, comma);
         QFETCH(QString, typed);
         QLocale::setDefault(comma ? QLocale(QLocale::French, QLocale::France) : QLocale::c());
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_JOUR[7], typed); // Saturday
@@ -109,7 +109,7 @@ private slots:
     // Every column of the days shows without scrolling sideways.
     void everyColumnShows()
     {
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY2(fixture::colonnesDebordent(w.DBG_CAL) <= 0, qPrintable(QString::number(fixture::colonnesDebordent(w.DBG_CAL))));
@@ -118,7 +118,7 @@ private slots:
     void emptyCalendarAsksItsFirstDay()
     {
         m_session->base().execute(QStringLiteral("DELETE FROM TCAL"));
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_DATFIN, QStringLiteral("09/01/2026"));
@@ -162,7 +162,7 @@ private slots:
         if (vide)
             m_session->base().execute(QStringLiteral("DELETE FROM TCAL"));
         const qint64 avant = jours();
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.CTX_JOUR[6]->setText(tauxVendredi);
@@ -198,7 +198,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(qint64, ecrits);
         QFETCH(double, taux);
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_JOURNEE, saisie);
@@ -220,7 +220,7 @@ private slots:
 
     void aDayAfterTheLastBecomesTheLast()
     {
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         saisir(w.CTX_JOURNEE, QStringLiteral("16/02/2026"));
@@ -236,7 +236,7 @@ private slots:
     void deletesSelectedDaysAndWholeCalendar()
     {
         techdata::Ajoute_Jours(m_session->base(), {{QDate(2026, 1, 30), QStringLiteral("Ven"), 0.5}});
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QHeaderView *h = w.DBG_CAL->verticalHeader();
@@ -268,7 +268,7 @@ private slots:
 
     void ratesWrittenOnQuit()
     {
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // Letters never reach a rate box.
@@ -289,7 +289,7 @@ private slots:
     {
         m_session->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_CAL"), 1));
-        FCAL w(m_session->base());
+        FCAL w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.Niveau_Acces, short(1));

@@ -60,7 +60,7 @@ private slots:
 
     void activeFirstAndProtectedOperator()
     {
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -90,7 +90,7 @@ private slots:
     {
         QFETCH(QString, saisie);
         QFETCH(double, stocke);
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -104,7 +104,7 @@ private slots:
 
     void duplicateCodeIsRefused()
     {
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -123,7 +123,7 @@ private slots:
 
     void buttonColumnIsSkipped()
     {
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -142,7 +142,7 @@ private slots:
 
     void rowButtonAfterActivationOnly()
     {
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         emit w.grille->buttonClicked(9, 2);
         QCOMPARE(m_session->prompts->shown().size(), 0);
         w.show();
@@ -170,7 +170,7 @@ private slots:
     {
         QFETCH(int, activeRow);
         QFETCH(int, buttonRow);
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -188,7 +188,7 @@ private slots:
 
     void f12MaximisesAndRestores()
     {
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::keyClick(&w, Qt::Key_F12);
@@ -200,7 +200,7 @@ private slots:
     // At the window's own size every column shows without scrolling sideways.
     void everyColumnShows()
     {
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.size(), QSize(shell::Twips_Vers_Pixels(w.description().largeur),
@@ -212,7 +212,7 @@ private slots:
     {
         m_session->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1));
-        FOPE w(m_session->base());
+        FOPE w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.Niveau_Acces, short(1));

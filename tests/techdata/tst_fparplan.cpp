@@ -75,7 +75,7 @@ private slots:
         QFETCH(QString, importationQuittee);
         poser(QStringLiteral("TPAR_RegroupDef"), regroupement);
         poser(QStringLiteral("TPAR_ImportDef"), importation);
-        FPARPLAN w(m_session->base());
+        FPARPLAN w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.SSTab1->currentIndex(), 0);
@@ -91,7 +91,7 @@ private slots:
     void groupingBoxesExcludeEachOther()
     {
         poser(QStringLiteral("TPAR_RegroupDef"), QStringLiteral("P"));
-        FPARPLAN w(m_session->base());
+        FPARPLAN w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.SSTab1->setCurrentIndex(3);
@@ -107,7 +107,7 @@ private slots:
     {
         poser(QStringLiteral("TPAR_ImprDescrArti"), true);
         poser(QStringLiteral("TPAR_ImprInstrOF"), true);
-        FPARPLAN w(m_session->base());
+        FPARPLAN w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.SSTab1->setCurrentIndex(1);
@@ -123,7 +123,7 @@ private slots:
 
     void typedValuesWrittenOnQuit()
     {
-        FPARPLAN w(m_session->base());
+        FPARPLAN w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.CTX_TITRESOC->setFocus();
@@ -143,7 +143,7 @@ private slots:
 
     void failedWriteKeepsTheWindowOpen()
     {
-        FPARPLAN w(m_session->base());
+        FPARPLAN w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::keyClicks(w.CTX_TITRESOC, QStringLiteral("Nouveau nom"));
@@ -166,7 +166,7 @@ private slots:
     {
         m_session->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_PARAM"), 1));
-        FPARPLAN w(m_session->base());
+        FPARPLAN w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.Niveau_Acces, short(1));

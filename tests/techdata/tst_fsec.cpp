@@ -72,7 +72,7 @@ private slots:
 
     void rowsInCodeOrderAndProtectedRow()
     {
-        FSEC w(m_session->base());
+        FSEC w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -95,7 +95,7 @@ private slots:
 
     void newSectionStartsWithZeros()
     {
-        FSEC w(m_session->base());
+        FSEC w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -120,7 +120,7 @@ private slots:
 
     void deleteAsksAndDeletesOnlyOnYes()
     {
-        FSEC w(m_session->base());
+        FSEC w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, saisie);
         QFETCH(QStringList, messages);
         QFETCH(QString, lib);
-        FSEC w(m_session->base());
+        FSEC w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
@@ -188,7 +188,7 @@ private slots:
     // At the window's own size every column shows without scrolling sideways.
     void everyColumnShows()
     {
-        FSEC w(m_session->base());
+        FSEC w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.size(), QSize(shell::Twips_Vers_Pixels(w.description().largeur),
@@ -200,7 +200,7 @@ private slots:
     {
         m_session->setProfile(QStringLiteral("LECTEUR"));
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_SECTION"), 1));
-        FSEC w(m_session->base());
+        FSEC w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
