@@ -28,6 +28,11 @@ RunState::~RunState()
     shell::Fin_Execution();
 }
 
+shell::VueEtat RunState::vue() const
+{
+    return shell::Vue_Etat();
+}
+
 void RunState::setProfile(const QString &profil)
 {
     shell::Session.Profil_Courant = profil;

@@ -5,6 +5,8 @@
 // base, from which Ouvre_Stock opens the stock. The destructor ends the run as the
 // program does.
 
+#include "shell/vue_etat.h"
+
 #include <QString>
 
 namespace fixture {
@@ -21,6 +23,9 @@ public:
 
     // Another profile logged in.
     void setProfile(const QString &profil);
+
+    // The state as the windows are handed it.
+    shell::VueEtat vue() const;
 };
 
 } // namespace fixture
