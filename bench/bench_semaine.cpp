@@ -135,7 +135,7 @@ int semaine(const QString &dossier)
         requirements::Options_Lancement o;
         o.aujourdhui = jour;
         o.reservManu = shell::Parametres.Par_ReservManu;
-        o.demandes = requirements::Parametres_DA_Programme();
+        o.demandes = requirements::Parametres_DA_Programme(shell::Parametres);
         const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, o);
         if (!r.echec.isEmpty())
             echec(r.echec);

@@ -2,7 +2,6 @@
 
 #include "platform/prompts.h"
 #include "purchase/commandes_achat.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 
@@ -118,12 +117,6 @@ Besoins_Bruts lisBesoinsBruts(const Bases_Manque &bases, const scheduling::Claus
 }
 
 } // namespace
-
-Bases_Manque Bases_Manque_Programme()
-{
-    const shell::EtatBases &b = shell::Bases;
-    return {b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale};
-}
 
 Resultat_Manq Calc_Manq(const Bases_Manque &bases, const scheduling::Clause_Select &clause, short nbrDec)
 {

@@ -62,9 +62,6 @@ struct Bases_Manque {
     db::Database locale; // the work file that holds TMP_MAT
 };
 
-// The data bases as the program holds them for the run.
-Bases_Manque Bases_Manque_Programme();
-
 struct Resultat_Manq {
     bool vide = false;     // the selection holds no plan line: TMP_MAT kept as it was
     qint64 sansDebut = 0;  // lines of the selection without planned start, left out

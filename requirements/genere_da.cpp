@@ -4,7 +4,7 @@
 #include "purchase/demande_achat.h"
 #include "purchase/fournisseur.h"
 #include "requirements/calc_manq.h"
-#include "shell/etat.h"
+#include "shell/vue_etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
@@ -180,15 +180,9 @@ private:
 
 } // namespace
 
-Bases_DA Bases_DA_Programme()
+Parametres_DA Parametres_DA_Programme(const shell::EtatParametres &parametres)
 {
-    const shell::EtatBases &b = shell::Bases;
-    return {b.Base_Stock, b.Base_Achat, b.Base_Locale};
-}
-
-Parametres_DA Parametres_DA_Programme()
-{
-    return {stock::Stock.Par_NbrDec, shell::Parametres.Par_ImputFou, QDate::currentDate()};
+    return {stock::Stock.Par_NbrDec, parametres.Par_ImputFou, QDate::currentDate()};
 }
 
 Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres)

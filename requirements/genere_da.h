@@ -13,6 +13,10 @@
 #include <QString>
 #include <optional>
 
+namespace shell {
+struct EtatParametres;
+}
+
 namespace requirements {
 
 // The data bases of a run: the work file with TMP_MAT and TMP_KIT, the stock file with
@@ -31,9 +35,9 @@ struct Parametres_DA {
     QDate aujourdhui = QDate::currentDate();
 };
 
-// The data bases and parameters as the program holds them for the run, today's date.
-Bases_DA Bases_DA_Programme();
-Parametres_DA Parametres_DA_Programme();
+// The parameters as the program holds them for the run: the stock's decimals, the
+// general parameters' default account, today's date.
+Parametres_DA Parametres_DA_Programme(const shell::EtatParametres &parametres);
 
 struct Resultat_DA {
     int nombre = 0;  // requests written

@@ -9,7 +9,6 @@
 #include "scheduling/analyse_charges.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "techdata/section.h"
@@ -33,7 +32,7 @@ namespace workbench {
 
 using shell::TRAD;
 
-FCHAR::FCHAR(QWidget *parent) : QDialog(parent)
+FCHAR::FCHAR(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("FCHAR"));
     setWindowTitle(QStringLiteral("Analyse de charges"));
@@ -103,7 +102,7 @@ void FCHAR::construire()
 void FCHAR::chargeSections()
 {
     auto *modele = static_cast<QStandardItemModel *>(DBC_SEC->model());
-    db::Query q = shell::Bases.Base_Plan.query(techdata::Requete_Liste_Sections);
+    db::Query q = m_etat.Bases.Base_Plan.query(techdata::Requete_Liste_Sections);
     while (q.next())
         modele->appendRow({new QStandardItem(q.value(0).toString()), new QStandardItem(q.value(1).toString())});
     DBC_SEC->setCurrentIndex(-1);
@@ -168,7 +167,7 @@ void FCHAR::Imprimer(short mode)
     scheduling::Resultat_Charges resultat;
     try {
         const ui::BusyPointer attente;
-        resultat = scheduling::Analyse_Charges({shell::Bases.Base_Plan, shell::Bases.Base_Locale}, section, debut, fin);
+        resultat = scheduling::Analyse_Charges({m_etat.Bases.Base_Plan, m_etat.Bases.Base_Locale}, section, debut, fin);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return;
@@ -186,7 +185,7 @@ void FCHAR::Imprimer(short mode)
         return;
     tools::Vide_Edition();
     tools::Param_Edition.NomRpt = modele;
-    tools::Param_Edition.LocTable[1] = shell::Bases.Base_Locale.path();
+    tools::Param_Edition.LocTable[1] = m_etat.Bases.Base_Locale.path();
     tools::Param_Edition.ModeImpression = mode;
     tools::F_RPT fenetre(this);
     fenetre.exec();

@@ -4,6 +4,8 @@
 // through the report "IMPCHARG" as a preview, on the default printer or with a choice of
 // printer. Modal, from the main menu.
 
+#include "shell/vue_etat.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -17,7 +19,7 @@ class FCHAR : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FCHAR(QWidget *parent = nullptr);
+    explicit FCHAR(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QList<QLineEdit *> CTX_DATE; // first and last day
     QPushButton *Cmd_Cal_DatDeb = nullptr;
@@ -37,6 +39,8 @@ private:
     void construire();
     void chargeSections();
     bool dateLue(QLineEdit *champ); // false after its message
+
+    shell::VueEtat m_etat;
 };
 
 } // namespace workbench

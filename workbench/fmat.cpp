@@ -11,7 +11,6 @@
 #include "requirements/genere_da.h"
 #include "requirements/vue_manques.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "shell/valeurs.h"
@@ -61,7 +60,7 @@ grid::GridView *Grille(QWidget *parent, const QString &nom, const QString &titre
 
 } // namespace
 
-FMAT::FMAT(QWidget *parent) : QDialog(parent)
+FMAT::FMAT(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("FMAT"));
     setWindowTitle(QStringLiteral("Matières manquantes"));
@@ -70,7 +69,7 @@ FMAT::FMAT(QWidget *parent) : QDialog(parent)
     construire();
     Limite_Critiques = false;
     // Without purchasing no request can be made, nor any open line shown.
-    Cmd_DA->setEnabled(shell::Bases.Base_Achat.isOpen());
+    Cmd_DA->setEnabled(m_etat.Bases.Base_Achat.isOpen());
     chargeCommandes();
     shell::Trad_Form(this);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
@@ -146,7 +145,7 @@ void FMAT::chargeManques()
 {
     QList<requirements::Manque_Groupe> groupes;
     try {
-        groupes = requirements::Manques_Groupes(shell::Bases.Base_Locale);
+        groupes = requirements::Manques_Groupes(m_etat.Bases.Base_Locale);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
     }
@@ -158,7 +157,7 @@ void FMAT::chargeManques()
         const requirements::Manque_Groupe &g = groupes.at(r - 1);
         std::optional<stock::Article_Manque> article;
         try {
-            article = stock::Cherche_Article_Manque(shell::Bases.Base_Stock, g.codArt);
+            article = stock::Cherche_Article_Manque(m_etat.Bases.Base_Stock, g.codArt);
         } catch (const db::Error &e) {
             ui::msg(e.userMessage());
         }
@@ -187,12 +186,12 @@ void FMAT::chargeManques()
 void FMAT::chargeCommandes()
 {
     DBG_CdeUtil->setMaxRows(0);
-    if (!shell::Bases.Base_Achat.isOpen())
+    if (!m_etat.Bases.Base_Achat.isOpen())
         return;
     QList<purchase::Ligne_En_Cours> lignes;
     try {
-        lignes = purchase::Lignes_En_Cours(shell::Bases.Base_Achat,
-                                           requirements::Articles_Dispo_Depasse(shell::Bases.Base_Locale));
+        lignes = purchase::Lignes_En_Cours(m_etat.Bases.Base_Achat,
+                                           requirements::Articles_Dispo_Depasse(m_etat.Bases.Base_Locale));
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return;
@@ -242,14 +241,15 @@ void FMAT::Imprimer()
 
 void FMAT::Creation_DA()
 {
-    if (!shell::Bases.Base_Achat.isOpen() || !Cmd_DA->isEnabled())
+    if (!m_etat.Bases.Base_Achat.isOpen() || !Cmd_DA->isEnabled())
         return;
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez-vous la création des demandes d'achat ?"))))
         return;
     requirements::Resultat_DA resultat;
     {
         const ui::BusyPointer attente;
-        resultat = requirements::Genere_DA(requirements::Bases_DA_Programme(), requirements::Parametres_DA_Programme());
+        resultat = requirements::Genere_DA({m_etat.Bases.Base_Stock, m_etat.Bases.Base_Achat, m_etat.Bases.Base_Locale},
+                                            requirements::Parametres_DA_Programme(m_etat.Parametres));
     }
     if (resultat.erreur.isEmpty()) {
         ui::msg(QString::number(resultat.nombre) + TRAD(QStringLiteral(" DA créées")));

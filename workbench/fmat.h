@@ -6,6 +6,8 @@
 // whose free stock does not cover their first need; both lists print; the shortages
 // become purchase requests, once per window. Modal over the planning window.
 
+#include "shell/vue_etat.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -22,7 +24,7 @@ class FMAT : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FMAT(QWidget *parent = nullptr);
+    explicit FMAT(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QFrame *FRM_MANQ = nullptr;
     QLabel *Ctl_Titre1 = nullptr;
@@ -44,6 +46,8 @@ private:
     void construire();
     void chargeManques();
     void chargeCommandes();
+
+    shell::VueEtat m_etat;
 };
 
 } // namespace workbench

@@ -16,7 +16,6 @@
 #include "scheduling/plan_lignes.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/barreraccourcis.h"
-#include "shell/etat.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
 #include "stock/article.h"
@@ -70,7 +69,7 @@ constexpr int Hauteur_Conception = 640;
 
 } // namespace
 
-FPLAN::FPLAN(QWidget *parent) : QWidget(parent)
+FPLAN::FPLAN(const shell::VueEtat &etat, QWidget *parent) : QWidget(parent), m_etat(etat)
 {
     const ui::BusyPointer attente;
     construire();
@@ -106,7 +105,7 @@ void FPLAN::construire()
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
     Frm_Cdes = cadreCache(this, QStringLiteral("Frm_Cdes"), {});
-    FRM1_ListeArti = new ListeArticlesPlan(shell::Bases.Base_Stock, this);
+    FRM1_ListeArti = new ListeArticlesPlan(m_etat.Bases.Base_Stock, this);
     FRM1_ListeArti->hide();
     connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});
@@ -119,7 +118,7 @@ void FPLAN::construire()
 
     resize(Largeur_Conception, Hauteur_Conception);
     Etat_Ecran = shell::Ajuste_Ecran(this, shell::Etat_Placement);
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
 
     // The hidden frames: those that show over the grid lie behind it, the others in front.
     for (QFrame *f : {Frm_Cdes, Frm_pla, Frm_Options, Frm_Select})
@@ -140,7 +139,7 @@ void FPLAN::construire()
     etape([this] { chargeOptions(); });
     forms::Grille_Decimales(this);
 
-    Niveau_Acces = users::Init_Acces_Controles(shell::Bases.Base_Plan, this, QStringLiteral("M_PLANN_PREV"));
+    Niveau_Acces = users::Init_Acces_Controles(m_etat.Bases.Base_Plan, this, QStringLiteral("M_PLANN_PREV"));
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
     if (Niveau_Acces == users::Niveau_Lecture)
@@ -235,7 +234,7 @@ void FPLAN::chargeSites()
         DBC_SITE->hide();
         return;
     }
-    for (const stock::Site &s : stock::Sites_Actifs(shell::Bases.Base_Stock))
+    for (const stock::Site &s : stock::Sites_Actifs(m_etat.Bases.Base_Stock))
         DBC_SITE->addItem(s.code + QStringLiteral(" - ") + s.libelle, s.code);
     // No site is chosen until the planner picks one.
     DBC_SITE->setCurrentIndex(-1);
@@ -267,7 +266,7 @@ void FPLAN::Activation()
     // does not empty the stock.
     qint64 articles = 0;
     try {
-        articles = stock::Compte_Articles_Plan(shell::Bases.Base_Stock);
+        articles = stock::Compte_Articles_Plan(m_etat.Bases.Base_Stock);
     } catch (const db::Error &) {
         ui::msg(TRAD(QStringLiteral("Table des articles inaccessible")));
         ferme();
@@ -298,7 +297,7 @@ void FPLAN::Cache_Boutons()
 {
     scheduling::Etat_Lignes etat;
     try {
-        etat = scheduling::Lit_Etat_Lignes(shell::Bases.Base_Plan, m_clause, m_ordre);
+        etat = scheduling::Lit_Etat_Lignes(m_etat.Bases.Base_Plan, m_clause, m_ordre);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Proc. Cache boutons : ") + e.description());
         return;

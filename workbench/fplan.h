@@ -11,9 +11,9 @@
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
+#include "shell/vue_etat.h"
 #include "workbench/frm_creof.h"
 #include "workbench/grille_plan.h"
-
 
 #include <QEvent>
 #include <QList>
@@ -57,9 +57,9 @@ class FPLAN : public QWidget {
     Q_OBJECT
 
 public:
-    // On the run's data bases. Throws db::Error when the rights cannot be read: the
-    // window is then not opened.
-    explicit FPLAN(QWidget *parent = nullptr);
+    // On the data bases of the state it is handed. Throws db::Error when the rights
+    // cannot be read: the window is then not opened.
+    explicit FPLAN(const shell::VueEtat &etat, QWidget *parent = nullptr);
     ~FPLAN() override;
 
     QTabWidget *SST_GRAPH;
@@ -211,6 +211,7 @@ private:
     std::unique_ptr<VueGrillePlan> m_vue; // the plan grid's columns and looks
     bool m_focusEditeur = false;          // the focus is in a cell editor of the plan grid
     QString m_filtreAffaire;              // the job filter's job, empty when off
+    shell::VueEtat m_etat;                // the run's state it reads
 };
 
 } // namespace workbench

@@ -13,7 +13,6 @@
 #include "platform/prompts.h"
 #include "requirements/en_cours_composants.h"
 #include "scheduling/charge_planifiee.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "workbench/vuegrilleplan.h"
@@ -35,12 +34,12 @@ using shell::TRAD;
 
 namespace {
 
-QList<purchase::Reste_A_Livrer> commandesEnCours(const QString &codArt)
+QList<purchase::Reste_A_Livrer> commandesEnCours(const shell::VueEtat &etat, const QString &codArt)
 {
     // Without a purchasing data base no component is on order.
-    if (shell::Chemins.Chemin_Achat.isEmpty() || !shell::Bases.Base_Achat.isOpen())
+    if (etat.Chemins.Chemin_Achat.isEmpty() || !etat.Bases.Base_Achat.isOpen())
         return {};
-    return purchase::Lit_Restes_A_Livrer(shell::Bases.Base_Achat, codArt);
+    return purchase::Lit_Restes_A_Livrer(etat.Bases.Base_Achat, codArt);
 }
 
 void fermeCadre(QFrame *cadre)
@@ -126,7 +125,7 @@ void FPLAN::Montre_Detail(qint64 compteur, int r)
     const QString titre = QStringLiteral("Détail ligne ") + QString::number(r);
     FRM1_DET->findChild<QLabel *>(QStringLiteral("CTL_Titre_Det"))->setText(titre);
     FRM1_DET->setWindowTitle(titre);
-    DBG_PLADET->bind(std::make_shared<grid::RecordSource>(shell::Bases.Base_Plan, requete.sql, requete.valeurs));
+    DBG_PLADET->bind(std::make_shared<grid::RecordSource>(m_etat.Bases.Base_Plan, requete.sql, requete.valeurs));
     montreCadre(FRM1_DET);
     DBG_PLADET->setFocus();
 }
@@ -142,8 +141,9 @@ void FPLAN::Montre_Commandes(const QString &article, double qte)
     {
         const ui::BusyPointer attente;
         DBG_Cdes->setMaxRows(0);
-        lignes = requirements::En_Cours_Composants(shell::Bases.Base_Stock, article, qte, QDate::currentDate(),
-                                                   commandesEnCours);
+        lignes = requirements::En_Cours_Composants(
+            m_etat.Bases.Base_Stock, article, qte, QDate::currentDate(),
+            [this](const QString &codArt) { return commandesEnCours(m_etat, codArt); });
     }
     if (lignes.isEmpty()) {
         ui::msg(TRAD(QStringLiteral("Aucun composant de cette ligne n'est en cours de commande")));

@@ -12,7 +12,6 @@
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "requirements/lignes_affaire.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
@@ -46,7 +45,7 @@ QWidget *FPLAN::construireGrille()
     Frm_pla->setObjectName(QStringLiteral("Frm_pla"));
     DBG_PLA = new grid::GridView(Frm_pla);
     DBG_PLA->setObjectName(QStringLiteral("DBG_PLA"));
-    m_vue = std::make_unique<VueGrillePlan>(DBG_PLA, shell::Bases.Base_Stock);
+    m_vue = std::make_unique<VueGrillePlan>(DBG_PLA, m_etat.Bases.Base_Stock);
     DBG_PLA->setFitColumns(true);
     // Changed rows are written together when the cursor leaves a row: a direct need with
     // the dependent rows that took its priority or date.
@@ -125,7 +124,7 @@ void FPLAN::libelleArticle()
     if (code.isEmpty())
         return;
     try {
-        const auto article = stock::Premier_Article_Plan(shell::Bases.Base_Stock, code);
+        const auto article = stock::Premier_Article_Plan(m_etat.Bases.Base_Stock, code);
         if (article && article->code.compare(code, Qt::CaseInsensitive) == 0)
             CTL_LIBART->setText(article->code + QStringLiteral(" : ") + article->libelle);
     } catch (const db::Error &) {
@@ -167,7 +166,7 @@ void FPLAN::celluleChangee(int c, int r)
             const QString s = m->text(c, r).trimmed();
             if (s.isEmpty())
                 break;
-            const auto article = stock::Premier_Article_Plan(shell::Bases.Base_Stock, s);
+            const auto article = stock::Premier_Article_Plan(m_etat.Bases.Base_Stock, s);
             if (article && article->code == s) {
                 Init_Arti(*article, r);
                 break;
@@ -179,13 +178,13 @@ void FPLAN::celluleChangee(int c, int r)
         }
         case Col_Numaff: {
             const QString t = m->text(c, r);
-            if (shell::Chemins.Chemin_Commune.isEmpty() || t.isEmpty())
+            if (m_etat.Chemins.Chemin_Commune.isEmpty() || t.isEmpty())
                 break;
             if (!shell::Controle_NumAffaire(t)) {
                 m->setText(Col_Orig, r, scheduling::Orig_Saisie_Sans_Affaire);
                 break;
             }
-            if (!requirements::Affaire_Existe(shell::Bases.Base_Commune, t)) {
+            if (!requirements::Affaire_Existe(m_etat.Bases.Base_Commune, t)) {
                 ui::msg(TRAD(QStringLiteral("Ce code affaire n'existe pas")));
                 m->setText(c, r, QString());
                 QMetaObject::invokeMethod(this, [this, c, r] { DBG_PLA->setActiveCell(c, r); }, Qt::QueuedConnection);

@@ -7,7 +7,6 @@
 #include "platform/prompts.h"
 #include "requirements/import_afs.h"
 #include "requirements/import_reapp.h"
-#include "shell/etat.h"
 #include "stock/ouvre_stock.h"
 #include "users/droits.h"
 
@@ -42,9 +41,9 @@ void FPLAN::Import()
     {
         const ui::BusyPointer attente;
         resultat = BXO_IMPORT.value(0)->isChecked()
-                       ? requirements::Import_AFS(shell::Bases.Base_Plan, shell::Bases.Base_Commune,
-                                                  shell::Bases.Base_Stock)
-                       : requirements::Import_Reapp(shell::Bases.Base_Plan, shell::Bases.Base_Stock,
+                       ? requirements::Import_AFS(m_etat.Bases.Base_Plan, m_etat.Bases.Base_Commune,
+                                                  m_etat.Bases.Base_Stock)
+                       : requirements::Import_Reapp(m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock,
                                                     stock::Stock.Par_NbrDec);
     }
     // Told once the import's transaction is over: nobody waits on the plan meanwhile.

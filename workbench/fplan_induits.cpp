@@ -7,7 +7,6 @@
 #include "platform/prompts.h"
 #include "requirements/besoins_induits.h"
 #include "requirements/regroupe_induits.h"
-#include "shell/etat.h"
 #include "users/droits.h"
 
 #include <QCheckBox>
@@ -22,7 +21,7 @@ void FPLAN::AddInduit()
     {
         const ui::BusyPointer attente;
         resultat = requirements::Calcul_Induits(
-            shell::Bases.Base_Plan, shell::Bases.Base_Stock,
+            m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock,
             requirements::Regroupement_Choisi(CHK_REGR_AFS->isChecked(), CHK_REGR_PRIOR->isChecked()));
     }
     // Told once the command's transaction is over: nobody waits on the plan meanwhile.

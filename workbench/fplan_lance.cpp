@@ -11,7 +11,6 @@
 #include "requirements/lancement.h"
 #include "scheduling/charge_lancement.h"
 #include "scheduling/plan_lignes.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/ouvre_stock.h"
 #include "users/droits.h"
@@ -37,8 +36,8 @@ void FPLAN::Lance_OF()
         site = DBC_SITE->currentData().toString();
     }
     // The common and purchasing data bases are open only when their product is configured.
-    const requirements::Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
-                                              shell::Bases.Base_Achat, shell::Bases.Base_Locale};
+    const requirements::Bases_Lancement bases{m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock, m_etat.Bases.Base_Commune,
+                                              m_etat.Bases.Base_Achat, m_etat.Bases.Base_Locale};
     const bool visiblesSeules = BXO_LANCVIS.at(0)->isChecked();
     try {
         if (!scheduling::Charge_Existe(bases.plan)) {
@@ -101,8 +100,8 @@ void FPLAN::Lance_OF()
     options.ordreGrille = m_ordre;
     options.site = site;
     options.aujourdhui = QDate::currentDate();
-    options.reservManu = shell::Parametres.Par_ReservManu;
-    options.demandes = requirements::Parametres_DA_Programme();
+    options.reservManu = m_etat.Parametres.Par_ReservManu;
+    options.demandes = requirements::Parametres_DA_Programme(m_etat.Parametres);
     options.progression = Frm_CREOF;
     const requirements::Resultat_Lancement resultat = requirements::Lance_Plan(bases, options);
     Frm_CREOF->Fin();

@@ -9,7 +9,6 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "requirements/calc_manq.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/lien.h"
 #include "stock/ouvre_stock.h"
@@ -26,7 +25,7 @@ void FPLAN::Manque()
             // The empty row a redisplay leaves is no line.
             if (article.isEmpty())
                 continue;
-            if (stock::Liens_Nomenclature(shell::Bases.Base_Stock, article, DBG_PLA->text(col_pla::Col_VarNom, r)).isEmpty())
+            if (stock::Liens_Nomenclature(m_etat.Bases.Base_Stock, article, DBG_PLA->text(col_pla::Col_VarNom, r)).isEmpty())
                 ui::msg(TRAD(QStringLiteral("L'article ")) + article + TRAD(QStringLiteral(" n'a pas de nomenclature.")));
         }
     } catch (const db::Error &e) {
@@ -36,11 +35,13 @@ void FPLAN::Manque()
     requirements::Resultat_Manq resultat;
     {
         const ui::BusyPointer attente;
-        resultat = requirements::Calc_Manq(requirements::Bases_Manque_Programme(), m_clause, stock::Stock.Par_NbrDec);
+        resultat = requirements::Calc_Manq(
+            {m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock, m_etat.Bases.Base_Achat, m_etat.Bases.Base_Locale},
+            m_clause, stock::Stock.Par_NbrDec);
     }
     requirements::Annonce_Manq(resultat);
     // An empty selection leaves the last result, which the window shows all the same.
-    FMAT fenetre(this);
+    FMAT fenetre(m_etat, this);
     fenetre.exec();
 }
 

@@ -6,7 +6,6 @@
 
 #include "forms/controles.h"
 #include "platform/dberror.h"
-#include "shell/etat.h"
 #include "techdata/parametres.h"
 
 #include <QButtonGroup>
@@ -116,13 +115,13 @@ void FPLAN::chargeOptions()
 {
     techdata::ValeursParametres tpar;
     try {
-        tpar = techdata::Lire_Parametres(shell::Bases.Base_Plan);
+        tpar = techdata::Lire_Parametres(m_etat.Bases.Base_Plan);
     } catch (const db::Error &e) {
         if (e.number() != db::err::NoCurrentRecord) // no row: the states of empty parameters
             throw;
     }
     const scheduling::Options_Plan o =
-        scheduling::Options_Initiales(tpar, !shell::Chemins.Chemin_Commune.isEmpty());
+        scheduling::Options_Initiales(tpar, !m_etat.Chemins.Chemin_Commune.isEmpty());
     Typeplan_Def = o.typeplanDef;
     Capa_Def = o.capaDef;
     appliqueOrdo(o.ordo);

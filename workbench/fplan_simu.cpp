@@ -5,7 +5,6 @@
 
 #include "platform/progress.h"
 #include "requirements/simulation.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "users/droits.h"
 
@@ -43,7 +42,7 @@ void FPLAN::Simu()
     // of the run show the ordinary pointer meanwhile.
     ui::Progress avancement(TRAD(QStringLiteral("Echelonnement")), 0, false, this);
     const requirements::Fin_Simulation fin = requirements::Cmd_Simu(
-        {shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Achat}, choix, QDate::currentDate(),
+        {m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock, m_etat.Bases.Base_Achat}, choix, QDate::currentDate(),
         &avancement);
     if (fin == requirements::Fin_Simulation::Arretee)
         return;

@@ -9,7 +9,6 @@
 #include "requirements/recherche_matiere.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/filtres.h"
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
@@ -32,7 +31,7 @@ namespace workbench {
 
 using shell::TRAD;
 
-FRECHMAT::FRECHMAT(QWidget *parent) : QDialog(parent)
+FRECHMAT::FRECHMAT(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("FRECHMAT"));
     setWindowTitle(QStringLiteral("Recherche matière sur OF"));
@@ -71,7 +70,7 @@ void FRECHMAT::construire()
     boutons->addWidget(Cmd_Quitter);
     grille->addLayout(boutons, 3, 0);
 
-    FRM1_ListeArti = new tools::ListeArticlesFiltree(shell::Bases.Base_Stock, stock::Requete_Articles_OF, QStringLiteral("FRM1_ListeArti"),
+    FRM1_ListeArti = new tools::ListeArticlesFiltree(m_etat.Bases.Base_Stock, stock::Requete_Articles_OF, QStringLiteral("FRM1_ListeArti"),
                                                  QStringLiteral("Cmd_FermerArti"), this);
     FRM1_ListeArti->hide();
     FRM1_ListeArti->raise();
@@ -138,7 +137,7 @@ void FRECHMAT::Imprimer(short mode)
 {
     {
         const ui::BusyPointer attente;
-        const shell::EtatBases &b = shell::Bases;
+        const shell::EtatBases &b = m_etat.Bases;
         const requirements::Resultat_Rechof resultat =
             requirements::Prepa_TMP({b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale}, CTX_CODART->text(),
                                     BXK_CRITIQUES->isChecked(), stock::Stock.Par_NbrDec);
@@ -150,7 +149,7 @@ void FRECHMAT::Imprimer(short mode)
         return;
     tools::Bloc_Edition &edition = tools::Param_Edition;
     edition.NomRpt = modele;
-    edition.LocTable[1] = shell::Bases.Base_Locale.path();
+    edition.LocTable[1] = m_etat.Bases.Base_Locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_RECHOF");
     // The report's third formula receives the number of decimals of quantities.
     edition.ValFormule[3] = QString::number(stock::Stock.Par_NbrDec);

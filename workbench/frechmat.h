@@ -4,6 +4,8 @@
 // the report "IMPRECHM", what the open orders still need of it and how much of that the
 // stock and the purchase supplies due in time do not cover. Modal, from the main menu.
 
+#include "shell/vue_etat.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -21,7 +23,7 @@ class FRECHMAT : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FRECHMAT(QWidget *parent = nullptr);
+    explicit FRECHMAT(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QLineEdit *CTX_CODART = nullptr;
     QPushButton *Cmd_Lst_Codart = nullptr;
@@ -43,6 +45,8 @@ protected:
 private:
     void construire();
     void ouvrirListe();
+
+    shell::VueEtat m_etat;
 };
 
 } // namespace workbench

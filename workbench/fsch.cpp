@@ -6,7 +6,6 @@
 #include "platform/gridview.h"
 #include "scheduling/surcharges.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/etat.h"
 #include "shell/procs_fenetres.h"
 #include "shell/twips.h"
 
@@ -16,7 +15,7 @@
 
 namespace workbench {
 
-FSCH::FSCH(const db::Database &locale, QWidget *parent) : QDialog(parent)
+FSCH::FSCH(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FSCH"));
     setWindowTitle(QStringLiteral("Surcharges"));
@@ -38,7 +37,7 @@ FSCH::FSCH(const db::Database &locale, QWidget *parent) : QDialog(parent)
                                QStringLiteral("Fermer la fenêtre"));
     connect(Cmd_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 
-    const QList<scheduling::Charge_Section_Jour> lignes = scheduling::Lit_Surcharges(locale);
+    const QList<scheduling::Charge_Section_Jour> lignes = scheduling::Lit_Surcharges(etat.Bases.Base_Locale);
     grid::GridModel *m = DBG_SURCH->grid();
     DBG_SURCH->setMaxRows(int(lignes.size()));
     for (int r = 1; r <= lignes.size(); ++r) {
@@ -67,7 +66,7 @@ FSCH::FSCH(const db::Database &locale, QWidget *parent) : QDialog(parent)
     const QSize taille(qMax(shell::Twips_Vers_Pixels(11000), DBG_SURCH->columnsWidth() + marges.left() + marges.right()),
                        shell::Twips_Vers_Pixels(6000));
     shell::Centre_Ecran(this, taille);
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    shell::Init_Form(this, etat.Chemins.Chemin_Plan + etat.Chemins.Fichier_Plan);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
 }
 

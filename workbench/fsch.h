@@ -3,7 +3,7 @@
 // window's overload command gathered into TMP_SCH: section, label, capacity, day,
 // overload, scheduled hours and open order hours.
 
-#include "platform/database.h"
+#include "shell/vue_etat.h"
 
 #include <QDialog>
 
@@ -19,9 +19,9 @@ class FSCH : public QDialog {
     Q_OBJECT
 
 public:
-    // On the local work data base that holds TMP_SCH. Throws db::Error when it cannot be
-    // read.
-    explicit FSCH(const db::Database &locale, QWidget *parent = nullptr);
+    // On the local work data base of the state, which holds TMP_SCH. Throws db::Error
+    // when it cannot be read.
+    explicit FSCH(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     grid::GridView *DBG_SURCH;
     QPushButton *Cmd_Fermer;

@@ -95,7 +95,7 @@ private slots:
         const qint64 ordresAvant = compte("SELECT COUNT(*) FROM TOFA");
         Options_Lancement o;
         o.aujourdhui = QDate::currentDate();
-        o.demandes = Parametres_DA_Programme();
+        o.demandes = Parametres_DA_Programme(shell::Parametres);
         const Resultat_Lancement r = Lance_Plan(bases(), o);
         QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
         QVERIFY(r.ordres > 0);

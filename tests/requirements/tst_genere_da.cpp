@@ -3,7 +3,7 @@
 // late count, and a run written whole or not at all.
 
 #include "requirements/genere_da.h"
-#include "shell/etat.h"
+#include "shell/vue_etat.h"
 #include "stock/ouvre_stock.h"
 #include "support/promptsscope.h"
 #include "manqfixture.h"
@@ -275,19 +275,15 @@ private slots:
                  QStringList{"ATTENTION : 1 articles posent des problèmes de délai d'approvisionnement (voir D.A.)"});
     }
 
-    // The program's run: its files, its quantity decimals and default account.
+    // The parameters as the program holds them: its quantity decimals and default account.
     void programme()
     {
-        shell::Bases.Base_Stock = f().stock;
-        shell::Bases.Base_Achat = f().achat;
-        shell::Bases.Base_Locale = f().locale;
-        shell::Parametres.Par_ImputFou = QStringLiteral("607");
+        shell::EtatParametres parametres;
+        parametres.Par_ImputFou = QStringLiteral("607");
         stock::Stock.Par_NbrDec = 0;
         f().article("BTE", 0, {{"TARTI_UNACH_LIB", "BTE"}, {"TARTI_UNACH_COEF", 3.0}});
         f().manque("BTE", J20, "A0001", 10);
-        const Resultat_DA r = Genere_DA(Bases_DA_Programme(), Parametres_DA_Programme());
-        shell::Bases = {};
-        shell::Parametres = {};
+        const Resultat_DA r = Genere_DA({f().stock, f().achat, f().locale}, Parametres_DA_Programme(parametres));
         stock::Stock.Par_NbrDec = 3;
         QCOMPARE(r.nombre, 1);
         db::Query q = f().achat.query(QStringLiteral("SELECT TDEM_Qte, TDEM_Imput, TDEM_DatDem FROM %1")

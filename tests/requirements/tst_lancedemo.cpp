@@ -60,7 +60,7 @@ private slots:
         QVERIFY(!aLancer.isEmpty());
         Options_Lancement o;
         o.aujourdhui = QDate::currentDate();
-        o.demandes = Parametres_DA_Programme();
+        o.demandes = Parametres_DA_Programme(shell::Parametres);
         const Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
                                     shell::Bases.Base_Achat, shell::Bases.Base_Locale};
         const Resultat_Lancement r = Lance_Plan(bases, o);

@@ -34,7 +34,7 @@ protected:
     // The window shown and done with its loading.
     void ouvre()
     {
-        w = new workbench::FPLAN;
+        w = new workbench::FPLAN(m_etat->vue());
         QVERIFY(montre(w));
         QTRY_VERIFY(!w->En_Chargement);
     }

@@ -80,7 +80,7 @@ private slots:
         m_pdf = f.programDir + QStringLiteral("CHARGES.pdf");
         tools::Definir_Impression(
             [this](const rpt::Template &report, bool, QWidget *) { return rpt::exportPdf(report, m_pdf) > 0; });
-        w = new FCHAR;
+        w = new FCHAR(m_etat->vue());
         QVERIFY(fixture::montre(w));
     }
     void cleanup()

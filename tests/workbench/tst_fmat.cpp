@@ -90,7 +90,7 @@ class tst_fmat : public QObject {
     ui::ScriptedPrompts &prompts() { return *m_prompts->prompts; }
     void ouvre()
     {
-        w = new FMAT;
+        w = new FMAT(m_etat->vue());
         QVERIFY(fixture::montre(w));
     }
     // The rows shown: cells joined by "|", "!" before a red order date.

@@ -220,7 +220,7 @@ private slots:
         QFETCH(QStringList, articles);
         QFETCH(QString, message);
         f().fabriques(articles);
-        w = new FPLAN;
+        w = new FPLAN(m_etat->vue());
         w->show();
         w->activateWindow();
         if (message.isEmpty()) {

@@ -92,7 +92,7 @@ private slots:
             m_formule3 = report.formulas.value(2).text;
             return rpt::exportPdf(report, m_pdf) > 0;
         });
-        w = new FRECHMAT;
+        w = new FRECHMAT(m_etat->vue());
         QVERIFY(fixture::montre(w));
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Recherche matière sur OF")));
     }
