@@ -55,7 +55,7 @@ FOPE::FOPE(const db::Database &base, QWidget *parent) : forms::FenetreTable(desc
     setMinimumSize(size());
     connect(grille, &grid::GridView::buttonClicked, this, [this](int, int row) {
         if (!m_chargement)
-            shell::Lance_LiensDoc(Liens_Operateur, grille->text(1, row));
+            shell::Lance_LiensDoc(shell::Chemins.Chemin_Stock, Liens_Operateur, grille->text(1, row));
     });
 }
 
