@@ -2,7 +2,6 @@
 
 #include "platform/prompts.h"
 #include "platform/runerror.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "techdata/section.h"
@@ -160,11 +159,6 @@ QList<LigneCal> Lignes_Ordre(const orders::Ordre_Article &ordre, const QList<Poi
         }
     }
     return lignes;
-}
-
-Bases_Avancement Bases_Avancement_Courantes()
-{
-    return {shell::Bases.Base_Plan, shell::Bases.Base_Locale};
 }
 
 Fin_Avancement Calcul_Avancement(const Bases_Avancement &bases, const QString &codeArticle, int mode,

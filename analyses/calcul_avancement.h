@@ -50,12 +50,11 @@ QList<LigneCal> Lignes_Ordre(const orders::Ordre_Article &ordre, const QList<Poi
                              const techdata::Gamme &gamme, const std::function<double(const Pointage &)> &duree,
                              const std::function<std::optional<QString>(const QString &)> &libelleSection);
 
+// The planning data base and the work data base that receives TMP_CAL.
 struct Bases_Avancement {
     db::Database plan;
     db::Database locale;
 };
-// The run's planning and work data bases.
-Bases_Avancement Bases_Avancement_Courantes();
 
 enum class Fin_Avancement {
     Non_Confirme, // the user answered No

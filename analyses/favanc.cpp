@@ -10,7 +10,6 @@
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/barreraccourcis.h"
-#include "shell/etat.h"
 #include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
@@ -43,7 +42,7 @@ const QColor Gris_Entete(0xEE, 0xEE, 0xEE);
 
 } // namespace
 
-Favanc::Favanc(QWidget *parent) : QWidget(parent)
+Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent) : QWidget(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("Favanc"));
     setWindowTitle(QStringLiteral("Etat d'avancement d'un produit"));
@@ -118,14 +117,14 @@ Favanc::Favanc(QWidget *parent) : QWidget(parent)
     layout->addWidget(Frm_Boutons_Barre);
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
-    Frm_listearti = new tools::ListeArticlesFiltree(shell::Bases.Base_Stock, stock::Requete_Articles_Fabriques, QStringLiteral("Frm_listearti"),
+    Frm_listearti = new tools::ListeArticlesFiltree(m_etat.Bases.Base_Stock, stock::Requete_Articles_Fabriques, QStringLiteral("Frm_listearti"),
                                                  QStringLiteral("Cmd_FermerListeArti"), this);
     Frm_listearti->hide();
 
     resize(shell::Twips_Vers_Pixels(11925), shell::Twips_Vers_Pixels(8565));
     m_etatEcran = shell::Ajuste_Ecran(this, shell::Etat_Placement);
     shell::Allumer_Menu(Raccourci);
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
     Frm_listearti->raise();
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
 
@@ -157,7 +156,7 @@ bool Favanc::event(QEvent *event)
 {
     const bool resultat = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate) {
-        shell::Activation_Form(this, shell::Bases.Base_Plan.path());
+        shell::Activation_Form(this, m_etat.Bases.Base_Plan.path());
         m_chargement = false;
     }
     return resultat;
@@ -226,7 +225,7 @@ void Favanc::Calcul(int mode)
     Fin_Avancement fin;
     {
         const ui::BusyPointer attente;
-        fin = Calcul_Avancement(Bases_Avancement_Courantes(), CTX_CODART->text(), mode, [this](int m) {
+        fin = Calcul_Avancement({m_etat.Bases.Base_Plan, m_etat.Bases.Base_Locale}, CTX_CODART->text(), mode, [this](int m) {
             if (m == 0)
                 Affiche_Grille();
             else
@@ -239,7 +238,7 @@ void Favanc::Calcul(int mode)
 
 void Favanc::Affiche_Grille()
 {
-    const QList<LigneAvancement> lignes = Lignes_Avancement(Lit_TMP_CAL(shell::Bases.Base_Locale));
+    const QList<LigneAvancement> lignes = Lignes_Avancement(Lit_TMP_CAL(m_etat.Bases.Base_Locale));
     if (lignes.isEmpty()) {
         ui::msg(TRAD(QStringLiteral("Aucun OF lancé n'a été commencé pour cet article")));
         return;
@@ -263,7 +262,7 @@ void Favanc::Imprime()
 {
     tools::Bloc_Edition &edition = tools::Param_Edition;
     edition.NomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPAVANC"));
-    edition.LocTable[1] = shell::Bases.Base_Locale.path();
+    edition.LocTable[1] = m_etat.Bases.Base_Locale.path();
     // A string literal of the report's formula language, its apostrophes doubled.
     edition.ValFormule[3] = u'\'' + shell::Quote_SQL(CTX_CODART->text()) + u'\'';
     edition.ModeImpression = 1;

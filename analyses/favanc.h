@@ -5,6 +5,8 @@
 // clockings and the routing steps not started) or prints it as the report "IMPAVANC".
 // Modeless, one instance; its shortcut button shows on the menu bar while it is open.
 
+#include "shell/vue_etat.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -25,7 +27,7 @@ class Favanc : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Favanc(QWidget *parent = nullptr);
+    explicit Favanc(const shell::VueEtat &etat, QWidget *parent = nullptr);
     ~Favanc() override;
 
     QLabel *Label1;
@@ -56,6 +58,7 @@ private:
     void Imprime();
     void ouvrirListe();
 
+    shell::VueEtat m_etat;
     bool m_chargement = true;
     short m_etatEcran = -1;
 };

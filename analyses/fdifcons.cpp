@@ -9,7 +9,6 @@
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "stock/ouvre_stock.h"
@@ -63,22 +62,22 @@ QString Texte(const QComboBox *combo)
 
 } // namespace
 
-FDIFCONS::FDIFCONS(QWidget *parent) : QDialog(parent)
+FDIFCONS::FDIFCONS(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("FDIFCONS"));
     setWindowTitle(QStringLiteral("Bilan de production"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setStyleSheet(QStringLiteral("QDialog#FDIFCONS { background-color: #E5E5E5; }"));
     construire();
-    const bool commune = !shell::Chemins.Chemin_Commune.isEmpty() && !shell::Chemins.Fichier_Commune.isEmpty();
+    const bool commune = !m_etat.Chemins.Chemin_Commune.isEmpty() && !m_etat.Chemins.Fichier_Commune.isEmpty();
     CTL_NUMAFS->setVisible(commune);
     DBC_NumAFS->setVisible(commune);
     shell::Trad_Form(this);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));
-    Remplit_Liste(DBC_NumOF[0], shell::Bases.Base_Plan, Requete_OF_Clotures);
-    Remplit_Liste(DBC_NumOF[1], shell::Bases.Base_Plan, Requete_OF_Clotures);
+    Remplit_Liste(DBC_NumOF[0], m_etat.Bases.Base_Plan, Requete_OF_Clotures);
+    Remplit_Liste(DBC_NumOF[1], m_etat.Bases.Base_Plan, Requete_OF_Clotures);
     if (commune)
-        Remplit_Liste(DBC_NumAFS, shell::Bases.Base_Commune, Requete_Affaires);
+        Remplit_Liste(DBC_NumAFS, m_etat.Bases.Base_Commune, Requete_Affaires);
     connecter();
     shell::Centre_Ecran(this, QSize(620, 420));
 }
@@ -230,7 +229,7 @@ void FDIFCONS::rechargeOrdres()
     const QString &sql = CHK_OFNonCloture->isChecked() ? Requete_OF_Non_Clotures : Requete_OF_Clotures;
     try {
         for (QComboBox *liste : DBC_NumOF)
-            Remplit_Liste(liste, shell::Bases.Base_Plan, sql);
+            Remplit_Liste(liste, m_etat.Bases.Base_Plan, sql);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
     }
@@ -308,7 +307,7 @@ void FDIFCONS::Imprimer(short mode)
     int ordres = 0;
     try {
         const ui::BusyPointer attente;
-        const shell::EtatBases &b = shell::Bases;
+        const shell::EtatBases &b = m_etat.Bases;
         ordres = Calcul_DifCons({b.Base_Plan, b.Base_Stock, b.Base_Locale}, selection, o);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Calcul_DifCons : ") + e.userMessage());
@@ -327,7 +326,7 @@ void FDIFCONS::Imprimer(short mode)
 
 void FDIFCONS::imprimeModele(const QString &prefixe, const QString &description, short mode)
 {
-    const shell::EtatChemins &ch = shell::Chemins;
+    const shell::EtatChemins &ch = m_etat.Chemins;
     Edition_DifCons e;
     e.nomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), prefixe);
     e.description = description;
@@ -335,7 +334,7 @@ void FDIFCONS::imprimeModele(const QString &prefixe, const QString &description,
     e.matiere = BXO_MAT[0]->isChecked() ? Mode_Matiere::Nomenclature : Mode_Matiere::LignesOF;
     e.heures = BXO_MO[0]->isChecked() ? Mode_Heures::Gamme : Mode_Heures::Planifie;
     e.mode = mode;
-    e.baseLocale = shell::Bases.Base_Locale.path();
+    e.baseLocale = m_etat.Bases.Base_Locale.path();
     e.baseCommune = ch.Chemin_Commune.isEmpty() || ch.Fichier_Commune.isEmpty() ? QString()
                                                                                 : ch.Chemin_Commune + ch.Fichier_Commune;
     e.basePlan = ch.Chemin_Plan + ch.Fichier_Plan;

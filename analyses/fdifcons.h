@@ -7,6 +7,7 @@
 // synthesis by section when asked.
 
 #include "analyses/calcul_difcons.h"
+#include "shell/vue_etat.h"
 
 #include <QDialog>
 #include <QList>
@@ -25,7 +26,7 @@ class FDIFCONS : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FDIFCONS(QWidget *parent = nullptr);
+    explicit FDIFCONS(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QList<QComboBox *> DBC_NumOF;  // first and last order of a range
     QList<QLineEdit *> CTX_DATE;   // first and last closing date
@@ -60,6 +61,7 @@ private:
     void videDates();
     bool dateLue(QLineEdit *champ); // false after its message
     void imprimeModele(const QString &prefixe, const QString &description, short mode);
+    shell::VueEtat m_etat;
     bool m_vidage = false; // the window empties fields itself: no exclusion follows
 };
 

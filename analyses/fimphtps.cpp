@@ -9,7 +9,6 @@
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "techdata/section.h"
@@ -120,16 +119,16 @@ QPushButton *Petit_Bouton_Htps(QWidget *parent, const QString &nom, const QStrin
 
 } // namespace
 
-FIMPHTPS::FIMPHTPS(QWidget *parent) : QDialog(parent)
+FIMPHTPS::FIMPHTPS(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("FIMPHTPS"));
     setWindowTitle(QStringLiteral("Historique des temps sur OFs"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    const shell::EtatChemins &ch = shell::Chemins;
-    m_commune = !ch.Chemin_Commune.isEmpty() && !ch.Fichier_Commune.isEmpty() && shell::Bases.Base_Commune.isOpen();
+    const shell::EtatChemins &ch = m_etat.Chemins;
+    m_commune = !ch.Chemin_Commune.isEmpty() && !ch.Fichier_Commune.isEmpty() && m_etat.Bases.Base_Commune.isOpen();
     construire();
-    const db::Database &plan = shell::Bases.Base_Plan;
+    const db::Database &plan = m_etat.Bases.Base_Plan;
     Remplit_Combo_Htps(DBC_OPE, Lignes_Htps(plan, techdata::Requete_Operateurs_Historique));
     Remplit_Combo_Htps(DBC_SEC, Lignes_Htps(plan, techdata::Requete_Liste_Sections));
     shell::Trad_Form(this);
@@ -251,7 +250,7 @@ void FIMPHTPS::connecter()
 
 void FIMPHTPS::choixPortee()
 {
-    const db::Database &plan = shell::Bases.Base_Plan;
+    const db::Database &plan = m_etat.Bases.Base_Plan;
     try {
         if (BXO_AFFOF_0->isChecked()) {
             Remplit_Combo_Htps(DBC_OF, Une_Colonne_Htps(orders::Idents_OF(plan)));
@@ -377,7 +376,7 @@ void FIMPHTPS::Imprimer(short mode)
         for (QPushButton *b : Cmd_Imprimer)
             b->setEnabled(true);
     });
-    const Bases_Historique bases{shell::Bases.Base_Plan, shell::Bases.Base_Locale, m_commune};
+    const Bases_Historique bases{m_etat.Bases.Base_Plan, m_etat.Bases.Base_Locale, m_commune};
     try {
         ui::Progress progression(TRAD(QStringLiteral("Historique des temps : %1 lignes sur %2")), 0, false, this);
         Copie_Historique(bases, condition);
@@ -387,13 +386,13 @@ void FIMPHTPS::Imprimer(short mode)
                 ui::Icon::Critical);
         return;
     }
-    const shell::EtatChemins &ch = shell::Chemins;
+    const shell::EtatChemins &ch = m_etat.Chemins;
     Edition_Historique e;
     e.nomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPHTMPS"));
-    e.baseLocale = shell::Bases.Base_Locale.path();
+    e.baseLocale = m_etat.Bases.Base_Locale.path();
     e.basePlan = ch.Chemin_Plan + ch.Fichier_Plan;
     e.description = condition.description;
-    e.titreSociete = shell::Parametres.Par_TitreSoc;
+    e.titreSociete = m_etat.Parametres.Par_TitreSoc;
     e.debut = CTX_DATE[0]->text();
     e.fin = CTX_DATE[1]->text();
     e.mode = mode;

@@ -5,6 +5,7 @@
 // print runs, so that a second one never empties the work table under the first.
 
 #include "analyses/historique_temps.h"
+#include "shell/vue_etat.h"
 
 #include <QDialog>
 #include <QList>
@@ -21,7 +22,7 @@ class FIMPHTPS : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FIMPHTPS(QWidget *parent = nullptr);
+    explicit FIMPHTPS(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QList<QLineEdit *> CTX_DATE; // period start and end
     QPushButton *Cmd_Cal_Date = nullptr;
@@ -57,6 +58,7 @@ private:
     void connecter();
     void choixPortee();
     bool dateLue(QLineEdit *champ);
+    shell::VueEtat m_etat;
     bool m_commune = false;
 };
 

@@ -32,7 +32,7 @@ void Enregistrer_Fenetres_Programme()
     // order prints in series
     editions::Enregistrer_Fenetres_Fimpof();
     orders::Enregistrer_Fenetre_Consommations();
-    editions::Enregistrer_Editions();
+    editions::Enregistrer_Editions(shell::Vue_Etat());
     analyses::Enregistrer_Fenetres_Analyses();
     workbench::Enregistrer_Fenetres();
     analyses::Enregistrer_Fenetre_Avancement();

@@ -38,7 +38,7 @@ Serie nous(const demo::Family &f, const db::Database &plan, const db::Database &
         table.location = table.name == QLatin1String("TSEC") ? f.planPath : locale.path();
     QElapsedTimer t;
     t.start();
-    if (editions::Prepare_Serie_OF(bases, orders::Selection_Edition_OF({}), 0) != editions::Fin_Serie::Preparee) {
+    if (editions::Prepare_Serie_OF(bases, shell::Parametres, orders::Selection_Edition_OF({}), 0) != editions::Fin_Serie::Preparee) {
         std::fprintf(stderr, "la série n'a pas été préparée\n");
         std::exit(1);
     }

@@ -32,7 +32,7 @@ double nous(const demo::Family &f, const db::Database &locale, int ordres)
     t.start();
     db::Transaction run(locale);
     editions::Vide_Tables_OF(locale);
-    editions::Lectures_Edition lectures(bases);
+    editions::Lectures_Edition lectures(bases, shell::Parametres);
     try {
         for (int i = 0; i < ordres; ++i)
             editions::Prepa_TMP(bases, lectures, numero(i), i);

@@ -166,7 +166,7 @@ int semaine(const QString &dossier)
         if (articles.isEmpty())
             echec(QStringLiteral("no clocked article"));
         for (const QString &article : articles)
-            if (analyses::Calcul_Avancement(analyses::Bases_Avancement_Courantes(), article, 0, [](int) {})
+            if (analyses::Calcul_Avancement({b.Base_Plan, b.Base_Locale}, article, 0, [](int) {})
                 != analyses::Fin_Avancement::Sortie)
                 echec(QStringLiteral("no progress of ") + article);
         return 0;

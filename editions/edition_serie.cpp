@@ -19,14 +19,14 @@ struct Bilan_Serie {
     QString etape;        // the prefix of a failure's message, by the step that runs
 };
 
-void Serie_Dans_Unite(const Bases_Edition &bases, const orders::Requete_Edition_OF &requete, short mode,
-                      Bilan_Serie &bilan)
+void Serie_Dans_Unite(const Bases_Edition &bases, const shell::EtatParametres &parametres,
+                      const orders::Requete_Edition_OF &requete, short mode, Bilan_Serie &bilan)
 {
     db::Transaction travail(bases.locale);
     Vide_Tables_OF(bases.locale);
     const QList<orders::OF_Selectionne> ordres = orders::Lit_Selection_Edition(bases.plan, requete);
     bilan.vide = ordres.isEmpty();
-    Lectures_Edition lectures(bases);
+    Lectures_Edition lectures(bases, parametres);
     qint32 rang = 0;
     for (const orders::OF_Selectionne &of : ordres) {
         if (mode != 0 && of.edite)
@@ -46,12 +46,13 @@ void Serie_Dans_Unite(const Bases_Edition &bases, const orders::Requete_Edition_
 
 } // namespace
 
-Fin_Serie Prepare_Serie_OF(const Bases_Edition &bases, const orders::Requete_Edition_OF &requete, short mode)
+Fin_Serie Prepare_Serie_OF(const Bases_Edition &bases, const shell::EtatParametres &parametres,
+                           const orders::Requete_Edition_OF &requete, short mode)
 {
     Bilan_Serie bilan;
     std::optional<QString> echec;
     try {
-        Serie_Dans_Unite(bases, requete, mode, bilan);
+        Serie_Dans_Unite(bases, parametres, requete, mode, bilan);
     } catch (const db::Error &e) {
         echec = bilan.etape + e.userMessage();
     }

@@ -21,7 +21,8 @@ enum class Fin_Serie {
 // is never printed in series (left out without a word) or no longer in the stock (left
 // out, and "L'article … n'existe plus !" told once the series is prepared). All of it is
 // one unit of work on the work data base, and no message is shown while it is open.
-Fin_Serie Prepare_Serie_OF(const Bases_Edition &bases, const orders::Requete_Edition_OF &requete, short mode);
+Fin_Serie Prepare_Serie_OF(const Bases_Edition &bases, const shell::EtatParametres &parametres,
+                           const orders::Requete_Edition_OF &requete, short mode);
 
 // Marks printed every order the work table holds; a failure is told and the orders stay
 // unmarked. False then.

@@ -5,10 +5,11 @@
 
 namespace editions {
 
-void Enregistrer_Editions()
+void Enregistrer_Editions(const shell::VueEtat &etat)
 {
-    orders::Definir_Preparation_OF(
-        [](const QString &numOF, qint32 numLig) { return Prepa_TMP_Seul(Bases_Courantes(), numOF, numLig); });
+    orders::Definir_Preparation_OF([etat](const QString &numOF, qint32 numLig) {
+        return Prepa_TMP_Seul(Bases_Edition_Vue(etat), etat.Parametres, numOF, numLig);
+    });
 }
 
 } // namespace editions

@@ -11,7 +11,6 @@
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
@@ -51,14 +50,14 @@ QLineEdit *Champ_Fimpof(QWidget *parent, const QString &nom, int longueur = 0)
 
 } // namespace
 
-FIMPOF::FIMPOF(QWidget *parent) : QDialog(parent)
+FIMPOF::FIMPOF(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("FIMPOF"));
     setWindowTitle(QStringLiteral("Edition des OF"));
     // Fixed border, no system menu, no minimise or maximise box: the quit button closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     construire();
-    FRM1_ListeArti = new tools::ListeArticlesFiltree(shell::Bases.Base_Stock, stock::Requete_Articles_Fabriques, QStringLiteral("FRM1_ListeArti"),
+    FRM1_ListeArti = new tools::ListeArticlesFiltree(m_etat.Bases.Base_Stock, stock::Requete_Articles_Fabriques, QStringLiteral("FRM1_ListeArti"),
                                                  QStringLiteral("Cmd_Fermer"), this);
     FRM1_ListeArti->hide();
     shell::Trad_Form(this);
@@ -216,7 +215,7 @@ bool FIMPOF::event(QEvent *event)
 {
     const bool resultat = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
-        shell::Activation_Form(this, shell::Bases.Base_Plan.path());
+        shell::Activation_Form(this, m_etat.Bases.Base_Plan.path());
     return resultat;
 }
 
@@ -297,7 +296,7 @@ void FIMPOF::Entree_Article()
     }
     std::optional<QString> famille;
     try {
-        famille = stock::Code_Famille(shell::Bases.Base_Stock, texte);
+        famille = stock::Code_Famille(m_etat.Bases.Base_Stock, texte);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return;
@@ -305,7 +304,7 @@ void FIMPOF::Entree_Article()
     if (famille) {
         techdata::Code_Compose = *famille;
         {
-            techdata::FCOMPART composition(shell::Bases.Base_Stock, this);
+            techdata::FCOMPART composition(m_etat.Bases.Base_Stock, this);
             composition.exec();
         }
         CTX_CODART->setFocus();
@@ -373,14 +372,14 @@ void FIMPOF::Imprimer(short mode)
         const ui::BusyPointer attente;
         if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
             return;
-        bases = Bases_Courantes();
-        if (Prepare_Serie_OF(bases, orders::Selection_Edition_OF(Criteres()), mode) != Fin_Serie::Preparee)
+        bases = Bases_Edition_Vue(m_etat);
+        if (Prepare_Serie_OF(bases, m_etat.Parametres, orders::Selection_Edition_OF(Criteres()), mode) != Fin_Serie::Preparee)
             return;
     }
     tools::Bloc_Edition &edition = tools::Param_Edition;
     edition.LocTable[1] = bases.locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_IMPOFT");
-    edition.LocTable[2] = shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan;
+    edition.LocTable[2] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.NomTable[2] = QStringLiteral("TSEC");
     const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPOF"));
     if (modele.isEmpty()) {

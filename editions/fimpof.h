@@ -7,6 +7,7 @@
 // all and marks nothing.
 
 #include "orders/selection_edition.h"
+#include "shell/vue_etat.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,7 +28,7 @@ class FIMPOF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FIMPOF(QWidget *parent = nullptr);
+    explicit FIMPOF(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QList<QLineEdit *> CTX_NumOF; // first and last order number
     QLineEdit *CTX_DateDeb = nullptr;
@@ -69,6 +70,8 @@ private:
     bool dateQuittee(QLineEdit *champ, bool silencieux);
     void plageQuittee();
     void etatArticle();
+
+    shell::VueEtat m_etat;
 };
 
 } // namespace editions

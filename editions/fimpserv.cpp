@@ -8,7 +8,6 @@
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "tools/choix_rpt.h"
@@ -56,15 +55,15 @@ int Ligne_Servir(const QComboBox *combo, const QString &texte)
 
 } // namespace
 
-FIMPServ::FIMPServ(QWidget *parent) : QDialog(parent)
+FIMPServ::FIMPServ(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("FIMPServ"));
     setWindowTitle(QStringLiteral("Edition des listes à servir"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     construire();
-    m_parNumero = orders::Ordres_Ouverts(shell::Bases.Base_Plan, false);
-    m_parArticle = orders::Ordres_Ouverts(shell::Bases.Base_Plan, true);
+    m_parNumero = orders::Ordres_Ouverts(m_etat.Bases.Base_Plan, false);
+    m_parArticle = orders::Ordres_Ouverts(m_etat.Bases.Base_Plan, true);
     QList<QStringList> articles, numeros;
     for (const orders::Ordre_Ouvert &o : std::as_const(m_parArticle))
         articles << QStringList{o.codArt, o.imput, o.numOF, Jour_Servir(o.date), QString::number(o.niv)};
@@ -214,14 +213,14 @@ void FIMPServ::Imprimer(short mode)
     }
     try {
         const ui::BusyPointer attente;
-        Prepare_Liste_Servir({shell::Bases.Base_Plan, shell::Bases.Base_Locale}, d);
+        Prepare_Liste_Servir({m_etat.Bases.Base_Plan, m_etat.Bases.Base_Locale}, d);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Procédure Cmd_Imprimer : Erreur ") + QString::number(e.number())
                 + QStringLiteral("   ") + e.userMessage());
         return;
     }
     Remplit_Edition_Servir(tools::Param_Edition, tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSERV")),
-                           shell::Bases.Base_Locale.path(), Titre_Servir(d, article, texteDate), mode);
+                           m_etat.Bases.Base_Locale.path(), Titre_Servir(d, article, texteDate), mode);
     tools::F_RPT fenetre(this);
     fenetre.exec();
 }

@@ -5,6 +5,7 @@
 // components, and the print of the report "IMPSERV". Modal.
 
 #include "editions/liste_servir.h"
+#include "shell/vue_etat.h"
 
 #include <QDialog>
 #include <QList>
@@ -21,7 +22,7 @@ class FIMPServ : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FIMPServ(QWidget *parent = nullptr);
+    explicit FIMPServ(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QList<QRadioButton *> BXO_CHOIX; // 0 finished product, 1 order, 2 station
     QComboBox *DBC_ARTICLE = nullptr;
@@ -47,6 +48,7 @@ private:
     void choix();
     QList<orders::Ordre_Ouvert> m_parArticle;
     QList<orders::Ordre_Ouvert> m_parNumero;
+    shell::VueEtat m_etat;
 };
 
 } // namespace editions

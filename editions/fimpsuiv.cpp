@@ -9,7 +9,6 @@
 #include "requirements/lignes_affaire.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
@@ -32,7 +31,7 @@ namespace editions {
 
 using shell::TRAD;
 
-FIMPSUIV::FIMPSUIV(QWidget *parent) : QDialog(parent)
+FIMPSUIV::FIMPSUIV(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
 {
     setObjectName(QStringLiteral("FIMPSUIV"));
     setWindowTitle(QStringLiteral("Edition des fiches suiveuses"));
@@ -105,14 +104,14 @@ void FIMPSUIV::construire()
 void FIMPSUIV::remplirAffaires()
 {
     auto *modele = static_cast<QStandardItemModel *>(DBC_NUMAFF->model());
-    const shell::EtatChemins &ch = shell::Chemins;
+    const shell::EtatChemins &ch = m_etat.Chemins;
     // Without a common data base there is no job to choose.
-    const bool commune = !ch.Chemin_Commune.isEmpty() && shell::Bases.Base_Commune.isOpen();
+    const bool commune = !ch.Chemin_Commune.isEmpty() && m_etat.Bases.Base_Commune.isOpen();
     DBC_NUMAFF->setEnabled(commune);
     if (!commune)
         return;
     try {
-        for (const requirements::Affaire_Commande &a : requirements::Affaires_Par_Numero(shell::Bases.Base_Commune)) {
+        for (const requirements::Affaire_Commande &a : requirements::Affaires_Par_Numero(m_etat.Bases.Base_Commune)) {
             const QString date =
                 a.datCmde.isValid() ? u' ' + a.datCmde.toString(QStringLiteral("dd/MM/yyyy")) + u' ' : QString();
             modele->appendRow({new QStandardItem(a.numAff), new QStandardItem(a.client), new QStandardItem(date)});
@@ -135,7 +134,7 @@ bool FIMPSUIV::event(QEvent *event)
     }
     const bool resultat = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
-        shell::Activation_Form(this, shell::Bases.Base_Plan.path());
+        shell::Activation_Form(this, m_etat.Bases.Base_Plan.path());
     return resultat;
 }
 
@@ -187,7 +186,7 @@ void FIMPSUIV::Imprimer(short mode)
         bornes[i] = *jour;
     }
     tools::Bloc_Edition &edition = tools::Param_Edition;
-    edition.LocTable[1] = shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan;
+    edition.LocTable[1] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.Formule_Selection = Formule_Suiveuses(bornes[0], bornes[1], CTX_NUMAFF->text());
     edition.NomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSUIV"));
     edition.ModeImpression = mode;

@@ -3,6 +3,8 @@
 // within a period and, optionally, of one job, through a template of prefix "IMPSUIV".
 // It writes no data. Closed by its quit button only.
 
+#include "shell/vue_etat.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -16,7 +18,7 @@ class FIMPSUIV : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FIMPSUIV(QWidget *parent = nullptr);
+    explicit FIMPSUIV(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QLineEdit *CTX_DATDEB = nullptr;
     QLineEdit *CTX_DATFIN = nullptr;
@@ -42,6 +44,8 @@ private:
     // The date check on leaving a field: a date is written back, anything else is
     // refused with "Date incorrecte." and emptied, silently while the picker is open.
     void dateQuittee(QLineEdit *champ);
+
+    shell::VueEtat m_etat;
 };
 
 } // namespace editions

@@ -5,7 +5,6 @@
 #include "orders/ordre.h"
 #include "platform/prompts.h"
 #include "requirements/lignes_affaire.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/article_edition.h"
 #include "stock/ouvre_stock.h"
@@ -21,6 +20,7 @@ using shell::TRAD;
 
 struct Lectures_Edition::Impl {
     Bases_Edition bases;
+    shell::EtatParametres parametres;
     Champs tpar;
     Champs tpara;
     QHash<QString, QString> sections; // code -> label; the code itself when unknown
@@ -210,7 +210,7 @@ void Ajoute_Affaire(Lectures_Edition::Impl &lectures, const QString &numAff, qin
     const std::optional<Champs> &affaire = lectures.affaire(numAff);
     if (!affaire)
         return;
-    const shell::EtatParametres &p = shell::Parametres;
+    const shell::EtatParametres &p = lectures.parametres;
     entete.pose(QStringLiteral("TAFS_CODCLI"), Texte(*affaire, QStringLiteral("TAFS_CODCLI")));
     entete.pose(QStringLiteral("TAFS_LibOpe"),
                 p.Par_ImprLibOpeAfs ? Texte(*affaire, QStringLiteral("TAFS_LibOpe")) : db::Value(Vide_Si_Nul({})));
@@ -291,14 +291,14 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
     // Printed instructions: the text when there is one; none (the field left unset) when
     // they are blank; "" when the parameters do not print them.
     const QString instr = Texte(*of, QStringLiteral("TOFA_Instr")).toString();
-    if (!shell::Parametres.Par_ImprInstrOF)
+    if (!lectures.parametres.Par_ImprInstrOF)
         e.pose(QStringLiteral("TOFA_Instr"), Vide_Si_Nul({}));
     else if (!instr.trimmed().isEmpty())
         e.pose(QStringLiteral("TOFA_Instr"), instr);
 
     const QStringList &colonnes = Colonnes_Lignes();
     static const QHash<QString, int> positions = Positions(colonnes);
-    if (shell::Parametres.Par_ImprPieces) {
+    if (lectures.parametres.Par_ImprPieces) {
         for (const orders::Ligne_Matiere &m : orders::Lignes_Matiere_OF(bases.plan, numOF)) {
             if (m.qte == 0)
                 continue;
@@ -343,10 +343,10 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
 
 } // namespace
 
-Bases_Edition Bases_Courantes()
+Bases_Edition Bases_Edition_Vue(const shell::VueEtat &etat)
 {
-    const shell::EtatBases &b = shell::Bases;
-    return {b.Base_Plan, b.Base_Stock, shell::Chemins.Chemin_Commune.isEmpty() ? db::Database() : b.Base_Commune,
+    const shell::EtatBases &b = etat.Bases;
+    return {b.Base_Plan, b.Base_Stock, etat.Chemins.Chemin_Commune.isEmpty() ? db::Database() : b.Base_Commune,
             b.Base_Locale};
 }
 
@@ -358,8 +358,8 @@ void Vide_Tables_OF(const db::Database &locale)
     travail.commit();
 }
 
-Lectures_Edition::Lectures_Edition(const Bases_Edition &bases)
-    : d(new Impl{bases, techdata::Lire_Parametres(bases.plan),
+Lectures_Edition::Lectures_Edition(const Bases_Edition &bases, const shell::EtatParametres &parametres)
+    : d(new Impl{bases, parametres, techdata::Lire_Parametres(bases.plan),
                  bases.stock.isOpen() ? stock::Lire_Parametres_Stock(bases.stock) : Champs(), {}, {}, {}, {}, {}, {},
                  Insertion(bases.locale.table(QStringLiteral("TMP_IMPOFT")), Colonnes_Entete()),
                  Insertion(bases.locale.table(QStringLiteral("TMP_IMPOF")), Colonnes_Lignes()), {}})
@@ -401,10 +401,11 @@ bool Echec_Prepa_TMP(const db::Error &e)
 
 } // namespace
 
-bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
+bool Prepa_TMP(const Bases_Edition &bases, const shell::EtatParametres &parametres, const QString &numOF,
+               qint32 numLig)
 {
     try {
-        Lectures_Edition lectures(bases);
+        Lectures_Edition lectures(bases, parametres);
         Ajoute_OF(bases, lectures, numOF, numLig);
         return true;
     } catch (const db::Error &e) {
@@ -417,13 +418,14 @@ void Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QSt
     Ajoute_OF(bases, lectures, numOF, numLig);
 }
 
-bool Prepa_TMP_Seul(const Bases_Edition &bases, const QString &numOF, qint32 numLig)
+bool Prepa_TMP_Seul(const Bases_Edition &bases, const shell::EtatParametres &parametres, const QString &numOF,
+                    qint32 numLig)
 {
     std::optional<db::Error> echec;
     try {
         db::Transaction travail(bases.locale);
         Vide_Tables_OF(bases.locale);
-        Lectures_Edition lectures(bases);
+        Lectures_Edition lectures(bases, parametres);
         Ajoute_OF(bases, lectures, numOF, numLig);
         travail.commit();
         return true;

@@ -9,6 +9,7 @@
 // are copied as stored: the templates format them.
 
 #include "platform/database.h"
+#include "shell/vue_etat.h"
 
 #include <QString>
 #include <memory>
@@ -24,8 +25,8 @@ struct Bases_Edition {
     db::Database commune;
     db::Database locale;
 };
-// The run's data bases; the common one only when it is configured.
-Bases_Edition Bases_Courantes();
+// The data bases of the run's view; the common one only when it is configured.
+Bases_Edition Bases_Edition_Vue(const shell::VueEtat &etat);
 
 // Empties both work tables: each print run does so before its first order. Throws
 // db::Error.
@@ -34,12 +35,13 @@ void Vide_Tables_OF(const db::Database &locale);
 // What the orders of a run read alike, each read once for the run: the general
 // parameters (TPAR), the stock parameters (TPARA; none without a stock data base), and
 // the sections, jobs, job lines, customers, articles and routings as the orders meet
-// them. While it lives, the family's files are read under one lock (taken here when the
-// work data base has a connection of its own, else held by the run's unit of work): the
-// run prints one state of them, and nothing may be asked of the user meanwhile.
+// them; and what the run prints by the parameters copied at start-up (parametres).
+// While it lives, the family's files are read under one lock (taken here when the work
+// data base has a connection of its own, else held by the run's unit of work): the run
+// prints one state of them, and nothing may be asked of the user meanwhile.
 class Lectures_Edition {
 public:
-    explicit Lectures_Edition(const Bases_Edition &bases); // throws db::Error
+    Lectures_Edition(const Bases_Edition &bases, const shell::EtatParametres &parametres); // throws db::Error
     ~Lectures_Edition();
     Lectures_Edition(const Lectures_Edition &) = delete;
     Lectures_Edition &operator=(const Lectures_Edition &) = delete;
@@ -57,7 +59,8 @@ private:
 // failure (an engine error, the order gone, an order already in the run) the message
 // "Prepa_TMP: " and what happened is shown, the tables stay as they were and false is
 // returned.
-bool Prepa_TMP(const Bases_Edition &bases, const QString &numOF, qint32 numLig);
+bool Prepa_TMP(const Bases_Edition &bases, const shell::EtatParametres &parametres, const QString &numOF,
+               qint32 numLig);
 // The same within a run, with what it has read so far, inside the run's unit of work: a
 // failure throws db::Error and shows nothing, so that the run tells it once it has rolled
 // back (no message waits while the unit is open).
@@ -65,6 +68,7 @@ void Prepa_TMP(const Bases_Edition &bases, Lectures_Edition &lectures, const QSt
 
 // The order window's print: both tables emptied, then the one order, numbered numLig;
 // all of it or nothing, as Prepa_TMP.
-bool Prepa_TMP_Seul(const Bases_Edition &bases, const QString &numOF, qint32 numLig);
+bool Prepa_TMP_Seul(const Bases_Edition &bases, const shell::EtatParametres &parametres, const QString &numOF,
+                    qint32 numLig);
 
 } // namespace editions

@@ -125,14 +125,14 @@ bool Demarrage(const Etapes_Demarrage &etapes)
             etapes.accueil();
 
         try {
-            Patch_Largeurs();
+            Patch_Largeurs(Bases.Base_Plan, Bases.Base_Locale);
         } catch (const db::Error &e) {
             // The positions stay as narrow as they were: a longer one is refused when written.
             showProcedureError(QStringLiteral("Patch_Largeurs"), e);
         }
 
         try {
-            Patch_Types();
+            Patch_Types(Bases.Base_Plan);
         } catch (const db::Error &e) {
             // The component delays stay whole days until the next start.
             showProcedureError(QStringLiteral("Patch_Types"), e);
@@ -140,21 +140,21 @@ bool Demarrage(const Etapes_Demarrage &etapes)
 
         // saved queries of the prints
         try {
-            Patch_Vues();
+            Patch_Vues(Bases.Base_Plan);
         } catch (const db::Error &e) {
             // The travellers cannot print until the next start creates their query.
             showProcedureError(QStringLiteral("Patch_Vues"), e);
         }
 
         try {
-            Index_Plan();
+            Index_Plan(Bases.Base_Plan);
         } catch (const db::Error &e) {
             // Without them the closings read the lots and hours more slowly, nothing more.
             showProcedureError(QStringLiteral("Index_Plan"), e);
         }
 
         try {
-            if (Patch_Structure())
+            if (Patch_Structure(Bases.Base_Plan))
                 return false;
         } catch (const db::Error &e) {
             // The template stays as it is; only the time history misses the columns.
@@ -174,6 +174,7 @@ void Fin_Execution()
     for (void (*remise)() : remisesFin())
         remise();
     Liberer_Base_Locale();
+    Ferme_Trad();
     Bases = EtatBases();
     Chemins = EtatChemins();
     Reglages = EtatReglages();

@@ -1,13 +1,11 @@
 #include "shell/index_plan.h"
 
-#include "shell/etat.h"
 #include "shell/schema_plan.h"
 
 namespace shell {
 
-void Index_Plan()
+void Index_Plan(const db::Database &plan)
 {
-    const db::Database &plan = Bases.Base_Plan;
     const QStringList tables = plan.tableNames();
     const QHash<QString, QStringList> index = plan.indexNames();
     QList<std::pair<QString, db::IndexDef>> manquants;

@@ -279,7 +279,7 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
         return false;
     }
 
-    Ouvre_Trad();
+    Ouvre_Trad(Reglages, Chemins.Chemin_Trad + Chemins.Fichier_Trad, Bases.Base_Locale);
     return true;
 }
 

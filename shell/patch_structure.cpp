@@ -1,12 +1,11 @@
 #include "shell/patch_structure.h"
 
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/schema_plan.h"
 
 namespace shell {
 
-bool Patch_Structure()
+bool Patch_Structure(const db::Database &plan)
 {
     const QString table = QStringLiteral("TMP_HTMPS");
     const QList<db::FieldDef> wanted = {
@@ -17,7 +16,7 @@ bool Patch_Structure()
     };
 
     QStringList present;
-    for (const db::FieldInfo &f : Bases.Base_Plan.fields(table))
+    for (const db::FieldInfo &f : plan.fields(table))
         present << f.name.toUpper();
 
     QString report;
@@ -26,7 +25,7 @@ bool Patch_Structure()
         const db::FieldDef &field = wanted.at(i);
         if (present.contains(field.name.toUpper()))
             continue;
-        Bases.Base_Plan.addField(table, field);
+        plan.addField(table, field);
         if (i > 0)
             report += QStringLiteral("\r\n");
         report += QStringLiteral("- Ajout champ ") + field.name + QStringLiteral(" - Table : ") + table;
@@ -39,7 +38,7 @@ bool Patch_Structure()
     return true;
 }
 
-void Patch_Largeurs()
+void Patch_Largeurs(const db::Database &plan, const db::Database &locale)
 {
     // The order component's position, and the order's imputation copied by the time history.
     const QList<std::pair<QString, QString>> colonnes = {
@@ -55,7 +54,7 @@ void Patch_Largeurs()
                     if (f.name == champ)
                         declaree = f.size;
         // The work file's copy too, made from the narrower template at this start.
-        for (const db::Database &base : {Bases.Base_Plan, Bases.Base_Locale}) {
+        for (const db::Database &base : {plan, locale}) {
             if (!base.isOpen() || !base.hasTable(table))
                 continue;
             for (const db::FieldInfo &f : base.fields(table))
@@ -66,13 +65,13 @@ void Patch_Largeurs()
     }
 }
 
-void Patch_Types()
+void Patch_Types(const db::Database &plan)
 {
     const QString table = QStringLiteral("TPLA"), champ = QStringLiteral("TPLA_DelaiComp");
-    for (const db::FieldInfo &f : Bases.Base_Plan.fields(table))
+    for (const db::FieldInfo &f : plan.fields(table))
         if (f.name.compare(champ, Qt::CaseInsensitive) == 0
             && (f.type == db::FieldType::Long || f.type == db::FieldType::Integer))
-            Bases.Base_Plan.setFieldType(table, champ, db::FieldType::Double);
+            plan.setFieldType(table, champ, db::FieldType::Double);
 }
 
 } // namespace shell

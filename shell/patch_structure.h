@@ -5,20 +5,23 @@
 // held narrower than this program writes it is widened. The plan lines: a component
 // delay held in whole days is given its fractions.
 
+#include "platform/database.h"
+
 namespace shell {
 
 // Adds the missing columns (looked for without regard to letter case, as the data base
 // names them) and returns true, after its message, when it added any.
-bool Patch_Structure();
+bool Patch_Structure(const db::Database &plan);
 
 // Widens TOFA_MAT_POSTE of an older file (3 characters) to its declared width, the room a
 // movement's first reference leaves after the order number and "-", and TMP_NumAffOF of
-// the TMP_HTMPS template (10) to the width of an order's imputation. Silent: the next
-// start copies the widened template. Throws db::Error.
-void Patch_Largeurs();
+// the TMP_HTMPS template (10) to the width of an order's imputation, in the planning data
+// base and in the work data base's copy (when open). Silent: the next start copies the
+// widened template. Throws db::Error.
+void Patch_Largeurs(const db::Database &plan, const db::Database &locale);
 
 // Gives TPLA_DelaiComp of an older file, held in whole days, its fractional days, keeping
 // the lines and their counters. Silent. Throws db::Error (nothing changed).
-void Patch_Types();
+void Patch_Types(const db::Database &plan);
 
 } // namespace shell

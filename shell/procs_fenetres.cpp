@@ -3,7 +3,6 @@
 #include "platform/prompts.h"
 #include "platform/tablecursor.h"
 #include "shell/chemins.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "shell/twips.h"
@@ -164,9 +163,9 @@ std::optional<CommandeLiensDoc> Commande_LiensDoc(const QString &dossierProgramm
     return CommandeLiensDoc{programme, {cheminStock + QLatin1Char(',') + id1 + QLatin1Char(',') + id2}};
 }
 
-bool Lance_LiensDoc(const QString &id1, const QString &id2)
+bool Lance_LiensDoc(const QString &cheminStock, const QString &id1, const QString &id2)
 {
-    const auto commande = Commande_LiensDoc(QCoreApplication::applicationDirPath(), Chemins.Chemin_Stock, id1, id2);
+    const auto commande = Commande_LiensDoc(QCoreApplication::applicationDirPath(), cheminStock, id1, id2);
     if (!commande) {
         ui::prompts().message(TRAD(QStringLiteral(
             "Cette fonction nécessite le module de gestion des liens documentaire (contacter QUENTARIS)")));

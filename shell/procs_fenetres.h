@@ -66,10 +66,11 @@ struct CommandeLiensDoc {
 };
 std::optional<CommandeLiensDoc> Commande_LiensDoc(const QString &dossierProgramme, const QString &cheminStock,
                                                   const QString &id1, const QString &id2);
-// Starts the document-links program on a record without waiting for it; shows
+// Starts the document-links program on a record, with the stock folder cheminStock,
+// without waiting for it; shows
 // "Cette fonction nécessite le module de gestion des liens documentaire (contacter
 // QUENTARIS)" when it is not installed. Returns whether it was started.
-bool Lance_LiensDoc(const QString &id1, const QString &id2);
+bool Lance_LiensDoc(const QString &cheminStock, const QString &id1, const QString &id2);
 
 // Frame drag by the frame's top-left corner (a 300 x 300 twips square). pos is the pointer
 // within the frame, in pixels.

@@ -1,7 +1,6 @@
 #include "shell/trad_form.h"
 
 #include "platform/codepage.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 
 #include <QAbstractButton>
@@ -27,12 +26,12 @@ namespace shell {
 
 namespace {
 
-void giveFont(QWidget *w)
+void giveFont(QWidget *w, const QString &police)
 {
-    if (Reglages.Police.isEmpty())
+    if (police.isEmpty())
         return; // an empty font name is refused: the control keeps its font
     QFont f = w->font();
-    f.setFamily(Reglages.Police);
+    f.setFamily(police);
     w->setFont(f);
 }
 
@@ -55,16 +54,16 @@ void translateButtonText(QAbstractButton *b)
         b->setText(TRAD(b->text()));
 }
 
-void translateGrid(QTableView *grid)
+void translateGrid(QTableView *grid, const QString &police)
 {
     if (auto *table = qobject_cast<QTableWidget *>(grid)) {
         for (int c = 0; c < table->columnCount(); ++c) {
             QTableWidgetItem *header = table->horizontalHeaderItem(c);
             if (!header)
                 continue;
-            if (!Reglages.Police.isEmpty()) {
+            if (!police.isEmpty()) {
                 QFont f = header->font();
-                f.setFamily(Reglages.Police);
+                f.setFamily(police);
                 header->setFont(f);
             }
             header->setText(TRAD(header->text()));
@@ -78,7 +77,7 @@ void translateGrid(QTableView *grid)
     translateToolTip(grid);
 }
 
-void translateControl(QObject *o)
+void translateControl(QObject *o, const QString &police)
 {
     if (auto *action = qobject_cast<QAction *>(o)) {
         if (!action->isSeparator() && action->text() != QStringLiteral("-"))
@@ -88,7 +87,7 @@ void translateControl(QObject *o)
     auto *w = qobject_cast<QWidget *>(o);
     if (!w || qobject_cast<QMenu *>(w) || qobject_cast<QMenuBar *>(w))
         return; // menus take no font; their entries are actions
-    giveFont(w);
+    giveFont(w, police);
 
     if (auto *check = qobject_cast<QCheckBox *>(w)) {
         translateButtonText(check);
@@ -118,7 +117,7 @@ void translateControl(QObject *o)
                 tabs->setTabText(i, TRAD(tabs->tabText(i)));
         translateToolTip(tabs);
     } else if (auto *grid = qobject_cast<QTableView *>(w)) {
-        translateGrid(grid);
+        translateGrid(grid, police);
     }
 }
 
@@ -126,15 +125,16 @@ void translateControl(QObject *o)
 
 void Trad_Form(QWidget *window)
 {
-    if (Reglages.Langue == 0 || !window)
+    if (!Traduction_En_Vigueur() || !window)
         return;
+    const QString police = Police_Traduction();
     Conv_Texte().setCharset(QStringLiteral("utf-8"));
     window->setWindowTitle(TRAD(window->windowTitle()));
 
     // One walk over the window's controls, menu entries included.
     const QList<QObject *> controls = window->findChildren<QObject *>();
     for (QObject *o : controls)
-        translateControl(o);
+        translateControl(o, police);
 }
 
 } // namespace shell

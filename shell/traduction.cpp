@@ -7,7 +7,7 @@
 #include "shell/fichier_ini.h"
 #include "shell/schema_locale.h"
 #include "shell/schema_trad.h"
-#include "shell/etat.h"
+#include "shell/vue_etat.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -27,10 +27,22 @@ struct Traduction {
     QString jeuConverti;  // the character set of that conversion
 };
 
+// The translation in force: the texts of the language loaded and the font that goes with
+// them. No text: no language in force.
+struct EnVigueur {
+    QHash<QString, Traduction> textes;
+    QString police;
+};
+
+EnVigueur &enVigueur()
+{
+    static EnVigueur e;
+    return e;
+}
+
 QHash<QString, Traduction> &table()
 {
-    static QHash<QString, Traduction> t;
-    return t;
+    return enVigueur().textes;
 }
 
 std::unique_ptr<codepage::Converter> &converter()
@@ -70,31 +82,31 @@ short integerPart(const QString &value)
 }
 
 // The rows of TTRAD that have a text in the language, in the order of their French text.
-QList<QPair<QString, QString>> readTranslations(const QString &tradPath)
+QList<QPair<QString, QString>> readTranslations(short langue, const QString &tradPath, const db::Database &locale)
 {
-    const QString column = schema::tradColumn(Reglages.Langue);
+    const QString column = schema::tradColumn(langue);
     const QString alias = QStringLiteral("BDTRAD");
     QList<QPair<QString, QString>> rows;
-    Bases.Base_Locale.attach(tradPath, alias);
+    locale.attach(tradPath, alias);
     try {
-        db::Query q = Bases.Base_Locale.query(QStringLiteral("SELECT T_VALEUR, %1 FROM %2.TTRAD "
-                                                             "WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY T_VALEUR")
-                                                  .arg(column, alias));
+        db::Query q = locale.query(QStringLiteral("SELECT T_VALEUR, %1 FROM %2.TTRAD "
+                                                  "WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY T_VALEUR")
+                                       .arg(column, alias));
         while (q.next())
             rows.append({q.value(0).toString(), q.value(1).toString()});
     } catch (...) {
-        Bases.Base_Locale.detach(alias);
+        locale.detach(alias);
         throw;
     }
-    Bases.Base_Locale.detach(alias);
+    locale.detach(alias);
     return rows;
 }
 
-void loadTranslations(const QString &tradPath)
+void loadTranslations(EtatReglages &reglages, const QString &tradPath, const db::Database &locale)
 {
-    const QList<QPair<QString, QString>> rows = readTranslations(tradPath);
+    const QList<QPair<QString, QString>> rows = readTranslations(reglages.Langue, tradPath, locale);
     if (rows.isEmpty()) {
-        Reglages.Langue = 0; // no text of that language: nothing is in force
+        reglages.Langue = 0; // no text of that language: nothing is in force
         return;
     }
 
@@ -102,21 +114,21 @@ void loadTranslations(const QString &tradPath)
     // hash, where the first row of a text (letter case aside) wins.
     QHash<QString, Traduction> loaded;
     {
-        db::Transaction t(Bases.Base_Locale);
+        db::Transaction t(locale);
         const QString insert = QStringLiteral("INSERT INTO %1 (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)")
-                                   .arg(Bases.Base_Locale.table(QStringLiteral("TMP_TRAD")));
+                                   .arg(locale.table(QStringLiteral("TMP_TRAD")));
         for (const auto &[valeur, traduction] : rows) {
-            Bases.Base_Locale.execute(insert, {valeur.left(20), valeur, traduction});
+            locale.execute(insert, {valeur.left(20), valeur, traduction});
             const QString key = valeur.toUpper();
             if (!loaded.contains(key))
                 loaded.insert(key, {traduction, {}, {}});
         }
         for (const schema::IndexTravail &w : schema::workTableIndexes())
             if (w.table == QStringLiteral("TMP_TRAD"))
-                Bases.Base_Locale.createIndex(w.table, w.index);
+                locale.createIndex(w.table, w.index);
         t.commit();
     }
-    table() = std::move(loaded);
+    enVigueur() = {std::move(loaded), reglages.Police};
 }
 
 } // namespace
@@ -136,15 +148,30 @@ bool Conv_Texte_Cree()
 
 int Nombre_Traductions()
 {
-    return Reglages.Langue == 0 ? 0 : int(table().size());
+    return int(table().size());
 }
 
-void Ouvre_Trad()
+bool Traduction_En_Vigueur()
 {
-    Reglages.Langue = 0;
-    Reglages.Charset = 0;
-    Reglages.Police.clear();
-    table().clear();
+    return !table().isEmpty();
+}
+
+QString Police_Traduction()
+{
+    return enVigueur().police;
+}
+
+void Ferme_Trad()
+{
+    enVigueur() = {};
+}
+
+void Ouvre_Trad(EtatReglages &reglages, const QString &fichierTrad, const db::Database &locale)
+{
+    reglages.Langue = 0;
+    reglages.Charset = 0;
+    reglages.Police.clear();
+    Ferme_Trad();
 
     const QString ini = Fichier_Ini();
     if (!QFileInfo::exists(ini))
@@ -167,22 +194,21 @@ void Ouvre_Trad()
                 font = plainValue(line, QStringLiteral("FONT"));
         }
 
-        Reglages.Langue = language ? integerPart(*language) : short(0);
-        if (Reglages.Langue == 0)
+        reglages.Langue = language ? integerPart(*language) : short(0);
+        if (reglages.Langue == 0)
             return;
-        Reglages.Charset = charset ? integerPart(*charset) : short(0);
-        Reglages.Police = font;
+        reglages.Charset = charset ? integerPart(*charset) : short(0);
+        reglages.Police = font;
 
-        const QString tradPath = Chemins.Chemin_Trad + Chemins.Fichier_Trad;
-        if (!QFileInfo::exists(tradPath)) {
+        if (!QFileInfo::exists(fichierTrad)) {
             ui::msg(QStringLiteral("Base de traduction non trouvée (Translation database not found)"));
             Arreter_Programme();
         }
-        loadTranslations(tradPath);
+        loadTranslations(reglages, fichierTrad, locale);
     } catch (const db::Error &e) {
         // Without its table a language in force would fail at every text: go on in French.
-        Reglages.Langue = 0;
-        table().clear();
+        reglages.Langue = 0;
+        Ferme_Trad();
         ui::msg(QStringLiteral("Procedure Ouvre_Trad : ") + e.description());
     }
 }
@@ -216,7 +242,7 @@ QString withBlanks(const QString &text, qsizetype start, qsizetype end, const QS
 
 QString TRAD(const QString &text)
 {
-    if (Reglages.Langue == 0)
+    if (!Traduction_En_Vigueur())
         return text;
     qsizetype start = 0;
     qsizetype end = 0;
@@ -233,7 +259,7 @@ QString TRAD(const QString &text)
 
 QString TRAD_Brut(const QString &text)
 {
-    if (Reglages.Langue == 0)
+    if (!Traduction_En_Vigueur())
         return text;
     qsizetype start = 0;
     qsizetype end = 0;

@@ -56,7 +56,7 @@ FOPE::FOPE(const shell::VueEtat &etat, QWidget *parent)
     setMinimumSize(size());
     connect(grille, &grid::GridView::buttonClicked, this, [this](int, int row) {
         if (!m_chargement)
-            shell::Lance_LiensDoc(Liens_Operateur, grille->text(1, row));
+            shell::Lance_LiensDoc(shell::Chemins.Chemin_Stock, Liens_Operateur, grille->text(1, row));
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "analyses/fdifcons.h"
 #include "platform/reportengine.h"
+#include "shell/etat.h"
 #include "support/runstate.h"
 #include "support/stocksession.h"
 #include "tools/f_rpt.h"
@@ -106,7 +107,7 @@ private slots:
 
     void listes()
     {
-        w = std::make_unique<FDIFCONS>();
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Bilan de production                    ")));
         QVERIFY(w->DBC_NumAFS->isHidden());
         QVERIFY(w->CTL_NUMAFS->isHidden());
@@ -125,7 +126,7 @@ private slots:
     void listeDesAffaires()
     {
         communeAvecAffaire();
-        w = std::make_unique<FDIFCONS>();
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
         QVERIFY(!w->DBC_NumAFS->isHidden());
         QCOMPARE(w->DBC_NumAFS->count(), 1);
     }
@@ -147,7 +148,7 @@ private slots:
         QFETCH(bool, cocheAvant);
         QFETCH(bool, cocheApres);
         communeAvecAffaire();
-        w = std::make_unique<FDIFCONS>();
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
         w->CHK_OFNonCloture->setChecked(cocheAvant);
         w->DBC_NumAFS->setCurrentIndex(0);
         emit w->DBC_NumAFS->activated(0);
@@ -162,7 +163,7 @@ private slots:
     // Choosing one kind of selection empties the others.
     void exclusion()
     {
-        w = std::make_unique<FDIFCONS>();
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
         w->DBC_NumOF[0]->setEditText(QStringLiteral("000010"));
         w->CTX_DATE[0]->setText(QStringLiteral("01/03/2024"));
         QVERIFY(w->DBC_NumOF[0]->currentText().isEmpty());
@@ -186,7 +187,7 @@ private slots:
         QFETCH(QString, de);
         QFETCH(QString, a);
         QFETCH(QString, date);
-        w = std::make_unique<FDIFCONS>();
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
         w->CTX_DATE[0]->setText(date);
         w->DBC_NumOF[0]->setEditText(de);
         w->DBC_NumOF[1]->setEditText(a);
@@ -197,7 +198,7 @@ private slots:
 
     void selectionVide()
     {
-        w = std::make_unique<FDIFCONS>();
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
         w->DBC_NumOF[0]->setEditText(QStringLiteral("999990"));
         w->DBC_NumOF[1]->setEditText(QStringLiteral("999999"));
         w->Imprimer(0);
@@ -209,7 +210,7 @@ private slots:
     // A print of the closed orders from a date, then the synthesis by section.
     void impressionEtSections()
     {
-        w = std::make_unique<FDIFCONS>();
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
         w->CTX_DATE[0]->setText(QStringLiteral("1/3/24"));
         w->CHK_ImpSec->setChecked(true);
         prompts().answer(ui::Answer::Yes).answer(ui::Answer::Yes);

@@ -102,7 +102,7 @@ private slots:
 
     void ouverture()
     {
-        w = std::make_unique<FIMPHTPS>();
+        w = std::make_unique<FIMPHTPS>(shell::Vue_Etat());
         QVERIFY(w->windowTitle().startsWith("Historique des temps sur OFs                    "));
         QVERIFY(w->BXO_AFFOF_3->isChecked());
         QVERIFY(!w->DBC_AFF->isEnabled());
@@ -137,7 +137,7 @@ private slots:
     void portees()
     {
         QFETCH(int, portee);
-        w = std::make_unique<FIMPHTPS>();
+        w = std::make_unique<FIMPHTPS>(shell::Vue_Etat());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(!w->DBC_OF->isEnabled());
@@ -169,7 +169,7 @@ private slots:
         QFETCH(int, portee);
         QFETCH(QString, operateur);
         QFETCH(QString, message);
-        w = std::make_unique<FIMPHTPS>();
+        w = std::make_unique<FIMPHTPS>(shell::Vue_Etat());
         (portee == 0 ? w->BXO_AFFOF_0 : portee == 1 ? w->BXO_AFFOF_1 : w->BXO_AFFOF_3)->click();
         w->DBC_OPE->setEditText(operateur);
         w->Imprimer(0);
@@ -181,7 +181,7 @@ private slots:
     // Only "Quitter" closes the window: Escape leaves it open.
     void echap()
     {
-        w = std::make_unique<FIMPHTPS>();
+        w = std::make_unique<FIMPHTPS>(shell::Vue_Etat());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTest::keyClick(w.get(), Qt::Key_Escape);
@@ -190,7 +190,7 @@ private slots:
 
     void dateIncorrecte()
     {
-        w = std::make_unique<FIMPHTPS>();
+        w = std::make_unique<FIMPHTPS>(shell::Vue_Etat());
         w->show();
         w->CTX_DATE[0]->setText("32/13/2024");
         QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
@@ -221,7 +221,7 @@ private slots:
             shell::Chemins.Fichier_Commune = c.fileName();
             shell::Bases.Base_Commune = shell::Bases.Base_Plan.attachedFile(c.filePath(), "commune");
         }
-        w = std::make_unique<FIMPHTPS>();
+        w = std::make_unique<FIMPHTPS>(shell::Vue_Etat());
         w->CTX_DATE[0]->setText("01/03/2024");
         w->CTX_DATE[1]->setText("31/03/2024");
         w->DBC_OPE->setEditText("o1");

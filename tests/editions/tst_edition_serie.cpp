@@ -50,7 +50,7 @@ class tst_edition_serie : public QObject {
         orders::Criteres_Edition_OF c;
         c.classement = tri;
         c.ofDebut = ofDebut;
-        return Prepare_Serie_OF(m_bases, orders::Selection_Edition_OF(c), mode);
+        return Prepare_Serie_OF(m_bases, shell::Parametres, orders::Selection_Edition_OF(c), mode);
     }
 
 private slots:

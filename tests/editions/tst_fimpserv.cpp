@@ -77,7 +77,7 @@ private slots:
             m_pdf << QString::fromUtf8(outil.readAllStandardOutput());
             return fait;
         });
-        w = std::make_unique<FIMPServ>();
+        w = std::make_unique<FIMPServ>(shell::Vue_Etat());
     }
     void cleanup()
     {

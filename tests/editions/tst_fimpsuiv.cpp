@@ -125,7 +125,7 @@ private slots:
 
     void sansBaseCommune()
     {
-        w = std::make_unique<FIMPSUIV>();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Edition des fiches suiveuses                    ")));
         QVERIFY(!w->DBC_NUMAFF->isEnabled());
         QCOMPARE(w->DBC_NUMAFF->count(), 0);
@@ -135,7 +135,7 @@ private slots:
     void listeDesAffaires()
     {
         commune();
-        w = std::make_unique<FIMPSUIV>();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         QVERIFY(w->DBC_NUMAFF->isEnabled());
         QCOMPARE(w->DBC_NUMAFF->count(), 3);
         const QAbstractItemModel *m = w->DBC_NUMAFF->model();
@@ -164,7 +164,7 @@ private slots:
         QFETCH(bool, calendrier);
         QFETCH(QString, attendu);
         QFETCH(QStringList, messages);
-        w = std::make_unique<FIMPSUIV>();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         forms::Calendrier_Ouvert = calendrier ? -1 : 0;
         w->CTX_DATFIN->setText(texte);
         quitte(w->CTX_DATFIN);
@@ -176,7 +176,7 @@ private slots:
     // The picker left with Escape leaves a text that is no date: nothing prints.
     void pasUneDateAImpression()
     {
-        w = std::make_unique<FIMPSUIV>();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         w->CTX_DATDEB->setText(QStringLiteral("abc"));
         w->Imprimer(1);
         QCOMPARE(prompts().texts(), QStringList{QStringLiteral("Date incorrecte.")});
@@ -204,7 +204,7 @@ private slots:
         QFETCH(int, affaire);
         QFETCH(QStringList, attendu);
         commune();
-        w = std::make_unique<FIMPSUIV>();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         w->CTX_DATDEB->setText(debut);
         w->CTX_DATFIN->setText(fin);
         if (affaire >= 0) {
@@ -231,7 +231,7 @@ private slots:
         f().execute(plan(), "UPDATE TOFA SET TOFA_Instr = ? WHERE TOFA_NumOF = '000001'",
                     {QStringList{"Percer avant montage", "Souder côté intérieur", "Contrôler étanchéité"}.join(saut)});
         commune();
-        w = std::make_unique<FIMPSUIV>();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         w->CTX_DATDEB->setText(QStringLiteral("04/03/2024"));
         w->CTX_DATFIN->setText(QStringLiteral("10/03/2024"));
         prompts().answer(ui::Answer::Yes);
@@ -254,7 +254,7 @@ private slots:
     void sansModele()
     {
         QFile::remove(f().programDir() + "IMPSUIV.rpt");
-        w = std::make_unique<FIMPSUIV>();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         w->Imprimer(1);
         QCOMPARE(prompts().texts(), QStringList{QStringLiteral("Aucun modèle d'impression trouvé")});
         QCOMPARE(m_impressions, 0);
@@ -262,7 +262,7 @@ private slots:
 
     void quitterSeulement()
     {
-        w = std::make_unique<FIMPSUIV>();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTest::keyClick(w.get(), Qt::Key_Escape);

@@ -67,7 +67,7 @@ private:
     QString ficheImprimee(const QString &numOF)
     {
         editions::Vide_Tables_OF(m_bases.locale);
-        if (!editions::Prepa_TMP(m_bases, numOF, 1))
+        if (!editions::Prepa_TMP(m_bases, shell::Parametres, numOF, 1))
             return {};
         rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt");
         for (rpt::Table &table : t.tables)

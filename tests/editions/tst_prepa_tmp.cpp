@@ -190,14 +190,14 @@ private slots:
     {
         QFETCH(QString, champ);
         QFETCH(QString, attendu);
-        QVERIFY(Prepa_TMP(m_bases, OF, 7));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 7));
         QCOMPARE(entete(champ), attendu);
         QVERIFY(messages().isEmpty());
     }
 
     void lignesCompositionEtOperations()
     {
-        QVERIFY(Prepa_TMP(m_bases, OF, 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 1));
         // Components of quantity neither 0 nor Null, one missing from the stock; then every
         // operation of both routing indexes, by number, with its own columns only. Texts
         // are copied as stored: a station or a note never given stays Null.
@@ -249,7 +249,7 @@ private slots:
         p.Par_ImprLibOpeAfs = p.Par_ImprDetailOpeAfs = affaire;
         f().execute(plan(), "UPDATE TPAR SET TPAR_ImprDescrArti = ?", {description});
         f().execute(plan(), "UPDATE TOFA SET TOFA_Instr = ?", {texteInstr});
-        QVERIFY(Prepa_TMP(m_bases, OF, 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 1));
         QTEST(zones(0), "composition");
         QTEST(entete("TOFA_Instr"), "instr");
         QTEST(entete("TAFS_LibOpe"), "libOpe");
@@ -260,7 +260,7 @@ private slots:
     void sansBaseCommune()
     {
         m_bases.commune = db::Database();
-        QVERIFY(Prepa_TMP(m_bases, OF, 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 1));
         QCOMPARE(entete("TAFS_Numaff"), QStringLiteral("AF001"));
         for (const char *champ : {"TAFS_CODCLI", "TAFS_LibOpe", "TAFS_User1", "TAFS_DETAIL_NumCmde", "TCLI_RS"})
             QCOMPARE(entete(QString::fromLatin1(champ)), QStringLiteral("-"));
@@ -273,7 +273,7 @@ private slots:
     void champsNuls()
     {
         f().insert(plan(), "TOFA", fixture::Champs{{"TOFA_NumOF", "000002"}, {"TOFA_CodArt", "SANS"}});
-        QVERIFY(Prepa_TMP(m_bases, "000002", 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, "000002", 1));
         QCOMPARE(entete("TAFS_Numaff"), QString());
         QCOMPARE(entete("LibSecDestin"), QString());
         QCOMPARE(entete("DatDispoMat"), QStringLiteral("-"));
@@ -288,7 +288,7 @@ private slots:
     void sectionDestinationInconnue()
     {
         f().execute(plan(), "UPDATE TOFA SET TOFA_Sec_Destin = 'ZZ'");
-        QVERIFY(Prepa_TMP(m_bases, OF, 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 1));
         QCOMPARE(entete("LibSecDestin"), QStringLiteral("ZZ"));
     }
 
@@ -296,13 +296,13 @@ private slots:
     void serieDOrdres()
     {
         f().insert(plan(), "TOFA", fixture::Champs{{"TOFA_NumOF", "000002"}, {"TOFA_CodArt", "SEUL"}});
-        QVERIFY(Prepa_TMP(m_bases, OF, 0));
-        QVERIFY(Prepa_TMP(m_bases, "000002", 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 0));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, "000002", 1));
         QCOMPARE(m_bases.locale.scalar("SELECT group_concat(NumOF || ':' || NumLig) FROM TMP_IMPOFT").toString(),
                  QStringLiteral("000001:0,000002:1"));
         QCOMPARE(m_bases.locale.scalar("SELECT count(DISTINCT NumOF) FROM TMP_IMPOF").toLong(), 2);
         const qint64 lignes = m_bases.locale.scalar("SELECT count(*) FROM TMP_IMPOF").toLong();
-        QVERIFY(!Prepa_TMP(m_bases, OF, 2));
+        QVERIFY(!Prepa_TMP(m_bases, shell::Parametres, OF, 2));
         QVERIFY(messages().first().startsWith(QStringLiteral("Prepa_TMP: ")));
         QCOMPARE(m_bases.locale.scalar("SELECT count(*) FROM TMP_IMPOF").toLong(), lignes);
     }
@@ -311,14 +311,14 @@ private slots:
     void ordreSeul()
     {
         f().insert(plan(), "TOFA", fixture::Champs{{"TOFA_NumOF", "000002"}, {"TOFA_CodArt", "SEUL"}});
-        QVERIFY(Prepa_TMP_Seul(m_bases, OF, 1));
-        QVERIFY(Prepa_TMP_Seul(m_bases, "000002", 3));
+        QVERIFY(Prepa_TMP_Seul(m_bases, shell::Parametres, OF, 1));
+        QVERIFY(Prepa_TMP_Seul(m_bases, shell::Parametres, "000002", 3));
         QCOMPARE(m_bases.locale.scalar("SELECT count(*) FROM TMP_IMPOFT").toLong(), 1);
         QCOMPARE(entete("NumOF"), QStringLiteral("000002"));
         QCOMPARE(entete("NumLig"), QStringLiteral("3"));
         QCOMPARE(m_bases.locale.scalar("SELECT count(DISTINCT NumOF) FROM TMP_IMPOF").toLong(), 1);
         // A failure keeps the last sheet whole.
-        QVERIFY(!Prepa_TMP_Seul(m_bases, "999999", 4));
+        QVERIFY(!Prepa_TMP_Seul(m_bases, shell::Parametres, "999999", 4));
         QCOMPARE(entete("NumOF"), QStringLiteral("000002"));
     }
 
@@ -359,7 +359,7 @@ private slots:
         f().execute(plan(), "UPDATE TOFA_MAT SET TOFA_MAT_NUMOF = '000100' WHERE TOFA_MAT_NUMOF = ?", {OF});
         if (!changement.isEmpty())
             f().execute(plan(), changement);
-        QVERIFY(Prepa_TMP(m_bases, QStringLiteral("000100"), 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, QStringLiteral("000100"), 1));
         QVERIFY(messages().isEmpty());
         if (champ.startsWith(u'#'))
             QCOMPARE(QString::number(zones(champ.mid(1).toInt())), attendu);
@@ -381,13 +381,13 @@ private slots:
         QFETCH(QString, numOF);
         QFETCH(QString, table);
         QFETCH(QString, message);
-        QVERIFY(Prepa_TMP(m_bases, OF, 4));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 4));
         const QStringList avant = lignes();
         if (!table.isEmpty()) {
             m_bases.locale.dropTable(table);
             m_bases.locale.createTable({table, {db::text("Autre", 5)}, {}});
         }
-        QVERIFY(!Prepa_TMP(m_bases, numOF, 5));
+        QVERIFY(!Prepa_TMP(m_bases, shell::Parametres, numOF, 5));
         QCOMPARE(messages().size(), 1);
         QVERIFY2(messages().first().startsWith(message), qPrintable(messages().first()));
         QCOMPARE(entete("NumLig"), QStringLiteral("4"));
@@ -400,8 +400,8 @@ private slots:
     void uneFeuilleParOrdre()
     {
         f().insert(plan(), "TOFA", fixture::Champs{{"TOFA_NumOF", "000002"}, {"TOFA_CodArt", "SEUL"}});
-        QVERIFY(Prepa_TMP(m_bases, OF, 0));
-        QVERIFY(Prepa_TMP(m_bases, "000002", 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 0));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, "000002", 1));
         shell::Bases.Base_Locale = m_bases.locale;
         shell::Chemins.Chemin_Plan = QFileInfo(plan()).absolutePath() + u'/';
         shell::Chemins.Fichier_Plan = QFileInfo(plan()).fileName();
@@ -427,7 +427,7 @@ private slots:
     // The shipped template reads the tables as filled, its sections named from TSEC.
     void leModeleImprimeLaFiche()
     {
-        QVERIFY(Prepa_TMP(m_bases, OF, 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 1));
         rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt");
         for (rpt::Table &table : t.tables)
             table.location = table.name == QLatin1String("TSEC") ? plan() : m_bases.locale.path();
@@ -450,7 +450,7 @@ private slots:
         QFETCH(QString, saut);
         f().execute(plan(), "UPDATE TOFA SET TOFA_Instr = ?", {QStringLiteral("Percer avant montage") + saut +
                                                                QStringLiteral("Souder côté intérieur")});
-        QVERIFY(Prepa_TMP(m_bases, OF, 1));
+        QVERIFY(Prepa_TMP(m_bases, shell::Parametres, OF, 1));
         rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt");
         for (rpt::Table &table : t.tables)
             table.location = table.name == QLatin1String("TSEC") ? plan() : m_bases.locale.path();

@@ -106,7 +106,7 @@ private slots:
         shell::Bases.Base_Locale = fixture::Base_Travail_Impression(f().family());
         QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + QStringLiteral("/reports/IMPOF.rpt"), modele()));
         m_ici = std::make_unique<fixture::DossierCourant>(f().programDir());
-        editions::Enregistrer_Editions();
+        editions::Enregistrer_Editions(shell::Vue_Etat());
         m_imprimante = {};
         tools::Definir_Impression([this](const rpt::Template &report, bool dialogue, QWidget *) {
             ++m_imprimante.appels;

@@ -96,7 +96,7 @@ private slots:
         const QStringList stockees = lignes();
         const QString declaree = declaration();
         shell::Bases.Base_Plan = db::Database::open(plan());
-        shell::Patch_Largeurs();
+        shell::Patch_Largeurs(shell::Bases.Base_Plan, shell::Bases.Base_Locale);
         QCOMPARE(largeur(), apres);
         QCOMPARE(lignes(), stockees);
         if (avant == apres)
@@ -129,7 +129,7 @@ private slots:
         shell::Bases.Base_Plan = db::Database::open(plan());
         shell::Bases.Base_Locale = shell::Bases.Base_Plan.attachedFile(bdloc, "locale", db::Naming::Qualified,
                                                                        db::Durability::Scratch);
-        shell::Patch_Largeurs();
+        shell::Patch_Largeurs(shell::Bases.Base_Plan, shell::Bases.Base_Locale);
         for (const db::Database &base : {shell::Bases.Base_Plan, shell::Bases.Base_Locale})
             for (const db::FieldInfo &f : base.fields("TMP_HTMPS"))
                 if (f.name == "TMP_NumAffOF")
@@ -166,7 +166,7 @@ private slots:
         }
         const QString declaree = declarationDe("TPLA");
         shell::Bases.Base_Plan = db::Database::open(plan());
-        shell::Patch_Types();
+        shell::Patch_Types(shell::Bases.Base_Plan);
         if (!ancien)
             QCOMPARE(declarationDe("TPLA"), declaree);
         const db::Database &base = shell::Bases.Base_Plan;

@@ -1,7 +1,6 @@
 #include "platform/scriptedprompts.h"
 #include "support/promptsscope.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/twips.h"
 #include "shell/procs_fenetres.h"
 
@@ -185,11 +184,9 @@ void tst_procs_fenetres::docLinksMissing()
 void tst_procs_fenetres::docLinksNotInstalled()
 {
     QTemporaryDir dir;
-    Chemins.Chemin_Stock = dir.path() + QLatin1Char('/');
-    QVERIFY(!Lance_LiensDoc(QStringLiteral("ZORB-OPER"), QStringLiteral("OP1")));
+    QVERIFY(!Lance_LiensDoc(dir.path() + QLatin1Char('/'), QStringLiteral("ZORB-OPER"), QStringLiteral("OP1")));
     QCOMPARE(m_scope->prompts->texts(), QStringList{QStringLiteral("Cette fonction nécessite le module de gestion des liens "
                                                             "documentaire (contacter QUENTARIS)")});
-    Chemins.Chemin_Stock.clear();
 }
 
 void tst_procs_fenetres::frameDrag()

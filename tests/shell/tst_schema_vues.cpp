@@ -2,7 +2,6 @@
 // the sections named, one row for an order without routing; and its creation at start-up
 // in a planning file made before it.
 
-#include "shell/etat.h"
 #include "shell/patch_vues.h"
 #include "shell/schema_vues.h"
 #include "support/fixturefamily.h"
@@ -36,7 +35,6 @@ private slots:
     }
     void cleanup()
     {
-        shell::Bases = shell::EtatBases();
         m_famille.reset();
     }
 
@@ -61,10 +59,9 @@ private slots:
         db::Database base = db::Database::open(plan());
         base.execute(QStringLiteral("DROP VIEW R_IMPSUIV"));
         QVERIFY(!base.hasView(QStringLiteral("R_IMPSUIV")));
-        shell::Bases.Base_Plan = base;
-        shell::Patch_Vues();
+        shell::Patch_Vues(base);
         QVERIFY(base.hasView(QStringLiteral("R_IMPSUIV")));
-        shell::Patch_Vues(); // present: left as it is
+        shell::Patch_Vues(base); // present: left as it is
         QCOMPARE(base.fields(QStringLiteral("R_IMPSUIV")).size() > 10, true);
     }
 };
