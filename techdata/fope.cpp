@@ -54,9 +54,9 @@ FOPE::FOPE(const shell::VueEtat &etat, QWidget *parent)
     : forms::FenetreTable(descriptionFOPE(), etat.Bases.Base_Plan, parent)
 {
     setMinimumSize(size());
-    connect(grille, &grid::GridView::buttonClicked, this, [this](int, int row) {
+    connect(grille, &grid::GridView::buttonClicked, this, [this, etat](int, int row) {
         if (!m_chargement)
-            shell::Lance_LiensDoc(shell::Chemins.Chemin_Stock, Liens_Operateur, grille->text(1, row));
+            shell::Lance_LiensDoc(etat.Chemins.Chemin_Stock, Liens_Operateur, grille->text(1, row));
     });
 }
 
