@@ -13,6 +13,8 @@
 #include "stock/ouvre_stock.h"
 #include "stock/prises_lots.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace orders {
@@ -99,19 +101,44 @@ struct OF_Prepare {
     stock::Prises_Lots prises; // what its choices take
 };
 
+// The articles whose stock the closing puts back or enters: its product, and the
+// components it gives back; the ledger of a batch knows only what its choices take.
+QSet<QString> Articles_Rentres(const Ecritures_Cloture &e)
+{
+    QSet<QString> articles;
+    if (!e.entrees.isEmpty())
+        articles << e.codArt.toCaseFolded();
+    for (const Ligne_Matiere &l : e.lignes)
+        if (l.lu && l.qteOut < (*l.lu)[2])
+            articles << l.codArt.toCaseFolded();
+    return articles;
+}
+
+bool Prend_Dans(const Ecritures_Cloture &e, const QSet<QString> &articles)
+{
+    return std::any_of(e.lignes.cbegin(), e.lignes.cend(),
+                       [&](const Ligne_Matiere &l) { return articles.contains(l.codArt.toCaseFolded()); });
+}
+
 // The next orders read, and every lot choice of theirs asked, while no group is open: each
-// choice lists the lots less what the orders before it in the batch chose.
+// choice lists the lots less what the orders before it in the batch chose. The batch ends
+// before an order taking a component that an order before it enters or gives back: its
+// choice waits for the stock written.
 QList<OF_Prepare> Prepare_Suivants(const QStringList &numeros, const QString &site, const QDate &aujourdhui)
 {
     QList<OF_Prepare> prets;
     stock::Prises_Lots prises;
+    QSet<QString> rentres;
     for (const QString &numOF : numeros) {
         OF_Prepare o;
         o.numOF = numOF;
         QStringList avis; // told by the unit, which reads the order again
         Ecritures_Cloture e;
         o.raison = Prepare_Cloture_OF(numOF, site, aujourdhui, avis, e);
+        if (o.raison.isEmpty() && !prets.isEmpty() && Prend_Dans(e, rentres))
+            break;
         if (o.raison.isEmpty()) {
+            rentres += Articles_Rentres(e);
             try {
                 o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &prises);
             } catch (const db::Error &err) {

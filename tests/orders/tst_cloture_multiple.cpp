@@ -27,6 +27,19 @@ class tst_cloture_multiple : public QObject {
         stock::Installer_Choix_Lots(choix);
     }
 
+    // The lines each choice showed, lot|stock (place|stock with locations), a choice a text.
+    static QStringList vues(const fixture::ChoixLotsScripte &choix)
+    {
+        QStringList out;
+        for (const QList<fixture::ChoixLotsScripte::Ligne> &choisie : choix.lignes()) {
+            QStringList lignes;
+            for (const fixture::ChoixLotsScripte::Ligne &l : choisie)
+                lignes << QStringLiteral("%1|%2").arg(l.allee.isEmpty() ? QString::number(l.lot) : l.allee).arg(l.stock);
+            out << lignes.join(", ");
+        }
+        return out;
+    }
+
 private slots:
     void init()
     {
@@ -215,15 +228,7 @@ private slots:
         f().prompts->answer(ui::Answer::Ok);
         const orders::Bilan_Cloture_Multiple b =
             orders::Cloture_Multiple({"000001", "000002", "000003"}, "", Jour);
-        QCOMPARE(choix->demandes(), 3);
-        QStringList vues;
-        for (const QList<fixture::ChoixLotsScripte::Ligne> &choisie : choix->lignes()) {
-            QStringList lignes;
-            for (const fixture::ChoixLotsScripte::Ligne &l : choisie)
-                lignes << QStringLiteral("%1|%2").arg(l.lot).arg(l.stock);
-            vues << lignes.join(", ");
-        }
-        QCOMPARE(vues, (QStringList{"3|7, 7|4", "3|5, 7|3", troisieme}));
+        QCOMPARE(vues(*choix), (QStringList{"3|7, 7|4", "3|5, 7|3", troisieme}));
         QCOMPARE(b.closes, closes);
         QCOMPARE(b.ecartes.size(), 3 - closes.size());
         for (const orders::OF_Ecarte &x : b.ecartes)
@@ -274,6 +279,31 @@ private slots:
         QCOMPARE(choix->sorties().first().IMP1, QString("000001-10"));
         QCOMPARE(f().lignes("SELECT TMVTS_LOT, TMVTS_QTE FROM TMVTS WHERE TMVTS_CODMVT = 'S' ORDER BY 1"),
                  (QStringList{"3|2", "7|4"}));
+    }
+
+    // An order takes a component that an order before it in the batch enters: its choice
+    // waits for that entry, and shows it.
+    void choiceAfterTheEntryOfItsComponent()
+    {
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        m_family.reset();
+        m_family = std::make_unique<fixture::ClotureSession>();
+        QVERIFY(f().ouvre(3, false, true));
+        stock::Installer_Choix_Lots(choix);
+        f().piece("P", 0, 2);
+        f().piece("A", 10, 3, 0, {{"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
+        f().emplacement("A", "", "U", "1", 0, 6);
+        f().emplacement("A", "", "V", "2", 0, 4);
+        f().ordreCloture("000001", "A", 5); // enters 5 A at U 1
+        f().ordreCloture("000002", "P", 5);
+        f().ligne("A", "10", 3, 0, 0, 0, "000002");
+        choix->tape({"3", "0"});
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple({"000001", "000002"}, "", Jour);
+        QCOMPARE(vues(*choix), QStringList{"U|11, V|4"});
+        QCOMPARE(b.closes, (QStringList{"000001", "000002"}));
+        QCOMPARE(f().lignes("SELECT TARTI_LOC_Allee, TARTI_LOC_QTE FROM TARTI_LOC ORDER BY rowid"),
+                 (QStringList{"U|8", "V|4"}));
     }
 
     void nothingTickedOrCancelled()
