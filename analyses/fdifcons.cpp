@@ -1,4 +1,6 @@
 #include "analyses/fdifcons.h"
+#include "forms/date_saisie.h"
+#include "forms/champdate.h"
 
 #include "analyses/selection_difcons.h"
 #include "forms/controles.h"
@@ -240,21 +242,12 @@ void FDIFCONS::rechargeOrdres()
 
 bool FDIFCONS::dateLue(QLineEdit *champ)
 {
-    const QString texte = champ->text().trimmed();
-    if (texte.isEmpty())
-        return true;
-    const std::optional<QDate> jour = orders::Date_Saisie(texte);
-    if (jour) {
-        m_vidage = true;
-        champ->setText(jour->toString(QStringLiteral("dd/MM/yyyy")));
-        m_vidage = false;
-        return true;
-    }
-    if (forms::Calendrier_Ouvert)
-        return true;
-    ui::prompts().message(TRAD(QStringLiteral("Format de date incorrect !")), ui::Buttons::Ok);
-    champ->setFocus();
-    return false;
+    forms::Regle_Date regle{TRAD(QStringLiteral("Format de date incorrect !"))};
+    regle.sousCalendrier = true;
+    m_vidage = true; // the date written back in its display form excludes nothing
+    const bool lue = forms::Date_Quittee(champ, regle);
+    m_vidage = false;
+    return lue;
 }
 
 bool FDIFCONS::eventFilter(QObject *objet, QEvent *event)
@@ -290,8 +283,8 @@ void FDIFCONS::Imprimer(short mode)
     Criteres_DifCons c;
     c.ofDebut = Texte(DBC_NumOF[0]);
     c.ofFin = Texte(DBC_NumOF[1]);
-    c.dateDebut = orders::Date_Saisie(CTX_DATE[0]->text()).value_or(QDate());
-    c.dateFin = orders::Date_Saisie(CTX_DATE[1]->text()).value_or(QDate());
+    c.dateDebut = forms::Date_Saisie(CTX_DATE[0]->text()).value_or(QDate());
+    c.dateFin = forms::Date_Saisie(CTX_DATE[1]->text()).value_or(QDate());
     c.affaire = DBC_NumAFS->isHidden() ? QString() : Texte(DBC_NumAFS);
     c.nonClotures = CHK_OFNonCloture->isChecked();
     const Selection_OF selection = Selection_DifCons(c);

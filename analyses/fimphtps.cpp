@@ -1,4 +1,6 @@
 #include "analyses/fimphtps.h"
+#include "forms/date_saisie.h"
+#include "forms/champdate.h"
 
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
@@ -278,19 +280,10 @@ void FIMPHTPS::choixPortee()
 
 bool FIMPHTPS::dateLue(QLineEdit *champ)
 {
-    const QString texte = champ->text().trimmed();
-    if (texte.isEmpty())
-        return true;
-    if (const std::optional<QDate> jour = orders::Date_Saisie(texte)) {
-        champ->setText(jour->toString(QStringLiteral("dd/MM/yyyy")));
-        return true;
-    }
-    if (forms::Calendrier_Ouvert)
-        return true;
-    ui::prompts().message(TRAD(QStringLiteral("Date incorrecte.")), ui::Buttons::Ok);
-    champ->clear();
-    champ->setFocus();
-    return false;
+    forms::Regle_Date regle{TRAD(QStringLiteral("Date incorrecte."))};
+    regle.vider = true;
+    regle.sousCalendrier = true;
+    return forms::Date_Quittee(champ, regle);
 }
 
 bool FIMPHTPS::eventFilter(QObject *objet, QEvent *event)
@@ -337,8 +330,8 @@ std::optional<Selection_Historique> FIMPHTPS::Selection()
     for (QLineEdit *date : CTX_DATE)
         if (!dateLue(date))
             return std::nullopt;
-    s.debut = orders::Date_Saisie(CTX_DATE[0]->text()).value_or(QDate());
-    s.fin = orders::Date_Saisie(CTX_DATE[1]->text()).value_or(QDate());
+    s.debut = forms::Date_Saisie(CTX_DATE[0]->text()).value_or(QDate());
+    s.fin = forms::Date_Saisie(CTX_DATE[1]->text()).value_or(QDate());
     if (const QString ope = DBC_OPE->currentText().trimmed(); !ope.isEmpty()) {
         const int ligne = Ligne_Du_Code_Htps(DBC_OPE, ope);
         if (ligne < 0)

@@ -1,4 +1,5 @@
 #include "editions/fimpof.h"
+#include "forms/champdate.h"
 
 #include "editions/edition_serie.h"
 #include "forms/controles.h"
@@ -252,7 +253,7 @@ bool FIMPOF::eventFilter(QObject *objet, QEvent *event)
         if (objet == CTX_NumOF[0] || objet == CTX_NumOF[1])
             champ->setText(orders::Numero_OF_Saisi(champ->text()));
         else if (objet == CTX_DateDeb || objet == CTX_DateFin)
-            dateQuittee(champ, forms::Calendrier_Ouvert != 0);
+            dateQuittee(champ);
         else if (objet == CTX_SelCodart[0] || objet == CTX_SelCodart[1])
             plageQuittee();
         break;
@@ -262,21 +263,12 @@ bool FIMPOF::eventFilter(QObject *objet, QEvent *event)
     return QDialog::eventFilter(objet, event);
 }
 
-bool FIMPOF::dateQuittee(QLineEdit *champ, bool silencieux)
+bool FIMPOF::dateQuittee(QLineEdit *champ)
 {
-    const QString texte = champ->text();
-    if (texte.isEmpty())
-        return true;
-    if (const std::optional<QDate> jour = orders::Date_Saisie(texte)) {
-        champ->setText(jour->toString(QStringLiteral("dd/MM/yyyy")));
-        return true;
-    }
-    if (silencieux)
-        return false;
-    ui::prompts().beep();
-    ui::prompts().message(TRAD(QStringLiteral("Date incorrecte")), ui::Buttons::Ok);
-    champ->setFocus();
-    return false;
+    forms::Regle_Date regle{TRAD(QStringLiteral("Date incorrecte"))};
+    regle.bip = true;
+    regle.refuseBlancs = true;
+    return forms::Date_Quittee(champ, regle);
 }
 
 void FIMPOF::plageQuittee()
@@ -365,7 +357,7 @@ void FIMPOF::Imprimer(short mode)
 {
     // A date never left (its text never checked) is checked now: nothing prints on it.
     for (QLineEdit *date : {CTX_DateDeb, CTX_DateFin})
-        if (!dateQuittee(date, false))
+        if (!dateQuittee(date))
             return;
     Bases_Edition bases;
     {

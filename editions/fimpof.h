@@ -67,7 +67,7 @@ private:
     bool Verifie_Article();
     // A date field left: its text as a date, or "Date incorrecte" (silent while the picker
     // is open). False when refused.
-    bool dateQuittee(QLineEdit *champ, bool silencieux);
+    bool dateQuittee(QLineEdit *champ);
     void plageQuittee();
     void etatArticle();
 

@@ -1,4 +1,5 @@
 #include "editions/fimpserv.h"
+#include "forms/date_saisie.h"
 
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
@@ -166,7 +167,7 @@ bool FIMPServ::eventFilter(QObject *objet, QEvent *event)
     } else if (event->type() == QEvent::FocusOut && objet == CTX_DateRef && forms::Depart_Interne(event)) {
         const QString texte = CTX_DateRef->text().trimmed();
         if (!texte.isEmpty()) {
-            if (const std::optional<QDate> jour = orders::Date_Saisie(texte)) {
+            if (const std::optional<QDate> jour = forms::Date_Saisie(texte)) {
                 CTX_DateRef->setText(Jour_Servir(*jour));
             } else if (!forms::Calendrier_Ouvert) {
                 ui::msg(TRAD(QStringLiteral("Saisie d'une date attendue !")), ui::Icon::Warning);
@@ -181,7 +182,7 @@ void FIMPServ::Imprimer(short mode)
 {
     const QString texteDate = CTX_DateRef->text().trimmed();
     const std::optional<QDate> jour = texteDate.isEmpty() ? std::optional(Date_Sans_Limite)
-                                                          : orders::Date_Saisie(texteDate);
+                                                          : forms::Date_Saisie(texteDate);
     if (!jour) {
         ui::msg(TRAD(QStringLiteral("Date erronée")));
         CTX_DateRef->setFocus();

@@ -1,4 +1,6 @@
 #include "editions/fimpsuiv.h"
+#include "forms/date_saisie.h"
+#include "forms/champdate.h"
 
 #include "editions/suiveuses.h"
 #include "forms/controles.h"
@@ -152,19 +154,12 @@ bool FIMPSUIV::eventFilter(QObject *objet, QEvent *event)
 
 void FIMPSUIV::dateQuittee(QLineEdit *champ)
 {
-    const QString texte = champ->text();
-    if (texte.isEmpty())
-        return;
-    if (const std::optional<QDate> jour = orders::Date_Saisie(texte)) {
-        champ->setText(jour->toString(QStringLiteral("dd/MM/yyyy")));
-        return;
-    }
-    if (forms::Calendrier_Ouvert)
-        return;
-    ui::prompts().beep();
-    champ->setFocus();
-    ui::prompts().message(TRAD(QStringLiteral("Date incorrecte.")), ui::Buttons::Ok);
-    champ->clear();
+    forms::Regle_Date regle{TRAD(QStringLiteral("Date incorrecte."))};
+    regle.bip = true;
+    regle.focusAvant = true;
+    regle.vider = true;
+    regle.refuseBlancs = true;
+    forms::Date_Quittee(champ, regle);
 }
 
 void FIMPSUIV::Imprimer(short mode)
@@ -177,7 +172,7 @@ void FIMPSUIV::Imprimer(short mode)
         const QString texte = champs[i]->text().trimmed();
         if (texte.isEmpty())
             continue;
-        const std::optional<QDate> jour = orders::Date_Saisie(texte);
+        const std::optional<QDate> jour = forms::Date_Saisie(texte);
         if (!jour) {
             ui::prompts().message(TRAD(QStringLiteral("Date incorrecte.")), ui::Buttons::Ok);
             const_cast<QLineEdit *>(champs[i])->setFocus();

@@ -5,6 +5,7 @@
 // cloture_of.h); this panel moves their values between them and the controls.
 
 #include "orders/forfa.h"
+#include "forms/date_saisie.h"
 
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
@@ -381,7 +382,7 @@ void FORFA::OK_Cloture()
     s.numOF = CTX_OFA_NumOF->text();
     s.lu = Ordre_Lu_Fiche(m_fiche);
     s.dateVide = CTX_DateCloture->text().trimmed().isEmpty();
-    s.date = Date_Saisie(CTX_DateCloture->text()).value_or(QDate());
+    s.date = forms::Date_Saisie(CTX_DateCloture->text()).value_or(QDate());
     s.q = *q;
     s.type = BXO_TypeCloture[1]->isChecked() ? Type_Cloture::Partielle : Type_Cloture::Totale;
     s.lignes = lignesMatiere();

@@ -5,6 +5,7 @@
 // changed lines with their stock bookings.
 
 #include "orders/forfa.h"
+#include "forms/date_saisie.h"
 
 #include "forms/controles.h"
 #include "orders/enregistre_matiere.h"
@@ -200,7 +201,7 @@ QList<Ligne_Matiere> FORFA::lignesMatiere() const
 
 Ordre_Affiche FORFA::ordreAffiche() const
 {
-    return {CTX_OFA_NumOF->text(), Date_Saisie(CTX_OFA_Cloture->text()).value_or(QDate()), CTX_OFA_IMPUT->text(),
+    return {CTX_OFA_NumOF->text(), forms::Date_Saisie(CTX_OFA_Cloture->text()).value_or(QDate()), CTX_OFA_IMPUT->text(),
             DBC_SITE->currentIndex() < 0 ? QString() : DBC_SITE->currentData().toString()};
 }
 

@@ -2,6 +2,7 @@
 // order, and the add, save, cancel and refresh of the button bar.
 
 #include "orders/forfa.h"
+#include "forms/champdate.h"
 
 #include "forms/champarticle.h"
 #include "forms/controles.h"
@@ -314,19 +315,7 @@ bool FORFA::filtreFiche(QObject *objet, QEvent *event)
 
 bool FORFA::dateQuittee(QLineEdit *champ)
 {
-    const QString texte = champ->text();
-    if (texte.trimmed().isEmpty())
-        return true;
-    if (const std::optional<QDate> d = Date_Saisie(texte)) {
-        champ->setText(d->toString(QStringLiteral("dd/MM/yyyy")));
-        return true;
-    }
-    // While the picker is open, its own date will replace the text.
-    if (forms::Calendrier_Ouvert)
-        return false;
-    ui::msg(TRAD(QStringLiteral("Date incorrecte.")));
-    champ->setFocus();
-    return false;
+    return forms::Date_Quittee(champ, {TRAD(QStringLiteral("Date incorrecte."))});
 }
 
 void FORFA::articleQuitte()

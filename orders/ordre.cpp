@@ -1,4 +1,5 @@
 #include "orders/ordre.h"
+#include "forms/date_saisie.h"
 
 #include "orders/matiere_of.h"
 #include "platform/gridformat.h"
@@ -76,7 +77,7 @@ db::Value Valeur(const QString &texte, Genre genre)
 {
     switch (genre) {
     case Genre::Date:
-        return texte.trimmed().isEmpty() ? db::Value() : db::Value(Date_Saisie(texte).value_or(QDate()));
+        return texte.trimmed().isEmpty() ? db::Value() : db::Value(forms::Date_Saisie(texte).value_or(QDate()));
     case Genre::Nombre:
         return texte.trimmed().isEmpty() ? db::Value() : db::Value(shell::Val_Num(texte));
     case Genre::OuiNon:
@@ -184,14 +185,6 @@ FicheOF Nouvelle_Fiche_OF(const QDate &aujourdhui)
     return f;
 }
 
-std::optional<QDate> Date_Saisie(const QString &texte)
-{
-    const QDate d = grid::parseDate(texte.trimmed());
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
 std::optional<QString> Numero_Apres(const QString &dernier)
 {
     qint64 n = 0;
@@ -235,7 +228,7 @@ std::optional<Refus> Controle_OF(const FicheOF &fiche, const ContexteSaisie &con
                                                           {QStringLiteral("TOFA_FinPrev"), ChampRefuse::FinPrev}};
     for (const auto &[champ, refus] : dates) {
         const QString t = fiche.texte(champ);
-        if (!t.trimmed().isEmpty() && !Date_Saisie(t))
+        if (!t.trimmed().isEmpty() && !forms::Date_Saisie(t))
             return Refus{refus, TRAD(QStringLiteral("Date incorrecte."))};
     }
     return std::nullopt;

@@ -40,9 +40,6 @@ std::optional<QHash<QString, db::Value>> Champs_OF(const db::Database &plan, con
 // A new order's fields as the add sets them: the date of the day and routing index "00".
 FicheOF Nouvelle_Fiche_OF(const QDate &aujourdhui);
 
-// A date typed in a date field (dd/mm/yyyy, d/m/yy ...): nothing when the text is no date.
-std::optional<QDate> Date_Saisie(const QString &texte);
-
 // The largest order number: six digits.
 inline constexpr int Numero_OF_Max = 999999;
 // The number that follows an order number: its leading digits plus one, six digits with

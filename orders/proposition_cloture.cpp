@@ -1,4 +1,5 @@
 #include "orders/proposition_cloture.h"
+#include "forms/date_saisie.h"
 
 #include "orders/ordre.h"
 #include "platform/prompts.h"
@@ -66,7 +67,7 @@ std::optional<QDate> Date_Cloture(const QString &texte, const QDate &aujourdhui)
 {
     if (texte.trimmed().isEmpty())
         return aujourdhui;
-    if (const std::optional<QDate> d = Date_Saisie(texte))
+    if (const std::optional<QDate> d = forms::Date_Saisie(texte))
         return d;
     ui::msg(TRAD("Date incorrecte..."));
     return std::nullopt;

@@ -1,4 +1,5 @@
 #include "orders/selection_edition.h"
+#include "forms/date_saisie.h"
 
 #include "orders/ordre.h"
 
@@ -16,7 +17,7 @@ QString Litteral_Date(const QDate &jour, bool unJour)
 
 QDate Jour_Saisi(const QString &texte)
 {
-    return texte.isEmpty() ? QDate() : Date_Saisie(texte).value_or(QDate());
+    return texte.isEmpty() ? QDate() : forms::Date_Saisie(texte).value_or(QDate());
 }
 
 // The criteria of one group, each followed by a blank, joined by "and ".

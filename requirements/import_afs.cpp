@@ -1,5 +1,6 @@
 #include "requirements/import_afs.h"
 
+#include "forms/date_saisie.h"
 #include "orders/ordre.h"
 #include "requirements/lignes_affaire.h"
 #include "scheduling/charge_planifiee.h"
@@ -146,10 +147,10 @@ QString Rapport_Calendrier(const QDate &premier, const QDate &dernier, const QLi
 {
     QString liste;
     for (const Ligne_Ignoree &l : ignorees)
-        liste += QStringLiteral(" << ") + l.numaff + QStringLiteral(" à livrer le ") + techdata::Ecrire_Date(l.datLivr)
+        liste += QStringLiteral(" << ") + l.numaff + QStringLiteral(" à livrer le ") + forms::Ecrire_Date(l.datLivr)
                  + u'\n';
     return QStringLiteral("Date de livraison affaire inférieure à la borne mini du calendrier (")
-           + techdata::Ecrire_Date(premier) + QStringLiteral(" au ") + techdata::Ecrire_Date(dernier)
+           + forms::Ecrire_Date(premier) + QStringLiteral(" au ") + forms::Ecrire_Date(dernier)
            + QStringLiteral(")\n\n") + liste + u'\n'
            + QStringLiteral("Ces affaires ne peuvent être traitées et ont été ignorées ...\n");
 }

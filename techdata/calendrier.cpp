@@ -1,28 +1,14 @@
 #include "techdata/calendrier.h"
 
-#include "platform/gridformat.h"
+#include "forms/date_saisie.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
 #include "platform/tablecursor.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 
-#include <QLocale>
 
 namespace techdata {
-
-namespace {
-
-// The date picker writes the system's short form, possibly with a two-digit year.
-QDate dateSysteme(const QString &texte)
-{
-    QDate d = QLocale().toDate(texte, QLocale::ShortFormat);
-    if (d.isValid() && !QLocale().dateFormat(QLocale::ShortFormat).contains(QLatin1String("yyyy")) && d.year() < 1930)
-        d = d.addYears(100);
-    return d;
-}
-
-} // namespace
 
 const std::array<QString, 8> &Champs_Taux_Jours()
 {
@@ -177,18 +163,9 @@ void Supprime_Jours(const db::Database &base, const QList<QDate> &jours)
 
 QDate Lire_Date(const QString &texte)
 {
-    const QString t = texte.trimmed();
-    QDate d = grid::parseDate(t);
-    if (!d.isValid())
-        d = dateSysteme(t);
-    if (!d.isValid())
-        throw rt::Error(rt::err::TypeMismatch, shell::TRAD(QStringLiteral("Date incorrecte")));
-    return d;
-}
-
-QString Ecrire_Date(const QDate &jour)
-{
-    return jour.toString(QStringLiteral("dd/MM/yyyy"));
+    if (const std::optional<QDate> d = forms::Date_Saisie(texte))
+        return *d;
+    throw rt::Error(rt::err::TypeMismatch, shell::TRAD(QStringLiteral("Date incorrecte")));
 }
 
 double Lire_Taux(const QString &texte)

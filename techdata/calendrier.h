@@ -82,12 +82,9 @@ int Efface_Calendrier(const db::Database &base);
 // Deletes the stored days given. Throws db::Error; nothing is deleted then.
 void Supprime_Jours(const db::Database &base, const QList<QDate> &jours);
 
-// A date typed in a window: a day-first form (dd/mm/yyyy, d/m/yy ...) or the system's
-// short form that the date picker writes. Anything else throws rt::Error whose
+// A date typed in a window (forms::Date_Saisie). Anything else throws rt::Error whose
 // description is "Date incorrecte".
 QDate Lire_Date(const QString &texte);
-// A date as the windows write it in a text box: dd/mm/yyyy.
-QString Ecrire_Date(const QDate &jour);
 // A rate typed in a window: a number with either decimal separator. An empty or
 // non-numeric text throws rt::Error (type mismatch), so that no day is written with it.
 double Lire_Taux(const QString &texte);

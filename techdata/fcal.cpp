@@ -1,6 +1,7 @@
 #include "techdata/fcal.h"
 
 #include "forms/controles.h"
+#include "forms/date_saisie.h"
 #include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
@@ -222,7 +223,7 @@ int FCAL::Ajouter_Jour()
         return 0;
     try {
         const QDate jour = Lire_Date(CTX_JOURNEE->text());
-        CTX_JOURNEE->setText(Ecrire_Date(jour));
+        CTX_JOURNEE->setText(forms::Ecrire_Date(jour));
         if (Jour_Existe(m_base, jour)) {
             ui::prompts().message(shell::TRAD(QStringLiteral("Cette journée existe déjà dans le calendrier.")),
                                   ui::Buttons::Ok);

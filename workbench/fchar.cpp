@@ -1,4 +1,6 @@
 #include "workbench/fchar.h"
+#include "forms/date_saisie.h"
+#include "forms/champdate.h"
 
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
@@ -119,19 +121,10 @@ bool FCHAR::event(QEvent *event)
 
 bool FCHAR::dateLue(QLineEdit *champ)
 {
-    const QString texte = champ->text().trimmed();
-    if (texte.isEmpty())
-        return true;
-    if (const std::optional<QDate> jour = orders::Date_Saisie(texte)) {
-        champ->setText(jour->toString(QStringLiteral("dd/MM/yyyy")));
-        return true;
-    }
-    if (forms::Calendrier_Ouvert)
-        return true;
-    ui::msg(TRAD(QStringLiteral("Date incorrecte.")));
-    champ->clear();
-    champ->setFocus();
-    return false;
+    forms::Regle_Date regle{TRAD(QStringLiteral("Date incorrecte."))};
+    regle.vider = true;
+    regle.sousCalendrier = true;
+    return forms::Date_Quittee(champ, regle);
 }
 
 bool FCHAR::eventFilter(QObject *objet, QEvent *event)
@@ -160,8 +153,8 @@ void FCHAR::Imprimer(short mode)
         if (!dateLue(champ))
             return;
     }
-    const QDate debut = orders::Date_Saisie(CTX_DATE[0]->text()).value_or(QDate());
-    const QDate fin = orders::Date_Saisie(CTX_DATE[1]->text()).value_or(QDate());
+    const QDate debut = forms::Date_Saisie(CTX_DATE[0]->text()).value_or(QDate());
+    const QDate fin = forms::Date_Saisie(CTX_DATE[1]->text()).value_or(QDate());
     const QString section = DBC_SEC->currentText().section(u':', 0, 0).trimmed();
 
     scheduling::Resultat_Charges resultat;

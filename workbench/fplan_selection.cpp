@@ -2,6 +2,7 @@
 // grid is made, their key rules and the check of the delivery date limit.
 
 #include "workbench/fplan.h"
+#include "forms/champdate.h"
 
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
@@ -146,19 +147,7 @@ bool FPLAN::eventFilter(QObject *objet, QEvent *event)
 
 bool FPLAN::dateQuittee()
 {
-    const QString texte = CTX_SEL_DATLIVR->text();
-    if (texte.trimmed().isEmpty())
-        return true;
-    if (const std::optional<QDate> d = orders::Date_Saisie(texte)) {
-        CTX_SEL_DATLIVR->setText(d->toString(QStringLiteral("dd/MM/yyyy")));
-        return true;
-    }
-    // The focus went to the picker, whose date will replace the text.
-    if (forms::Calendrier_Ouvert)
-        return false;
-    ui::msg(TRAD(QStringLiteral("Date incorrecte")));
-    CTX_SEL_DATLIVR->setFocus();
-    return false;
+    return forms::Date_Quittee(CTX_SEL_DATLIVR, {TRAD(QStringLiteral("Date incorrecte"))});
 }
 
 scheduling::Selection_Plan FPLAN::selectionSaisie() const

@@ -1,4 +1,4 @@
-// The orders as the order window keeps them: numbering, date texts, the checks of a save,
+// The orders as the order window keeps them: numbering, the checks of a save,
 // the article of an order, and the save of new and existing orders, also from two
 // stations at once; the list, and what the closings and the issue preparation read and
 // write of an order.
@@ -79,26 +79,6 @@ private slots:
         QFETCH(QString, dernier);
         QFETCH(QString, suivant);
         QCOMPARE(Numero_Apres(dernier).value_or(QString()), suivant);
-    }
-
-    void dateSaisie_data()
-    {
-        QTest::addColumn<QString>("texte");
-        QTest::addColumn<QDate>("date"); // invalid: no date
-        QTest::newRow("day") << "15/03/2024" << QDate(2024, 3, 15);
-        QTest::newRow("short") << "1/3/24" << QDate(2024, 3, 1);
-        QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29);
-        QTest::newRow("31st of February") << "31/02/2024" << QDate();
-        QTest::newRow("not a leap year") << "29/02/2023" << QDate();
-        QTest::newRow("month 13") << "01/13/2024" << QDate();
-        QTest::newRow("words") << "demain" << QDate();
-        QTest::newRow("blank") << "  " << QDate();
-    }
-    void dateSaisie()
-    {
-        QFETCH(QString, texte);
-        QFETCH(QDate, date);
-        QCOMPARE(Date_Saisie(texte).value_or(QDate()), date);
     }
 
     void controle_data()

@@ -2,6 +2,7 @@
 // days of a period, all-or-nothing writes, and the reading of typed dates and rates.
 #include "support/fixturefamily.h"
 
+#include "forms/date_saisie.h"
 #include "platform/runerror.h"
 #include "platform/scriptedprompts.h"
 #include "techdata/calendrier.h"
@@ -213,7 +214,7 @@ private slots:
         QFETCH(QDate, date);
         if (date.isValid()) {
             QCOMPARE(Lire_Date(texte), date);
-            QCOMPARE(Lire_Date(Ecrire_Date(date)), date);
+            QCOMPARE(Lire_Date(forms::Ecrire_Date(date)), date);
             return;
         }
         try {
