@@ -16,7 +16,7 @@
 #include "shell/twips.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
-#include "tools/liste_articles_filtree.h"
+#include "stock/liste_articles.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"
@@ -117,8 +117,11 @@ Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent) : QWidget(parent), m
     layout->addWidget(Frm_Boutons_Barre);
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
-    Frm_listearti = new tools::ListeArticlesFiltree(m_etat.Bases.Base_Stock, stock::Requete_Articles_Fabriques, QStringLiteral("Frm_listearti"),
-                                                 QStringLiteral("Cmd_FermerListeArti"), this);
+    Frm_listearti = new stock::ListeArticles(
+        m_etat.Bases.Base_Stock,
+        stock::Forme_Articles_Code(stock::Requete_Articles_Fabriques, QStringLiteral("Frm_listearti"),
+                                   QStringLiteral("Cmd_FermerListeArti")),
+        this);
     Frm_listearti->hide();
 
     resize(shell::Twips_Vers_Pixels(11925), shell::Twips_Vers_Pixels(8565));

@@ -21,7 +21,7 @@
 #include "stock/ouvre_stock.h"
 #include "techdata/codecompose.h"
 #include "techdata/fcompart.h"
-#include "tools/liste_articles_filtree.h"
+#include "stock/liste_articles.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"
@@ -58,8 +58,11 @@ FIMPOF::FIMPOF(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m
     // Fixed border, no system menu, no minimise or maximise box: the quit button closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     construire();
-    FRM1_ListeArti = new tools::ListeArticlesFiltree(m_etat.Bases.Base_Stock, stock::Requete_Articles_Fabriques, QStringLiteral("FRM1_ListeArti"),
-                                                 QStringLiteral("Cmd_Fermer"), this);
+    FRM1_ListeArti = new stock::ListeArticles(
+        m_etat.Bases.Base_Stock,
+        stock::Forme_Articles_Code(stock::Requete_Articles_Fabriques, QStringLiteral("FRM1_ListeArti"),
+                                   QStringLiteral("Cmd_Fermer")),
+        this);
     FRM1_ListeArti->hide();
     shell::Trad_Form(this);
     setWindowTitle(forms::Legende_Dossier(windowTitle()));

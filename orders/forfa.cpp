@@ -8,7 +8,7 @@
 #include "forms/controles.h"
 #include "forms/fenetretable.h"
 #include "forms/lignes_grille.h"
-#include "orders/listearticlesof.h"
+#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"

@@ -36,10 +36,12 @@ class ChampArticle;
 namespace grid {
 class GridView;
 }
+namespace stock {
+class ListeArticles;
+}
 
 namespace orders {
 
-class ListeArticlesOF;
 struct Ligne_Grille_Matiere;
 struct Ligne_Matiere;
 struct Lot_Fini;
@@ -100,7 +102,7 @@ public:
     QPushButton *Cmd_AjoutComp, *Cmd_RAZReleve, *Cmd_Destocker, *Cmd_OKDestock, *Cmd_AnnuleDestock;
     QLabel *CTL_LibartComp;
     // Panels
-    ListeArticlesOF *FRM1_ListeArti;
+    stock::ListeArticles *FRM1_ListeArti;
     QFrame *Frm_Instr;
     QLabel *CTL_LIBUSER1, *CTL_LIBUSER2, *CTL_LIBUSER3;
     QLineEdit *CTX_OFA_USER1, *CTX_OFA_USER2, *CTX_OFA_USER3;

@@ -4,7 +4,7 @@
 #include "orders/forfa.h"
 
 #include "forms/listechoix.h"
-#include "orders/listearticlesof.h"
+#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"

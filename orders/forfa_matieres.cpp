@@ -11,7 +11,7 @@
 #include "orders/enregistre_matiere.h"
 #include "orders/grille_matiere.h"
 #include "orders/ligne_matiere.h"
-#include "orders/listearticlesof.h"
+#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"

@@ -10,7 +10,7 @@
 #include "orders/affiche_of.h"
 #include "orders/grille_matiere.h"
 #include "orders/ligne_matiere.h"
-#include "orders/listearticlesof.h"
+#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
@@ -206,8 +206,9 @@ QWidget *FORFA::construireFiche()
     layout->addWidget(construireCloture(page));
     layout->addWidget(construireComposantsLots(page), 1);
 
-    FRM1_ListeArti = new ListeArticlesOF(shell::Bases.Base_Stock, shell::Parametres.Par_LabArt1,
-                                         shell::Parametres.Par_LabArt2, page);
+    FRM1_ListeArti = new stock::ListeArticles(
+        shell::Bases.Base_Stock, stock::Forme_Articles_OF(shell::Parametres.Par_LabArt1, shell::Parametres.Par_LabArt2),
+        page);
     construireInstructions(page)->setGeometry(80, 60, 520, 300);
     construireVisuMO(page)->setGeometry(120, 80, 480, 260);
 

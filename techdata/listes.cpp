@@ -3,10 +3,8 @@
 #include "platform/gridview.h"
 #include "purchase/fournisseur.h"
 #include "shell/procs_fenetres.h"
-#include "stock/article.h"
 #include "techdata/gamme.h"
 #include "techdata/section.h"
-#include "tools/boutons_filtre.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -16,24 +14,14 @@ namespace techdata {
 using forms::ListeChoix;
 
 ListeArticles::ListeArticles(const db::Database &stock, const db::Database &plan, QWidget *parent)
-    : ListeChoix(QStringLiteral("FRM1_ListeArti"), {}, parent), m_plan(plan)
+    : stock::ListeArticles(stock::Forme_Articles_Gammes(), parent), m_plan(plan)
 {
-    grille()->setObjectName(QStringLiteral("DBG_ListeArti"));
-    boutonFermer()->setObjectName(QStringLiteral("Cmd_Fermer_Arti"));
-    // Articles that already have a routing stand out in blue.
-    grille()->grid()->setRowFill([this](int row) {
+    stock::Forme_Liste_Articles forme = stock::Forme_Articles_Gammes();
+    forme.ligne = [this](ListeChoix &, int row) {
         if (enBleu(row))
             grille()->grid()->setForeColor(m_codeSeul ? 1 : -1, row, QColor(0, 0, 255));
-    });
-    lier(stock, stock::Requete_Liste_Articles,
-         {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 14.37},
-          {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 31.25},
-          {QStringLiteral("TARTI_PMP"), QStringLiteral("PMP"), 8, true},
-          {QStringLiteral("TARTI_PVU1"), QStringLiteral("PVU1"), 8, true},
-          {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qte disp."), 8, true},
-          {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 8, true},
-          {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 4, true},
-          {QStringLiteral("TARTI_SOUS_TYPE"), QStringLiteral("Sous-type"), 4, true}});
+    };
+    lister(stock, forme);
 }
 
 void ListeArticles::mousePressEvent(QMouseEvent *event)
@@ -50,15 +38,6 @@ void ListeArticles::colorerCodeSeul()
 {
     m_codeSeul = true;
     relire(); // rows read so far were coloured whole
-}
-
-tools::BoutonsFiltre *ListeArticles::boutonsFiltre()
-{
-    if (!m_boutonsFiltre) {
-        m_boutonsFiltre = new tools::BoutonsFiltre(grille(), this);
-        ajouterSousListe(m_boutonsFiltre);
-    }
-    return m_boutonsFiltre;
 }
 
 bool ListeArticles::enBleu(int row) const

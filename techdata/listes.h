@@ -4,17 +4,15 @@
 // subcontractors.
 
 #include "forms/listechoix.h"
+#include "stock/liste_articles.h"
 
 #include <QSet>
 
-namespace tools {
-class BoutonsFiltre;
-}
-
 namespace techdata {
 
-// FRM1_ListeArti on the stock articles of type F.
-class ListeArticles : public forms::ListeChoix {
+// FRM1_ListeArti on the stock articles of type F, those that already have a routing in
+// blue; moved by dragging its frame.
+class ListeArticles : public stock::ListeArticles {
     Q_OBJECT
 public:
     ListeArticles(const db::Database &stock, const db::Database &plan, QWidget *parent);
@@ -22,12 +20,8 @@ public:
     bool enBleu(int row) const;
     // Colours only the code cell of such an article instead of its whole row.
     void colorerCodeSeul();
-    // The row of four filter buttons under the list (select rows, search, sort, restore),
-    // made at the first call; the windows whose article list carries them call it once.
-    tools::BoutonsFiltre *boutonsFiltre();
 
 protected:
-    // The list is moved by dragging its frame.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -36,7 +30,6 @@ private:
     QSet<QString> m_avecGamme; // read when the first row is filled, kept while the list lives
     bool m_gammesLues = false;
     bool m_codeSeul = false;
-    tools::BoutonsFiltre *m_boutonsFiltre = nullptr;
 };
 
 // FRM1_ListeSec on TSEC.

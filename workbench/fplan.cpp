@@ -2,7 +2,7 @@
 // translation, rights), its activation checks, the toolbar state, the quit and unload.
 
 #include "workbench/fplan.h"
-#include "workbench/listearticlesplan.h"
+#include "stock/liste_articles.h"
 #include "workbench/vuegrilleplan.h"
 
 #include "forms/controles.h"
@@ -105,7 +105,7 @@ void FPLAN::construire()
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
     Frm_Cdes = cadreCache(this, QStringLiteral("Frm_Cdes"), {});
-    FRM1_ListeArti = new ListeArticlesPlan(m_etat.Bases.Base_Stock, this);
+    FRM1_ListeArti = new stock::ListeArticles(m_etat.Bases.Base_Stock, stock::Forme_Articles_Plan(), this);
     FRM1_ListeArti->hide();
     connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});

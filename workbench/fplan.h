@@ -37,6 +37,7 @@ class GridView;
 }
 namespace stock {
 struct Article_Plan;
+class ListeArticles;
 }
 namespace scheduling {
 class GrapheCharge;
@@ -44,7 +45,6 @@ class GrapheCharge;
 
 namespace workbench {
 
-class ListeArticlesPlan;
 class VueGrillePlan;
 
 // Tabs of SST_GRAPH.
@@ -80,7 +80,7 @@ public:
     // Frames that the commands of later work fill: open orders, article list, line
     // detail.
     QFrame *Frm_Cdes, *FRM1_DET;
-    ListeArticlesPlan *FRM1_ListeArti;
+    stock::ListeArticles *FRM1_ListeArti;
 
     // Options frame
     QFrame *Frm_Options;

@@ -4,7 +4,7 @@
 // leaves a row.
 
 #include "workbench/fplan.h"
-#include "workbench/listearticlesplan.h"
+#include "stock/liste_articles.h"
 #include "workbench/vuegrilleplan.h"
 
 #include "forms/f_calendar.h"
@@ -104,7 +104,7 @@ void FPLAN::connecterGrille()
             Focus_Pretee = true;
     });
     connect(FRM1_ListeArti, &forms::ListeChoix::choisi, this, [this] {
-        if (const auto article = FRM1_ListeArti->articleCourant(); article && DBG_PLA->activeRow() > 0)
+        if (const auto article = stock::Article_Plan_Courant(*FRM1_ListeArti); article && DBG_PLA->activeRow() > 0)
             Init_Arti(*article, DBG_PLA->activeRow());
         FRM1_ListeArti->hide();
         DBG_PLA->setFocus();

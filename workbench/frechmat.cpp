@@ -14,7 +14,7 @@
 #include "shell/trad_form.h"
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
-#include "tools/liste_articles_filtree.h"
+#include "stock/liste_articles.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"
@@ -70,8 +70,11 @@ void FRECHMAT::construire()
     boutons->addWidget(Cmd_Quitter);
     grille->addLayout(boutons, 3, 0);
 
-    FRM1_ListeArti = new tools::ListeArticlesFiltree(m_etat.Bases.Base_Stock, stock::Requete_Articles_OF, QStringLiteral("FRM1_ListeArti"),
-                                                 QStringLiteral("Cmd_FermerArti"), this);
+    FRM1_ListeArti = new stock::ListeArticles(
+        m_etat.Bases.Base_Stock,
+        stock::Forme_Articles_Code(stock::Requete_Articles_OF, QStringLiteral("FRM1_ListeArti"),
+                                   QStringLiteral("Cmd_FermerArti")),
+        this);
     FRM1_ListeArti->hide();
     FRM1_ListeArti->raise();
 

@@ -6,7 +6,7 @@
 #include "forms/listechoix.h"
 #include "orders/forfa.h"
 #include "orders/ligne_matiere.h"
-#include "orders/listearticlesof.h"
+#include "stock/liste_articles.h"
 #include "tools/boutons_filtre.h"
 #include "tools/outil_grille.h"
 #include "platform/gridview.h"

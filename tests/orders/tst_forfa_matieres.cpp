@@ -6,7 +6,7 @@
 #include "composantsfixture.h"
 #include "forms/listechoix.h"
 #include "orders/forfa.h"
-#include "orders/listearticlesof.h"
+#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
 #include "stock/choix_lots.h"

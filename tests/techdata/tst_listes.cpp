@@ -58,8 +58,8 @@ private slots:
         fixture::PromptsScope scope;
         QWidget parent;
         ListeArticles articles(f.bases.stock, f.bases.plan, &parent);
-        tools::BoutonsFiltre *boutons = articles.boutonsFiltre();
-        QCOMPARE(articles.boutonsFiltre(), boutons);
+        tools::BoutonsFiltre *boutons = articles.boutons();
+        QCOMPARE(articles.boutons(), boutons);
         QCOMPARE(boutons->Cmd_Op_ListeArti[3]->toolTip(), QString("Restauration de la liste initiale"));
         articles.ouvrir();
         QVERIFY(boutons->isVisibleTo(&articles));

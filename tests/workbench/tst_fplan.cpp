@@ -14,7 +14,7 @@
 #include "support/runstate.h"
 #include "workbench/fenetres.h"
 #include "workbench/fplan.h"
-#include "workbench/listearticlesplan.h"
+#include "stock/liste_articles.h"
 #include "support/fenetre.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "platform/keycodes.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
-#include "workbench/listearticlesplan.h"
+#include "stock/liste_articles.h"
 #include "tools/boutons_filtre.h"
 #include "support/fenetre.h"
 

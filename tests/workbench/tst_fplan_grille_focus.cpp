@@ -9,7 +9,7 @@
 #include "support/gridinput.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
-#include "workbench/listearticlesplan.h"
+#include "stock/liste_articles.h"
 
 #include <QApplication>
 #include <QLabel>
