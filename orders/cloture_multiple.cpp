@@ -101,13 +101,18 @@ struct OF_Prepare {
     stock::Prises_Lots prises; // what its choices take
 };
 
-// The articles whose stock the closing puts back or enters: its product, and the
-// components it gives back; the ledger of a batch knows only what its choices take.
-QSet<QString> Articles_Rentres(const Ecritures_Cloture &e)
+// The article whose stock the closing enters: its product.
+QSet<QString> Articles_Entres(const Ecritures_Cloture &e)
+{
+    if (e.entrees.isEmpty())
+        return {};
+    return {e.codArt.toCaseFolded()};
+}
+
+// The components whose stock the closing puts back.
+QSet<QString> Articles_Rendus(const Ecritures_Cloture &e)
 {
     QSet<QString> articles;
-    if (!e.entrees.isEmpty())
-        articles << e.codArt.toCaseFolded();
     for (const Ligne_Matiere &l : e.lignes)
         if (l.lu && l.qteOut < (*l.lu)[2])
             articles << l.codArt.toCaseFolded();
@@ -121,29 +126,33 @@ bool Prend_Dans(const Ecritures_Cloture &e, const QSet<QString> &articles)
 }
 
 // The next orders read, and every lot choice of theirs asked, while no group is open: each
-// choice lists the lots less what the orders before it in the batch chose. The batch ends
-// before an order taking a component that an order before it enters or gives back: its
-// choice waits for the stock written.
+// choice lists the lots less what the orders before it in the batch chose. The ledger of
+// the batch knows only what its choices take: a component that an order before it enters
+// is listed inside the unit, after that entry, when the listing will ask nothing then;
+// otherwise, or when an order before it gives the component back, the batch ends before
+// it, and its choice waits for the stock written.
 QList<OF_Prepare> Prepare_Suivants(const QStringList &numeros, const QString &site, const QDate &aujourdhui)
 {
     QList<OF_Prepare> prets;
     stock::Prises_Lots prises;
-    QSet<QString> rentres;
+    QSet<QString> entres, rendus;
     for (const QString &numOF : numeros) {
         OF_Prepare o;
         o.numOF = numOF;
         QStringList avis; // told by the unit, which reads the order again
         Ecritures_Cloture e;
         o.raison = Prepare_Cloture_OF(numOF, site, aujourdhui, avis, e);
-        if (o.raison.isEmpty() && !prets.isEmpty() && Prend_Dans(e, rentres))
+        if (o.raison.isEmpty() && !prets.isEmpty()
+            && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(e.ordre, e.lignes, entres)))
             break;
         if (o.raison.isEmpty()) {
-            rentres += Articles_Rentres(e);
             try {
-                o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &prises);
+                o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &prises, entres);
             } catch (const db::Error &err) {
                 o.raison = err.userMessage();
             }
+            entres += Articles_Entres(e);
+            rendus += Articles_Rendus(e);
             o.lignes = e.lignes;
             for (auto c = o.choix.cbegin(); c != o.choix.cend(); ++c)
                 if (c->lignes.lignes)

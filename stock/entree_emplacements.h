@@ -26,4 +26,9 @@ struct Place_Avant_Entree {
 // stock before the entry at its usual place. Throws db::Error.
 void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant);
 
+// Whether that entry, at the place of p, goes into a row the article holds already (or
+// stays at its usual place): the exits then list no more lines after it than before.
+// Reads only; throws db::Error.
+bool Entree_Simple_Sans_Ligne(const Bloc_Stock &p, const Place_Avant_Entree &avant);
+
 } // namespace stock

@@ -5,12 +5,15 @@
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
+#include "stock/emplacement.h"
+#include "stock/entree_emplacements.h"
 #include "stock/mouvement.h"
 #include "stock/mouvement_sortie.h"
 #include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 #include "stock/sortie_lots.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace stock {
@@ -169,6 +172,31 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool arti
     p.QteDisp = nouveauLibre;
 }
 
+// The lines Init_Liste_Lots would list for the exit on the article row of p, without
+// reading their origins.
+qsizetype lignesListees(Bloc_Stock &p)
+{
+    const db::TableCursor &art = p.Rs_Articles;
+    if (Stock.Multi_Site || Stock.Multi_Empl) {
+        const QList<Ligne_Emplacement> places = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, true);
+        if (!places.isEmpty())
+            return std::count_if(places.cbegin(), places.cend(), [&](const Ligne_Emplacement &l) {
+                return p.Site.isEmpty() || db::Database::compareText(p.Site, l.Site) == 0;
+            });
+    }
+    qsizetype n = 0;
+    if (Stock.Par_GestLots && gereParLots(art)) {
+        db::TableCursor &lots = Stock.Table_TARTIS;
+        Exige_Curseur(lots);
+        for (lots.seek(QStringLiteral(">="), {p.CodArt});
+             !lots.noMatch() && !lots.eof()
+             && db::Database::compareText(lots.field(QStringLiteral("TARTIS_CODART")).toString(), p.CodArt) == 0;
+             lots.moveNext())
+            ++n;
+    }
+    return std::max<qsizetype>(n, 1);
+}
+
 // The exit, its issue lines given (settled before the caller's unit) or listed here.
 bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
 {
@@ -236,6 +264,30 @@ bool ST_OUTO(Bloc_Stock &p)
 bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
 {
     return sortie(p, &lignes);
+}
+
+bool Sortie_Sans_Question(Bloc_Stock &p, bool apresEntrees)
+{
+    if (p.Qte <= 0 || Refus_Saisie(p))
+        return true;
+    QString avertissement;
+    const std::optional<QString> refus = controlesSortie(p, avertissement);
+    db::TableCursor &art = p.Rs_Articles;
+    // A refusal asks nothing, but the entries may lift it (a stock that may not go negative).
+    if (art.noMatch() || (refus && !apresEntrees) || !sortieParLignes(art))
+        return true;
+    if (apresEntrees && Stock.Par_GestLots && gereParLots(art))
+        return false; // each entry opens a lot of its own, so a line
+    if (lignesListees(p) > 1)
+        return false;
+    if (!apresEntrees)
+        return true;
+    Bloc_Stock entree;
+    entree.CodArt = p.CodArt;
+    entree.Site = p.Site;
+    entree.Allee = art.field(QStringLiteral("TARTI_Allee")).toString();
+    entree.Poste = art.field(QStringLiteral("TARTI_Poste")).toString();
+    return Entree_Simple_Sans_Ligne(entree, {0, art.field(QStringLiteral("TARTI_Site")).toString(), entree.Allee, entree.Poste});
 }
 
 Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)

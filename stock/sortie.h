@@ -41,6 +41,15 @@ struct Lignes_Choisies {
 // With `prises`, listed less what the earlier issues of its batch took (Lignes_Sortie).
 Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p = ST_Param, const Prises_Lots *prises = nullptr);
 
+// Whether the exit filled in p would go without asking the lot choice, told without asking
+// nor showing anything: a return, an exit its checks refuse, an article not taken out by
+// lines, or a single line listed (or none). With `apresEntrees`, once the entries of the
+// article at its usual place and the exit's site (the product entries of closings) are
+// booked before it: they must then add no line (an article by lots never qualifies, as
+// every entry opens a lot). In doubt it says the choice would be asked. Reads only;
+// throws db::Error.
+bool Sortie_Sans_Question(Bloc_Stock &p = ST_Param, bool apresEntrees = false);
+
 // ST_OUTO with the issue's lines settled beforehand by Choisit_Lignes_Sortie.
 bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p = ST_Param);
 
