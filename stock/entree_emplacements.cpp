@@ -124,12 +124,19 @@ void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &a
     Ecrit_Emplacement(base, ligne);
 }
 
-bool Entree_Simple_Sans_Ligne(const Bloc_Stock &p, const Place_Avant_Entree &avant)
+std::optional<qint64> Ligne_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant)
 {
     const QList<Ligne_Emplacement> lignes = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, true);
-    if (lignes.isEmpty())
-        return Meme_Place({0, {}, avant.site, avant.allee, avant.poste, 0, 0, {}}, p.Site, p.Allee, p.Poste);
-    return ligneReceveuse(lignesDuSite(lignes, p.Site), p.Site, p.Allee, p.Poste) != nullptr;
+    if (lignes.isEmpty()) {
+        if (Meme_Place({0, {}, avant.site, avant.allee, avant.poste, 0, 0, {}}, p.Site, p.Allee, p.Poste))
+            return 0;
+        return std::nullopt;
+    }
+    const Ligne_Emplacement *l = ligneReceveuse(lignesDuSite(lignes, p.Site), p.Site, p.Allee, p.Poste);
+    // A row without aisle nor post takes the entry's: the exits would find it elsewhere.
+    if (!l || (l->Allee.isEmpty() && l->Poste.isEmpty() && !(p.Allee.isEmpty() && p.Poste.isEmpty())))
+        return std::nullopt;
+    return l->id;
 }
 
 } // namespace stock

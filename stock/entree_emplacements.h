@@ -4,6 +4,8 @@
 
 #include "stock/st_param.h"
 
+#include <optional>
+
 namespace stock {
 
 // The places of an entry by lots, once the article and lots are updated: with place rows,
@@ -26,9 +28,9 @@ struct Place_Avant_Entree {
 // stock before the entry at its usual place. Throws db::Error.
 void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant);
 
-// Whether that entry, at the place of p, goes into a row the article holds already (or
-// stays at its usual place): the exits then list no more lines after it than before.
-// Reads only; throws db::Error.
-bool Entree_Simple_Sans_Ligne(const Bloc_Stock &p, const Place_Avant_Entree &avant);
+// The row that entry, at the place of p, goes into (its id), as the exits will list it
+// after it: 0 when the article has no rows and the entry stays at its usual place; nothing
+// when it adds rows, or changes the place of the row it joins. Reads only; throws db::Error.
+std::optional<qint64> Ligne_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant);
 
 } // namespace stock

@@ -172,20 +172,27 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool arti
     p.QteDisp = nouveauLibre;
 }
 
-// The lines Init_Liste_Lots would list for the exit on the article row of p, without
-// reading their origins.
-qsizetype lignesListees(Bloc_Stock &p)
+// The lines Init_Liste_Lots would list for the exit on the article row of p, when it lists
+// places: the article's place rows at the exit's site; nothing when it has none.
+std::optional<qsizetype> lignesDePlaces(const Bloc_Stock &p)
 {
-    const db::TableCursor &art = p.Rs_Articles;
-    if (Stock.Multi_Site || Stock.Multi_Empl) {
-        const QList<Ligne_Emplacement> places = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, true);
-        if (!places.isEmpty())
-            return std::count_if(places.cbegin(), places.cend(), [&](const Ligne_Emplacement &l) {
-                return p.Site.isEmpty() || db::Database::compareText(p.Site, l.Site) == 0;
-            });
-    }
+    if (!Stock.Multi_Site && !Stock.Multi_Empl)
+        return std::nullopt;
+    const QList<Ligne_Emplacement> places = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, true);
+    if (places.isEmpty())
+        return std::nullopt;
+    return std::count_if(places.cbegin(), places.cend(), [&](const Ligne_Emplacement &l) {
+        return p.Site.isEmpty() || db::Database::compareText(p.Site, l.Site) == 0;
+    });
+}
+
+// All the lines it would list, without reading their origins.
+qsizetype lignesListees(const Bloc_Stock &p)
+{
+    if (const std::optional<qsizetype> n = lignesDePlaces(p))
+        return *n;
     qsizetype n = 0;
-    if (Stock.Par_GestLots && gereParLots(art)) {
+    if (Stock.Par_GestLots && gereParLots(p.Rs_Articles)) {
         db::TableCursor &lots = Stock.Table_TARTIS;
         Exige_Curseur(lots);
         for (lots.seek(QStringLiteral(">="), {p.CodArt});
@@ -276,18 +283,26 @@ bool Sortie_Sans_Question(Bloc_Stock &p, bool apresEntrees)
     // A refusal asks nothing, but the entries may lift it (a stock that may not go negative).
     if (art.noMatch() || (refus && !apresEntrees) || !sortieParLignes(art))
         return true;
-    if (apresEntrees && Stock.Par_GestLots && gereParLots(art))
-        return false; // each entry opens a lot of its own, so a line
-    if (lignesListees(p) > 1)
-        return false;
     if (!apresEntrees)
-        return true;
-    Bloc_Stock entree;
-    entree.CodArt = p.CodArt;
-    entree.Site = p.Site;
-    entree.Allee = art.field(QStringLiteral("TARTI_Allee")).toString();
-    entree.Poste = art.field(QStringLiteral("TARTI_Poste")).toString();
-    return Entree_Simple_Sans_Ligne(entree, {0, art.field(QStringLiteral("TARTI_Site")).toString(), entree.Allee, entree.Poste});
+        return lignesListees(p) <= 1;
+    // Only an exit that lists no place row at its site now lists the entries' row alone.
+    const std::optional<qsizetype> n = lignesDePlaces(p);
+    return n && *n == 0;
+}
+
+std::optional<qint64> Ligne_Entree(Bloc_Stock &p)
+{
+    db::TableCursor &art = p.Rs_Articles;
+    art.seek(QStringLiteral("="), {p.CodArt});
+    if (art.noMatch())
+        return std::nullopt;
+    if (!sortieParLignes(art))
+        return 0;
+    if (Stock.Par_GestLots && gereParLots(art))
+        return std::nullopt; // a lot of its own
+    return Ligne_Entree_Simple(p, {0, art.field(QStringLiteral("TARTI_Site")).toString(),
+                                   art.field(QStringLiteral("TARTI_Allee")).toString(),
+                                   art.field(QStringLiteral("TARTI_Poste")).toString()});
 }
 
 Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)

@@ -282,15 +282,18 @@ private slots:
     }
 
     // An order takes a component A that an order before it in the batch enters (5 at U 1,
-    // or in a lot of its own). When its issue will ask nothing once that entry is written,
-    // its lines are listed inside its unit, after the entry, and the batch holds on in one
-    // group; when it will ask the lot choice, the batch ends before it and its choice shows
-    // the entry. Should the stock change meanwhile so that the listing needs the choice
-    // after all, the order is refused, nothing asked.
+    // at the closing's site). An entry into a place row A has is counted by the choices
+    // after it, which the batch asks before its group opens. An entry in a line of its own
+    // cannot be: by lots, the batch ends before the order and its choice shows the lot
+    // entered; a row opened at a site where A has none, the only line the issue will list,
+    // is listed inside the unit, after the entry, nothing asked. Should another station
+    // add a line meanwhile, so that the listing needs the choice after all, the order is
+    // refused, nothing asked.
     void choiceAfterTheEntryOfItsComponent_data()
     {
         QTest::addColumn<bool>("lots");           // A by lots, else by places
-        QTest::addColumn<QStringList>("stocks");  // its places (aisle|stock) or lots (lot|stock)
+        QTest::addColumn<QString>("site");        // of the closing; one: the stock has two sites
+        QTest::addColumn<QStringList>("stocks");  // its places ([site ]aisle|stock) or lots (lot|stock)
         QTest::addColumn<double>("prise");        // what the second order takes
         QTest::addColumn<QStringList>("tape");    // the quantities typed in its choice
         QTest::addColumn<bool>("ailleurs");       // another station adds a place V 2 of 4 once all is asked
@@ -301,24 +304,28 @@ private slots:
         QTest::addColumn<QStringList>("apres");   // its places or lots once done
         const QStringList deux{"000001", "000002"};
         QTest::newRow("one place, which the entry joins: one group, what was entered taken")
-            << false << QStringList{"U|10"} << 12.0 << QStringList() << false << QStringList() << deux << 1 << ""
-            << QStringList{"U|3"};
-        QTest::newRow("two places: the batch ends, the choice shows the entry")
-            << false << QStringList{"U|6", "V|4"} << 3.0 << QStringList{"3", "0"} << false
-            << QStringList{"U|11, V|4"} << deux << 2 << "" << QStringList{"U|8", "V|4"};
+            << false << "" << QStringList{"U|10"} << 12.0 << QStringList() << false << QStringList() << deux << 1
+            << "" << QStringList{"U|3"};
+        QTest::newRow("two places, the entry joins one: the choice shows it, one group")
+            << false << "" << QStringList{"U|6", "V|4"} << 3.0 << QStringList{"3", "0"} << false
+            << QStringList{"U|11, V|4"} << deux << 1 << "" << QStringList{"U|8", "V|4"};
         QTest::newRow("by lots: the batch ends, the choice shows the entered lot")
-            << true << QStringList{"3|10"} << 12.0 << QStringList{"10", "2"} << false << QStringList{"3|10, 4|5"}
-            << deux << 2 << "" << QStringList{"4|3"};
-        QTest::newRow("a place added by another station: the second refused, nothing asked")
-            << false << QStringList{"U|10"} << 12.0 << QStringList() << true << QStringList() << QStringList{"000001"}
-            << 1
+            << true << "" << QStringList{"3|10"} << 12.0 << QStringList{"10", "2"} << false
+            << QStringList{"3|10, 4|5"} << deux << 2 << "" << QStringList{"4|3"};
+        QTest::newRow("the entry opens the site's only place: listed in the unit, one group")
+            << false << "S1" << QStringList{"S2 U|10"} << 3.0 << QStringList() << false << QStringList() << deux << 1
+            << "" << QStringList{"S2 U|10", "S1 U|2"};
+        QTest::newRow("a place added there by another station: the second refused, nothing asked")
+            << false << "S1" << QStringList{"S2 U|10"} << 3.0 << QStringList() << true << QStringList()
+            << QStringList{"000001"} << 1
             << "Le stock de l'article A a été modifié par un autre poste depuis sa lecture : le choix de ses lots ne "
                "peut se faire pendant un enregistrement."
-            << QStringList{"U|15", "V|4"};
+            << QStringList{"S2 U|10", "S1 V|4", "S1 U|5"};
     }
     void choiceAfterTheEntryOfItsComponent()
     {
         QFETCH(bool, lots);
+        QFETCH(QString, site);
         QFETCH(QStringList, stocks);
         QFETCH(double, prise);
         QFETCH(QStringList, tape);
@@ -327,7 +334,7 @@ private slots:
         auto choix = std::make_shared<fixture::ChoixLotsScripte>();
         m_family.reset();
         m_family = std::make_unique<fixture::ClotureSession>();
-        QVERIFY(f().ouvre(3, lots, !lots));
+        QVERIFY(f().ouvre(3, lots, !lots, site.isEmpty() ? 0 : 2));
         stock::Installer_Choix_Lots(choix);
         f().piece("P", 0, 2);
         double stock = 0;
@@ -337,11 +344,12 @@ private slots:
                   {{"TARTI_Allee", lots ? "" : "U"}, {"TARTI_Poste", lots ? "" : "1"}, {"TARTI_stkneg", false},
                    {"TARTI_GESTLOTS", lots}});
         for (const QString &s : stocks) {
-            const QString ou = s.section(u'|', 0, 0);
+            const QString ou = s.section(u'|', 0, 0).section(u' ', -1);
             if (lots)
                 f().lot("A", ou.toInt(), s.section(u'|', 1).toDouble());
             else
-                f().emplacement("A", "", ou, ou == u"U" ? "1" : "2", 0, s.section(u'|', 1).toDouble());
+                f().emplacement("A", s.contains(u' ') ? s.section(u' ', 0, 0) : "", ou, ou == u"U" ? "1" : "2", 0,
+                                s.section(u'|', 1).toDouble());
         }
         f().ordreCloture("000001", "A", 5); // enters 5 A at U 1
         f().ordreCloture("000002", "P", 5);
@@ -353,10 +361,10 @@ private slots:
         db::setUnitObserver([&](db::UnitPoint p) { commits += p == db::UnitPoint::BeforeCommit; });
         const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
         const orders::Bilan_Cloture_Multiple b =
-            orders::Cloture_Multiple({"000001", "000002"}, "", Jour, [&](int rang) {
+            orders::Cloture_Multiple({"000001", "000002"}, site, Jour, [&](int rang) {
                 if (ailleurs && rang == 0) { // every question asked, no group open yet
                     const int avant = commits; // that station's commit is not the batch's
-                    f().emplacement("A", "", "V", "2", 0, 4);
+                    f().emplacement("A", site, "V", "2", 0, 4);
                     commits = avant;
                 }
             });
@@ -368,7 +376,8 @@ private slots:
             QVERIFY2(b.ecartes[0].raison.startsWith(refus), qPrintable(b.ecartes[0].raison));
         }
         QTEST(lots ? f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'A' ORDER BY 1")
-                   : f().lignes("SELECT TARTI_LOC_Allee, TARTI_LOC_QTE FROM TARTI_LOC ORDER BY rowid"),
+                   : f().lignes("SELECT TRIM(COALESCE(TARTI_LOC_Site, '') || ' ' || TARTI_LOC_Allee), TARTI_LOC_QTE "
+                                "FROM TARTI_LOC WHERE TARTI_LOC_Codart = 'A' ORDER BY rowid"),
               "apres");
     }
 
