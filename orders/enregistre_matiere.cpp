@@ -10,7 +10,6 @@
 #include "stock/reservation.h"
 #include "stock/sortie.h"
 
-#include <QHash>
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "stock/sortie.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -83,7 +83,9 @@ struct Choix_Lots_Ligne {
     stock::Lignes_Choisies lignes;
     bool dansUnite = false; // listed inside the unit: no choice made
 };
-using Choix_Lots_Lignes = QHash<int, Choix_Lots_Ligne>; // by the line's place in the list
+// By the line's place in the list. A map: a hash would reserve room for dozens of these
+// large entries at its first, and a batch holds hundreds of them.
+using Choix_Lots_Lignes = QMap<int, Choix_Lots_Ligne>;
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
                                          stock::Prises_Lots *prises = nullptr, const QSet<QString> &entres = {});
 // Whether an issue of the lines on an article of `entres` could ask its lot choice once
