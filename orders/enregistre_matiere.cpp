@@ -248,19 +248,19 @@ bool Choix_Apres_Entrees(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lig
 {
     if (!Sorties_Par_Lignes() || entres.isEmpty())
         return false;
-    for (Ligne_Matiere l : lignes) {
-        if (!entres.contains(l.codArt.toCaseFolded()))
-            continue;
-        const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(o, l, 0);
-        if (!s || s->difference <= 0 || !s->articleConnu)
-            continue;
-        Remplit_ST_Param(o, l, s->difference);
-        try {
+    try {
+        for (Ligne_Matiere l : lignes) {
+            if (!entres.contains(l.codArt.toCaseFolded()))
+                continue;
+            const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(o, l, 0);
+            if (!s || s->difference <= 0 || !s->articleConnu)
+                continue;
+            Remplit_ST_Param(o, l, s->difference);
             if (!stock::Sortie_Sans_Question(stock::ST_Param, true))
                 return true;
-        } catch (const db::Error &) {
-            return true;
         }
+    } catch (const db::Error &) {
+        return true; // read again once the batch before it is written
     }
     return false;
 }
