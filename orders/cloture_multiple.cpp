@@ -12,6 +12,7 @@
 #include "stock/mouvement.h"
 #include "stock/ouvre_stock.h"
 #include "stock/prises_lots.h"
+#include "stock/sortie.h"
 
 #include <QSet>
 
@@ -101,13 +102,34 @@ struct OF_Prepare {
     stock::Prises_Lots prises; // what its choices take
 };
 
-// The articles whose stock the closing puts back or enters: its product, and the
-// components it gives back; the ledger of a batch knows only what its choices take.
-QSet<QString> Articles_Rentres(const Ecritures_Cloture &e)
+// The closing's product entries, for the issues of the batch after it: noted in the
+// ledgers when the stock tells where the issues will find them; otherwise the product is
+// one of `entres`, which no listing before them can show.
+void Note_Entrees(const Ecritures_Cloture &e, stock::Prises_Lots &prises, stock::Prises_Lots &siennes,
+                  QSet<QString> &entres)
+{
+    for (const Entree_Produit &entree : e.entrees) {
+        stock::Bloc_Stock p;
+        p.Rs_Articles = stock::Stock.Table_TARTI;
+        p.CodArt = e.codArt;
+        p.Qte = entree.qte;
+        p.Site = stock::Stock.Multi_Site ? e.ordre.site : QStringLiteral("");
+        p.Allee = e.allee;
+        p.Poste = e.poste;
+        const std::optional<qint64> ligne = stock::Ligne_Entree(p);
+        if (!ligne) {
+            entres << e.codArt.toCaseFolded();
+            continue;
+        }
+        prises.entre(e.codArt, *ligne, entree.qte);
+        siennes.entre(e.codArt, *ligne, entree.qte);
+    }
+}
+
+// The components whose stock the closing puts back.
+QSet<QString> Articles_Rendus(const Ecritures_Cloture &e)
 {
     QSet<QString> articles;
-    if (!e.entrees.isEmpty())
-        articles << e.codArt.toCaseFolded();
     for (const Ligne_Matiere &l : e.lignes)
         if (l.lu && l.qteOut < (*l.lu)[2])
             articles << l.codArt.toCaseFolded();
@@ -121,29 +143,37 @@ bool Prend_Dans(const Ecritures_Cloture &e, const QSet<QString> &articles)
 }
 
 // The next orders read, and every lot choice of theirs asked, while no group is open: each
-// choice lists the lots less what the orders before it in the batch chose. The batch ends
-// before an order taking a component that an order before it enters or gives back: its
-// choice waits for the stock written.
+// choice lists the lots less what the orders before it in the batch chose, and with what
+// they enter where the stock can tell the line. A component that an order before it
+// enters in a line of its own (a lot, a place row) is listed inside the unit, after that
+// entry, when the listing will ask nothing then; otherwise, or when an order before it
+// gives the component back, the batch ends before it, and its choice waits for the stock
+// written.
 QList<OF_Prepare> Prepare_Suivants(const QStringList &numeros, const QString &site, const QDate &aujourdhui)
 {
     QList<OF_Prepare> prets;
     stock::Prises_Lots prises;
-    QSet<QString> rentres;
+    QSet<QString> entres, rendus;
     for (const QString &numOF : numeros) {
         OF_Prepare o;
         o.numOF = numOF;
         QStringList avis; // told by the unit, which reads the order again
         Ecritures_Cloture e;
         o.raison = Prepare_Cloture_OF(numOF, site, aujourdhui, avis, e);
-        if (o.raison.isEmpty() && !prets.isEmpty() && Prend_Dans(e, rentres))
+        if (o.raison.isEmpty() && !prets.isEmpty()
+            && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(e.ordre, e.lignes, entres)))
             break;
         if (o.raison.isEmpty()) {
-            rentres += Articles_Rentres(e);
+            QSet<QString> siens;
             try {
-                o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &prises);
+                // Its unit enters its product before issuing its components.
+                Note_Entrees(e, prises, o.prises, siens);
+                o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &prises, entres);
             } catch (const db::Error &err) {
                 o.raison = err.userMessage();
             }
+            entres += siens;
+            rendus += Articles_Rendus(e);
             o.lignes = e.lignes;
             for (auto c = o.choix.cbegin(); c != o.choix.cend(); ++c)
                 if (c->lignes.lignes)

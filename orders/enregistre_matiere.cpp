@@ -10,7 +10,6 @@
 #include "stock/reservation.h"
 #include "stock/sortie.h"
 
-#include <QHash>
 
 #include <algorithm>
 
@@ -120,6 +119,15 @@ bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite,
                 QStringList &messages)
 {
     Remplit_ST_Param(o, l, quantite);
+    if (choix && choix->dansUnite) {
+        // Listed now, after the entries of the units before it: nobody may be asked here.
+        if (!stock::Sortie_Sans_Question(stock::ST_Param))
+            throw db::Error(db::err::RecordChanged,
+                            TRAD("Le stock de l'article ") + l.codArt
+                                + TRAD(" a été modifié par un autre poste depuis sa lecture : le choix de ses lots ne "
+                                       "peut se faire pendant un enregistrement."));
+        choix = nullptr;
+    }
     if (!choix)
         return Appel_Dans_Unite(messages, [] { return stock::ST_OUTO(); });
     // Lines chosen for another quantity: the stock or the line changed since the choice.
@@ -184,32 +192,77 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
 
 } // namespace
 
+namespace {
+
+// The issue of the line as its save will ask it, `pris` taken already by issues settled
+// before it; nothing for a line the save refuses.
+std::optional<Sortie_Prevue> Sortie_A_Preparer(const Ordre_Affiche &o, Ligne_Matiere &l, double pris)
+{
+    l.numOF = o.numOF;
+    QString refus;
+    const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
+    const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
+    if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
+        return std::nullopt;
+    return Sortie_Prevue_Ligne(l, ancienneSortie, pris);
+}
+
+bool Sorties_Par_Lignes()
+{
+    return stock::Stock.Par_GestLots || stock::Stock.Multi_Site || stock::Stock.Multi_Empl;
+}
+
+} // namespace
+
 // The lot choices of the issues that need them, asked while no unit holds the stock.
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes,
-                                         stock::Prises_Lots *prises)
+                                         stock::Prises_Lots *prises, const QSet<QString> &entres)
 {
     Choix_Lots_Lignes choix;
-    if (!stock::Stock.Par_GestLots && !stock::Stock.Multi_Site && !stock::Stock.Multi_Empl)
+    if (!Sorties_Par_Lignes())
         return choix;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
-        l.numOF = o.numOF;
-        QString refus;
-        const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
-        const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
-        if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
+        const std::optional<Sortie_Prevue> s =
+            Sortie_A_Preparer(o, l, prises ? prises->article(l.codArt) : 0.0);
+        if (!s)
             continue;
-        const Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienneSortie, prises ? prises->article(l.codArt) : 0.0);
-        if (s.quantite <= 0)
+        if (entres.contains(l.codArt.toCaseFolded())) {
+            if (s->difference > 0 && s->articleConnu)
+                choix.insert(i, {0, {}, true});
             continue;
-        Remplit_ST_Param(o, l, s.quantite);
+        }
+        if (s->quantite <= 0)
+            continue;
+        Remplit_ST_Param(o, l, s->quantite);
         stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock::ST_Param, prises);
         if (prises && lots.lignes)
             prises->note(l.codArt, *lots.lignes);
         if (lots.requises)
-            choix.insert(i, {s.quantite, std::move(lots)});
+            choix.insert(i, {s->quantite, std::move(lots)});
     }
     return choix;
+}
+
+bool Choix_Apres_Entrees(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes, const QSet<QString> &entres)
+{
+    if (!Sorties_Par_Lignes() || entres.isEmpty())
+        return false;
+    try {
+        for (Ligne_Matiere l : lignes) {
+            if (!entres.contains(l.codArt.toCaseFolded()))
+                continue;
+            const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(o, l, 0);
+            if (!s || s->difference <= 0 || !s->articleConnu)
+                continue;
+            Remplit_ST_Param(o, l, s->difference);
+            if (!stock::Sortie_Sans_Question(stock::ST_Param, true))
+                return true;
+        }
+    } catch (const db::Error &) {
+        return true; // read again once the batch before it is written
+    }
+    return false;
 }
 
 QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,

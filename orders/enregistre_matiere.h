@@ -9,8 +9,9 @@
 #include "stock/sortie.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -71,13 +72,25 @@ Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList
 // A caller that settles the choices of several issues before writing any of them keeps
 // what they take in `prises`: each line is listed less what the issues before it took
 // (its cut to the physical stock too), and its own choice is added.
+// A batch whose earlier units enter an article (`entres`, codes case-folded) cannot list
+// that article's lines before they are written: its issues are left to be listed inside
+// the unit (dansUnite), where nothing may be asked. The caller makes sure first, by
+// Choix_Apres_Entrees, that none of them would ask; should the stock have changed by then
+// and the listing need the choice after all, the unit fails as on a change by another
+// station.
 struct Choix_Lots_Ligne {
     double quantite = 0; // the issue the lots were chosen for
     stock::Lignes_Choisies lignes;
+    bool dansUnite = false; // listed inside the unit: no choice made
 };
-using Choix_Lots_Lignes = QHash<int, Choix_Lots_Ligne>; // by the line's place in the list
+// By the line's place in the list. A map: a hash would reserve room for dozens of these
+// large entries at its first, and a batch holds hundreds of them.
+using Choix_Lots_Lignes = QMap<int, Choix_Lots_Ligne>;
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
-                                         stock::Prises_Lots *prises = nullptr);
+                                         stock::Prises_Lots *prises = nullptr, const QSet<QString> &entres = {});
+// Whether an issue of the lines on an article of `entres` could ask its lot choice once
+// those entries are written (in doubt, yes): its order must then wait for them.
+bool Choix_Apres_Entrees(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes, const QSet<QString> &entres);
 QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
                                               const Choix_Lots_Lignes &choix, QStringList &messages);
 

@@ -59,6 +59,38 @@ void Emplacements_Entree_Lots(Bloc_Stock &p, qint16 lotEntree)
     }
 }
 
+namespace {
+
+// The row of the site's rows that an entry without lots at this place goes into; none: it
+// gets a row of its own.
+const Ligne_Emplacement *ligneReceveuse(const QList<Ligne_Emplacement> &duSite, const QString &site,
+                                        const QString &allee, const QString &poste)
+{
+    if (duSite.isEmpty())
+        return nullptr;
+    if (!Stock.Multi_Empl)
+        return &duSite.first();
+    const Ligne_Emplacement &premiere = duSite.first();
+    if (duSite.size() == 1 && premiere.Allee.isEmpty() && premiere.Poste.isEmpty() && premiere.Qte == 0)
+        return &premiere;
+    // The last row of the site at the entry's aisle and post, the first row included.
+    for (qsizetype i = duSite.size() - 1; i >= 0; --i)
+        if (Meme_Place(duSite[i], site, allee, poste))
+            return &duSite[i];
+    return nullptr;
+}
+
+QList<Ligne_Emplacement> lignesDuSite(const QList<Ligne_Emplacement> &lignes, const QString &site)
+{
+    QList<Ligne_Emplacement> duSite;
+    for (const Ligne_Emplacement &ligne : lignes)
+        if (db::Database::compareText(ligne.Site, site) == 0)
+            duSite.append(ligne);
+    return duSite;
+}
+
+} // namespace
+
 void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant)
 {
     const db::Database &base = shell::Bases.Base_Stock;
@@ -68,43 +100,43 @@ void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &a
         Ajoute_Emplacement(base, ligne);
     };
     const db::Value dateInventaire = p.Inventaire ? db::Value(p.DateMvt) : db::Value();
-    const auto ligneEntree = [&] { nouvelle(p.Qte, p.Site, p.Allee, p.Poste, dateInventaire); };
-    const auto recoit = [&](Ligne_Emplacement ligne) {
-        ligne.Qte = Qte_Nette(ligne.Qte + p.Qte);
-        if (ligne.Allee.isEmpty() && ligne.Poste.isEmpty()) {
-            ligne.Allee = p.Allee;
-            ligne.Poste = p.Poste;
-        }
-        if (p.Inventaire)
-            ligne.DatDernInv = p.DateMvt;
-        Ecrit_Emplacement(base, ligne);
-    };
-
     const QList<Ligne_Emplacement> lignes = Emplacements_Article(base, p.CodArt, true);
     if (lignes.isEmpty()) {
         if (Meme_Place({0, {}, avant.site, avant.allee, avant.poste, 0, 0, {}}, p.Site, p.Allee, p.Poste))
             return;
         if (avant.physique != 0)
             nouvelle(avant.physique, avant.site, avant.allee, avant.poste, {});
-        ligneEntree();
+        nouvelle(p.Qte, p.Site, p.Allee, p.Poste, dateInventaire);
         return;
     }
-    QList<Ligne_Emplacement> duSite;
-    for (const Ligne_Emplacement &ligne : lignes)
-        if (db::Database::compareText(ligne.Site, p.Site) == 0)
-            duSite.append(ligne);
-    if (duSite.isEmpty())
-        return ligneEntree();
-    if (!Stock.Multi_Empl)
-        return recoit(duSite.first());
-    const Ligne_Emplacement &premiere = duSite.first();
-    if (duSite.size() == 1 && premiere.Allee.isEmpty() && premiere.Poste.isEmpty() && premiere.Qte == 0)
-        return recoit(premiere);
-    // The last row of the site at the entry's aisle and post, the first row included.
-    for (qsizetype i = duSite.size() - 1; i >= 0; --i)
-        if (Meme_Place(duSite[i], p.Site, p.Allee, p.Poste))
-            return recoit(duSite[i]);
-    ligneEntree();
+    const QList<Ligne_Emplacement> duSite = lignesDuSite(lignes, p.Site);
+    const Ligne_Emplacement *receveuse = ligneReceveuse(duSite, p.Site, p.Allee, p.Poste);
+    if (!receveuse)
+        return nouvelle(p.Qte, p.Site, p.Allee, p.Poste, dateInventaire);
+    Ligne_Emplacement ligne = *receveuse;
+    ligne.Qte = Qte_Nette(ligne.Qte + p.Qte);
+    if (ligne.Allee.isEmpty() && ligne.Poste.isEmpty()) {
+        ligne.Allee = p.Allee;
+        ligne.Poste = p.Poste;
+    }
+    if (p.Inventaire)
+        ligne.DatDernInv = p.DateMvt;
+    Ecrit_Emplacement(base, ligne);
+}
+
+std::optional<qint64> Ligne_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant)
+{
+    const QList<Ligne_Emplacement> lignes = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, true);
+    if (lignes.isEmpty()) {
+        if (Meme_Place({0, {}, avant.site, avant.allee, avant.poste, 0, 0, {}}, p.Site, p.Allee, p.Poste))
+            return 0;
+        return std::nullopt;
+    }
+    const Ligne_Emplacement *l = ligneReceveuse(lignesDuSite(lignes, p.Site), p.Site, p.Allee, p.Poste);
+    // A row without aisle nor post takes the entry's: the exits would find it elsewhere.
+    if (!l || (l->Allee.isEmpty() && l->Poste.isEmpty() && !(p.Allee.isEmpty() && p.Poste.isEmpty())))
+        return std::nullopt;
+    return l->id;
 }
 
 } // namespace stock

@@ -4,6 +4,8 @@
 
 #include "stock/st_param.h"
 
+#include <optional>
+
 namespace stock {
 
 // The places of an entry by lots, once the article and lots are updated: with place rows,
@@ -25,5 +27,10 @@ struct Place_Avant_Entree {
 // row); else a new row, preceded, for an article without place rows, by one holding the
 // stock before the entry at its usual place. Throws db::Error.
 void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant);
+
+// The row that entry, at the place of p, goes into (its id), as the exits will list it
+// after it: 0 when the article has no rows and the entry stays at its usual place; nothing
+// when it adds rows, or changes the place of the row it joins. Reads only; throws db::Error.
+std::optional<qint64> Ligne_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant);
 
 } // namespace stock

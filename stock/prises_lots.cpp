@@ -35,6 +35,13 @@ void Prises_Lots::note(const QString &codArt, const Tab_Lots &lignes)
     }
 }
 
+void Prises_Lots::entre(const QString &codArt, qint64 place, double qte)
+{
+    if (place != 0)
+        m_places[place] = Qte_Nette(m_places.value(place) - qte);
+    m_articles[cleArticle(codArt)] = Qte_Nette(m_articles.value(cleArticle(codArt)) - qte);
+}
+
 void Prises_Lots::retire(const QString &codArt, Tab_Lots &lignes) const
 {
     applique(codArt, lignes, -1, true);

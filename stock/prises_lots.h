@@ -16,6 +16,9 @@ class Prises_Lots {
 public:
     // The lines of an issue of the article, each with the quantity it takes.
     void note(const QString &codArt, const Tab_Lots &lignes);
+    // An entry of the article into a place row (0: none, the article's stock), which the
+    // issues after it find there: a taking the other way.
+    void entre(const QString &codArt, qint64 place, double qte);
     // The article's lines as listed (each with its stock and its reading): less the takings.
     void retire(const QString &codArt, Tab_Lots &lignes) const;
     // Lines chosen less these takings, which will not be written after all: their reading

@@ -5,12 +5,15 @@
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
+#include "stock/emplacement.h"
+#include "stock/entree_emplacements.h"
 #include "stock/mouvement.h"
 #include "stock/mouvement_sortie.h"
 #include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 #include "stock/sortie_lots.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace stock {
@@ -169,6 +172,38 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool arti
     p.QteDisp = nouveauLibre;
 }
 
+// The lines Init_Liste_Lots would list for the exit on the article row of p, when it lists
+// places: the article's place rows at the exit's site; nothing when it has none.
+std::optional<qsizetype> lignesDePlaces(const Bloc_Stock &p)
+{
+    if (!Stock.Multi_Site && !Stock.Multi_Empl)
+        return std::nullopt;
+    const QList<Ligne_Emplacement> places = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, true);
+    if (places.isEmpty())
+        return std::nullopt;
+    return std::count_if(places.cbegin(), places.cend(), [&](const Ligne_Emplacement &l) {
+        return p.Site.isEmpty() || db::Database::compareText(p.Site, l.Site) == 0;
+    });
+}
+
+// All the lines it would list, without reading their origins.
+qsizetype lignesListees(const Bloc_Stock &p)
+{
+    if (const std::optional<qsizetype> n = lignesDePlaces(p))
+        return *n;
+    qsizetype n = 0;
+    if (Stock.Par_GestLots && gereParLots(p.Rs_Articles)) {
+        db::TableCursor &lots = Stock.Table_TARTIS;
+        Exige_Curseur(lots);
+        for (lots.seek(QStringLiteral(">="), {p.CodArt});
+             !lots.noMatch() && !lots.eof()
+             && db::Database::compareText(lots.field(QStringLiteral("TARTIS_CODART")).toString(), p.CodArt) == 0;
+             lots.moveNext())
+            ++n;
+    }
+    return std::max<qsizetype>(n, 1);
+}
+
 // The exit, its issue lines given (settled before the caller's unit) or listed here.
 bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
 {
@@ -236,6 +271,38 @@ bool ST_OUTO(Bloc_Stock &p)
 bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
 {
     return sortie(p, &lignes);
+}
+
+bool Sortie_Sans_Question(Bloc_Stock &p, bool apresEntrees)
+{
+    if (p.Qte <= 0 || Refus_Saisie(p))
+        return true;
+    QString avertissement;
+    const std::optional<QString> refus = controlesSortie(p, avertissement);
+    db::TableCursor &art = p.Rs_Articles;
+    // A refusal asks nothing, but the entries may lift it (a stock that may not go negative).
+    if (art.noMatch() || (refus && !apresEntrees) || !sortieParLignes(art))
+        return true;
+    if (!apresEntrees)
+        return lignesListees(p) <= 1;
+    // Only an exit that lists no place row at its site now lists the entries' row alone.
+    const std::optional<qsizetype> n = lignesDePlaces(p);
+    return n && *n == 0;
+}
+
+std::optional<qint64> Ligne_Entree(Bloc_Stock &p)
+{
+    db::TableCursor &art = p.Rs_Articles;
+    art.seek(QStringLiteral("="), {p.CodArt});
+    if (art.noMatch())
+        return std::nullopt;
+    if (!sortieParLignes(art))
+        return 0;
+    if (Stock.Par_GestLots && gereParLots(art))
+        return std::nullopt; // a lot of its own
+    return Ligne_Entree_Simple(p, {0, art.field(QStringLiteral("TARTI_Site")).toString(),
+                                   art.field(QStringLiteral("TARTI_Allee")).toString(),
+                                   art.field(QStringLiteral("TARTI_Poste")).toString()});
 }
 
 Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)

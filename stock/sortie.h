@@ -41,6 +41,21 @@ struct Lignes_Choisies {
 // With `prises`, listed less what the earlier issues of its batch took (Lignes_Sortie).
 Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p = ST_Param, const Prises_Lots *prises = nullptr);
 
+// Whether the exit filled in p would go without asking the lot choice, told without asking
+// nor showing anything: a return, an exit its checks refuse, an article not taken out by
+// lines, or a single line listed (or none). With `apresEntrees`, once entries of the
+// article that open a line of their own (a lot, a place row: see Ligne_Entree) are booked
+// at the exit's site before it: only when it lists no place row there now. In doubt it
+// says the choice would be asked. Reads only; throws db::Error.
+bool Sortie_Sans_Question(Bloc_Stock &p = ST_Param, bool apresEntrees = false);
+
+// For the entry filled in p (article, quantity, site, aisle and post), the line that the
+// exits listed after it find it in, so that a listing made before it can count it (see
+// Prises_Lots::entre): the id of the place row it joins, 0 for an article listed without
+// place rows; nothing when it opens a line of its own (a lot, a place row). Reads only;
+// throws db::Error.
+std::optional<qint64> Ligne_Entree(Bloc_Stock &p);
+
 // ST_OUTO with the issue's lines settled beforehand by Choisit_Lignes_Sortie.
 bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p = ST_Param);
 

@@ -281,29 +281,104 @@ private slots:
                  (QStringList{"3|2", "7|4"}));
     }
 
-    // An order takes a component that an order before it in the batch enters: its choice
-    // waits for that entry, and shows it.
+    // An order takes a component A that an order before it in the batch enters (5 at U 1,
+    // at the closing's site). An entry into a place row A has is counted by the choices
+    // after it, which the batch asks before its group opens. An entry in a line of its own
+    // cannot be: by lots, the batch ends before the order and its choice shows the lot
+    // entered; a row opened at a site where A has none, the only line the issue will list,
+    // is listed inside the unit, after the entry, nothing asked. Should another station
+    // add a line meanwhile, so that the listing needs the choice after all, the order is
+    // refused, nothing asked.
+    void choiceAfterTheEntryOfItsComponent_data()
+    {
+        QTest::addColumn<bool>("lots");           // A by lots, else by places
+        QTest::addColumn<QString>("site");        // of the closing; one: the stock has two sites
+        QTest::addColumn<QStringList>("stocks");  // its places ([site ]aisle|stock) or lots (lot|stock)
+        QTest::addColumn<double>("prise");        // what the second order takes
+        QTest::addColumn<QStringList>("tape");    // the quantities typed in its choice
+        QTest::addColumn<bool>("ailleurs");       // another station adds a place V 2 of 4 once all is asked
+        QTest::addColumn<QStringList>("vues");
+        QTest::addColumn<QStringList>("closes");
+        QTest::addColumn<int>("commits");
+        QTest::addColumn<QString>("refus");
+        QTest::addColumn<QStringList>("apres");   // its places or lots once done
+        const QStringList deux{"000001", "000002"};
+        QTest::newRow("one place, which the entry joins: one group, what was entered taken")
+            << false << "" << QStringList{"U|10"} << 12.0 << QStringList() << false << QStringList() << deux << 1
+            << "" << QStringList{"U|3"};
+        QTest::newRow("two places, the entry joins one: the choice shows it, one group")
+            << false << "" << QStringList{"U|6", "V|4"} << 3.0 << QStringList{"3", "0"} << false
+            << QStringList{"U|11, V|4"} << deux << 1 << "" << QStringList{"U|8", "V|4"};
+        QTest::newRow("by lots: the batch ends, the choice shows the entered lot")
+            << true << "" << QStringList{"3|10"} << 12.0 << QStringList{"10", "2"} << false
+            << QStringList{"3|10, 4|5"} << deux << 2 << "" << QStringList{"4|3"};
+        QTest::newRow("the entry opens the site's only place: listed in the unit, one group")
+            << false << "S1" << QStringList{"S2 U|10"} << 3.0 << QStringList() << false << QStringList() << deux << 1
+            << "" << QStringList{"S2 U|10", "S1 U|2"};
+        QTest::newRow("a place added there by another station: the second refused, nothing asked")
+            << false << "S1" << QStringList{"S2 U|10"} << 3.0 << QStringList() << true << QStringList()
+            << QStringList{"000001"} << 1
+            << "Le stock de l'article A a été modifié par un autre poste depuis sa lecture : le choix de ses lots ne "
+               "peut se faire pendant un enregistrement."
+            << QStringList{"S2 U|10", "S1 V|4", "S1 U|5"};
+    }
     void choiceAfterTheEntryOfItsComponent()
     {
+        QFETCH(bool, lots);
+        QFETCH(QString, site);
+        QFETCH(QStringList, stocks);
+        QFETCH(double, prise);
+        QFETCH(QStringList, tape);
+        QFETCH(bool, ailleurs);
+        QFETCH(QString, refus);
         auto choix = std::make_shared<fixture::ChoixLotsScripte>();
         m_family.reset();
         m_family = std::make_unique<fixture::ClotureSession>();
-        QVERIFY(f().ouvre(3, false, true));
+        QVERIFY(f().ouvre(3, lots, !lots, site.isEmpty() ? 0 : 2));
         stock::Installer_Choix_Lots(choix);
         f().piece("P", 0, 2);
-        f().piece("A", 10, 3, 0, {{"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
-        f().emplacement("A", "", "U", "1", 0, 6);
-        f().emplacement("A", "", "V", "2", 0, 4);
+        double stock = 0;
+        for (const QString &s : stocks)
+            stock += s.section(u'|', 1).toDouble();
+        f().piece("A", stock, 3, 0,
+                  {{"TARTI_Allee", lots ? "" : "U"}, {"TARTI_Poste", lots ? "" : "1"}, {"TARTI_stkneg", false},
+                   {"TARTI_GESTLOTS", lots}});
+        for (const QString &s : stocks) {
+            const QString ou = s.section(u'|', 0, 0).section(u' ', -1);
+            if (lots)
+                f().lot("A", ou.toInt(), s.section(u'|', 1).toDouble());
+            else
+                f().emplacement("A", s.contains(u' ') ? s.section(u' ', 0, 0) : "", ou, ou == u"U" ? "1" : "2", 0,
+                                s.section(u'|', 1).toDouble());
+        }
         f().ordreCloture("000001", "A", 5); // enters 5 A at U 1
         f().ordreCloture("000002", "P", 5);
-        f().ligne("A", "10", 3, 0, 0, 0, "000002");
-        choix->tape({"3", "0"});
+        f().ligne("A", "10", prise, 0, 0, 0, "000002");
+        if (!tape.isEmpty())
+            choix->tape(tape);
         f().prompts->answer(ui::Answer::Ok);
-        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple({"000001", "000002"}, "", Jour);
-        QCOMPARE(vues(*choix), QStringList{"U|11, V|4"});
-        QCOMPARE(b.closes, (QStringList{"000001", "000002"}));
-        QCOMPARE(f().lignes("SELECT TARTI_LOC_Allee, TARTI_LOC_QTE FROM TARTI_LOC ORDER BY rowid"),
-                 (QStringList{"U|8", "V|4"}));
+        int commits = 0;
+        db::setUnitObserver([&](db::UnitPoint p) { commits += p == db::UnitPoint::BeforeCommit; });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple({"000001", "000002"}, site, Jour, [&](int rang) {
+                if (ailleurs && rang == 0) { // every question asked, no group open yet
+                    const int avant = commits; // that station's commit is not the batch's
+                    f().emplacement("A", site, "V", "2", 0, 4);
+                    commits = avant;
+                }
+            });
+        QTEST(vues(*choix), "vues");
+        QTEST(b.closes, "closes");
+        QTEST(commits, "commits");
+        if (!refus.isEmpty()) {
+            QCOMPARE(b.ecartes.size(), 1);
+            QVERIFY2(b.ecartes[0].raison.startsWith(refus), qPrintable(b.ecartes[0].raison));
+        }
+        QTEST(lots ? f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'A' ORDER BY 1")
+                   : f().lignes("SELECT TRIM(COALESCE(TARTI_LOC_Site, '') || ' ' || TARTI_LOC_Allee), TARTI_LOC_QTE "
+                                "FROM TARTI_LOC WHERE TARTI_LOC_Codart = 'A' ORDER BY rowid"),
+              "apres");
     }
 
     void nothingTickedOrCancelled()

@@ -51,22 +51,28 @@ private slots:
         QTest::addColumn<QStringList>("listees");  // the lines of article A as listed
         QTest::addColumn<QStringList>("montrees"); // as shown to the later issue
         QTest::addColumn<double>("article");       // all taken of A
+        QTest::addColumn<QString>("entree");       // an entry of A noted too, "place:quantity"
         QTest::newRow("lots") << "A" << QStringList{"3:2:7:0:0", "7:1:4:0:0", "9:0:5:0:0"}
                               << QStringList{"3:7:7:0:0", "7:4:4:0:0", "9:5:5:0:0"}
-                              << QStringList{"5:5:0", "3:3:0", "5:5:0"} << 3.0;
+                              << QStringList{"5:5:0", "3:3:0", "5:5:0"} << 3.0 << "";
         QTest::newRow("places of one lot") << "A" << QStringList{"3:2:7:11:5"}
                                            << QStringList{"3:5:7:11:5", "3:2:7:12:2"}
-                                           << QStringList{"3:5:3", "2:5:2"} << 2.0;
+                                           << QStringList{"3:5:3", "2:5:2"} << 2.0 << "";
         QTest::newRow("places without lots") << "A" << QStringList{"0:1.5:-:11:5"}
                                              << QStringList{"0:5:-:11:5", "0:2:-:12:2"}
-                                             << QStringList{"3.5:-:3.5", "2:-:2"} << 1.5;
+                                             << QStringList{"3.5:-:3.5", "2:-:2"} << 1.5 << "";
         QTest::newRow("neither lot nor place: the article's stock") << "A" << QStringList{"0:3:-:0:0"}
                                                                      << QStringList{"0:10:-:0:0"}
-                                                                     << QStringList{"7:-:0"} << 3.0;
+                                                                     << QStringList{"7:-:0"} << 3.0 << "";
         QTest::newRow("the code in another case") << "a" << QStringList{"3:2:7:0:0"} << QStringList{"3:7:7:0:0"}
-                                                  << QStringList{"5:5:0"} << 2.0;
+                                                  << QStringList{"5:5:0"} << 2.0 << "";
         QTest::newRow("another article") << "B" << QStringList{"3:2:7:0:0"} << QStringList{"3:7:7:0:0"}
-                                         << QStringList{"7:7:0"} << 0.0;
+                                         << QStringList{"7:7:0"} << 0.0 << "";
+        QTest::newRow("an entry into a place: the other way") << "A" << QStringList{"0:1.5:-:11:5"}
+                                                              << QStringList{"0:5:-:11:5", "0:2:-:12:2"}
+                                                              << QStringList{"7.5:-:7.5", "2:-:2"} << -2.5 << "11:4";
+        QTest::newRow("an entry without place: the article's stock") << "A" << QStringList() << QStringList{"0:10:-:0:0"}
+                                                                     << QStringList{"14:-:0"} << -4.0 << "0:4";
     }
     void retire()
     {
@@ -74,7 +80,10 @@ private slots:
         QFETCH(QStringList, choisies);
         QFETCH(QStringList, listees);
         Prises_Lots prises;
+        QFETCH(QString, entree);
         prises.note(pris, lignes(choisies));
+        if (!entree.isEmpty())
+            prises.entre("A", entree.section(u':', 0, 0).toLongLong(), entree.section(u':', 1).toDouble());
         Tab_Lots t = lignes(listees);
         prises.retire("A", t);
         QTEST(lues(t), "montrees");

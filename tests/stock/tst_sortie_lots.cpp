@@ -121,6 +121,54 @@ private slots:
         m_family.reset();
     }
 
+    // Told without asking: whether an issue of 3 P at S1 would ask the lot choice, now and
+    // once entries of P opening a line of their own are booked first; and the line an entry
+    // of P at its place U 1 of S1 joins (its place row's rank, 0 for none; -1 when it opens
+    // a line of its own). Nothing is shown.
+    void questionToldWithoutAsking_data()
+    {
+        QTest::addColumn<bool>("parLots");
+        QTest::addColumn<QStringList>("stocks"); // place rows "site aisle lot|stock", or lots "lot|stock"
+        QTest::addColumn<bool>("maintenant");
+        QTest::addColumn<bool>("apresEntrees");
+        QTest::addColumn<int>("ligneEntree");
+        QTest::newRow("one place, the entry's") << false << QStringList{"S1 U 0|5"} << true << false << 1;
+        QTest::newRow("two places, the entry joins the second") << false << QStringList{"S1 V 0|5", "S1 U 0|2"}
+                                                                << false << false << 2;
+        QTest::newRow("a place elsewhere: the entry opens S1's only one")
+            << false << QStringList{"S2 U 0|5"} << true << true << -1;
+        QTest::newRow("another place of S1: the entry opens a second")
+            << false << QStringList{"S1 V 0|5"} << true << false << -1;
+        QTest::newRow("no place: the article's stock at its own place") << false << QStringList() << true << false << 0;
+        QTest::newRow("one lot") << true << QStringList{"3|5"} << true << false << -1;
+        QTest::newRow("two lots") << true << QStringList{"3|5", "7|2"} << false << false << -1;
+    }
+    void questionToldWithoutAsking()
+    {
+        QFETCH(bool, parLots);
+        QFETCH(QStringList, stocks);
+        QVERIFY(m_family->ouvre(3, parLots, !parLots, 2));
+        articleLots(7, {{"TARTI_GESTLOTS", parLots}});
+        QList<qint64> rangees;
+        for (const QString &s : stocks) {
+            const QStringList c = s.section(u'|', 0, 0).split(u' ');
+            const double qte = s.section(u'|', 1).toDouble();
+            if (parLots)
+                m_family->lot("P", c[0].toInt(), qte);
+            else
+                m_family->emplacement("P", c[0], c[1], c[1] == u"U" ? "1" : "2", c[2].toInt(), qte);
+        }
+        for (const QString &id : m_family->lignes("SELECT rowid FROM TARTI_LOC ORDER BY rowid"))
+            rangees << id.toLongLong();
+        QTEST(Sortie_Sans_Question(bloc(3)), "maintenant");
+        QTEST(Sortie_Sans_Question(bloc(3), true), "apresEntrees");
+        Bloc_Stock &entree = m_family->bloc("P", 5, "OF8", "AFF1", "S1", "U", "1");
+        const std::optional<qint64> ligne = Ligne_Entree(entree);
+        QTEST(ligne ? (*ligne == 0 ? 0 : int(rangees.indexOf(*ligne)) + 1) : -1, "ligneEntree");
+        QCOMPARE(m_choix->demandes(), 0);
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
     // The choice over several lots, settled before a caller's unit of work opens, is booked
     // inside it, where no window may be shown.
     void choiceSettledBeforeTheUnit()
