@@ -353,6 +353,8 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
             // Opening reads nothing; this read of the tables' descriptions tells a data
             // base from any other file, and a damaged one from both.
             firstRead(path, readOnly, [&] { runStatement(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")); });
+            for (const QString &pragma : sqlite::cachePragmas())
+                runStatement(b, pragma);
             if (!readOnly) {
                 for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas()
                                                                                 : sqlite::openingPragmas())
@@ -444,6 +446,8 @@ Database Database::attachedFile(const QString &path, const QString &alias, Namin
         // From here on, a failure lets shared go, which detaches the file.
         if (naming == Naming::Bare)
             refuseTakenNames({}, alias);
+        for (const QString &pragma : sqlite::cachePragmas(alias))
+            runStatement(connection(), pragma);
         if (!d->readOnly) {
             for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
                                                                             : sqlite::openingPragmas(alias))
