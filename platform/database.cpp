@@ -485,9 +485,12 @@ QString Database::table(const QString &name) const
 
 StatementCache::Lease Database::statement(const QString &sql) const
 {
-    const QSqlDatabase base = connection(); // throws when not open
+    if (!isOpen())
+        throw notOpen();
+    const auto handle = [this] { return d->base(); };
     if (!m_attachment || m_attachment->naming == Naming::Bare || d->statements->holds(sql))
-        return d->statements->take(base, sql);
+        return d->statements->take(handle, sql);
+    const QSqlDatabase base = handle();
     // This file's tables whose names another file on the connection also has. Its own
     // list is read from it; the others' are not read, so that a unit begun on this file
     // holds no other file until it writes one.
@@ -505,7 +508,7 @@ StatementCache::Lease Database::statement(const QString &sql) const
     const QSet<QString> shared = sqlite::NameGuard::sharedNames(base, tables, others);
     sqlite::NameGuard guard(base, schema(), shared);
     try {
-        return d->statements->take(base, sql);
+        return d->statements->take(handle, sql);
     } catch (const Error &e) {
         if (guard.refused().isEmpty())
             throw;
