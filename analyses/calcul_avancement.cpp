@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace analyses {
 
 using shell::TRAD;
@@ -47,9 +49,13 @@ double Duree_Nette(const Pointage &pointage, const QList<Pointage> &lignesOperat
     double d = heures(pointage.datdeb, pointage.heudeb, pointage.datfin, pointage.heufin);
     const Instant debut = instant(pointage.datdeb, pointage.heudeb);
     const Instant fin = instant(pointage.datfin, pointage.heufin);
-    qsizetype i = 0;
-    while (i < lignesOperateur.size() && instant(lignesOperateur[i].datdeb, lignesOperateur[i].heudeb) != debut)
-        ++i;
+    // The clocking's own row: the first that starts when it does, sought by halves in rows
+    // ordered by their start (an operator's day may hold dozens of clockings).
+    qsizetype i = std::partition_point(lignesOperateur.cbegin(), lignesOperateur.cend(),
+                                       [&](const Pointage &l) { return instant(l.datdeb, l.heudeb) < debut; })
+                  - lignesOperateur.cbegin();
+    if (i < lignesOperateur.size() && instant(lignesOperateur[i].datdeb, lignesOperateur[i].heudeb) != debut)
+        i = lignesOperateur.size();
     *trouve = i < lignesOperateur.size();
     // The reference from which an "/E/" marker measures: the start, then each "/S/".
     db::Value refJour = pointage.datdeb, refHeure = pointage.heudeb;
@@ -75,8 +81,20 @@ QList<Pointage> Journees_Operateurs::lignes(const QString &codope, const QDate &
     for (QDate jour = du; jour <= au; jour = jour.addDays(1)) {
         const QPair<QString, QDate> cle(codope.toUpper(), jour);
         auto it = m_jours.find(cle);
-        if (it == m_jours.end())
-            it = m_jours.insert(cle, Pointages_Operateur(m_plan, codope, jour, jour));
+        if (it == m_jours.end()) {
+            QList<Pointage> rangees = Pointages_Operateur(m_plan, codope, jour, jour);
+            // Sought by their start: the data base orders them by their stored texts,
+            // which tell the same order unless a writer stored a moment in another form.
+            const auto avant = [](const Pointage &a, const Pointage &b) {
+                return instant(a.datdeb, a.heudeb) < instant(b.datdeb, b.heudeb);
+            };
+            if (!std::is_sorted(rangees.cbegin(), rangees.cend(), avant))
+                std::stable_sort(rangees.begin(), rangees.end(), avant);
+            it = m_jours.insert(cle, std::move(rangees));
+        }
+        // One day, the most common, is shared rather than copied for each clocking.
+        if (du == au)
+            return *it;
         lignes += *it;
     }
     return lignes;

@@ -353,6 +353,8 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
             // Opening reads nothing; this read of the tables' descriptions tells a data
             // base from any other file, and a damaged one from both.
             firstRead(path, readOnly, [&] { runStatement(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")); });
+            for (const QString &pragma : sqlite::cachePragmas())
+                runStatement(b, pragma);
             if (!readOnly) {
                 for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas()
                                                                                 : sqlite::openingPragmas())
@@ -444,6 +446,8 @@ Database Database::attachedFile(const QString &path, const QString &alias, Namin
         // From here on, a failure lets shared go, which detaches the file.
         if (naming == Naming::Bare)
             refuseTakenNames({}, alias);
+        for (const QString &pragma : sqlite::cachePragmas(alias))
+            runStatement(connection(), pragma);
         if (!d->readOnly) {
             for (const QString &pragma : durability == Durability::Scratch ? sqlite::scratchPragmas(alias)
                                                                             : sqlite::openingPragmas(alias))
@@ -481,9 +485,12 @@ QString Database::table(const QString &name) const
 
 StatementCache::Lease Database::statement(const QString &sql) const
 {
-    const QSqlDatabase base = connection(); // throws when not open
+    if (!isOpen())
+        throw notOpen();
+    const auto handle = [this] { return d->base(); };
     if (!m_attachment || m_attachment->naming == Naming::Bare || d->statements->holds(sql))
-        return d->statements->take(base, sql);
+        return d->statements->take(handle, sql);
+    const QSqlDatabase base = handle();
     // This file's tables whose names another file on the connection also has. Its own
     // list is read from it; the others' are not read, so that a unit begun on this file
     // holds no other file until it writes one.
@@ -501,7 +508,7 @@ StatementCache::Lease Database::statement(const QString &sql) const
     const QSet<QString> shared = sqlite::NameGuard::sharedNames(base, tables, others);
     sqlite::NameGuard guard(base, schema(), shared);
     try {
-        return d->statements->take(base, sql);
+        return d->statements->take(handle, sql);
     } catch (const Error &e) {
         if (guard.refused().isEmpty())
             throw;

@@ -583,6 +583,13 @@ QStringList scratchPragmas(const QString &schema)
             QStringLiteral("PRAGMA %1synchronous=OFF").arg(prefix)};
 }
 
+QStringList cachePragmas(const QString &schema)
+{
+    if (schema.isEmpty())
+        return {QStringLiteral("PRAGMA temp_store=MEMORY"), QStringLiteral("PRAGMA cache_size=-65536")};
+    return {QStringLiteral("PRAGMA %1.cache_size=-65536").arg(quoteId(schema))};
+}
+
 Error errorFrom(const QSqlError &error, const QString &context)
 {
     static const QRegularExpression widthCheck(QStringLiteral("CHECK constraint failed: size:(.+):(\\d+)$"));

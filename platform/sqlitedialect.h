@@ -98,6 +98,12 @@ QStringList openingPragmas(const QString &schema = {});
 // The same for a private scratch file: the journal in
 // memory, so that a transaction still rolls back, and no forced write to the disk.
 QStringList scratchPragmas(const QString &schema = {});
+// Statements run at every opening, also for reading only, and for every attached file:
+// pages kept in memory up to 64 MB per file (taken only as they are read), so that a long
+// unit of work reads a page from the disk once; and, for the connection (when no schema is
+// given), its temporary files in memory: the statement and savepoint journals of a unit
+// that writes many rows, which would otherwise write and read them back through the disk.
+QStringList cachePragmas(const QString &schema = {});
 
 Error errorFrom(const QSqlError &error, const QString &context = {});
 

@@ -117,7 +117,10 @@ void Statement::bind(int mark, const QVariant &value)
 
 void Statement::exec(const QVariantList &params)
 {
-    m_stmt = handle();
+    if (sqlite3_stmt *const statement = handle(); statement != m_stmt) {
+        m_stmt = statement; // prepared again: other columns, perhaps
+        m_columns.clear();
+    }
     m_reading = m_firstRow = m_pending = false;
     sqlite3_reset(m_stmt);
     if (params.size() != m_values)
@@ -190,6 +193,22 @@ QString Statement::columnName(int column) const
 }
 
 int Statement::indexOf(const QString &name) const
+{
+    if (!live())
+        return -1;
+    const int prepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (prepared != m_columnsPrepared) {
+        m_columns.clear();
+        m_columnsPrepared = prepared;
+    }
+    if (const auto found = m_columns.constFind(name); found != m_columns.cend())
+        return *found;
+    const int column = lookUp(name);
+    m_columns.insert(name, column);
+    return column;
+}
+
+int Statement::lookUp(const QString &name) const
 {
     const qsizetype dot = name.indexOf(u'.');
     const QStringView table = dot < 0 ? QStringView() : QStringView(name).left(dot);

@@ -10,6 +10,7 @@
 #include "platform/dberror.h"
 
 #include <QByteArrayList>
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariantList>
 
@@ -44,7 +45,8 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     // The column of that name ignoring case ("table.column" also matches a column of that
-    // table); -1 when none.
+    // table); -1 when none. Each name is looked up once while the statement keeps its
+    // columns: a reader asks for the same names on every row.
     int indexOf(const QString &name) const;
     int rowsAffected() const;     // by the last run
     QVariant lastInsertId() const; // the row id the last insertion gave; none when 0
@@ -56,6 +58,7 @@ private:
     bool live() const;
     sqlite3_stmt *handle() const; // throws when the connection has closed since
     void bind(int mark, const QVariant &value);
+    int lookUp(const QString &name) const;
 
     QSqlQuery m_query;
     QList<int> m_marks;      // per mark of the statement, the position of the value it takes
@@ -65,6 +68,10 @@ private:
     bool m_firstRow = false; // exec stepped onto a row that next() has not given yet
     bool m_pending = false;  // ... and that it has
     bool m_reading = false;  // a read is open
+    // Per name asked, its column, as long as the engine has not prepared the statement
+    // again (its columns may then differ: a table changed by another station).
+    mutable QHash<QString, int> m_columns;
+    mutable int m_columnsPrepared = 0; // the engine's count of its own re-preparations then
 };
 
 } // namespace db::sqlite

@@ -10,7 +10,7 @@ StatementCache::Lease::Entry::~Entry()
         owner->giveBack(std::move(sql), std::move(statement), generation);
 }
 
-StatementCache::Lease StatementCache::take(const QSqlDatabase &base, const QString &sql)
+StatementCache::Lease StatementCache::take(const std::function<QSqlDatabase()> &base, const QString &sql)
 {
     Lease lease;
     lease.m_entry = std::make_shared<Lease::Entry>();
@@ -21,7 +21,7 @@ StatementCache::Lease StatementCache::take(const QSqlDatabase &base, const QStri
         m_bySql.erase(found);
         m_free.erase(kept);
     } else {
-        entry.statement = sqlite::Statement(sqlite::prepare(base, sql));
+        entry.statement = sqlite::Statement(sqlite::prepare(base(), sql));
     }
     entry.sql = sql;
     entry.generation = m_generation;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -45,8 +46,10 @@ public:
     };
 
     // The statement for sql as given, free for the caller: a kept one, else one prepared
-    // now (sqlite::prepare: translated, then prepared; throws Error).
-    Lease take(const QSqlDatabase &base, const QString &sql);
+    // now on the connection that base() gives (sqlite::prepare: translated, then prepared;
+    // throws Error). The connection is asked for only then: finding it by its name costs
+    // more than handing out a kept statement.
+    Lease take(const std::function<QSqlDatabase()> &base, const QString &sql);
     // Lets every kept statement go; those lent out are dropped when given back. Needed when
     // the connection closes and after a change of its schema.
     void clear();

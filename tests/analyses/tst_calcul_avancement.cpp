@@ -123,7 +123,9 @@ private slots:
 
     void dureeNette_data()
     {
-        QTest::addColumn<QStringList>("marques"); // marker|operator|start, another day as +1
+        // marker|operator|start, another day as +1; |moment: its time stored as the moment
+        // of that day, which the data base orders after the day's other rows
+        QTest::addColumn<QStringList>("marques");
         QTest::addColumn<QString>("fin");
         QTest::addColumn<int>("jourFin");
         QTest::addColumn<double>("heures");
@@ -140,6 +142,10 @@ private slots:
         QTest::newRow("overnight, interrupted across midnight")
             << QStringList{"/S/|OP1|23:30", "/E/|OP1|+00:30"} << "06:00" << 1 << 21.0;
         QTest::newRow("twenty minutes") << QStringList{} << "08:20" << 0 << 0.3333;
+        QTest::newRow("/S/ stored out of the data base's order")
+            << QStringList{"/S/|OP1|09:00|moment", "/E/|OP1|10:00"} << "12:00" << 0 << 3.0;
+        QTest::newRow("/S/ at the clocking's own start")
+            << QStringList{"/S/|OP1|08:00|moment", "/E/|OP1|08:30"} << "12:00" << 0 << 3.5;
     }
     void dureeNette()
     {
@@ -151,7 +157,15 @@ private slots:
         for (const QString &m : marques) {
             const QStringList p = m.split(u'|');
             const bool lendemain = p[2].startsWith(u'+');
-            pointe(p[0], p[1], p[2].mid(lendemain ? 1 : 0), {}, "SOU", 0, 0, lendemain ? 1 : 0);
+            if (p.value(3) == u"moment")
+                m_family->insert(plan(), QStringLiteral("TSAIHEU"),
+                                 fixture::Champs{{"AFFOF", p[0]},
+                                                 {"CODOPE", p[1]},
+                                                 {"datdeb", Jour},
+                                                 {"heudeb", QDateTime(Jour, QTime::fromString(p[2], "HH:mm"))},
+                                                 {"CODSEC", "SOU"}});
+            else
+                pointe(p[0], p[1], p[2].mid(lendemain ? 1 : 0), {}, "SOU", 0, 0, lendemain ? 1 : 0);
         }
         analyses::Journees_Operateurs journees(m_bases.plan);
         QCOMPARE(analyses::Calcul_Duree_Operation(journees, pointage("OP1", "08:00", fin, jourFin)), heures);

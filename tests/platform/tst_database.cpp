@@ -100,6 +100,8 @@ private slots:
     void queryKeepsItsConnection();
     void scratchDurability_data();
     void scratchDurability();
+    void pagesKeptInMemory_data();
+    void pagesKeptInMemory();
     void transactionRollsBack();
     void nestedTransaction();
     void readTransaction();
@@ -1072,6 +1074,31 @@ void tst_database::scratchDurability()
     QCOMPARE(base.scalar("PRAGMA synchronous").toLong(), 2);
     QCOMPARE(errorOf([&] { Database::open(path("none.db"), Durability::Scratch); }), err::FileNotFound);
     QCOMPARE(errorOf([&] { base.copyTablesTo({"TART"}, Database()); }), err::General);
+}
+
+void tst_database::pagesKeptInMemory_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("scratch");
+    QTest::newRow("durable") << false << false;
+    QTest::newRow("read only") << true << false;
+    QTest::newRow("scratch") << false << true;
+}
+
+// Every file of a connection, attached ones included, keeps up to 64 MB of pages, and the
+// connection's temporary files stay in memory, whatever the file's writing.
+void tst_database::pagesKeptInMemory()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(bool, scratch);
+    created().close();
+    m_folder.create("autre.db", {"TAUT", {text("TAUT_X", 5)}, {}}).close();
+    const Database base = scratch    ? Database::open(path("base.db"), Durability::Scratch)
+                                     : Database::open(path("base.db"), readOnly);
+    const Database autre = base.attachedFile(path("autre.db"), "autre");
+    QCOMPARE(base.scalar("PRAGMA temp_store").toLong(), 2); // MEMORY
+    QCOMPARE(base.scalar("PRAGMA main.cache_size").toLong(), -65536);
+    QCOMPARE(base.scalar("PRAGMA autre.cache_size").toLong(), -65536);
 }
 
 void tst_database::transactionRollsBack()

@@ -38,6 +38,8 @@ private slots:
     void failuresAsTheDriver();
     void columnsByName_data();
     void columnsByName();
+    void columnsAfterPreparedAgain_data();
+    void columnsAfterPreparedAgain();
     void closedConnection();
 
 private:
@@ -145,6 +147,43 @@ void tst_sqlitestatement::columnsByName()
     QVERIFY(s.next());
     QCOMPARE(s.indexOf(name), column);
     QCOMPARE(s.columnName(1), QStringLiteral("TVAL_V"));
+}
+
+void tst_sqlitestatement::columnsAfterPreparedAgain_data()
+{
+    QTest::addColumn<bool>("otherStation");
+    QTest::newRow("this connection") << false;
+    QTest::newRow("another station") << true;
+}
+
+// A statement read by name keeps finding the right columns after its table has been
+// built again with them in another order: prepared anew by this connection's cache, or
+// again by the engine when another station changed the table. A name it lacks still fails.
+void tst_sqlitestatement::columnsAfterPreparedAgain()
+{
+    QFETCH(bool, otherStation);
+    const Database base = m_folder.create("base.db", valeurs(), {{QStringLiteral("A"), QStringLiteral("x")}});
+    const QString lecture = QStringLiteral("SELECT * FROM TVAL");
+    const auto lue = [&] {
+        Query q = base.query(lecture);
+        if (!q.next())
+            return QString();
+        return q.value(QStringLiteral("TVAL_CODE")).toString() + u'=' + q.value(QStringLiteral("tval_v")).toString();
+    };
+    QCOMPARE(lue(), QStringLiteral("A=x"));
+    QCOMPARE(lue(), QStringLiteral("A=x"));
+
+    const Database autre = otherStation ? Database::open(base.path()) : base;
+    autre.execute(QStringLiteral("DROP TABLE TVAL"));
+    autre.createTable({QStringLiteral("TVAL"), {memo("TVAL_V"), text("TVAL_CODE", 10)}, {}});
+    autre.execute(QStringLiteral("INSERT INTO TVAL (TVAL_V, TVAL_CODE) VALUES ('y', 'B')"));
+    QCOMPARE(lue(), QStringLiteral("B=y"));
+    Query q = base.query(lecture);
+    QVERIFY(q.next());
+    for (int fois = 0; fois < 2; ++fois) {
+        const int numero = fixture::errorOf([&] { q.value(QStringLiteral("TVAL_RIEN")); });
+        QCOMPARE(numero, int(err::NoSuchField));
+    }
 }
 
 // Closing the connection finalises its statements: one still held reads nothing more,

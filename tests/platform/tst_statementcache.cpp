@@ -35,6 +35,7 @@ private slots:
     void errorsStayTheSame();
     void boundedLeastRecentFirst();
     void clearedWhileLent();
+    void connectionAskedOnlyToPrepare();
     void closedConnection();
 
 private:
@@ -140,9 +141,10 @@ void tst_statementcache::errorsStayTheSame()
 void tst_statementcache::boundedLeastRecentFirst()
 {
     const Database base = created();
+    const auto connection = [&] { return base.connection(); };
     auto cache = std::make_shared<StatementCache>(2);
     const auto texte = [](int n) { return QStringLiteral("SELECT %1 FROM TPIE").arg(n); };
-    const auto prend = [&](int n) { return cache->take(base.connection(), texte(n)); };
+    const auto prend = [&](int n) { return cache->take(connection, texte(n)); };
     {
         StatementCache::Lease a = prend(1);
         StatementCache::Lease b = prend(1);
@@ -170,17 +172,39 @@ void tst_statementcache::boundedLeastRecentFirst()
 void tst_statementcache::clearedWhileLent()
 {
     const Database base = created();
+    const auto connection = [&] { return base.connection(); };
     auto cache = std::make_shared<StatementCache>();
     {
-        StatementCache::Lease lent = cache->take(base.connection(), parNumero);
-        { StatementCache::Lease other = cache->take(base.connection(), QStringLiteral("SELECT 1")); }
+        StatementCache::Lease lent = cache->take(connection, parNumero);
+        { StatementCache::Lease other = cache->take(connection, QStringLiteral("SELECT 1")); }
         QCOMPARE(cache->size(), 1);
         cache->clear();
         QCOMPARE(cache->size(), 0);
     }
     QCOMPARE(cache->size(), 0);
-    { StatementCache::Lease after = cache->take(base.connection(), parNumero); }
+    { StatementCache::Lease after = cache->take(connection, parNumero); }
     QCOMPARE(cache->size(), 1);
+}
+
+// A kept statement is handed out without finding the connection again.
+void tst_statementcache::connectionAskedOnlyToPrepare()
+{
+    const Database base = created();
+    int asked = 0;
+    const auto connection = [&] {
+        ++asked;
+        return base.connection();
+    };
+    auto cache = std::make_shared<StatementCache>();
+    for (int round = 0; round < 3; ++round) {
+        StatementCache::Lease lent = cache->take(connection, parNumero);
+        lent.statement().exec();
+        QVERIFY(lent.statement().next());
+        QCOMPARE(lent.statement().value(0).toString(), QStringLiteral("A"));
+    }
+    QCOMPARE(asked, 1);
+    { StatementCache::Lease other = cache->take(connection, QStringLiteral("SELECT 1")); }
+    QCOMPARE(asked, 2);
 }
 
 // A reader that outlives the closing of its connection ends without harm, and the file
