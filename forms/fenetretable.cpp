@@ -4,7 +4,6 @@
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/twips.h"
 #include "shell/procs_fenetres.h"
@@ -18,11 +17,6 @@
 #include <QVBoxLayout>
 
 namespace forms {
-
-QString Legende_Dossier(const QString &legende)
-{
-    return Legende_Dossier(legende, shell::Chemins.Nom_Dossier);
-}
 
 FenetreTable::FenetreTable(const DescriptionTable &description, const shell::VueEtat &etat, const db::Database &base,
                            QWidget *parent)

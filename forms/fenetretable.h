@@ -60,7 +60,4 @@ private:
     db::Database m_base;
 };
 
-// The caption of a window of the run: the caption, 20 blanks and the data folder's name.
-QString Legende_Dossier(const QString &legende);
-
 } // namespace forms
