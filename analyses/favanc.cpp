@@ -3,7 +3,6 @@
 #include "analyses/calcul_avancement.h"
 #include "analyses/lignes_avancement.h"
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "forms/listechoix.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
@@ -42,7 +41,7 @@ const QColor Gris_Entete(0xEE, 0xEE, 0xEE);
 
 } // namespace
 
-Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent) : QWidget(parent), m_etat(etat)
+Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("Favanc"));
     setWindowTitle(QStringLiteral("Etat d'avancement d'un produit"));
@@ -125,11 +124,11 @@ Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent) : QWidget(parent), m
     Frm_listearti->hide();
 
     resize(shell::Twips_Vers_Pixels(11925), shell::Twips_Vers_Pixels(8565));
-    m_etatEcran = shell::Ajuste_Ecran(this, shell::Etat_Placement);
+    m_etatEcran = Placer_Sous_Menu(shell::Etat_Placement);
     shell::Allumer_Menu(Raccourci);
-    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
+    Traduire();
     Frm_listearti->raise();
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Afficher_Dossier(windowTitle());
 
     CTX_CODART->installEventFilter(this);
     // The label names the code shown: another code typed or picked waits for Enter.
@@ -169,7 +168,7 @@ void Favanc::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !m_chargement)
-        m_etatEcran = shell::Ajuste_Ecran(this, m_etatEcran);
+        m_etatEcran = Placer_Sous_Menu(m_etatEcran);
 }
 
 bool Favanc::eventFilter(QObject *objet, QEvent *event)

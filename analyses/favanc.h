@@ -5,9 +5,8 @@
 // clockings and the routing steps not started) or prints it as the report "IMPAVANC".
 // Modeless, one instance; its shortcut button shows on the menu bar while it is open.
 
-#include "shell/vue_etat.h"
+#include "forms/fenetre.h"
 
-#include <QWidget>
 
 class QLineEdit;
 class QPushButton;
@@ -23,7 +22,7 @@ class ListeChoix;
 
 namespace analyses {
 
-class Favanc : public QWidget {
+class Favanc : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
@@ -57,8 +56,6 @@ private:
     void Affiche_Grille();
     void Imprime();
     void ouvrirListe();
-
-    shell::VueEtat m_etat;
     bool m_chargement = true;
     short m_etatEcran = -1;
 };

@@ -5,14 +5,11 @@
 #include "analyses/selection_difcons.h"
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
-#include "forms/fenetretable.h"
 #include "orders/ordre.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "stock/ouvre_stock.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
@@ -64,7 +61,7 @@ QString Texte(const QComboBox *combo)
 
 } // namespace
 
-FDIFCONS::FDIFCONS(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
+FDIFCONS::FDIFCONS(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FDIFCONS"));
     setWindowTitle(QStringLiteral("Bilan de production"));
@@ -74,14 +71,14 @@ FDIFCONS::FDIFCONS(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent
     const bool commune = !m_etat.Chemins.Chemin_Commune.isEmpty() && !m_etat.Chemins.Fichier_Commune.isEmpty();
     CTL_NUMAFS->setVisible(commune);
     DBC_NumAFS->setVisible(commune);
-    shell::Trad_Form(this);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Traduire();
+    Afficher_Dossier(windowTitle());
     Remplit_Liste(DBC_NumOF[0], m_etat.Bases.Base_Plan, Requete_OF_Clotures);
     Remplit_Liste(DBC_NumOF[1], m_etat.Bases.Base_Plan, Requete_OF_Clotures);
     if (commune)
         Remplit_Liste(DBC_NumAFS, m_etat.Bases.Base_Commune, Requete_Affaires);
     connecter();
-    shell::Centre_Ecran(this, QSize(620, 420));
+    Centrer_Ecran(QSize(620, 420));
 }
 
 void FDIFCONS::construire()
@@ -156,7 +153,7 @@ void FDIFCONS::construire()
     grille->addWidget(CHK_IgnoreDatClot, 7, 0, 1, 2);
 
     auto *boutons = new QHBoxLayout;
-    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons);
+    Cmd_Imprimer = Poser_Boutons_Imprimer(boutons);
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);
@@ -165,8 +162,6 @@ void FDIFCONS::construire()
 
 void FDIFCONS::connecter()
 {
-    for (short i = 0; i < 3; ++i)
-        connect(Cmd_Imprimer.at(i), &QPushButton::clicked, this, [this, i] { Imprimer(i); });
     connect(Cmd_Quitter, &QPushButton::clicked, this, &QDialog::reject);
     connect(BXK_VALOR, &QCheckBox::toggled, FRM_DETAIL, &QWidget::setVisible);
     connect(CHK_OFNonCloture, &QCheckBox::toggled, this, [this] { rechargeOrdres(); });

@@ -6,8 +6,8 @@
 // computation fills TMP_DIFCONS, and the report window shows the main report, then the
 // synthesis by section when asked.
 
+#include "forms/fenetre.h"
 #include "analyses/calcul_difcons.h"
-#include "shell/vue_etat.h"
 
 #include <QDialog>
 #include <QList>
@@ -22,7 +22,7 @@ class QRadioButton;
 
 namespace analyses {
 
-class FDIFCONS : public QDialog {
+class FDIFCONS : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -46,7 +46,7 @@ public:
     QPushButton *Cmd_Quitter = nullptr;
 
     // The print sequence with the print mode.
-    void Imprimer(short mode);
+    void Imprimer(short mode) override;
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override;
@@ -61,7 +61,6 @@ private:
     void videDates();
     bool dateLue(QLineEdit *champ); // false after its message
     void imprimeModele(const QString &prefixe, const QString &description, short mode);
-    shell::VueEtat m_etat;
     bool m_vidage = false; // the window empties fields itself: no exclusion follows
 };
 

@@ -4,15 +4,12 @@
 
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
-#include "forms/fenetretable.h"
 #include "orders/listes_ordres.h"
 #include "orders/ordre.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "techdata/section.h"
 #include "techdata/temps_section.h"
 #include "tools/choix_rpt.h"
@@ -121,7 +118,7 @@ QPushButton *Petit_Bouton_Htps(QWidget *parent, const QString &nom, const QStrin
 
 } // namespace
 
-FIMPHTPS::FIMPHTPS(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
+FIMPHTPS::FIMPHTPS(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FIMPHTPS"));
     setWindowTitle(QStringLiteral("Historique des temps sur OFs"));
@@ -133,15 +130,15 @@ FIMPHTPS::FIMPHTPS(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent
     const db::Database &plan = m_etat.Bases.Base_Plan;
     Remplit_Combo_Htps(DBC_OPE, Lignes_Htps(plan, techdata::Requete_Operateurs_Historique));
     Remplit_Combo_Htps(DBC_SEC, Lignes_Htps(plan, techdata::Requete_Liste_Sections));
-    shell::Trad_Form(this);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Traduire();
+    Afficher_Dossier(windowTitle());
     connecter();
     BXO_AFFOF_3->setChecked(true);
     // Without a scope neither list adds a condition: both stay shut, not only the job list.
     DBC_AFF->setEnabled(false);
     DBC_OF->setEnabled(false);
     CMD_ClearAff->hide();
-    shell::Centre_Ecran(this, QSize(560, 420));
+    Centrer_Ecran(QSize(560, 420));
 }
 
 void FIMPHTPS::construire()
@@ -204,7 +201,7 @@ void FIMPHTPS::construire()
     grille->setRowStretch(4, 1);
 
     auto *boutons = new QHBoxLayout;
-    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons);
+    Cmd_Imprimer = Poser_Boutons_Imprimer(boutons);
     boutons->addStretch();
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
@@ -214,8 +211,6 @@ void FIMPHTPS::construire()
 
 void FIMPHTPS::connecter()
 {
-    for (short i = 0; i < 3; ++i)
-        connect(Cmd_Imprimer.at(i), &QPushButton::clicked, this, [this, i] { Imprimer(i); });
     connect(Cmd_Quitter, &QPushButton::clicked, this, &QWidget::close);
     connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(this); });
     for (QRadioButton *b : {BXO_AFFOF_0, BXO_AFFOF_1, BXO_AFFOF_3})

@@ -4,8 +4,8 @@
 // report "IMPHTMPS". Modeless, one instance. The print buttons stay disabled while a
 // print runs, so that a second one never empties the work table under the first.
 
+#include "forms/fenetre.h"
 #include "analyses/historique_temps.h"
-#include "shell/vue_etat.h"
 
 #include <QDialog>
 #include <QList>
@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace analyses {
 
-class FIMPHTPS : public QDialog {
+class FIMPHTPS : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -43,7 +43,7 @@ public:
     QToolButton *TLB_MACRO = nullptr;
 
     // The print with the print mode: checks, copy, completion, report window.
-    void Imprimer(short mode);
+    void Imprimer(short mode) override;
     // The selection as the fields hold it; nothing, after its message, when a list holds
     // what it does not offer.
     std::optional<Selection_Historique> Selection();
@@ -58,7 +58,6 @@ private:
     void connecter();
     void choixPortee();
     bool dateLue(QLineEdit *champ);
-    shell::VueEtat m_etat;
     bool m_commune = false;
 };
 

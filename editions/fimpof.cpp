@@ -4,18 +4,15 @@
 #include "editions/edition_serie.h"
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
-#include "forms/fenetretable.h"
 #include "forms/listechoix.h"
 #include "orders/ordre.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
 #include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "stock/article.h"
 #include "stock/famille.h"
 #include "stock/ouvre_stock.h"
@@ -51,7 +48,7 @@ QLineEdit *Champ_Fimpof(QWidget *parent, const QString &nom, int longueur = 0)
 
 } // namespace
 
-FIMPOF::FIMPOF(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
+FIMPOF::FIMPOF(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FIMPOF"));
     setWindowTitle(QStringLiteral("Edition des OF"));
@@ -64,10 +61,10 @@ FIMPOF::FIMPOF(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m
                                    QStringLiteral("Cmd_Fermer")),
         this);
     FRM1_ListeArti->hide();
-    shell::Trad_Form(this);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Traduire();
+    Afficher_Dossier(windowTitle());
     connecter();
-    shell::Centre_Ecran(this, QSize(560, 400));
+    Centrer_Ecran(QSize(560, 400));
 }
 
 void FIMPOF::construire()
@@ -145,7 +142,7 @@ void FIMPOF::construire()
     racine->addWidget(classement);
 
     auto *boutons = new QHBoxLayout;
-    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons);
+    Cmd_Imprimer = Poser_Boutons_Imprimer(boutons);
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);
@@ -154,8 +151,6 @@ void FIMPOF::construire()
 
 void FIMPOF::connecter()
 {
-    for (short i = 0; i < 3; ++i)
-        connect(Cmd_Imprimer.at(i), &QPushButton::clicked, this, [this, i] { Imprimer(i); });
     connect(Cmd_Quitter, &QPushButton::clicked, this, &QDialog::reject);
     const QList<std::pair<QPushButton *, QLineEdit *>> calendriers = {{Cmd_Cal_DatDeb, CTX_DateDeb},
                                                                       {Cmd_Cal_DatFin, CTX_DateFin}};

@@ -6,8 +6,8 @@
 // leaves out the orders already printed and marks those it printed; a preview takes them
 // all and marks nothing.
 
+#include "forms/fenetre.h"
 #include "orders/selection_edition.h"
-#include "shell/vue_etat.h"
 
 #include <QDialog>
 #include <QList>
@@ -24,7 +24,7 @@ class ListeChoix;
 
 namespace editions {
 
-class FIMPOF : public QDialog {
+class FIMPOF : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -50,7 +50,7 @@ public:
     // The selection as the fields stand.
     orders::Criteres_Edition_OF Criteres() const;
     // The print with the print mode.
-    void Imprimer(short mode);
+    void Imprimer(short mode) override;
     // Enter in the article field.
     void Entree_Article();
 
@@ -70,8 +70,6 @@ private:
     bool dateQuittee(QLineEdit *champ);
     void plageQuittee();
     void etatArticle();
-
-    shell::VueEtat m_etat;
 };
 
 } // namespace editions

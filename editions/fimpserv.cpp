@@ -3,14 +3,11 @@
 
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
-#include "forms/fenetretable.h"
 #include "orders/ordre.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 
@@ -56,7 +53,7 @@ int Ligne_Servir(const QComboBox *combo, const QString &texte)
 
 } // namespace
 
-FIMPServ::FIMPServ(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
+FIMPServ::FIMPServ(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FIMPServ"));
     setWindowTitle(QStringLiteral("Edition des listes à servir"));
@@ -72,10 +69,10 @@ FIMPServ::FIMPServ(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent
         numeros << QStringList{o.numOF, Jour_Servir(o.date), Jour_Servir(o.debPrev), o.codArt};
     forms::Remplit_Liste_Colonnes(DBC_ARTICLE, articles);
     forms::Remplit_Liste_Colonnes(DBC_OF, numeros);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
-    shell::Trad_Form(this);
+    Afficher_Dossier(windowTitle());
+    Traduire();
     resize(620, 330);
-    shell::Place_Sous_Menu(this, 4);
+    Centrer_Sous_Menu(4);
 }
 
 void FIMPServ::construire()
@@ -122,7 +119,7 @@ void FIMPServ::construire()
     grille->addWidget(CTX_CodartSel, 6, 1);
 
     auto *boutons = new QHBoxLayout;
-    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons, [this](short i) { Imprimer(i); });
+    Cmd_Imprimer = Poser_Boutons_Imprimer(boutons);
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     Cmd_Quitter->setAutoDefault(false);

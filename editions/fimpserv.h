@@ -4,8 +4,8 @@
 // the open orders of a station, optionally planned before a day), three filters on the
 // components, and the print of the report "IMPSERV". Modal.
 
+#include "forms/fenetre.h"
 #include "editions/liste_servir.h"
-#include "shell/vue_etat.h"
 
 #include <QDialog>
 #include <QList>
@@ -18,7 +18,7 @@ class QRadioButton;
 
 namespace editions {
 
-class FIMPServ : public QDialog {
+class FIMPServ : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -38,7 +38,7 @@ public:
     QPushButton *Cmd_Quitter = nullptr;
 
     // The print with the print mode.
-    void Imprimer(short mode);
+    void Imprimer(short mode) override;
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override;
@@ -48,7 +48,6 @@ private:
     void choix();
     QList<orders::Ordre_Ouvert> m_parArticle;
     QList<orders::Ordre_Ouvert> m_parNumero;
-    shell::VueEtat m_etat;
 };
 
 } // namespace editions

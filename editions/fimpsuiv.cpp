@@ -5,16 +5,13 @@
 #include "editions/suiveuses.h"
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
-#include "forms/fenetretable.h"
 #include "orders/ordre.h"
 #include "platform/prompts.h"
 #include "requirements/lignes_affaire.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
 #include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"
@@ -33,7 +30,7 @@ namespace editions {
 
 using shell::TRAD;
 
-FIMPSUIV::FIMPSUIV(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
+FIMPSUIV::FIMPSUIV(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FIMPSUIV"));
     setWindowTitle(QStringLiteral("Edition des fiches suiveuses"));
@@ -41,9 +38,9 @@ FIMPSUIV::FIMPSUIV(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     construire();
     remplirAffaires();
-    shell::Trad_Form(this);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
-    shell::Centre_Ecran(this, QSize(520, 200));
+    Traduire();
+    Afficher_Dossier(windowTitle());
+    Centrer_Ecran(QSize(520, 200));
 }
 
 void FIMPSUIV::construire()
@@ -82,7 +79,7 @@ void FIMPSUIV::construire()
     grille->addWidget(DBC_NUMAFF, 1, 1, 1, 3);
 
     auto *boutons = new QHBoxLayout;
-    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons, [this](short i) { Imprimer(i); });
+    Cmd_Imprimer = Poser_Boutons_Imprimer(boutons);
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     connect(Cmd_Quitter, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });

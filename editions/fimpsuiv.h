@@ -3,7 +3,7 @@
 // within a period and, optionally, of one job, through a template of prefix "IMPSUIV".
 // It writes no data. Closed by its quit button only.
 
-#include "shell/vue_etat.h"
+#include "forms/fenetre.h"
 
 #include <QDialog>
 #include <QList>
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace editions {
 
-class FIMPSUIV : public QDialog {
+class FIMPSUIV : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -30,7 +30,7 @@ public:
     QPushButton *Cmd_Quitter = nullptr;
 
     // The print with the print mode.
-    void Imprimer(short mode);
+    void Imprimer(short mode) override;
 
     void reject() override; // Escape and the close box leave it open
 
@@ -44,8 +44,6 @@ private:
     // The date check on leaving a field: a date is written back, anything else is
     // refused with "Date incorrecte." and emptied, silently while the picker is open.
     void dateQuittee(QLineEdit *champ);
-
-    shell::VueEtat m_etat;
 };
 
 } // namespace editions

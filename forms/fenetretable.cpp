@@ -4,13 +4,11 @@
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/twips.h"
 #include "shell/procs_fenetres.h"
 #include "shell/registre_fenetres.h"
 #include "forms/lignes_grille.h"
-#include "users/init_acces_controles.h"
 #include "users/droits.h"
 
 #include <QEvent>
@@ -20,13 +18,10 @@
 
 namespace forms {
 
-QString Legende_Dossier(const QString &legende)
-{
-    return legende + QString(20, QLatin1Char(' ')) + shell::Chemins.Nom_Dossier;
-}
-
-FenetreTable::FenetreTable(const DescriptionTable &description, const db::Database &base, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desc(description), m_base(base)
+FenetreTable::FenetreTable(const DescriptionTable &description, const shell::VueEtat &etat, const db::Database &base,
+                           QWidget *parent)
+    : Fenetre(etat, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desc(description),
+      m_base(base)
 {
     setObjectName(m_desc.fenetre);
     setWindowTitle(m_desc.legende);
@@ -53,20 +48,20 @@ FenetreTable::FenetreTable(const DescriptionTable &description, const db::Databa
     const QWidget *menu = shell::Fenetre_Menu();
     const double largeurMenu = menu ? shell::Pixels_Vers_Twips(menu->width()) : shell::Largeur_Ecran();
     move(shell::Twips_Vers_Pixels((largeurMenu - m_desc.largeur) / 2),
-         shell::Twips_Vers_Pixels(shell::Reglages.Top_Fenetres + 300));
+         shell::Twips_Vers_Pixels(etat.Reglages.Top_Fenetres + 300));
 
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    Traduire();
     relierGrille();
     grille->bind(std::make_shared<grid::RecordSource>(m_base, m_desc.source));
     forms::Grille_Decimales(this);
-    Niveau_Acces = users::Init_Acces_Controles(m_base, this, m_desc.cleDroits);
+    Appliquer_Droits(m_base, m_desc.cleDroits);
     if (droitsComplets()) {
         grille->setEditModePermanent(true);
     } else {
         grille->setEditModePermanent(false);
         grille->setLock(-1, -1, true);
     }
-    setWindowTitle(Legende_Dossier(windowTitle()));
+    Afficher_Dossier(windowTitle());
     grille->installEventFilter(this);
 }
 
@@ -146,7 +141,7 @@ bool FenetreTable::eventFilter(QObject *objet, QEvent *event)
         if (grille->activeRow() < 1)
             grille->setActiveCell(1, 1);
     }
-    return QWidget::eventFilter(objet, event);
+    return Fenetre::eventFilter(objet, event);
 }
 
 } // namespace forms

@@ -6,10 +6,9 @@
 // cell is locked and the Delete key does not remove it. Below full rights the window
 // only shows the table.
 
+#include "forms/fenetre.h"
 #include "platform/database.h"
 #include "platform/gridtypes.h"
-
-#include <QWidget>
 
 class QPushButton;
 
@@ -31,20 +30,20 @@ struct DescriptionTable {
     QList<grid::Column> colonnes;
 };
 
-class FenetreTable : public QWidget {
+class FenetreTable : public Fenetre<QWidget> {
     Q_OBJECT
 
 public:
     grid::GridView *grille = nullptr;
     QPushButton *Cmd_Quitter = nullptr;
-    short Niveau_Acces = 0;
 
     const DescriptionTable &description() const { return m_desc; }
 
 protected:
     // Builds the window and runs its load on the data base; throws db::Error when the
     // table or the field rights cannot be read.
-    FenetreTable(const DescriptionTable &description, const db::Database &base, QWidget *parent);
+    FenetreTable(const DescriptionTable &description, const shell::VueEtat &etat, const db::Database &base,
+                 QWidget *parent);
 
     bool droitsComplets() const;
     // Key handling of the grid with full rights; a window may take a key first.
@@ -60,8 +59,5 @@ private:
     DescriptionTable m_desc;
     db::Database m_base;
 };
-
-// The caption of a window of the run: the caption, 20 blanks and the data folder's name.
-QString Legende_Dossier(const QString &legende);
 
 } // namespace forms

@@ -1,19 +1,14 @@
 #include "orders/factmat.h"
 
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "orders/consommations.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
-#include "shell/etat.h"
 #include "shell/registre_fenetres.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "shell/twips.h"
 #include "stock/ouvre_stock.h"
 #include "users/droits.h"
-#include "users/init_acces_controles.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,11 +23,10 @@ namespace orders {
 
 using shell::TRAD;
 
-FACTMAT::FACTMAT(QWidget *parent) : FACTMAT(shell::Bases.Base_Plan, shell::Bases.Base_Stock, parent) {}
-
-FACTMAT::FACTMAT(const db::Database &plan, const db::Database &stock, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_plan(plan), m_stock(stock)
+FACTMAT::FACTMAT(const shell::VueEtat &etat, QWidget *parent)
+    : Fenetre(etat, parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_plan(etat.Bases.Base_Plan), m_stock(etat.Bases.Base_Stock)
 {
     setObjectName(QStringLiteral("FACTMAT"));
     setWindowTitle(QStringLiteral("Actualisation des consommations"));
@@ -67,11 +61,11 @@ FACTMAT::FACTMAT(const db::Database &plan, const db::Database &stock, QWidget *p
     connect(Cmd_OK, &QPushButton::clicked, this, &FACTMAT::Executer);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FACTMAT::reject);
 
-    shell::Trad_Form(this);
-    Niveau_Acces = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_ACTMAT"));
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Traduire();
+    Appliquer_Droits(m_plan, QStringLiteral("M_ACTMAT"));
+    Afficher_Dossier(windowTitle());
     adjustSize();
-    shell::Place_Sous_Menu(this);
+    Centrer_Sous_Menu();
 }
 
 QString FACTMAT::Texte_Explication()
@@ -109,7 +103,7 @@ void FACTMAT::Executer()
         return;
     // A stock that failed to open at start is tried again; the window then reads it.
     if (stock::Ouvre_Stock() && !m_stock.isOpen())
-        m_stock = shell::Bases.Base_Stock;
+        m_stock = m_etat.Bases.Base_Stock;
     Resultat_Consommations r;
     {
         // Shown once the orders are counted; it lasts no longer than the run.

@@ -4,6 +4,7 @@
 // all of them, after a confirmation, with its progress shown. Below full rights it
 // explains and cannot run.
 
+#include "forms/fenetre.h"
 #include "platform/database.h"
 
 #include <QDialog>
@@ -14,16 +15,14 @@ class QPushButton;
 
 namespace orders {
 
-class FACTMAT : public QDialog {
+class FACTMAT : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
-    // On the planning and stock data bases of the run, or on those given. Throws
-    // db::Error when the field rights cannot be read.
-    explicit FACTMAT(QWidget *parent = nullptr);
-    FACTMAT(const db::Database &plan, const db::Database &stock, QWidget *parent = nullptr);
+    // On the planning and stock data bases of the run. Throws db::Error when the field
+    // rights cannot be read.
+    explicit FACTMAT(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
-    short Niveau_Acces = 0;
     QPlainTextEdit *CTX_TEXTE = nullptr;
     QCheckBox *CHK_FORCER_ZERO = nullptr;
     QCheckBox *CHK_TOUSOF = nullptr;

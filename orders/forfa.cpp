@@ -6,7 +6,7 @@
 
 #include "forms/champarticle.h"
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
+#include "forms/fenetre.h"
 #include "forms/lignes_grille.h"
 #include "stock/liste_articles.h"
 #include "platform/gridview.h"
@@ -201,7 +201,7 @@ QString FORFA::legende(bool creation) const
         l += TRAD(QStringLiteral(" (Lecture seule)"));
     if (creation)
         l += TRAD(QStringLiteral(" (Création)"));
-    return forms::Legende_Dossier(l);
+    return forms::Legende_Dossier(l, shell::Chemins.Nom_Dossier);
 }
 
 void FORFA::connecter()

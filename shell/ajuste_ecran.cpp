@@ -367,6 +367,11 @@ double Left_Sous_Menu(double menuLargeur, double largeur)
 
 void Place_Sous_Menu(QWidget *fenetre, double diviseur)
 {
+    Place_Sous_Menu(fenetre, Reglages, diviseur);
+}
+
+void Place_Sous_Menu(QWidget *fenetre, const EtatReglages &reglages, double diviseur)
+{
     if (!fenetre)
         return;
     const QWidget *menu = Fenetre_Menu();
@@ -377,7 +382,7 @@ void Place_Sous_Menu(QWidget *fenetre, double diviseur)
     // screen and its top under the bar: its title and first controls stay within reach.
     const double left = std::max(0.0, Left_Sous_Menu(menuLargeur, largeur));
     const double top =
-        std::max(double(Reglages.Top_Fenetres), Top_Sous_Menu(Reglages.Top_Fenetres, Reglages.Hauteur_Ref, hauteur, diviseur));
+        std::max(double(reglages.Top_Fenetres), Top_Sous_Menu(reglages.Top_Fenetres, reglages.Hauteur_Ref, hauteur, diviseur));
     fenetre->move(Twips_Vers_Pixels(left), Twips_Vers_Pixels(top));
 }
 

@@ -4,6 +4,8 @@
 // and their controls rescaled (Ajuste_Ecran), the others centre themselves in the band
 // under the bar. The computations are apart from the widgets, in twips.
 
+#include "shell/vue_etat.h"
+
 #include <QRect>
 #include <QString>
 
@@ -75,6 +77,8 @@ double Top_Sous_Menu(double topFenetres, double hauteurRef, double hauteur, doub
 double Left_Sous_Menu(double menuLargeur, double largeur);
 // Moves a window to that place; the pick-list window passes 4 as diviseur.
 void Place_Sous_Menu(QWidget *fenetre, double diviseur = 2);
+// The same under the given settings (Top_Fenetres, Hauteur_Ref).
+void Place_Sous_Menu(QWidget *fenetre, const EtatReglages &reglages, double diviseur = 2);
 
 // A window that opens centred on the screen at its design size, not rescaled: its frame
 // (pixels) on a screen whose free room is `ecran`, under a menu bar whose bottom edge is

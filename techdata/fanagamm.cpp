@@ -2,12 +2,10 @@
 
 #include "forms/champarticle.h"
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/filtres.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
@@ -24,7 +22,6 @@
 #include "techdata/section.h"
 #include "forms/f_calendar.h"
 #include "forms/lignes_grille.h"
-#include "users/init_acces_controles.h"
 #include "users/droits.h"
 
 #include <QApplication>
@@ -138,9 +135,10 @@ FANAGAMM::~FANAGAMM()
 }
 
 FANAGAMM::FANAGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_etat(etat), m_plan(bases.plan),
+    : Fenetre(etat, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(bases.plan),
       m_stock(bases.stock), m_achat(bases.achat)
 {
+    Niveau_Acces = 2; // full until the profile's rights are applied
     setObjectName(QStringLiteral("FANAGAMM"));
     setWindowTitle(QStringLiteral("Analyse des processus opératoires (Gammes)"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -284,10 +282,10 @@ void FANAGAMM::charger()
 {
     // A code composed for another window is not this window's to take.
     Code_Compose.clear();
-    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
+    Traduire();
     forms::Grille_Decimales(this);
     try {
-        m_niveau = users::Init_Acces_Controles(m_plan, this, QStringLiteral("M_TECHN_GAMM"));
+        Appliquer_Droits(m_plan, QStringLiteral("M_TECHN_GAMM"));
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
     }
@@ -299,10 +297,10 @@ void FANAGAMM::charger()
         date->setReadOnly(false);
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Afficher_Dossier(windowTitle());
     // Not rescaled: centred at its design size, or at what the screen leaves of it under
     // the menu bar, the grids' columns fitted to their half.
-    shell::Centre_Ecran(this, QSize(1100, 620));
+    Centrer_Ecran(QSize(1100, 620));
     // The list stands on its first article from the start: opening it fills nothing in.
     if (FRM1_ListeArti->grille()->maxRows() > 0)
         FRM1_ListeArti->grille()->setActiveCell(1, 1);
@@ -387,7 +385,7 @@ void FANAGAMM::keyPressEvent(QKeyEvent *evenement)
 // remains, with full rights as in the routing editor. Delete and Insert do nothing here.
 void FANAGAMM::toucheGrille(int *keyCode)
 {
-    if (*keyCode != keys::F4 || m_niveau != 2)
+    if (*keyCode != keys::F4 || Niveau_Acces != 2)
         return;
     *keyCode = 0;
     if (DBG_SaisieGam->activeCol() != col::CodSec || DBG_SaisieGam->activeRow() < 1)
@@ -424,7 +422,7 @@ void FANAGAMM::sectionChoisie(int row, const QString &code)
 
 bool FANAGAMM::Enregistrer()
 {
-    if (!users::Controle_Ecriture(m_niveau))
+    if (!users::Controle_Ecriture(Niveau_Acces))
         return false;
     const QString article = CTX_CODART_PERE->text();
     if (article.isEmpty()) {

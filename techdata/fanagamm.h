@@ -9,10 +9,9 @@
 // change is a section picked from the section list (F4 in the section column), which
 // F10 saves with the routing editor's save. Until then the window refuses to quit.
 
+#include "forms/fenetre.h"
 #include "platform/database.h"
 #include "techdata/analysegamme.h"
-
-#include <QWidget>
 
 class QGroupBox;
 class QLabel;
@@ -32,7 +31,7 @@ namespace techdata {
 class ListeArticles;
 class ListeSections;
 
-class FANAGAMM : public QWidget {
+class FANAGAMM : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
@@ -96,8 +95,6 @@ private:
     std::optional<PeriodeAnalyse> lirePeriode(const QDate &debutParDefaut, bool arreterSurErreur);
     void calculPDR();
     void imprimer();
-
-    shell::VueEtat m_etat;
     db::Database m_plan;
     db::Database m_stock;
     db::Database m_achat; // not open when purchasing is not configured
@@ -105,7 +102,6 @@ private:
     AnalyseGamme m_analyse;
     QString m_article;         // article and period of m_analyse
     PeriodeAnalyse m_periode;
-    short m_niveau = 2;
     bool m_dateModifiee[2] = {false, false};
     bool m_cadrePlace = false;
     QString m_dernierPdf;

@@ -2,11 +2,9 @@
 
 #include "forms/controles.h"
 #include "forms/date_saisie.h"
-#include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
 #include "shell/traduction.h"
 #include "shell/twips.h"
@@ -14,7 +12,6 @@
 #include "shell/procs_fenetres.h"
 #include "techdata/parametres.h"
 #include "forms/lignes_grille.h"
-#include "users/init_acces_controles.h"
 #include "users/droits.h"
 
 #include <QGridLayout>
@@ -39,7 +36,7 @@ QString texteTaux(const db::Value &v)
 } // namespace
 
 FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_etat(etat),
+    : Fenetre(etat, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_base(etat.Bases.Base_Plan)
 {
     setObjectName(QStringLiteral("FCAL"));
@@ -124,9 +121,9 @@ FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
         CTX_JOUR[w]->setText(texteTaux(par.value(Champs_Taux_Jours()[w].toUpper())));
     DBG_CAL->bind(std::make_shared<grid::RecordSource>(m_base, Requete_TCAL));
 
-    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
+    Traduire();
     forms::Grille_Decimales(this);
-    Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_CAL"));
+    Appliquer_Droits(m_base, QStringLiteral("M_CAL"));
     if (!ecriturePermise()) {
         // Read-only: the days and the rates are shown, nothing can change them.
         DBG_CAL->setLock(-1, -1, true);
@@ -135,13 +132,13 @@ FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
     }
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Afficher_Dossier(windowTitle());
     // Wide enough for every column of the days, whatever the font.
     DBG_CAL->setMinimumWidth(DBG_CAL->columnsWidth());
     DBG_CAL->setFitColumns(true);
     adjustSize();
     resize(width(), qMax(height(), shell::Twips_Vers_Pixels(6000)));
-    shell::Place_Sous_Menu(this);
+    Centrer_Sous_Menu();
     // The rates are written on quitting only when a box was changed.
     for (int w = 1; w <= 7; ++w)
         CTX_JOUR[w]->setProperty("lu", CTX_JOUR[w]->text());

@@ -4,11 +4,9 @@
 // the whole calendar; selected days are deleted with the Delete key. Opened modal from
 // the entry M_CAL. Nothing is written below full rights.
 
+#include "forms/fenetre.h"
 #include "platform/database.h"
-#include "shell/vue_etat.h"
 #include "techdata/calendrier.h"
-
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +18,7 @@ class GridView;
 
 namespace techdata {
 
-class FCAL : public QWidget {
+class FCAL : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
@@ -28,7 +26,6 @@ public:
     // or the field rights cannot be read.
     explicit FCAL(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
-    short Niveau_Acces = 0;
     grid::GridView *DBG_CAL = nullptr;
     QLineEdit *CTX_JOUR[8] = {}; // 1 (Sunday) to 7
     QLabel *Lbl_jour[8] = {};
@@ -57,8 +54,6 @@ private:
     void rafraichir(const QDate &jour = {});
     LibellesJours libelles() const;
     bool ecriturePermise() const;
-
-    shell::VueEtat m_etat;
     db::Database m_base;
 };
 

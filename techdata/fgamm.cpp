@@ -5,16 +5,13 @@
 
 #include "forms/champarticle.h"
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/procs_fenetres.h"
 #include "shell/registre_fenetres.h"
 #include "stock/ouvre_stock.h"
 #include "techdata/listes.h"
 #include "forms/lignes_grille.h"
-#include "users/init_acces_controles.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -37,8 +34,9 @@ FGAMM::~FGAMM()
 }
 
 FGAMM::FGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent)
-    : QWidget(parent), m_etat(etat), m_bases(bases)
+    : Fenetre(etat, parent), m_bases(bases)
 {
+    Niveau_Acces = 2; // full until the profile's rights are applied
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         construire();
@@ -70,7 +68,7 @@ void FGAMM::construire()
 
     resize(1000, 620);
     m_page->setGeometry(rect());
-    shell::Ajuste_Ecran(this, shell::Etat_Placement);
+    Placer_Sous_Menu(shell::Etat_Placement);
     m_page->setGeometry(rect());
     m_tailleNormale = size();
     setFixedSize(m_tailleNormale);
@@ -80,10 +78,10 @@ void FGAMM::construire()
     FRM1_ListeArti = new ListeArticles(m_bases.stock, m_bases.plan, m_page);
     FRM1_ListeSec = new ListeSections(m_bases.plan, m_page);
     Frm_Fou = new ListeFournisseurs(m_bases.achat, m_page);
-    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
+    Traduire();
     forms::Grille_Decimales(this);
     appliquerDroits();
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Afficher_Dossier(windowTitle());
 
     for (QLineEdit *c : {CTX_TGAM_VarGam, CTX_CodartINS, CTX_VarGamIns, CTX_Pas})
         c->installEventFilter(this);
@@ -244,7 +242,7 @@ void FGAMM::construireInsertion()
 
 void FGAMM::appliquerDroits()
 {
-    Niveau_Acces = users::Init_Acces_Controles(m_bases.plan, this, QStringLiteral("M_TECHN_GAMM"));
+    Appliquer_Droits(m_bases.plan, QStringLiteral("M_TECHN_GAMM"));
     if (Niveau_Acces != 2) {
         DBG_SaisieGam->setEditModePermanent(false);
         // A read-only level cannot save: the grid takes no edit that could only be lost.

@@ -10,11 +10,11 @@
 // cancel, blanking, quit), fgamm_grille.cpp (grid rules and pick lists), fgamm_outils.cpp
 // (the bars' tools).
 
+#include "forms/fenetre.h"
 #include "techdata/feuilletravail.h"
 #include "techdata/gamme.h"
 
 #include <QPoint>
-#include <QWidget>
 
 class QFrame;
 class QLayout;
@@ -54,7 +54,7 @@ class ListeArticles;
 class ListeFournisseurs;
 class ListeSections;
 
-class FGAMM : public QWidget {
+class FGAMM : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
@@ -86,7 +86,6 @@ public:
     QWidget *Pic_Boutons_Macro;
     QToolButton *TLB_MACRO;
 
-    short Niveau_Acces = 2;
     bool Section_Saisie = false;
     bool Fourn_Signale = false;
 
@@ -152,8 +151,6 @@ private:
     forms::ListeChoix *listeGrille() const;
     // A grid list closed without a pick: the cursor back in its cell, with an editor of its own.
     void retourListe(int colonne);
-
-    shell::VueEtat m_etat;
     BasesGamme m_bases;
     forms::ChampArticle *m_champArticle = nullptr; // the header's; the insertion has one too
     QString m_articleCharge; // the routing in the grid belongs to this article and index

@@ -51,7 +51,7 @@ forms::DescriptionTable descriptionFOPE()
 } // namespace
 
 FOPE::FOPE(const shell::VueEtat &etat, QWidget *parent)
-    : forms::FenetreTable(descriptionFOPE(), etat.Bases.Base_Plan, parent)
+    : forms::FenetreTable(descriptionFOPE(), etat, etat.Bases.Base_Plan, parent)
 {
     setMinimumSize(size());
     connect(grille, &grid::GridView::buttonClicked, this, [this, etat](int, int row) {

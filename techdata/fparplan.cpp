@@ -1,13 +1,10 @@
 #include "techdata/fparplan.h"
 
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "shell/procs_fenetres.h"
-#include "users/init_acces_controles.h"
 #include "users/droits.h"
 
 #include <QButtonGroup>
@@ -42,7 +39,7 @@ void options(QGroupBox *g, QRadioButton *(&boutons)[2], const char *nom, const Q
 } // namespace
 
 FPARPLAN::FPARPLAN(const shell::VueEtat &etat, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_etat(etat),
+    : Fenetre(etat, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_base(etat.Bases.Base_Plan)
 {
     setObjectName(QStringLiteral("FPARPLAN"));
@@ -184,12 +181,12 @@ FPARPLAN::FPARPLAN(const shell::VueEtat &etat, QWidget *parent)
 
     m_lus = Lire_Parametres(m_base);
     remplir();
-    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
-    Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_PARAM"));
+    Traduire();
+    Appliquer_Droits(m_base, QStringLiteral("M_PARAM"));
     SSTab1->setCurrentIndex(0);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Afficher_Dossier(windowTitle());
     adjustSize();
-    shell::Place_Sous_Menu(this);
+    Centrer_Sous_Menu();
 }
 
 QLineEdit *FPARPLAN::texte(QWidget *parent, const char *nom, const QString &champ, bool nombre)

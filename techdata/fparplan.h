@@ -3,12 +3,11 @@
 // written when the user quits with full rights; a write that fails is reported and the
 // window stays open with the input. Opened modal from the entry M_PARAM.
 
+#include "forms/fenetre.h"
 #include "platform/database.h"
-#include "shell/vue_etat.h"
 #include "techdata/parametres.h"
 
 #include <QHash>
-#include <QWidget>
 
 class QCheckBox;
 class QLineEdit;
@@ -18,7 +17,7 @@ class QTabWidget;
 
 namespace techdata {
 
-class FPARPLAN : public QWidget {
+class FPARPLAN : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
@@ -26,7 +25,6 @@ public:
     // the field rights cannot be read.
     explicit FPARPLAN(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
-    short Niveau_Acces = 0;
     QTabWidget *SSTab1 = nullptr;
     QPushButton *Cmd_Quitter = nullptr;
     QLineEdit *CTX_TITRESOC = nullptr, *CTX_LIBUSER1 = nullptr, *CTX_LIBUSER2 = nullptr, *CTX_LIBUSER3 = nullptr;
@@ -52,8 +50,6 @@ private:
     void remplir();
     void activer();
     void regroupement(bool parAffaire);
-
-    shell::VueEtat m_etat;
     db::Database m_base;
     ValeursParametres m_lus;
     QHash<QString, QLineEdit *> m_textes;  // by field name in capitals

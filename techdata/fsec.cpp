@@ -42,7 +42,7 @@ forms::DescriptionTable descriptionFSEC()
 } // namespace
 
 FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
-    : forms::FenetreTable(descriptionFSEC(), etat.Bases.Base_Plan, parent)
+    : forms::FenetreTable(descriptionFSEC(), etat, etat.Bases.Base_Plan, parent)
 {
     setFixedSize(size());
     tools::Brancher_Outils(grille);

@@ -2,13 +2,9 @@
 
 #include "forms/controles.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "users/droits.h"
-#include "users/init_acces_controles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,19 +38,18 @@ const QList<std::pair<QString, QString>> &Aide_Touches()
     return aide;
 }
 
-FMACRO::FMACRO(QWidget *parent) : FMACRO(shell::Bases.Base_Plan, parent) {}
-
-FMACRO::FMACRO(const db::Database &base, QWidget *parent) : QDialog(parent), m_base(base)
+FMACRO::FMACRO(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent), m_base(etat.Bases.Base_Plan)
 {
+    Niveau_Acces = 2; // full until the profile's rights are applied
     setObjectName(QStringLiteral("FMACRO"));
     setWindowTitle(QStringLiteral("Création de macros"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     construire();
-    shell::Trad_Form(this);
+    Traduire();
     connecter();
     recharge(0);
-    Niveau_Acces = users::Init_Acces_Controles(m_base, this, QStringLiteral("M_MACROS"));
-    shell::Centre_Ecran(this, QSize(720, 460));
+    Appliquer_Droits(m_base, QStringLiteral("M_MACROS"));
+    Centrer_Ecran(QSize(720, 460));
 }
 
 void FMACRO::construire()

@@ -5,6 +5,7 @@
 // caret. A save refused or failed is told and the input stays; the window closes only
 // once nothing is left unsaved.
 
+#include "forms/fenetre.h"
 #include "platform/database.h"
 #include "tools/macros.h"
 
@@ -21,12 +22,12 @@ namespace tools {
 // The 27 entries of the help list: the notation inserted and its label.
 const QList<std::pair<QString, QString>> &Aide_Touches();
 
-class FMACRO : public QDialog {
+class FMACRO : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
-    explicit FMACRO(QWidget *parent = nullptr);
-    FMACRO(const db::Database &base, QWidget *parent);
+    // On the run's planning data base. Throws db::Error when the field rights cannot be read.
+    explicit FMACRO(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QTableWidget *DBG_LSTMAC = nullptr;
     QLineEdit *CTX_NOMMACRO = nullptr;
@@ -39,8 +40,6 @@ public:
     QPushButton *Cmd_Update = nullptr;
     QPushButton *Cmd_Annul = nullptr;
     QPushButton *Cmd_Quitter = nullptr;
-    // The level of its menu entry: read-only shows the macros and changes none.
-    short Niveau_Acces = 2;
 
     void Ajouter();
     void Enregistrer();

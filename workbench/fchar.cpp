@@ -4,15 +4,12 @@
 
 #include "forms/controles.h"
 #include "forms/f_calendar.h"
-#include "forms/fenetretable.h"
 #include "orders/ordre.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "scheduling/analyse_charges.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "techdata/section.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
@@ -34,20 +31,20 @@ namespace workbench {
 
 using shell::TRAD;
 
-FCHAR::FCHAR(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
+FCHAR::FCHAR(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FCHAR"));
     setWindowTitle(QStringLiteral("Analyse de charges"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     construire();
-    shell::Trad_Form(this);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Traduire();
+    Afficher_Dossier(windowTitle());
     try {
         chargeSections();
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
     }
-    shell::Centre_Ecran(this, QSize(440, 170));
+    Centrer_Ecran(QSize(440, 170));
 }
 
 void FCHAR::construire()
@@ -81,7 +78,7 @@ void FCHAR::construire()
     grille->addWidget(DBC_SEC, 1, 1, 1, 4);
 
     auto *boutons = new QHBoxLayout;
-    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons, [this](short i) { Imprimer(i); });
+    Cmd_Imprimer = Poser_Boutons_Imprimer(boutons);
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);

@@ -4,7 +4,7 @@
 // through the report "IMPCHARG" as a preview, on the default printer or with a choice of
 // printer. Modal, from the main menu.
 
-#include "shell/vue_etat.h"
+#include "forms/fenetre.h"
 
 #include <QDialog>
 #include <QList>
@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace workbench {
 
-class FCHAR : public QDialog {
+class FCHAR : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -29,7 +29,7 @@ public:
     QPushButton *Cmd_Quitter = nullptr;
 
     // The print with its mode.
-    void Imprimer(short mode);
+    void Imprimer(short mode) override;
 
 protected:
     bool event(QEvent *event) override;
@@ -39,8 +39,6 @@ private:
     void construire();
     void chargeSections();
     bool dateLue(QLineEdit *champ); // false after its message
-
-    shell::VueEtat m_etat;
 };
 
 } // namespace workbench

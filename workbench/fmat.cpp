@@ -1,7 +1,6 @@
 #include "workbench/fmat.h"
 
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/progress.h"
@@ -10,9 +9,7 @@
 #include "requirements/calc_manq.h"
 #include "requirements/genere_da.h"
 #include "requirements/vue_manques.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
 #include "tools/outil_grille.h"
@@ -60,7 +57,7 @@ grid::GridView *Grille(QWidget *parent, const QString &nom, const QString &titre
 
 } // namespace
 
-FMAT::FMAT(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
+FMAT::FMAT(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FMAT"));
     setWindowTitle(QStringLiteral("Matières manquantes"));
@@ -71,9 +68,9 @@ FMAT::FMAT(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_eta
     // Without purchasing no request can be made, nor any open line shown.
     Cmd_DA->setEnabled(m_etat.Bases.Base_Achat.isOpen());
     chargeCommandes();
-    shell::Trad_Form(this);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
-    shell::Centre_Ecran(this, QSize(900, 560));
+    Traduire();
+    Afficher_Dossier(windowTitle());
+    Centrer_Ecran(QSize(900, 560));
     chargeManques();
 }
 

@@ -6,7 +6,7 @@
 // whose free stock does not cover their first need; both lists print; the shortages
 // become purchase requests, once per window. Modal over the planning window.
 
-#include "shell/vue_etat.h"
+#include "forms/fenetre.h"
 
 #include <QDialog>
 
@@ -20,7 +20,7 @@ class GridView;
 
 namespace workbench {
 
-class FMAT : public QDialog {
+class FMAT : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -46,8 +46,6 @@ private:
     void construire();
     void chargeManques();
     void chargeCommandes();
-
-    shell::VueEtat m_etat;
 };
 
 } // namespace workbench

@@ -6,7 +6,6 @@
 #include "workbench/vuegrilleplan.h"
 
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "forms/lignes_grille.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
@@ -22,7 +21,6 @@
 #include "stock/ouvre_stock.h"
 #include "stock/site.h"
 #include "users/droits.h"
-#include "users/init_acces_controles.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -69,8 +67,9 @@ constexpr int Hauteur_Conception = 640;
 
 } // namespace
 
-FPLAN::FPLAN(const shell::VueEtat &etat, QWidget *parent) : QWidget(parent), m_etat(etat)
+FPLAN::FPLAN(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
+    Niveau_Acces = 2; // full until the profile's rights are applied
     const ui::BusyPointer attente;
     construire();
 }
@@ -117,8 +116,8 @@ void FPLAN::construire()
     Frm_Select = construireSelection(this);
 
     resize(Largeur_Conception, Hauteur_Conception);
-    Etat_Ecran = shell::Ajuste_Ecran(this, shell::Etat_Placement);
-    shell::Init_Form(this, m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan);
+    Etat_Ecran = Placer_Sous_Menu(shell::Etat_Placement);
+    Traduire();
 
     // The hidden frames: those that show over the grid lie behind it, the others in front.
     for (QFrame *f : {Frm_Cdes, Frm_pla, Frm_Options, Frm_Select})
@@ -139,13 +138,13 @@ void FPLAN::construire()
     etape([this] { chargeOptions(); });
     forms::Grille_Decimales(this);
 
-    Niveau_Acces = users::Init_Acces_Controles(m_etat.Bases.Base_Plan, this, QStringLiteral("M_PLANN_PREV"));
+    Appliquer_Droits(m_etat.Bases.Base_Plan, QStringLiteral("M_PLANN_PREV"));
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
     if (Niveau_Acces == users::Niveau_Lecture)
         rendSelectionLibre();
     Frm_back_fwd->raise();
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Afficher_Dossier(windowTitle());
 
     etape([this] { lieGrille(); });
     // Lit once the window is sure to open: its unload puts it out.
@@ -253,7 +252,7 @@ void FPLAN::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // Maximised or back to normal: the controls follow the new size.
     if (event->type() == QEvent::WindowStateChange && !En_Chargement)
-        Etat_Ecran = shell::Ajuste_Ecran(this, Etat_Ecran);
+        Etat_Ecran = Placer_Sous_Menu(Etat_Ecran);
 }
 
 void FPLAN::Activation()

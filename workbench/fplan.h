@@ -8,17 +8,16 @@
 // options frame), fplan_selection.cpp (the selection frame), fplan_graph.cpp (the load
 // chart tab and the overloads), fplan_detail.cpp (line detail, open orders, job filter).
 
+#include "forms/fenetre.h"
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
-#include "shell/vue_etat.h"
 #include "workbench/frm_creof.h"
 #include "workbench/grille_plan.h"
 
 #include <QEvent>
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
 class QCheckBox;
@@ -53,7 +52,7 @@ constexpr int Liste = 0;
 constexpr int Graphique = 1;
 } // namespace onglet
 
-class FPLAN : public QWidget {
+class FPLAN : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
@@ -129,7 +128,6 @@ public:
 
     // Window state
     bool En_Chargement = true;
-    short Niveau_Acces = 2;
     bool Sans_Selection = true;
     QString Typeplan_Def, Capa_Def;
     // The grid row that holds the detail marker "<" (the last detail click); 0 at the
@@ -211,7 +209,6 @@ private:
     std::unique_ptr<VueGrillePlan> m_vue; // the plan grid's columns and looks
     bool m_focusEditeur = false;          // the focus is in a cell editor of the plan grid
     QString m_filtreAffaire;              // the job filter's job, empty when off
-    shell::VueEtat m_etat;                // the run's state it reads
 };
 
 } // namespace workbench

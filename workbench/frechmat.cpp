@@ -1,17 +1,14 @@
 #include "workbench/frechmat.h"
 
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "forms/listechoix.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "requirements/recherche_matiere.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/envoi_touches.h"
 #include "shell/filtres.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
 #include "stock/liste_articles.h"
@@ -31,7 +28,7 @@ namespace workbench {
 
 using shell::TRAD;
 
-FRECHMAT::FRECHMAT(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent), m_etat(etat)
+FRECHMAT::FRECHMAT(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FRECHMAT"));
     setWindowTitle(QStringLiteral("Recherche matière sur OF"));
@@ -39,9 +36,9 @@ FRECHMAT::FRECHMAT(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent
     if (!stock::Stock.Ouverture_Complete)
         stock::Ouvre_Stock();
     construire();
-    shell::Trad_Form(this);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
-    shell::Centre_Ecran(this, QSize(560, 300));
+    Traduire();
+    Afficher_Dossier(windowTitle());
+    Centrer_Ecran(QSize(560, 300));
 }
 
 void FRECHMAT::construire()
@@ -64,7 +61,7 @@ void FRECHMAT::construire()
     grille->setRowStretch(2, 1);
 
     auto *boutons = new QHBoxLayout;
-    Cmd_Imprimer = forms::Boutons_Imprimer(this, boutons, [this](short i) { Imprimer(i); });
+    Cmd_Imprimer = Poser_Boutons_Imprimer(boutons);
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);

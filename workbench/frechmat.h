@@ -4,7 +4,7 @@
 // the report "IMPRECHM", what the open orders still need of it and how much of that the
 // stock and the purchase supplies due in time do not cover. Modal, from the main menu.
 
-#include "shell/vue_etat.h"
+#include "forms/fenetre.h"
 
 #include <QDialog>
 #include <QList>
@@ -19,7 +19,7 @@ class ListeChoix;
 
 namespace workbench {
 
-class FRECHMAT : public QDialog {
+class FRECHMAT : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -37,7 +37,7 @@ public:
     // then shown); otherwise beeps and opens the list on the nearest code.
     bool Cherche_Article();
     // The print with its mode.
-    void Imprimer(short mode);
+    void Imprimer(short mode) override;
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override;
@@ -45,8 +45,6 @@ protected:
 private:
     void construire();
     void ouvrirListe();
-
-    shell::VueEtat m_etat;
 };
 
 } // namespace workbench

@@ -1,12 +1,9 @@
 #include "workbench/fsch.h"
 
 #include "forms/controles.h"
-#include "forms/fenetretable.h"
 #include "forms/lignes_grille.h"
 #include "platform/gridview.h"
 #include "scheduling/surcharges.h"
-#include "shell/ajuste_ecran.h"
-#include "shell/procs_fenetres.h"
 #include "shell/twips.h"
 
 #include <QHBoxLayout>
@@ -15,7 +12,7 @@
 
 namespace workbench {
 
-FSCH::FSCH(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent)
+FSCH::FSCH(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FSCH"));
     setWindowTitle(QStringLiteral("Surcharges"));
@@ -65,9 +62,9 @@ FSCH::FSCH(const shell::VueEtat &etat, QWidget *parent) : QDialog(parent)
     const QMargins marges = layout->contentsMargins();
     const QSize taille(qMax(shell::Twips_Vers_Pixels(11000), DBG_SURCH->columnsWidth() + marges.left() + marges.right()),
                        shell::Twips_Vers_Pixels(6000));
-    shell::Centre_Ecran(this, taille);
-    shell::Init_Form(this, etat.Chemins.Chemin_Plan + etat.Chemins.Fichier_Plan);
-    setWindowTitle(forms::Legende_Dossier(windowTitle()));
+    Centrer_Ecran(taille);
+    Traduire();
+    Afficher_Dossier(windowTitle());
 }
 
 } // namespace workbench

@@ -3,7 +3,7 @@
 // window's overload command gathered into TMP_SCH: section, label, capacity, day,
 // overload, scheduled hours and open order hours.
 
-#include "shell/vue_etat.h"
+#include "forms/fenetre.h"
 
 #include <QDialog>
 
@@ -15,7 +15,7 @@ class GridView;
 
 namespace workbench {
 
-class FSCH : public QDialog {
+class FSCH : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:

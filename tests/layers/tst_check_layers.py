@@ -45,6 +45,12 @@ CASES = [
      "stock/lots.cpp: procedures including platform/gridview.h"),
     ("a window including the grid", "stock/fstock.cpp",
      '#include "platform/gridview.h"\n#include <QDialog>\nclass FSTOCK : public QDialog {};\n', None),
+    ("a window on a base templated on its widget class", "stock/fstock.cpp",
+     '#include "platform/gridview.h"\n#include <QDialog>\ntemplate <typename Base>\nclass Fenetre : public Base {};\n'
+     'class FSTOCK : public Fenetre<QDialog> {};\n', None),
+    ("a class on a template of a widget, not a window", "stock/lots.cpp",
+     '#include "platform/gridview.h"\nclass Liste : public std::vector<QDialog *> {};\n',
+     "stock/lots.cpp: procedures including platform/gridview.h"),
     ("the state in a procedure", "stock/lots.cpp", '#include "shell/etat.h"\n',
      "stock/lots.cpp: includes shell/etat.h, the run's state"),
     ("the state in the start-up", "shell/demarrage.cpp", '#include "etat.h"\n', None),

@@ -107,7 +107,7 @@ private slots:
 
     void chargement()
     {
-        FACTMAT w;
+        FACTMAT w(shell::Vue_Etat());
         QCOMPARE(w.windowTitle(), QStringLiteral("Actualisation des consommations") + QString(20, u' ') + "DEMO");
         QVERIFY(w.isModal());
         QVERIFY(!w.CHK_FORCER_ZERO->isChecked());
@@ -164,7 +164,7 @@ private slots:
         QFETCH(bool, tousOF);
         QFETCH(bool, forcerZero);
         troisOrdres();
-        FACTMAT w;
+        FACTMAT w(shell::Vue_Etat());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.CHK_TOUSOF->setChecked(tousOF);
@@ -188,7 +188,7 @@ private slots:
     {
         troisOrdres();
         const QStringList avant = lues();
-        FACTMAT w;
+        FACTMAT w(shell::Vue_Etat());
         w.CHK_FORCER_ZERO->setChecked(true);
         f().prompts->answer(ui::Answer::No);
         w.Executer();
@@ -199,7 +199,7 @@ private slots:
     void aucun_ordre_en_cours()
     {
         ordre(QStringLiteral("000001"), QStringLiteral("T"));
-        FACTMAT w;
+        FACTMAT w(shell::Vue_Etat());
         f().prompts->answer(ui::Answer::Yes);
         w.Executer();
         QCOMPARE(f().prompts->texts(), (QStringList{QStringLiteral("Confirmation"), QStringLiteral("Aucun OF en-cours")}));
@@ -214,7 +214,7 @@ private slots:
         f().execute(f().family().planPath,
                     QStringLiteral("CREATE TRIGGER panne BEFORE UPDATE ON TOFA_MAT WHEN NEW.TOFA_MAT_NUMOF = '000002' "
                                    "BEGIN SELECT RAISE(ABORT, 'panne'); END"));
-        FACTMAT w;
+        FACTMAT w(shell::Vue_Etat());
         w.CHK_FORCER_ZERO->setChecked(true);
         f().prompts->answer(ui::Answer::Yes);
         w.Executer();
@@ -233,7 +233,7 @@ private slots:
         const QStringList avant = lues();
         shell::Session.Profil_Courant = QStringLiteral("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_ACTMAT"), 1));
-        FACTMAT w;
+        FACTMAT w(shell::Vue_Etat());
         QCOMPARE(w.Niveau_Acces, short(1));
         QVERIFY(w.windowTitle().contains(QStringLiteral(" (Lecture seule)")));
         QVERIFY(!w.Cmd_OK->isEnabled());
@@ -269,7 +269,7 @@ private slots:
         }
         shell::Session.Profil_Courant = QStringLiteral("*");
         {
-            FACTMAT w;
+            FACTMAT w(shell::Vue_Etat());
             QCOMPARE(w.windowTitle(), QStringLiteral("Consumption update") + QString(20, u' ') + shell::Chemins.Nom_Dossier);
             QCOMPARE(w.CHK_TOUSOF->text(), QStringLiteral("&Closed orders too"));
             QCOMPARE(FACTMAT::Texte_Explication().split(QStringLiteral("\r\n")).at(1), QStringLiteral("in progress."));

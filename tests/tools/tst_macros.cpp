@@ -290,7 +290,7 @@ private slots:
     void editeur()
     {
         ajoute("Existante", "FORFA", "x");
-        FMACRO f(m_base, nullptr);
+        FMACRO f(shell::Vue_Etat());
         f.show();
         QCOMPARE(f.DBG_LSTMAC->rowCount(), 1);
         QVERIFY(f.CTX_NOMMACRO->isEnabled());
