@@ -25,7 +25,7 @@ QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDat
                            Ecritures_Cloture &e)
 {
     try {
-        if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+        if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
             return TRAD("le stock n'a pu être ouvert");
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, numOF);
         if (!o)
@@ -225,7 +225,7 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
         enAttente.clear();
     });
     // Opened before the group: the opening attaches its files, which no transaction allows.
-    if (!stock::Stock.Ouverture_Complete)
+    if (!stock::Stock_Ouvert())
         stock::Ouvre_Stock();
     bool arret = false;
     for (int debut = 0; debut < coches.size() && !arret; debut += int(prets.size())) {

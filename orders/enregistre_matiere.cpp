@@ -81,22 +81,21 @@ Sortie_Prevue Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie,
     return s;
 }
 
-void Remplit_ST_Param(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite)
+// The stock call record of the line's exit.
+stock::Bloc_Stock Bloc_Ligne(const stock::Contexte &stock, const Ordre_Affiche &o, const Ligne_Matiere &l,
+                             double quantite)
 {
-    stock::Bloc_Stock &p = stock::ST_Param;
-    p = stock::Bloc_Stock();
-    p.Rs_Articles = stock::Stock.Table_TARTI;
-    p.Rs_Mvts = stock::Stock.Table_TMVTS;
-    p.Rs_Lots = stock::Stock.Table_TARTIS;
+    stock::Bloc_Stock p(stock);
     p.CodArt = l.codArt;
     p.Qte = quantite;
     p.DateMvt = o.cloture.isValid() ? o.cloture : QDate::currentDate();
     p.IMP1 = l.poste.isEmpty() ? o.numOF : o.numOF + u'-' + l.poste;
     p.IMP2 = o.imputation;
     p.Nature = QStringLiteral("");
-    p.Site = stock::Stock.Multi_Site ? o.site : QStringLiteral("");
+    p.Site = stock.Parametres.Multi_Site ? o.site : QStringLiteral("");
     p.Allee = QStringLiteral("");
     p.Poste = QStringLiteral("");
+    return p;
 }
 
 // Runs one stock call inside the unit: a refusal by the stock's rules is the line's
@@ -119,16 +118,17 @@ bool Appel_Dans_Unite(QStringList &messages, const std::function<bool()> &appel)
 bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite, const Choix_Lots_Ligne *choix,
                 QStringList &messages)
 {
-    Remplit_ST_Param(o, l, quantite);
+    const stock::Contexte &stock = stock::Stock_Run();
+    stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, quantite);
     if (!choix)
-        return Appel_Dans_Unite(messages, [] { return stock::ST_OUTO(); });
+        return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO(stock, p); });
     // Lines chosen for another quantity: the stock or the line changed since the choice.
     if (choix->quantite != quantite)
         throw db::Error(db::err::RecordChanged,
                         TRAD("Le stock de l'article ") + l.codArt + TRAD(" a changé depuis le choix de ses lots."));
     if (!choix->lignes.lignes)
         return false; // the choice was cancelled
-    return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO_Lignes(*choix->lignes.lignes); });
+    return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO_Lignes(stock, *choix->lignes.lignes, p); });
 }
 
 bool Reserve_Ligne(const QString &codArt, double quantite, QStringList &messages)
@@ -136,7 +136,7 @@ bool Reserve_Ligne(const QString &codArt, double quantite, QStringList &messages
     return Appel_Dans_Unite(messages, [&] {
         db::Value q(quantite);
         double libre = 0, reserve = 0;
-        return stock::ST_res0(codArt, q, libre, reserve);
+        return stock::ST_res0(stock::Stock_Run(), codArt, q, libre, reserve);
     });
 }
 
@@ -189,7 +189,9 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
                                          stock::Prises_Lots *prises)
 {
     Choix_Lots_Lignes choix;
-    if (!stock::Stock.Par_GestLots && !stock::Stock.Multi_Site && !stock::Stock.Multi_Empl)
+    const stock::Contexte &stock = stock::Stock_Run();
+    const stock::ParametresStock &par = stock.Parametres;
+    if (!par.Par_GestLots && !par.Multi_Site && !par.Multi_Empl)
         return choix;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
@@ -202,8 +204,8 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
         const Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienneSortie, prises ? prises->article(l.codArt) : 0.0);
         if (s.quantite <= 0)
             continue;
-        Remplit_ST_Param(o, l, s.quantite);
-        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock::ST_Param, prises);
+        stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, s.quantite);
+        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock, p, prises);
         if (prises && lots.lignes)
             prises->note(l.codArt, *lots.lignes);
         if (lots.requises)
@@ -234,7 +236,7 @@ Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList
         l.numOF = ordre.numOF;
         r.lignes.append({l, Etat_Ligne::Echec});
     }
-    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
         return r; // its message said why
     QStringList messages;
     try {

@@ -29,7 +29,7 @@ ListeArticlesOF::ListeArticlesOF(const db::Database &stock, const QString &labAr
           {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 28},
           {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 4},
           {QStringLiteral("TARTI_SOUS_TYPE"), QStringLiteral("S/type"), 5},
-          {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qte disp."), 8, false, stock::Stock.Par_NbrDec},
+          {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qte disp."), 8, false, stock::Stock_Run().Parametres.Par_NbrDec},
           {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 6},
           {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 10},
           {QStringLiteral("TARTI_DL"), QStringLiteral("Délai"), 5},

@@ -2,9 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
 #include <QThread>
@@ -56,25 +54,18 @@ bool dansAppel(const Message_Erreur &message, const std::function<void()> &trava
 
 } // namespace
 
-bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<void()> &travail)
+bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail)
 {
     if (appelEnCours)
         return dansAppel(message, travail);
 
     const bool dansUnite = db::Transaction::heldOnSharedBase();
-    if (!Stock.Ouverture_Complete) {
-        // No box may be shown inside the caller's unit: the caller tells the user.
-        if (dansUnite)
-            throw Echec_Stock(db::err::General, shell::TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
-        if (!Ouvre_Stock())
-            return false;
-    }
     for (int essai = 1;; ++essai) {
         AppelEnCours appel{essai, {}};
         std::optional<Refus_Stock> refus;
         try {
             MarqueAppel marque(appel);
-            db::Transaction transaction(shell::Bases.Base_Stock);
+            db::Transaction transaction(c.Base_Stock);
             travail();
             transaction.commit();
         } catch (const Refus_Stock &r) {

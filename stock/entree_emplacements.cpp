@@ -1,16 +1,14 @@
 #include "stock/entree_emplacements.h"
 
-#include "shell/etat.h"
 #include "stock/emplacement.h"
 #include "stock/lots.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
 namespace stock {
 
-void Emplacements_Entree_Lots(Bloc_Stock &p, qint16 lotEntree)
+void Emplacements_Entree_Lots(const Contexte &c, Bloc_Stock &p, qint16 lotEntree)
 {
-    const db::Database &base = shell::Bases.Base_Stock;
+    const db::Database &base = c.Base_Stock;
     const db::Value dateInventaire = p.Inventaire ? db::Value(p.DateMvt) : db::Value();
     const auto ajoute = [&](qint16 lot, double qte, const QString &site, const QString &allee, const QString &poste,
                             const db::Value &date) {
@@ -59,9 +57,9 @@ void Emplacements_Entree_Lots(Bloc_Stock &p, qint16 lotEntree)
     }
 }
 
-void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant)
+void Emplacements_Entree_Simple(const Contexte &c, const Bloc_Stock &p, const Place_Avant_Entree &avant)
 {
-    const db::Database &base = shell::Bases.Base_Stock;
+    const db::Database &base = c.Base_Stock;
     const auto nouvelle = [&](double qte, const QString &site, const QString &allee, const QString &poste,
                               const db::Value &date) {
         Ligne_Emplacement ligne{0, p.CodArt, site, allee, poste, 0, qte, date};
@@ -95,7 +93,7 @@ void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &a
             duSite.append(ligne);
     if (duSite.isEmpty())
         return ligneEntree();
-    if (!Stock.Multi_Empl)
+    if (!c.Parametres.Multi_Empl)
         return recoit(duSite.first());
     const Ligne_Emplacement &premiere = duSite.first();
     if (duSite.size() == 1 && premiere.Allee.isEmpty() && premiere.Poste.isEmpty() && premiere.Qte == 0)

@@ -10,7 +10,7 @@ namespace stock {
 // a positive entry adds its own row and a negative one takes from the row of its place
 // and lot (gone at 0); without, every lot of the article gets a row, the entry's lot at
 // the entry's place and the others at the article's usual place. Throws db::Error.
-void Emplacements_Entree_Lots(Bloc_Stock &p, qint16 lotEntree);
+void Emplacements_Entree_Lots(const Contexte &c, Bloc_Stock &p, qint16 lotEntree);
 
 // The article as it stood before an entry without lots.
 struct Place_Avant_Entree {
@@ -24,6 +24,6 @@ struct Place_Avant_Entree {
 // locations, the last one at the entry's aisle and post, or the site's single empty
 // row); else a new row, preceded, for an article without place rows, by one holding the
 // stock before the entry at its usual place. Throws db::Error.
-void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant);
+void Emplacements_Entree_Simple(const Contexte &c, const Bloc_Stock &p, const Place_Avant_Entree &avant);
 
 } // namespace stock

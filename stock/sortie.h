@@ -1,5 +1,5 @@
 #pragma once
-// The stock exit: ST_OUTO takes the quantity of ST_Param out of stock (an issue) or puts
+// The stock exit: ST_OUTO takes the quantity of its record out of stock (an issue) or puts
 // it back (a return, a negative quantity), with the exit cost, the new free quantity and
 // the movements, and hands back the exit price and the free quantity.
 
@@ -27,7 +27,7 @@ constexpr int Essais_Sortie = 5;
 // another station runs that transaction again, up to Essais_Sortie times.
 // A quantity of 0 books nothing and succeeds. p.PU gets the exit price and p.QteDisp the
 // new free quantity.
-bool ST_OUTO(Bloc_Stock &p = ST_Param);
+bool ST_OUTO(const Contexte &c, Bloc_Stock &p);
 
 // The lines of an issue settled before a caller's unit of work opens, since the lot
 // choice waits for the user and no window may wait while the unit holds the stock.
@@ -39,9 +39,9 @@ struct Lignes_Choisies {
 // choice asked when there are several), or nothing required for a return, an article
 // without lines, or an exit that ST_OUTO would refuse anyway (it tells why then). Reads only.
 // With `prises`, listed less what the earlier issues of its batch took (Lignes_Sortie).
-Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p = ST_Param, const Prises_Lots *prises = nullptr);
+Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr);
 
 // ST_OUTO with the issue's lines settled beforehand by Choisit_Lignes_Sortie.
-bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p = ST_Param);
+bool ST_OUTO_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
 
 } // namespace stock

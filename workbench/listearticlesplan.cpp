@@ -33,9 +33,9 @@ void ListeArticlesPlan::lierListe(const db::Database &stock)
           {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 4},
           {QStringLiteral("TARTI_SOUS_TYPE"), QStringLiteral("Sous Type"), 5},
           {QStringLiteral("TARTI_NumPlan"), QStringLiteral("N° de plan"), 12},
-          {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qté dispo."), 8, false, stock::Stock.Par_NbrDec},
+          {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qté dispo."), 8, false, stock::Stock_Run().Parametres.Par_NbrDec},
           {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 6},
-          {QStringLiteral("TARTI_QTEECO"), {}, 8, true, stock::Stock.Par_NbrDec}});
+          {QStringLiteral("TARTI_QTEECO"), {}, 8, true, stock::Stock_Run().Parametres.Par_NbrDec}});
 }
 
 std::optional<stock::Article_Plan> ListeArticlesPlan::articleCourant() const
