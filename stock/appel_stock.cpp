@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/prompts.h"
 #include "shell/traduction.h"
+#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
 #include <QThread>
@@ -60,6 +61,14 @@ bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, c
         return dansAppel(message, travail);
 
     const bool dansUnite = db::Transaction::heldOnSharedBase();
+    // Only the run's opening can be left half-way: a context opened on its own is complete.
+    if (&c == &Stock_Run() && !Stock_Ouvert()) {
+        // No box may be shown inside the caller's unit: the caller tells the user.
+        if (dansUnite)
+            throw Echec_Stock(db::err::General, shell::TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
+        if (!Ouvre_Stock())
+            return false;
+    }
     for (int essai = 1;; ++essai) {
         AppelEnCours appel{essai, {}};
         std::optional<Refus_Stock> refus;
