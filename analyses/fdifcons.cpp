@@ -283,7 +283,7 @@ void FDIFCONS::Imprimer(short mode)
     c.affaire = DBC_NumAFS->isHidden() ? QString() : Texte(DBC_NumAFS);
     c.nonClotures = CHK_OFNonCloture->isChecked();
     const Selection_OF selection = Selection_DifCons(c);
-    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
         return;
 
     Options_DifCons o;
@@ -291,7 +291,7 @@ void FDIFCONS::Imprimer(short mode)
     o.heures = BXO_MO[0]->isChecked() ? Mode_Heures::Gamme : Mode_Heures::Planifie;
     o.nonClotures = c.nonClotures;
     o.ignoreDateCloture = CHK_IgnoreDatClot->isChecked();
-    o.nbrDec = stock::Stock.Par_NbrDec;
+    o.nbrDec = stock::Stock_Run().Parametres.Par_NbrDec;
     int ordres = 0;
     try {
         const ui::BusyPointer attente;

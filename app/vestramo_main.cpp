@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
         QObject::connect(&menu, &shell::MENUPLA::finProgramme, &app, [] { QCoreApplication::exit(0); });
 
         shell::Etapes_Demarrage etapes;
-        etapes.ouvreStock = stock::Ouvre_Stock;
+        etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
         etapes.controleMdp = [](const db::Database &base) {
             return users::Controle_MDP(base, users::Afficher_F_MDP);
         };

@@ -12,6 +12,7 @@
 // Usage: bench_semaine                 the weeks at the scales of VESTRAMO_WEEK_SCALES (1,5,20)
 //        bench_semaine famille DIR N   writes the demo family at scale N (plan empty)
 //        bench_semaine semaine DIR     one week on it: a line per job
+#include "stock/ouvre_stock.h"
 #include "analyses/calcul_avancement.h"
 #include "analyses/calcul_difcons.h"
 #include "analyses/selection_difcons.h"
@@ -135,7 +136,7 @@ int semaine(const QString &dossier)
         requirements::Options_Lancement o;
         o.aujourdhui = jour;
         o.reservManu = shell::Parametres.Par_ReservManu;
-        o.demandes = requirements::Parametres_DA_Programme(shell::Parametres);
+        o.demandes = requirements::Parametres_DA_Programme(shell::Parametres, stock::Stock_Run().Parametres);
         const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, o);
         if (!r.echec.isEmpty())
             echec(r.echec);
@@ -152,7 +153,7 @@ int semaine(const QString &dossier)
     });
     mesure("profitability", [&] {
         analyses::Options_DifCons o;
-        o.nbrDec = stock::Stock.Par_NbrDec;
+        o.nbrDec = stock::Stock_Run().Parametres.Par_NbrDec;
         if (analyses::Calcul_DifCons({b.Base_Plan, b.Base_Stock, b.Base_Locale},
                                      analyses::Selection_DifCons(analyses::Criteres_DifCons()), o, jour)
             == 0)

@@ -154,7 +154,7 @@ double tradMicroseconds()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(f.programDir);
     shell::Etapes_Demarrage e;
-    e.ouvreStock = stock::Ouvre_Stock;
+    e.ouvreStock = [] { return stock::Ouvre_Stock(); };
     shell::Demarrage(e);
 
     // Found texts, with blanks and in capitals, and texts without a translation.

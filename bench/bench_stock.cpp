@@ -80,10 +80,8 @@ bench::Duree ourEntries(int from, int to)
     using namespace stock;
     const bench::Chrono timer;
     for (int i = from; i < to; ++i) {
-        Bloc_Stock &p = ST_Param;
-        p.Rs_Articles = Stock.Table_TARTI;
-        p.Rs_Mvts = Stock.Table_TMVTS;
-        p.Rs_Lots = Stock.Table_TARTIS;
+        const Contexte &c = Stock_Run();
+        Bloc_Stock p(c); // a record of its own per call, as the program makes it
         p.CodArt = code(i);
         p.Rs_Articles.seek(QStringLiteral("="), {p.CodArt});
         p.Qte = 5;
@@ -94,7 +92,7 @@ bench::Duree ourEntries(int from, int to)
         p.Site = QStringLiteral("S1");
         p.Allee = QStringLiteral("A");
         p.Poste = QStringLiteral("2");
-        if (!ST_IN(p)) {
+        if (!ST_IN(c, p)) {
             std::fprintf(stderr, "ST_IN failed\n");
             std::exit(1);
         }
@@ -108,7 +106,7 @@ bench::Duree ourReservations(int from, int to)
     for (int i = from; i < to; ++i) {
         db::Value quantite(1.5);
         double libre = 0, reserve = 0;
-        if (!stock::ST_res0(code(i), quantite, libre, reserve)) {
+        if (!stock::ST_res0(stock::Stock_Run(), code(i), quantite, libre, reserve)) {
             std::fprintf(stderr, "ST_res0 failed\n");
             std::exit(1);
         }
@@ -250,7 +248,7 @@ int main(int argc, char **argv)
 
     shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("ours/"));
     shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
-    if (!stock::Ouvre_Stock() || !stock::Stock.Par_GestLots || !stock::Stock.Multi_Site)
+    if (!stock::Ouvre_Stock() || !stock::Stock_Run().Parametres.Par_GestLots || !stock::Stock_Run().Parametres.Multi_Site)
         return 1;
     Raw raw(rawPath);
 

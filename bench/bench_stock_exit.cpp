@@ -63,14 +63,10 @@ void article(const db::Database &base, const QString &code)
     }
 }
 
-stock::Bloc_Stock &bloc(double qte, int i)
+// A record of its own per call, as the program makes it.
+stock::Bloc_Stock bloc(double qte, int i)
 {
-    using stock::Stock;
-    stock::Bloc_Stock &p = stock::ST_Param;
-    p = stock::Bloc_Stock();
-    p.Rs_Articles = Stock.Table_TARTI;
-    p.Rs_Mvts = Stock.Table_TMVTS;
-    p.Rs_Lots = Stock.Table_TARTIS;
+    stock::Bloc_Stock p(stock::Stock_Run());
     p.CodArt = QStringLiteral("P");
     p.Qte = qte;
     p.DateMvt = QDate(2024, 6, 10);
@@ -235,10 +231,12 @@ int main(int argc, char **argv)
             bench::Duree issues, returns;
             for (int i = i0; i < i0 + perRound; ++i) {
                 timer.restart();
-                const bool issued = stock::ST_OUTO(bloc(Lots_Article, i));
+                stock::Bloc_Stock sortie = bloc(Lots_Article, i);
+                const bool issued = stock::ST_OUTO(stock::Stock_Run(), sortie);
                 issues += timer.ecoule();
                 timer.restart();
-                const bool returned = stock::ST_OUTO(bloc(-Lots_Article, i));
+                stock::Bloc_Stock retour = bloc(-Lots_Article, i);
+                const bool returned = stock::ST_OUTO(stock::Stock_Run(), retour);
                 returns += timer.ecoule();
                 if (!issued || !returned) {
                     std::fprintf(stderr, "exit %d failed: %s\n", i, qPrintable(prompts->texts().join(u'\n')));
@@ -267,7 +265,6 @@ int main(int argc, char **argv)
     bench::syncs(raw.db, false);
     const std::array<bench::Duree, 4> sansSync = rounds(perRound * Rounds);
     stock::Installer_Choix_Lots(nullptr);
-    stock::ST_Param = stock::Bloc_Stock(); // its cursors go before the data bases close
     shell::Fin_Execution();
 
     std::printf("# %d issues and returns in %d rounds, then again without syncs, best round per call\n",

@@ -50,7 +50,7 @@ inline bool Ouvre_Demo(const QString &dossier)
     if (!QDir::setCurrent(dossier + QStringLiteral("/VESTRAMO")))
         return false;
     shell::Etapes_Demarrage etapes;
-    etapes.ouvreStock = stock::Ouvre_Stock;
+    etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
     return shell::Demarrage(etapes);
 }
 

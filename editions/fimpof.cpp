@@ -360,7 +360,7 @@ void FIMPOF::Imprimer(short mode)
     Bases_Edition bases;
     {
         const ui::BusyPointer attente;
-        if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+        if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
             return;
         bases = Bases_Edition_Vue(m_etat);
         if (Prepare_Serie_OF(bases, m_etat.Parametres, orders::Selection_Edition_OF(Criteres()), mode) != Fin_Serie::Preparee)

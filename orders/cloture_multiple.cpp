@@ -26,7 +26,7 @@ QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDat
                            Ecritures_Cloture &e)
 {
     try {
-        if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+        if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
             return TRAD("le stock n'a pu être ouvert");
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, numOF);
         if (!o)
@@ -108,15 +108,15 @@ struct OF_Prepare {
 void Note_Entrees(const Ecritures_Cloture &e, stock::Prises_Lots &prises, stock::Prises_Lots &siennes,
                   QSet<QString> &entres)
 {
+    const stock::Contexte &stock = stock::Stock_Run();
     for (const Entree_Produit &entree : e.entrees) {
-        stock::Bloc_Stock p;
-        p.Rs_Articles = stock::Stock.Table_TARTI;
+        stock::Bloc_Stock p(stock);
         p.CodArt = e.codArt;
         p.Qte = entree.qte;
-        p.Site = stock::Stock.Multi_Site ? e.ordre.site : QStringLiteral("");
+        p.Site = stock.Parametres.Multi_Site ? e.ordre.site : QStringLiteral("");
         p.Allee = e.allee;
         p.Poste = e.poste;
-        const std::optional<qint64> ligne = stock::Ligne_Entree(p);
+        const std::optional<qint64> ligne = stock::Ligne_Entree(stock, p);
         if (!ligne) {
             entres << e.codArt.toCaseFolded();
             continue;
@@ -255,7 +255,7 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
         enAttente.clear();
     });
     // Opened before the group: the opening attaches its files, which no transaction allows.
-    if (!stock::Stock.Ouverture_Complete)
+    if (!stock::Stock_Ouvert())
         stock::Ouvre_Stock();
     bool arret = false;
     for (int debut = 0; debut < coches.size() && !arret; debut += int(prets.size())) {

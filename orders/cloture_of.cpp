@@ -90,7 +90,7 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
 {
     if (ui::prompts().message(TRAD("Confirmez la clôture de cet OF !"), ui::Buttons::OkCancel) != ui::Answer::Ok)
         return {};
-    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
         return {Issue_Cloture::Refusee, Champ_Cloture::Aucun, {}, {}}; // its message said why
     try {
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, s.numOF);

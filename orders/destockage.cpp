@@ -71,7 +71,7 @@ Destockage Effectue_Destockage(const Ordre_Affiche &ordre, const QList<Ligne_Mat
         l.numOF = ordre.numOF;
         d.lignes.append({l, Etat_Ligne::Echec});
     }
-    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock()) {
+    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock()) {
         d.issue = Issue_Destockage::Echec; // its message said why
         return d;
     }

@@ -11,25 +11,22 @@ namespace orders {
 
 namespace {
 
-// The product's entries. The caller read the product's place with its cost; the stock's
-// cursor on the articles is placed on it once: every entry's record shares that position.
-void Entre_Produits(const Ecritures_Cloture &e)
+// The product's entries. The caller read the product's place with its cost; one cursor on
+// the articles is placed on it once: every entry's record shares that position.
+void Entre_Produits(const stock::Contexte &stock, const Ecritures_Cloture &e)
 {
     if (e.entrees.isEmpty())
         return;
-    db::TableCursor &articles = stock::Stock.Table_TARTI;
+    const stock::Bloc_Stock modele(stock);
+    db::TableCursor articles = modele.Rs_Articles;
     articles.seek(QStringLiteral("="), {e.codArt});
     if (articles.noMatch())
         throw db::Error(db::err::RecordChanged, shell::TRAD("Erreur interne : l'article ") + e.codArt
                                                     + shell::TRAD(" n'existe plus !"));
     for (const Entree_Produit &entree : e.entrees) {
-        stock::Bloc_Stock &p = stock::ST_Param;
-        p = stock::Bloc_Stock();
-        p.Rs_Articles = articles;
-        p.Rs_Mvts = stock::Stock.Table_TMVTS;
-        p.Rs_Lots = stock::Stock.Table_TARTIS;
+        stock::Bloc_Stock p = modele;
         p.CodArt = e.codArt;
-        p.Site = stock::Stock.Multi_Site ? e.ordre.site : QStringLiteral("");
+        p.Site = stock.Parametres.Multi_Site ? e.ordre.site : QStringLiteral("");
         p.Allee = e.allee;
         p.Poste = e.poste;
         p.DateMvt = e.dateEntree;
@@ -39,7 +36,7 @@ void Entre_Produits(const Ecritures_Cloture &e)
         p.PU = num::Fixed4::fromDouble(e.pu);
         p.Qte = entree.qte;
         // Inside the unit a refusal throws with its messages; false is not expected here.
-        if (!stock::ST_IN(p))
+        if (!stock::ST_IN(stock, p))
             throw stock::Echec_Stock(db::err::General, shell::TRAD("L'entrée en stock de ") + e.codArt
                                                            + shell::TRAD(" a été refusée."));
     }
@@ -71,7 +68,7 @@ Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e, const Choix_Lots_Lignes
         // Claimed first: a closing decided from an order another station has closed or
         // changed since would enter the product twice, or for a quantity no longer planned.
         Ecrit_Cloture_Ordre(plan, e.ordre.numOF, e.lu, e.qteReel, e.cloture, e.etat);
-        Entre_Produits(e);
+        Entre_Produits(stock::Stock_Run(), e);
         messages << stock::Avis_Unite();
         r.lignes = Booke_Lignes_Matiere(e.ordre, e.lignes, choix, messages);
         for (const Lot_Fini &lot : e.lots)

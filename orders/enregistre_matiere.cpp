@@ -80,22 +80,21 @@ Sortie_Prevue Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie,
     return s;
 }
 
-void Remplit_ST_Param(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite)
+// The stock call record of the line's exit.
+stock::Bloc_Stock Bloc_Ligne(const stock::Contexte &stock, const Ordre_Affiche &o, const Ligne_Matiere &l,
+                             double quantite)
 {
-    stock::Bloc_Stock &p = stock::ST_Param;
-    p = stock::Bloc_Stock();
-    p.Rs_Articles = stock::Stock.Table_TARTI;
-    p.Rs_Mvts = stock::Stock.Table_TMVTS;
-    p.Rs_Lots = stock::Stock.Table_TARTIS;
+    stock::Bloc_Stock p(stock);
     p.CodArt = l.codArt;
     p.Qte = quantite;
     p.DateMvt = o.cloture.isValid() ? o.cloture : QDate::currentDate();
     p.IMP1 = l.poste.isEmpty() ? o.numOF : o.numOF + u'-' + l.poste;
     p.IMP2 = o.imputation;
     p.Nature = QStringLiteral("");
-    p.Site = stock::Stock.Multi_Site ? o.site : QStringLiteral("");
+    p.Site = stock.Parametres.Multi_Site ? o.site : QStringLiteral("");
     p.Allee = QStringLiteral("");
     p.Poste = QStringLiteral("");
+    return p;
 }
 
 // Runs one stock call inside the unit: a refusal by the stock's rules is the line's
@@ -118,10 +117,11 @@ bool Appel_Dans_Unite(QStringList &messages, const std::function<bool()> &appel)
 bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite, const Choix_Lots_Ligne *choix,
                 QStringList &messages)
 {
-    Remplit_ST_Param(o, l, quantite);
+    const stock::Contexte &stock = stock::Stock_Run();
+    stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, quantite);
     if (choix && choix->dansUnite) {
         // Listed now, after the entries of the units before it: nobody may be asked here.
-        if (!stock::Sortie_Sans_Question(stock::ST_Param))
+        if (!stock::Sortie_Sans_Question(stock, p))
             throw db::Error(db::err::RecordChanged,
                             TRAD("Le stock de l'article ") + l.codArt
                                 + TRAD(" a été modifié par un autre poste depuis sa lecture : le choix de ses lots ne "
@@ -129,14 +129,14 @@ bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite,
         choix = nullptr;
     }
     if (!choix)
-        return Appel_Dans_Unite(messages, [] { return stock::ST_OUTO(); });
+        return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO(stock, p); });
     // Lines chosen for another quantity: the stock or the line changed since the choice.
     if (choix->quantite != quantite)
         throw db::Error(db::err::RecordChanged,
                         TRAD("Le stock de l'article ") + l.codArt + TRAD(" a changé depuis le choix de ses lots."));
     if (!choix->lignes.lignes)
         return false; // the choice was cancelled
-    return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO_Lignes(*choix->lignes.lignes); });
+    return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO_Lignes(stock, *choix->lignes.lignes, p); });
 }
 
 bool Reserve_Ligne(const QString &codArt, double quantite, QStringList &messages)
@@ -144,7 +144,7 @@ bool Reserve_Ligne(const QString &codArt, double quantite, QStringList &messages
     return Appel_Dans_Unite(messages, [&] {
         db::Value q(quantite);
         double libre = 0, reserve = 0;
-        return stock::ST_res0(codArt, q, libre, reserve);
+        return stock::ST_res0(stock::Stock_Run(), codArt, q, libre, reserve);
     });
 }
 
@@ -207,9 +207,9 @@ std::optional<Sortie_Prevue> Sortie_A_Preparer(const Ordre_Affiche &o, Ligne_Mat
     return Sortie_Prevue_Ligne(l, ancienneSortie, pris);
 }
 
-bool Sorties_Par_Lignes()
+bool Sorties_Par_Lignes(const stock::ParametresStock &par)
 {
-    return stock::Stock.Par_GestLots || stock::Stock.Multi_Site || stock::Stock.Multi_Empl;
+    return par.Par_GestLots || par.Multi_Site || par.Multi_Empl;
 }
 
 } // namespace
@@ -219,7 +219,8 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
                                          stock::Prises_Lots *prises, const QSet<QString> &entres)
 {
     Choix_Lots_Lignes choix;
-    if (!Sorties_Par_Lignes())
+    const stock::Contexte &stock = stock::Stock_Run();
+    if (!Sorties_Par_Lignes(stock.Parametres))
         return choix;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
@@ -234,8 +235,8 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
         }
         if (s->quantite <= 0)
             continue;
-        Remplit_ST_Param(o, l, s->quantite);
-        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock::ST_Param, prises);
+        stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, s->quantite);
+        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock, p, prises);
         if (prises && lots.lignes)
             prises->note(l.codArt, *lots.lignes);
         if (lots.requises)
@@ -246,7 +247,8 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
 
 bool Choix_Apres_Entrees(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes, const QSet<QString> &entres)
 {
-    if (!Sorties_Par_Lignes() || entres.isEmpty())
+    const stock::Contexte &stock = stock::Stock_Run();
+    if (!Sorties_Par_Lignes(stock.Parametres) || entres.isEmpty())
         return false;
     try {
         for (Ligne_Matiere l : lignes) {
@@ -255,8 +257,8 @@ bool Choix_Apres_Entrees(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lig
             const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(o, l, 0);
             if (!s || s->difference <= 0 || !s->articleConnu)
                 continue;
-            Remplit_ST_Param(o, l, s->difference);
-            if (!stock::Sortie_Sans_Question(stock::ST_Param, true))
+            stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, s->difference);
+            if (!stock::Sortie_Sans_Question(stock, p, true))
                 return true;
         }
     } catch (const db::Error &) {
@@ -287,7 +289,7 @@ Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList
         l.numOF = ordre.numOF;
         r.lignes.append({l, Etat_Ligne::Echec});
     }
-    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
         return r; // its message said why
     QStringList messages;
     try {

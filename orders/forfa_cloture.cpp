@@ -328,7 +328,7 @@ void FORFA::Init_Cloture()
         const double q = valeurChamp(CTX_QteCloture);
         const QList<Composant_Cloture> composants = Composants_Cloture(shell::Bases.Base_Stock, lignesMatiere());
         const Proposition_Cloture p = orders::Init_Cloture(
-            n, r, q, composants, Lots_Finis_OF(shell::Bases.Base_Plan, CTX_OFA_NumOF->text()), stock::Stock.Par_NbrDec);
+            n, r, q, composants, Lots_Finis_OF(shell::Bases.Base_Plan, CTX_OFA_NumOF->text()), stock::Stock_Run().Parametres.Par_NbrDec);
         if (p.refusee) {
             ui::prompts().beep();
             CTX_QteCloture->setText(QStringLiteral("0"));
@@ -359,7 +359,7 @@ void FORFA::Choix_Type(int)
         montreReleves(Repropose_Releves(valeurChamp(CTX_OFA_Qte), valeurChamp(CTX_OFA_QteReel),
                                         valeurChamp(CTX_QteCloture),
                                         Composants_Cloture(shell::Bases.Base_Stock, lignesMatiere()),
-                                        stock::Stock.Par_NbrDec),
+                                        stock::Stock_Run().Parametres.Par_NbrDec),
                       false);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Init cloture: ") + e.userMessage());

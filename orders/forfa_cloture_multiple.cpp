@@ -49,7 +49,7 @@ QWidget *FORFA::construireClotureMultiple(QWidget *parent)
         {textColumn(QStringLiteral("N° d'OF"), QStringLiteral("TOFA_NumOF"), 6, 8),
          dateColumn(QStringLiteral("Date"), QStringLiteral("TOFA_Date")),
          textColumn(QStringLiteral("Code article"), QStringLiteral("TOFA_CodArt"), 20, 16), varGam,
-         floatColumn(QStringLiteral("Qte"), QStringLiteral("TOFA_Qte"), stock::Stock.Par_NbrDec, 9),
+         floatColumn(QStringLiteral("Qte"), QStringLiteral("TOFA_Qte"), stock::Stock_Run().Parametres.Par_NbrDec, 9),
          textColumn(QStringLiteral("Imputation"), QStringLiteral("TOFA_IMPUT"), 15, 12),
          textColumn(QStringLiteral("Etat"), QStringLiteral("TOFA_EtatCloture"), 1, 5),
          checkColumn(QStringLiteral("Sél."))});

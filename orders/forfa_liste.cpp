@@ -63,12 +63,12 @@ QWidget *FORFA::construireListe()
     DBG_Liste->setObjectName(QStringLiteral("DBG_Liste"));
     DBG_Liste->setToolTip(QStringLiteral("Liste des OF"));
     Column site = textColumn(QStringLiteral("Site"), QStringLiteral("TOFA_Site"), 10, 6);
-    site.hidden = !stock::Stock.Multi_Site;
+    site.hidden = !stock::Stock_Run().Parametres.Multi_Site;
     Column user1 = textColumn(shell::Parametres.Par_LibUser1, QStringLiteral("TOFA_USER1"), 15, 12);
     user1.hidden = shell::Parametres.Par_LibUser1.trimmed().isEmpty();
     Column user2 = textColumn(shell::Parametres.Par_LibUser2, QStringLiteral("TOFA_USER2"), 15, 12);
     user2.hidden = shell::Parametres.Par_LibUser2.trimmed().isEmpty();
-    Column qte = floatColumn(QStringLiteral("Qte"), QStringLiteral("TOFA_Qte"), stock::Stock.Par_NbrDec, 9);
+    Column qte = floatColumn(QStringLiteral("Qte"), QStringLiteral("TOFA_Qte"), stock::Stock_Run().Parametres.Par_NbrDec, 9);
     DBG_Liste->setColumns({textColumn(QStringLiteral("N° d'OF"), QStringLiteral("TOFA_NumOF"), 6, 8),
                            dateColumn(QStringLiteral("Date"), QStringLiteral("TOFA_Date")),
                            textColumn(QStringLiteral("Code article"), QStringLiteral("TOFA_CodArt"), 20, 16),

@@ -33,7 +33,7 @@ QWidget *FORFA::construireComposantsLots(QWidget *parent)
     FRM_LOTS->setObjectName(QStringLiteral("FRM_LOTS"));
     DBG_FINIS = new GridView(FRM_LOTS);
     DBG_FINIS->setObjectName(QStringLiteral("DBG_FINIS"));
-    const short dec = stock::Stock.Par_NbrDec;
+    const short dec = stock::Stock_Run().Parametres.Par_NbrDec;
     Column numOF = textColumn(QStringLiteral("N° OF"), {}, 6);
     numOF.hidden = true;
     Column reprise = numberColumn(QStringLiteral("A ressortir"), {}, dec);

@@ -75,7 +75,7 @@ QWidget *FORFA::construireMatieres(QWidget *parent)
 
     DBG_MATS = new GridView(FRM_MAT);
     DBG_MATS->setObjectName(QStringLiteral("DBG_MATS"));
-    const short dec = stock::Stock.Par_NbrDec;
+    const short dec = stock::Stock_Run().Parametres.Par_NbrDec;
     Column numOF = textColumn({}, QStringLiteral("TOFA_MAT_NUMOF"), 6);
     numOF.hidden = true;
     Column theo = numberColumn(QStringLiteral("Qté Théo."), {}, dec);

@@ -212,7 +212,7 @@ QWidget *FORFA::construireFiche()
     construireInstructions(page)->setGeometry(80, 60, 520, 300);
     construireVisuMO(page)->setGeometry(120, 80, 480, 260);
 
-    if (stock::Stock.Multi_Site) {
+    if (stock::Stock_Run().Parametres.Multi_Site) {
         for (const stock::Site &s : stock::Sites_Actifs(shell::Bases.Base_Stock))
             DBC_SITE->addItem(s.code + QStringLiteral(" - ") + s.libelle, s.code);
     } else {
@@ -451,7 +451,7 @@ void FORFA::Ajouter()
         verrouilleArticle(false);
         CTX_OFA_Qte->setReadOnly(false);
         Fond(CTX_OFA_Qte, Fond_Modifiable);
-        if (stock::Stock.Multi_Site)
+        if (stock::Stock_Run().Parametres.Multi_Site)
             DBC_SITE->setCurrentIndex(-1);
         setWindowTitle(legende(true));
         OF_En_Creation = true;
@@ -528,7 +528,7 @@ bool FORFA::Enregistrer()
     }
     FicheOF fiche = ficheSaisie();
     if (const std::optional<Refus> refus =
-            Controle_OF(fiche, {stock::Stock.Multi_Site, listeVide(), OF_En_Creation})) {
+            Controle_OF(fiche, {stock::Stock_Run().Parametres.Multi_Site, listeVide(), OF_En_Creation})) {
         if (refus->message.isEmpty())
             ui::prompts().beep();
         focusRefus(refus->champ);

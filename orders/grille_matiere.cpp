@@ -63,7 +63,7 @@ Reevaluation Reevalue_Quantites(const Saisie_Qte_OF &saisie, double &Qte_Referen
             if (Qte_Reference == 0)
                 rt::divisionByZero();
             const double increment =
-                shell::Arrondi((nouvelle - Qte_Reference) * (ligne.qte / Qte_Reference), stock::Stock.Par_NbrDec);
+                shell::Arrondi((nouvelle - Qte_Reference) * (ligne.qte / Qte_Reference), stock::Stock_Run().Parametres.Par_NbrDec);
             ligne.qte += increment;
             if (!shell::Parametres.Par_ReservManu)
                 ligne.qteRes += increment;

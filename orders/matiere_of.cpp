@@ -173,7 +173,7 @@ double Reserve(const LignePrevue &ligne, QStringList &refus)
     db::Value quantite(ligne.qte);
     double libre = 0, reserve = 0;
     try {
-        if (stock::ST_res0(ligne.codArt, quantite, libre, reserve))
+        if (stock::ST_res0(stock::Stock_Run(), ligne.codArt, quantite, libre, reserve))
             return quantite.toDouble();
     } catch (const stock::Echec_Stock &e) {
         // Refused by a rule: the line stays unreserved; an engine failure undoes the explosion.
@@ -245,7 +245,7 @@ void P_matiere_OF(const db::TableCursor &ordre)
         o.qte = ordre.field(QStringLiteral("TOFA_Qte"));
         if (const QString manque = Manque(o); !manque.isEmpty())
             throw Arret{manque};
-        if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+        if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
             return; // its message said why
         const std::optional<Lecture> lecture = Lit_Nomenclature(o, avis);
         dit();

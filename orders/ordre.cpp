@@ -256,7 +256,7 @@ ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche)
     }
     const bool nouvelle = fiche.nouvelle();
     // The explosion reads the bill in the stock: opened before the unit, which no box may interrupt.
-    if (nouvelle && !stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock())
+    if (nouvelle && !stock::Stock_Ouvert() && !stock::Ouvre_Stock())
         return {false, TRAD(QStringLiteral("L'OF n'a pas été enregistré."))};
     Matiere_Ecrite matiere;
     try {

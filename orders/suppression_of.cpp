@@ -71,19 +71,16 @@ std::optional<QStringList> Leve_Reservation(QStringList &avis, const Ligne_Matie
     return Refus_Appel(avis, TRAD("La réservation de l'article ") + l.codArt + TRAD("n'a pu être levée !"), [&] {
         db::Value q(-l.qteRes);
         double libre = 0, reserve = 0;
-        return stock::ST_res0(l.codArt, q, libre, reserve);
+        return stock::ST_res0(stock::Stock_Run(), l.codArt, q, libre, reserve);
     });
 }
 
 std::optional<QStringList> Reintegre(QStringList &avis, const Ordre_Affiche &o, const Ligne_Matiere &l)
 {
-    stock::Bloc_Stock &p = stock::ST_Param;
-    p = stock::Bloc_Stock();
-    p.Rs_Articles = stock::Stock.Table_TARTI;
-    p.Rs_Mvts = stock::Stock.Table_TMVTS;
-    p.Rs_Lots = stock::Stock.Table_TARTIS;
+    const stock::Contexte &stock = stock::Stock_Run();
+    stock::Bloc_Stock p(stock);
     p.CodArt = l.codArt;
-    p.Site = stock::Stock.Multi_Site ? o.site : QStringLiteral("");
+    p.Site = stock.Parametres.Multi_Site ? o.site : QStringLiteral("");
     p.Allee = QStringLiteral("");
     p.Poste = QStringLiteral("");
     p.DateMvt = QDate::currentDate();
@@ -93,7 +90,7 @@ std::optional<QStringList> Reintegre(QStringList &avis, const Ordre_Affiche &o, 
     p.Qte = -l.qteOut;
     const QString message =
         TRAD("La réintégration en stock de l'article ") + l.codArt + TRAD(" n'a pu être effectuée !");
-    return Refus_Appel(avis, message, [] { return stock::ST_OUTO(); });
+    return Refus_Appel(avis, message, [&] { return stock::ST_OUTO(stock, p); });
 }
 
 } // namespace
@@ -102,7 +99,7 @@ Suppression_OF Supprime_OF(const Ordre_Affiche &o)
 {
     Suppression_OF r;
     const QString nonSupprime = TRAD("L'OF n° ") + o.numOF + TRAD(" n'a pas été supprimé.");
-    if (!stock::Stock.Ouverture_Complete && !stock::Ouvre_Stock()) {
+    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock()) {
         r.messages << nonSupprime; // the opening said why
         return r;
     }

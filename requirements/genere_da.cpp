@@ -9,7 +9,6 @@
 #include "shell/valeurs.h"
 #include "stock/article.h"
 #include "stock/lien.h"
-#include "stock/ouvre_stock.h"
 
 #include <QHash>
 #include <cmath>
@@ -180,9 +179,9 @@ private:
 
 } // namespace
 
-Parametres_DA Parametres_DA_Programme(const shell::EtatParametres &parametres)
+Parametres_DA Parametres_DA_Programme(const shell::EtatParametres &parametres, const stock::ParametresStock &parStock)
 {
-    return {stock::Stock.Par_NbrDec, parametres.Par_ImputFou, QDate::currentDate()};
+    return {parStock.Par_NbrDec, parametres.Par_ImputFou, QDate::currentDate()};
 }
 
 Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres)

@@ -8,6 +8,7 @@
 
 #include "platform/database.h"
 #include "purchase/tarifs.h"
+#include "stock/contexte.h"
 
 #include <QDate>
 #include <QString>
@@ -37,7 +38,7 @@ struct Parametres_DA {
 
 // The parameters as the program holds them for the run: the stock's decimals, the
 // general parameters' default account, today's date.
-Parametres_DA Parametres_DA_Programme(const shell::EtatParametres &parametres);
+Parametres_DA Parametres_DA_Programme(const shell::EtatParametres &parametres, const stock::ParametresStock &parStock);
 
 struct Resultat_DA {
     int nombre = 0;  // requests written

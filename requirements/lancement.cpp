@@ -13,6 +13,7 @@
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
+#include "stock/ouvre_stock.h"
 #include "stock/reservation.h"
 #include "techdata/gamme.h"
 #include "techdata/heures.h"
@@ -116,7 +117,7 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
         Etape_Lancement(TRAD(QStringLiteral("réservation du produit")), [&] {
             db::Value quantite(l.qte);
             double libre = 0, reserve = 0;
-            stock::ST_res0(l.codArt, quantite, libre, reserve);
+            stock::ST_res0(stock::Stock_Run(), l.codArt, quantite, libre, reserve);
         });
     orders::OF_Lance of;
     of.date = options.aujourdhui;

@@ -47,7 +47,7 @@ QString Nombre_SQL(double value);
 
 // The quantity as it came when the coefficient is 0 or 1, else
 // Arrondi(coefficient x quantity, nbrDec). A Null coefficient throws. The callers pass
-// the stock's Par_NbrDec (stock::Stock): the stock's parameters sit above this layer.
+// the stock's Par_NbrDec (stock::ParametresStock): the stock's parameters sit above this layer.
 double Conv_Unite(double quantity, const db::Value &coefficient, short nbrDec);
 
 // A job number: a capital letter A-Z then four digits (A1234); trailing blanks pass,

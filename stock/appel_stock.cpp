@@ -2,7 +2,6 @@
 
 #include "platform/database.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
@@ -56,13 +55,14 @@ bool dansAppel(const Message_Erreur &message, const std::function<void()> &trava
 
 } // namespace
 
-bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<void()> &travail)
+bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail)
 {
     if (appelEnCours)
         return dansAppel(message, travail);
 
     const bool dansUnite = db::Transaction::heldOnSharedBase();
-    if (!Stock.Ouverture_Complete) {
+    // Only the run's opening can be left half-way: a context opened on its own is complete.
+    if (&c == &Stock_Run() && !Stock_Ouvert()) {
         // No box may be shown inside the caller's unit: the caller tells the user.
         if (dansUnite)
             throw Echec_Stock(db::err::General, shell::TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
@@ -74,7 +74,7 @@ bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<
         std::optional<Refus_Stock> refus;
         try {
             MarqueAppel marque(appel);
-            db::Transaction transaction(shell::Bases.Base_Stock);
+            db::Transaction transaction(c.Base_Stock);
             travail();
             transaction.commit();
         } catch (const Refus_Stock &r) {

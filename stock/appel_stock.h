@@ -55,13 +55,13 @@ inline bool Refus_Regle(const Echec_Stock &e)
 // Builds the message of a call's error handler from the error.
 using Message_Erreur = std::function<QString(const db::Error &)>;
 
-// Runs `travail` as one stock call: in its own transaction on the stock data base, tried
+// Runs `travail` as one stock call: in its own transaction on the context's stock data base, tried
 // at most `essais` times on a conflict; inside another stock call's work it simply runs
 // as part of it (an error becomes that call's refusal, worded by `message`). Returns true
 // once committed; false after showing the notices and the refusal or error message.
-// A stock whose opening failed half-way is opened again first (Ouvre_Stock, with its
-// messages); the call returns false when it still cannot be.
-bool Appel_Stock(int essais, const Message_Erreur &message, const std::function<void()> &travail);
+// The run's stock whose opening failed half-way is opened again first (Ouvre_Stock, with
+// its messages); the call returns false when it still cannot be.
+bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail);
 
 // The try in progress of the outermost stock call: 1, then 2... (0 outside a call).
 int Essai_Stock();

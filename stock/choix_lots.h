@@ -4,6 +4,7 @@
 // with the window FCHXLOTS and the tests with scripted quantities; the rules of the
 // entry (SaisieLots) hold no widget, so both roads check the same way.
 
+#include "stock/contexte.h"
 #include "stock/tab_lots.h"
 
 #include <QString>
@@ -12,13 +13,15 @@
 
 namespace stock {
 
-// The exit whose quantity is to be spread: its article, quantity and site, and its first
-// reference (IMP1), which tells the user what the exit serves (an order's number).
+// The exit whose quantity is to be spread: its article, quantity and site, its first
+// reference (IMP1), which tells the user what the exit serves (an order's number), and
+// the stock's parameters (decimals, captions of the references).
 struct Sortie_A_Repartir {
     QString CodArt;
     double Qte = 0;
     QString Site;
     QString IMP1;
+    ParametresStock Parametres;
 };
 
 // Given the listed lines (Lot_Qte holding each line's stock), leaves in Lot_Qte the

@@ -2,13 +2,11 @@
 
 #include "platform/database.h"
 #include "platform/runerror.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/entree_emplacements.h"
 #include "stock/lots.h"
 #include "stock/mouvement.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
 #include <QScopeGuard>
@@ -50,7 +48,7 @@ double taux(const db::TableCursor &cursor, const QString &champ)
     return cursor.field(champ).toDouble();
 }
 
-void majArticle(Bloc_Stock &p)
+void majArticle(const Contexte &c, Bloc_Stock &p)
 {
     db::TableCursor &art = p.Rs_Articles;
     art.seek(QStringLiteral("="), {p.CodArt});
@@ -67,7 +65,7 @@ void majArticle(Bloc_Stock &p)
     const double reserve = Nombre_Exige(art, QStringLiteral("TARTI_QTERES"));
     const double physiqueAvant = Qte_Nette(p.QteDisp + reserve);
     const double physiqueApres = Qte_Nette(physiqueAvant + p.Qte);
-    const double libre = Arrondi_Qte(p.QteDisp + p.Qte, Stock.Par_NbrDec);
+    const double libre = Arrondi_Qte(p.QteDisp + p.Qte, c.Parametres.Par_NbrDec);
 
     const db::Value stockNegatif = art.field(QStringLiteral("TARTI_stkneg"));
     if (!stockNegatif.isNull() && !stockNegatif.toBool() && Qte_Nette(libre + reserve) < 0) {
@@ -85,7 +83,7 @@ void majArticle(Bloc_Stock &p)
     else
         cout = Fixed4::fromDouble(
             Qte_Nette((ancienCout.toDouble() * physiqueAvant + p.PU.toDouble() * p.Qte) / physiqueApres));
-    cout = Arrondi_PMP(cout, Stock.Dec_Prix);
+    cout = Arrondi_PMP(cout, ParametresStock::Dec_Prix);
     art.setField(QStringLiteral("TARTI_PMP"), db::Value::currency(cout.toDouble()));
     art.setField(QStringLiteral("TARTI_QTEDISP"), libre);
 
@@ -117,21 +115,21 @@ void nouveauLot(db::TableCursor &lots, const QString &codArt, qint16 numero, dou
 }
 
 
-void entreeParLots(Bloc_Stock &p)
+void entreeParLots(const Contexte &c, Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU; // the movements carry the entry's price, not the new cost
     db::TableCursor &lots = p.Rs_Lots;
     Exige_Curseur(lots);
-    const std::optional<qint16> anterieur = Lot_Entree_Anterieure(shell::Bases.Base_Stock, p.CodArt, p.IMP1, p.IMP2);
+    const std::optional<qint16> anterieur = Lot_Entree_Anterieure(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2);
     bool trouve = false;
     if (anterieur) {
         lots.seek(QStringLiteral("="), {p.CodArt, int(*anterieur)});
         trouve = !lots.noMatch();
     }
-    ST_MAJIN_TARTI(p);
+    ST_MAJIN_TARTI(c, p);
 
     const auto mouvement = [&](double qte, qint16 lot) {
-        CREA_MVT(p.Rs_Mvts, p.CodArt, QStringLiteral("E"), qte, prix, p.DateMvt, p.IMP1, p.IMP2, lot, p.Nature);
+        CREA_MVT(c, p.Rs_Mvts, p.CodArt, QStringLiteral("E"), qte, prix, p.DateMvt, p.IMP1, p.IMP2, lot, p.Nature);
     };
     bool purge = false;
     qint16 lotEntree = 0;
@@ -184,14 +182,14 @@ void entreeParLots(Bloc_Stock &p)
         }
     }
     if (purge)
-        DELETE_LOT0(p.CodArt);
-    if (Stock.Multi_Empl || Stock.Multi_Site)
-        Emplacements_Entree_Lots(p, lotEntree);
+        DELETE_LOT0(c, p.CodArt);
+    if (c.Parametres.Multi_Empl || c.Parametres.Multi_Site)
+        Emplacements_Entree_Lots(c, p, lotEntree);
 }
 
 // ---- entry without lots
 
-void entreeSimple(Bloc_Stock &p)
+void entreeSimple(const Contexte &c, Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU;
     // The article is checked and updated first; its place and stock before the entry
@@ -206,9 +204,9 @@ void entreeSimple(Bloc_Stock &p)
         avant.allee = art.field(QStringLiteral("TARTI_Allee")).toString();
         avant.poste = art.field(QStringLiteral("TARTI_Poste")).toString();
     }
-    ST_MAJIN_TARTI(p);
-    if (Stock.Multi_Empl || Stock.Multi_Site)
-        Emplacements_Entree_Simple(p, avant);
+    ST_MAJIN_TARTI(c, p);
+    if (c.Parametres.Multi_Empl || c.Parametres.Multi_Site)
+        Emplacements_Entree_Simple(c, p, avant);
     Ecrit_Mouvement(p.Rs_Mvts, {p.CodArt, QStringLiteral("E"), p.Qte, prix, p.DateMvt, p.IMP1, p.IMP2, 0, p.Nature,
                                 p.Site, Code_Site_Mag(p.Allee, p.Poste), std::nullopt, std::nullopt});
 }
@@ -226,7 +224,7 @@ void dateInventaire(Bloc_Stock &p)
 
 // One entry call: each try starts from the caller's price; after a failure the record
 // holds that price again and the free quantity before the entry.
-bool appelEntree(Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail)
+bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail)
 {
     const Fixed4 prix = p.PU;
     libreAvantEntree.reset();
@@ -238,7 +236,7 @@ bool appelEntree(Bloc_Stock &p, const Message_Erreur &message, const std::functi
         if (libreAvantEntree)
             p.QteDisp = *libreAvantEntree;
     });
-    fait = Appel_Stock(EssaisEntree, message, [&] {
+    fait = Appel_Stock(c, EssaisEntree, message, [&] {
         if (const std::optional<QString> refus = Refus_Saisie(p))
             throw Refus_Stock(*refus);
         p.PU = prix;
@@ -258,24 +256,24 @@ Fixed4 Arrondi_PMP(Fixed4 cout, short decPrix)
     return cout.rounded(decPrix, num::Rounding::HalfUp);
 }
 
-bool ST_MAJIN_TARTI(Bloc_Stock &p)
+bool ST_MAJIN_TARTI(const Contexte &c, Bloc_Stock &p)
 {
-    return appelEntree(p, messageMajArticle, [&] { majArticle(p); });
+    return appelEntree(c, p, messageMajArticle, [&] { majArticle(c, p); });
 }
 
-bool ST_IN0(Bloc_Stock &p)
+bool ST_IN0(const Contexte &c, Bloc_Stock &p)
 {
-    return appelEntree(p, messageEntreeLots, [&] { entreeParLots(p); });
+    return appelEntree(c, p, messageEntreeLots, [&] { entreeParLots(c, p); });
 }
 
-bool ST_IN0_SIMPLE(Bloc_Stock &p)
+bool ST_IN0_SIMPLE(const Contexte &c, Bloc_Stock &p)
 {
-    return appelEntree(p, messageEntreeSimple, [&] { entreeSimple(p); });
+    return appelEntree(c, p, messageEntreeSimple, [&] { entreeSimple(c, p); });
 }
 
-bool ST_IN(Bloc_Stock &p)
+bool ST_IN(const Contexte &c, Bloc_Stock &p)
 {
-    if (Stock.Par_GestLots && !p.Rs_Lots.isOpen()) {
+    if (c.Parametres.Par_GestLots && !p.Rs_Lots.isOpen()) {
         const QString texte = TRAD("La gestion par lots doit être initialisée !");
         // No box may wait inside the caller's unit of work: the caller tells the user.
         if (db::Transaction::heldOnSharedBase())
@@ -284,12 +282,12 @@ bool ST_IN(Bloc_Stock &p)
         return false;
     }
     Exige_Curseur(p.Rs_Articles);
-    const bool parLots = Stock.Par_GestLots && p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
-    return appelEntree(p, parLots ? messageEntreeLots : messageEntreeSimple, [&] {
+    const bool parLots = c.Parametres.Par_GestLots && p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+    return appelEntree(c, p, parLots ? messageEntreeLots : messageEntreeSimple, [&] {
         if (parLots)
-            ST_IN0(p);
+            ST_IN0(c, p);
         else
-            ST_IN0_SIMPLE(p);
+            ST_IN0_SIMPLE(c, p);
         if (p.Inventaire)
             dateInventaire(p);
     });

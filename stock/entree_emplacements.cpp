@@ -1,16 +1,14 @@
 #include "stock/entree_emplacements.h"
 
-#include "shell/etat.h"
 #include "stock/emplacement.h"
 #include "stock/lots.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
 namespace stock {
 
-void Emplacements_Entree_Lots(Bloc_Stock &p, qint16 lotEntree)
+void Emplacements_Entree_Lots(const Contexte &c, Bloc_Stock &p, qint16 lotEntree)
 {
-    const db::Database &base = shell::Bases.Base_Stock;
+    const db::Database &base = c.Base_Stock;
     const db::Value dateInventaire = p.Inventaire ? db::Value(p.DateMvt) : db::Value();
     const auto ajoute = [&](qint16 lot, double qte, const QString &site, const QString &allee, const QString &poste,
                             const db::Value &date) {
@@ -63,12 +61,12 @@ namespace {
 
 // The row of the site's rows that an entry without lots at this place goes into; none: it
 // gets a row of its own.
-const Ligne_Emplacement *ligneReceveuse(const QList<Ligne_Emplacement> &duSite, const QString &site,
-                                        const QString &allee, const QString &poste)
+const Ligne_Emplacement *ligneReceveuse(const Contexte &c, const QList<Ligne_Emplacement> &duSite,
+                                        const QString &site, const QString &allee, const QString &poste)
 {
     if (duSite.isEmpty())
         return nullptr;
-    if (!Stock.Multi_Empl)
+    if (!c.Parametres.Multi_Empl)
         return &duSite.first();
     const Ligne_Emplacement &premiere = duSite.first();
     if (duSite.size() == 1 && premiere.Allee.isEmpty() && premiere.Poste.isEmpty() && premiere.Qte == 0)
@@ -91,9 +89,9 @@ QList<Ligne_Emplacement> lignesDuSite(const QList<Ligne_Emplacement> &lignes, co
 
 } // namespace
 
-void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant)
+void Emplacements_Entree_Simple(const Contexte &c, const Bloc_Stock &p, const Place_Avant_Entree &avant)
 {
-    const db::Database &base = shell::Bases.Base_Stock;
+    const db::Database &base = c.Base_Stock;
     const auto nouvelle = [&](double qte, const QString &site, const QString &allee, const QString &poste,
                               const db::Value &date) {
         Ligne_Emplacement ligne{0, p.CodArt, site, allee, poste, 0, qte, date};
@@ -110,7 +108,7 @@ void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &a
         return;
     }
     const QList<Ligne_Emplacement> duSite = lignesDuSite(lignes, p.Site);
-    const Ligne_Emplacement *receveuse = ligneReceveuse(duSite, p.Site, p.Allee, p.Poste);
+    const Ligne_Emplacement *receveuse = ligneReceveuse(c, duSite, p.Site, p.Allee, p.Poste);
     if (!receveuse)
         return nouvelle(p.Qte, p.Site, p.Allee, p.Poste, dateInventaire);
     Ligne_Emplacement ligne = *receveuse;
@@ -124,15 +122,15 @@ void Emplacements_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &a
     Ecrit_Emplacement(base, ligne);
 }
 
-std::optional<qint64> Ligne_Entree_Simple(const Bloc_Stock &p, const Place_Avant_Entree &avant)
+std::optional<qint64> Ligne_Entree_Simple(const Contexte &c, const Bloc_Stock &p, const Place_Avant_Entree &avant)
 {
-    const QList<Ligne_Emplacement> lignes = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, true);
+    const QList<Ligne_Emplacement> lignes = Emplacements_Article(c.Base_Stock, p.CodArt, true);
     if (lignes.isEmpty()) {
         if (Meme_Place({0, {}, avant.site, avant.allee, avant.poste, 0, 0, {}}, p.Site, p.Allee, p.Poste))
             return 0;
         return std::nullopt;
     }
-    const Ligne_Emplacement *l = ligneReceveuse(lignesDuSite(lignes, p.Site), p.Site, p.Allee, p.Poste);
+    const Ligne_Emplacement *l = ligneReceveuse(c, lignesDuSite(lignes, p.Site), p.Site, p.Allee, p.Poste);
     // A row without aisle nor post takes the entry's: the exits would find it elsewhere.
     if (!l || (l->Allee.isEmpty() && l->Poste.isEmpty() && !(p.Allee.isEmpty() && p.Poste.isEmpty())))
         return std::nullopt;

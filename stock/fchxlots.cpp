@@ -7,7 +7,6 @@
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "shell/valeurs.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
 #include <QApplication>
@@ -36,39 +35,39 @@ QLineEdit *champVerrouille(const QString &nom, QWidget *parent)
 // The total at the stock's decimals: a total summed from several lines shows as 3,030,
 // not with the binary tail of its sum. The entries are checked against this total, the
 // one the user reads, so that typing it is never refused.
-double totalAffiche(double qte)
+double totalAffiche(const ParametresStock &par, double qte)
 {
-    return Arrondi_Qte(qte, Stock.Par_NbrDec);
+    return Arrondi_Qte(qte, par.Par_NbrDec);
 }
 
 // The total as shown, with the system's separator.
-QString texteTotal(double qte)
+QString texteTotal(const ParametresStock &par, double qte)
 {
-    QString texte = QString::number(totalAffiche(qte), 'f', Stock.Par_NbrDec);
+    QString texte = QString::number(totalAffiche(par, qte), 'f', par.Par_NbrDec);
     if (shell::Virgule_Decimale())
         texte.replace(u'.', u',');
     return texte;
 }
 
 // The stock's caption of the movement reference n (1 or 2), or its plain name when it has none.
-QString libelleReference(int n)
+QString libelleReference(const ParametresStock &par, int n)
 {
-    const QString &libelle = n == 1 ? Stock.Par_LabImp1 : Stock.Par_LabImp2;
+    const QString &libelle = n == 1 ? par.Par_LabImp1 : par.Par_LabImp2;
     return libelle.isEmpty() ? QStringLiteral("Référence %1").arg(n) : libelle;
 }
 
-QList<grid::Column> colonnes()
+QList<grid::Column> colonnes(const ParametresStock &par)
 {
     using namespace grid;
-    const short dec = Stock.Par_NbrDec;
+    const short dec = par.Par_NbrDec;
     QList<Column> c{textColumn(QStringLiteral("Site"), {}, 0, 8),
                     textColumn(QStringLiteral("Allée"), {}, 0, 6),
                     textColumn(QStringLiteral("Poste"), {}, 0, 6),
                     integerColumn(QStringLiteral("Lot"), {}, 6),
                     numberColumn(QStringLiteral("Stock"), {}, dec, 10),
                     numberColumn(QStringLiteral("Qté à sortir"), {}, dec, 10),
-                    textColumn(libelleReference(1), {}, 0, 12),
-                    textColumn(libelleReference(2), {}, 0, 12),
+                    textColumn(libelleReference(par, 1), {}, 0, 12),
+                    textColumn(libelleReference(par, 2), {}, 0, 12),
                     dateColumn(QStringLiteral("Date"))};
     for (int col = 1; col <= c.size(); ++col)
         c[col - 1].locked = col != FCHXLOTS::Col_Qte;
@@ -79,7 +78,7 @@ QList<grid::Column> colonnes()
 
 FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_lots(lots), m_sortie(sortie), m_saisie(lots, totalAffiche(sortie.Qte), Stock.Par_NbrDec)
+      m_lots(lots), m_sortie(sortie), m_saisie(lots, totalAffiche(sortie.Parametres, sortie.Qte), sortie.Parametres.Par_NbrDec)
 {
     setObjectName(QStringLiteral("FCHXLOTS"));
     setWindowTitle(QStringLiteral("Choix des lots"));
@@ -95,7 +94,7 @@ FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *par
 
     DBG_ChoixLot = new grid::GridView(this);
     DBG_ChoixLot->setObjectName(QStringLiteral("DBG_ChoixLot"));
-    DBG_ChoixLot->setColumns(colonnes());
+    DBG_ChoixLot->setColumns(colonnes(m_sortie.Parametres));
     DBG_ChoixLot->setFixedSize(760, 300);
     DBG_ChoixLot->setFitColumns(true);
 
@@ -149,7 +148,7 @@ FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *par
     // Several exits may come in a row (a closing of several orders): the caption says
     // which one this is, by its reference.
     if (!m_sortie.IMP1.isEmpty())
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + libelleReference(1) + u' '
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + libelleReference(m_sortie.Parametres, 1) + u' '
                        + m_sortie.IMP1);
 }
 
@@ -187,7 +186,7 @@ void FCHXLOTS::activation()
 {
     QApplication::restoreOverrideCursor();
     CTX_Codart->setText(m_sortie.CodArt);
-    CTX_QteOut->setText(texteTotal(m_sortie.Qte));
+    CTX_QteOut->setText(texteTotal(m_sortie.Parametres, m_sortie.Qte));
     CTX_Site->setText(m_sortie.Site);
 
     grid::GridView *g = DBG_ChoixLot;

@@ -24,9 +24,9 @@ Forme_Liste_Articles Forme_Articles_Plan()
                   {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 4},
                   {QStringLiteral("TARTI_SOUS_TYPE"), QStringLiteral("Sous Type"), 5},
                   {QStringLiteral("TARTI_NumPlan"), QStringLiteral("N° de plan"), 12},
-                  {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qté dispo."), 8, false, Stock.Par_NbrDec},
+                  {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qté dispo."), 8, false, Stock_Run().Parametres.Par_NbrDec},
                   {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 6},
-                  {QStringLiteral("TARTI_QTEECO"), {}, 8, true, Stock.Par_NbrDec}};
+                  {QStringLiteral("TARTI_QTEECO"), {}, 8, true, Stock_Run().Parametres.Par_NbrDec}};
     f.videSiIllisible = true;
     return f;
 }
@@ -40,7 +40,7 @@ Forme_Liste_Articles Forme_Articles_OF(const QString &labArt1, const QString &la
                   {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 28},
                   {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 4},
                   {QStringLiteral("TARTI_SOUS_TYPE"), QStringLiteral("S/type"), 5},
-                  {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qte disp."), 8, false, Stock.Par_NbrDec},
+                  {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qte disp."), 8, false, Stock_Run().Parametres.Par_NbrDec},
                   {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 6},
                   {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 10},
                   {QStringLiteral("TARTI_DL"), QStringLiteral("Délai"), 5},

@@ -2,11 +2,9 @@
 #include "stock/quantites.h"
 
 #include "platform/runerror.h"
-#include "shell/etat.h"
 #include "stock/appel_stock.h"
 #include "stock/emplacement.h"
 #include "stock/lots.h"
-#include "stock/ouvre_stock.h"
 #include "stock/tab_lots.h"
 
 namespace stock {
@@ -22,6 +20,7 @@ bool memeTexte(const QString &a, const QString &b)
 // Fills the lists from line 1; each line after the 99th throws "subscript out of range".
 class RemplissageLots {
 public:
+    explicit RemplissageLots(Tab_Lots &lots) : m_lots(lots) {}
     int lignes() const { return m_n; }
 
     void ajoute(qint16 lot, double qte, const QString &site, const QString &allee, const QString &poste,
@@ -30,31 +29,33 @@ public:
         if (m_n >= Lots_Max_Lignes)
             rt::subscriptOutOfRange();
         const int i = ++m_n;
-        Lots.Lot_Etat[i] = lot;
-        Lots.Lot_Qte[i] = qte;
-        Lots.Lot_Site[i] = site;
-        Lots.Lot_Allee[i] = allee;
-        Lots.Lot_Poste[i] = poste;
-        Lots.Lot_IMP1[i] = imp1;
-        Lots.Lot_IMP2[i] = imp2;
-        Lots.Lot_Date[i] = date;
-        Lots.Lot_Lu[i] = lu;
+        m_lots.Lot_Etat[i] = lot;
+        m_lots.Lot_Qte[i] = qte;
+        m_lots.Lot_Site[i] = site;
+        m_lots.Lot_Allee[i] = allee;
+        m_lots.Lot_Poste[i] = poste;
+        m_lots.Lot_IMP1[i] = imp1;
+        m_lots.Lot_IMP2[i] = imp2;
+        m_lots.Lot_Date[i] = date;
+        m_lots.Lot_Lu[i] = lu;
     }
-    void termine() { Lots.Lot_Etat[m_n + 1] = -1; }
+    void termine() { m_lots.Lot_Etat[m_n + 1] = -1; }
 
 private:
+    Tab_Lots &m_lots;
     int m_n = 0;
 };
 
 } // namespace
 
-std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplacements, Bloc_Stock &p)
+std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
+                                   Bloc_Stock &p)
 {
-    RemplissageLots liste;
+    RemplissageLots liste(lots);
     try {
         const db::TableCursor &art = p.Rs_Articles;
         Exige_Curseur(art);
-        const bool parLots = Stock.Par_GestLots && art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+        const bool parLots = c.Parametres.Par_GestLots && art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
         const auto ajouteAvecOrigine = [&](qint16 lot, double qte, const QString &site, const QString &allee,
                                            const QString &poste, const Lecture_Ligne &lu) {
             QString imp1, imp2;
@@ -64,19 +65,19 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplaceme
         };
 
         bool parPlaces = false;
-        if (Stock.Multi_Site || Stock.Multi_Empl) {
+        if (c.Parametres.Multi_Site || c.Parametres.Multi_Empl) {
             // The lines are read by a plain query: a cursor is made only for a caller that
             // asks for one, as it costs a copy of the rows.
             if (emplacements)
-                *emplacements = Curseur_Emplacements(shell::Bases.Base_Stock, codArt);
-            const QList<Ligne_Emplacement> places = Emplacements_Article(shell::Bases.Base_Stock, codArt, true);
+                *emplacements = Curseur_Emplacements(c.Base_Stock, codArt);
+            const QList<Ligne_Emplacement> places = Emplacements_Article(c.Base_Stock, codArt, true);
             parPlaces = !places.isEmpty();
             for (const Ligne_Emplacement &place : places) {
                 if (!p.Site.isEmpty() && !memeTexte(p.Site, place.Site))
                     continue;
                 Lecture_Ligne lu{std::nullopt, place.id, place.Qte};
                 if (parLots) {
-                    lu.lot = Qte_Lot(Stock.Table_TARTIS, codArt, place.Lot);
+                    lu.lot = Qte_Lot(p.Rs_Lots, codArt, place.Lot);
                     ajouteAvecOrigine(place.Lot, place.Qte, place.Site, place.Allee, place.Poste, lu);
                 } else {
                     liste.ajoute(place.Lot, place.Qte, place.Site, place.Allee, place.Poste, {}, {}, {}, lu);
@@ -87,13 +88,13 @@ std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplaceme
             const QString allee = art.field(QStringLiteral("TARTI_Allee")).toString();
             const QString poste = art.field(QStringLiteral("TARTI_Poste")).toString();
             if (parLots) {
-                db::TableCursor &lots = Stock.Table_TARTIS;
-                Exige_Curseur(lots);
-                for (lots.seek(QStringLiteral(">="), {codArt});
-                     !lots.noMatch() && !lots.eof() && memeTexte(lots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
-                     lots.moveNext()) {
-                    const double qte = Nombre_Exige(lots.field(QStringLiteral("TARTIS_QTE")));
-                    ajouteAvecOrigine(Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT"))), qte, p.Site, allee, poste,
+                db::TableCursor &rsLots = p.Rs_Lots;
+                Exige_Curseur(rsLots);
+                for (rsLots.seek(QStringLiteral(">="), {codArt});
+                     !rsLots.noMatch() && !rsLots.eof() && memeTexte(rsLots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
+                     rsLots.moveNext()) {
+                    const double qte = Nombre_Exige(rsLots.field(QStringLiteral("TARTIS_QTE")));
+                    ajouteAvecOrigine(Numero_Lot(rsLots.field(QStringLiteral("TARTIS_LOT"))), qte, p.Site, allee, poste,
                                       {qte, 0, 0});
                 }
             }

@@ -1,27 +1,29 @@
 #pragma once
-// The lot lists of an exit (Lots, stock/tab_lots.h): the places an article can be taken
-// from, and the entry that created each lot.
+// The lot lists of an exit (stock/tab_lots.h): the places an article can be taken from,
+// and the entry that created each lot.
 
 #include "platform/dynaset.h"
 #include "stock/st_param.h"
+#include "stock/tab_lots.h"
 
 #include <optional>
 
 namespace stock {
 
-// Fills Lots with the article's lines and returns their count: one line per place row
+// Fills `lots` with the article's lines and returns their count: one line per place row
 // of the article at the exit's site (p.Site; every site when empty) when sites or
 // locations are kept and the article has place rows, else one line per lot of the
 // article, else one line without lot holding its physical stock; the end mark after the
 // last line. The place cursor receives the article's place rows when sites or locations
 // are kept and the caller asks for it (not null). p.Rs_Articles stands on the article. Nothing after its message when a read
 // fails or the lines would be more than 99: the exit must not go on.
-std::optional<int> Init_Liste_Lots(const QString &codArt, db::Dynaset *emplacements, Bloc_Stock &p = ST_Param);
+std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
+                                   Bloc_Stock &p);
 
 // The references and date of the first entry (an "E" movement of 0 or more) of the lot,
 // through p.Rs_Mvts on its index NTX_LOT; empty references and the zero date when the
 // lot is 0 or has no such entry. Errors go to the caller.
 void Origine_Lot(const QString &codArt, qint16 lot, QString &imp1, QString &imp2, db::Value &date,
-                 Bloc_Stock &p = ST_Param);
+                 Bloc_Stock &p);
 
 } // namespace stock

@@ -4,7 +4,6 @@
 #include "platform/runerror.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
 #include <limits>
@@ -50,15 +49,15 @@ qint16 Dernier_Lot(const QString &codArt, db::TableCursor &lots)
     return -1;
 }
 
-void DELETE_LOT0(const QString &codArt)
+void DELETE_LOT0(const Contexte &c, const QString &codArt)
 {
     const auto message = [&](const db::Error &e) {
         return QStringLiteral("Procedure DELETE_LOT0    Err. ") + QString::number(e.number()) + QStringLiteral("   ")
              + e.userMessage() + u'\r' + shell::TRAD("Vous devrez contrôler votre stock sur l'article ") + codArt;
     };
-    Appel_Stock(1, message, [&] {
-        db::TableCursor &lots = Stock.Table_TARTIS;
-        Exige_Curseur(lots);
+    Appel_Stock(c, 1, message, [&] {
+        db::TableCursor lots(c.Base_Stock, QStringLiteral("TARTIS"));
+        lots.setIndex(QStringLiteral("PrimaryKey"));
         // On the article's last lot, which stays whatever it holds.
         lots.seek(QStringLiteral(">"), {codArt, int(Lot_Plafond)});
         if (lots.noMatch())

@@ -34,14 +34,14 @@ void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt)
     mvts.update();
 }
 
-void CREA_MVT(db::TableCursor &mvts, const QString &codArt, const QString &codMvt, double qte, num::Fixed4 pu,
+void CREA_MVT(const Contexte &c, db::TableCursor &mvts, const QString &codArt, const QString &codMvt, double qte, num::Fixed4 pu,
               const QDate &date, const QString &imp1, const QString &imp2, qint16 lot, const QString &nature)
 {
     const auto message = [](const db::Error &e) {
         return Message_Err(QStringLiteral("CREA_MVT"), e, shell::TRAD(" lors de la création du mouvement"))
              + QStringLiteral("\r\n") + shell::TRAD("Vous devrez refaire ce mouvement manuellement");
     };
-    Appel_Stock(1, message, [&] {
+    Appel_Stock(c, 1, message, [&] {
         Exige_Curseur(mvts);
         Ecrit_Mouvement(mvts, {codArt, codMvt, qte, pu, date, imp1, imp2, lot, nature, {}, {}, {}, {}});
     });

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/fixed4.h"
 #include "platform/tablecursor.h"
+#include "stock/contexte.h"
 
 #include <QDate>
 #include <optional>
@@ -34,7 +35,7 @@ void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt);
 
 // Adds a movement without site and store. Inside a stock call a failure fails the call;
 // alone it is its own transaction and shows "CREA_MVT, Err. n° ..." on failure.
-void CREA_MVT(db::TableCursor &mvts, const QString &codArt, const QString &codMvt, double qte, num::Fixed4 pu,
+void CREA_MVT(const Contexte &c, db::TableCursor &mvts, const QString &codArt, const QString &codMvt, double qte, num::Fixed4 pu,
               const QDate &date, const QString &imp1, const QString &imp2, qint16 lot, const QString &nature);
 
 // The 6-character store key: the aisle, then the post, each cut or padded with blanks to 3.

@@ -1,16 +1,16 @@
 #include "stock/ouvre_stock.h"
 
 #include "platform/prompts.h"
+#include "platform/tablecursor.h"
 #include "shell/etat.h"
 #include "shell/ouverture_bases.h"
 #include "shell/demarrage.h"
 #include "shell/schema_stock.h"
-#include "stock/st_param.h"
 #include "shell/traduction.h"
 
-namespace stock {
+#include <QSet>
 
-using namespace shell;
+namespace stock {
 
 namespace {
 
@@ -32,29 +32,38 @@ bool step(F &&f)
     }
 }
 
-// Opens a shared cursor with its index; false, after the messages, when the table cannot
-// be opened.
-bool openCursor(db::TableCursor &cursor, const QString &table, const QString &index, const char *failure)
+// How far an opening went: an opening completed later does again only what failed.
+struct Progression {
+    bool baseLue = false;     // the data base is open, its parameters read and indexes added
+    QSet<QString> tables;     // the tables found openable
+    bool complete = false;
+};
+
+// Checks that a table opens with its index; false, after the messages, when it cannot.
+bool checkTable(const db::Database &base, Progression &fait, const QString &table, const QString &index,
+                const char *failure)
 {
-    if (cursor.isOpen())
+    if (fait.tables.contains(table))
         return true;
-    step([&] { cursor = db::TableCursor(Bases.Base_Stock, table); });
+    db::TableCursor cursor;
+    step([&] { cursor = db::TableCursor(base, table); });
     if (!cursor.isOpen()) {
-        ui::msg(TRAD(failure));
+        ui::msg(shell::TRAD(failure));
         return false;
     }
     if (!index.isEmpty())
         step([&] { cursor.setIndex(index); });
+    fait.tables.insert(table);
     return true;
 }
 
-void readParameters()
+void readParameters(const db::Database &base, ParametresStock &par)
 {
-    Stock.Par_NbrDec = 3;
-    Stock.Par_LabImp1.clear();
-    Stock.Par_LabImp2.clear();
+    par.Par_NbrDec = 3;
+    par.Par_LabImp1.clear();
+    par.Par_LabImp2.clear();
     db::TableCursor tpara;
-    step([&] { tpara = db::TableCursor(Bases.Base_Stock, QStringLiteral("TPARA"), true); });
+    step([&] { tpara = db::TableCursor(base, QStringLiteral("TPARA"), true); });
     if (!tpara.isOpen())
         return;
     bool hasRow = false;
@@ -68,22 +77,22 @@ void readParameters()
                     apply(v);
             });
         };
-        read("TPARA_LABIMP1", [](const db::Value &v) { Stock.Par_LabImp1 = v.toString(); });
-        read("TPARA_LABIMP2", [](const db::Value &v) { Stock.Par_LabImp2 = v.toString(); });
-        read("TPARA_NBRDEC", [](const db::Value &v) { Stock.Par_NbrDec = short(v.toLong()); });
-        read("TPARA_GestLots", [](const db::Value &v) { Stock.Par_GestLots = v.toBool(); });
-        read("TPARA_MultiEmpl", [](const db::Value &v) { Stock.Multi_Empl = v.toBool(); });
+        read("TPARA_LABIMP1", [&](const db::Value &v) { par.Par_LabImp1 = v.toString(); });
+        read("TPARA_LABIMP2", [&](const db::Value &v) { par.Par_LabImp2 = v.toString(); });
+        read("TPARA_NBRDEC", [&](const db::Value &v) { par.Par_NbrDec = short(v.toLong()); });
+        read("TPARA_GestLots", [&](const db::Value &v) { par.Par_GestLots = v.toBool(); });
+        read("TPARA_MultiEmpl", [&](const db::Value &v) { par.Multi_Empl = v.toBool(); });
     }
     tpara.close();
 }
 
 // The indexes declared for the stock tables that the file lacks (a file made before they
 // were declared, or by the stock product without them).
-void addMissingIndexes()
+void addMissingIndexes(const db::Database &base)
 {
     // Read at every start: the names only, of every table at once.
-    const QStringList tables = Bases.Base_Stock.tableNames();
-    const QHash<QString, QStringList> indexes = Bases.Base_Stock.indexNames();
+    const QStringList tables = base.tableNames();
+    const QHash<QString, QStringList> indexes = base.indexNames();
     for (const db::TableDef &table : schema::stockTables()) {
         if (table.indexes.isEmpty() || !tables.contains(table.name, Qt::CaseInsensitive))
             continue;
@@ -93,67 +102,107 @@ void addMissingIndexes()
         // Keys are the stock product's own: only the indexes added for reading are made.
         for (const db::IndexDef &index : table.indexes)
             if (!index.primary && !present.contains(index.name.toUpper()))
-                Bases.Base_Stock.createIndex(table.name, index);
+                base.createIndex(table.name, index);
     }
+}
+
+bool ouvre(const QString &chemin, const QString &fichier, db::Database &base, Contexte &c, Progression &fait)
+{
+    if (chemin.isEmpty()) {
+        ui::msg(shell::TRAD("Cette fonction ne peut pas fonctionner sans BRUNELDA"));
+        return false;
+    }
+    if (fait.complete)
+        return true;
+
+    if (!fait.baseLue) {
+        // The start-up has opened the stock data base already; open it only when it has not.
+        const QString path = chemin + fichier;
+        if (!base.isOpen() || base.path() != path) {
+            step([&] { base = shell::Ouvre_Base_Produit(1, path); });
+            if (!base.isOpen()) {
+                ui::msg(shell::TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
+                return false;
+            }
+        }
+        c.Base_Stock = base;
+        readParameters(base, c.Parametres);
+        step([&] { addMissingIndexes(base); });
+    }
+
+    const char *families = "L'ouverture du fichier des familles d'articles n'a pu se faire normalement";
+    const bool articles = checkTable(base, fait, QStringLiteral("TARTI"), QStringLiteral("PrimaryKey"),
+                                     "L'ouverture du fichier ARTICLES n'a pu se faire normalement");
+    // Until the articles open, a later call opens the data base and reads it again.
+    fait.baseLue = articles;
+    if (!articles)
+        return false;
+    if (!checkTable(base, fait, QStringLiteral("TFAM"), QStringLiteral("PrimaryKey"), families))
+        return false;
+    if (!checkTable(base, fait, QStringLiteral("TFAM_DETAIL"), QStringLiteral("PrimaryKey"), families))
+        return false;
+    if (!checkTable(base, fait, QStringLiteral("TMVTS"), QString(),
+                    "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"))
+        return false;
+
+    if (c.Parametres.Par_GestLots && !fait.tables.contains(QStringLiteral("TARTIS"))) {
+        db::TableCursor lots;
+        step([&] { lots = db::TableCursor(base, QStringLiteral("TARTIS")); });
+        if (!lots.isOpen()) {
+            ui::msg(shell::TRAD("La gestion du stock par lots est demandée,") + u'\r'
+                    + shell::TRAD("mais la table des lots est inaccessible !"));
+            return false;
+        }
+        step([&] { lots.setIndex(QStringLiteral("PrimaryKey")); });
+        fait.tables.insert(QStringLiteral("TARTIS"));
+    }
+
+    step([&] {
+        db::TableCursor sites(base, QStringLiteral("TSite"), true);
+        c.Parametres.Multi_Site = sites.recordCount() > 0;
+    });
+    fait.complete = true;
+    return true;
+}
+
+// The run's opening, kept from the first call to the end of the run.
+struct Ouverture_Run {
+    Contexte contexte;
+    Progression fait;
+};
+
+Ouverture_Run &run()
+{
+    static Ouverture_Run ouverture;
+    return ouverture;
 }
 
 } // namespace
 
+std::optional<Contexte> Ouvre_Stock(const QString &chemin, const QString &fichier, db::Database &base)
+{
+    Contexte c;
+    Progression fait;
+    if (!ouvre(chemin, fichier, base, c, fait))
+        return std::nullopt;
+    return c;
+}
+
 bool Ouvre_Stock()
 {
     shell::Inscrire_Fin_Execution(Ferme_Stock);
-    if (Chemins.Chemin_Stock.isEmpty()) {
-        ui::msg(TRAD("Cette fonction ne peut pas fonctionner sans BRUNELDA"));
-        return false;
-    }
-    if (Stock.Ouverture_Complete)
-        return true;
+    return ouvre(shell::Chemins.Chemin_Stock, shell::Chemins.Fichier_Stock, shell::Bases.Base_Stock, run().contexte,
+                 run().fait);
+}
 
-    // A first opening; a later one only opens again the cursors that failed.
-    if (!Stock.Table_TARTI.isOpen()) {
-        // The start-up has opened the stock data base already; open it only when it has not.
-        const QString path = Chemins.Chemin_Stock + Chemins.Fichier_Stock;
-        if (!Bases.Base_Stock.isOpen() || Bases.Base_Stock.path() != path) {
-            step([&] { Bases.Base_Stock = Ouvre_Base_Produit(1, path); });
-            if (!Bases.Base_Stock.isOpen()) {
-                ui::msg(TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
-                return false;
-            }
-        }
-        readParameters();
-        step(addMissingIndexes);
-    }
+bool Stock_Ouvert()
+{
+    return run().fait.complete;
+}
 
-    const char *families = "L'ouverture du fichier des familles d'articles n'a pu se faire normalement";
-    if (!openCursor(Stock.Table_TARTI, QStringLiteral("TARTI"), QStringLiteral("PrimaryKey"),
-                    "L'ouverture du fichier ARTICLES n'a pu se faire normalement"))
-        return false;
-    if (!openCursor(Stock.Table_TFAM, QStringLiteral("TFAM"), QStringLiteral("PrimaryKey"), families))
-        return false;
-    if (!openCursor(Stock.Table_TFAM_DETAIL, QStringLiteral("TFAM_DETAIL"), QStringLiteral("PrimaryKey"), families))
-        return false;
-    if (!openCursor(Stock.Table_TMVTS, QStringLiteral("TMVTS"), QString(),
-                    "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"))
-        return false;
-
-    if (Stock.Par_GestLots && !Stock.Table_TARTIS.isOpen()) {
-        step([&] { Stock.Table_TARTIS = db::TableCursor(Bases.Base_Stock, QStringLiteral("TARTIS")); });
-        if (!Stock.Table_TARTIS.isOpen()) {
-            ui::msg(TRAD("La gestion du stock par lots est demandée,") + u'\r'
-                    + TRAD("mais la table des lots est inaccessible !"));
-            return false;
-        }
-        step([&] { Stock.Table_TARTIS.setIndex(QStringLiteral("PrimaryKey")); });
-    } else if (!Stock.Par_GestLots) {
-        Stock.Table_TARTIS.close();
-    }
-
-    step([&] {
-        db::TableCursor sites(Bases.Base_Stock, QStringLiteral("TSite"), true);
-        Stock.Multi_Site = sites.recordCount() > 0;
-    });
-    Stock.Ouverture_Complete = true;
-    return true;
+const Contexte &Stock_Run()
+{
+    return run().contexte;
 }
 
 QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock)
@@ -164,8 +213,7 @@ QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock)
 
 void Ferme_Stock()
 {
-    Stock = EtatStock();
-    ST_Param = Bloc_Stock(); // its cursors would keep the stock file open
+    run() = Ouverture_Run();
 }
 
 } // namespace stock

@@ -3,6 +3,7 @@
 // quantity, or back; the physical stock does not change and no movement is written.
 
 #include "platform/dbvalue.h"
+#include "stock/contexte.h"
 
 #include <QString>
 
@@ -17,9 +18,9 @@ namespace stock {
 // article is unknown (the out arguments untouched) or the update failed (they hold the
 // quantities before the call). Inside a caller's unit of work a failure throws
 // Echec_Stock.
-// The article is read and written by two narrow statements, not through the shared
-// articles cursor: reservations are the most frequent stock call (every line of every
+// The article is read and written by two narrow statements, not through an articles
+// cursor: reservations are the most frequent stock call (every line of every
 // order), and reading the article's whole row twice would cost three times the work.
-bool ST_res0(const QString &codArt, db::Value &quantite, double &libre, double &reserve);
+bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, double &libre, double &reserve);
 
 } // namespace stock

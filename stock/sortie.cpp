@@ -2,14 +2,12 @@
 
 #include "platform/prompts.h"
 #include "platform/runerror.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/emplacement.h"
 #include "stock/entree_emplacements.h"
 #include "stock/mouvement.h"
 #include "stock/mouvement_sortie.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 #include "stock/sortie_lots.h"
 
@@ -36,9 +34,9 @@ bool gereParLots(const db::TableCursor &art)
     return art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
 }
 
-bool sortieParLignes(const db::TableCursor &art)
+bool sortieParLignes(const Contexte &c, const db::TableCursor &art)
 {
-    return Stock.Multi_Empl || Stock.Multi_Site || (Stock.Par_GestLots && gereParLots(art));
+    return c.Parametres.Multi_Empl || c.Parametres.Multi_Site || (c.Parametres.Par_GestLots && gereParLots(art));
 }
 
 QString messageSortie(const db::Error &e)
@@ -52,11 +50,11 @@ QString refusNegatif(const QString &codArt)
 }
 
 // The physical stock left would be negative, to the stock's decimals.
-bool negatifApres(const db::TableCursor &art, double qte)
+bool negatifApres(const Contexte &c, const db::TableCursor &art, double qte)
 {
     return negatifInterdit(art)
         && Arrondi_Montant(Nombre_Exige(art, QStringLiteral("TARTI_QTERES")) + Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP")) - qte,
-                           Stock.Par_NbrDec)
+                           c.Parametres.Par_NbrDec)
                < 0;
 }
 
@@ -81,7 +79,7 @@ Fixed4 coutSortie(const db::TableCursor &art)
 // unknown article, which has none), or nothing when the exit may go on. The warning of a
 // short stock, which refuses nothing, goes to `avertissement`. The article row is left
 // current.
-std::optional<QString> controlesSortie(Bloc_Stock &p, QString &avertissement)
+std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString &avertissement)
 {
     db::TableCursor &art = p.Rs_Articles;
     art.seek(QStringLiteral("="), {p.CodArt});
@@ -92,7 +90,7 @@ std::optional<QString> controlesSortie(Bloc_Stock &p, QString &avertissement)
     if (negatifInterdit(art)
         && Qte_Nette(Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP")) + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))) < p.Qte)
         avertissement = TRAD("Quantité insuffisante pour l'article ") + p.CodArt;
-    if (Stock.Par_GestLots) {
+    if (c.Parametres.Par_GestLots) {
         if (!p.Rs_Lots.isOpen())
             return TRAD("La gestion par lots doit être initialisée !");
         if (gereParLots(art)) {
@@ -102,11 +100,11 @@ std::optional<QString> controlesSortie(Bloc_Stock &p, QString &avertissement)
                 return TRAD("Aucun lot trouvé pour l'article ") + p.CodArt + QStringLiteral(" !, déstockage impossible");
         }
     }
-    if (Stock.Multi_Site && p.Site.isEmpty())
+    if (c.Parametres.Multi_Site && p.Site.isEmpty())
         return TRAD("En multiSites, le site de sortie est obligatoire");
     // Refused before the user spreads an exit that could not be booked; checked again on
     // the row read inside the transaction.
-    if (negatifApres(art, p.Qte))
+    if (negatifApres(c, art, p.Qte))
         return refusNegatif(p.CodArt);
     return std::nullopt;
 }
@@ -114,7 +112,7 @@ std::optional<QString> controlesSortie(Bloc_Stock &p, QString &avertissement)
 // The exit's writes, inside its transaction, on the article read afresh; or on the row
 // the controls left current when they read it inside the same transaction, which nobody
 // else can have changed since.
-void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool articleLu)
+void ecritSortie(const Contexte &c, Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool articleLu)
 {
     db::TableCursor &art = p.Rs_Articles;
     if (!articleLu) {
@@ -126,33 +124,33 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool arti
     // The lots chosen are claimed before any write: another station may have issued from
     // them since they were read, and the choice would then take what is no longer there.
     if (p.Qte > 0 && lignes)
-        Verifie_Lignes(*lignes, p);
+        Verifie_Lignes(c, *lignes, p);
     art.edit();
     const Fixed4 cout = coutSortie(art);
     const double libre = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
     p.PU = cout;
     p.QteDisp = libre;
-    if (negatifApres(art, p.Qte)) {
+    if (negatifApres(c, art, p.Qte)) {
         art.cancelUpdate();
         throw Refus_Stock(refusNegatif(p.CodArt));
     }
-    const double nouveauLibre = Arrondi_Qte(libre - p.Qte, Stock.Par_NbrDec);
+    const double nouveauLibre = Arrondi_Qte(libre - p.Qte, c.Parametres.Par_NbrDec);
     art.setField(QStringLiteral("TARTI_QTEDISP"), nouveauLibre);
     if (p.Qte > 0) {
-        const double tampon = Arrondi_Montant(Nombre_Exige(art, QStringLiteral("TARTI_STKTAMP")) - p.Qte, Stock.Par_NbrDec);
+        const double tampon = Arrondi_Montant(Nombre_Exige(art, QStringLiteral("TARTI_STKTAMP")) - p.Qte, c.Parametres.Par_NbrDec);
         art.setField(QStringLiteral("TARTI_STKTAMP"), std::max(tampon, 0.0));
     }
     Fixed4 prix = cout;
     if (p.Qte < 0)
-        prix = Prix_Derniere_Sortie(shell::Bases.Base_Stock, p.CodArt, p.IMP1, p.IMP2).value_or(cout);
+        prix = Prix_Derniere_Sortie(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2).value_or(cout);
 
-    if (sortieParLignes(art)) {
+    if (sortieParLignes(c, art)) {
         const Article_Sortie article{gereParLots(art),
                                      Qte_Nette(nouveauLibre + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))),
                                      art.field(QStringLiteral("TARTI_Site")).toString(),
                                      art.field(QStringLiteral("TARTI_Allee")).toString(),
                                      art.field(QStringLiteral("TARTI_Poste")).toString()};
-        if (!ST_OUT0_MvtLots(prix, lignes.value_or(Tab_Lots()), article, p)) {
+        if (!ST_OUT0_MvtLots(c, prix, lignes.value_or(Tab_Lots()), article, p)) {
             art.cancelUpdate();
             throw Refus_Stock(QString());
         }
@@ -174,11 +172,11 @@ void ecritSortie(Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool arti
 
 // The lines Init_Liste_Lots would list for the exit on the article row of p, when it lists
 // places: the article's place rows at the exit's site; nothing when it has none.
-std::optional<qsizetype> lignesDePlaces(const Bloc_Stock &p)
+std::optional<qsizetype> lignesDePlaces(const Contexte &c, const Bloc_Stock &p)
 {
-    if (!Stock.Multi_Site && !Stock.Multi_Empl)
+    if (!c.Parametres.Multi_Site && !c.Parametres.Multi_Empl)
         return std::nullopt;
-    const QList<Ligne_Emplacement> places = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, true);
+    const QList<Ligne_Emplacement> places = Emplacements_Article(c.Base_Stock, p.CodArt, true);
     if (places.isEmpty())
         return std::nullopt;
     return std::count_if(places.cbegin(), places.cend(), [&](const Ligne_Emplacement &l) {
@@ -187,13 +185,13 @@ std::optional<qsizetype> lignesDePlaces(const Bloc_Stock &p)
 }
 
 // All the lines it would list, without reading their origins.
-qsizetype lignesListees(const Bloc_Stock &p)
+qsizetype lignesListees(const Contexte &c, Bloc_Stock &p)
 {
-    if (const std::optional<qsizetype> n = lignesDePlaces(p))
+    if (const std::optional<qsizetype> n = lignesDePlaces(c, p))
         return *n;
     qsizetype n = 0;
-    if (Stock.Par_GestLots && gereParLots(p.Rs_Articles)) {
-        db::TableCursor &lots = Stock.Table_TARTIS;
+    if (c.Parametres.Par_GestLots && gereParLots(p.Rs_Articles)) {
+        db::TableCursor &lots = p.Rs_Lots;
         Exige_Curseur(lots);
         for (lots.seek(QStringLiteral(">="), {p.CodArt});
              !lots.noMatch() && !lots.eof()
@@ -205,13 +203,13 @@ qsizetype lignesListees(const Bloc_Stock &p)
 }
 
 // The exit, its issue lines given (settled before the caller's unit) or listed here.
-bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
+bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
 {
     // Inside a caller's unit of work no box may wait for the user: a refusal is thrown to
     // the caller with the warning, as a stock call's failure is there.
     const bool dansUnite = db::Transaction::heldOnSharedBase();
     // The controls' reading of the article then holds until the writes.
-    const bool stockTenu = shell::Bases.Base_Stock.inTransaction();
+    const bool stockTenu = c.Base_Stock.inTransaction();
     QString avertissement;
     const auto refuse = [&](const QString &texte) {
         QStringList textes;
@@ -229,7 +227,7 @@ bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
         return refuse(*refus);
     std::optional<Tab_Lots> lignes;
     try {
-        if (const std::optional<QString> refus = controlesSortie(p, avertissement))
+        if (const std::optional<QString> refus = controlesSortie(c, p, avertissement))
             return refuse(*refus);
         if (p.Qte == 0)
             return true;
@@ -237,8 +235,8 @@ bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
             ui::msg(avertissement); // before the lot choice, as the exit goes on
             avertissement.clear();
         }
-        if (p.Qte > 0 && sortieParLignes(p.Rs_Articles)) {
-            lignes = choisies ? std::optional<Tab_Lots>(*choisies) : Lignes_Sortie(p);
+        if (p.Qte > 0 && sortieParLignes(c, p.Rs_Articles)) {
+            lignes = choisies ? std::optional<Tab_Lots>(*choisies) : Lignes_Sortie(c, p);
             if (!lignes) {
                 // A lot list that failed has told why among the unit's notices.
                 const QStringList avis = dansUnite ? Avis_Unite() : QStringList();
@@ -252,66 +250,66 @@ bool sortie(Bloc_Stock &p, const Tab_Lots *choisies)
     } catch (const db::Error &e) {
         return refuse(messageSortie(e));
     }
-    return Appel_Stock(Essais_Sortie, messageSortie, [&] {
+    return Appel_Stock(c, Essais_Sortie, messageSortie, [&] {
         if (!avertissement.isEmpty())
             Avis_Stock(avertissement);
         // Issue lines listed here ran other stock procedures on the stock's cursors: the
         // article is read again after them.
-        ecritSortie(p, lignes, stockTenu && !lignes);
+        ecritSortie(c, p, lignes, stockTenu && !lignes);
     });
 }
 
 } // namespace
 
-bool ST_OUTO(Bloc_Stock &p)
+bool ST_OUTO(const Contexte &c, Bloc_Stock &p)
 {
-    return sortie(p, nullptr);
+    return sortie(c, p, nullptr);
 }
 
-bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
+bool ST_OUTO_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
 {
-    return sortie(p, &lignes);
+    return sortie(c, p, &lignes);
 }
 
-bool Sortie_Sans_Question(Bloc_Stock &p, bool apresEntrees)
+bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)
 {
     if (p.Qte <= 0 || Refus_Saisie(p))
         return true;
     QString avertissement;
-    const std::optional<QString> refus = controlesSortie(p, avertissement);
+    const std::optional<QString> refus = controlesSortie(c, p, avertissement);
     db::TableCursor &art = p.Rs_Articles;
     // A refusal asks nothing, but the entries may lift it (a stock that may not go negative).
-    if (art.noMatch() || (refus && !apresEntrees) || !sortieParLignes(art))
+    if (art.noMatch() || (refus && !apresEntrees) || !sortieParLignes(c, art))
         return true;
     if (!apresEntrees)
-        return lignesListees(p) <= 1;
+        return lignesListees(c, p) <= 1;
     // Only an exit that lists no place row at its site now lists the entries' row alone.
-    const std::optional<qsizetype> n = lignesDePlaces(p);
+    const std::optional<qsizetype> n = lignesDePlaces(c, p);
     return n && *n == 0;
 }
 
-std::optional<qint64> Ligne_Entree(Bloc_Stock &p)
+std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p)
 {
     db::TableCursor &art = p.Rs_Articles;
     art.seek(QStringLiteral("="), {p.CodArt});
     if (art.noMatch())
         return std::nullopt;
-    if (!sortieParLignes(art))
+    if (!sortieParLignes(c, art))
         return 0;
-    if (Stock.Par_GestLots && gereParLots(art))
+    if (c.Parametres.Par_GestLots && gereParLots(art))
         return std::nullopt; // a lot of its own
-    return Ligne_Entree_Simple(p, {0, art.field(QStringLiteral("TARTI_Site")).toString(),
+    return Ligne_Entree_Simple(c, p, {0, art.field(QStringLiteral("TARTI_Site")).toString(),
                                    art.field(QStringLiteral("TARTI_Allee")).toString(),
                                    art.field(QStringLiteral("TARTI_Poste")).toString()});
 }
 
-Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)
+Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
 {
     try {
         QString avertissement;
-        if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(p, avertissement) || !sortieParLignes(p.Rs_Articles))
+        if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(c, p, avertissement) || !sortieParLignes(c, p.Rs_Articles))
             return {};
-        return {true, Lignes_Sortie(p, prises)};
+        return {true, Lignes_Sortie(c, p, prises)};
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
         return {true, std::nullopt};

@@ -1,5 +1,5 @@
 #pragma once
-// The stock exit: ST_OUTO takes the quantity of ST_Param out of stock (an issue) or puts
+// The stock exit: ST_OUTO takes the quantity of its record out of stock (an issue) or puts
 // it back (a return, a negative quantity), with the exit cost, the new free quantity and
 // the movements, and hands back the exit price and the free quantity.
 
@@ -27,7 +27,7 @@ constexpr int Essais_Sortie = 5;
 // another station runs that transaction again, up to Essais_Sortie times.
 // A quantity of 0 books nothing and succeeds. p.PU gets the exit price and p.QteDisp the
 // new free quantity.
-bool ST_OUTO(Bloc_Stock &p = ST_Param);
+bool ST_OUTO(const Contexte &c, Bloc_Stock &p);
 
 // The lines of an issue settled before a caller's unit of work opens, since the lot
 // choice waits for the user and no window may wait while the unit holds the stock.
@@ -39,7 +39,7 @@ struct Lignes_Choisies {
 // choice asked when there are several), or nothing required for a return, an article
 // without lines, or an exit that ST_OUTO would refuse anyway (it tells why then). Reads only.
 // With `prises`, listed less what the earlier issues of its batch took (Lignes_Sortie).
-Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p = ST_Param, const Prises_Lots *prises = nullptr);
+Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr);
 
 // Whether the exit filled in p would go without asking the lot choice, told without asking
 // nor showing anything: a return, an exit its checks refuse, an article not taken out by
@@ -47,16 +47,16 @@ Lignes_Choisies Choisit_Lignes_Sortie(Bloc_Stock &p = ST_Param, const Prises_Lot
 // article that open a line of their own (a lot, a place row: see Ligne_Entree) are booked
 // at the exit's site before it: only when it lists no place row there now. In doubt it
 // says the choice would be asked. Reads only; throws db::Error.
-bool Sortie_Sans_Question(Bloc_Stock &p = ST_Param, bool apresEntrees = false);
+bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees = false);
 
 // For the entry filled in p (article, quantity, site, aisle and post), the line that the
 // exits listed after it find it in, so that a listing made before it can count it (see
 // Prises_Lots::entre): the id of the place row it joins, 0 for an article listed without
 // place rows; nothing when it opens a line of its own (a lot, a place row). Reads only;
 // throws db::Error.
-std::optional<qint64> Ligne_Entree(Bloc_Stock &p);
+std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p);
 
 // ST_OUTO with the issue's lines settled beforehand by Choisit_Lignes_Sortie.
-bool ST_OUTO_Lignes(const Tab_Lots &lignes, Bloc_Stock &p = ST_Param);
+bool ST_OUTO_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
 
 } // namespace stock

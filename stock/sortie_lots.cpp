@@ -2,7 +2,6 @@
 
 #include "platform/runerror.h"
 #include "platform/unitgroup.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/choix_lots.h"
@@ -11,7 +10,6 @@
 #include "stock/lots.h"
 #include "stock/mouvement.h"
 #include "stock/mouvement_sortie.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 #include "stock/sortie_places.h"
 
@@ -24,14 +22,14 @@ using num::Fixed4;
 
 namespace {
 
-bool lotsDeLaSortie(const Article_Sortie &article)
+bool lotsDeLaSortie(const Contexte &c, const Article_Sortie &article)
 {
-    return Stock.Par_GestLots && article.gestLots;
+    return c.Parametres.Par_GestLots && article.gestLots;
 }
 
-bool placesDeLaSortie()
+bool placesDeLaSortie(const Contexte &c)
 {
-    return Stock.Multi_Site || Stock.Multi_Empl;
+    return c.Parametres.Multi_Site || c.Parametres.Multi_Empl;
 }
 
 
@@ -56,31 +54,31 @@ Mouvement mouvementSortie(const Bloc_Stock &p, double qte, Fixed4 pu, qint16 lot
 
 // ---- issue
 
-void sortieDesLignes(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
+void sortieDesLignes(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
 {
-    Places_Sortie places(p, article);
+    Places_Sortie places(c, p, article);
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
         const double q = lignes.Lot_Qte[i];
         if (q == 0)
             continue;
         qint16 lot = lignes.Lot_Etat[i];
         Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, q, prix, lot, lignes.Lot_Site[i], lignes.Lot_Allee[i], lignes.Lot_Poste[i]));
-        if (lotsDeLaSortie(article)) {
+        if (lotsDeLaSortie(c, article)) {
             db::TableCursor &lots = p.Rs_Lots;
             if (const std::optional<double> stockLot = Qte_Lot(lots, p.CodArt, lot)) {
-                Ecrit_Qte_Lot(lots, Arrondi_Montant(*stockLot - q, Stock.Par_NbrDec));
+                Ecrit_Qte_Lot(lots, Arrondi_Montant(*stockLot - q, c.Parametres.Par_NbrDec));
             } else {
                 // A lot listed without lot row (a place's): a new one holds what was taken, and the places follow it.
                 lot = Lot_Suivant(plusHautLot(lots, p.CodArt));
                 Ajoute_Lot(lots, p.CodArt, lot, -q);
             }
         }
-        if (placesDeLaSortie())
+        if (placesDeLaSortie(c))
             places.sortie({lignes.Lot_Site[i], lignes.Lot_Allee[i], lignes.Lot_Poste[i]}, lot, q);
     }
     // Every empty lot of the article goes but its last one, whichever exit emptied it.
-    if (Stock.Par_GestLots)
-        DELETE_LOT0(p.CodArt);
+    if (c.Parametres.Par_GestLots)
+        DELETE_LOT0(c, p.CodArt);
 }
 
 // ---- return
@@ -102,7 +100,7 @@ QList<Groupe_Retour> groupesRetour(const QList<Sortie_Anterieure> &sorties)
     return groupes;
 }
 
-bool retourDesGroupes(const QList<Groupe_Retour> &groupes, double reste, const Article_Sortie &article, Bloc_Stock &p)
+bool retourDesGroupes(const Contexte &c, const QList<Groupe_Retour> &groupes, double reste, const Article_Sortie &article, Bloc_Stock &p)
 {
     // Every group the return reaches is checked before anything is written.
     QList<std::pair<const Groupe_Retour *, double>> parts;
@@ -117,51 +115,51 @@ bool retourDesGroupes(const QList<Groupe_Retour> &groupes, double reste, const A
         reste = Qte_Nette(reste - t);
         parts.append({&g, t});
     }
-    Places_Sortie places(p, article);
+    Places_Sortie places(c, p, article);
     for (const auto &[g, t] : parts) {
         const Sortie_Anterieure &s = g->premiere;
         Place place{s.site, {}, {}};
         Decode_Site_Mag(s.mag, place.allee, place.poste);
         Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, -t, s.pu, s.lot, place.site, place.allee, place.poste));
-        if (Stock.Par_GestLots) {
-            db::TableCursor &lots = Stock.Table_TARTIS;
+        if (c.Parametres.Par_GestLots) {
+            db::TableCursor &lots = p.Rs_Lots;
             if (const std::optional<double> stockLot = Qte_Lot(lots, p.CodArt, s.lot))
                 Ecrit_Qte_Lot(lots, Qte_Nette(*stockLot + t));
             else
                 Ajoute_Lot(lots, p.CodArt, s.lot, t);
         }
-        if (placesDeLaSortie())
+        if (placesDeLaSortie(c))
             places.retour(t, s.lot, place);
     }
     return true;
 }
 
-void retourAuDela(double r, const Article_Sortie &article, Bloc_Stock &p)
+void retourAuDela(const Contexte &c, double r, const Article_Sortie &article, Bloc_Stock &p)
 {
     qint16 lot = 0;
-    if (lotsDeLaSortie(article)) {
+    if (lotsDeLaSortie(c, article)) {
         const qint16 dernier = Dernier_Lot(p.CodArt, p.Rs_Lots);
         if (dernier == -1)
             throw Refus_Stock(QString()); // said by Dernier_Lot; a lot 0 would be made up
         lot = Lot_Suivant(dernier);
-        Ajoute_Lot(Stock.Table_TARTIS, p.CodArt, lot, r);
+        Ajoute_Lot(p.Rs_Lots, p.CodArt, lot, r);
     }
     Place place{p.Site, {}, {}};
-    if (placesDeLaSortie())
-        place = Places_Sortie(p, article).retour(r, lot, std::nullopt);
+    if (placesDeLaSortie(c))
+        place = Places_Sortie(c, p, article).retour(r, lot, std::nullopt);
     Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, -r, p.PU, lot, p.Site, place.allee, place.poste));
 }
 
-bool retour(const Article_Sortie &article, Bloc_Stock &p)
+bool retour(const Contexte &c, const Article_Sortie &article, Bloc_Stock &p)
 {
     const double r = Qte_Nette(-p.Qte);
-    const QList<Sortie_Anterieure> sorties = Sorties_Reference(shell::Bases.Base_Stock, p.CodArt, p.IMP1);
+    const QList<Sortie_Anterieure> sorties = Sorties_Reference(c.Base_Stock, p.CodArt, p.IMP1);
     double emis = 0;
     for (const Sortie_Anterieure &s : sorties)
         emis = Qte_Nette(emis + s.qte);
     if (emis >= r)
-        return retourDesGroupes(groupesRetour(sorties), r, article, p);
-    retourAuDela(r, article, p);
+        return retourDesGroupes(c, groupesRetour(sorties), r, article, p);
+    retourAuDela(c, r, article, p);
     return true;
 }
 
@@ -176,7 +174,7 @@ QString Ligne_Nommee(const Tab_Lots &lignes, int i)
 
 } // namespace
 
-void Verifie_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
+void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
 {
     std::optional<QList<Ligne_Emplacement>> places;
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
@@ -190,7 +188,7 @@ void Verifie_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
         }
         if (intacte && lu.place != 0) {
             if (!places)
-                places = Emplacements_Article(shell::Bases.Base_Stock, p.CodArt, false);
+                places = Emplacements_Article(c.Base_Stock, p.CodArt, false);
             const auto place = std::find_if(places->cbegin(), places->cend(),
                                             [&](const Ligne_Emplacement &e) { return e.id == lu.place; });
             intacte = place != places->cend() && Qte_Nette(place->Qte) == Qte_Nette(lu.qtePlace);
@@ -203,13 +201,13 @@ void Verifie_Lignes(const Tab_Lots &lignes, Bloc_Stock &p)
     }
 }
 
-std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)
+std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
 {
     // The places are read again inside the transaction: no cursor is kept from here.
-    const std::optional<int> n = Init_Liste_Lots(p.CodArt, nullptr, p);
+    Tab_Lots l;
+    const std::optional<int> n = Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
     if (!n)
         return std::nullopt;
-    Tab_Lots &l = Lots;
     if (prises)
         prises->retire(p.CodArt, l);
     if (*n == 0) {
@@ -233,7 +231,7 @@ std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)
         if (db::Transaction::heldOnSharedBase())
             throw Echec_Stock(db::err::General, shell::TRAD("Le choix des lots de l'article ") + p.CodArt
                                                     + shell::TRAD(" ne peut se faire pendant un enregistrement : la sortie n'est pas faite."));
-        Choix_Lots(l, {p.CodArt, p.Qte, p.Site, p.IMP1});
+        Choix_Lots(l, {p.CodArt, p.Qte, p.Site, p.IMP1, c.Parametres});
     }
     Fixed4 total;
     for (int i = 1; i <= Lots_Max_Lignes && l.Lot_Etat[i] != -1; ++i)
@@ -243,14 +241,14 @@ std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p, const Prises_Lots *prises)
     return l;
 }
 
-bool ST_OUT0_MvtLots(Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
+bool ST_OUT0_MvtLots(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
 {
     try {
         if (p.Qte > 0) {
-            sortieDesLignes(prix, lignes, article, p);
+            sortieDesLignes(c, prix, lignes, article, p);
             return true;
         }
-        return retour(article, p);
+        return retour(c, article, p);
     } catch (const db::Error &e) {
         if (e.isConflict())
             throw; // the whole exit runs again

@@ -30,19 +30,19 @@ struct Article_Sortie {
 // Several lines while a caller's unit of work holds the stock throw Echec_Stock: the
 // user cannot be asked then. With `prises`, the lines are listed less what the earlier
 // issues of its batch took of them.
-std::optional<Tab_Lots> Lignes_Sortie(Bloc_Stock &p = ST_Param, const Prises_Lots *prises = nullptr);
+std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr);
 
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,
 // else throws Refus_Stock naming the line, numbered as a change by another station. A
 // line listed without a lot row keeps the road of a lot that is not found.
-void Verifie_Lignes(const Tab_Lots &lignes, Bloc_Stock &p = ST_Param);
+void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
 
 // Books the exit inside ST_OUTO's transaction: for an issue (p.Qte above 0) the lines
 // given, for a return the earlier exits of p.IMP1. `prix` is the exit price of the issue
 // lines, p.PU the exit cost of a return beyond the earlier issues. False, with nothing to
 // keep, when a group of earlier exits sums below zero; a data base error throws
 // Refus_Stock with the procedure's message, a conflict throws db::Error for a retry.
-bool ST_OUT0_MvtLots(num::Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p = ST_Param);
+bool ST_OUT0_MvtLots(const Contexte &c, num::Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p);
 
 } // namespace stock

@@ -1,7 +1,5 @@
 #include "stock/sortie_places.h"
 
-#include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 
 namespace stock {
@@ -26,7 +24,7 @@ auto dePlace(const Place &place, qint16 lot)
 QList<Ligne_Emplacement> &Places_Sortie::lignes()
 {
     if (!m_lignes)
-        m_lignes = Emplacements_Article(shell::Bases.Base_Stock, m_p.CodArt, false);
+        m_lignes = Emplacements_Article(m_c.Base_Stock, m_p.CodArt, false);
     return *m_lignes;
 }
 
@@ -43,7 +41,7 @@ void Places_Sortie::ajoute(const Place &place, qint16 lot, double qte, bool date
     Ligne_Emplacement ligne{0, m_p.CodArt, place.site, place.allee, place.poste, lot, qte, {}};
     if (datee && m_p.Inventaire)
         ligne.DatDernInv = m_p.DateMvt;
-    Ajoute_Emplacement(shell::Bases.Base_Stock, ligne);
+    Ajoute_Emplacement(m_c.Base_Stock, ligne);
     lignes().append(ligne);
 }
 
@@ -52,7 +50,7 @@ void Places_Sortie::ecrit(Ligne_Emplacement &ligne, double q, bool datee)
     ligne.Qte = Qte_Nette(ligne.Qte + q);
     if (datee && m_p.Inventaire)
         ligne.DatDernInv = m_p.DateMvt;
-    Ecrit_Emplacement(shell::Bases.Base_Stock, ligne);
+    Ecrit_Emplacement(m_c.Base_Stock, ligne);
 }
 
 void Places_Sortie::sortie(const Place &ligne, qint16 lot, double q)
@@ -81,7 +79,7 @@ Place Places_Sortie::retour(double q, qint16 lot, const std::optional<Place> &gr
         Ligne_Emplacement *l = nullptr;
         if (groupe)
             l = premiere(dePlace(*groupe, lot));
-        else if (Stock.Multi_Empl)
+        else if (m_c.Parametres.Multi_Empl)
             l = premiere(dePlace({m_p.Site, {}, {}}, lot));
         else
             l = premiere([&](const Ligne_Emplacement &e) { return memeSite(e.Site, m_p.Site); });

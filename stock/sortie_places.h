@@ -19,7 +19,8 @@ struct Place {
 
 class Places_Sortie {
 public:
-    Places_Sortie(const Bloc_Stock &p, const Article_Sortie &article) : m_p(p), m_article(article) {}
+    Places_Sortie(const Contexte &c, const Bloc_Stock &p, const Article_Sortie &article)
+        : m_c(c), m_p(p), m_article(article) {}
 
     // Takes q of lot `lot` from the place of an issued line: from the article's row of
     // that place and lot, else from its row of the site as a whole, else from a new row
@@ -40,6 +41,7 @@ private:
     void ajoute(const Place &place, qint16 lot, double qte, bool datee);
     void ecrit(Ligne_Emplacement &ligne, double q, bool datee);
 
+    const Contexte &m_c;
     const Bloc_Stock &m_p;
     const Article_Sortie &m_article;
     std::optional<QList<Ligne_Emplacement>> m_lignes; // in the order they were added

@@ -1,10 +1,11 @@
 #pragma once
-// The stock call record (Bloc_Stock): a caller fills every field, calls the entry or the
-// exit, then reads back PU and QteDisp. There is one record for the run, ST_Param: a call
-// completes before the record is filled for the next one.
+// The stock call record (Bloc_Stock): a caller builds one on the stock's context, fills
+// every field, calls the entry or the exit, then reads back PU and QteDisp. Each record
+// has cursors of its own: no two calls share a position.
 
 #include "platform/fixed4.h"
 #include "platform/tablecursor.h"
+#include "stock/contexte.h"
 
 #include <QDate>
 #include <QString>
@@ -12,9 +13,13 @@
 namespace stock {
 
 struct Bloc_Stock {
-    db::TableCursor Rs_Articles; // Table_TARTI, left by the caller on the article (the entry reads its lot flag)
-    db::TableCursor Rs_Mvts;     // Table_TMVTS: movements are added through it
-    db::TableCursor Rs_Lots;     // Table_TARTIS; not open when lots are not managed
+    Bloc_Stock() = default; // no cursor open
+    // The cursors opened on the context's data base. Throws db::Error.
+    explicit Bloc_Stock(const Contexte &contexte);
+
+    db::TableCursor Rs_Articles; // TARTI by key, left by the caller on the article (the entry reads its lot flag)
+    db::TableCursor Rs_Mvts;     // TMVTS: movements are added through it
+    db::TableCursor Rs_Lots;     // TARTIS by key; not open when lots are not managed
     QString CodArt;
     double Qte = 0;     // an entry may be negative
     num::Fixed4 PU;     // in: unit price of an entry; out: the new average cost, or the exit cost
@@ -28,6 +33,5 @@ struct Bloc_Stock {
     QString Poste;
     bool Inventaire = false; // the entry also stamps the inventory dates
 };
-inline Bloc_Stock ST_Param;
 
 } // namespace stock

@@ -43,7 +43,4 @@ struct Tab_Lots {
 // The date of a line whose lot has no known entry: the zero date of the family's programs.
 inline const QDate Lot_Date_Zero{1899, 12, 30};
 
-// The run's lists, rewritten by every Init_Liste_Lots.
-inline Tab_Lots Lots;
-
 } // namespace stock

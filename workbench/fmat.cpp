@@ -8,6 +8,7 @@
 #include "purchase/commandes_achat.h"
 #include "requirements/calc_manq.h"
 #include "requirements/genere_da.h"
+#include "stock/ouvre_stock.h"
 #include "requirements/vue_manques.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
@@ -246,7 +247,7 @@ void FMAT::Creation_DA()
     {
         const ui::BusyPointer attente;
         resultat = requirements::Genere_DA({m_etat.Bases.Base_Stock, m_etat.Bases.Base_Achat, m_etat.Bases.Base_Locale},
-                                            requirements::Parametres_DA_Programme(m_etat.Parametres));
+                                            requirements::Parametres_DA_Programme(m_etat.Parametres, stock::Stock_Run().Parametres));
     }
     if (resultat.erreur.isEmpty()) {
         ui::msg(QString::number(resultat.nombre) + TRAD(QStringLiteral(" DA créées")));

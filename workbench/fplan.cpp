@@ -228,7 +228,7 @@ QWidget *FPLAN::construireBarre()
 void FPLAN::chargeSites()
 {
     DBC_SITE->clear();
-    if (!stock::Stock.Multi_Site) {
+    if (!stock::Stock_Run().Parametres.Multi_Site) {
         CTL_Site->hide();
         DBC_SITE->hide();
         return;

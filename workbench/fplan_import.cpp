@@ -44,7 +44,7 @@ void FPLAN::Import()
                        ? requirements::Import_AFS(m_etat.Bases.Base_Plan, m_etat.Bases.Base_Commune,
                                                   m_etat.Bases.Base_Stock)
                        : requirements::Import_Reapp(m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock,
-                                                    stock::Stock.Par_NbrDec);
+                                                    stock::Stock_Run().Parametres.Par_NbrDec);
     }
     // Told once the import's transaction is over: nobody waits on the plan meanwhile.
     for (const requirements::Message_Import &m : resultat.messages)

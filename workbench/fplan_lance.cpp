@@ -28,7 +28,7 @@ void FPLAN::Lance_OF()
     if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces))
         return;
     QString site;
-    if (stock::Stock.Multi_Site) {
+    if (stock::Stock_Run().Parametres.Multi_Site) {
         if (DBC_SITE->currentIndex() < 0) {
             ui::msg(TRAD(QStringLiteral("Vous devez choisir un site")));
             return;
@@ -101,7 +101,7 @@ void FPLAN::Lance_OF()
     options.site = site;
     options.aujourdhui = QDate::currentDate();
     options.reservManu = m_etat.Parametres.Par_ReservManu;
-    options.demandes = requirements::Parametres_DA_Programme(m_etat.Parametres);
+    options.demandes = requirements::Parametres_DA_Programme(m_etat.Parametres, stock::Stock_Run().Parametres);
     options.progression = Frm_CREOF;
     const requirements::Resultat_Lancement resultat = requirements::Lance_Plan(bases, options);
     Frm_CREOF->Fin();

@@ -37,7 +37,7 @@ void FPLAN::Manque()
         const ui::BusyPointer attente;
         resultat = requirements::Calc_Manq(
             {m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock, m_etat.Bases.Base_Achat, m_etat.Bases.Base_Locale},
-            m_clause, stock::Stock.Par_NbrDec);
+            m_clause, stock::Stock_Run().Parametres.Par_NbrDec);
     }
     requirements::Annonce_Manq(resultat);
     // An empty selection leaves the last result, which the window shows all the same.

@@ -33,7 +33,7 @@ FRECHMAT::FRECHMAT(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, 
     setObjectName(QStringLiteral("FRECHMAT"));
     setWindowTitle(QStringLiteral("Recherche matière sur OF"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    if (!stock::Stock.Ouverture_Complete)
+    if (!stock::Stock_Ouvert())
         stock::Ouvre_Stock();
     construire();
     Traduire();
@@ -140,7 +140,7 @@ void FRECHMAT::Imprimer(short mode)
         const shell::EtatBases &b = m_etat.Bases;
         const requirements::Resultat_Rechof resultat =
             requirements::Prepa_TMP({b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale}, CTX_CODART->text(),
-                                    BXK_CRITIQUES->isChecked(), stock::Stock.Par_NbrDec);
+                                    BXK_CRITIQUES->isChecked(), stock::Stock_Run().Parametres.Par_NbrDec);
         if (!resultat.erreur.isEmpty())
             ui::msg(QStringLiteral("Prepa_TMP ") + resultat.erreur);
     }
@@ -152,7 +152,7 @@ void FRECHMAT::Imprimer(short mode)
     edition.LocTable[1] = m_etat.Bases.Base_Locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_RECHOF");
     // The report's third formula receives the number of decimals of quantities.
-    edition.ValFormule[3] = QString::number(stock::Stock.Par_NbrDec);
+    edition.ValFormule[3] = QString::number(stock::Stock_Run().Parametres.Par_NbrDec);
     edition.ModeImpression = mode;
     tools::F_RPT fenetre(this);
     fenetre.exec();

@@ -81,7 +81,7 @@ private:
 VueGrillePlan::VueGrillePlan(grid::GridView *grille, const db::Database &stock)
     : m_grille(grille), m_stock(stock), m_aujourdhui(QDate::currentDate())
 {
-    const int decimales = stock::Stock.Par_NbrDec;
+    const int decimales = stock::Stock_Run().Parametres.Par_NbrDec;
     grid::Column qte = grid::floatColumn(QStringLiteral("Quantité"), QStringLiteral("TPLA_Qte"), decimales, 9);
     qte.min = -99999999;
     qte.max = 99999999;

@@ -236,7 +236,7 @@ private slots:
         m_menu = std::make_unique<shell::MENUPLA>();
         shell::Etapes_Demarrage etapes;
         etapes.modules = QList<shell::ModuleAcces>{};
-        etapes.ouvreStock = stock::Ouvre_Stock;
+        etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
         etapes.controleMdp = [](const db::Database &base) {
             return users::Controle_MDP(base, [](users::Connexion &c) {
                 c.essayer(QStringLiteral("LECTEUR"), QStringLiteral("LIRE"));

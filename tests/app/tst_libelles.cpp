@@ -134,7 +134,7 @@ int walkEveryWindow()
     shell::MENUPLA menu;
     shell::Etapes_Demarrage steps;
     steps.modules = QList<shell::ModuleAcces>{};
-    steps.ouvreStock = stock::Ouvre_Stock;
+    steps.ouvreStock = [] { return stock::Ouvre_Stock(); };
     steps.controleMdp = [](const db::Database &base) {
         return users::Controle_MDP(base, [](users::Connexion &c) { c.essayer(QStringLiteral("ADMIN"), QStringLiteral("ADMI")); });
     };

@@ -433,7 +433,7 @@ void tst_demodata::programmeDemarreSansMessage()
     {
         fixture::DossierCourant ici(m_demo->famille.programDir);
         shell::Etapes_Demarrage etapes;
-        etapes.ouvreStock = stock::Ouvre_Stock;
+        etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
         etapes.modules = QList<shell::ModuleAcces>{};
         demarre = shell::Demarrage(etapes);
     }

@@ -91,7 +91,7 @@ private slots:
             // 5 made of 5: each component's whole need, rounded to the stock's decimals.
             for (int r = 1; r <= lignes; ++r) {
                 const double c = mats()->grid()->cell(col_mat::Qte, r).toDouble();
-                QCOMPARE(cellule(col_mat::QteTheo, r), shell::Arrondi(c / 5 * 5, stock::Stock.Par_NbrDec));
+                QCOMPARE(cellule(col_mat::QteTheo, r), shell::Arrondi(c / 5 * 5, stock::Stock_Run().Parametres.Par_NbrDec));
                 if (!mats()->grid()->lock(col_mat::Releve, r))
                     QCOMPARE(cellule(col_mat::Releve, r), cellule(col_mat::QteTheo, r));
             }

@@ -280,11 +280,11 @@ private slots:
     {
         shell::EtatParametres parametres;
         parametres.Par_ImputFou = QStringLiteral("607");
-        stock::Stock.Par_NbrDec = 0;
+        stock::ParametresStock parStock;
+        parStock.Par_NbrDec = 0;
         f().article("BTE", 0, {{"TARTI_UNACH_LIB", "BTE"}, {"TARTI_UNACH_COEF", 3.0}});
         f().manque("BTE", J20, "A0001", 10);
-        const Resultat_DA r = Genere_DA({f().stock, f().achat, f().locale}, Parametres_DA_Programme(parametres));
-        stock::Stock.Par_NbrDec = 3;
+        const Resultat_DA r = Genere_DA({f().stock, f().achat, f().locale}, Parametres_DA_Programme(parametres, parStock));
         QCOMPARE(r.nombre, 1);
         db::Query q = f().achat.query(QStringLiteral("SELECT TDEM_Qte, TDEM_Imput, TDEM_DatDem FROM %1")
                                           .arg(f().achat.table(QStringLiteral("TDEM"))));

@@ -5,6 +5,7 @@
 
 #include "lancementfixture.h"
 #include "requirements/import_reapp.h"
+#include "stock/ouvre_stock.h"
 #include "stock/reservation.h"
 #include "support/progressionnotee.h"
 
@@ -604,7 +605,7 @@ private slots:
         QCOMPARE(ligne, QStringList{reserve == "-" ? QStringLiteral("0") : reserve});
         db::Value rendue(-ligne.first().toDouble());
         double l = 0, r = 0;
-        QVERIFY(stock::ST_res0("CA", rendue, l, r));
+        QVERIFY(stock::ST_res0(stock::Stock_Run(), "CA", rendue, l, r));
         QCOMPARE(m_f->rangees(m_f->stockPath(), article), QStringList{"0|1000"});
     }
 

@@ -323,8 +323,8 @@ private slots:
         for (const db::Database *b :
              {&Bases.Base_Plan, &Bases.Base_Stock, &Bases.Base_Commune, &Bases.Base_Achat, &Bases.Base_Locale})
             QVERIFY(b->isOpen());
-        QVERIFY(stock::Stock.Table_TARTI.isOpen() && stock::Stock.Table_TMVTS.isOpen());
-        QCOMPARE(stock::Stock.Par_NbrDec, short(3));
+        QVERIFY(stock::Stock_Ouvert() && stock::Stock_Run().Base_Stock.sharesConnection(Bases.Base_Stock));
+        QCOMPARE(stock::Stock_Run().Parametres.Par_NbrDec, short(3));
         QCOMPARE(Bases.Base_Locale.indexes("TMP_CAL").size(), 2);
         QCOMPARE(Bases.Base_Locale.indexes("TMP_KIT").size(), 1);
         QCOMPARE(Reglages.Langue, short(0));
@@ -338,7 +338,7 @@ private slots:
         m_family->execute(m_family->family().planPath, "UPDATE TPAR SET TPAR_TITRESOC = ?", {"ACME"});
         m_family->execute(m_family->family().stockPath, "UPDATE TPARA SET TPARA_NBRDEC = ?", {2});
         QVERIFY(demarrage());
-        QVERIFY(!Reglages.Mire_Active && Parametres.Par_TitreSoc == "ACME" && stock::Stock.Par_NbrDec == 2);
+        QVERIFY(!Reglages.Mire_Active && Parametres.Par_TitreSoc == "ACME" && stock::Stock_Run().Parametres.Par_NbrDec == 2);
 
         Fin_Execution();
         QCOMPARE(Chemins.Code_Appli, short(0));
@@ -349,8 +349,8 @@ private slots:
         QVERIFY(Reglages.Mire_Active);
         QVERIFY(Session.Profil_Courant.isEmpty() && !Session.Connexion_OK);
         QVERIFY(Parametres.Par_TitreSoc.isEmpty());
-        QVERIFY(!stock::Stock.Table_TARTI.isOpen() && !stock::Stock.Table_TMVTS.isOpen());
-        QCOMPARE(stock::Stock.Par_NbrDec, short(3));
+        QVERIFY(!stock::Stock_Ouvert() && !stock::Stock_Run().Base_Stock.isOpen());
+        QCOMPARE(stock::Stock_Run().Parametres.Par_NbrDec, short(3));
     }
 
     // The demo family starts silently, and in English when the ini file asks for it.

@@ -31,22 +31,18 @@ const db::Database &Plan()
 // An exit of 4 as the stock window books it, the lot chosen when there are several.
 Issue_Route Sortie(const QString &article, const QStringList &choix)
 {
-    using stock::Stock;
     const auto choixLots = std::make_shared<fixture::ChoixLotsScripte>();
     choixLots->tape(choix);
     stock::Installer_Choix_Lots(choixLots);
-    stock::Bloc_Stock &p = stock::ST_Param;
-    p = stock::Bloc_Stock();
-    p.Rs_Articles = Stock.Table_TARTI;
-    p.Rs_Mvts = Stock.Table_TMVTS;
-    p.Rs_Lots = Stock.Table_TARTIS;
+    const stock::Contexte &stock = stock::Stock_Run();
+    stock::Bloc_Stock p(stock);
     p.Rs_Articles.seek(QStringLiteral("="), {article});
     p.CodArt = article;
     p.Qte = Qte_Sortie_Lot;
     p.DateMvt = Jour_Cloture;
     p.IMP1 = OF1;
     p.IMP2 = Imputation;
-    const bool faite = stock::ST_OUTO(p);
+    const bool faite = stock::ST_OUTO(stock, p);
     stock::Installer_Choix_Lots(nullptr);
     return {faite, {}};
 }

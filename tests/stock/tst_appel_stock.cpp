@@ -62,7 +62,7 @@ private slots:
         QFETCH(bool, resultat);
         QFETCH(int, tentatives);
         int tries = 0;
-        const bool ok = Appel_Stock(essais, messageTest, [&] {
+        const bool ok = Appel_Stock(m_family->contexte(), essais, messageTest, [&] {
             ++tries;
             QCOMPARE(Essai_Stock(), tries);
             ecritArticle(QString("A%1").arg(tries));
@@ -89,7 +89,7 @@ private slots:
     // A rule's refusal: the notices, then the refusal, once nothing is held for writing.
     void refusal()
     {
-        QVERIFY(!Appel_Stock(2, messageTest, [&] {
+        QVERIFY(!Appel_Stock(m_family->contexte(), 2, messageTest, [&] {
             ecritArticle("A");
             Avis_Stock("d'abord");
             throw Refus_Stock("refusé");
@@ -103,9 +103,9 @@ private slots:
     void callInsideACall()
     {
         const Message_Erreur inner = [](const db::Error &e) { return Message_Err("INTERNE", e, ""); };
-        QVERIFY(!Appel_Stock(2, messageTest, [&] {
+        QVERIFY(!Appel_Stock(m_family->contexte(), 2, messageTest, [&] {
             ecritArticle("A");
-            Appel_Stock(2, inner, [&] { ecritArticle("A"); }); // duplicate key
+            Appel_Stock(m_family->contexte(), 2, inner, [&] { ecritArticle("A"); }); // duplicate key
         }));
         QCOMPARE(articles(), QStringList());
         const QStringList texts = m_family->prompts->texts();
@@ -121,7 +121,7 @@ private slots:
         ecritArticle("AVANT");
         int tries = 0;
         try {
-            Appel_Stock(5, messageTest, [&] {
+            Appel_Stock(m_family->contexte(), 5, messageTest, [&] {
                 ++tries;
                 ecritArticle("DEDANS");
                 Avis_Stock("avis");
@@ -151,23 +151,23 @@ private slots:
         QVERIFY(!m_family->ouvre());
         m_family->prompts->clear();
         int runs = 0;
-        QVERIFY(!Appel_Stock(2, messageTest, [&] { ++runs; }));
+        QVERIFY(!Appel_Stock(m_family->contexte(), 2, messageTest, [&] { ++runs; }));
         QCOMPARE(runs, 0);
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 2); // the engine's box and the opening's message, again
         QCOMPARE(texts[1], QString("L'ouverture du fichier des familles d'articles n'a pu se faire normalement"));
         {
             db::Transaction unit(shell::Bases.Base_Stock);
-            QVERIFY_THROWS_EXCEPTION(Echec_Stock, Appel_Stock(2, messageTest, [&] { ++runs; }));
+            QVERIFY_THROWS_EXCEPTION(Echec_Stock, Appel_Stock(m_family->contexte(), 2, messageTest, [&] { ++runs; }));
         }
         m_family->open(m_family->stockPath()).createTable(families);
-        QVERIFY(Appel_Stock(2, messageTest, [&] { ++runs; }));
+        QVERIFY(Appel_Stock(m_family->contexte(), 2, messageTest, [&] { ++runs; }));
         QCOMPARE(runs, 1);
     }
 
     void closedCursor()
     {
-        QVERIFY(!Appel_Stock(2, messageTest, [&] { Exige_Curseur(db::TableCursor()); }));
+        QVERIFY(!Appel_Stock(m_family->contexte(), 2, messageTest, [&] { Exige_Curseur(db::TableCursor()); }));
         QCOMPARE(m_family->prompts->texts(),
                  QStringList{"TEST, Err. n° 3000 lors du test\r\nUne table du stock n'est pas ouverte."});
     }
@@ -192,7 +192,7 @@ private slots:
             std::this_thread::yield();
         QElapsedTimer timer;
         timer.start();
-        const bool ok = Appel_Stock(1, messageTest, [&] { ecritArticle("A"); });
+        const bool ok = Appel_Stock(m_family->contexte(), 1, messageTest, [&] { ecritArticle("A"); });
         const qint64 waited = timer.elapsed();
         other.join();
         QVERIFY(ok);

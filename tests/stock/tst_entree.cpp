@@ -66,7 +66,7 @@ private slots:
         QFETCH(double, qte);
         QVERIFY(m_family->ouvre());
         m_family->article("P", 10, 0, 2, {{"TARTI_stkneg", true}});
-        fixture::saisieStock(*m_family, bloc(qte, 3.5), [](Bloc_Stock &p) { return ST_IN(p); });
+        fixture::saisieStock(*m_family, bloc(qte, 3.5), [this](Bloc_Stock &p) { return ST_IN(m_family->contexte(), p); });
     }
 
     void averageCost_data()
@@ -114,7 +114,7 @@ private slots:
         m_family->article("P", libre, reserve, pmp, {{"TARTI_stkneg", stkneg}});
         const QStringList before = m_family->toutLeStock();
         Bloc_Stock &p = bloc(qte, pu);
-        const bool booked = ST_IN(p);
+        const bool booked = ST_IN(m_family->contexte(), p);
         QCOMPARE(booked, !coutApres.isEmpty());
         QCOMPARE(p.QteDisp, libreApres);
         if (!booked) {
@@ -155,7 +155,7 @@ private slots:
         m_family->article("P", 0, 0, 0,
                           {{"TARTI_COEFU1", coefU1}, {"TARTI_COEFU2", coefU2}, {"TARTI_CoefFRG", coefFRG},
                            {"TARTI_PVU1", 8.88}, {"TARTI_PVU2", 9.99}});
-        QVERIFY(ST_IN(bloc(5, pu)));
+        QVERIFY(ST_IN(m_family->contexte(), bloc(5, pu)));
         QCOMPARE(m_family->lignes("SELECT TARTI_PVU1, TARTI_PVU2 FROM TARTI"), QStringList{prix});
     }
 
@@ -172,7 +172,7 @@ private slots:
         QTest::newRow("1.005 at 3 by Arrondi") << 1.0005 << 3 << "1.001";
         QTest::newRow("2.5 at 0") << 2.5 << 0 << "3";
         QTest::newRow("-2.5 at 0") << -2.5 << 0 << "-2";
-        QTest::newRow("at 4, the stock's count") << 1.2346 << int(EtatStock::Dec_Prix) << "1.2346";
+        QTest::newRow("at 4, the stock's count") << 1.2346 << int(ParametresStock::Dec_Prix) << "1.2346";
     }
     void costRounding()
     {
@@ -236,7 +236,7 @@ private slots:
             m_family->lot("P", l.section(':', 0, 0).toInt(), l.section(':', 1).toDouble());
         if (anterieur)
             m_family->entree("P", anterieur, 3, "OF7", "P1");
-        QVERIFY(ST_IN(bloc(qte, 1.5)));
+        QVERIFY(ST_IN(m_family->contexte(), bloc(qte, 1.5)));
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(lotsDe(*m_family), lotsApres);
         QStringList lus;
@@ -287,7 +287,7 @@ private slots:
         const QStringList before = m_family->toutLeStock();
         Bloc_Stock &p = bloc(5, 3.5);
         p.QteDisp = -1;
-        QVERIFY(!ST_IN(p));
+        QVERIFY(!ST_IN(m_family->contexte(), p));
         QCOMPARE(m_family->toutLeStock(), before);
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);
@@ -336,7 +336,7 @@ private slots:
         Bloc_Stock &p = bloc(cas == "noLotNegative" ? -2 : 5, 3.5, cas == "unknown" ? "X" : "P");
         if (cas == "noLots")
             p.Rs_Lots = db::TableCursor();
-        QVERIFY(!ST_IN(p));
+        QVERIFY(!ST_IN(m_family->contexte(), p));
         QCOMPARE(m_family->prompts->texts(), messages);
         QCOMPARE(m_family->toutLeStock(), before);
     }
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(m_family->ouvre());
         m_family->article("P", 10, 0, 2, {{"TARTI_stkneg", false}});
         Bloc_Stock &p = bloc(qte, 3.5);
-        QCOMPARE(ST_MAJIN_TARTI(p), fait);
+        QCOMPARE(ST_MAJIN_TARTI(m_family->contexte(), p), fait);
         QCOMPARE(p.PU.toString(), pu);
         QCOMPARE(p.QteDisp, qteDisp);
         QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{db::Value(qteDisp).toString()});
@@ -373,7 +373,7 @@ private slots:
         m_family->article("P", 10, 0, 2);
         Bloc_Stock &p = bloc(5, 2);
         p.Inventaire = true;
-        QVERIFY(ST_IN(p));
+        QVERIFY(ST_IN(m_family->contexte(), p));
         QCOMPARE(m_family->lignes("SELECT TARTI_DatDernInv FROM TARTI"), QStringList{"2024-06-10"});
     }
 
@@ -386,9 +386,9 @@ private slots:
         const QStringList before = m_family->toutLeStock();
         {
             db::Transaction unit(shell::Bases.Base_Stock);
-            QVERIFY(ST_IN(bloc(5, 2)));
+            QVERIFY(ST_IN(m_family->contexte(), bloc(5, 2)));
             try {
-                ST_IN(bloc(-20, 2));
+                ST_IN(m_family->contexte(), bloc(-20, 2));
                 QFAIL("no failure thrown");
             } catch (const Echec_Stock &e) {
                 QCOMPARE(e.description(), QString("Stock physique négatif non autorisé pour l'article P"));
@@ -408,7 +408,7 @@ private slots:
         Bloc_Stock &p = bloc(5, 2);
         p.Rs_Lots = db::TableCursor();
         try {
-            ST_IN(p);
+            ST_IN(m_family->contexte(), p);
             QFAIL("no failure thrown");
         } catch (const Echec_Stock &e) {
             QCOMPARE(e.description(), QString("La gestion par lots doit être initialisée !"));
@@ -425,13 +425,13 @@ private slots:
         m_family->article("Q", 10, 0, 2);
         const QStringList before = m_family->toutLeStock();
         Bloc_Stock &p = bloc(5, 2);
-        QVERIFY(!Appel_Stock(2, [](const db::Error &e) { return e.description(); }, [&] {
+        QVERIFY(!Appel_Stock(m_family->contexte(), 2, [](const db::Error &e) { return e.description(); }, [&] {
             if (Essai_Stock() == 1) {
-                QVERIFY(ST_IN(p));
+                QVERIFY(ST_IN(m_family->contexte(), p));
                 throw db::Error(db::err::RecordChanged, "changé");
             }
             shell::Bases.Base_Stock.execute("DELETE FROM TARTI WHERE TARTI_CODART = 'P'");
-            ST_IN(p);
+            ST_IN(m_family->contexte(), p);
         }));
         QCOMPARE(m_family->prompts->texts(),
                  QStringList{"ST_MAJIN_TARTI, L'article vient d'être supprimé par un autre utilisateur"});

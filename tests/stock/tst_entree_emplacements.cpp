@@ -61,7 +61,7 @@ private slots:
         QFETCH(double, qte);
         QFETCH(QStringList, apres);
         QVERIFY(m_family->ouvre(3, true, false, 1));
-        QVERIFY(Stock.Multi_Site);
+        QVERIFY(m_family->contexte().Parametres.Multi_Site);
         m_family->article("P", 7, 0, 2,
                           {{"TARTI_GESTLOTS", true}, {"TARTI_Site", "S1"}, {"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
         m_family->lot("P", 1, 3);
@@ -72,7 +72,7 @@ private slots:
             const QStringList f = l.split('|');
             m_family->emplacement("P", f[0], f[1], f[2], f[3].toInt(), f[4].toDouble());
         }
-        QVERIFY(ST_IN(bloc(qte, 1.5)));
+        QVERIFY(ST_IN(m_family->contexte(), bloc(qte, 1.5)));
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(places(), apres);
     }
@@ -121,7 +121,7 @@ private slots:
             const QStringList f = l.split('|');
             m_family->emplacement("P", f[0], f[1], f[2], f[3].toInt(), f[4].toDouble());
         }
-        QVERIFY(ST_IN(bloc(5, 1.5)));
+        QVERIFY(ST_IN(m_family->contexte(), bloc(5, 1.5)));
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(places(), apres);
     }
@@ -155,7 +155,7 @@ private slots:
         }
         Bloc_Stock &p = bloc(5, 1.5);
         p.Inventaire = true;
-        QVERIFY(ST_IN(p));
+        QVERIFY(ST_IN(m_family->contexte(), p));
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(m_family->lignes("SELECT TARTI_LOC_DatDernInv FROM TARTI_LOC ORDER BY rowid"), dates);
     }

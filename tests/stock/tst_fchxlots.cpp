@@ -59,6 +59,7 @@ class tst_fchxlots : public QObject {
 
     std::optional<fixture::PromptsScope> m_scope;
     Tab_Lots m_lots;
+    ParametresStock m_par; // the stock's parameters the window is handed
     std::unique_ptr<FCHXLOTS> m_w;
 
     ui::ScriptedPrompts &prompts() { return *m_scope->prompts; }
@@ -66,7 +67,7 @@ class tst_fchxlots : public QObject {
     void ouvre(double qte = 5, const QString &imp1 = {})
     {
         m_w = std::make_unique<FCHXLOTS>(m_lots,
-                                         Sortie_A_Repartir{QStringLiteral("VIS-M6"), qte, QStringLiteral("S1"), imp1});
+                                         Sortie_A_Repartir{QStringLiteral("VIS-M6"), qte, QStringLiteral("S1"), imp1, m_par});
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
     }
@@ -77,9 +78,9 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        Stock.Par_NbrDec = 3;
-        Stock.Par_LabImp1 = QStringLiteral("N° BL");
-        Stock.Par_LabImp2.clear();
+        m_par.Par_NbrDec = 3;
+        m_par.Par_LabImp1 = QStringLiteral("N° BL");
+        m_par.Par_LabImp2.clear();
         m_scope.emplace();
         m_lots = troisLots();
     }
@@ -87,7 +88,7 @@ private slots:
     {
         m_w.reset();
         m_scope.reset();
-        Stock = {};
+        m_par = {};
         QLocale::setDefault(QLocale::c());
     }
 
@@ -133,7 +134,7 @@ private slots:
     {
         QFETCH(QString, imp1);
         QFETCH(QString, libelle);
-        Stock.Par_LabImp1 = libelle;
+        m_par.Par_LabImp1 = libelle;
         ouvre(5, imp1);
         QTEST(m_w->windowTitle(), "titre");
     }
@@ -155,7 +156,7 @@ private slots:
         QFETCH(double, qte);
         QFETCH(short, nbrDec);
         QFETCH(QString, texte);
-        Stock.Par_NbrDec = nbrDec;
+        m_par.Par_NbrDec = nbrDec;
         ouvre(qte);
         QCOMPARE(m_w->CTX_QteOut->text(), texte);
     }
@@ -375,9 +376,10 @@ private slots:
             while (!g->text(FCHXLOTS::Col_Lot, row + 1).isEmpty())
                 ++row;
             lignes = row;
-            while (row > 1 && Lots.Lot_Qte[row] < 1)
+            // The line's stock as the window lists it.
+            while (row > 1 && QLocale().toDouble(g->text(FCHXLOTS::Col_Stock, row)) < 1)
                 --row;
-            lot = Lots.Lot_Etat[row];
+            lot = qint16(g->text(FCHXLOTS::Col_Lot, row).toShort());
             fixture::taper(g, FCHXLOTS::Col_Qte, row, "1");
             if (const QString image = qEnvironmentVariable("VESTRAMO_CAPTURE"); !image.isEmpty())
                 w->grab().save(image);
@@ -387,17 +389,12 @@ private slots:
                 w->hide();
             }
         });
-        Bloc_Stock &p = ST_Param;
-        p = Bloc_Stock();
-        p.Rs_Articles = Stock.Table_TARTI;
-        p.Rs_Mvts = Stock.Table_TMVTS;
-        p.Rs_Lots = Stock.Table_TARTIS;
+        Bloc_Stock p(famille.contexte());
         p.CodArt = code;
         p.Qte = 1;
         p.DateMvt = QDate(2026, 6, 10);
         p.IMP1 = "DEMO-1";
-        const bool booked = ST_OUTO(p);
-        ST_Param = Bloc_Stock();
+        const bool booked = ST_OUTO(famille.contexte(), p);
         Installer_Choix_Lots(nullptr);
         QVERIFY2(booked, qPrintable(famille.prompts->texts().join('\n')));
         QVERIFY(lignes >= 2);

@@ -12,7 +12,7 @@ using namespace stock;
 namespace {
 
 // Lines 1..n as "lot|qty|site|aisle|post|imp1|imp2|date" (Null date: "-").
-QStringList lignesListe(int n)
+QStringList lignesListe(const Tab_Lots &Lots, int n)
 {
     QStringList out;
     for (int i = 1; i <= n; ++i)
@@ -30,6 +30,7 @@ class tst_liste_lots : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::StockSession> m_family;
+    Tab_Lots Lots; // the lists filled by the test's Init_Liste_Lots
 
     Bloc_Stock &bloc(const QString &site)
     {
@@ -107,10 +108,10 @@ private slots:
         m_family->entree("P", 12, 0, "OF12", "", QDate(2024, 4, 2));
         m_family->entree("P", 12, 4, "APRES", "", QDate(2024, 4, 3));
         db::Dynaset emplacements;
-        const std::optional<int> n = Init_Liste_Lots("P", &emplacements, bloc(site));
+        const std::optional<int> n = Init_Liste_Lots(m_family->contexte(), Lots, "P", &emplacements, bloc(site));
         QVERIFY(n);
         QCOMPARE(*n, int(lignes.size()));
-        QCOMPARE(lignesListe(*n), lignes);
+        QCOMPARE(lignesListe(Lots, *n), lignes);
         QCOMPARE(int(Lots.Lot_Etat[*n + 1]), -1);
         QCOMPARE(emplacements.isOpen(), sites > 0);
         QCOMPARE(m_family->prompts->texts(), QStringList());
@@ -132,7 +133,7 @@ private slots:
             rows.append({{"TARTIS_CODART", "P"}, {"TARTIS_LOT", i}, {"TARTIS_QTE", 1.0}});
         m_family->insert(m_family->stockPath(), "TARTIS", rows);
         db::Dynaset emplacements;
-        const std::optional<int> n = Init_Liste_Lots("P", &emplacements, bloc(""));
+        const std::optional<int> n = Init_Liste_Lots(m_family->contexte(), Lots, "P", &emplacements, bloc(""));
         if (lots == 99) {
             QCOMPARE(n.value_or(-1), 99);
             QCOMPARE(int(Lots.Lot_Etat[100]), -1);
@@ -151,7 +152,7 @@ private slots:
         m_family->article("P", 1, 0, 2);
         m_family->open(m_family->stockPath()).dropTable("TARTI_LOC");
         db::Dynaset emplacements;
-        QVERIFY(!Init_Liste_Lots("P", &emplacements, bloc("S1")));
+        QVERIFY(!Init_Liste_Lots(m_family->contexte(), Lots, "P", &emplacements, bloc("S1")));
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].startsWith("Procedure Init_Liste_Lots    err. 3078    "), qPrintable(texts[0]));
@@ -178,7 +179,7 @@ private slots:
         m_family->emplacement("P", "S1", "A", "1", 0, 4);
         m_family->execute(m_family->stockPath(), sql);
         db::Dynaset emplacements;
-        QVERIFY(!Init_Liste_Lots("P", &emplacements, bloc("S1")));
+        QVERIFY(!Init_Liste_Lots(m_family->contexte(), Lots, "P", &emplacements, bloc("S1")));
         QCOMPARE(m_family->prompts->texts(),
                  QStringList{"Procedure Init_Liste_Lots    err. 94    Utilisation incorrecte de Null"});
     }
@@ -208,13 +209,13 @@ private slots:
                          fixture::Champs{{"TMVTS_CODART", "P"}, {"TMVTS_CODMVT", "E"}, {"TMVTS_IMP1", "SANS"},
                                          {"TMVTS_LOT", 9}, {"TMVTS_DATE", QDate(2024, 4, 4)}});
         m_family->entree("P", 9, 2, "OF9", "", QDate(2024, 4, 5));
-        bloc("");
+        Bloc_Stock &p = bloc("");
         QString imp1 = "x", imp2 = "y";
         db::Value date;
-        Origine_Lot("P", qint16(lot), imp1, imp2, date);
+        Origine_Lot("P", qint16(lot), imp1, imp2, date, p);
         QCOMPARE(imp1 + '|' + imp2 + '|' + date.toString(), origine);
         if (lot)
-            QCOMPARE(Stock.Table_TMVTS.index(), QString("NTX_LOT"));
+            QCOMPARE(p.Rs_Mvts.index(), QString("NTX_LOT"));
     }
 };
 

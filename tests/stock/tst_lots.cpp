@@ -61,10 +61,11 @@ private slots:
         QFETCH(QStringList, messages);
         QVERIFY(m_family->ouvre(3, true));
         ecritLots(*m_family, lots);
-        QCOMPARE(int(Dernier_Lot(article, Stock.Table_TARTIS)), dernier);
+        db::TableCursor curseur = Bloc_Stock(m_family->contexte()).Rs_Lots;
+        QCOMPARE(int(Dernier_Lot(article, curseur)), dernier);
         QCOMPARE(m_family->prompts->texts(), messages);
         if (dernier > 0)
-            QCOMPARE(Stock.Table_TARTIS.field("TARTIS_LOT").toLong(), qint64(dernier));
+            QCOMPARE(curseur.field("TARTIS_LOT").toLong(), qint64(dernier));
     }
 
     void deleteLot0_data()
@@ -88,7 +89,7 @@ private slots:
         QFETCH(QStringList, restent);
         QVERIFY(m_family->ouvre(3, true));
         ecritLots(*m_family, lots);
-        DELETE_LOT0("A");
+        DELETE_LOT0(m_family->contexte(), "A");
         QCOMPARE(m_family->lignes("SELECT TARTIS_CODART, TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1, 2"), restent);
         QCOMPARE(m_family->prompts->texts(), QStringList());
     }
@@ -100,7 +101,7 @@ private slots:
         ecritLots(*m_family, {"A:1:0", "A:2:0", "A:3:0", "A:4:0"});
         m_family->execute(m_family->stockPath(), "CREATE TRIGGER refus BEFORE DELETE ON TARTIS WHEN old.TARTIS_LOT = 1 "
                                                  "BEGIN SELECT RAISE(ABORT, 'refusé'); END");
-        DELETE_LOT0("A");
+        DELETE_LOT0(m_family->contexte(), "A");
         QCOMPARE(m_family->lignes("SELECT TARTIS_LOT FROM TARTIS ORDER BY 1"), (QStringList{"1", "2", "3", "4"}));
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);

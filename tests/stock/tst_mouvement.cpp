@@ -53,7 +53,8 @@ private slots:
 
     void movementRow()
     {
-        CREA_MVT(Stock.Table_TMVTS, "ART1", "E", 2.5, num::Fixed4::fromDouble(1.2346), QDate(2024, 5, 6), "OF1-10", "A1",
+        Bloc_Stock b(m_family->contexte());
+        CREA_MVT(m_family->contexte(), b.Rs_Mvts, "ART1", "E", 2.5, num::Fixed4::fromDouble(1.2346), QDate(2024, 5, 6), "OF1-10", "A1",
                  3, "");
         QCOMPARE(m_family->lignes("SELECT TMVTS_CODART, TMVTS_CODMVT, TMVTS_QTE, TMVTS_PU, TMVTS_DATE, TMVTS_IMP1, "
                                   "TMVTS_IMP2, TMVTS_LOT, TMVTS_Nature, TMVTS_site1, TMVTS_MAG1 FROM TMVTS"),
@@ -66,7 +67,8 @@ private slots:
     {
         m_family->execute(m_family->stockPath(), "CREATE TRIGGER refus BEFORE INSERT ON TMVTS "
                                                  "BEGIN SELECT RAISE(ABORT, 'refusé'); END");
-        CREA_MVT(Stock.Table_TMVTS, "ART1", "E", 1, num::Fixed4(1), QDate(2024, 5, 6), "", "", 0, "");
+        Bloc_Stock b(m_family->contexte());
+        CREA_MVT(m_family->contexte(), b.Rs_Mvts, "ART1", "E", 1, num::Fixed4(1), QDate(2024, 5, 6), "", "", 0, "");
         QCOMPARE(m_family->lignes("SELECT COUNT(*) FROM TMVTS"), QStringList{"0"});
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);

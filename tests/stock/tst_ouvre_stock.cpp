@@ -1,5 +1,5 @@
-// The opening of the stock data base for the run: the stock parameters and the shared
-// cursors, once, with the messages of every table that cannot be opened.
+// The opening of the stock data base: the stock parameters and the tables the stock
+// procedures use, with the messages of every table that cannot be opened; for the run, once.
 
 #include "support/startsession.h"
 #include "platform/database.h"
@@ -8,11 +8,20 @@
 #include "shell/demarrage.h"
 #include "shell/schema_stock.h"
 #include "stock/ouvre_stock.h"
+#include "stock/st_param.h"
 
 #include <QTest>
 
 using namespace shell;
-using stock::Stock;
+
+namespace {
+
+const stock::ParametresStock &Par()
+{
+    return stock::Stock_Run().Parametres;
+}
+
+} // namespace
 
 namespace {
 
@@ -56,7 +65,8 @@ private slots:
         Chemins.Fichier_Stock = "BRUNELDA.MDB";
         QVERIFY(!stock::Ouvre_Stock());
         QCOMPARE(texts(), QStringList{"Cette fonction ne peut pas fonctionner sans BRUNELDA"});
-        QVERIFY(!Stock.Table_TARTI.isOpen());
+        QVERIFY(!stock::Stock_Ouvert());
+        QVERIFY(!stock::Stock_Run().Base_Stock.isOpen());
     }
 
     void parameters_data()
@@ -92,23 +102,45 @@ private slots:
         else if (setup == "site")
             m_family->insert(stockPath(), "TSITE", fixture::Champs{{"TSITE_Code", "S1"}, {"TSITE_LIBELLE", "Usine"}});
         useStock();
-        Stock.Par_NbrDec = 7;
 
         QVERIFY(stock::Ouvre_Stock());
         QCOMPARE(texts(), QStringList());
-        QCOMPARE(int(Stock.Par_NbrDec), nbrDec);
-        QCOMPARE(Stock.Par_LabImp1, labImp1);
-        QCOMPARE(Stock.Par_LabImp2, QString(setup == "set" ? "Affaire" : ""));
-        QCOMPARE(Stock.Par_GestLots, lots);
-        QCOMPARE(Stock.Multi_Empl, locations);
-        QCOMPARE(Stock.Multi_Site, sites);
+        QCOMPARE(int(Par().Par_NbrDec), nbrDec);
+        QCOMPARE(Par().Par_LabImp1, labImp1);
+        QCOMPARE(Par().Par_LabImp2, QString(setup == "set" ? "Affaire" : ""));
+        QCOMPARE(Par().Par_GestLots, lots);
+        QCOMPARE(Par().Multi_Empl, locations);
+        QCOMPARE(Par().Multi_Site, sites);
         QVERIFY(Bases.Base_Stock.isOpen());
-        for (db::TableCursor *c : {&Stock.Table_TARTI, &Stock.Table_TFAM, &Stock.Table_TFAM_DETAIL})
-            QCOMPARE(c->index(), QString("PrimaryKey"));
-        QVERIFY(Stock.Table_TMVTS.isOpen());
-        QCOMPARE(Stock.Table_TARTIS.isOpen(), lots);
+        QVERIFY(stock::Stock_Run().Base_Stock.sharesConnection(Bases.Base_Stock));
+        // A stock call's record opens its cursors on the stock.
+        const stock::Bloc_Stock p(stock::Stock_Run());
+        QCOMPARE(p.Rs_Articles.index(), QString("PrimaryKey"));
+        QVERIFY(p.Rs_Mvts.isOpen());
+        QCOMPARE(p.Rs_Lots.isOpen(), lots);
         if (lots)
-            QCOMPARE(Stock.Table_TARTIS.index(), QString("PrimaryKey"));
+            QCOMPARE(p.Rs_Lots.index(), QString("PrimaryKey"));
+    }
+
+    // Opened with its folder, file and data base handle given, the stock is a context of
+    // its own: the run's opening is left as it is.
+    void contextGiven()
+    {
+        m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?, TPARA_GestLots = ?", {1, true});
+        db::Database base;
+        const std::optional<stock::Contexte> c =
+            stock::Ouvre_Stock(m_family->root() + "DONNEES/", "BRUNELDA.MDB", base);
+        QVERIFY(c);
+        QVERIFY(base.isOpen());
+        QVERIFY(c->Base_Stock.sharesConnection(base));
+        QCOMPARE(c->Parametres.Par_NbrDec, short(1));
+        QVERIFY(c->Parametres.Par_GestLots);
+        QVERIFY(!stock::Stock_Ouvert());
+        QCOMPARE(texts(), QStringList());
+
+        db::Database aucune;
+        QVERIFY(!stock::Ouvre_Stock(QString(), "BRUNELDA.MDB", aucune));
+        QCOMPARE(texts(), QStringList{"Cette fonction ne peut pas fonctionner sans BRUNELDA"});
     }
 
     // Opened by itself while the planning data base is open, the stock joins its connection,
@@ -135,7 +167,7 @@ private slots:
         m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?", {5});
         Chemins.Chemin_Stock = m_family->root() + "AILLEURS/"; // not even looked at
         QVERIFY(stock::Ouvre_Stock());
-        QCOMPARE(Stock.Par_NbrDec, short(3));
+        QCOMPARE(Par().Par_NbrDec, short(3));
         QCOMPARE(texts(), QStringList());
     }
 
@@ -145,30 +177,21 @@ private slots:
         QTest::addColumn<bool>("lots");
         QTest::addColumn<bool>("result");
         QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QStringList>("open"); // cursors left open
         QTest::newRow("articles") << "TARTI" << false << false
-                                  << QStringList{"err", "L'ouverture du fichier ARTICLES n'a pu se faire normalement"}
-                                  << QStringList();
+                                  << QStringList{"err", "L'ouverture du fichier ARTICLES n'a pu se faire normalement"};
         QTest::newRow("families")
             << "TFAM" << false << false
-            << QStringList{"err", "L'ouverture du fichier des familles d'articles n'a pu se faire normalement"}
-            << QStringList{"TARTI"};
+            << QStringList{"err", "L'ouverture du fichier des familles d'articles n'a pu se faire normalement"};
         QTest::newRow("code layouts")
             << "TFAM_DETAIL" << false << false
-            << QStringList{"err", "L'ouverture du fichier des familles d'articles n'a pu se faire normalement"}
-            << QStringList{"TARTI", "TFAM"};
+            << QStringList{"err", "L'ouverture du fichier des familles d'articles n'a pu se faire normalement"};
         QTest::newRow("movements")
             << "TMVTS" << false << false
-            << QStringList{"err", "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"}
-            << QStringList{"TARTI", "TFAM", "TFAM_DETAIL"};
-        QTest::newRow("lots") << "TARTIS" << true << false << QStringList{"err", Lots}
-                              << QStringList{"TARTI", "TFAM", "TFAM_DETAIL", "TMVTS"};
-        QTest::newRow("lots not managed") << "TARTIS" << false << true << QStringList()
-                                          << QStringList{"TARTI", "TFAM", "TFAM_DETAIL", "TMVTS"};
-        QTest::newRow("sites") << "TSITE" << false << true << QStringList{"err"}
-                               << QStringList{"TARTI", "TFAM", "TFAM_DETAIL", "TMVTS"};
-        QTest::newRow("parameters") << "TPARA" << false << true << QStringList{"err"}
-                                    << QStringList{"TARTI", "TFAM", "TFAM_DETAIL", "TMVTS"};
+            << QStringList{"err", "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"};
+        QTest::newRow("lots") << "TARTIS" << true << false << QStringList{"err", Lots};
+        QTest::newRow("lots not managed") << "TARTIS" << false << true << QStringList();
+        QTest::newRow("sites") << "TSITE" << false << true << QStringList{"err"};
+        QTest::newRow("parameters") << "TPARA" << false << true << QStringList{"err"};
     }
     void tableThatCannotBeOpened()
     {
@@ -176,23 +199,16 @@ private slots:
         QFETCH(bool, lots);
         QFETCH(bool, result);
         QFETCH(QStringList, messages);
-        QFETCH(QStringList, open);
         if (lots)
             m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_GestLots = ?", {true});
         m_family->open(stockPath()).dropTable(dropped);
         useStock();
         QCOMPARE(stock::Ouvre_Stock(), result);
         QCOMPARE(texts(), messages);
-        QStringList opened;
-        for (const auto &[name, cursor] : QList<QPair<QString, db::TableCursor *>>{
-                 {"TARTI", &Stock.Table_TARTI}, {"TFAM", &Stock.Table_TFAM}, {"TFAM_DETAIL", &Stock.Table_TFAM_DETAIL},
-                 {"TMVTS", &Stock.Table_TMVTS}, {"TARTIS", &Stock.Table_TARTIS}})
-            if (cursor->isOpen())
-                opened << name;
-        QCOMPARE(opened, open);
+        QCOMPARE(stock::Stock_Ouvert(), result);
         if (dropped == "TPARA" || dropped == "TSITE") {
-            QCOMPARE(Stock.Par_NbrDec, short(3));
-            QVERIFY(!Stock.Multi_Site);
+            QCOMPARE(Par().Par_NbrDec, short(3));
+            QVERIFY(!Par().Multi_Site);
         }
         // An opening that failed is not taken for a complete one: the next call opens
         // again what is still missing, with the same messages.
@@ -213,8 +229,9 @@ private slots:
         m_family->prompts->clear();
         QVERIFY(stock::Ouvre_Stock());
         QCOMPARE(texts(), QStringList());
-        QVERIFY(Stock.Table_TMVTS.isOpen() && Stock.Table_TARTI.isOpen());
-        QVERIFY(Stock.Ouverture_Complete);
+        const stock::Bloc_Stock p(stock::Stock_Run());
+        QVERIFY(p.Rs_Mvts.isOpen() && p.Rs_Articles.isOpen());
+        QVERIFY(stock::Stock_Ouvert());
     }
 
     // A stock file made before an index for reading was declared gets it, and the stock
@@ -253,16 +270,16 @@ private slots:
         m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?, TPARA_GestLots = ?", {2, true});
         useStock();
         QVERIFY(stock::Ouvre_Stock());
-        QVERIFY(Stock.Table_TARTIS.isOpen());
+        QVERIFY(Par().Par_GestLots);
         Fin_Execution();
-        QVERIFY(!Stock.Table_TARTI.isOpen() && !Stock.Table_TARTIS.isOpen());
-        QCOMPARE(Stock.Par_NbrDec, short(3));
-        QVERIFY(!Stock.Par_GestLots);
+        QVERIFY(!stock::Stock_Ouvert() && !stock::Stock_Run().Base_Stock.isOpen());
+        QCOMPARE(Par().Par_NbrDec, short(3));
+        QVERIFY(!Par().Par_GestLots);
 
         m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?", {1});
         useStock();
         QVERIFY(stock::Ouvre_Stock());
-        QCOMPARE(Stock.Par_NbrDec, short(1));
+        QCOMPARE(Par().Par_NbrDec, short(1));
     }
 
     void stockFileMissing()
@@ -273,7 +290,7 @@ private slots:
         Bases.Base_Stock = {};
         QVERIFY(!stock::Ouvre_Stock());
         QCOMPARE(texts(), (QStringList{"err", "L'ouverture de la base BRUNELDA n'a pu se faire normalement"}));
-        QVERIFY(!Stock.Ouverture_Complete);
+        QVERIFY(!stock::Stock_Ouvert());
     }
 
     void stockFileThatIsNoDataBase()

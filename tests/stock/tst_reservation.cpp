@@ -75,7 +75,7 @@ private slots:
         QVERIFY(m_family->ouvre(nbrDec));
         m_family->article("P", libre, reserve, 2);
         double outLibre = -99, outReserve = -99;
-        QVERIFY(ST_res0("P", quantite, outLibre, outReserve));
+        QVERIFY(ST_res0(m_family->contexte(), "P", quantite, outLibre, outReserve));
         QCOMPARE(outLibre, libreApres);
         QCOMPARE(outReserve, reserveApres);
         QCOMPARE(quantite.toDouble(), deplace);
@@ -92,7 +92,7 @@ private slots:
         m_family->article("P", 10, 4, 2);
         db::Value quantite(2.0);
         double libre = -1, reserve = -2;
-        QVERIFY(!ST_res0("INCONNU", quantite, libre, reserve));
+        QVERIFY(!ST_res0(m_family->contexte(), "INCONNU", quantite, libre, reserve));
         QCOMPARE(m_family->prompts->texts(), QStringList{"Article INCONNU inconnu !"});
         QCOMPARE(libre, -1.0);
         QCOMPARE(reserve, -2.0);
@@ -109,13 +109,13 @@ private slots:
         const QStringList before = m_family->toutLeStock();
         db::Value quantite(2.0);
         double libre = 0, reserve = 0;
-        QVERIFY(!Appel_Stock(2, [](const db::Error &e) { return e.description(); }, [&] {
+        QVERIFY(!Appel_Stock(m_family->contexte(), 2, [](const db::Error &e) { return e.description(); }, [&] {
             if (Essai_Stock() == 1) {
-                QVERIFY(ST_res0("P", quantite, libre, reserve));
+                QVERIFY(ST_res0(m_family->contexte(), "P", quantite, libre, reserve));
                 throw db::Error(db::err::RecordChanged, "changé");
             }
             shell::Bases.Base_Stock.execute("DELETE FROM TARTI WHERE TARTI_CODART = 'P'");
-            ST_res0("P", quantite, libre, reserve);
+            ST_res0(m_family->contexte(), "P", quantite, libre, reserve);
         }));
         QCOMPARE(m_family->prompts->texts(),
                  QStringList{"ST_res0, L'article vient d'être supprimé par un autre utilisateur"});
@@ -148,7 +148,7 @@ private slots:
                                                      "BEGIN SELECT RAISE(ABORT, 'refusé'); END");
         const QStringList before = m_family->toutLeStock();
         double libre = -1, reserve = -2;
-        QVERIFY(!ST_res0("P", quantite, libre, reserve));
+        QVERIFY(!ST_res0(m_family->contexte(), "P", quantite, libre, reserve));
         QCOMPARE(m_family->toutLeStock(), before);
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);
@@ -169,9 +169,9 @@ private slots:
         double libre = 0, reserve = 0;
         {
             db::Transaction unit(shell::Bases.Base_Stock);
-            QVERIFY(ST_res0("P", quantite, libre, reserve));
+            QVERIFY(ST_res0(m_family->contexte(), "P", quantite, libre, reserve));
             try {
-                ST_res0("INCONNU", quantite, libre, reserve);
+                ST_res0(m_family->contexte(), "INCONNU", quantite, libre, reserve);
                 QFAIL("no failure thrown");
             } catch (const Echec_Stock &e) {
                 QCOMPARE(e.description(), QString("Article INCONNU inconnu !"));

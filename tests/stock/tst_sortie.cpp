@@ -64,7 +64,7 @@ private slots:
         QFETCH(double, qte);
         QVERIFY(m_family->ouvre());
         m_family->article("P", 20, 0, 2.0, {{"TARTI_stkneg", true}, {"TARTI_STKTAMP", 0.0}});
-        fixture::saisieStock(*m_family, bloc(qte), [](Bloc_Stock &p) { return ST_OUTO(p); });
+        fixture::saisieStock(*m_family, bloc(qte), [this](Bloc_Stock &p) { return ST_OUTO(m_family->contexte(), p); });
     }
 
     void exit_data()
@@ -117,7 +117,7 @@ private slots:
                           {{"TARTI_CoefFRG", coefFRG}, {"TARTI_stkneg", stkneg}, {"TARTI_STKTAMP", tampon}});
         const QStringList avant = m_family->toutLeStock();
         Bloc_Stock &p = bloc(qte);
-        const bool booked = ST_OUTO(p);
+        const bool booked = ST_OUTO(m_family->contexte(), p);
         QTEST(m_family->prompts->texts(), "messages");
         QCOMPARE(booked, !prix.isEmpty());
         if (!booked) {
@@ -153,7 +153,7 @@ private slots:
             sortieAnterieure("AFF2", 2, 4.0, QDate(2024, 5, 30)); // another imputation
         }
         Bloc_Stock &p = bloc(-2);
-        QVERIFY(ST_OUTO(p));
+        QVERIFY(ST_OUTO(m_family->contexte(), p));
         QTEST(p.PU.toString(), "prix");
         QCOMPARE(mouvements().value(0).section('|', 3, 3), p.PU.toString());
     }
@@ -164,7 +164,7 @@ private slots:
         m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}});
         Bloc_Stock &p = bloc(1);
         p.Inventaire = true;
-        QVERIFY(ST_OUTO(p));
+        QVERIFY(ST_OUTO(m_family->contexte(), p));
         QCOMPARE(m_family->lignes("SELECT TARTI_DatDernInv FROM TARTI"), QStringList{"2024-06-10"});
     }
 
@@ -205,7 +205,7 @@ private slots:
             p.Rs_Lots = db::TableCursor();
         p.PU = Fixed4::fromDouble(7);
         p.QteDisp = 7;
-        QVERIFY(!ST_OUTO(p));
+        QVERIFY(!ST_OUTO(m_family->contexte(), p));
         QTEST(m_family->prompts->texts(), "messages");
         QCOMPARE(m_family->toutLeStock(), avant);
         // Ended before the article was edited: the record keeps the caller's values.
@@ -221,7 +221,7 @@ private slots:
         m_family->article("P", 9.9996, 0, 2.0, {{"TARTI_stkneg", false}, {"TARTI_STKTAMP", 0.0}});
         {
             db::Transaction unite(shell::Bases.Base_Stock);
-            QVERIFY(ST_OUTO(bloc(10)));
+            QVERIFY(ST_OUTO(m_family->contexte(), bloc(10)));
             unite.commit();
         }
         QVERIFY(m_family->prompts->texts().isEmpty());
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(m_family->ouvre());
         m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}});
         const QStringList avant = m_family->toutLeStock();
-        QVERIFY(ST_OUTO(bloc(0)));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(0)));
         QCOMPARE(m_family->toutLeStock(), avant);
         QVERIFY(m_family->prompts->texts().isEmpty());
     }
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(m_family->ouvre());
         m_family->article("P", 10, 0, 2.0);
         const QStringList avant = m_family->toutLeStock();
-        QVERIFY(!ST_OUTO(bloc(1)));
+        QVERIFY(!ST_OUTO(m_family->contexte(), bloc(1)));
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].startsWith("ST_OUTO, Err. 94 "), qPrintable(texts[0]));

@@ -117,7 +117,6 @@ private slots:
     void cleanup()
     {
         Installer_Choix_Lots(nullptr);
-        Lots = Tab_Lots();
         m_family.reset();
     }
 
@@ -160,10 +159,10 @@ private slots:
         }
         for (const QString &id : m_family->lignes("SELECT rowid FROM TARTI_LOC ORDER BY rowid"))
             rangees << id.toLongLong();
-        QTEST(Sortie_Sans_Question(bloc(3)), "maintenant");
-        QTEST(Sortie_Sans_Question(bloc(3), true), "apresEntrees");
+        QTEST(Sortie_Sans_Question(m_family->contexte(), bloc(3)), "maintenant");
+        QTEST(Sortie_Sans_Question(m_family->contexte(), bloc(3), true), "apresEntrees");
         Bloc_Stock &entree = m_family->bloc("P", 5, "OF8", "AFF1", "S1", "U", "1");
-        const std::optional<qint64> ligne = Ligne_Entree(entree);
+        const std::optional<qint64> ligne = Ligne_Entree(m_family->contexte(), entree);
         QTEST(ligne ? (*ligne == 0 ? 0 : int(rangees.indexOf(*ligne)) + 1) : -1, "ligneEntree");
         QCOMPARE(m_choix->demandes(), 0);
         QCOMPARE(m_family->prompts->texts(), QStringList());
@@ -178,12 +177,12 @@ private slots:
         m_family->lot("P", 3, 3);
         m_family->lot("P", 7, 4);
         m_choix->tape({"1", "2"});
-        const Lignes_Choisies choisies = Choisit_Lignes_Sortie(bloc(3));
+        const Lignes_Choisies choisies = Choisit_Lignes_Sortie(m_family->contexte(), bloc(3));
         QVERIFY(choisies.requises);
         QVERIFY(choisies.lignes.has_value());
         {
             db::Transaction unite(shell::Bases.Base_Stock);
-            QVERIFY(ST_OUTO_Lignes(*choisies.lignes, bloc(3)));
+            QVERIFY(ST_OUTO_Lignes(m_family->contexte(), *choisies.lignes, bloc(3)));
             unite.commit();
         }
         QCOMPARE(m_choix->demandes(), 1);
@@ -214,7 +213,7 @@ private slots:
         m_family->lot("P", 7, 4);
         if (annule)
             m_choix->annule();
-        const Lignes_Choisies choisies = Choisit_Lignes_Sortie(bloc(qte, site));
+        const Lignes_Choisies choisies = Choisit_Lignes_Sortie(m_family->contexte(), bloc(qte, site));
         QTEST(choisies.requises, "requises");
         QVERIFY(!choisies.lignes);
         QCOMPARE(m_choix->demandes(), annule ? 1 : 0);
@@ -227,7 +226,7 @@ private slots:
         QVERIFY(m_family->ouvre(3, true));
         articleLots(3);
         m_family->lot("P", 12, 3);
-        QVERIFY(ST_OUTO(bloc(5)));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(5)));
         QCOMPARE(m_choix->demandes(), 0);
         QCOMPARE(mouvements(), QStringList{"12|5|2.2|S1|U  1  ||"});
         QCOMPARE(lots(), QStringList{"12:-2"});
@@ -273,7 +272,7 @@ private slots:
         else
             m_choix->tape(tape);
         const QStringList avant = m_family->toutLeStock();
-        const bool booked = ST_OUTO(bloc(3));
+        const bool booked = ST_OUTO(m_family->contexte(), bloc(3));
         QCOMPARE(booked, !mvts.isEmpty());
         QCOMPARE(m_choix->demandes(), 1);
         QCOMPARE(m_choix->sorties().first().Qte, 3.0);
@@ -296,7 +295,7 @@ private slots:
         m_family->lot("P", 7, 4);
         m_family->lot("P", 12, 2);
         m_choix->tape({"0", "1", "0"});
-        QVERIFY(ST_OUTO(bloc(1)));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(1)));
         QCOMPARE(mouvements(), QStringList{"7|1|2.2|S1|U  1  ||"});
         QCOMPARE(lots(), (QStringList{"7:3", "12:2"}));
     }
@@ -307,7 +306,7 @@ private slots:
         QVERIFY(m_family->ouvre(3, false, false, 2));
         m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}, {"TARTI_Site", "S2"}});
         m_family->emplacement("P", "S2", "B", "1", 0, 10);
-        QVERIFY(ST_OUTO(bloc(4)));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(4)));
         QCOMPARE(mouvements(), QStringList{"0|4|2|S1|      ||"});
         QCOMPARE(places(), (QStringList{"S2|B|1|0|10|-", "S1|||0|-4|-"}));
     }
@@ -338,7 +337,7 @@ private slots:
         m_choix->tape({"", "3"});
         Bloc_Stock &p = bloc(3);
         p.Inventaire = inventaire;
-        QVERIFY(ST_OUTO(p));
+        QVERIFY(ST_OUTO(m_family->contexte(), p));
         QCOMPARE(mouvements(), QStringList{"0|3|2|S1|A  2  ||"});
         QTEST(places(), "apres");
     }
@@ -357,7 +356,7 @@ private slots:
         QFETCH(QString, site);
         QVERIFY(m_family->ouvre(3, false, false, 2));
         m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}, {"TARTI_Site", "S1"}, {"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
-        QVERIFY(ST_OUTO(bloc(4, site)));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(4, site)));
         QTEST(places(), "apres");
         QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{"6"});
     }
@@ -371,7 +370,7 @@ private slots:
         m_family->lot("P", 2, 4);
         m_family->lot("P", 8, 6);
         m_family->emplacement("P", "S1", "A", "1", 5, 10);
-        QVERIFY(ST_OUTO(bloc(3)));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(3)));
         QCOMPARE(mouvements(), QStringList{"5|3|2.2|S1|A  1  ||"});
         QCOMPARE(lots(), (QStringList{"2:4", "8:6", "9:-3"}));
         QCOMPARE(places(), (QStringList{"S1|A|1|5|10|-", "S1|||9|-3|-"}));
@@ -391,7 +390,7 @@ private slots:
         sortieAnterieure(5, 4, 2.25, "S1", "B  2  ", QDate(2024, 4, 1));
         sortieAnterieure(5, -1, 2.0, "S1", "X  9  ", QDate(2024, 3, 1)); // an older return
         sortieAnterieure(5, 1, 2.75, "S1", "B  2  ", QDate(2024, 5, 2));  // the latest gives price and place
-        QVERIFY(ST_OUTO(bloc(-5)));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(-5)));
         QCOMPARE(m_choix->demandes(), 0);
         QCOMPARE(mouvements(), (QStringList{"7|-3|2.5|S1|A  1  ||", "5|-2|2.75|S1|B  2  ||"}));
         QCOMPARE(lots(), (QStringList{"5:3", "7:3"}));
@@ -406,7 +405,7 @@ private slots:
         articleLots(10);
         m_family->lot("P", 4, 10);
         sortieAnterieure(4, 2, 2.5);
-        QVERIFY(ST_OUTO(bloc(-5)));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(-5)));
         QCOMPARE(mouvements(), QStringList{"5|-5|2.2|S1|      ||"});
         QCOMPARE(lots(), (QStringList{"4:10", "5:5"}));
     }
@@ -417,7 +416,7 @@ private slots:
     {
         QVERIFY(m_family->ouvre(3, false, false, 2));
         m_family->article("P", 10, 0, 2.0, {{"TARTI_STKTAMP", 0.0}, {"TARTI_Site", "S1"}, {"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
-        QVERIFY(ST_OUTO(bloc(-4, "S2")));
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(-4, "S2")));
         QCOMPARE(places(), (QStringList{"S1|U|1|0|10|-", "S2|||0|4|-"}));
         QCOMPARE(mouvements(), QStringList{"0|-4|2|S2|      ||"});
     }
@@ -461,7 +460,7 @@ private slots:
             sortieAutrePoste(autre);
             apresAutre = m_family->toutLeStock();
         });
-        QCOMPARE(ST_OUTO(bloc(20)), refus.isEmpty());
+        QCOMPARE(ST_OUTO(m_family->contexte(), bloc(20)), refus.isEmpty());
         QCOMPARE(m_choix->demandes(), 1);
         QCOMPARE(m_family->prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
         if (!refus.isEmpty())
@@ -500,7 +499,7 @@ private slots:
             });
             apresAutre = m_family->toutLeStock();
         });
-        QCOMPARE(ST_OUTO(bloc(3)), refus.isEmpty());
+        QCOMPARE(ST_OUTO(m_family->contexte(), bloc(3)), refus.isEmpty());
         QCOMPARE(m_family->prompts->texts(), refus.isEmpty() ? QStringList() : QStringList{refus});
         if (!refus.isEmpty())
             QCOMPARE(m_family->toutLeStock(), apresAutre);
@@ -532,7 +531,7 @@ private slots:
         for (const QString &s : sorties)
             sortieAnterieure(s.section(':', 0, 0).toInt(), s.section(':', 1).toDouble(), 2.0);
         const QStringList avant = m_family->toutLeStock();
-        QVERIFY(!ST_OUTO(bloc(-4)));
+        QVERIFY(!ST_OUTO(m_family->contexte(), bloc(-4)));
         QTEST(m_family->prompts->texts(), "messages");
         QCOMPARE(m_family->toutLeStock(), avant);
     }
@@ -547,7 +546,7 @@ private slots:
         m_family->insert(m_family->stockPath(), "TARTI_LOC",
                          Champs{{"TARTI_LOC_Codart", "P"}, {"TARTI_LOC_Site", "S1"}, {"TARTI_LOC_QTE", 7.0}});
         const QStringList avant = m_family->toutLeStock();
-        QVERIFY(!ST_OUTO(bloc(2)));
+        QVERIFY(!ST_OUTO(m_family->contexte(), bloc(2)));
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].startsWith("Procedure Init_Liste_Lots    err. 94"), qPrintable(texts[0]));
@@ -580,7 +579,7 @@ private slots:
             m_family->lot("P", l.section(':', 0, 0).toInt(), l.section(':', 1).toDouble());
         db::Transaction unit(shell::Bases.Base_Stock);
         try {
-            QVERIFY(ST_OUTO(bloc(2, site)));
+            QVERIFY(ST_OUTO(m_family->contexte(), bloc(2, site)));
             QVERIFY(echec.isEmpty());
             // Seen inside the unit only, on its connection.
             QCOMPARE(shell::Bases.Base_Stock.scalar("SELECT TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'P'").toDouble(), 1.0);
@@ -605,7 +604,7 @@ private slots:
                                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
         m_choix->tape({"1", "2"});
         const QStringList avant = m_family->toutLeStock();
-        QVERIFY(!ST_OUTO(bloc(3)));
+        QVERIFY(!ST_OUTO(m_family->contexte(), bloc(3)));
         const QStringList texts = m_family->prompts->texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].startsWith("Procedure ST_OUT0_MvtLots : err. "), qPrintable(texts[0]));

@@ -43,7 +43,7 @@ public:
     void choisir(stock::Tab_Lots &lots, const stock::Sortie_A_Repartir &sortie) override
     {
         m_sorties << sortie;
-        stock::SaisieLots saisie(lots, sortie.Qte, stock::Stock.Par_NbrDec);
+        stock::SaisieLots saisie(lots, sortie.Qte, sortie.Parametres.Par_NbrDec);
         QList<Ligne> vues;
         for (int i = 1; i <= saisie.lignes(); ++i)
             vues << Ligne{lots.Lot_Etat[i], lots.Lot_Qte[i], lots.Lot_Site[i], lots.Lot_Allee[i], lots.Lot_Poste[i]};

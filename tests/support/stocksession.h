@@ -14,21 +14,19 @@ namespace fixture {
 
 class StockSession : public StartSession {
 public:
-    ~StockSession() { stock::ST_Param = stock::Bloc_Stock(); } // its cursors hold the stock file
     QString stockPath() const { return family().stockPath; }
 
-    // The stock call record filled for a movement of 10/06/2024 on the shared cursors, the
-    // articles cursor on the article.
+    // The stock as the run opened it.
+    const stock::Contexte &contexte() const { return stock::Stock_Run(); }
+
+    // The session's stock call record, made afresh on the stock for a movement of
+    // 10/06/2024, the articles cursor on the article. Its cursors go with the session.
     stock::Bloc_Stock &bloc(const QString &codArt, double qte, const QString &imp1, const QString &imp2,
                             const QString &site = QStringLiteral("S1"), const QString &allee = QStringLiteral("A"),
                             const QString &poste = QStringLiteral("2")) const
     {
-        using stock::Stock;
-        stock::Bloc_Stock &p = stock::ST_Param;
-        p = stock::Bloc_Stock();
-        p.Rs_Articles = Stock.Table_TARTI;
-        p.Rs_Mvts = Stock.Table_TMVTS;
-        p.Rs_Lots = Stock.Table_TARTIS;
+        stock::Bloc_Stock &p = m_bloc;
+        p = stock::Bloc_Stock(contexte());
         p.Rs_Articles.seek(QStringLiteral("="), {codArt});
         p.CodArt = codArt;
         p.Qte = qte;
@@ -109,6 +107,9 @@ public:
             out << lignes(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
         return out;
     }
+
+private:
+    mutable stock::Bloc_Stock m_bloc;
 };
 
 } // namespace fixture
