@@ -3,8 +3,11 @@
 // from it when it was opened (Ouvre_Stock). Callers hand it to every stock call.
 
 #include "platform/database.h"
+#include "platform/tablecursor.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace stock {
 
@@ -22,11 +25,23 @@ struct ParametresStock {
     static constexpr short Dec_Prix = 4;
 };
 
+// The table cursors the stock calls move, opened once for a context: opening a cursor
+// reads the table's definition and its first row, which would cost a call several times
+// its own work. Calls on one context run one after the other, each placing the cursors
+// where it needs them.
+struct Curseurs_Stock {
+    db::TableCursor Articles; // TARTI by key
+    db::TableCursor Mvts;     // TMVTS
+    db::TableCursor Lots;     // TARTIS by key; not open when lots are not managed
+};
+
 struct Contexte {
     // Attached to the planning connection when the planning data base is open, so that a
     // stock call inside a unit of work over the planning base is part of that unit.
     db::Database Base_Stock;
     ParametresStock Parametres;
+    // Opened by the first call record built on the context, shared by its copies made after.
+    mutable std::shared_ptr<Curseurs_Stock> Curseurs;
 };
 
 } // namespace stock

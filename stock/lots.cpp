@@ -56,8 +56,8 @@ void DELETE_LOT0(const Contexte &c, const QString &codArt)
              + e.userMessage() + u'\r' + shell::TRAD("Vous devrez contrôler votre stock sur l'article ") + codArt;
     };
     Appel_Stock(c, 1, message, [&] {
-        db::TableCursor lots(c.Base_Stock, QStringLiteral("TARTIS"));
-        lots.setIndex(QStringLiteral("PrimaryKey"));
+        db::TableCursor lots = Curseurs_Contexte(c).Lots;
+        Exige_Curseur(lots);
         // On the article's last lot, which stays whatever it holds.
         lots.seek(QStringLiteral(">"), {codArt, int(Lot_Plafond)});
         if (lots.noMatch())

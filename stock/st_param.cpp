@@ -2,15 +2,28 @@
 
 namespace stock {
 
-Bloc_Stock::Bloc_Stock(const Contexte &contexte)
-    : Rs_Articles(contexte.Base_Stock, QStringLiteral("TARTI")),
-      Rs_Mvts(contexte.Base_Stock, QStringLiteral("TMVTS"))
+const Curseurs_Stock &Curseurs_Contexte(const Contexte &contexte)
 {
-    Rs_Articles.setIndex(QStringLiteral("PrimaryKey"));
-    if (contexte.Parametres.Par_GestLots) {
-        Rs_Lots = db::TableCursor(contexte.Base_Stock, QStringLiteral("TARTIS"));
-        Rs_Lots.setIndex(QStringLiteral("PrimaryKey"));
+    if (!contexte.Curseurs) {
+        auto c = std::make_shared<Curseurs_Stock>();
+        c->Articles = db::TableCursor(contexte.Base_Stock, QStringLiteral("TARTI"));
+        c->Articles.setIndex(QStringLiteral("PrimaryKey"));
+        c->Mvts = db::TableCursor(contexte.Base_Stock, QStringLiteral("TMVTS"));
+        if (contexte.Parametres.Par_GestLots) {
+            c->Lots = db::TableCursor(contexte.Base_Stock, QStringLiteral("TARTIS"));
+            c->Lots.setIndex(QStringLiteral("PrimaryKey"));
+        }
+        contexte.Curseurs = std::move(c);
     }
+    return *contexte.Curseurs;
+}
+
+Bloc_Stock::Bloc_Stock(const Contexte &contexte)
+{
+    const Curseurs_Stock &c = Curseurs_Contexte(contexte);
+    Rs_Articles = c.Articles;
+    Rs_Mvts = c.Mvts;
+    Rs_Lots = c.Lots;
 }
 
 } // namespace stock

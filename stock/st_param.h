@@ -1,7 +1,7 @@
 #pragma once
 // The stock call record (Bloc_Stock): a caller builds one on the stock's context, fills
-// every field, calls the entry or the exit, then reads back PU and QteDisp. Each record
-// has cursors of its own: no two calls share a position.
+// every field, calls the entry or the exit, then reads back PU and QteDisp. The records of
+// one context move that context's cursors (Curseurs_Stock): one call at a time.
 
 #include "platform/fixed4.h"
 #include "platform/tablecursor.h"
@@ -12,9 +12,12 @@
 
 namespace stock {
 
+// The context's cursors, opened at the first call. Throws db::Error.
+const Curseurs_Stock &Curseurs_Contexte(const Contexte &contexte);
+
 struct Bloc_Stock {
     Bloc_Stock() = default; // no cursor open
-    // The cursors opened on the context's data base. Throws db::Error.
+    // On the context's cursors, opened by the first record. Throws db::Error.
     explicit Bloc_Stock(const Contexte &contexte);
 
     db::TableCursor Rs_Articles; // TARTI by key, left by the caller on the article (the entry reads its lot flag)
