@@ -165,14 +165,19 @@ QList<OF_Prepare> Prepare_Suivants(const QStringList &numeros, const QString &si
             break;
         if (o.raison.isEmpty()) {
             QSet<QString> siens;
+            // Noted in a copy of the ledger, kept only when the whole order is prepared: an
+            // order left out halfway must not leave takings to the orders after it.
+            stock::Prises_Lots essai = prises;
             try {
                 // Its unit enters its product before issuing its components.
-                Note_Entrees(e, prises, o.prises, siens);
-                o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &prises, entres);
+                Note_Entrees(e, essai, o.prises, siens);
+                o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &essai, entres);
+                prises = std::move(essai);
+                entres += siens;
             } catch (const db::Error &err) {
                 o.raison = err.userMessage();
+                o.prises = {};
             }
-            entres += siens;
             rendus += Articles_Rendus(e);
             o.lignes = e.lignes;
             for (auto c = o.choix.cbegin(); c != o.choix.cend(); ++c)
