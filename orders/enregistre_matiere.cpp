@@ -10,7 +10,6 @@
 #include "stock/reservation.h"
 #include "stock/sortie.h"
 
-
 #include <algorithm>
 
 namespace orders {
@@ -189,10 +188,6 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
     l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons}; // as stored now, for the next save
     return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};
 }
-
-} // namespace
-
-namespace {
 
 // The issue of the line as its save will ask it, `pris` taken already by issues settled
 // before it; nothing for a line the save refuses.
