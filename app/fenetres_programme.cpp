@@ -34,7 +34,7 @@ void Enregistrer_Fenetres_Programme()
     editions::Enregistrer_Fenetres_Fimpof(stock::Stock_Run());
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions(shell::Vue_Etat());
-    analyses::Enregistrer_Fenetres_Analyses();
+    analyses::Enregistrer_Fenetres_Analyses(stock::Stock_Run());
     workbench::Enregistrer_Fenetres();
     analyses::Enregistrer_Fenetre_Avancement();
     relnotes::Enregistrer_Evolutions();
