@@ -35,7 +35,7 @@ void Enregistrer_Fenetres_Programme()
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions(shell::Vue_Etat());
     analyses::Enregistrer_Fenetres_Analyses(stock::Stock_Run());
-    workbench::Enregistrer_Fenetres();
+    workbench::Enregistrer_Fenetres(stock::Stock_Run());
     analyses::Enregistrer_Fenetre_Avancement();
     relnotes::Enregistrer_Evolutions();
     // Keystroke macros, time history, pick lists.
