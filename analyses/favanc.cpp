@@ -41,7 +41,8 @@ const QColor Gris_Entete(0xEE, 0xEE, 0xEE);
 
 } // namespace
 
-Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent)
+    : Fenetre(etat, parent), m_bases{etat.Bases.Base_Plan, etat.Bases.Base_Locale}, m_stock(etat.Bases.Base_Stock)
 {
     setObjectName(QStringLiteral("Favanc"));
     setWindowTitle(QStringLiteral("Etat d'avancement d'un produit"));
@@ -117,7 +118,7 @@ Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, pare
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
     Frm_listearti = new stock::ListeArticles(
-        m_etat.Bases.Base_Stock,
+        m_stock,
         stock::Forme_Articles_Code(stock::Requete_Articles_Fabriques, QStringLiteral("Frm_listearti"),
                                    QStringLiteral("Cmd_FermerListeArti")),
         this);
@@ -158,7 +159,7 @@ bool Favanc::event(QEvent *event)
 {
     const bool resultat = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate) {
-        shell::Activation_Form(this, m_etat.Bases.Base_Plan.path());
+        shell::Activation_Form(this, m_bases.plan.path());
         m_chargement = false;
     }
     return resultat;
@@ -227,7 +228,7 @@ void Favanc::Calcul(int mode)
     Fin_Avancement fin;
     {
         const ui::BusyPointer attente;
-        fin = Calcul_Avancement({m_etat.Bases.Base_Plan, m_etat.Bases.Base_Locale}, CTX_CODART->text(), mode, [this](int m) {
+        fin = Calcul_Avancement(m_bases, CTX_CODART->text(), mode, [this](int m) {
             if (m == 0)
                 Affiche_Grille();
             else
@@ -240,7 +241,7 @@ void Favanc::Calcul(int mode)
 
 void Favanc::Affiche_Grille()
 {
-    const QList<LigneAvancement> lignes = Lignes_Avancement(Lit_TMP_CAL(m_etat.Bases.Base_Locale));
+    const QList<LigneAvancement> lignes = Lignes_Avancement(Lit_TMP_CAL(m_bases.locale));
     if (lignes.isEmpty()) {
         ui::msg(TRAD(QStringLiteral("Aucun OF lancé n'a été commencé pour cet article")));
         return;
@@ -264,7 +265,7 @@ void Favanc::Imprime()
 {
     tools::Bloc_Edition &edition = tools::Param_Edition;
     edition.NomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPAVANC"));
-    edition.LocTable[1] = m_etat.Bases.Base_Locale.path();
+    edition.LocTable[1] = m_bases.locale.path();
     // A string literal of the report's formula language, its apostrophes doubled.
     edition.ValFormule[3] = u'\'' + shell::Quote_SQL(CTX_CODART->text()) + u'\'';
     edition.ModeImpression = 1;

@@ -5,6 +5,7 @@
 // clockings and the routing steps not started) or prints it as the report "IMPAVANC".
 // Modeless, one instance; its shortcut button shows on the menu bar while it is open.
 
+#include "analyses/calcul_avancement.h"
 #include "forms/fenetre.h"
 
 
@@ -56,6 +57,8 @@ private:
     void Affiche_Grille();
     void Imprime();
     void ouvrirListe();
+    const Bases_Avancement m_bases;
+    const db::Database m_stock; // where the manufactured articles are listed
     bool m_chargement = true;
     short m_etatEcran = -1;
 };

@@ -61,7 +61,9 @@ QString Texte(const QComboBox *combo)
 
 } // namespace
 
-FDIFCONS::FDIFCONS(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FDIFCONS::FDIFCONS(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent)
+    : Fenetre(etat, parent), m_stock(stock),
+      m_bases{etat.Bases.Base_Plan, etat.Bases.Base_Stock, etat.Bases.Base_Locale}, m_commune(etat.Bases.Base_Commune)
 {
     setObjectName(QStringLiteral("FDIFCONS"));
     setWindowTitle(QStringLiteral("Bilan de production"));
@@ -73,10 +75,10 @@ FDIFCONS::FDIFCONS(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, 
     DBC_NumAFS->setVisible(commune);
     Traduire();
     Afficher_Dossier(windowTitle());
-    Remplit_Liste(DBC_NumOF[0], m_etat.Bases.Base_Plan, Requete_OF_Clotures);
-    Remplit_Liste(DBC_NumOF[1], m_etat.Bases.Base_Plan, Requete_OF_Clotures);
+    Remplit_Liste(DBC_NumOF[0], m_bases.plan, Requete_OF_Clotures);
+    Remplit_Liste(DBC_NumOF[1], m_bases.plan, Requete_OF_Clotures);
     if (commune)
-        Remplit_Liste(DBC_NumAFS, m_etat.Bases.Base_Commune, Requete_Affaires);
+        Remplit_Liste(DBC_NumAFS, m_commune, Requete_Affaires);
     connecter();
     Centrer_Ecran(QSize(620, 420));
 }
@@ -226,7 +228,7 @@ void FDIFCONS::rechargeOrdres()
     const QString &sql = CHK_OFNonCloture->isChecked() ? Requete_OF_Non_Clotures : Requete_OF_Clotures;
     try {
         for (QComboBox *liste : DBC_NumOF)
-            Remplit_Liste(liste, m_etat.Bases.Base_Plan, sql);
+            Remplit_Liste(liste, m_bases.plan, sql);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
     }
@@ -283,7 +285,7 @@ void FDIFCONS::Imprimer(short mode)
     c.affaire = DBC_NumAFS->isHidden() ? QString() : Texte(DBC_NumAFS);
     c.nonClotures = CHK_OFNonCloture->isChecked();
     const Selection_OF selection = Selection_DifCons(c);
-    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
+    if (!stock::Stock_Pret(m_stock))
         return;
 
     Options_DifCons o;
@@ -291,12 +293,11 @@ void FDIFCONS::Imprimer(short mode)
     o.heures = BXO_MO[0]->isChecked() ? Mode_Heures::Gamme : Mode_Heures::Planifie;
     o.nonClotures = c.nonClotures;
     o.ignoreDateCloture = CHK_IgnoreDatClot->isChecked();
-    o.nbrDec = stock::Stock_Run().Parametres.Par_NbrDec;
+    o.nbrDec = m_stock.Parametres.Par_NbrDec;
     int ordres = 0;
     try {
         const ui::BusyPointer attente;
-        const shell::EtatBases &b = m_etat.Bases;
-        ordres = Calcul_DifCons({b.Base_Plan, b.Base_Stock, b.Base_Locale}, selection, o);
+        ordres = Calcul_DifCons(m_bases, selection, o);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Calcul_DifCons : ") + e.userMessage());
         return;
@@ -322,7 +323,7 @@ void FDIFCONS::imprimeModele(const QString &prefixe, const QString &description,
     e.matiere = BXO_MAT[0]->isChecked() ? Mode_Matiere::Nomenclature : Mode_Matiere::LignesOF;
     e.heures = BXO_MO[0]->isChecked() ? Mode_Heures::Gamme : Mode_Heures::Planifie;
     e.mode = mode;
-    e.baseLocale = m_etat.Bases.Base_Locale.path();
+    e.baseLocale = m_bases.locale.path();
     e.baseCommune = ch.Chemin_Commune.isEmpty() || ch.Fichier_Commune.isEmpty() ? QString()
                                                                                 : ch.Chemin_Commune + ch.Fichier_Commune;
     e.basePlan = ch.Chemin_Plan + ch.Fichier_Plan;

@@ -8,6 +8,7 @@
 
 #include "forms/fenetre.h"
 #include "analyses/calcul_difcons.h"
+#include "stock/contexte.h"
 
 #include <QDialog>
 #include <QList>
@@ -26,7 +27,9 @@ class FDIFCONS : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
-    explicit FDIFCONS(const shell::VueEtat &etat, QWidget *parent = nullptr);
+    // On the data bases of the state it is handed; a print first opens the stock (the
+    // run's) when it is not yet, and takes its decimals.
+    FDIFCONS(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent = nullptr);
 
     QList<QComboBox *> DBC_NumOF;  // first and last order of a range
     QList<QLineEdit *> CTX_DATE;   // first and last closing date
@@ -62,6 +65,9 @@ private:
     bool dateLue(QLineEdit *champ); // false after its message
     void imprimeModele(const QString &prefixe, const QString &description, short mode);
     bool m_vidage = false; // the window empties fields itself: no exclusion follows
+    const stock::Contexte &m_stock;
+    const Bases_DifCons m_bases;
+    const db::Database m_commune; // the jobs offered, when a common data base is configured
 };
 
 } // namespace analyses

@@ -5,9 +5,11 @@
 
 namespace analyses {
 
-void Enregistrer_Fenetres_Analyses()
+void Enregistrer_Fenetres_Analyses(const stock::Contexte &stock)
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_LANC_DIFCONS"), shell::Fabrique<FDIFCONS>());
+    shell::Enregistrer_Fenetre(
+        QStringLiteral("M_LANC_DIFCONS"),
+        shell::Fabrique([&stock](const shell::VueEtat &etat) -> QWidget * { return new FDIFCONS(etat, stock); }));
 }
 
 } // namespace analyses

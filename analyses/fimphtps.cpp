@@ -116,18 +116,25 @@ QPushButton *Petit_Bouton_Htps(QWidget *parent, const QString &nom, const QStrin
     return b;
 }
 
+// The data bases of the view; the common one counts when the family is configured with one.
+Bases_Historique Bases_Htps(const shell::VueEtat &etat)
+{
+    const shell::EtatChemins &ch = etat.Chemins;
+    const shell::EtatBases &b = etat.Bases;
+    return {b.Base_Plan, b.Base_Locale,
+            !ch.Chemin_Commune.isEmpty() && !ch.Fichier_Commune.isEmpty() && b.Base_Commune.isOpen()};
+}
+
 } // namespace
 
-FIMPHTPS::FIMPHTPS(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FIMPHTPS::FIMPHTPS(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent), m_bases(Bases_Htps(etat))
 {
     setObjectName(QStringLiteral("FIMPHTPS"));
     setWindowTitle(QStringLiteral("Historique des temps sur OFs"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    const shell::EtatChemins &ch = m_etat.Chemins;
-    m_commune = !ch.Chemin_Commune.isEmpty() && !ch.Fichier_Commune.isEmpty() && m_etat.Bases.Base_Commune.isOpen();
     construire();
-    const db::Database &plan = m_etat.Bases.Base_Plan;
+    const db::Database &plan = m_bases.plan;
     Remplit_Combo_Htps(DBC_OPE, Lignes_Htps(plan, techdata::Requete_Operateurs_Historique));
     Remplit_Combo_Htps(DBC_SEC, Lignes_Htps(plan, techdata::Requete_Liste_Sections));
     Traduire();
@@ -247,14 +254,14 @@ void FIMPHTPS::connecter()
 
 void FIMPHTPS::choixPortee()
 {
-    const db::Database &plan = m_etat.Bases.Base_Plan;
+    const db::Database &plan = m_bases.plan;
     try {
         if (BXO_AFFOF_0->isChecked()) {
             Remplit_Combo_Htps(DBC_OF, Une_Colonne_Htps(orders::Idents_OF(plan)));
             DBC_AFF->setEnabled(false);
             DBC_OF->setEnabled(true);
         } else if (BXO_AFFOF_1->isChecked()) {
-            Remplit_Combo_Htps(DBC_AFF, Une_Colonne_Htps(orders::Idents_Affaires(plan, m_commune)));
+            Remplit_Combo_Htps(DBC_AFF, Une_Colonne_Htps(orders::Idents_Affaires(plan, m_bases.commune)));
             DBC_AFF->setEnabled(true);
             DBC_OF->setEnabled(false);
         } else {
@@ -364,11 +371,10 @@ void FIMPHTPS::Imprimer(short mode)
         for (QPushButton *b : Cmd_Imprimer)
             b->setEnabled(true);
     });
-    const Bases_Historique bases{m_etat.Bases.Base_Plan, m_etat.Bases.Base_Locale, m_commune};
     try {
         ui::Progress progression(TRAD(QStringLiteral("Historique des temps : %1 lignes sur %2")), 0, false, this);
-        Copie_Historique(bases, condition);
-        Maj_Temps_Gamme(bases, [&](qint64 faites, qint64) { progression.step(faites); });
+        Copie_Historique(m_bases, condition);
+        Maj_Temps_Gamme(m_bases, [&](qint64 faites, qint64) { progression.step(faites); });
     } catch (const db::Error &e) {
         ui::msg(TRAD(QStringLiteral("L'historique des temps n'a pas pu être préparé : ")) + e.userMessage(),
                 ui::Icon::Critical);
@@ -377,7 +383,7 @@ void FIMPHTPS::Imprimer(short mode)
     const shell::EtatChemins &ch = m_etat.Chemins;
     Edition_Historique e;
     e.nomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPHTMPS"));
-    e.baseLocale = m_etat.Bases.Base_Locale.path();
+    e.baseLocale = m_bases.locale.path();
     e.basePlan = ch.Chemin_Plan + ch.Fichier_Plan;
     e.description = condition.description;
     e.titreSociete = m_etat.Parametres.Par_TitreSoc;

@@ -58,7 +58,7 @@ private:
     void connecter();
     void choixPortee();
     bool dateLue(QLineEdit *champ);
-    bool m_commune = false;
+    const Bases_Historique m_bases;
 };
 
 } // namespace analyses

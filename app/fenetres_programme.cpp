@@ -12,6 +12,7 @@
 #include "shell/etat.h"
 #include "shell/registre_fenetres.h"
 #include "stock/fchxlots.h"
+#include "stock/ouvre_stock.h"
 #include "techdata/fanagamm.h"
 #include "techdata/fenetres.h"
 #include "techdata/fgamm.h"
@@ -30,11 +31,11 @@ void Enregistrer_Fenetres_Programme()
     stock::Enregistrer_Choix_Lots();
     orders::Enregistrer_Fenetres_OF();
     // order prints in series
-    editions::Enregistrer_Fenetres_Fimpof();
+    editions::Enregistrer_Fenetres_Fimpof(stock::Stock_Run());
     orders::Enregistrer_Fenetre_Consommations();
     editions::Enregistrer_Editions(shell::Vue_Etat());
-    analyses::Enregistrer_Fenetres_Analyses();
-    workbench::Enregistrer_Fenetres();
+    analyses::Enregistrer_Fenetres_Analyses(stock::Stock_Run());
+    workbench::Enregistrer_Fenetres(stock::Stock_Run());
     analyses::Enregistrer_Fenetre_Avancement();
     relnotes::Enregistrer_Evolutions();
     // Keystroke macros, time history, pick lists.

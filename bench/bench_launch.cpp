@@ -8,6 +8,7 @@
 #include "bench/median.h"
 #include "requirements/lancement.h"
 #include "shell/schema_commune.h"
+#include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,7 +88,7 @@ double lance(int n, int &premier)
                                               {}, {}};
     QElapsedTimer timer;
     timer.start();
-    const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, options);
+    const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, stock::Stock_Run(), options);
     const double ns = double(timer.nsecsElapsed());
     if (!r.echec.isEmpty() || r.ordres != n) {
         std::fprintf(stderr, "launch failed: %s\n", qPrintable(r.echec));

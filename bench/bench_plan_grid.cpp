@@ -12,6 +12,7 @@
 #include "scheduling/plan_lignes.h"
 #include "shell/schema_plan.h"
 #include "shell/schema_stock.h"
+#include "stock/contexte.h"
 #include "workbench/vuegrilleplan.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ int main(int argc, char **argv)
         creePlan(plan, stock);
     }
     const db::Database stock = plan.attachedFile(dir.filePath(QStringLiteral("STOCK.MDB")), QStringLiteral("stock"));
+    // The stock parameters are not read: their default decimals.
+    const int decimales = stock::ParametresStock().Par_NbrDec;
     const db::Database ordres = db::Database::create(dir.filePath(QStringLiteral("ordres.db")));
     bench::fillOrders(ordres, Lignes);
     const scheduling::Requete_Plan requete = scheduling::Requete_Lignes({}, scheduling::Ordre_Plan::Chargement);
@@ -102,7 +105,7 @@ int main(int argc, char **argv)
         t.restart();
         {
             grid::GridView g;
-            workbench::VueGrillePlan vue(&g, stock);
+            workbench::VueGrillePlan vue(&g, stock, decimales);
             g.resize(1000, 600);
             g.bind(std::make_shared<grid::RecordSource>(plan, requete.sql, requete.valeurs));
             if (!premierEcran(g))
@@ -125,7 +128,7 @@ int main(int argc, char **argv)
         t.restart();
         {
             grid::GridView g;
-            workbench::VueGrillePlan vue(&g, stock);
+            workbench::VueGrillePlan vue(&g, stock, decimales);
             g.resize(1000, 600);
             g.bind(std::make_shared<grid::RecordSource>(plan, filtree.sql, filtree.valeurs));
             if (!premierEcran(g))

@@ -137,7 +137,7 @@ int semaine(const QString &dossier)
         o.aujourdhui = jour;
         o.reservManu = shell::Parametres.Par_ReservManu;
         o.demandes = requirements::Parametres_DA_Programme(shell::Parametres, stock::Stock_Run().Parametres);
-        const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, o);
+        const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, stock::Stock_Run(), o);
         if (!r.echec.isEmpty())
             echec(r.echec);
         return r.ordres;

@@ -6,9 +6,11 @@
 
 namespace editions {
 
-void Enregistrer_Fenetres_Fimpof()
+void Enregistrer_Fenetres_Fimpof(const stock::Contexte &stock)
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_LANC_EDIOF"), shell::Fabrique<FIMPOF>());
+    shell::Enregistrer_Fenetre(
+        QStringLiteral("M_LANC_EDIOF"),
+        shell::Fabrique([&stock](const shell::VueEtat &etat) -> QWidget * { return new FIMPOF(etat, stock); }));
     shell::Enregistrer_Fenetre(QStringLiteral("M_LANC_EDISUIV"), shell::Fabrique<FIMPSUIV>());
 }
 

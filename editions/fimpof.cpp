@@ -48,7 +48,8 @@ QLineEdit *Champ_Fimpof(QWidget *parent, const QString &nom, int longueur = 0)
 
 } // namespace
 
-FIMPOF::FIMPOF(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FIMPOF::FIMPOF(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent)
+    : Fenetre(etat, parent), m_stock(stock), m_bases(Bases_Edition_Vue(etat))
 {
     setObjectName(QStringLiteral("FIMPOF"));
     setWindowTitle(QStringLiteral("Edition des OF"));
@@ -56,7 +57,7 @@ FIMPOF::FIMPOF(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, pare
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     construire();
     FRM1_ListeArti = new stock::ListeArticles(
-        m_etat.Bases.Base_Stock,
+        m_bases.stock,
         stock::Forme_Articles_Code(stock::Requete_Articles_Fabriques, QStringLiteral("FRM1_ListeArti"),
                                    QStringLiteral("Cmd_Fermer")),
         this);
@@ -214,7 +215,7 @@ bool FIMPOF::event(QEvent *event)
 {
     const bool resultat = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
-        shell::Activation_Form(this, m_etat.Bases.Base_Plan.path());
+        shell::Activation_Form(this, m_bases.plan.path());
     return resultat;
 }
 
@@ -286,7 +287,7 @@ void FIMPOF::Entree_Article()
     }
     std::optional<QString> famille;
     try {
-        famille = stock::Code_Famille(m_etat.Bases.Base_Stock, texte);
+        famille = stock::Code_Famille(m_bases.stock, texte);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return;
@@ -294,7 +295,7 @@ void FIMPOF::Entree_Article()
     if (famille) {
         techdata::Code_Compose = *famille;
         {
-            techdata::FCOMPART composition(m_etat.Bases.Base_Stock, this);
+            techdata::FCOMPART composition(m_bases.stock, this);
             composition.exec();
         }
         CTX_CODART->setFocus();
@@ -357,17 +358,16 @@ void FIMPOF::Imprimer(short mode)
     for (QLineEdit *date : {CTX_DateDeb, CTX_DateFin})
         if (!dateQuittee(date))
             return;
-    Bases_Edition bases;
     {
         const ui::BusyPointer attente;
-        if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
+        if (!stock::Stock_Pret(m_stock))
             return;
-        bases = Bases_Edition_Vue(m_etat);
-        if (Prepare_Serie_OF(bases, m_etat.Parametres, orders::Selection_Edition_OF(Criteres()), mode) != Fin_Serie::Preparee)
+        if (Prepare_Serie_OF(m_bases, m_etat.Parametres, orders::Selection_Edition_OF(Criteres()), mode)
+            != Fin_Serie::Preparee)
             return;
     }
     tools::Bloc_Edition &edition = tools::Param_Edition;
-    edition.LocTable[1] = bases.locale.path();
+    edition.LocTable[1] = m_bases.locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_IMPOFT");
     edition.LocTable[2] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.NomTable[2] = QStringLiteral("TSEC");
@@ -386,7 +386,7 @@ void FIMPOF::Imprimer(short mode)
     }
     // Marked only once the sheets really went to the printer or to a PDF file.
     if (mode != 0 && imprime)
-        Marque_Serie_OF(bases);
+        Marque_Serie_OF(m_bases);
 }
 
 } // namespace editions

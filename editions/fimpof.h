@@ -6,8 +6,10 @@
 // leaves out the orders already printed and marks those it printed; a preview takes them
 // all and marks nothing.
 
+#include "editions/prepa_tmp.h"
 #include "forms/fenetre.h"
 #include "orders/selection_edition.h"
+#include "stock/contexte.h"
 
 #include <QDialog>
 #include <QList>
@@ -28,7 +30,9 @@ class FIMPOF : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
-    explicit FIMPOF(const shell::VueEtat &etat, QWidget *parent = nullptr);
+    // On the data bases of the state it is handed; a print first opens the stock (the
+    // run's) when it is not yet.
+    FIMPOF(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent = nullptr);
 
     QList<QLineEdit *> CTX_NumOF; // first and last order number
     QLineEdit *CTX_DateDeb = nullptr;
@@ -70,6 +74,9 @@ private:
     bool dateQuittee(QLineEdit *champ);
     void plageQuittee();
     void etatArticle();
+
+    const stock::Contexte &m_stock;
+    const Bases_Edition m_bases;
 };
 
 } // namespace editions

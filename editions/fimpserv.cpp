@@ -53,15 +53,16 @@ int Ligne_Servir(const QComboBox *combo, const QString &texte)
 
 } // namespace
 
-FIMPServ::FIMPServ(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FIMPServ::FIMPServ(const shell::VueEtat &etat, QWidget *parent)
+    : Fenetre(etat, parent), m_bases{etat.Bases.Base_Plan, etat.Bases.Base_Locale}
 {
     setObjectName(QStringLiteral("FIMPServ"));
     setWindowTitle(QStringLiteral("Edition des listes à servir"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     construire();
-    m_parNumero = orders::Ordres_Ouverts(m_etat.Bases.Base_Plan, false);
-    m_parArticle = orders::Ordres_Ouverts(m_etat.Bases.Base_Plan, true);
+    m_parNumero = orders::Ordres_Ouverts(m_bases.plan, false);
+    m_parArticle = orders::Ordres_Ouverts(m_bases.plan, true);
     QList<QStringList> articles, numeros;
     for (const orders::Ordre_Ouvert &o : std::as_const(m_parArticle))
         articles << QStringList{o.codArt, o.imput, o.numOF, Jour_Servir(o.date), QString::number(o.niv)};
@@ -211,14 +212,14 @@ void FIMPServ::Imprimer(short mode)
     }
     try {
         const ui::BusyPointer attente;
-        Prepare_Liste_Servir({m_etat.Bases.Base_Plan, m_etat.Bases.Base_Locale}, d);
+        Prepare_Liste_Servir(m_bases, d);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Procédure Cmd_Imprimer : Erreur ") + QString::number(e.number())
                 + QStringLiteral("   ") + e.userMessage());
         return;
     }
     Remplit_Edition_Servir(tools::Param_Edition, tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSERV")),
-                           m_etat.Bases.Base_Locale.path(), Titre_Servir(d, article, texteDate), mode);
+                           m_bases.locale.path(), Titre_Servir(d, article, texteDate), mode);
     tools::F_RPT fenetre(this);
     fenetre.exec();
 }

@@ -46,6 +46,7 @@ protected:
 private:
     void construire();
     void choix();
+    const Bases_Servir m_bases;
     QList<orders::Ordre_Ouvert> m_parArticle;
     QList<orders::Ordre_Ouvert> m_parNumero;
 };

@@ -30,7 +30,8 @@ namespace editions {
 
 using shell::TRAD;
 
-FIMPSUIV::FIMPSUIV(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FIMPSUIV::FIMPSUIV(const shell::VueEtat &etat, QWidget *parent)
+    : Fenetre(etat, parent), m_plan(etat.Bases.Base_Plan), m_commune(etat.Bases.Base_Commune)
 {
     setObjectName(QStringLiteral("FIMPSUIV"));
     setWindowTitle(QStringLiteral("Edition des fiches suiveuses"));
@@ -105,12 +106,12 @@ void FIMPSUIV::remplirAffaires()
     auto *modele = static_cast<QStandardItemModel *>(DBC_NUMAFF->model());
     const shell::EtatChemins &ch = m_etat.Chemins;
     // Without a common data base there is no job to choose.
-    const bool commune = !ch.Chemin_Commune.isEmpty() && m_etat.Bases.Base_Commune.isOpen();
+    const bool commune = !ch.Chemin_Commune.isEmpty() && m_commune.isOpen();
     DBC_NUMAFF->setEnabled(commune);
     if (!commune)
         return;
     try {
-        for (const requirements::Affaire_Commande &a : requirements::Affaires_Par_Numero(m_etat.Bases.Base_Commune)) {
+        for (const requirements::Affaire_Commande &a : requirements::Affaires_Par_Numero(m_commune)) {
             const QString date =
                 a.datCmde.isValid() ? u' ' + a.datCmde.toString(QStringLiteral("dd/MM/yyyy")) + u' ' : QString();
             modele->appendRow({new QStandardItem(a.numAff), new QStandardItem(a.client), new QStandardItem(date)});
@@ -133,7 +134,7 @@ bool FIMPSUIV::event(QEvent *event)
     }
     const bool resultat = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
-        shell::Activation_Form(this, m_etat.Bases.Base_Plan.path());
+        shell::Activation_Form(this, m_plan.path());
     return resultat;
 }
 

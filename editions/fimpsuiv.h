@@ -4,6 +4,7 @@
 // It writes no data. Closed by its quit button only.
 
 #include "forms/fenetre.h"
+#include "platform/database.h"
 
 #include <QDialog>
 #include <QList>
@@ -44,6 +45,9 @@ private:
     // The date check on leaving a field: a date is written back, anything else is
     // refused with "Date incorrecte." and emptied, silently while the picker is open.
     void dateQuittee(QLineEdit *champ);
+
+    const db::Database m_plan;
+    const db::Database m_commune; // the jobs offered; not open without a common data base
 };
 
 } // namespace editions

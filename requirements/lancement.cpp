@@ -13,7 +13,6 @@
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 #include "stock/reservation.h"
 #include "techdata/gamme.h"
 #include "techdata/heures.h"
@@ -105,8 +104,9 @@ void Retire_Ligne(const Bases_Lancement &bases, const Ligne_Plan &l)
 
 // The order of the unit's line, with its lines, reservations, hours and subcontract
 // orders; the count of these.
-int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, const Ligne_Plan &l,
-            const QList<scheduling::Charge_Ligne_Jour> &heures, orders::Dernier_OF_Lu &dernier, QStringList &avis)
+int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const Options_Lancement &options,
+            const Ligne_Plan &l, const QList<scheduling::Charge_Ligne_Jour> &heures, orders::Dernier_OF_Lu &dernier,
+            QStringList &avis)
 {
     const std::optional<stock::Regles_Article> article = Etape_Lancement(
         TRAD(QStringLiteral("lecture de l'article")), [&] { return stock::Cherche_Regles_Article(bases.stock, l.codArt); });
@@ -117,7 +117,7 @@ int Cree_OF(const Bases_Lancement &bases, const Options_Lancement &options, cons
         Etape_Lancement(TRAD(QStringLiteral("réservation du produit")), [&] {
             db::Value quantite(l.qte);
             double libre = 0, reserve = 0;
-            stock::ST_res0(stock::Stock_Run(), l.codArt, quantite, libre, reserve);
+            stock::ST_res0(contexte, l.codArt, quantite, libre, reserve);
         });
     orders::OF_Lance of;
     of.date = options.aujourdhui;
@@ -174,9 +174,9 @@ struct Groupe_Lance {
 // The unit of work of one line, a save point of the group, which claims the line first;
 // the notices are told once it has ended (which commits the group first). A line that
 // another station had taken is counted, and nothing is written for it.
-void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options, const Unite_Lancement &u,
-                 const QList<scheduling::Charge_Ligne_Jour> &heures, orders::Dernier_OF_Lu &dernier,
-                 Groupe_Lance &g, Resultat_Lancement &r)
+void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, const Options_Lancement &options,
+                 const Unite_Lancement &u, const QList<scheduling::Charge_Ligne_Jour> &heures,
+                 orders::Dernier_OF_Lu &dernier, Groupe_Lance &g, Resultat_Lancement &r)
 {
     QStringList avis;
     int commandesST = 0;
@@ -192,7 +192,7 @@ void Lance_Unite(const Bases_Lancement &bases, const Options_Lancement &options,
             throw Echec_Etape{etapeRetrait, TRAD(QStringLiteral("La ligne ou son échelonnement ont été modifiés par un "
                                                                 "autre poste depuis leur lecture : relancez le lancement."))};
         if (u.avecOF)
-            commandesST = Cree_OF(bases, options, u.ligne, heures, dernier, avis);
+            commandesST = Cree_OF(bases, contexte, options, u.ligne, heures, dernier, avis);
         Etape_Lancement(etapeRetrait, [&] {
             Retire_Ligne(bases, u.ligne);
             for (const Ligne_Plan &s : u.suiveuses)
@@ -361,7 +361,8 @@ Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Lign
     return {};
 }
 
-Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancement &options)
+Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Contexte &contexte,
+                              const Options_Lancement &options)
 {
     const auto affiche = [&options](int ligne, const QString &texte) {
         if (options.progression)
@@ -404,7 +405,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancem
                     options.avantUnite();
             }
             groupe.beginUnit();
-            Lance_Unite(bases, options, u, charges.value(u.ligne.compteur), dernier, g, r);
+            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), dernier, g, r);
         }
     } catch (const db::Error &e) {
         r.echec = QStringLiteral("(OF): ") + e.userMessage();

@@ -23,6 +23,7 @@
 #include "requirements/genere_da.h"
 #include "scheduling/calcul_select.h"
 #include "scheduling/plan_lignes.h"
+#include "stock/contexte.h"
 
 #include <QDate>
 #include <QList>
@@ -110,6 +111,9 @@ struct Resultat_Lancement {
 // l'échelonnement pendant le lancement : il est conservé."). Lines that another station
 // had launched are told at the end: "N ligne(s) du planning avaient déjà été lancées par
 // un autre poste."
-Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const Options_Lancement &options);
+// The product of a line entered on a job is reserved on the stock `contexte` (whose data
+// base is bases.stock).
+Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Contexte &contexte,
+                              const Options_Lancement &options);
 
 } // namespace requirements

@@ -200,6 +200,11 @@ bool Stock_Ouvert()
     return run().fait.complete;
 }
 
+bool Stock_Pret(const Contexte &c)
+{
+    return &c != &run().contexte || Stock_Ouvert() || Ouvre_Stock();
+}
+
 const Contexte &Stock_Run()
 {
     return run().contexte;

@@ -28,6 +28,11 @@ bool Ouvre_Stock();
 // Whether the run's opening is complete.
 bool Stock_Ouvert();
 
+// Whether the stock calls can work on the context: the run's opening, when it is that
+// context, is completed first if it was not (Ouvre_Stock, with its messages). A context
+// opened on its own is complete.
+bool Stock_Pret(const Contexte &c);
+
 // Transitional, for the windows and procedures above the stock not yet handed a context:
 // the run's stock as far as it was opened (default parameters before any opening).
 const Contexte &Stock_Run();

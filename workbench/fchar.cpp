@@ -31,7 +31,8 @@ namespace workbench {
 
 using shell::TRAD;
 
-FCHAR::FCHAR(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FCHAR::FCHAR(const shell::VueEtat &etat, QWidget *parent)
+    : Fenetre(etat, parent), m_bases{etat.Bases.Base_Plan, etat.Bases.Base_Locale}
 {
     setObjectName(QStringLiteral("FCHAR"));
     setWindowTitle(QStringLiteral("Analyse de charges"));
@@ -101,7 +102,7 @@ void FCHAR::construire()
 void FCHAR::chargeSections()
 {
     auto *modele = static_cast<QStandardItemModel *>(DBC_SEC->model());
-    db::Query q = m_etat.Bases.Base_Plan.query(techdata::Requete_Liste_Sections);
+    db::Query q = m_bases.plan.query(techdata::Requete_Liste_Sections);
     while (q.next())
         modele->appendRow({new QStandardItem(q.value(0).toString()), new QStandardItem(q.value(1).toString())});
     DBC_SEC->setCurrentIndex(-1);
@@ -157,7 +158,7 @@ void FCHAR::Imprimer(short mode)
     scheduling::Resultat_Charges resultat;
     try {
         const ui::BusyPointer attente;
-        resultat = scheduling::Analyse_Charges({m_etat.Bases.Base_Plan, m_etat.Bases.Base_Locale}, section, debut, fin);
+        resultat = scheduling::Analyse_Charges(m_bases, section, debut, fin);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return;
@@ -175,7 +176,7 @@ void FCHAR::Imprimer(short mode)
         return;
     tools::Vide_Edition();
     tools::Param_Edition.NomRpt = modele;
-    tools::Param_Edition.LocTable[1] = m_etat.Bases.Base_Locale.path();
+    tools::Param_Edition.LocTable[1] = m_bases.locale.path();
     tools::Param_Edition.ModeImpression = mode;
     tools::F_RPT fenetre(this);
     fenetre.exec();

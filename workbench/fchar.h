@@ -5,6 +5,7 @@
 // printer. Modal, from the main menu.
 
 #include "forms/fenetre.h"
+#include "scheduling/analyse_charges.h"
 
 #include <QDialog>
 #include <QList>
@@ -39,6 +40,8 @@ private:
     void construire();
     void chargeSections();
     bool dateLue(QLineEdit *champ); // false after its message
+
+    const scheduling::Bases_Charges m_bases;
 };
 
 } // namespace workbench

@@ -7,8 +7,6 @@
 #include "platform/prompts.h"
 #include "purchase/commandes_achat.h"
 #include "requirements/calc_manq.h"
-#include "requirements/genere_da.h"
-#include "stock/ouvre_stock.h"
 #include "requirements/vue_manques.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
@@ -58,7 +56,9 @@ grid::GridView *Grille(QWidget *parent, const QString &nom, const QString &titre
 
 } // namespace
 
-FMAT::FMAT(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FMAT::FMAT(const shell::VueEtat &etat, const requirements::Bases_DA &bases, const stock::Contexte &stock,
+           QWidget *parent)
+    : Fenetre(etat, parent), m_bases(bases), m_stock(stock)
 {
     setObjectName(QStringLiteral("FMAT"));
     setWindowTitle(QStringLiteral("Matières manquantes"));
@@ -67,7 +67,7 @@ FMAT::FMAT(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
     construire();
     Limite_Critiques = false;
     // Without purchasing no request can be made, nor any open line shown.
-    Cmd_DA->setEnabled(m_etat.Bases.Base_Achat.isOpen());
+    Cmd_DA->setEnabled(m_bases.achat.isOpen());
     chargeCommandes();
     Traduire();
     Afficher_Dossier(windowTitle());
@@ -143,7 +143,7 @@ void FMAT::chargeManques()
 {
     QList<requirements::Manque_Groupe> groupes;
     try {
-        groupes = requirements::Manques_Groupes(m_etat.Bases.Base_Locale);
+        groupes = requirements::Manques_Groupes(m_bases.locale);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
     }
@@ -155,7 +155,7 @@ void FMAT::chargeManques()
         const requirements::Manque_Groupe &g = groupes.at(r - 1);
         std::optional<stock::Article_Manque> article;
         try {
-            article = stock::Cherche_Article_Manque(m_etat.Bases.Base_Stock, g.codArt);
+            article = stock::Cherche_Article_Manque(m_bases.stock, g.codArt);
         } catch (const db::Error &e) {
             ui::msg(e.userMessage());
         }
@@ -184,12 +184,11 @@ void FMAT::chargeManques()
 void FMAT::chargeCommandes()
 {
     DBG_CdeUtil->setMaxRows(0);
-    if (!m_etat.Bases.Base_Achat.isOpen())
+    if (!m_bases.achat.isOpen())
         return;
     QList<purchase::Ligne_En_Cours> lignes;
     try {
-        lignes = purchase::Lignes_En_Cours(m_etat.Bases.Base_Achat,
-                                           requirements::Articles_Dispo_Depasse(m_etat.Bases.Base_Locale));
+        lignes = purchase::Lignes_En_Cours(m_bases.achat, requirements::Articles_Dispo_Depasse(m_bases.locale));
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return;
@@ -239,15 +238,15 @@ void FMAT::Imprimer()
 
 void FMAT::Creation_DA()
 {
-    if (!m_etat.Bases.Base_Achat.isOpen() || !Cmd_DA->isEnabled())
+    if (!m_bases.achat.isOpen() || !Cmd_DA->isEnabled())
         return;
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez-vous la création des demandes d'achat ?"))))
         return;
     requirements::Resultat_DA resultat;
     {
         const ui::BusyPointer attente;
-        resultat = requirements::Genere_DA({m_etat.Bases.Base_Stock, m_etat.Bases.Base_Achat, m_etat.Bases.Base_Locale},
-                                            requirements::Parametres_DA_Programme(m_etat.Parametres, stock::Stock_Run().Parametres));
+        resultat =
+            requirements::Genere_DA(m_bases, requirements::Parametres_DA_Programme(m_etat.Parametres, m_stock.Parametres));
     }
     if (resultat.erreur.isEmpty()) {
         ui::msg(QString::number(resultat.nombre) + TRAD(QStringLiteral(" DA créées")));

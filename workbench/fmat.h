@@ -7,6 +7,8 @@
 // become purchase requests, once per window. Modal over the planning window.
 
 #include "forms/fenetre.h"
+#include "requirements/genere_da.h"
+#include "stock/contexte.h"
 
 #include <QDialog>
 
@@ -24,7 +26,10 @@ class FMAT : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
-    explicit FMAT(const shell::VueEtat &etat, QWidget *parent = nullptr);
+    // On the planning window's data bases (a purchasing data base that is not open means
+    // no purchasing) and its stock, whose decimals the requests take.
+    FMAT(const shell::VueEtat &etat, const requirements::Bases_DA &bases, const stock::Contexte &stock,
+         QWidget *parent = nullptr);
 
     QFrame *FRM_MANQ = nullptr;
     QLabel *Ctl_Titre1 = nullptr;
@@ -46,6 +51,9 @@ private:
     void construire();
     void chargeManques();
     void chargeCommandes();
+
+    const requirements::Bases_DA m_bases;
+    const stock::Contexte &m_stock;
 };
 
 } // namespace workbench

@@ -67,7 +67,8 @@ constexpr int Hauteur_Conception = 640;
 
 } // namespace
 
-FPLAN::FPLAN(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FPLAN::FPLAN(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent)
+    : Fenetre(etat, parent), m_stock(stock)
 {
     Niveau_Acces = 2; // full until the profile's rights are applied
     const ui::BusyPointer attente;
@@ -88,7 +89,10 @@ void FPLAN::construire()
                    | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     En_Chargement = true;
-    stock::Ouvre_Stock();
+    // A stock data base the start-up could not open is opened here, before it is taken.
+    stock::Stock_Pret(m_stock);
+    const shell::EtatBases &b = m_etat.Bases;
+    m_bases = {b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale};
 
     SST_GRAPH = new QTabWidget(this);
     SST_GRAPH->setObjectName(QStringLiteral("SST_GRAPH"));
@@ -104,7 +108,7 @@ void FPLAN::construire()
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
     Frm_Cdes = cadreCache(this, QStringLiteral("Frm_Cdes"), {});
-    FRM1_ListeArti = new stock::ListeArticles(m_etat.Bases.Base_Stock, stock::Forme_Articles_Plan(), this);
+    FRM1_ListeArti = new stock::ListeArticles(m_bases.stock, stock::Forme_Articles_Plan(), this);
     FRM1_ListeArti->hide();
     connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});
@@ -138,7 +142,7 @@ void FPLAN::construire()
     etape([this] { chargeOptions(); });
     forms::Grille_Decimales(this);
 
-    Appliquer_Droits(m_etat.Bases.Base_Plan, QStringLiteral("M_PLANN_PREV"));
+    Appliquer_Droits(m_bases.plan, QStringLiteral("M_PLANN_PREV"));
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
     if (Niveau_Acces == users::Niveau_Lecture)
@@ -228,12 +232,12 @@ QWidget *FPLAN::construireBarre()
 void FPLAN::chargeSites()
 {
     DBC_SITE->clear();
-    if (!stock::Stock_Run().Parametres.Multi_Site) {
+    if (!m_stock.Parametres.Multi_Site) {
         CTL_Site->hide();
         DBC_SITE->hide();
         return;
     }
-    for (const stock::Site &s : stock::Sites_Actifs(m_etat.Bases.Base_Stock))
+    for (const stock::Site &s : stock::Sites_Actifs(m_bases.stock))
         DBC_SITE->addItem(s.code + QStringLiteral(" - ") + s.libelle, s.code);
     // No site is chosen until the planner picks one.
     DBC_SITE->setCurrentIndex(-1);
@@ -265,7 +269,7 @@ void FPLAN::Activation()
     // does not empty the stock.
     qint64 articles = 0;
     try {
-        articles = stock::Compte_Articles_Plan(m_etat.Bases.Base_Stock);
+        articles = stock::Compte_Articles_Plan(m_bases.stock);
     } catch (const db::Error &) {
         ui::msg(TRAD(QStringLiteral("Table des articles inaccessible")));
         ferme();
@@ -296,7 +300,7 @@ void FPLAN::Cache_Boutons()
 {
     scheduling::Etat_Lignes etat;
     try {
-        etat = scheduling::Lit_Etat_Lignes(m_etat.Bases.Base_Plan, m_clause, m_ordre);
+        etat = scheduling::Lit_Etat_Lignes(m_bases.plan, m_clause, m_ordre);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Proc. Cache boutons : ") + e.description());
         return;

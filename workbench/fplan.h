@@ -9,9 +9,11 @@
 // chart tab and the overloads), fplan_detail.cpp (line detail, open orders, job filter).
 
 #include "forms/fenetre.h"
+#include "requirements/lancement.h"
 #include "scheduling/calcul_select.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
+#include "stock/contexte.h"
 #include "workbench/frm_creof.h"
 #include "workbench/grille_plan.h"
 
@@ -56,9 +58,10 @@ class FPLAN : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
-    // On the data bases of the state it is handed. Throws db::Error when the rights
-    // cannot be read: the window is then not opened.
-    explicit FPLAN(const shell::VueEtat &etat, QWidget *parent = nullptr);
+    // On the data bases of the state it is handed and on the stock (the run's, opened
+    // first when it is not yet). Throws db::Error when the rights cannot be read: the
+    // window is then not opened.
+    FPLAN(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent = nullptr);
     ~FPLAN() override;
 
     QTabWidget *SST_GRAPH;
@@ -200,6 +203,11 @@ private:
     void construireFiltre();
     scheduling::Clause_Select clauseGrille() const;
 
+    const stock::Contexte &m_stock;
+    // Every data base the plan's road works on, taken from the state once the stock is
+    // open: the launch's, of which each command takes what it needs. The common and
+    // purchasing data bases are open only when their product is configured.
+    requirements::Bases_Lancement m_bases;
     // The selection applied to the grid, as typed and as the condition made of it.
     scheduling::Selection_Plan m_selection;
     scheduling::Clause_Select m_clause;

@@ -10,7 +10,6 @@
 #include "scheduling/efface_planif.h"
 #include "scheduling/plan_lignes.h"
 #include "shell/traduction.h"
-#include "stock/ouvre_stock.h"
 #include "users/droits.h"
 
 #include <QFrame>
@@ -31,7 +30,7 @@ void FPLAN::lieGrille()
     m_ordre = En_Chargement ? scheduling::Ordre_Plan::Chargement : scheduling::Ordre_Plan::Grille;
     m_vue->oublie();
     const scheduling::Requete_Plan requete = scheduling::Requete_Lignes(clauseGrille(), m_ordre);
-    DBG_PLA->bind(std::make_shared<grid::RecordSource>(m_etat.Bases.Base_Plan, requete.sql, requete.valeurs));
+    DBG_PLA->bind(std::make_shared<grid::RecordSource>(m_bases.plan, requete.sql, requete.valeurs));
     // The rows are new: the grid shows them from the first, whatever was scrolled to
     // before, and the label tells the line it now stands on, or nothing.
     DBG_PLA->scrollToTop();
@@ -79,7 +78,7 @@ void FPLAN::Efface_Planif()
 {
     if (!users::Controle_Ecriture(Niveau_Acces))
         return;
-    if (const QString erreur = scheduling::Annule_Simu(m_etat.Bases.Base_Plan); !erreur.isEmpty()) {
+    if (const QString erreur = scheduling::Annule_Simu(m_bases.plan); !erreur.isEmpty()) {
         ui::msg(erreur);
         return;
     }
@@ -92,7 +91,7 @@ void FPLAN::Vider()
         return;
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez-vous l'effacement du planning ?"))))
         return;
-    if (const QString erreur = scheduling::Vide_Plan(m_etat.Bases.Base_Plan); !erreur.isEmpty()) {
+    if (const QString erreur = scheduling::Vide_Plan(m_bases.plan); !erreur.isEmpty()) {
         ui::msg(erreur);
         return;
     }
@@ -107,7 +106,7 @@ void FPLAN::Efface_Induits()
         return;
     // Whatever the answer, the schedule goes: it was made with the dependent lines.
     const bool confirme = ui::askYesNo(TRAD(QStringLiteral("Confirmez-vous l'effacement des induits ?")));
-    if (const QString erreur = scheduling::Efface_Induits(m_etat.Bases.Base_Plan, confirme); !erreur.isEmpty()) {
+    if (const QString erreur = scheduling::Efface_Induits(m_bases.plan, confirme); !erreur.isEmpty()) {
         ui::msg(erreur);
         return;
     }

@@ -34,12 +34,13 @@ using shell::TRAD;
 
 namespace {
 
-QList<purchase::Reste_A_Livrer> commandesEnCours(const shell::VueEtat &etat, const QString &codArt)
+QList<purchase::Reste_A_Livrer> commandesEnCours(const shell::VueEtat &etat, const db::Database &achat,
+                                                 const QString &codArt)
 {
     // Without a purchasing data base no component is on order.
-    if (etat.Chemins.Chemin_Achat.isEmpty() || !etat.Bases.Base_Achat.isOpen())
+    if (etat.Chemins.Chemin_Achat.isEmpty() || !achat.isOpen())
         return {};
-    return purchase::Lit_Restes_A_Livrer(etat.Bases.Base_Achat, codArt);
+    return purchase::Lit_Restes_A_Livrer(achat, codArt);
 }
 
 void fermeCadre(QFrame *cadre)
@@ -125,7 +126,7 @@ void FPLAN::Montre_Detail(qint64 compteur, int r)
     const QString titre = QStringLiteral("Détail ligne ") + QString::number(r);
     FRM1_DET->findChild<QLabel *>(QStringLiteral("CTL_Titre_Det"))->setText(titre);
     FRM1_DET->setWindowTitle(titre);
-    DBG_PLADET->bind(std::make_shared<grid::RecordSource>(m_etat.Bases.Base_Plan, requete.sql, requete.valeurs));
+    DBG_PLADET->bind(std::make_shared<grid::RecordSource>(m_bases.plan, requete.sql, requete.valeurs));
     montreCadre(FRM1_DET);
     DBG_PLADET->setFocus();
 }
@@ -142,8 +143,8 @@ void FPLAN::Montre_Commandes(const QString &article, double qte)
         const ui::BusyPointer attente;
         DBG_Cdes->setMaxRows(0);
         lignes = requirements::En_Cours_Composants(
-            m_etat.Bases.Base_Stock, article, qte, QDate::currentDate(),
-            [this](const QString &codArt) { return commandesEnCours(m_etat, codArt); });
+            m_bases.stock, article, qte, QDate::currentDate(),
+            [this](const QString &codArt) { return commandesEnCours(m_etat, m_bases.achat, codArt); });
     }
     if (lignes.isEmpty()) {
         ui::msg(TRAD(QStringLiteral("Aucun composant de cette ligne n'est en cours de commande")));

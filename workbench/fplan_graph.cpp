@@ -47,11 +47,11 @@ void FPLAN::Affiche_Graph()
     const ui::BusyPointer attente;
     try {
         QList<scheduling::Ligne_Vue> lignes;
-        for (const scheduling::Ligne_Plan &l : scheduling::Lit_Lignes(m_etat.Bases.Base_Plan, clauseGrille(), m_ordre))
+        for (const scheduling::Ligne_Plan &l : scheduling::Lit_Lignes(m_bases.plan, clauseGrille(), m_ordre))
             lignes.append({l.codArt, l.numaff, l.compteur, l.debPrev});
         const scheduling::Reglages_Graphe reglages = scheduling::Lit_Reglages_Graphe(
             CTX_Graph_MaxJours->text(), CTX_Graph_NbrFrac->text(), CTX_Graph_LargFrac->text());
-        if (DBG_PLANGRAPH->Affiche_Graph(m_etat.Bases.Base_Plan, lignes, reglages))
+        if (DBG_PLANGRAPH->Affiche_Graph(m_bases.plan, lignes, reglages))
             Cmd_Quitter->setFocus();
     } catch (const std::exception &e) {
         const auto *erreur = dynamic_cast<const db::Error *>(&e);
@@ -65,13 +65,13 @@ void FPLAN::Charges()
     // Each step told on its own failure; the window opens on what TMP_SCH then holds.
     try {
         const ui::BusyPointer attente;
-        scheduling::Remplit_TMP_SCH(m_etat.Bases.Base_Locale,
-                                    scheduling::Charges_Sections_Jours(m_etat.Bases.Base_Plan, QDate::currentDate()));
+        scheduling::Remplit_TMP_SCH(m_bases.locale,
+                                    scheduling::Charges_Sections_Jours(m_bases.plan, QDate::currentDate()));
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Charges : ") + e.description());
     }
     try {
-        FSCH fenetre(m_etat, this);
+        FSCH fenetre(m_etat, m_bases.locale, this);
         fenetre.exec();
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Charges : ") + e.description());

@@ -45,7 +45,7 @@ QWidget *FPLAN::construireGrille()
     Frm_pla->setObjectName(QStringLiteral("Frm_pla"));
     DBG_PLA = new grid::GridView(Frm_pla);
     DBG_PLA->setObjectName(QStringLiteral("DBG_PLA"));
-    m_vue = std::make_unique<VueGrillePlan>(DBG_PLA, m_etat.Bases.Base_Stock);
+    m_vue = std::make_unique<VueGrillePlan>(DBG_PLA, m_bases.stock, m_stock.Parametres.Par_NbrDec);
     DBG_PLA->setFitColumns(true);
     // Changed rows are written together when the cursor leaves a row: a direct need with
     // the dependent rows that took its priority or date.
@@ -124,7 +124,7 @@ void FPLAN::libelleArticle()
     if (code.isEmpty())
         return;
     try {
-        const auto article = stock::Premier_Article_Plan(m_etat.Bases.Base_Stock, code);
+        const auto article = stock::Premier_Article_Plan(m_bases.stock, code);
         if (article && article->code.compare(code, Qt::CaseInsensitive) == 0)
             CTL_LIBART->setText(article->code + QStringLiteral(" : ") + article->libelle);
     } catch (const db::Error &) {
@@ -166,7 +166,7 @@ void FPLAN::celluleChangee(int c, int r)
             const QString s = m->text(c, r).trimmed();
             if (s.isEmpty())
                 break;
-            const auto article = stock::Premier_Article_Plan(m_etat.Bases.Base_Stock, s);
+            const auto article = stock::Premier_Article_Plan(m_bases.stock, s);
             if (article && article->code == s) {
                 Init_Arti(*article, r);
                 break;
@@ -184,7 +184,7 @@ void FPLAN::celluleChangee(int c, int r)
                 m->setText(Col_Orig, r, scheduling::Orig_Saisie_Sans_Affaire);
                 break;
             }
-            if (!requirements::Affaire_Existe(m_etat.Bases.Base_Commune, t)) {
+            if (!requirements::Affaire_Existe(m_bases.commune, t)) {
                 ui::msg(TRAD(QStringLiteral("Ce code affaire n'existe pas")));
                 m->setText(c, r, QString());
                 QMetaObject::invokeMethod(this, [this, c, r] { DBG_PLA->setActiveCell(c, r); }, Qt::QueuedConnection);

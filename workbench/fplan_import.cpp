@@ -7,7 +7,6 @@
 #include "platform/prompts.h"
 #include "requirements/import_afs.h"
 #include "requirements/import_reapp.h"
-#include "stock/ouvre_stock.h"
 #include "users/droits.h"
 
 #include <QPushButton>
@@ -41,10 +40,8 @@ void FPLAN::Import()
     {
         const ui::BusyPointer attente;
         resultat = BXO_IMPORT.value(0)->isChecked()
-                       ? requirements::Import_AFS(m_etat.Bases.Base_Plan, m_etat.Bases.Base_Commune,
-                                                  m_etat.Bases.Base_Stock)
-                       : requirements::Import_Reapp(m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock,
-                                                    stock::Stock_Run().Parametres.Par_NbrDec);
+                       ? requirements::Import_AFS(m_bases.plan, m_bases.commune, m_bases.stock)
+                       : requirements::Import_Reapp(m_bases.plan, m_bases.stock, m_stock.Parametres.Par_NbrDec);
     }
     // Told once the import's transaction is over: nobody waits on the plan meanwhile.
     for (const requirements::Message_Import &m : resultat.messages)

@@ -21,7 +21,7 @@ void FPLAN::AddInduit()
     {
         const ui::BusyPointer attente;
         resultat = requirements::Calcul_Induits(
-            m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock,
+            m_bases.plan, m_bases.stock,
             requirements::Regroupement_Choisi(CHK_REGR_AFS->isChecked(), CHK_REGR_PRIOR->isChecked()));
     }
     // Told once the command's transaction is over: nobody waits on the plan meanwhile.

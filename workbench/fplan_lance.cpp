@@ -12,7 +12,6 @@
 #include "scheduling/charge_lancement.h"
 #include "scheduling/plan_lignes.h"
 #include "shell/traduction.h"
-#include "stock/ouvre_stock.h"
 #include "users/droits.h"
 
 #include <QComboBox>
@@ -28,25 +27,22 @@ void FPLAN::Lance_OF()
     if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces))
         return;
     QString site;
-    if (stock::Stock_Run().Parametres.Multi_Site) {
+    if (m_stock.Parametres.Multi_Site) {
         if (DBC_SITE->currentIndex() < 0) {
             ui::msg(TRAD(QStringLiteral("Vous devez choisir un site")));
             return;
         }
         site = DBC_SITE->currentData().toString();
     }
-    // The common and purchasing data bases are open only when their product is configured.
-    const requirements::Bases_Lancement bases{m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock, m_etat.Bases.Base_Commune,
-                                              m_etat.Bases.Base_Achat, m_etat.Bases.Base_Locale};
     const bool visiblesSeules = BXO_LANCVIS.at(0)->isChecked();
     try {
-        if (!scheduling::Charge_Existe(bases.plan)) {
+        if (!scheduling::Charge_Existe(m_bases.plan)) {
             ui::msg(TRAD(QStringLiteral("Le planning n'est pas échelonné : aucun OF ne peut être créé. "
                                         "Echelonnez-le avant de le lancer.")));
             return;
         }
         // Launching nothing would still clear the schedule of every line.
-        if (!Sans_Selection && visiblesSeules && scheduling::Compte_Lignes(bases.plan, m_clause) == 0) {
+        if (!Sans_Selection && visiblesSeules && scheduling::Compte_Lignes(m_bases.plan, m_clause) == 0) {
             ui::msg(TRAD(QStringLiteral("Aucune ligne visible à l'écran : rien n'est lancé.")));
             return;
         }
@@ -72,7 +68,7 @@ void FPLAN::Lance_OF()
                         DBG_PLA->grid()->cell(col_pla::Col_Niv, r).toInt()});
     requirements::Resultat_Controle controle;
     try {
-        controle = requirements::Controle_Gammes(bases, rangees, CHK_SansGamme->isChecked());
+        controle = requirements::Controle_Gammes(m_bases, rangees, CHK_SansGamme->isChecked());
     } catch (const db::Error &e) {
         Frm_CREOF->Abandon();
         ui::msg(QStringLiteral("(OF): ") + e.userMessage());
@@ -101,9 +97,9 @@ void FPLAN::Lance_OF()
     options.site = site;
     options.aujourdhui = QDate::currentDate();
     options.reservManu = m_etat.Parametres.Par_ReservManu;
-    options.demandes = requirements::Parametres_DA_Programme(m_etat.Parametres, stock::Stock_Run().Parametres);
+    options.demandes = requirements::Parametres_DA_Programme(m_etat.Parametres, m_stock.Parametres);
     options.progression = Frm_CREOF;
-    const requirements::Resultat_Lancement resultat = requirements::Lance_Plan(bases, options);
+    const requirements::Resultat_Lancement resultat = requirements::Lance_Plan(m_bases, m_stock, options);
     Frm_CREOF->Fin();
     if (!resultat.echec.isEmpty())
         ui::msg(resultat.echec);

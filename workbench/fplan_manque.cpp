@@ -11,7 +11,6 @@
 #include "requirements/calc_manq.h"
 #include "shell/traduction.h"
 #include "stock/lien.h"
-#include "stock/ouvre_stock.h"
 
 namespace workbench {
 
@@ -25,7 +24,7 @@ void FPLAN::Manque()
             // The empty row a redisplay leaves is no line.
             if (article.isEmpty())
                 continue;
-            if (stock::Liens_Nomenclature(m_etat.Bases.Base_Stock, article, DBG_PLA->text(col_pla::Col_VarNom, r)).isEmpty())
+            if (stock::Liens_Nomenclature(m_bases.stock, article, DBG_PLA->text(col_pla::Col_VarNom, r)).isEmpty())
                 ui::msg(TRAD(QStringLiteral("L'article ")) + article + TRAD(QStringLiteral(" n'a pas de nomenclature.")));
         }
     } catch (const db::Error &e) {
@@ -35,13 +34,12 @@ void FPLAN::Manque()
     requirements::Resultat_Manq resultat;
     {
         const ui::BusyPointer attente;
-        resultat = requirements::Calc_Manq(
-            {m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock, m_etat.Bases.Base_Achat, m_etat.Bases.Base_Locale},
-            m_clause, stock::Stock_Run().Parametres.Par_NbrDec);
+        resultat = requirements::Calc_Manq({m_bases.plan, m_bases.stock, m_bases.achat, m_bases.locale}, m_clause,
+                                           m_stock.Parametres.Par_NbrDec);
     }
     requirements::Annonce_Manq(resultat);
     // An empty selection leaves the last result, which the window shows all the same.
-    FMAT fenetre(m_etat, this);
+    FMAT fenetre(m_etat, {m_bases.stock, m_bases.achat, m_bases.locale}, m_stock, this);
     fenetre.exec();
 }
 

@@ -115,7 +115,7 @@ void FPLAN::chargeOptions()
 {
     techdata::ValeursParametres tpar;
     try {
-        tpar = techdata::Lire_Parametres(m_etat.Bases.Base_Plan);
+        tpar = techdata::Lire_Parametres(m_bases.plan);
     } catch (const db::Error &e) {
         if (e.number() != db::err::NoCurrentRecord) // no row: the states of empty parameters
             throw;

@@ -41,9 +41,8 @@ void FPLAN::Simu()
     // The busy pointer and the phases of the run until the plan is shown again; the boxes
     // of the run show the ordinary pointer meanwhile.
     ui::Progress avancement(TRAD(QStringLiteral("Echelonnement")), 0, false, this);
-    const requirements::Fin_Simulation fin = requirements::Cmd_Simu(
-        {m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock, m_etat.Bases.Base_Achat}, choix, QDate::currentDate(),
-        &avancement);
+    const requirements::Fin_Simulation fin =
+        requirements::Cmd_Simu({m_bases.plan, m_bases.stock, m_bases.achat}, choix, QDate::currentDate(), &avancement);
     if (fin == requirements::Fin_Simulation::Arretee)
         return;
     // The delays and perhaps the dates changed: the grid shows them, and the toolbar offers

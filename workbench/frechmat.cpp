@@ -28,13 +28,15 @@ namespace workbench {
 
 using shell::TRAD;
 
-FRECHMAT::FRECHMAT(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FRECHMAT::FRECHMAT(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent)
+    : Fenetre(etat, parent), m_stock(stock)
 {
     setObjectName(QStringLiteral("FRECHMAT"));
     setWindowTitle(QStringLiteral("Recherche matière sur OF"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    if (!stock::Stock_Ouvert())
-        stock::Ouvre_Stock();
+    stock::Stock_Pret(m_stock);
+    const shell::EtatBases &b = m_etat.Bases;
+    m_bases = {b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale};
     construire();
     Traduire();
     Afficher_Dossier(windowTitle());
@@ -68,7 +70,7 @@ void FRECHMAT::construire()
     grille->addLayout(boutons, 3, 0);
 
     FRM1_ListeArti = new stock::ListeArticles(
-        m_etat.Bases.Base_Stock,
+        m_bases.stock,
         stock::Forme_Articles_Code(stock::Requete_Articles_OF, QStringLiteral("FRM1_ListeArti"),
                                    QStringLiteral("Cmd_FermerArti")),
         this);
@@ -137,10 +139,8 @@ void FRECHMAT::Imprimer(short mode)
 {
     {
         const ui::BusyPointer attente;
-        const shell::EtatBases &b = m_etat.Bases;
-        const requirements::Resultat_Rechof resultat =
-            requirements::Prepa_TMP({b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale}, CTX_CODART->text(),
-                                    BXK_CRITIQUES->isChecked(), stock::Stock_Run().Parametres.Par_NbrDec);
+        const requirements::Resultat_Rechof resultat = requirements::Prepa_TMP(
+            m_bases, CTX_CODART->text(), BXK_CRITIQUES->isChecked(), m_stock.Parametres.Par_NbrDec);
         if (!resultat.erreur.isEmpty())
             ui::msg(QStringLiteral("Prepa_TMP ") + resultat.erreur);
     }
@@ -149,10 +149,10 @@ void FRECHMAT::Imprimer(short mode)
         return;
     tools::Bloc_Edition &edition = tools::Param_Edition;
     edition.NomRpt = modele;
-    edition.LocTable[1] = m_etat.Bases.Base_Locale.path();
+    edition.LocTable[1] = m_bases.locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_RECHOF");
     // The report's third formula receives the number of decimals of quantities.
-    edition.ValFormule[3] = QString::number(stock::Stock_Run().Parametres.Par_NbrDec);
+    edition.ValFormule[3] = QString::number(m_stock.Parametres.Par_NbrDec);
     edition.ModeImpression = mode;
     tools::F_RPT fenetre(this);
     fenetre.exec();

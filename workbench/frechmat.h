@@ -5,6 +5,8 @@
 // stock and the purchase supplies due in time do not cover. Modal, from the main menu.
 
 #include "forms/fenetre.h"
+#include "requirements/recherche_matiere.h"
+#include "stock/contexte.h"
 
 #include <QDialog>
 #include <QList>
@@ -23,7 +25,9 @@ class FRECHMAT : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
-    explicit FRECHMAT(const shell::VueEtat &etat, QWidget *parent = nullptr);
+    // On the data bases of the state it is handed and on the stock (the run's, opened
+    // first when it is not yet).
+    FRECHMAT(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent = nullptr);
 
     QLineEdit *CTX_CODART = nullptr;
     QPushButton *Cmd_Lst_Codart = nullptr;
@@ -45,6 +49,9 @@ protected:
 private:
     void construire();
     void ouvrirListe();
+
+    const stock::Contexte &m_stock;
+    requirements::Bases_Rechof m_bases; // taken from the state once the stock is open
 };
 
 } // namespace workbench

@@ -12,7 +12,7 @@
 
 namespace workbench {
 
-FSCH::FSCH(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
+FSCH::FSCH(const shell::VueEtat &etat, const db::Database &locale, QWidget *parent) : Fenetre(etat, parent)
 {
     setObjectName(QStringLiteral("FSCH"));
     setWindowTitle(QStringLiteral("Surcharges"));
@@ -34,7 +34,7 @@ FSCH::FSCH(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent)
                                QStringLiteral("Fermer la fenêtre"));
     connect(Cmd_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 
-    const QList<scheduling::Charge_Section_Jour> lignes = scheduling::Lit_Surcharges(etat.Bases.Base_Locale);
+    const QList<scheduling::Charge_Section_Jour> lignes = scheduling::Lit_Surcharges(locale);
     grid::GridModel *m = DBG_SURCH->grid();
     DBG_SURCH->setMaxRows(int(lignes.size()));
     for (int r = 1; r <= lignes.size(); ++r) {

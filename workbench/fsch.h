@@ -19,9 +19,9 @@ class FSCH : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
-    // On the local work data base of the state, which holds TMP_SCH. Throws db::Error
-    // when it cannot be read.
-    explicit FSCH(const shell::VueEtat &etat, QWidget *parent = nullptr);
+    // On the local work data base, which holds TMP_SCH. Throws db::Error when it cannot
+    // be read.
+    FSCH(const shell::VueEtat &etat, const db::Database &locale, QWidget *parent = nullptr);
 
     grid::GridView *DBG_SURCH;
     QPushButton *Cmd_Fermer;

@@ -3,7 +3,6 @@
 #include "platform/griddelegate.h"
 #include "platform/gridview.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -78,10 +77,9 @@ private:
 
 } // namespace
 
-VueGrillePlan::VueGrillePlan(grid::GridView *grille, const db::Database &stock)
+VueGrillePlan::VueGrillePlan(grid::GridView *grille, const db::Database &stock, int decimales)
     : m_grille(grille), m_stock(stock), m_aujourdhui(QDate::currentDate())
 {
-    const int decimales = stock::Stock_Run().Parametres.Par_NbrDec;
     grid::Column qte = grid::floatColumn(QStringLiteral("Quantité"), QStringLiteral("TPLA_Qte"), decimales, 9);
     qte.min = -99999999;
     qte.max = 99999999;

@@ -20,8 +20,8 @@ namespace workbench {
 class VueGrillePlan {
 public:
     // Declares the columns on the grid and takes over its drawing; stock: where the
-    // articles are read.
-    VueGrillePlan(grid::GridView *grille, const db::Database &stock);
+    // articles are read; decimales: of the stock's quantities.
+    VueGrillePlan(grid::GridView *grille, const db::Database &stock, int decimales);
 
     Aspect_Ligne aspectLigne(int row) const;
     const Surlignage &surlignage() const { return m_surlignage; }

@@ -107,7 +107,7 @@ private slots:
 
     void listes()
     {
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Bilan de production                    ")));
         QVERIFY(w->DBC_NumAFS->isHidden());
         QVERIFY(w->CTL_NUMAFS->isHidden());
@@ -126,7 +126,7 @@ private slots:
     void listeDesAffaires()
     {
         communeAvecAffaire();
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
         QVERIFY(!w->DBC_NumAFS->isHidden());
         QCOMPARE(w->DBC_NumAFS->count(), 1);
     }
@@ -148,7 +148,7 @@ private slots:
         QFETCH(bool, cocheAvant);
         QFETCH(bool, cocheApres);
         communeAvecAffaire();
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
         w->CHK_OFNonCloture->setChecked(cocheAvant);
         w->DBC_NumAFS->setCurrentIndex(0);
         emit w->DBC_NumAFS->activated(0);
@@ -163,7 +163,7 @@ private slots:
     // Choosing one kind of selection empties the others.
     void exclusion()
     {
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
         w->DBC_NumOF[0]->setEditText(QStringLiteral("000010"));
         w->CTX_DATE[0]->setText(QStringLiteral("01/03/2024"));
         QVERIFY(w->DBC_NumOF[0]->currentText().isEmpty());
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, de);
         QFETCH(QString, a);
         QFETCH(QString, date);
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
         w->CTX_DATE[0]->setText(date);
         w->DBC_NumOF[0]->setEditText(de);
         w->DBC_NumOF[1]->setEditText(a);
@@ -198,7 +198,7 @@ private slots:
 
     void selectionVide()
     {
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
         w->DBC_NumOF[0]->setEditText(QStringLiteral("999990"));
         w->DBC_NumOF[1]->setEditText(QStringLiteral("999999"));
         w->Imprimer(0);
@@ -210,7 +210,7 @@ private slots:
     // A print of the closed orders from a date, then the synthesis by section.
     void impressionEtSections()
     {
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
         w->CTX_DATE[0]->setText(QStringLiteral("1/3/24"));
         w->CHK_ImpSec->setChecked(true);
         prompts().answer(ui::Answer::Yes).answer(ui::Answer::Yes);

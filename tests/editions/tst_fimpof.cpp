@@ -95,7 +95,7 @@ private slots:
             ++m_impressions;
             return m_imprimanteReussit && rpt::exportPdf(report, pdf()) > 0;
         });
-        w = std::make_unique<FIMPOF>(shell::Vue_Etat());
+        w = std::make_unique<FIMPOF>(shell::Vue_Etat(), stock::Stock_Run());
     }
     void cleanup()
     {

@@ -97,7 +97,7 @@ private slots:
         Options_Lancement o;
         o.aujourdhui = QDate::currentDate();
         o.demandes = Parametres_DA_Programme(shell::Parametres, stock::Stock_Run().Parametres);
-        const Resultat_Lancement r = Lance_Plan(bases(), o);
+        const Resultat_Lancement r = Lance_Plan(bases(), stock::Stock_Run(), o);
         QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
         QVERIFY(r.ordres > 0);
         QCOMPARE(compte("SELECT COUNT(*) FROM TOFA"), ordresAvant + r.ordres);

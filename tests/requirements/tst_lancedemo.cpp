@@ -64,7 +64,7 @@ private slots:
         o.demandes = Parametres_DA_Programme(shell::Parametres, stock::Stock_Run().Parametres);
         const Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
                                     shell::Bases.Base_Achat, shell::Bases.Base_Locale};
-        const Resultat_Lancement r = Lance_Plan(bases, o);
+        const Resultat_Lancement r = Lance_Plan(bases, stock::Stock_Run(), o);
         QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
         QVERIFY(r.ordres > 0);
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM TOFA")), ordresAvant + r.ordres);

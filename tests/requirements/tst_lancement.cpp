@@ -20,7 +20,7 @@ class tst_lancement : public QObject {
 
     Resultat_Lancement lance(const Options_Lancement &options = fixture::LancementSession::options()) const
     {
-        return Lance_Plan(m_f->bases(), options);
+        return Lance_Plan(m_f->bases(), stock::Stock_Run(), options);
     }
 
     // A of job J0001 line 1 (component CA), B of J0002 line 2 (CB), D of J0003 line 3 (CD).
@@ -369,7 +369,7 @@ private slots:
     void sansBaseCommune()
     {
         troisLignes();
-        QVERIFY(Lance_Plan(m_f->bases(false), fixture::LancementSession::options()).echec.isEmpty());
+        QVERIFY(Lance_Plan(m_f->bases(false), stock::Stock_Run(), fixture::LancementSession::options()).echec.isEmpty());
         QCOMPARE(m_f->ordres().size(), 3);
         QCOMPARE(m_f->lancees(), QStringList());
     }
@@ -395,7 +395,7 @@ private slots:
         Options_Lancement o = fixture::LancementSession::options();
         o.selection = {QStringLiteral("WHERE TPLA_CodArt <> ?"), {QStringLiteral("D")}};
         o.portee = o.selection;
-        const Resultat_Lancement r = Lance_Plan(m_f->bases(true, achat), o);
+        const Resultat_Lancement r = Lance_Plan(m_f->bases(true, achat), stock::Stock_Run(), o);
         QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
         QCOMPARE(r.commandesST, int(commandes.size()));
         QCOMPARE(m_f->achat("SELECT TCMD_NumCmde, TCMD_CodFourn, TCMD_DETAIL_NumCmde, TCMD_DETAIL_CodArt, "

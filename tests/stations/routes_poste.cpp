@@ -114,7 +114,8 @@ Issue_Route Lancement(const QString &)
     o.aujourdhui = Jour_Lancement;
     o.demandes.aujourdhui = Jour_Lancement;
     const requirements::Resultat_Lancement r =
-        requirements::Lance_Plan({b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale}, o);
+        requirements::Lance_Plan({b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale},
+                                 stock::Stock_Run(), o);
     if (!r.echec.isEmpty())
         ui::msg(r.echec);
     return {r.echec.isEmpty(), QStringLiteral("%1 OF").arg(r.ordres)};

@@ -217,6 +217,30 @@ private slots:
         QCOMPARE(texts(), result ? QStringList() : messages);
     }
 
+    // Whether calls can work on a context: one opened on its own is complete, the run's
+    // left closed is opened then (with its messages), and once complete it is not looked
+    // at again.
+    void ready()
+    {
+        db::Database base;
+        const std::optional<stock::Contexte> propre =
+            stock::Ouvre_Stock(m_family->root() + "DONNEES/", "BRUNELDA.MDB", base);
+        QVERIFY(propre && stock::Stock_Pret(*propre));
+        QVERIFY(!stock::Stock_Ouvert());
+        QCOMPARE(texts(), QStringList());
+
+        const stock::Contexte &run = stock::Stock_Run();
+        QVERIFY(!stock::Stock_Pret(run));
+        QCOMPARE(texts(), QStringList{"Cette fonction ne peut pas fonctionner sans BRUNELDA"});
+        m_family->prompts->clear();
+        useStock();
+        QVERIFY(stock::Stock_Pret(run));
+        QVERIFY(stock::Stock_Ouvert() && run.Base_Stock.isOpen());
+        Chemins.Chemin_Stock.clear();
+        QVERIFY(stock::Stock_Pret(run));
+        QCOMPARE(texts(), QStringList());
+    }
+
     // Once the missing table is there, the next call opens it and the stock is ready.
     void missingPieceOpenedLater()
     {

@@ -3,6 +3,7 @@
 // and the window opened on it as the menu opens it.
 
 #include "planfixture.h"
+#include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
@@ -34,7 +35,7 @@ protected:
     // The window shown and done with its loading.
     void ouvre()
     {
-        w = new workbench::FPLAN(m_etat->vue());
+        w = new workbench::FPLAN(m_etat->vue(), stock::Stock_Run());
         QVERIFY(montre(w));
         QTRY_VERIFY(!w->En_Chargement);
     }

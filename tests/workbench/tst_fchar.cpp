@@ -8,6 +8,7 @@
 #include "platform/reportengine.h"
 #include "shell/etat.h"
 #include "shell/schema_locale.h"
+#include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
@@ -96,7 +97,7 @@ private slots:
 
     void entreesDuMenu()
     {
-        workbench::Enregistrer_Fenetres();
+        workbench::Enregistrer_Fenetres(stock::Stock_Run());
         QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_PLANN_CHAR")));
         QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_LANC_RECHMAT")));
     }

@@ -11,6 +11,7 @@
 #include "shell/schema_locale.h"
 #include "support/fixturefamily.h"
 #include "shell/etat.h"
+#include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
 #include "support/promptsscope.h"
 #include "support/runstate.h"
@@ -90,7 +91,8 @@ class tst_fmat : public QObject {
     ui::ScriptedPrompts &prompts() { return *m_prompts->prompts; }
     void ouvre()
     {
-        w = new FMAT(m_etat->vue());
+        const shell::EtatBases &b = shell::Bases;
+        w = new FMAT(m_etat->vue(), {b.Base_Stock, b.Base_Achat, b.Base_Locale}, stock::Stock_Run());
         QVERIFY(fixture::montre(w));
     }
     // The rows shown: cells joined by "|", "!" before a red order date.

@@ -102,7 +102,7 @@ private slots:
     void ouvertureMenuEtRaccourci()
     {
         planType();
-        workbench::Enregistrer_Fenetres();
+        workbench::Enregistrer_Fenetres(stock::Stock_Run());
         shell::MENUPLA menu;
         menu.show();
         menu.entree(QStringLiteral("M_PLANN_PREV"))->trigger();
@@ -167,7 +167,7 @@ private slots:
             noms << tables.value(0).toString();
         for (const QString &nom : noms)
             f().execute(f().family().planPath, QStringLiteral("DROP TABLE IF EXISTS ") + nom);
-        workbench::Enregistrer_Fenetres();
+        workbench::Enregistrer_Fenetres(stock::Stock_Run());
         QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_PLANN_PREV")), nullptr);
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages().at(0).startsWith(QStringLiteral("(Load): ")));
@@ -220,7 +220,7 @@ private slots:
         QFETCH(QStringList, articles);
         QFETCH(QString, message);
         f().fabriques(articles);
-        w = new FPLAN(m_etat->vue());
+        w = new FPLAN(m_etat->vue(), stock::Stock_Run());
         w->show();
         w->activateWindow();
         if (message.isEmpty()) {

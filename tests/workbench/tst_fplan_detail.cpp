@@ -146,6 +146,9 @@ private slots:
                                    {"TCMD_DETAIL_Qte", 10.0}, {"TCMD_DETAIL_QteLivr", 4.0}});
         shell::Chemins.Chemin_Achat = f().root();
         shell::Bases.Base_Achat = shell::Ouvre_Base_Produit(5, f().family().achatPath);
+        // The window takes the data bases as it opens.
+        delete w.data();
+        ouvre();
         // Lines of 3 and 2: needs of 6 (over 5 free) and 4.
         const QList<QPair<qint64, bool>> cas = {{1, true}, {2, false}};
         for (const auto &[compteur, rouge] : cas) {

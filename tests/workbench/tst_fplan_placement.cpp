@@ -7,6 +7,7 @@
 #include "platform/frenchlocale.h"
 #include "shell/menupla.h"
 #include "shell/registre_fenetres.h"
+#include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
 #include "support/runstate.h"
 #include "workbench/fenetres.h"
@@ -49,7 +50,7 @@ private slots:
         family.ligne(QStringLiteral("A100"), QStringLiteral("B0012"), 0, 5);
 
         // The menu window as the start places it.
-        workbench::Enregistrer_Fenetres();
+        workbench::Enregistrer_Fenetres(stock::Stock_Run());
         shell::MENUPLA menu;
         QVERIFY(fixture::montre(&menu));
         menu.Geometrie_Demarrage();

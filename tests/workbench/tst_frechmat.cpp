@@ -7,6 +7,7 @@
 #include "platform/gridview.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
+#include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
@@ -92,7 +93,7 @@ private slots:
             m_formule3 = report.formulas.value(2).text;
             return rpt::exportPdf(report, m_pdf) > 0;
         });
-        w = new FRECHMAT(m_etat->vue());
+        w = new FRECHMAT(m_etat->vue(), stock::Stock_Run());
         QVERIFY(fixture::montre(w));
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Recherche matière sur OF")));
     }
