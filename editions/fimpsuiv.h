@@ -4,6 +4,7 @@
 // It writes no data. Closed by its quit button only.
 
 #include "forms/fenetre.h"
+#include "tools/param_edition.h"
 
 #include <QDialog>
 #include <QList>
@@ -31,6 +32,8 @@ public:
 
     // The print with the print mode.
     void Imprimer(short mode) override;
+    // The record of its prints, which the report window empties once it closes.
+    const tools::Bloc_Edition &edition() const { return m_edition; }
 
     void reject() override; // Escape and the close box leave it open
 
@@ -44,6 +47,8 @@ private:
     // The date check on leaving a field: a date is written back, anything else is
     // refused with "Date incorrecte." and emptied, silently while the picker is open.
     void dateQuittee(QLineEdit *champ);
+
+    tools::Bloc_Edition m_edition;
 };
 
 } // namespace editions

@@ -5,6 +5,7 @@
 // printer. Modal, from the main menu.
 
 #include "forms/fenetre.h"
+#include "tools/param_edition.h"
 
 #include <QDialog>
 #include <QList>
@@ -30,6 +31,8 @@ public:
 
     // The print with its mode.
     void Imprimer(short mode) override;
+    // The record of its prints, which the report window empties once it closes.
+    const tools::Bloc_Edition &edition() const { return m_edition; }
 
 protected:
     bool event(QEvent *event) override;
@@ -39,6 +42,8 @@ private:
     void construire();
     void chargeSections();
     bool dateLue(QLineEdit *champ); // false after its message
+
+    tools::Bloc_Edition m_edition;
 };
 
 } // namespace workbench
