@@ -263,13 +263,13 @@ void Favanc::Affiche_Grille()
 
 void Favanc::Imprime()
 {
-    tools::Bloc_Edition &edition = tools::Param_Edition;
+    tools::Bloc_Edition edition;
     edition.NomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPAVANC"));
     edition.LocTable[1] = m_bases.locale.path();
     // A string literal of the report's formula language, its apostrophes doubled.
     edition.ValFormule[3] = u'\'' + shell::Quote_SQL(CTX_CODART->text()) + u'\'';
     edition.ModeImpression = 1;
-    tools::F_RPT fenetre(this);
+    tools::F_RPT fenetre(m_etat, edition, this);
     fenetre.exec();
 }
 

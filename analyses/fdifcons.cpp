@@ -327,8 +327,9 @@ void FDIFCONS::imprimeModele(const QString &prefixe, const QString &description,
     e.baseCommune = ch.Chemin_Commune.isEmpty() || ch.Fichier_Commune.isEmpty() ? QString()
                                                                                 : ch.Chemin_Commune + ch.Fichier_Commune;
     e.basePlan = ch.Chemin_Plan + ch.Fichier_Plan;
-    Remplit_Edition_DifCons(tools::Param_Edition, e);
-    tools::F_RPT fenetre(this);
+    tools::Bloc_Edition edition;
+    Remplit_Edition_DifCons(edition, e);
+    tools::F_RPT fenetre(m_etat, edition, this);
     fenetre.exec();
 }
 

@@ -219,7 +219,7 @@ void FIMPHTPS::construire()
 void FIMPHTPS::connecter()
 {
     connect(Cmd_Quitter, &QPushButton::clicked, this, &QWidget::close);
-    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(this); });
+    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(m_etat.Bases.Base_Plan, this); });
     for (QRadioButton *b : {BXO_AFFOF_0, BXO_AFFOF_1, BXO_AFFOF_3})
         connect(b, &QRadioButton::clicked, this, [this] { choixPortee(); });
     connect(CMD_ClearOpe, &QPushButton::clicked, this, [this] {
@@ -390,8 +390,9 @@ void FIMPHTPS::Imprimer(short mode)
     e.debut = CTX_DATE[0]->text();
     e.fin = CTX_DATE[1]->text();
     e.mode = mode;
-    Remplit_Edition_Historique(tools::Param_Edition, e);
-    tools::F_RPT fenetre(this);
+    tools::Bloc_Edition edition;
+    Remplit_Edition_Historique(edition, e);
+    tools::F_RPT fenetre(m_etat, edition, this);
     fenetre.exec();
 }
 

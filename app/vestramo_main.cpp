@@ -4,6 +4,7 @@
 #include "shell/entreebouton.h"
 #include "shell/menupla.h"
 #include "shell/demarrage.h"
+#include "shell/etat.h"
 #include "stock/ouvre_stock.h"
 #include "users/connexion.h"
 #include "users/f_mdp.h"
@@ -22,14 +23,14 @@ int main(int argc, char *argv[])
 
     int code = 1;
     {
-        shell::MENUPLA menu;
+        shell::MENUPLA menu(shell::Vue_Etat());
         // Closing the bar ends the run at once: no other window is asked to close.
         QObject::connect(&menu, &shell::MENUPLA::finProgramme, &app, [] { QCoreApplication::exit(0); });
 
         shell::Etapes_Demarrage etapes;
         etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
         etapes.controleMdp = [](const db::Database &base) {
-            return users::Controle_MDP(base, users::Afficher_F_MDP);
+            return users::Controle_MDP(base, shell::Session, shell::Chemins.Code_Appli, users::Afficher_F_MDP);
         };
         if (menu.Form_Load(etapes)) {
             menu.show();

@@ -76,7 +76,10 @@ double startAndShowMenu()
     menu.setWindowTitle(QStringLiteral("VESTRAMO"));
     menu.menuBar()->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Quitter"));
     shell::Etapes_Demarrage e;
-    e.geometrie = [&] { mark("ini"); };
+    e.geometrie = [&] {
+        mark("ini");
+        return shell::Reglages.Top_Fenetres;
+    };
     e.ouvreStock = [&] {
         mark("paths+bases+work base");
         const bool ok = stock::Ouvre_Stock();
@@ -94,8 +97,9 @@ double startAndShowMenu()
     e.titre = [&] { menu.setWindowTitle(shell::Titre_Menu(menu.windowTitle())); };
     e.accueil = [&] {
         mark("translation+caption");
-        shell::Afficher_Accueil(&menu);
+        const shell::FAcceuil *accueil = shell::Afficher_Accueil(&menu, shell::Vue_Etat());
         mark("welcome");
+        return accueil ? std::optional<int>(accueil->hauteurReference()) : std::nullopt;
     };
     const bool started = shell::Demarrage(e);
     mark("patch");

@@ -366,21 +366,19 @@ void FIMPOF::Imprimer(short mode)
             != Fin_Serie::Preparee)
             return;
     }
-    tools::Bloc_Edition &edition = tools::Param_Edition;
+    tools::Bloc_Edition edition;
     edition.LocTable[1] = m_bases.locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_IMPOFT");
     edition.LocTable[2] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.NomTable[2] = QStringLiteral("TSEC");
     const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPOF"));
-    if (modele.isEmpty()) {
-        tools::Vide_Edition();
+    if (modele.isEmpty())
         return;
-    }
     edition.NomRpt = modele;
     edition.ModeImpression = mode;
     bool imprime = false;
     {
-        tools::F_RPT fenetre(this);
+        tools::F_RPT fenetre(m_etat, edition, this);
         fenetre.exec();
         imprime = fenetre.impressionFaite();
     }

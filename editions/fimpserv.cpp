@@ -218,9 +218,10 @@ void FIMPServ::Imprimer(short mode)
                 + QStringLiteral("   ") + e.userMessage());
         return;
     }
-    Remplit_Edition_Servir(tools::Param_Edition, tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSERV")),
+    tools::Bloc_Edition edition;
+    Remplit_Edition_Servir(edition, tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSERV")),
                            m_bases.locale.path(), Titre_Servir(d, article, texteDate), mode);
-    tools::F_RPT fenetre(this);
+    tools::F_RPT fenetre(m_etat, edition, this);
     fenetre.exec();
 }
 

@@ -178,12 +178,12 @@ void FIMPSUIV::Imprimer(short mode)
         }
         bornes[i] = *jour;
     }
-    tools::Bloc_Edition &edition = tools::Param_Edition;
+    tools::Bloc_Edition &edition = m_edition;
     edition.LocTable[1] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.Formule_Selection = Formule_Suiveuses(bornes[0], bornes[1], CTX_NUMAFF->text());
     edition.NomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSUIV"));
     edition.ModeImpression = mode;
-    tools::F_RPT fenetre(this);
+    tools::F_RPT fenetre(m_etat, edition, this);
     fenetre.exec();
 }
 

@@ -5,6 +5,7 @@
 
 #include "forms/fenetre.h"
 #include "platform/database.h"
+#include "tools/param_edition.h"
 
 #include <QDialog>
 #include <QList>
@@ -32,6 +33,8 @@ public:
 
     // The print with the print mode.
     void Imprimer(short mode) override;
+    // The record of its prints, which the report window empties once it closes.
+    const tools::Bloc_Edition &edition() const { return m_edition; }
 
     void reject() override; // Escape and the close box leave it open
 
@@ -48,6 +51,7 @@ private:
 
     const db::Database m_plan;
     const db::Database m_commune; // the jobs offered; not open without a common data base
+    tools::Bloc_Edition m_edition;
 };
 
 } // namespace editions

@@ -16,9 +16,9 @@ void Traduire_Fenetre(QWidget *fenetre, const shell::VueEtat &etat)
     shell::Init_Form(fenetre, etat.Chemins.Chemin_Plan + etat.Chemins.Fichier_Plan);
 }
 
-short Droits_Fenetre(QWidget *fenetre, const db::Database &base, const QString &cle)
+short Droits_Fenetre(QWidget *fenetre, const shell::VueEtat &etat, const db::Database &base, const QString &cle)
 {
-    return users::Init_Acces_Controles(base, fenetre, cle);
+    return users::Init_Acces_Controles(etat, base, fenetre, cle);
 }
 
 short Placer_Fenetre_Sous_Menu(QWidget *fenetre, short etatEcran)

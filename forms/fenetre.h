@@ -22,7 +22,7 @@ QString Legende_Dossier(const QString &legende, const QString &nomDossier);
 
 // What the base does, on any window.
 void Traduire_Fenetre(QWidget *fenetre, const shell::VueEtat &etat);
-short Droits_Fenetre(QWidget *fenetre, const db::Database &base, const QString &cle);
+short Droits_Fenetre(QWidget *fenetre, const shell::VueEtat &etat, const db::Database &base, const QString &cle);
 short Placer_Fenetre_Sous_Menu(QWidget *fenetre, short etatEcran);
 void Centrer_Fenetre_Sous_Menu(QWidget *fenetre, const shell::EtatReglages &reglages, double diviseur);
 void Centrer_Fenetre_Ecran(QWidget *fenetre, const QSize &taille);
@@ -47,7 +47,7 @@ protected:
     // read from base; keeps and returns the level. Throws db::Error when they cannot be read.
     short Appliquer_Droits(const db::Database &base, const QString &cle)
     {
-        Niveau_Acces = Droits_Fenetre(this, base, cle);
+        Niveau_Acces = Droits_Fenetre(this, m_etat, base, cle);
         return Niveau_Acces;
     }
 

@@ -82,7 +82,7 @@ void FORFA::construire()
     TLB_MACRO->setToolTip(QStringLiteral("Exécuter une macro"));
     TLB_MACRO->show();
     layout->addWidget(TLB_MACRO, 0, Qt::AlignRight);
-    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(this); });
+    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(shell::Bases.Base_Plan, this); });
 
     resize(1000, 680);
     shell::Ajuste_Ecran(this, shell::Etat_Placement);
@@ -174,7 +174,8 @@ QWidget *FORFA::construireBarre()
 
 void FORFA::appliquerDroits()
 {
-    Niveau_Droits = users::Init_Acces_Controles(shell::Bases.Base_Plan, this, QStringLiteral("M_LANC_ORFA"));
+    Niveau_Droits =
+        users::Init_Acces_Controles(shell::Vue_Etat(), shell::Bases.Base_Plan, this, QStringLiteral("M_LANC_ORFA"));
     if (!users::Ecriture_Permise(Niveau_Droits)) {
         // Whatever the field rights left them: they write.
         Cmd_ADD->setEnabled(false);

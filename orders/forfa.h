@@ -14,6 +14,7 @@
 
 #include "orders/affiche_of.h"
 #include "orders/ordre.h"
+#include "tools/param_edition.h"
 
 #include <QWidget>
 #include <functional>
@@ -186,6 +187,8 @@ public:
     // The order sheet print
     QList<QPushButton *> Cmd_Imprimer; // 0 preview, 1 default printer, 2 printer dialog
     void Imprimer(short i);            // Cmd_Imprimer(i)
+    // The record of its prints, which the report window empties once it closes.
+    const tools::Bloc_Edition &edition() const { return m_edition; }
     // The closing panel's produced-quantity field while that panel is shown, else null: a
     // print then sends the user there and prints nothing. Set by the closing panel.
     std::function<QWidget *()> Saisie_Cloture_Ouverte;
@@ -206,6 +209,7 @@ private:
     QWidget *construireImpression(QWidget *parent); // the order sheet print's buttons
     bool impressionPermise() const;                 // ... whether the order shown may print
     void etatImpression();                          // ... shown and enabled accordingly
+    tools::Bloc_Edition m_edition;                  // ... and its record
     void chargeParametres();
     // Whether an entry waits to be saved or cancelled (and the order being created, when
     // that counts too): then a beep, the focus on "Annuler" and the message; true: refused.

@@ -70,7 +70,7 @@ void FORFA::Imprimer(short i)
             return;
     }
 
-    tools::Bloc_Edition &edition = tools::Param_Edition;
+    tools::Bloc_Edition &edition = m_edition;
     edition.LocTable[1] = shell::Bases.Base_Locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_IMPOFT");
     edition.LocTable[2] = shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan;
@@ -80,7 +80,7 @@ void FORFA::Imprimer(short i)
     edition.NomTable[3] = QStringLiteral("TMP_IMPOF");
     const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPOF"));
     if (modele.isEmpty()) {
-        tools::Vide_Edition();
+        tools::Vide_Edition(edition);
         return;
     }
     edition.NomRpt = modele;
@@ -89,13 +89,13 @@ void FORFA::Imprimer(short i)
         && ui::prompts().message(TRAD(QStringLiteral("Cet OF a déjà été imprimé - souhaitez vous continuer ?")),
                                  ui::Buttons::YesNo, ui::Icon::Question)
                != ui::Answer::Yes) {
-        tools::Vide_Edition();
+        tools::Vide_Edition(edition);
         return;
     }
 
     bool imprime = false;
     {
-        tools::F_RPT fenetre(this);
+        tools::F_RPT fenetre(shell::Vue_Etat(), edition, this);
         fenetre.exec();
         imprime = fenetre.impressionFaite();
     }

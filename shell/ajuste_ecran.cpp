@@ -1,6 +1,5 @@
 #include "shell/ajuste_ecran.h"
 
-#include "shell/etat.h"
 #include "shell/twips.h"
 #include "shell/registre_fenetres.h"
 
@@ -367,7 +366,8 @@ double Left_Sous_Menu(double menuLargeur, double largeur)
 
 void Place_Sous_Menu(QWidget *fenetre, double diviseur)
 {
-    Place_Sous_Menu(fenetre, Reglages, diviseur);
+    const VueEtat *etat = Etat_Fenetres();
+    Place_Sous_Menu(fenetre, etat ? etat->Reglages : EtatReglages(), diviseur);
 }
 
 void Place_Sous_Menu(QWidget *fenetre, const EtatReglages &reglages, double diviseur)

@@ -86,7 +86,7 @@ bool Demarrage(const Etapes_Demarrage &etapes)
     try {
         Init_Params_Locaux();
         if (etapes.geometrie)
-            etapes.geometrie();
+            Reglages.Top_Fenetres = etapes.geometrie();
 
         Chemins.Code_Appli = 3;
         Chemins.Liste_Applis = {3, 1, 2, 5};
@@ -122,7 +122,8 @@ bool Demarrage(const Etapes_Demarrage &etapes)
         if (etapes.titre)
             etapes.titre();
         if (etapes.accueil)
-            etapes.accueil();
+            if (const std::optional<int> hauteur = etapes.accueil())
+                Reglages.Hauteur_Ref = *hauteur;
 
         try {
             Patch_Largeurs(Bases.Base_Plan, Bases.Base_Locale);

@@ -23,13 +23,14 @@ namespace shell {
 bool Connexion_Par_Defaut(const db::Database &basePlan);
 
 struct Etapes_Demarrage {
-    std::function<void()> geometrie;       // step 2: size the menu window, Top_Fenetres
+    std::function<int()> geometrie;        // step 2: size the menu window; gives Top_Fenetres
     std::function<bool()> ouvreStock;      // step 7: Ouvre_Stock; its result is not used
     // step 9: Controle_MDP on the planning data base; true when the user is logged in
     std::function<bool(const db::Database &)> controleMdp = Connexion_Par_Defaut;
     std::function<void()> traduireMenu;    // step 11: Trad_Form of the menu window
     std::function<void()> titre;           // step 12: the caption (Titre_Menu)
-    std::function<void()> accueil;         // step 13: the welcome window (Afficher_Accueil)
+    // step 13: the welcome window (Afficher_Accueil); gives Hauteur_Ref when it was built
+    std::function<std::optional<int>()> accueil;
     // The data-access modules checked in step 5; unset: those loaded in this process.
     std::optional<QList<ModuleAcces>> modules;
 };

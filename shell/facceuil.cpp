@@ -2,7 +2,6 @@
 
 #include "shell/geometrie_menu.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/etat.h"
 #include "shell/twips.h"
 
 #include <QApplication>
@@ -34,7 +33,7 @@ QString Image_Accueil_Integree()
     return QStringLiteral(":/shell/images/mire_vestramo.png");
 }
 
-FAcceuil::FAcceuil(QWidget *parent)
+FAcceuil::FAcceuil(const VueEtat &etat, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_image(new QLabel(this))
 {
@@ -45,10 +44,10 @@ FAcceuil::FAcceuil(QWidget *parent)
     m_image->setGeometry(0, 0, Twips_Vers_Pixels(12000), Twips_Vers_Pixels(9000));
     m_image->setPixmap(QPixmap(Image_Accueil_Integree()));
 
-    if (Reglages.Mire_Active) {
+    if (etat.Reglages.Mire_Active) {
         // A family file that is missing or no picture leaves the built-in one.
-        if (!Reglages.Mire_Plan.isEmpty()) {
-            const QPixmap picture(Reglages.Mire_Plan);
+        if (!etat.Reglages.Mire_Plan.isEmpty()) {
+            const QPixmap picture(etat.Reglages.Mire_Plan);
             if (!picture.isNull()) {
                 m_image->setPixmap(picture);
                 m_imageFamille = true;
@@ -60,7 +59,7 @@ FAcceuil::FAcceuil(QWidget *parent)
     }
 
     Ajuste_Ecran(this, Etat_Placement);
-    Reglages.Hauteur_Ref = Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
+    m_hauteurReference = Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
 }
 
 void FAcceuil::resizeEvent(QResizeEvent *event)
@@ -69,14 +68,14 @@ void FAcceuil::resizeEvent(QResizeEvent *event)
     m_image->setGeometry(rect()); // the picture stretches to the window
 }
 
-FAcceuil *Afficher_Accueil(QWidget *menu)
+FAcceuil *Afficher_Accueil(QWidget *menu, const VueEtat &etat)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != menu && w->isVisible() && w != instance())
             return nullptr; // the log-in window, or another, is still there
 
     if (!instance())
-        instance() = new FAcceuil;
+        instance() = new FAcceuil(etat);
     FAcceuil *w = instance();
     w->show();
     if (menu) {

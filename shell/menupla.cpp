@@ -4,7 +4,6 @@
 #include "shell/marquesmenu.h"
 #include "shell/geometrie_menu.h"
 #include "shell/barreraccourcis.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "shell/twips.h"
@@ -40,8 +39,9 @@ QStyle::StandardPixmap imageDe(const QString &bouton)
 
 } // namespace
 
-MENUPLA::MENUPLA(QWidget *parent)
+MENUPLA::MENUPLA(const VueEtat &etat, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , m_etat(etat)
 {
     setObjectName(QStringLiteral("MENUPLA"));
     setWindowTitle(QStringLiteral("VESTRAMO"));
@@ -135,7 +135,7 @@ void MENUPLA::placerBoutons()
 
 bool MENUPLA::Form_Load(Etapes_Demarrage etapes)
 {
-    etapes.geometrie = [this] { Geometrie_Demarrage(); };
+    etapes.geometrie = [this] { return Geometrie_Demarrage(); };
     if (etapes.controleMdp) {
         etapes.controleMdp = [this, controle = etapes.controleMdp](const db::Database &base) {
             if (!controle(base))
@@ -146,11 +146,19 @@ bool MENUPLA::Form_Load(Etapes_Demarrage etapes)
     }
     etapes.traduireMenu = [this] { Trad_Form(this); };
     etapes.titre = [this] { setWindowTitle(Titre_Menu(windowTitle())); };
-    etapes.accueil = [this] { Afficher_Accueil(this); };
+    etapes.accueil = [this]() -> std::optional<int> {
+        // The reference height is the welcome window's as it is built: one already built
+        // for an earlier start gives none.
+        const FAcceuil *avant = Fenetre_Accueil();
+        const FAcceuil *accueil = Afficher_Accueil(this, m_etat);
+        if (!accueil || accueil == avant)
+            return std::nullopt;
+        return accueil->hauteurReference();
+    };
     return Demarrage(etapes);
 }
 
-void MENUPLA::Geometrie_Demarrage()
+int MENUPLA::Geometrie_Demarrage()
 {
     const int largeur = Twips_Vers_Pixels(Largeur_Menu(Largeur_Ecran()));
     const QSize cadre = frameGeometry().size() - size();
@@ -159,7 +167,7 @@ void MENUPLA::Geometrie_Demarrage()
     m_picBoutonsMacro->move(
         Twips_Vers_Pixels(Gauche_Boutons_Macro(Pixels_Vers_Twips(largeur), Pixels_Vers_Twips(m_picBoutonsMacro->width()))),
         m_picBoutonsMacro->y());
-    Reglages.Top_Fenetres = Haut_Fenetres(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
+    return Haut_Fenetres(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));
 }
 
 QAction *MENUPLA::entree(const QString &nom) const
@@ -204,7 +212,9 @@ void MENUPLA::Clic_Entree(const QString &nom)
 
 void MENUPLA::Quitter()
 {
-    Bases.Base_Plan.close();
+    // Closing a handle closes the connection for every handle on it.
+    db::Database plan = m_etat.Bases.Base_Plan;
+    plan.close();
     close();
 }
 
@@ -234,7 +244,7 @@ void MENUPLA::closeEvent(QCloseEvent *event)
 bool MENUPLA::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        Activation_Form(this, Bases.Base_Plan.path());
+        Activation_Form(this, m_etat.Bases.Base_Plan.path());
     return QMainWindow::event(event);
 }
 

@@ -5,6 +5,7 @@
 // restores the other windows with itself, and closing it ends the program.
 
 #include "shell/demarrage.h"
+#include "shell/vue_etat.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -17,17 +18,18 @@ namespace shell {
 class MENUPLA : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the bar with every entry and button, and makes it the menu window of the run.
-    explicit MENUPLA(QWidget *parent = nullptr);
+    // Builds the bar with every entry and button, and makes it the menu window of the run,
+    // whose state is etat.
+    explicit MENUPLA(const VueEtat &etat, QWidget *parent = nullptr);
 
     // The load: runs the start-up with the caller's steps (stock, log-in) and the bar's
     // own (geometry, translation, caption, welcome window); the log-in's marks are applied
     // to the entries once the user is in. False: the start stopped, the program ends.
     bool Form_Load(Etapes_Demarrage etapes);
 
-    // Start-up step 2: the bar's width from the screen, the macro box at its right end,
-    // Top_Fenetres.
-    void Geometrie_Demarrage();
+    // Start-up step 2: the bar's width from the screen, the macro box at its right end;
+    // returns Top_Fenetres, the top edge (twips) of the windows under the bar.
+    int Geometrie_Demarrage();
 
     // The entry of that name (a top-level menu's action, or an entry's), or nullptr. Its
     // objectName is the entry's name; its "Tag" property holds the read-only mark.
@@ -64,6 +66,7 @@ private:
     QHash<QString, QAction *> m_entrees;
     QHash<QString, QToolButton *> m_boutons;
     QWidget *m_picBoutonsMacro = nullptr;
+    const VueEtat m_etat;
 };
 
 // The resize rules of the bar over the other top-level windows (minimised bar: minimise

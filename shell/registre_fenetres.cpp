@@ -96,6 +96,11 @@ void Definir_Etat_Fenetres(const VueEtat &etat)
     etatFenetres().emplace(etat);
 }
 
+const VueEtat *Etat_Fenetres()
+{
+    return etatFenetres() ? &*etatFenetres() : nullptr;
+}
+
 void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique)
 {
     fabriques().insert(entree, std::move(fabrique));

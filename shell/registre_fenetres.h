@@ -27,6 +27,8 @@ using FabriqueFenetre = std::function<QWidget *(const VueEtat &)>;
 // The run's state that the registry hands to the windows it builds, given once by the
 // start of the run (or of a test) before any window is opened.
 void Definir_Etat_Fenetres(const VueEtat &etat);
+// That view; null until it is given.
+const VueEtat *Etat_Fenetres();
 
 void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique);
 

@@ -17,21 +17,10 @@ namespace tools {
 
 namespace {
 
-// The PDF file proposed when there is no printer, or for "Enregistrer en PDF": named
-// after the template.
-QString nomPdf()
-{
-    return QFileInfo(Param_Edition.NomRpt).completeBaseName() + QStringLiteral(".pdf");
-}
-
-bool imprime(const rpt::Template &report, bool prompt, QWidget *parent)
-{
-    return rpt::print(report, prompt, parent, nomPdf());
-}
-
+// The print handed in by a test; empty: rpt::print.
 Impression &impression()
 {
-    static Impression print = imprime;
+    static Impression print;
     return print;
 }
 
@@ -39,10 +28,11 @@ Impression &impression()
 
 void Definir_Impression(Impression print)
 {
-    impression() = print ? std::move(print) : Impression(imprime);
+    impression() = std::move(print);
 }
 
-F_RPT::F_RPT(QWidget *parent) : ui::PrintPreview(parent)
+F_RPT::F_RPT(const shell::VueEtat &etat, Bloc_Edition &edition, QWidget *parent)
+    : ui::PrintPreview(parent), m_etat(etat), m_edition(edition)
 {
     setObjectName(QStringLiteral("F_RPT"));
     setModal(true);
@@ -84,19 +74,19 @@ std::optional<int> F_RPT::deroule()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 
-    if (Param_Edition.NomRpt.isEmpty())
+    if (m_edition.NomRpt.isEmpty())
         return Rejected;
     if (ui::prompts().message(shell::TRAD(QStringLiteral("Confirmation")), ui::Buttons::YesNo) != ui::Answer::Yes)
         return Rejected;
     if (m_fermeture)
         return std::nullopt; // closed while the question was asked: nothing is printed
-    const QString name = Param_Edition.NomRpt;
+    const QString name = m_edition.NomRpt;
     try {
         m_report = rpt::Template::load(Fichier_Modele(Dossier_Programme(), name));
-        Traduit_Textes(*m_report);
+        Traduit_Textes(*m_report, m_etat.Reglages);
         Traduit_Formules(*m_report);
-        Applique_Edition(*m_report, Param_Edition);
-        Localise_Par_Role(*m_report);
+        Applique_Edition(*m_report, m_edition);
+        Localise_Par_Role(*m_report, m_etat);
         return sortie();
     } catch (const db::Error &e) { // the engine's errors too
         echec(name, QStringLiteral("Err. n° %1 : %2").arg(e.number()).arg(e.description()));
@@ -112,18 +102,28 @@ void F_RPT::echec(const QString &name, const QString &reason)
                           ui::Buttons::Ok, ui::Icon::Critical);
 }
 
+// Named after the template.
+QString F_RPT::nomPdf() const
+{
+    return QFileInfo(m_edition.NomRpt).completeBaseName() + QStringLiteral(".pdf");
+}
+
 std::optional<int> F_RPT::sortie()
 {
-    switch (Param_Edition.ModeImpression) {
+    const Impression &print = impression();
+    const auto imprime = [&](bool prompt) {
+        return print ? print(*m_report, prompt, this) : rpt::print(*m_report, prompt, this, nomPdf());
+    };
+    switch (m_edition.ModeImpression) {
     case 0:
         // The preview keeps its own copy of the report: it gets it once the record applies.
         rpt::preview(*CRViewer91, *m_report, nomPdf());
         return std::nullopt; // the window stays as the preview
     case 1:
-        m_imprime = impression()(*m_report, false, this);
+        m_imprime = imprime(false);
         break;
     case 2:
-        m_imprime = impression()(*m_report, true, this);
+        m_imprime = imprime(true);
         break;
     default:
         break; // no such mode: nothing to print
@@ -138,7 +138,7 @@ void F_RPT::done(int result)
         return;
     }
     m_fermeture.reset();
-    Vide_Edition(Param_Edition);
+    Vide_Edition(m_edition);
     m_report.reset();
     ui::PrintPreview::done(result);
 }

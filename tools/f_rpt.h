@@ -1,16 +1,19 @@
 #pragma once
-// F_RPT, the report window: shown modal by a printing window once it has filled
-// Param_Edition. Each time it is shown it asks "Confirmation", opens the template,
-// translates it, applies the record and previews the report (mode 0, the window stays
-// as the preview until the user closes it, with buttons to print or save as PDF) or
-// prints it (modes 1 and 2, the window closes; on a machine without a printer the user
-// names a PDF file instead). An error of the engine or of the data bases is shown with
-// the template's name and the window closes. However it closes, the record is emptied
-// for the next print. A close asked while the report is in use (the question, a printer
-// dialog, the rendering) is carried out once that is over, never under it.
+// F_RPT, the report window: shown modal by a printing window with the record it has
+// filled (tools/param_edition.h). Each time it is shown it asks "Confirmation", opens
+// the template, translates it, applies the record and previews the report (mode 0, the
+// window stays as the preview until the user closes it, with buttons to print or save
+// as PDF) or prints it (modes 1 and 2, the window closes; on a machine without a
+// printer the user names a PDF file instead). An error of the engine or of the data
+// bases is shown with the template's name and the window closes. However it closes,
+// the record is emptied for the next print. A close asked while the report is in use
+// (the question, a printer dialog, the rendering) is carried out once that is over,
+// never under it.
 
 #include "platform/printpreview.h"
 #include "platform/reporttemplate.h"
+#include "shell/vue_etat.h"
+#include "tools/param_edition.h"
 
 #include <functional>
 #include <optional>
@@ -22,7 +25,9 @@ class F_RPT : public ui::PrintPreview {
     Q_OBJECT
 
 public:
-    explicit F_RPT(QWidget *parent = nullptr);
+    // The record is the printing window's: the window reads it and empties it when it
+    // closes. The run's state gives the translation and the family's data bases.
+    F_RPT(const shell::VueEtat &etat, Bloc_Edition &edition, QWidget *parent = nullptr);
 
     ui::PreviewPane *CRViewer91 = nullptr;
 
@@ -31,6 +36,8 @@ public:
     // Whether the last showing printed the report (modes 1 and 2): false for a preview, a
     // printer dialog or PDF file name cancelled, a print stopped or failed.
     bool impressionFaite() const { return m_imprime; }
+    // The record it prints.
+    const Bloc_Edition &edition() const { return m_edition; }
 
     void done(int result) override;
 
@@ -44,6 +51,11 @@ private:
     std::optional<int> deroule();
     std::optional<int> sortie();
     void echec(const QString &name, const QString &reason); // shows why
+    // The PDF file proposed when there is no printer, or for "Enregistrer en PDF".
+    QString nomPdf() const;
+
+    const shell::VueEtat m_etat;
+    Bloc_Edition &m_edition;
 
     std::optional<rpt::Template> m_report;
     bool m_imprime = false;

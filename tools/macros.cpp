@@ -3,7 +3,6 @@
 #include "platform/keystrokes.h"
 #include "platform/prompts.h"
 #include "platform/sqlspelling.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "tools/fselmacro.h"
 #include "tools/impression_fenetre.h"
@@ -145,9 +144,8 @@ void Joue_Macro(const QString &detail, const Impression_Fenetre &imprime)
     }
 }
 
-void Lance_Macro(QWidget *fenetre)
+void Lance_Macro(const db::Database &base, QWidget *fenetre)
 {
-    const db::Database &base = shell::Bases.Base_Plan;
     QList<Macro> macros;
     try {
         macros = Macros_Valides(base, fenetre ? fenetre->objectName() : QString());

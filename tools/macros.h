@@ -61,7 +61,8 @@ using Impression_Fenetre = std::function<void()>;
 void Joue_Macro(const QString &detail, const Impression_Fenetre &imprime = {});
 
 // The macro button of a window: nothing without a valid macro, the one macro played at
-// once, the chooser FSELMACRO when several apply.
-void Lance_Macro(QWidget *fenetre);
+// once, the chooser FSELMACRO when several apply. The macros are those of base, the
+// planning data base.
+void Lance_Macro(const db::Database &base, QWidget *fenetre);
 
 } // namespace tools

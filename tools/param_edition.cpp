@@ -2,7 +2,6 @@
 
 #include "platform/reporttemplate.h"
 #include "shell/fichier_ini.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 
 namespace tools {
@@ -29,14 +28,14 @@ void Vide_Edition(Bloc_Edition &bloc)
     vide(bloc.NomFormule);
 }
 
-void Traduit_Textes(rpt::Template &report)
+void Traduit_Textes(rpt::Template &report, const shell::EtatReglages &reglages)
 {
     for (rpt::Section &section : report.sections)
         for (rpt::ReportObject &object : section.objects) {
             if (object.kind != rpt::ObjectKind::Text)
                 continue;
-            object.font.name = shell::Reglages.Police;
-            object.font.charset = shell::Reglages.Charset;
+            object.font.name = reglages.Police;
+            object.font.charset = reglages.Charset;
             object.text = shell::TRAD(object.text, true);
         }
 }

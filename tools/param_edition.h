@@ -1,9 +1,11 @@
 #pragma once
-// The report record that every printing window fills before it shows the report window,
-// and what the report window does with it on an opened template: translation of the
+// The report record that a printing window fills and hands to the report window, and
+// what the report window does with it on an opened template: translation of the
 // template's texts and formula literals, then table locations, formula texts, record
 // selection and sort fields. Entries are numbered from 1, as the printing windows
 // number them; index 0 of each array is never read.
+
+#include "shell/vue_etat.h"
 
 #include <QString>
 #include <array>
@@ -29,16 +31,14 @@ struct Bloc_Edition {
     std::array<QString, NbFormules + 1> NomFormule; // "{@NAME}", with case; empty: by position
 };
 
-// The one record of the run, shared by every printing window.
-inline Bloc_Edition Param_Edition;
-
 // Empties every text of the record, as the report window does when it closes, so that
 // the next print starts from nothing; the print mode stays, every caller sets it.
-void Vide_Edition(Bloc_Edition &bloc = Param_Edition);
+void Vide_Edition(Bloc_Edition &bloc);
 
-// Text objects take the font Police and the character set Charset, and their text is
-// translated as stored (no code-page conversion): the engine draws Unicode text.
-void Traduit_Textes(rpt::Template &report);
+// Text objects take the font Police and the character set Charset of the settings, and
+// their text is translated as stored (no code-page conversion): the engine draws Unicode
+// text.
+void Traduit_Textes(rpt::Template &report, const shell::EtatReglages &reglages);
 
 // The formula text with each quoted literal that has a translation replaced, everywhere
 // it occurs in the text. A literal loses the blanks after its opening quote, keeps the
@@ -51,6 +51,6 @@ void Traduit_Formules(rpt::Template &report);
 // Table locations, formula texts, record selection and sort fields from the record.
 // A name the template does not have is ignored; a formula position beyond the
 // template's formulas throws rpt::Error.
-void Applique_Edition(rpt::Template &report, const Bloc_Edition &bloc = Param_Edition);
+void Applique_Edition(rpt::Template &report, const Bloc_Edition &bloc);
 
 } // namespace tools

@@ -1,7 +1,6 @@
 #include "tools/role_tables.h"
 
 #include "platform/reporttemplate.h"
-#include "shell/etat.h"
 
 namespace tools {
 
@@ -12,11 +11,11 @@ QString Chemin(const QString &dossier, const QString &fichier)
     return dossier.isEmpty() || fichier.isEmpty() ? QString() : dossier + fichier;
 }
 
-QString Base_Du_Role(const QString &role)
+QString Base_Du_Role(const QString &role, const shell::VueEtat &etat)
 {
-    const shell::EtatChemins &c = shell::Chemins;
+    const shell::EtatChemins &c = etat.Chemins;
     if (role.compare(QLatin1String("work"), Qt::CaseInsensitive) == 0)
-        return shell::Bases.Base_Locale.isOpen() ? shell::Bases.Base_Locale.path() : QString();
+        return etat.Bases.Base_Locale.isOpen() ? etat.Bases.Base_Locale.path() : QString();
     if (role.compare(QLatin1String("planning"), Qt::CaseInsensitive) == 0)
         return Chemin(c.Chemin_Plan, c.Fichier_Plan);
     if (role.compare(QLatin1String("stock"), Qt::CaseInsensitive) == 0)
@@ -28,11 +27,11 @@ QString Base_Du_Role(const QString &role)
 
 } // namespace
 
-void Localise_Par_Role(rpt::Template &report)
+void Localise_Par_Role(rpt::Template &report, const shell::VueEtat &etat)
 {
     for (rpt::Table &table : report.tables)
         if (table.location.isEmpty() && !table.role.isEmpty())
-            table.location = Base_Du_Role(table.role);
+            table.location = Base_Du_Role(table.role, etat);
 }
 
 } // namespace tools

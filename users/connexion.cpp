@@ -3,7 +3,6 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "shell/marquesmenu.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "users/mot_de_passe.h"
 #include "users/profils.h"
@@ -20,8 +19,8 @@ QString Suffixe_Profils(short codeAppli)
     return codeAppli == 6 ? QStringLiteral("2") : QString();
 }
 
-Connexion::Connexion(const db::Database &base, const QString &suffixe)
-    : m_base(base), m_suffixe(suffixe)
+Connexion::Connexion(const db::Database &base, shell::EtatSession &session, const QString &suffixe)
+    : m_base(base), m_session(session), m_suffixe(suffixe)
 {
 }
 
@@ -78,8 +77,8 @@ Connexion::Resultat Connexion::essayer(const QString &profil, const QString &mot
     try {
         if (motDePasseTrouve(profil, code)) {
             appliquerDroitsMenu(profil);
-            shell::Session.Profil_Courant = profil;
-            shell::Session.Connexion_OK = true;
+            m_session.Profil_Courant = profil;
+            m_session.Connexion_OK = true;
             m_acceptee = true;
             return Resultat::Accepte;
         }
@@ -104,19 +103,20 @@ QString Connexion::libelleEssai() const
     return QStringLiteral(" %1ème essai").arg(m_essai);
 }
 
-bool Controle_MDP(const db::Database &base, const FenetreConnexion &fenetre)
+bool Controle_MDP(const db::Database &base, shell::EtatSession &session, short codeAppli,
+                  const FenetreConnexion &fenetre)
 {
-    shell::Session.Connexion_OK = false;
+    session.Connexion_OK = false;
     const QString impossible =
         QStringLiteral("Controle du mot de passe impossible : Base de données inaccessible");
     if (!base.isOpen()) {
         ui::prompts().message(TRAD(impossible));
         return false;
     }
-    if (!shell::Session.Profil_Courant.isEmpty())
-        return shell::Session.Connexion_OK;
+    if (!session.Profil_Courant.isEmpty())
+        return session.Connexion_OK;
 
-    const QString suffixe = Suffixe_Profils(shell::Chemins.Code_Appli);
+    const QString suffixe = Suffixe_Profils(codeAppli);
     qint64 profils = 0;
     try {
         profils = base.scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR%1").arg(suffixe)).toLong();
@@ -126,15 +126,15 @@ bool Controle_MDP(const db::Database &base, const FenetreConnexion &fenetre)
         return false;
     }
     if (profils > 0) {
-        Connexion connexion(base, suffixe);
+        Connexion connexion(base, session, suffixe);
         if (fenetre)
             fenetre(connexion);
     } else {
         shell::Marques_Menu().effacer();
-        shell::Session.Profil_Courant = QStringLiteral("*");
-        shell::Session.Connexion_OK = true;
+        session.Profil_Courant = QStringLiteral("*");
+        session.Connexion_OK = true;
     }
-    return shell::Session.Connexion_OK;
+    return session.Connexion_OK;
 }
 
 } // namespace users

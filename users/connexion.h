@@ -4,6 +4,7 @@
 // program runs with the profile "*", which has every right.
 
 #include "platform/database.h"
+#include "shell/vue_etat.h"
 
 #include <QString>
 #include <functional>
@@ -22,13 +23,14 @@ public:
         ProfilVide,       // nothing done: the focus goes to the profile
         MotDePasseVide,   // nothing done: the focus goes to the password
         PasQuatreLettres, // "4 lettres majuscules pour le mot de passe !", not a try
-        Accepte,          // logged in: Profil_Courant, menu marks and Connexion_OK are set
+        Accepte,          // logged in: the session's profile, menu marks and Connexion_OK are set
         Incorrect,        // "Identification incorrecte", the next try begins
         Refuse,           // "Accès refusé" after the third wrong try: the log-in has failed
         DonneesIllisibles, // the data error shown; not a try: the same Enter may be tried again
     };
 
-    explicit Connexion(const db::Database &base, const QString &suffixe = {});
+    // The session is the run's log-in, which an accepted try fills.
+    Connexion(const db::Database &base, shell::EtatSession &session, const QString &suffixe = {});
 
     // Whether a profile of that name exists, letter case aside; nothing when the profiles
     // cannot be read, after the data error has been shown.
@@ -51,6 +53,7 @@ private:
     void appliquerDroitsMenu(const QString &profil) const;           // throws db::Error
 
     db::Database m_base;
+    shell::EtatSession &m_session;
     QString m_suffixe;
     int m_essai = 1;
     bool m_acceptee = false;
@@ -60,10 +63,12 @@ private:
 using FenetreConnexion = std::function<void(Connexion &)>;
 
 // Whether the user may use the program. Called once by the start-up with the planning data
-// base, while no profile is current. With at least one profile the log-in window is shown;
-// with none, the profile is "*". A data base that is not open, or profile table that
-// cannot be read, shows "Controle du mot de passe impossible : Base de données
-// inaccessible" and refuses.
-bool Controle_MDP(const db::Database &base, const FenetreConnexion &fenetre);
+// base and the run's session, while no profile is current; codeAppli chooses the profile
+// tables (Suffixe_Profils). With at least one profile the log-in window is shown; with
+// none, the profile is "*". A data base that is not open, or profile table that cannot be
+// read, shows "Controle du mot de passe impossible : Base de données inaccessible" and
+// refuses.
+bool Controle_MDP(const db::Database &base, shell::EtatSession &session, short codeAppli,
+                  const FenetreConnexion &fenetre);
 
 } // namespace users

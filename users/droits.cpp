@@ -2,7 +2,6 @@
 
 #include "platform/prompts.h"
 #include "shell/marquesmenu.h"
-#include "shell/etat.h"
 
 namespace users {
 
@@ -19,9 +18,9 @@ QString Entree_Des_Droits(const QString &cle, const QString &fenetre)
     return alias.value(upper, upper);
 }
 
-short Niveau_Fenetre(const QString &cle, const QString &fenetre)
+short Niveau_Fenetre(const QString &profil, const QString &cle, const QString &fenetre)
 {
-    if (shell::Session.Profil_Courant == QLatin1String("*"))
+    if (profil == QLatin1String("*"))
         return Niveau_Complet;
     return shell::Marques_Menu().lectureSeule(Entree_Des_Droits(cle, fenetre)) ? Niveau_Lecture : Niveau_Complet;
 }

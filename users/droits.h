@@ -23,9 +23,10 @@ enum : short {
 // entry.
 QString Entree_Des_Droits(const QString &cle, const QString &fenetre = {});
 
-// The window's level: 1 when the key's entry (compared in capitals) is marked read-only,
-// else 2, also for a key that names no entry. Always 2 for the profile "*".
-short Niveau_Fenetre(const QString &cle, const QString &fenetre = {});
+// The window's level for the profile logged in: 1 when the key's entry (compared in
+// capitals) is marked read-only, else 2, also for a key that names no entry. Always 2 for
+// the profile "*".
+short Niveau_Fenetre(const QString &profil, const QString &cle, const QString &fenetre = {});
 
 // The field rights of a profile on a window: TZCH_ACCES by control name in capitals; the
 // first row of a name counts. Throws db::Error when the table cannot be read.

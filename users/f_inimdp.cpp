@@ -4,7 +4,6 @@
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/twips.h"
 #include "shell/procs_fenetres.h"
@@ -38,7 +37,7 @@ grid::Column colonneCachee(const QString &field)
 
 } // namespace
 
-F_INIMDP::F_INIMDP(const db::Database &base, const QString &suffixe, QWidget *parent)
+F_INIMDP::F_INIMDP(const shell::VueEtat &etat, const db::Database &base, const QString &suffixe, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_base(base), m_suffixe(suffixe)
 {
     setObjectName(QStringLiteral("F_INIMDP"));
@@ -50,14 +49,14 @@ F_INIMDP::F_INIMDP(const db::Database &base, const QString &suffixe, QWidget *pa
     const QWidget *menu = shell::Fenetre_Menu();
     const double largeurMenu = menu ? shell::Pixels_Vers_Twips(menu->width()) : shell::Largeur_Ecran();
     move(shell::Twips_Vers_Pixels(shell::Left_Sous_Menu(largeurMenu, Largeur_Twips)),
-         shell::Twips_Vers_Pixels(shell::Reglages.Top_Fenetres + 1));
+         shell::Twips_Vers_Pixels(etat.Reglages.Top_Fenetres + 1));
 
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    shell::Init_Form(this, etat.Chemins.Chemin_Plan + etat.Chemins.Fichier_Plan);
     // A read-only mark on its entry holds here as everywhere: the profiles are only shown.
-    Niveau_Acces = Init_Acces_Controles(m_base, this, QStringLiteral("M_SECUR"));
+    Niveau_Acces = Init_Acces_Controles(etat, m_base, this, QStringLiteral("M_SECUR"));
     for (QPushButton *b : {Cmd_ADD, Cmd_avance})
         b->setEnabled(Ecriture_Permise(Niveau_Acces));
-    const QString &profil = shell::Session.Profil_Courant;
+    const QString &profil = etat.Session.Profil_Courant;
     if (!profil.isEmpty() && profil != QLatin1String("*"))
         setWindowTitle(windowTitle() + QStringLiteral(" (Profil actif: ") + profil + QLatin1Char(')'));
     Charger_Profils();
@@ -433,7 +432,7 @@ QWidget *Ouvrir_F_INIMDP(const shell::VueEtat &etat)
         return nullptr;
     }
     try {
-        return new F_INIMDP(etat.Bases.Base_Plan, Suffixe_Profils(etat.Chemins.Code_Appli));
+        return new F_INIMDP(etat, etat.Bases.Base_Plan, Suffixe_Profils(etat.Chemins.Code_Appli));
     } catch (const db::Error &e) {
         ui::msg(e.userMessage(), ui::Icon::Critical);
         return nullptr;

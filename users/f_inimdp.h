@@ -26,7 +26,10 @@ class DroitsChamps;
 class F_INIMDP : public QWidget {
     Q_OBJECT
 public:
-    F_INIMDP(const db::Database &base, const QString &suffixe, QWidget *parent = nullptr);
+    // The profiles of base, in the tables of that suffix; etat gives the place under the
+    // menu bar, the translation and the profile logged in.
+    F_INIMDP(const shell::VueEtat &etat, const db::Database &base, const QString &suffixe,
+             QWidget *parent = nullptr);
 
     QString profil() const { return m_profil; }
     DroitsChamps *avance() const { return m_avance; }

@@ -1,7 +1,6 @@
 #include "users/init_acces_controles.h"
 
 #include "platform/gridview.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "users/connexion.h"
 #include "users/droits.h"
@@ -74,13 +73,14 @@ void cacherEtiquette(QWidget *fenetre, const QString &tag)
 
 } // namespace
 
-short Init_Acces_Controles(const db::Database &base, QWidget *fenetre, const QString &cle,
-                           const std::optional<QString> &profil)
+short Init_Acces_Controles(const shell::VueEtat &etat, const db::Database &base, QWidget *fenetre,
+                           const QString &cle, const std::optional<QString> &profil)
 {
-    if (shell::Session.Profil_Courant == QLatin1String("*"))
+    const QString &courant = etat.Session.Profil_Courant;
+    if (courant == QLatin1String("*"))
         return Niveau_Complet;
-    const QString nomProfil = profil.value_or(shell::Session.Profil_Courant);
-    const short niveau = Niveau_Fenetre(cle, fenetre->objectName());
+    const QString nomProfil = profil.value_or(courant);
+    const short niveau = Niveau_Fenetre(courant, cle, fenetre->objectName());
     if (niveau == Niveau_Lecture) {
         fenetre->setWindowTitle(fenetre->windowTitle() + QStringLiteral(" (Lecture seule)"));
         // Whatever its tag and its window's own handlers: no grid of a read-only window
@@ -90,7 +90,7 @@ short Init_Acces_Controles(const db::Database &base, QWidget *fenetre, const QSt
     }
 
     const QHash<QString, qint64> droits =
-        Lire_Droits_Champs(base, nomProfil, fenetre->objectName(), Suffixe_Profils(shell::Chemins.Code_Appli));
+        Lire_Droits_Champs(base, nomProfil, fenetre->objectName(), Suffixe_Profils(etat.Chemins.Code_Appli));
 
     for (QWidget *w : fenetre->findChildren<QWidget *>()) {
         const QString nom = w->objectName();

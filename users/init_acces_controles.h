@@ -2,6 +2,7 @@
 // Applies the current profile's rights to a window while it loads.
 
 #include "platform/database.h"
+#include "shell/vue_etat.h"
 
 #include <QString>
 #include <optional>
@@ -15,10 +16,10 @@ namespace users {
 // the profile's field rights (TZCH) to its controls: tagged controls at level 0 are hidden
 // (a text box with the label captioned like its tag), controls at level 1 are made
 // read-only by their kind; at level 1 every grid of the window is made read-only, tagged or
-// not (grid::GridModel::setReadOnly). The profile is Profil_Courant unless given; "*" has every right.
-// The window keeps the level and refuses to write below 2 (users/droits.h). Throws
-// db::Error when the field rights cannot be read.
-short Init_Acces_Controles(const db::Database &base, QWidget *fenetre, const QString &cle,
-                           const std::optional<QString> &profil = std::nullopt);
+// not (grid::GridModel::setReadOnly). The profile is the session's (etat) unless given; "*"
+// has every right. The window keeps the level and refuses to write below 2
+// (users/droits.h). Throws db::Error when the field rights cannot be read.
+short Init_Acces_Controles(const shell::VueEtat &etat, const db::Database &base, QWidget *fenetre,
+                           const QString &cle, const std::optional<QString> &profil = std::nullopt);
 
 } // namespace users

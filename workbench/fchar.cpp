@@ -174,11 +174,11 @@ void FCHAR::Imprimer(short mode)
     const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPCHARG"));
     if (modele.isEmpty())
         return;
-    tools::Vide_Edition();
-    tools::Param_Edition.NomRpt = modele;
-    tools::Param_Edition.LocTable[1] = m_bases.locale.path();
-    tools::Param_Edition.ModeImpression = mode;
-    tools::F_RPT fenetre(this);
+    tools::Vide_Edition(m_edition);
+    m_edition.NomRpt = modele;
+    m_edition.LocTable[1] = m_bases.locale.path();
+    m_edition.ModeImpression = mode;
+    tools::F_RPT fenetre(m_etat, m_edition, this);
     fenetre.exec();
 }
 

@@ -6,6 +6,7 @@
 
 #include "forms/fenetre.h"
 #include "scheduling/analyse_charges.h"
+#include "tools/param_edition.h"
 
 #include <QDialog>
 #include <QList>
@@ -31,6 +32,8 @@ public:
 
     // The print with its mode.
     void Imprimer(short mode) override;
+    // The record of its prints, which the report window empties once it closes.
+    const tools::Bloc_Edition &edition() const { return m_edition; }
 
 protected:
     bool event(QEvent *event) override;
@@ -42,6 +45,7 @@ private:
     bool dateLue(QLineEdit *champ); // false after its message
 
     const scheduling::Bases_Charges m_bases;
+    tools::Bloc_Edition m_edition;
 };
 
 } // namespace workbench

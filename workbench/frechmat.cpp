@@ -147,14 +147,14 @@ void FRECHMAT::Imprimer(short mode)
     const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPRECHM"));
     if (modele.isEmpty())
         return;
-    tools::Bloc_Edition &edition = tools::Param_Edition;
+    tools::Bloc_Edition edition;
     edition.NomRpt = modele;
     edition.LocTable[1] = m_bases.locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_RECHOF");
     // The report's third formula receives the number of decimals of quantities.
     edition.ValFormule[3] = QString::number(m_stock.Parametres.Par_NbrDec);
     edition.ModeImpression = mode;
-    tools::F_RPT fenetre(this);
+    tools::F_RPT fenetre(m_etat, edition, this);
     fenetre.exec();
 }
 

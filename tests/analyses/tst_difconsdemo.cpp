@@ -122,7 +122,7 @@ private slots:
                                        Mode_Matiere::LignesOF, Mode_Heures::Planifie, 0, m_bases.locale.path(), {},
                                        {}});
         tools::Applique_Edition(t, bloc);
-        tools::Localise_Par_Role(t);
+        tools::Localise_Par_Role(t, shell::Vue_Etat());
         rpt::check(t);
         const QString pdf = m_famille.programDir + prefixe + ".pdf";
         QVERIFY(rpt::exportPdf(t, pdf) >= 1);

@@ -31,7 +31,7 @@ class tst_impdifcons : public QObject {
                                        Mode_Matiere::Nomenclature, Mode_Heures::Gamme, 0, m_bases.locale.path(), {},
                                        {}});
         tools::Applique_Edition(t, bloc);
-        tools::Localise_Par_Role(t);
+        tools::Localise_Par_Role(t, shell::Vue_Etat());
         rpt::check(t);
         const QString pdf = m_famille->programDir() + prefixe + ".pdf";
         if (rpt::exportPdf(t, pdf) < 1)

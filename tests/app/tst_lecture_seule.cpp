@@ -12,6 +12,7 @@
 #include "platform/gridview.h"
 #include "shell/demarrage.h"
 #include "shell/entrees_menu.h"
+#include "shell/etat.h"
 #include "shell/facceuil.h"
 #include "shell/marquesmenu.h"
 #include "shell/menupla.h"
@@ -233,12 +234,12 @@ private slots:
 
         app::Enregistrer_Fenetres_Programme();
 
-        m_menu = std::make_unique<shell::MENUPLA>();
+        m_menu = std::make_unique<shell::MENUPLA>(shell::Vue_Etat());
         shell::Etapes_Demarrage etapes;
         etapes.modules = QList<shell::ModuleAcces>{};
         etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
         etapes.controleMdp = [](const db::Database &base) {
-            return users::Controle_MDP(base, [](users::Connexion &c) {
+            return users::Controle_MDP(base, shell::Session, shell::Chemins.Code_Appli, [](users::Connexion &c) {
                 c.essayer(QStringLiteral("LECTEUR"), QStringLiteral("LIRE"));
             });
         };

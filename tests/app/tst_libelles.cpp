@@ -9,6 +9,7 @@
 #include "platform/filechoice.h"
 #include "shell/demarrage.h"
 #include "shell/entrees_menu.h"
+#include "shell/etat.h"
 #include "shell/facceuil.h"
 #include "shell/marquesmenu.h"
 #include "shell/menupla.h"
@@ -131,12 +132,12 @@ int walkEveryWindow()
     fixture::DossierCourant folder(f.programDir);
     fixture::PromptsScope prompts;
     app::Enregistrer_Fenetres_Programme();
-    shell::MENUPLA menu;
+    shell::MENUPLA menu(shell::Vue_Etat());
     shell::Etapes_Demarrage steps;
     steps.modules = QList<shell::ModuleAcces>{};
     steps.ouvreStock = [] { return stock::Ouvre_Stock(); };
     steps.controleMdp = [](const db::Database &base) {
-        return users::Controle_MDP(base, [](users::Connexion &c) { c.essayer(QStringLiteral("ADMIN"), QStringLiteral("ADMI")); });
+        return users::Controle_MDP(base, shell::Session, shell::Chemins.Code_Appli, [](users::Connexion &c) { c.essayer(QStringLiteral("ADMIN"), QStringLiteral("ADMI")); });
     };
     if (!menu.Form_Load(steps))
         return 2;

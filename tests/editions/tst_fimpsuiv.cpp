@@ -181,7 +181,7 @@ private slots:
         w->Imprimer(1);
         QCOMPARE(prompts().texts(), QStringList{QStringLiteral("Date incorrecte.")});
         QCOMPARE(m_impressions, 0);
-        QVERIFY(tools::Param_Edition.NomRpt.isEmpty());
+        QVERIFY(w->edition().NomRpt.isEmpty());
     }
 
     void impression_data()

@@ -406,7 +406,7 @@ private slots:
         shell::Chemins.Chemin_Plan = QFileInfo(plan()).absolutePath() + u'/';
         shell::Chemins.Fichier_Plan = QFileInfo(plan()).fileName();
         rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt");
-        tools::Localise_Par_Role(t);
+        tools::Localise_Par_Role(t, shell::Vue_Etat());
         const QString pdf = f().programDir() + "IMPOF2.pdf";
         QCOMPARE(rpt::exportPdf(t, pdf), 2);
         shell::Bases = shell::EtatBases();

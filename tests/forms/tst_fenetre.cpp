@@ -173,13 +173,13 @@ private slots:
         QFETCH(bool, lectureSeule);
         QFETCH(int, droitChamp);
         ProfileTables t;
-        shell::Session.Profil_Courant = profil;
-        shell::Chemins.Code_Appli = 3;
+        Etat etat;
+        etat.session.Profil_Courant = profil;
+        etat.chemins.Code_Appli = 3;
         if (lectureSeule)
             shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1);
         if (droitChamp >= 0)
             t.fieldRight(profil, QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"), droitChamp);
-        Etat etat;
         Essai<QWidget> w(etat.vue());
         w.setObjectName(QStringLiteral("FOPE"));
         w.setWindowTitle(QStringLiteral("Table"));

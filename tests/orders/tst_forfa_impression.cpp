@@ -201,7 +201,7 @@ private slots:
         // The mark costs the order nothing: it is saved afterwards as read, the mark kept.
         QVERIFY(w->Enregistrer());
         QTEST(edite(), "marque");
-        QVERIFY(tools::Param_Edition.NomRpt.isEmpty());
+        QVERIFY(w->edition().NomRpt.isEmpty());
     }
 
     // The order window closed, or the report window, while the sheet renders (from inside
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(prompts().texts(), QStringList{QStringLiteral("Aucun modèle d'impression trouvé")});
         QCOMPARE(m_imprimante.appels, 0);
         QCOMPARE(edite(), QStringLiteral("non"));
-        QVERIFY(tools::Param_Edition.LocTable[1].isEmpty());
+        QVERIFY(w->edition().LocTable[1].isEmpty());
     }
 
     // Several templates: the user picks one in the chooser; cancelling it prints nothing.
@@ -287,7 +287,7 @@ private slots:
         QTEST(prompts().texts(), "textes");
         QCOMPARE(m_imprimante.appels, choisi.isEmpty() ? 0 : 1);
         QTEST(edite(), "marque");
-        QVERIFY(tools::Param_Edition.LocTable[1].isEmpty());
+        QVERIFY(w->edition().LocTable[1].isEmpty());
     }
 
     // A failed preparation opens nothing on the tables.

@@ -265,6 +265,7 @@ void tst_ajuste_ecran::widerWindowStaysReachable()
     QWidget menu;
     menu.resize(800, 29);
     Definir_Fenetre_Menu(&menu);
+    Definir_Etat_Fenetres(Vue_Etat());
     const EtatReglages avant = Reglages;
     Reglages.Top_Fenetres = 600;
     Reglages.Hauteur_Ref = 9000;

@@ -67,7 +67,10 @@ private:
         fixture::DossierCourant here(m_family->programDir());
         m_steps.clear();
         Etapes_Demarrage e;
-        e.geometrie = [&] { m_steps << "geometrie"; };
+        e.geometrie = [&] {
+            m_steps << "geometrie";
+            return Reglages.Top_Fenetres;
+        };
         e.ouvreStock = [&] {
             m_steps << "stock";
             return stock::Ouvre_Stock();
@@ -81,7 +84,10 @@ private:
             m_steps << "titre";
             m_caption = Titre_Menu("VESTRAMO");
         };
-        e.accueil = [&] { m_steps << "accueil"; };
+        e.accueil = [&] {
+            m_steps << "accueil";
+            return std::optional<int>();
+        };
         e.modules = std::move(modules);
         return Demarrage(e);
     }

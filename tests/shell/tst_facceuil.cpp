@@ -32,7 +32,7 @@ private slots:
         QWidget menu;
         QWidget login; // the log-in window did not unload itself
         login.show();
-        QVERIFY(!Afficher_Accueil(&menu));
+        QVERIFY(!Afficher_Accueil(&menu, Vue_Etat()));
         QVERIFY(!Fenetre_Accueil());
         QCOMPARE(Reglages.Hauteur_Ref, 0);
     }
@@ -62,7 +62,8 @@ private slots:
         }
         Reglages.Mire_Active = active;
         Reglages.Mire_Plan = file;
-        FAcceuil w;
+        FAcceuil w(Vue_Etat());
+        Reglages.Hauteur_Ref = w.hauteurReference();
         QCOMPARE(w.image()->objectName(), QString("Img_Acceuil"));
         QCOMPARE(w.image()->isVisibleTo(&w), shown);
         QCOMPARE(w.imageFamille(), family);
@@ -79,8 +80,9 @@ private slots:
     {
         QWidget menu;
         menu.setGeometry(0, 0, 600, 40);
-        FAcceuil *w = Afficher_Accueil(&menu);
+        FAcceuil *w = Afficher_Accueil(&menu, Vue_Etat());
         QVERIFY(w);
+        Reglages.Hauteur_Ref = w->hauteurReference();
         QCOMPARE(Fenetre_Accueil(), w);
         QVERIFY(w->isVisible());
         QVERIFY(Reglages.Hauteur_Ref > 0);
@@ -90,7 +92,7 @@ private slots:
         QVERIFY(w->frameGeometry().top() >= m.bottom());
         QCOMPARE(w->image()->geometry(), w->rect()); // the picture fills the window
         // Shown once for the run: a second call gives the same window.
-        QCOMPARE(Afficher_Accueil(&menu), w);
+        QCOMPARE(Afficher_Accueil(&menu, Vue_Etat()), w);
         delete w;
     }
 };

@@ -61,7 +61,7 @@ private slots:
 
 void tst_menupla::entriesWithCaptions()
 {
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     QCOMPARE(Fenetre_Menu(), &menu);
     for (const EntreeMenu &e : Entrees_Menu()) {
         QAction *a = menu.entree(e.nom);
@@ -79,7 +79,7 @@ void tst_menupla::entriesWithCaptions()
 
 void tst_menupla::barInOrder()
 {
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     QStringList barre;
     for (QAction *a : menu.menuBar()->actions())
         barre << a->objectName();
@@ -109,7 +109,7 @@ void tst_menupla::separatorsShown()
 {
     QFETCH(QString, menu);
     QFETCH(QStringList, lignes);
-    MENUPLA fenetre;
+    MENUPLA fenetre(Vue_Etat());
     QMenu *sousMenu = fenetre.entree(menu)->menu();
     sousMenu->popup(QPoint(0, 0));
     QVERIFY(QTest::qWaitForWindowExposed(sousMenu));
@@ -126,7 +126,7 @@ void tst_menupla::separatorsShown()
 
 void tst_menupla::absentWindowsGreyed()
 {
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     for (const EntreeMenu &e : Entrees_Menu()) {
         if (e.ouverture != Ouverture::Modale && e.ouverture != Ouverture::NonModale)
             continue;
@@ -150,7 +150,7 @@ void tst_menupla::modelessOnce()
         w->setObjectName(QStringLiteral("Favanc"));
         return w;
     });
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     QVERIFY(menu.entree(QStringLiteral("M_LANC_AVANC"))->isEnabled());
     menu.entree(QStringLiteral("M_LANC_AVANC"))->trigger();
     QWidget *w = Instance_Fenetre(QStringLiteral("M_LANC_AVANC"));
@@ -173,14 +173,14 @@ void tst_menupla::modalWaits()
         });
         return montre.data();
     });
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     menu.Clic_Entree(QStringLiteral("M_PARAM"));
     QVERIFY(!montre); // shown, waited for, and gone when the click returns
 }
 
 void tst_menupla::marksOfTheLogIn()
 {
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     Marques_Menu().appliquer(QStringLiteral("M_UTIL"), 0);
     Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1);
     menu.Appliquer_Marques();
@@ -197,7 +197,7 @@ void tst_menupla::shortcutButtons()
         ++construites;
         return new QWidget;
     });
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     menu.show();
     QToolButton *plann = menu.bouton(QStringLiteral("CMD_M_PLANN"));
     QToolButton *orfa = menu.bouton(QStringLiteral("CMD_M_LANC_ORFA"));
@@ -228,8 +228,8 @@ void tst_menupla::shortcutButtons()
 
 void tst_menupla::geometry()
 {
-    MENUPLA menu;
-    menu.Geometrie_Demarrage();
+    MENUPLA menu(Vue_Etat());
+    Reglages.Top_Fenetres = menu.Geometrie_Demarrage();
     QCOMPARE(menu.frameGeometry().width(), Twips_Vers_Pixels(Largeur_Menu(Largeur_Ecran())));
     QCOMPARE(menu.pos(), QPoint(0, 0));
     QCOMPARE(Reglages.Top_Fenetres, Haut_Fenetres(Hauteur_Ecran(), Pixels_Vers_Twips(menu.frameGeometry().height())));
@@ -240,7 +240,7 @@ void tst_menupla::geometry()
 
 void tst_menupla::minimiseAndRestore()
 {
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     QWidget a, b, cachee;
     menu.show();
     a.show();
@@ -263,7 +263,7 @@ void tst_menupla::minimiseAndRestore()
 
 void tst_menupla::maximisedWindowKeepsBar()
 {
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     QWidget plan, autre;
     menu.show();
     plan.showMaximized();
@@ -276,7 +276,7 @@ void tst_menupla::maximisedWindowKeepsBar()
 
 void tst_menupla::f12Toggles()
 {
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     QWidget autre;
     menu.show();
     autre.showMinimized();
@@ -293,7 +293,7 @@ void tst_menupla::quitEndsProgram()
 {
     QTemporaryDir dir;
     Bases.Base_Plan = db::Database::create(dir.filePath(QStringLiteral("PLAN.MDB")));
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     QDialog ouverte; // unsaved input elsewhere is not asked about
     bool fermee = false;
     QObject::connect(&ouverte, &QDialog::finished, &ouverte, [&fermee] { fermee = true; });
@@ -315,11 +315,11 @@ void tst_menupla::loadRunsTheStart()
     fixture::FixtureFamily family;
     users::Ecrire_Profils_Demo(db::Database::open(family.family().planPath));
     fixture::DossierCourant here(family.programDir());
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     Etapes_Demarrage etapes;
     etapes.modules = QList<ModuleAcces>{};
     etapes.controleMdp = [](const db::Database &base) {
-        return users::Controle_MDP(base, [](users::Connexion &c) {
+        return users::Controle_MDP(base, shell::Session, shell::Chemins.Code_Appli, [](users::Connexion &c) {
             c.essayer(QStringLiteral("LECTEUR"), QStringLiteral("lire"));
         });
     };
@@ -342,10 +342,12 @@ void tst_menupla::stoppedStartLeavesBarHidden()
     users::Ecrire_Profils_Demo(db::Database::open(family.family().planPath));
     fixture::DossierCourant here(family.programDir());
     Marques_Menu().effacer();
-    MENUPLA menu;
+    MENUPLA menu(Vue_Etat());
     Etapes_Demarrage etapes;
     etapes.modules = QList<ModuleAcces>{};
-    etapes.controleMdp = [](const db::Database &base) { return users::Controle_MDP(base, [](users::Connexion &) {}); };
+    etapes.controleMdp = [](const db::Database &base) {
+        return users::Controle_MDP(base, shell::Session, shell::Chemins.Code_Appli, [](users::Connexion &) {});
+    };
     QVERIFY(!menu.Form_Load(etapes));
     QVERIFY(menu.entree(QStringLiteral("M_UTIL"))->isVisible());
     QCOMPARE(menu.windowTitle(), QStringLiteral("VESTRAMO"));

@@ -133,6 +133,7 @@ class tst_f_rpt : public QObject {
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
     QString m_lignes;   // the order lines' data base
     QString m_articles; // the article labels' data base
+    Bloc_Edition m_edition; // the record a printing window hands to the report window
 
     // What the print of modes 1 and 2 received, once printed; the report goes to a PDF file.
     struct Sortie {
@@ -167,7 +168,7 @@ class tst_f_rpt : public QObject {
     // The sample template printed whole: the order lines by position, the articles by name.
     void remplitEssai(short mode, const QString &name = QStringLiteral("ESSAI.rpt"))
     {
-        remplit(Param_Edition, {"NomRpt=" + name, "LocTable(1)=" + m_lignes, "NomTable(2)=TARTI",
+        remplit(m_edition, {"NomRpt=" + name, "LocTable(1)=" + m_lignes, "NomTable(2)=TARTI",
                                 "LocTable(2)=" + m_articles, QStringLiteral("ModeImpression=%1").arg(mode)});
     }
 
@@ -231,7 +232,7 @@ private slots:
     void cleanup()
     {
         Definir_Impression({});
-        Vide_Edition();
+        Vide_Edition(m_edition);
         shell::Fin_Execution();
         shell::Reglages.Police.clear();
         shell::Reglages.Charset = 0;
@@ -311,7 +312,7 @@ private slots:
             shell::Reglages.Charset = short(charset);
         }
         rpt::Template t = essai();
-        Traduit_Textes(t);
+        Traduit_Textes(t, shell::Reglages);
         QStringList texts;
         for (const rpt::Section &s : t.sections)
             for (const rpt::ReportObject &o : s.objects) {
@@ -378,27 +379,27 @@ private slots:
 
     void nothingToPrint()
     {
-        remplit(Param_Edition, {"LocTable(1)=" + m_lignes, "ValFormule(1)=1", "ModeImpression=1"});
-        F_RPT w;
+        remplit(m_edition, {"LocTable(1)=" + m_lignes, "ValFormule(1)=1", "ModeImpression=1"});
+        F_RPT w(shell::Vue_Etat(), m_edition);
         montre(w);
         QVERIFY(m_prompts->shown().isEmpty()); // not even the question
         QCOMPARE(m_sortie.appels, 0);
-        QVERIFY(estVide(Param_Edition));
+        QVERIFY(estVide(m_edition));
     }
 
     void answeredNo()
     {
         remplitEssai(1);
         m_prompts->answer(ui::Answer::No);
-        F_RPT w;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         montre(w);
         QCOMPARE(m_prompts->texts(), QStringList{"Confirmation"});
         QCOMPARE(m_prompts->shown().first().buttons, ui::Buttons::YesNo);
         QCOMPARE(m_prompts->shown().first().icon, ui::Icon::None);
         QCOMPARE(m_sortie.appels, 0);
         QVERIFY(!w.impressionFaite());
-        QVERIFY(estVide(Param_Edition));
-        QCOMPARE(Param_Edition.ModeImpression, short(1));
+        QVERIFY(estVide(m_edition));
+        QCOMPARE(m_edition.ModeImpression, short(1));
     }
 
     void prints_data()
@@ -418,7 +419,7 @@ private slots:
             name = Choix_Rpt(Dossier_Programme(), "essai");
         QCOMPARE(name.toUpper(), QString("ESSAI.RPT"));
         remplitEssai(short(mode), name);
-        F_RPT w;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         montre(w);
         QCOMPARE(m_prompts->texts(), QStringList{"Confirmation"});
         QCOMPARE(m_sortie.appels, 1);
@@ -426,7 +427,7 @@ private slots:
         QCOMPARE(m_sortie.parent, &w); // the dialog's parent
         QVERIFY(w.impressionFaite());
         QVERIFY(!w.isVisible());
-        QVERIFY(estVide(Param_Edition));
+        QVERIFY(estVide(m_edition));
         QVERIFY(!w.report());
 
         const QString text = pdfText(m_sortie.pdf);
@@ -441,11 +442,11 @@ private slots:
     {
         remplitEssai(2);
         Definir_Impression([](const rpt::Template &, bool, QWidget *) { return false; });
-        F_RPT w;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         montre(w);
         QCOMPARE(m_prompts->texts(), QStringList{"Confirmation"});
         QVERIFY(!w.impressionFaite());
-        QVERIFY(estVide(Param_Edition));
+        QVERIFY(estVide(m_edition));
     }
 
     // Names are emptied with the rest when the window closes: a print that names its
@@ -453,18 +454,18 @@ private slots:
     void formulasByNameThenByPosition()
     {
         remplitEssai(1);
-        remplit(Param_Edition, {"NomFormule(1)={@SELECTION}", "ValFormule(1)='Choisies'", "NomFormule(2)={@TITRE}",
+        remplit(m_edition, {"NomFormule(1)={@SELECTION}", "ValFormule(1)='Choisies'", "NomFormule(2)={@TITRE}",
                                 "ValFormule(2)=\"Ordres\""});
         {
-            F_RPT w;
+            F_RPT w(shell::Vue_Etat(), m_edition);
             montre(w);
         }
         QVERIFY(pdfText(m_sortie.pdf).contains("Ordres - Choisies"));
 
         remplitEssai(1);
-        remplit(Param_Edition, {"ValFormule(3)=0"});
+        remplit(m_edition, {"ValFormule(3)=0"});
         {
-            F_RPT w;
+            F_RPT w(shell::Vue_Etat(), m_edition);
             montre(w);
         }
         QCOMPARE(m_sortie.appels, 2);
@@ -478,8 +479,8 @@ private slots:
     void selectionAndSort()
     {
         remplitEssai(1);
-        remplit(Param_Edition, {"Formule_Selection={R_ESSAI.NumOF} = 'OF1'", "Champs_Tri(1)={R_ESSAI.QTE}"});
-        F_RPT w;
+        remplit(m_edition, {"Formule_Selection={R_ESSAI.NumOF} = 'OF1'", "Champs_Tri(1)={R_ESSAI.QTE}"});
+        F_RPT w(shell::Vue_Etat(), m_edition);
         montre(w);
         QCOMPARE(m_sortie.report->selection, QString("{R_ESSAI.NumOF} = 'OF1'"));
         QCOMPARE(m_sortie.report->sortFields.last().field, QString("{R_ESSAI.Qte}"));
@@ -492,7 +493,7 @@ private slots:
     {
         demarre(1, "DejaVu Sans", 0);
         remplitEssai(1);
-        F_RPT w;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         montre(w);
         QCOMPARE(m_prompts->texts(), QStringList{"Confirm"});
         const QString text = pdfText(m_sortie.pdf);
@@ -505,7 +506,7 @@ private slots:
     // over most of the screen's room, not at the viewer's small size.
     void opensOverMostOfTheScreen()
     {
-        F_RPT w;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         const QRect room = w.screen()->availableGeometry();
         const QRect normal = w.normalGeometry();
         QVERIFY(w.windowState() & Qt::WindowMaximized);
@@ -517,7 +518,7 @@ private slots:
     void preview()
     {
         remplitEssai(0);
-        F_RPT w;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         w.show(); // modal or not, the activation runs when the window shows
         QTRY_VERIFY(w.CRViewer91->pageCount() > 0);
         QCOMPARE(m_prompts->texts(), QStringList{"Confirmation"});
@@ -525,10 +526,10 @@ private slots:
         QVERIFY(w.isVisible()); // the preview stays until the user closes it
         QVERIFY(w.report());
         QCOMPARE(w.CRViewer91->geometry(), QRect(QPoint(0, 0), w.size()));
-        QCOMPARE(Param_Edition.NomRpt, QString("ESSAI.rpt"));
+        QCOMPARE(m_edition.NomRpt, QString("ESSAI.rpt"));
         w.close();
         QVERIFY(!w.impressionFaite()); // a preview prints nothing by itself
-        QVERIFY(estVide(Param_Edition));
+        QVERIFY(estVide(m_edition));
         QVERIFY(!w.report());
     }
 
@@ -566,7 +567,7 @@ private slots:
         bool restee = false;
         int pages = 0;
         {
-            F_RPT w(imprimante);
+            F_RPT w(shell::Vue_Etat(), m_edition, imprimante);
             fixture::PendantTravail pendant(
                 [&] {
                     if (geste == u"reject") {
@@ -602,7 +603,7 @@ private slots:
             QCOMPARE(m_sortie.appels, 1);
             QVERIFY(pdfText(m_sortie.pdf).contains("Liste des ordres - Toutes les lignes"));
         }
-        QVERIFY(estVide(Param_Edition));
+        QVERIFY(estVide(m_edition));
     }
 
     void failures_data()
@@ -627,9 +628,9 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, error);
         remplitEssai(short(mode));
-        remplit(Param_Edition, entries);
-        const QString name = Param_Edition.NomRpt;
-        F_RPT w;
+        remplit(m_edition, entries);
+        const QString name = m_edition.NomRpt;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         montre(w);
         QCOMPARE(m_prompts->shown().size(), 2);
         const auto &shown = m_prompts->shown().at(1);
@@ -640,7 +641,7 @@ private slots:
         QVERIFY(!w.impressionFaite());
         QVERIFY(!w.isVisible());
         QCOMPARE(m_sortie.appels, 0);
-        QVERIFY(estVide(Param_Edition));
+        QVERIFY(estVide(m_edition));
         QVERIFY(!w.report());
     }
 
@@ -672,13 +673,13 @@ private slots:
             return named ? std::optional<QString>(pdf) : std::nullopt;
         });
         remplitEssai(short(mode));
-        F_RPT w;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         montre(w);
         ui::setSaveFileChooser({});
         QCOMPARE(m_prompts->texts(), QStringList{"Confirmation"}); // no error
         QCOMPARE(QFileInfo(proposed).fileName(), QString("ESSAI.pdf"));
         QVERIFY(!w.isVisible());
-        QVERIFY(estVide(Param_Edition));
+        QVERIFY(estVide(m_edition));
         QCOMPARE(QFile::exists(pdf), named);
         QCOMPARE(w.impressionFaite(), named); // the PDF file stands for the printed sheet
         if (named)
@@ -705,7 +706,7 @@ private slots:
             return std::optional<QString>(pdf);
         });
         remplitEssai(0);
-        F_RPT w;
+        F_RPT w(shell::Vue_Etat(), m_edition);
         w.show();
         QTRY_VERIFY(w.CRViewer91->pageCount() > 0);
         auto *action = w.CRViewer91->findChild<QAction *>(button);

@@ -277,7 +277,7 @@ private slots:
                 f.DBG_LSTMAC->setCurrentCell(1, 0);
                 QTest::keyClick(f.DBG_LSTMAC, Qt::Key_Return);
             });
-        Lance_Macro(&w);
+        Lance_Macro(shell::Bases.Base_Plan, &w);
         QCOMPARE(vu, chooser);
         w.activateWindow();
         champ->setFocus();

@@ -55,7 +55,7 @@ private slots:
             QStringLiteral("VESTRAMO-RPT 1\ntable name=T location=\"%1\" role=\"%2\"\n  column name=A\n")
                 .arg(location, role));
         QCOMPARE(t.tables.first().role, role);
-        tools::Localise_Par_Role(t);
+        tools::Localise_Par_Role(t, shell::Vue_Etat());
         QCOMPARE(t.tables.first().location, attendu == "#locale" ? shell::Bases.Base_Locale.path() : attendu);
         // Written back as read.
         QCOMPARE(rpt::Template::parse(t.toText()).tables.first().role, role);

@@ -87,7 +87,7 @@ void tst_connexion::noProfileRunsAsStar()
 {
     ProfileTables t;
     bool fenetreMontree = false;
-    QVERIFY(Controle_MDP(t.base(), [&](Connexion &) { fenetreMontree = true; }));
+    QVERIFY(Controle_MDP(t.base(), shell::Session, shell::Chemins.Code_Appli, [&](Connexion &) { fenetreMontree = true; }));
     QVERIFY(!fenetreMontree);
     QCOMPARE(shell::Session.Profil_Courant, QStringLiteral("*"));
     QVERIFY(shell::Session.Connexion_OK);
@@ -96,7 +96,7 @@ void tst_connexion::noProfileRunsAsStar()
 
 void tst_connexion::closedBaseRefused()
 {
-    QVERIFY(!Controle_MDP(db::Database(), [](Connexion &) { QFAIL("no window without a data base"); }));
+    QVERIFY(!Controle_MDP(db::Database(), shell::Session, shell::Chemins.Code_Appli, [](Connexion &) { QFAIL("no window without a data base"); }));
     QCOMPARE(m_prompts->texts(), QStringList{Impossible});
     QVERIFY(shell::Session.Profil_Courant.isEmpty());
 }
@@ -106,7 +106,7 @@ void tst_connexion::unreadableProfileTableRefused()
 {
     ProfileTables t;
     t.base().dropTable(QStringLiteral("TZPR"));
-    QVERIFY(!Controle_MDP(t.base(), [](Connexion &) {}));
+    QVERIFY(!Controle_MDP(t.base(), shell::Session, shell::Chemins.Code_Appli, [](Connexion &) {}));
     QCOMPARE(m_prompts->texts(), QStringList{Impossible});
     QVERIFY(shell::Session.Profil_Courant.isEmpty());
     QVERIFY(!shell::Session.Connexion_OK);
@@ -117,7 +117,7 @@ void tst_connexion::profileAlreadyCurrentRefused()
     ProfileTables t;
     shell::Session.Profil_Courant = QStringLiteral("ADMIN");
     shell::Session.Connexion_OK = true;
-    QVERIFY(!Controle_MDP(t.base(), [](Connexion &) { QFAIL("no second log-in"); }));
+    QVERIFY(!Controle_MDP(t.base(), shell::Session, shell::Chemins.Code_Appli, [](Connexion &) { QFAIL("no second log-in"); }));
     QVERIFY(!shell::Session.Connexion_OK);
     QVERIFY(m_prompts->shown().isEmpty());
 }
@@ -171,7 +171,7 @@ void tst_connexion::tries()
 
     QList<Resultat> resultats;
     QStringList libelles;
-    QCOMPARE(Controle_MDP(t.base(), saisies(essais, &resultats, &libelles)), accepte);
+    QCOMPARE(Controle_MDP(t.base(), shell::Session, shell::Chemins.Code_Appli, saisies(essais, &resultats, &libelles)), accepte);
     QTEST(resultats, "resultats");
     QTEST(m_prompts->texts(), "messages");
     QTEST(libelles, "libelles");
@@ -184,7 +184,7 @@ void tst_connexion::windowClosedWithoutTry()
 {
     ProfileTables t;
     t.password(QStringLiteral("ATELIER"), Code_MDP(QStringLiteral("BLEU")));
-    QVERIFY(!Controle_MDP(t.base(), [](Connexion &) {}));
+    QVERIFY(!Controle_MDP(t.base(), shell::Session, shell::Chemins.Code_Appli, [](Connexion &) {}));
     QVERIFY(shell::Session.Profil_Courant.isEmpty());
 }
 
@@ -199,7 +199,7 @@ void tst_connexion::menuMarksOfTheProfile()
     t.menuRight(QStringLiteral("AUTRE"), QStringLiteral("M_SECTION"), 0);
 
     QList<Resultat> resultats;
-    QVERIFY(Controle_MDP(t.base(), saisies({{QStringLiteral("ATELIER"), QStringLiteral("BLEU")}}, &resultats)));
+    QVERIFY(Controle_MDP(t.base(), shell::Session, shell::Chemins.Code_Appli, saisies({{QStringLiteral("ATELIER"), QStringLiteral("BLEU")}}, &resultats)));
     const shell::MarquesMenu &marques = shell::Marques_Menu();
     QVERIFY(!marques.visible(QStringLiteral("M_UTIL")));
     QVERIFY(!marques.visible(QStringLiteral("M_SECUR")));
@@ -213,7 +213,7 @@ void tst_connexion::profileWithoutMenuRows()
     ProfileTables t;
     t.password(QStringLiteral("ATELIER"), Code_MDP(QStringLiteral("BLEU")));
     QList<Resultat> resultats;
-    QVERIFY(Controle_MDP(t.base(), saisies({{QStringLiteral("ATELIER"), QStringLiteral("BLEU")}}, &resultats)));
+    QVERIFY(Controle_MDP(t.base(), shell::Session, shell::Chemins.Code_Appli, saisies({{QStringLiteral("ATELIER"), QStringLiteral("BLEU")}}, &resultats)));
     QVERIFY(shell::Marques_Menu().visible(QStringLiteral("M_SECUR")));
     QVERIFY(!shell::Marques_Menu().lectureSeule(QStringLiteral("M_OPER")));
 }
@@ -224,7 +224,7 @@ void tst_connexion::apostropheInProfile()
 {
     ProfileTables t;
     t.password(QStringLiteral("O'NEIL"), Code_MDP(QStringLiteral("BLEU")));
-    Connexion connexion(t.base());
+    Connexion connexion(t.base(), shell::Session);
     QCOMPARE(connexion.profilExiste(QStringLiteral("o'neil")), std::optional<bool>(true));
     QCOMPARE(connexion.profilExiste(QStringLiteral("X' OR '1'='1")), std::optional<bool>(false));
     QCOMPARE(connexion.essayer(QStringLiteral("X' OR '1'='1"), QStringLiteral("BLEU")), Resultat::Incorrect);
@@ -239,7 +239,7 @@ void tst_connexion::damagedStoredCode()
     t.password(QStringLiteral("ABIME"), 12);
     t.password(QStringLiteral("ABIME"), -1);
     QVERIFY(Decode_MDP(12).isEmpty());
-    Connexion connexion(t.base());
+    Connexion connexion(t.base(), shell::Session);
     QCOMPARE(connexion.profilExiste(QStringLiteral("ABIME")), std::optional<bool>(true));
     QCOMPARE(connexion.essayer(QStringLiteral("ABIME"), QStringLiteral("AAAA")), Resultat::Incorrect);
     QVERIFY(!connexion.acceptee());
@@ -259,7 +259,7 @@ void tst_connexion::unreadableTableShowsTheDataError()
     QFETCH(QString, table);
     ProfileTables t;
     t.password(QStringLiteral("ATELIER"), Code_MDP(QStringLiteral("BLEU")));
-    Connexion connexion(t.base());
+    Connexion connexion(t.base(), shell::Session);
     t.base().dropTable(table);
     QString erreur;
     try {
@@ -298,7 +298,7 @@ void tst_connexion::demoProfiles()
     ProfileTables t;
     Ecrire_Profils_Demo(t.base());
     QList<Resultat> resultats;
-    QVERIFY(Controle_MDP(t.base(), saisies({{profil, motDePasse}}, &resultats)));
+    QVERIFY(Controle_MDP(t.base(), shell::Session, shell::Chemins.Code_Appli, saisies({{profil, motDePasse}}, &resultats)));
     const shell::MarquesMenu &marques = shell::Marques_Menu();
     QTEST(marques.visible(QStringLiteral("M_SECUR")), "securiteVisible");
     QTEST(marques.lectureSeule(QStringLiteral("M_LANC_ORFA")), "ordresLectureSeule");
@@ -332,7 +332,7 @@ void tst_connexion::namesCompareAsTheAdministrationDoes()
     t.menuRight(stored, QStringLiteral("M_UTIL"), 0);
     QCOMPARE(Profil_Existe(t.base(), typed), same);
     QCOMPARE(Refus_Nom_Profil(t.base(), typed).isEmpty(), !same);
-    Connexion connexion(t.base());
+    Connexion connexion(t.base(), shell::Session);
     QCOMPARE(connexion.profilExiste(typed), std::optional<bool>(same));
     QCOMPARE(connexion.essayer(typed, QStringLiteral("BLEU")), same ? Resultat::Accepte : Resultat::Incorrect);
     QCOMPARE(shell::Marques_Menu().visible(QStringLiteral("M_UTIL")), !same);

@@ -110,7 +110,7 @@ void tst_droits::windowLevel()
     QFETCH(QString, fenetre);
     shell::Session.Profil_Courant = profil;
     QVERIFY(shell::Marques_Menu().appliquer(marquee, 1));
-    QTEST(Niveau_Fenetre(cle, fenetre), "niveau");
+    QTEST(Niveau_Fenetre(shell::Session.Profil_Courant, cle, fenetre), "niveau");
 }
 
 // A read-only window refuses whatever asks it to write: a button, a key or a macro.

@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, titre);
         m_etat->setProfile(courant);
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         QCOMPARE(f.windowTitle(), titre);
         QCOMPARE(f.DBG_PRF->maxRows(), 2);
         QCOMPARE(f.DBG_PRF->text(1, 1), QStringLiteral("ADMIN"));
@@ -133,7 +133,7 @@ private slots:
     void profilDisparu()
     {
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         Supprimer_Profil(t.base(), QStringLiteral("LECTEUR"));
         f.DBG_PRF->setActiveCell(1, 2);
         QCOMPARE(m_prompts->texts(), QStringList{msgprofil::Acces});
@@ -165,7 +165,7 @@ private slots:
     {
         QFETCH(QString, saisie);
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         QVERIFY(!saisir(f.DBG_MDP, 1, 1, saisie, 2, 1));
         QCOMPARE(f.DBG_MDP->activeCol(), 1);
         QCOMPARE(m_prompts->texts(), QStringList{msgprofil::QuatreLettres});
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, saisie);
         QFETCH(QString, stocke);
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         QVERIFY(saisir(f.DBG_MDP, 1, 1, saisie, 2, 1));
         QCOMPARE(f.DBG_MDP->text(1, 1), stocke);
         QCOMPARE(t.codes(QStringLiteral("ADMIN")), QList<qint64>{Code_MDP(stocke)});
@@ -195,7 +195,7 @@ private slots:
     void nouveauMotDePasse()
     {
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.DBG_MDP->setActiveCell(2, 1);
         QVERIFY(f.DBG_MDP->handleKey(13, {}));
         QCOMPARE(f.DBG_MDP->maxRows(), 2);
@@ -215,7 +215,7 @@ private slots:
     void ligneVide()
     {
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.DBG_MDP->setActiveCell(2, 1);
         f.DBG_MDP->handleKey(13, {});
         QCOMPARE(f.DBG_MDP->maxRows(), 2);
@@ -230,7 +230,7 @@ private slots:
     {
         Profils t;
         Ecrire_Mot_De_Passe(t.base(), QStringLiteral("ADMIN"), -1, Code_MDP(QStringLiteral("ABCD")), {});
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         QCOMPARE(f.DBG_MDP->maxRows(), 2);
         const int abcd = ligneDe(f.DBG_MDP, 1, QStringLiteral("ABCD"));
         f.DBG_MDP->setActiveCell(1, abcd);
@@ -251,7 +251,7 @@ private slots:
     void droitsMenu()
     {
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         const int plann = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_PLANN"));
         const int prev = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_PLANN_PREV"));
         const int suivi = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_SUIVI"));
@@ -282,7 +282,7 @@ private slots:
     {
         QFETCH(QString, saisie);
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         QVERIFY(!saisir(f.DBG_AUT, 2, 1, saisie, 2, 2));
         QCOMPARE(f.DBG_AUT->activeRow(), 1);
         QCOMPARE(m_prompts->texts(), QStringList{msgprofil::Niveaux});
@@ -307,7 +307,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, profils);
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         const qint64 droits = t.base().scalar(QStringLiteral("SELECT COUNT(*) FROM TZMN")).toLong();
         m_prompts->type(saisie).type(std::nullopt);
         f.Cmd_ADD_Click();
@@ -322,7 +322,7 @@ private slots:
     void suppressionProfil()
     {
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         QVERIFY(f.DBG_PRF->setActiveCell(1, 2));
         QCOMPARE(f.profil(), QStringLiteral("LECTEUR"));
         m_prompts->answer(ui::Answer::Yes);
@@ -347,7 +347,7 @@ private slots:
     void avanceSansFenetre()
     {
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();
         QCOMPARE(m_prompts->texts(), QStringList{Choisir});
@@ -359,7 +359,7 @@ private slots:
         Profils t;
         std::unique_ptr<QWidget> fope(fenetreOperateurs());
         fope->show();
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();
         DroitsChamps *a = f.avance();
@@ -412,7 +412,7 @@ private slots:
         shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [](const shell::VueEtat &) { return fenetreOperateurs(); });
         QPointer<QWidget> avant = shell::Ouvrir_Fenetre(QStringLiteral("M_OPER"));
         QVERIFY(avant);
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();
         QCOMPARE(f.avance()->fenetreProtegee(), QStringLiteral("FOPE"));
@@ -442,11 +442,11 @@ private slots:
             g->setColumns({grid::textColumn(QStringLiteral("Code"))});
             g->setMaxRows(1);
             g->setEditModePermanent(true);
-            Init_Acces_Controles(base, w, QStringLiteral("M_OPER"));
+            Init_Acces_Controles(shell::Vue_Etat(), base, w, QStringLiteral("M_OPER"));
             return w;
         });
         QVERIFY(shell::Ouvrir_Fenetre(QStringLiteral("M_OPER")));
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();
         const int ligne = ligneDe(f.avance()->DBG_ListeChp, 2, QStringLiteral("GRD_OPE"));
@@ -465,7 +465,7 @@ private slots:
     void marqueEffaceeUneFoisEcrite()
     {
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         QVERIFY(!saisir(f.DBG_MDP, 1, 1, QStringLiteral("ab1d"), 2, 1));
         QVERIFY(f.DBG_MDP->grid()->rowChanged(1));
         QVERIFY(saisir(f.DBG_MDP, 1, 1, QStringLiteral("lire"), 2, 1));
@@ -487,7 +487,7 @@ private slots:
         Profils t;
         std::unique_ptr<QWidget> fope(fenetreOperateurs());
         fope->show();
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();
         DroitsChamps *a = f.avance();
@@ -528,11 +528,11 @@ private slots:
         const db::Database base = t.base();
         shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [base](const shell::VueEtat &) {
             QWidget *w = fenetreOperateurs();
-            Init_Acces_Controles(base, w, QStringLiteral("M_OPER"));
+            Init_Acces_Controles(shell::Vue_Etat(), base, w, QStringLiteral("M_OPER"));
             return w;
         });
         QPointer<QWidget> avant = shell::Ouvrir_Fenetre(QStringLiteral("M_OPER"));
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();
         DroitsChamps *a = f.avance();
@@ -555,7 +555,7 @@ private slots:
         Profils t;
         std::unique_ptr<QWidget> fope(fenetreOperateurs());
         fope->show();
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         f.Cmd_avance_Click();
@@ -586,7 +586,7 @@ private slots:
         Profils t;
         std::unique_ptr<QWidget> fope(fenetreOperateurs());
         fope->show();
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         f.Cmd_avance_Click();
@@ -601,7 +601,7 @@ private slots:
     void saisieClavier()
     {
         Profils t;
-        F_INIMDP f(t.base(), {});
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         f.DBG_MDP->setFocus();

@@ -43,7 +43,7 @@ private slots:
         m_tables = std::make_unique<ProfileTables>();
         m_tables->password(QStringLiteral("ATELIER"), Code_MDP(QStringLiteral("BLEU")));
         m_tables->menuRight(QStringLiteral("ATELIER"), QStringLiteral("M_OPER"), 1);
-        m_connexion = std::make_unique<Connexion>(m_tables->base());
+        m_connexion = std::make_unique<Connexion>(m_tables->base(), shell::Session);
         m_fenetre = std::make_unique<F_MDP>(*m_connexion);
         m_fenetre->show();
         m_fenetre->activateWindow();

@@ -99,7 +99,7 @@ void tst_init_acces_controles::starProfileTouchesNothing()
     shell::Session.Profil_Courant = QStringLiteral("*");
     shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1);
     Fenetre f;
-    QCOMPARE(Init_Acces_Controles(t.base(), &f.w, QStringLiteral("M_OPER"), QStringLiteral("LECTEUR")), short(2));
+    QCOMPARE(Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER"), QStringLiteral("LECTEUR")), short(2));
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Table des opérateurs"));
     QVERIFY(f.intact());
 }
@@ -109,7 +109,7 @@ void tst_init_acces_controles::readOnlyEntry()
     ProfileTables t;
     shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1);
     Fenetre f;
-    QCOMPARE(Init_Acces_Controles(t.base(), &f.w, QStringLiteral("m_oper")), short(1));
+    QCOMPARE(Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("m_oper")), short(1));
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Table des opérateurs (Lecture seule)"));
     QVERIFY(f.nom->isReadOnly());
     QVERIFY(!f.section->isEnabled());
@@ -126,7 +126,7 @@ void tst_init_acces_controles::hiddenFieldAndItsLabel()
     t.fieldRight(QStringLiteral("LECTEUR"), QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"), 0);
     t.fieldRight(QStringLiteral("LECTEUR"), QStringLiteral("FSEC"), QStringLiteral("CBO_SEC"), 0); // other window
     Fenetre f;
-    QCOMPARE(Init_Acces_Controles(t.base(), &f.w, QStringLiteral("M_OPER")), short(2));
+    QCOMPARE(Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER")), short(2));
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Table des opérateurs"));
     QVERIFY(f.nom->isHidden());
     // The first label captioned like the tag (letter case aside) goes; a second one stays.
@@ -142,7 +142,7 @@ void tst_init_acces_controles::untaggedNeverHidden()
     t.fieldRight(QStringLiteral("LECTEUR"), QStringLiteral("FOPE"), QStringLiteral("CMD_LIBRE"), 0);
     t.fieldRight(QStringLiteral("LECTEUR"), QStringLiteral("FOPE"), QStringLiteral("CMD_ENR"), 1);
     Fenetre f;
-    Init_Acces_Controles(t.base(), &f.w, QStringLiteral("M_OPER"));
+    Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER"));
     QVERIFY(!f.sansTag->isHidden());
     QVERIFY(!f.enregistrer->isEnabled());
 }
@@ -153,7 +153,7 @@ void tst_init_acces_controles::windowLevelCapsField()
     t.fieldRight(QStringLiteral("LECTEUR"), QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"), 2);
     shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1);
     Fenetre f;
-    QCOMPARE(Init_Acces_Controles(t.base(), &f.w, QStringLiteral("M_OPER")), short(1));
+    QCOMPARE(Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER")), short(1));
     QVERIFY(f.nom->isReadOnly());
 }
 
@@ -163,7 +163,7 @@ void tst_init_acces_controles::negativeRightLeavesControl()
     t.fieldRight(QStringLiteral("LECTEUR"), QStringLiteral("FOPE"), QStringLiteral("CTX_NOM"), -1);
     shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1);
     Fenetre f;
-    Init_Acces_Controles(t.base(), &f.w, QStringLiteral("M_OPER"));
+    Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER"));
     QVERIFY(!f.nom->isReadOnly());
     QVERIFY(!f.section->isEnabled());
 }
@@ -173,7 +173,7 @@ void tst_init_acces_controles::otherProfileGiven()
     ProfileTables t;
     t.fieldRight(QStringLiteral("CHEF"), QStringLiteral("FOPE"), QStringLiteral("CBO_SEC"), 1);
     Fenetre f;
-    QCOMPARE(Init_Acces_Controles(t.base(), &f.w, QStringLiteral("M_OPER"), QStringLiteral("chef")), short(2));
+    QCOMPARE(Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER"), QStringLiteral("chef")), short(2));
     QVERIFY(!f.section->isEnabled());
     QVERIFY(!f.nom->isReadOnly());
 }
@@ -183,7 +183,7 @@ void tst_init_acces_controles::missingTableReachesCaller()
     ProfileTables t;
     t.base().dropTable(QStringLiteral("TZCH"));
     Fenetre f;
-    QVERIFY_THROWS_EXCEPTION(db::Error, Init_Acces_Controles(t.base(), &f.w, QStringLiteral("M_OPER")));
+    QVERIFY_THROWS_EXCEPTION(db::Error, Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER")));
 }
 
 QTEST_MAIN(tst_init_acces_controles)

@@ -88,7 +88,6 @@ private slots:
     {
         delete w;
         tools::Definir_Impression({});
-        tools::Vide_Edition();
         m_ici.reset();
         m_prompts.reset();
         m_etat.reset();
@@ -180,7 +179,7 @@ private slots:
         w->DBC_SEC->setEditText(QStringLiteral("A01: Montage"));
         w->Cmd_Imprimer[1]->click();
         QCOMPARE(prompts().texts(), QStringList{"Confirmation"});
-        QCOMPARE(tools::Param_Edition.NomRpt, QString()); // emptied by the report window
+        QCOMPARE(w->edition().NomRpt, QString()); // emptied by the report window
         QProcess outil;
         outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
         QVERIFY(outil.waitForFinished());

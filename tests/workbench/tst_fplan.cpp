@@ -5,6 +5,7 @@
 #include "testfplan.h"
 #include "forms/f_calendar.h"
 #include "platform/frenchlocale.h"
+#include "shell/etat.h"
 #include "platform/gridview.h"
 #include "shell/barreraccourcis.h"
 #include "shell/marquesmenu.h"
@@ -103,7 +104,7 @@ private slots:
     {
         planType();
         workbench::Enregistrer_Fenetres(stock::Stock_Run());
-        shell::MENUPLA menu;
+        shell::MENUPLA menu(shell::Vue_Etat());
         menu.show();
         menu.entree(QStringLiteral("M_PLANN_PREV"))->trigger();
         w = qobject_cast<FPLAN *>(shell::Instance_Fenetre(QStringLiteral("M_PLANN_PREV")));

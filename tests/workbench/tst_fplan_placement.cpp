@@ -5,6 +5,7 @@
 
 #include "planfixture.h"
 #include "platform/frenchlocale.h"
+#include "shell/etat.h"
 #include "shell/menupla.h"
 #include "shell/registre_fenetres.h"
 #include "stock/ouvre_stock.h"
@@ -51,9 +52,9 @@ private slots:
 
         // The menu window as the start places it.
         workbench::Enregistrer_Fenetres(stock::Stock_Run());
-        shell::MENUPLA menu;
+        shell::MENUPLA menu(etat.vue());
         QVERIFY(fixture::montre(&menu));
-        menu.Geometrie_Demarrage();
+        shell::Reglages.Top_Fenetres = menu.Geometrie_Demarrage();
         menu.move(0, panneau);
         QTRY_COMPARE(menu.frameGeometry().topLeft(), QPoint(0, panneau));
 

@@ -101,7 +101,6 @@ private slots:
     {
         delete w;
         tools::Definir_Impression({});
-        tools::Vide_Edition();
         m_ici.reset();
         m_prompts.reset();
         m_etat.reset();
