@@ -103,6 +103,12 @@ void FORFA::construire()
     shell::Allumer_Menu(QStringLiteral("CMD_M_LANC_ORFA"));
 }
 
+Bases_OF FORFA::bases() const
+{
+    return Bases_Vue(shell::Vue_Etat(),
+                     {stock::Stock_Run(), [] { return stock::Stock_Ouvert() || stock::Ouvre_Stock(); }});
+}
+
 void FORFA::chargeParametres()
 {
     // The captions of the user fields are read again at each opening.

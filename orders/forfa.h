@@ -273,6 +273,8 @@ private:
     void repositionne(const QString &numOF);
     bool listeVide() const;
     QString legende(bool creation) const;
+    // What the order procedures work on.
+    Bases_OF bases() const;
 
     QHash<QString, QWidget *> m_champs; // the record tab's control of each field of TOFA
     FicheOF m_fiche;                    // the order shown, as read

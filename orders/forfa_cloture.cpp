@@ -396,7 +396,7 @@ void FORFA::OK_Cloture()
     s.site = ordreAffiche().site;
     const Resultat_Cloture r = [&] {
         const ui::BusyPointer attente;
-        return orders::CMD_OKCloture(s);
+        return orders::CMD_OKCloture(bases(), s);
     }();
     switch (r.issue) {
     case Issue_Cloture::Refusee:

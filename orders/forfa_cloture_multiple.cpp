@@ -132,7 +132,7 @@ void FORFA::Cloture_Mult_OK()
     // The count shows once the question is answered, and goes before the end message.
     std::optional<ui::Progress> avancement;
     const Bilan_Cloture_Multiple b =
-        Cloture_Multiple(coches, ordreAffiche().site, QDate::currentDate(), [&](int rang) {
+        Cloture_Multiple(bases(), coches, ordreAffiche().site, QDate::currentDate(), [&](int rang) {
             if (rang >= coches.size()) {
                 avancement.reset();
                 return;

@@ -210,7 +210,9 @@ void FORFA::celluleChangee(int col, int row)
     GridModel *g = DBG_MATS->grid();
     if (col == col_mat::Qte) {
         const double nouvelle = g->cell(col_mat::Qte, row).toDouble();
-        g->setCell(col_mat::QteRes, row, Ajuste_Reserve(g->cell(col_mat::QteRes, row).toDouble(), Qte_Theo_Avant, nouvelle));
+        g->setCell(col_mat::QteRes, row,
+                   Ajuste_Reserve(shell::Parametres.Par_ReservManu, g->cell(col_mat::QteRes, row).toDouble(),
+                                  Qte_Theo_Avant, nouvelle));
         Qte_Theo_Avant = nouvelle;
     }
     g->setRowChanged(row, true);
@@ -223,7 +225,7 @@ void FORFA::celluleQuittee(int col, int row, int newCol, int newRow, bool *cance
         return;
     if (newCol == col_mat::CodArt)
         Doublon_Signale = false;
-    CTL_LibartComp->setText(Libelle_composant(lignesGrille(), newRow));
+    CTL_LibartComp->setText(Libelle_composant(shell::Bases.Base_Stock, lignesGrille(), newRow));
     if (newCol == col_mat::Qte && newRow >= 1)
         Qte_Theo_Avant = DBG_MATS->grid()->cell(col_mat::Qte, newRow).toDouble();
     if (col == col_mat::CodArt && row >= 1 && !composantQuitte(row)) {
@@ -441,7 +443,7 @@ bool FORFA::enregistreLignes()
             lignes.append(toutes.at(r - 1));
     if (!lignes.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const Enregistrement e = Enregistre_Lignes_Matiere(ordreAffiche(), lignes);
+        const Enregistrement e = Enregistre_Lignes_Matiere(bases(), ordreAffiche(), lignes);
         QApplication::restoreOverrideCursor();
         // Failed as a whole: every line stays as typed and marked, for another save.
         if (!e.fait)
@@ -462,9 +464,11 @@ void FORFA::quantiteQuittee()
         return;
     QList<Ligne_Grille_Matiere> lignes = lignesGrille();
     bool grilleModifiee = DBG_MATS->changeMade();
-    const Reevaluation r = Reevalue_Quantites(
-        {CTX_OFA_Qte->text(), CTX_OFA_Qte->text() != m_fiche.texte(QStringLiteral("TOFA_Qte")), CTX_OFA_QteReel->text()},
-        Qte_Reference, lignes, grilleModifiee);
+    const Reevaluation r =
+        Reevalue_Quantites(stock::Stock_Run().Parametres.Par_NbrDec, shell::Parametres.Par_ReservManu,
+                           {CTX_OFA_Qte->text(), CTX_OFA_Qte->text() != m_fiche.texte(QStringLiteral("TOFA_Qte")),
+                            CTX_OFA_QteReel->text()},
+                           Qte_Reference, lignes, grilleModifiee);
     CTX_OFA_Qte->setText(r.texteChamp);
     if (r.issue == Issue_Reevaluation::Faite) {
         GridModel *g = DBG_MATS->grid();

@@ -289,7 +289,7 @@ bool FORFA::filtreFiche(QObject *objet, QEvent *event)
 {
     if (objet == DBG_MATS) {
         if (event->type() == QEvent::FocusIn && DBG_MATS->activeRow() >= 1) {
-            CTL_LibartComp->setText(Libelle_composant(lignesGrille(), DBG_MATS->activeRow()));
+            CTL_LibartComp->setText(Libelle_composant(shell::Bases.Base_Stock, lignesGrille(), DBG_MATS->activeRow()));
             Qte_Theo_Avant = DBG_MATS->grid()->cell(col_mat::Qte, DBG_MATS->activeRow()).toDouble();
         }
         return false;
@@ -404,7 +404,7 @@ void FORFA::afficheOF(const QString &numOF)
     const db::Value etat(m_fiche.texte(QStringLiteral("TOFA_EtatCloture")));
     // The lines as the stock's exits say; a failure has been shown and leaves them as stored.
     if (fiche)
-        Resync_Matiere_OF(m_fiche.numOF, etat);
+        Resync_Matiere_OF(bases(), m_fiche.numOF, etat);
     lieMatieres(m_fiche.numOF);
     Colonne_Mat = 0;
     CTL_LibartComp->clear();
@@ -550,7 +550,7 @@ bool FORFA::Enregistrer()
         return false;
     const ResultatEnregistrement r = [&] {
         const ui::BusyPointer attente;
-        return Enregistre_OF(shell::Bases.Base_Plan, fiche);
+        return Enregistre_OF(bases(), fiche);
     }();
     if (!r.ecrit) {
         ui::msg(r.message); // what was typed stays for another try
