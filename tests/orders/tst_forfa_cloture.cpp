@@ -57,7 +57,7 @@ class tst_forfa_cloture : public QObject {
     }
     void ouvre(int ligne = 1)
     {
-        w = new FORFA;
+        w = new FORFA(shell::Vue_Etat(), fixture::Stock_OF_Run());
         QVERIFY(fixture::montre(w));
         w->Ouvre_Fiche(ligne);
     }
