@@ -29,10 +29,12 @@ void Enregistrer_Fenetres_Programme()
     techdata::Enregistrer_Fenetres_Gamme();
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots();
-    orders::Enregistrer_Fenetres_OF();
+    // The order windows and procedures open the run's stock when they need it.
+    const orders::Stock_OF stockRun{stock::Stock_Run(), [] { return stock::Stock_Ouvert() || stock::Ouvre_Stock(); }};
+    orders::Enregistrer_Fenetres_OF(stockRun);
     // order prints in series
     editions::Enregistrer_Fenetres_Fimpof(stock::Stock_Run());
-    orders::Enregistrer_Fenetre_Consommations();
+    orders::Enregistrer_Fenetre_Consommations(stockRun);
     editions::Enregistrer_Editions(shell::Vue_Etat());
     analyses::Enregistrer_Fenetres_Analyses(stock::Stock_Run());
     workbench::Enregistrer_Fenetres(stock::Stock_Run());

@@ -9,6 +9,7 @@
 #include "bench/famille_demo.h"
 #include "orders/matiere_of.h"
 #include "platform/scriptedprompts.h"
+#include "tests/support/basesof.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ bench::Duree explose(const QList<std::pair<QString, QString>> &bills, int &premi
     const bench::Chrono chrono;
     for (const QString &numero : std::as_const(numeros)) {
         curseur.seek(QStringLiteral("="), {numero});
-        orders::P_matiere_OF(curseur);
+        orders::P_matiere_OF(fixture::Bases_OF_Run(), curseur);
     }
     return chrono.ecoule();
 }

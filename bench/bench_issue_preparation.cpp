@@ -4,6 +4,7 @@
 
 #include "bench/famille.h"
 #include "chrono.h"
+#include "tests/support/basesof.h"
 
 #include "orders/destockage.h"
 #include "platform/scriptedprompts.h"
@@ -57,10 +58,10 @@ bench::Duree prepare(int &numero, int lignes, ui::ScriptedPrompts &prompts)
     const bench::Chrono t;
     const QList<orders::Ligne_Matiere> stockees = orders::Lignes_Matiere_OF(shell::Bases.Base_Plan, numOF);
     QList<double> aDestocker;
-    for (const orders::Proposition_Destockage &p : orders::Propose_Destockage(stockees))
+    for (const orders::Proposition_Destockage &p : orders::Propose_Destockage(shell::Bases.Base_Stock, stockees))
         aDestocker.append(p.aDestocker);
-    const orders::Destockage d =
-        orders::Effectue_Destockage({numOF, QDate(2024, 6, 10), QStringLiteral("AFF"), QString()}, stockees, aDestocker);
+    const orders::Destockage d = orders::Effectue_Destockage(
+        fixture::Bases_OF_Run(), {numOF, QDate(2024, 6, 10), QStringLiteral("AFF"), QString()}, stockees, aDestocker);
     const bench::Duree duree = t.ecoule();
     if (d.issue != orders::Issue_Destockage::Faite)
         std::exit(1);

@@ -6,6 +6,7 @@
 #include "bench/famille.h"
 #include "chrono.h"
 #include "rawsqlite.h"
+#include "tests/support/basesof.h"
 
 #include "orders/enregistre_matiere.h"
 #include "shell/etat.h"
@@ -56,7 +57,7 @@ bench::Duree ours(const orders::Ordre_Affiche &ordre)
 {
     const QList<orders::Ligne_Matiere> lignes = changees();
     const bench::Chrono t;
-    const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre, lignes);
+    const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre, lignes);
     const bench::Duree d = t.ecoule();
     if (!r.fait)
         std::exit(1);

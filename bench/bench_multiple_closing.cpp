@@ -8,6 +8,7 @@
 #include "bench/famille_demo.h"
 #include "orders/cloture_multiple.h"
 #include "platform/scriptedprompts.h"
+#include "tests/support/basesof.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -34,7 +35,8 @@ void ferme(const QString &modele, const QString &dossier, Mesure &m)
         coches << q.value(0).toString();
     bench::syncs(shell::Bases.Base_Plan, false);
     const bench::Chrono chrono;
-    const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(coches, QString(), demo::dateBascule());
+    const orders::Bilan_Cloture_Multiple b =
+        orders::Cloture_Multiple(fixture::Bases_OF_Run(), coches, QString(), demo::dateBascule());
     m.durees << chrono.ecoule();
     if (b.closes.isEmpty())
         std::exit(1);

@@ -8,6 +8,7 @@
 #include "bench/famille.h"
 #include "chrono.h"
 #include "rawsqlite.h"
+#include "tests/support/basesof.h"
 
 #include "orders/cloture_of.h"
 #include "platform/scriptedprompts.h"
@@ -83,7 +84,7 @@ bench::Duree ours()
 {
     const orders::Saisie_Cloture s = saisie();
     const bench::Chrono t;
-    const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+    const orders::Resultat_Cloture r = orders::CMD_OKCloture(fixture::Bases_OF_Run(), s);
     const bench::Duree d = t.ecoule();
     if (r.issue != orders::Issue_Cloture::Faite)
         std::exit(1);

@@ -12,6 +12,7 @@
 #include "shell/etat.h"
 #include "shell/schema_plan.h"
 #include "shell/schema_stock.h"
+#include "tests/support/basesof.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
 
     const QString of = numero(1);
     // Warm-up: statements prepared, pages cached on both sides.
-    if (!orders::Resync_Matiere_OF(of, db::Value())) {
+    if (!orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), of, db::Value())) {
         std::fprintf(stderr, "re-sync failed: %s\n", qPrintable(prompts->texts().join(u'\n')));
         return 1;
     }
@@ -148,7 +149,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     for (int r = 0; r < runs; ++r) {
         timer.start();
-        orders::Resync_Matiere_OF(of, db::Value());
+        orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), of, db::Value());
         notre.append(double(timer.nsecsElapsed()));
         timer.start();
         brut.resync(of.toUtf8());

@@ -13,6 +13,7 @@
 #include "shell/demarrage.h"
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
+#include "tests/support/basesof.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,7 +50,7 @@ double openWindow(QSize *listSize = nullptr)
 {
     QElapsedTimer t;
     t.start();
-    auto *w = new orders::FORFA;
+    auto *w = new orders::FORFA(shell::Vue_Etat(), fixture::Stock_OF_Run());
     const bool ok = bench::firstScreen(*w, *w->DBG_Liste);
     const double ms = t.nsecsElapsed() / 1e6;
     if (listSize)
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
 
     QList<double> window, list, stock;
     {
-        orders::FORFA w;
+        orders::FORFA w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         if (!bench::firstScreen(w, *w.DBG_Liste))
             return 1;
         for (int k = 0; k < Repeats; ++k) {

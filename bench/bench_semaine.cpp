@@ -12,7 +12,6 @@
 // Usage: bench_semaine                 the weeks at the scales of VESTRAMO_WEEK_SCALES (1,5,20)
 //        bench_semaine famille DIR N   writes the demo family at scale N (plan empty)
 //        bench_semaine semaine DIR     one week on it: a line per job
-#include "stock/ouvre_stock.h"
 #include "analyses/calcul_avancement.h"
 #include "analyses/calcul_difcons.h"
 #include "analyses/selection_difcons.h"
@@ -29,7 +28,9 @@
 #include "requirements/simulation.h"
 #include "scheduling/graphe_charge.h"
 #include "scheduling/options_plan.h"
+#include "stock/ouvre_stock.h"
 #include "techdata/parametres.h"
+#include "tests/support/basesof.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -146,7 +147,8 @@ int semaine(const QString &dossier)
     for (const QString &n : avant)
         lances.removeOne(n);
     mesure("closing", [&] {
-        const orders::Bilan_Cloture_Multiple bilan = orders::Cloture_Multiple(lances, QString(), jour);
+        const orders::Bilan_Cloture_Multiple bilan =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), lances, QString(), jour);
         if (bilan.closes.isEmpty())
             echec(QStringLiteral("no order closed"));
         return int(bilan.closes.size());

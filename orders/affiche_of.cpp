@@ -1,7 +1,6 @@
 #include "orders/affiche_of.h"
 
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/mouvement_sortie.h"
 
@@ -27,11 +26,11 @@ QList<Sortie_Ligne> Sorties_Lignes_OF(const db::Database &stock, const QString &
     return lignes;
 }
 
-Reserve_Resync Reserve_Apres_Sorties(const db::Value &etatCloture)
+Reserve_Resync Reserve_Apres_Sorties(const db::Value &etatCloture, bool reservManu)
 {
     if (Etat_Cloture(etatCloture) == Etat_OF::Totale)
         return Reserve_Resync::Zero;
-    return shell::Parametres.Par_ReservManu ? Reserve_Resync::Inchangee : Reserve_Resync::Reste;
+    return reservManu ? Reserve_Resync::Inchangee : Reserve_Resync::Reste;
 }
 
 Etat_OF Etat_Cloture(const db::Value &etatCloture)
@@ -46,14 +45,14 @@ Etat_OF Etat_Cloture(const db::Value &etatCloture)
     return Etat_OF::Autre;
 }
 
-bool Resync_Matiere_OF(const QString &numOF, const db::Value &etatCloture)
+bool Resync_Matiere_OF(const Bases_OF &bases, const QString &numOF, const db::Value &etatCloture)
 {
     try {
         // The exits are read inside the unit too, so that the lines agree with one state
         // of the stock.
-        db::Transaction unite(shell::Bases.Base_Plan);
-        Resync_Lignes_Matiere(shell::Bases.Base_Plan, numOF, Sorties_Lignes_OF(shell::Bases.Base_Stock, numOF),
-                              Reserve_Apres_Sorties(etatCloture));
+        db::Transaction unite(bases.plan);
+        Resync_Lignes_Matiere(bases.plan, numOF, Sorties_Lignes_OF(bases.stock, numOF),
+                              Reserve_Apres_Sorties(etatCloture, bases.parametres.Par_ReservManu));
         unite.commit();
         return true;
     } catch (const db::Error &e) {

@@ -3,6 +3,7 @@
 // re-sync of the order's component lines with the exits the stock holds for it, and what
 // the window shows and allows for the order's state and the user's rights.
 
+#include "orders/bases_of.h"
 #include "orders/ligne_matiere.h"
 #include "platform/dbvalue.h"
 
@@ -28,14 +29,15 @@ Etat_OF Etat_Cloture(const db::Value &etatCloture);
 //
 // One unit of work: on an engine error the message is shown, every line stays as it was
 // and false is returned.
-bool Resync_Matiere_OF(const QString &numOF, const db::Value &etatCloture);
+bool Resync_Matiere_OF(const Bases_OF &bases, const QString &numOF, const db::Value &etatCloture);
 
 // The order's exits in the stock by the line they reach, in the order first met: the
 // number alone (or with "-" and nothing after) reaches the line without position, the
 // number, "-" and a position the line of that whole position. Throws db::Error.
 QList<Sortie_Ligne> Sorties_Lignes_OF(const db::Database &stock, const QString &numOF);
-// What a re-sync makes of the reserved quantities of an order in that state.
-Reserve_Resync Reserve_Apres_Sorties(const db::Value &etatCloture);
+// What a re-sync makes of the reserved quantities of an order in that state, reservations
+// made by hand or not (Par_ReservManu).
+Reserve_Resync Reserve_Apres_Sorties(const db::Value &etatCloture, bool reservManu);
 
 // Back colours of the order window's fields.
 inline const QColor Fond_Modifiable{238, 238, 238};

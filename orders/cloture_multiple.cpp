@@ -6,11 +6,9 @@
 #include "orders/prix_revient_of.h"
 #include "platform/prompts.h"
 #include "platform/unitgroup.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/article.h"
 #include "stock/mouvement.h"
-#include "stock/ouvre_stock.h"
 #include "stock/prises_lots.h"
 #include "stock/sortie.h"
 
@@ -22,19 +20,19 @@ namespace orders {
 
 using shell::TRAD;
 
-QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis,
-                           Ecritures_Cloture &e)
+QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &site, const QDate &aujourdhui,
+                           QStringList &avis, Ecritures_Cloture &e)
 {
     try {
-        if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
+        if (!bases.Ouvre_Stock())
             return TRAD("le stock n'a pu être ouvert");
-        const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, numOF);
+        const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(bases.plan, numOF);
         if (!o)
             return TRAD("il n'existe plus");
         if (o->etat == u"T")
             return TRAD("il est déjà clôturé en totalité");
         const double r = o->qte - o->qteReel;
-        const QList<Ligne_Matiere> stockees = Lignes_Matiere_OF(shell::Bases.Base_Plan, numOF);
+        const QList<Ligne_Matiere> stockees = Lignes_Matiere_OF(bases.plan, numOF);
 
         e = Ecritures_Cloture();
         e.ordre = {numOF, aujourdhui, o->imputation, site};
@@ -46,24 +44,22 @@ QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDat
         e.etat = QStringLiteral("T");
         e.clotureHeures = true;
         if (r != 0) {
-            const std::optional<stock::Cout_Article> produit =
-                stock::Cherche_Cout_Article(shell::Bases.Base_Stock, o->codArt);
+            const std::optional<stock::Cout_Article> produit = stock::Cherche_Cout_Article(bases.stock, o->codArt);
             if (!produit)
                 return TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !");
             e.pu = produit->pmp;
             e.allee = produit->allee;
             e.poste = produit->poste;
-            if (shell::Parametres.Par_EntreeAuPDR && r > 0) {
-                double m = stock::Valeur_Sorties_OF(shell::Bases.Base_Stock, numOF);
+            if (bases.parametres.Par_EntreeAuPDR && r > 0) {
+                double m = stock::Valeur_Sorties_OF(bases.stock, numOF);
                 for (const Ligne_Matiere &l : stockees) {
-                    const std::optional<stock::Cout_Article> a =
-                        stock::Cherche_Cout_Article(shell::Bases.Base_Stock, l.codArt);
+                    const std::optional<stock::Cout_Article> a = stock::Cherche_Cout_Article(bases.stock, l.codArt);
                     if (a)
                         m += Valeur_Composant(*a, l.qte - l.qteOut);
                     else
                         avis << Avis_Composant_Disparu(l.codArt);
                 }
-                e.pu = Cout_Unitaire(m, Main_Oeuvre_OF(numOF, o->cloture, aujourdhui), r, produit->pmp);
+                e.pu = Cout_Unitaire(m, Main_Oeuvre_OF(bases.plan, numOF, o->cloture, aujourdhui), r, produit->pmp);
             }
             e.entrees.append({o->imputation, r});
         }
@@ -79,12 +75,13 @@ QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDat
     }
 }
 
-QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis)
+QString Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &site, const QDate &aujourdhui,
+                   QStringList &avis)
 {
     Ecritures_Cloture e;
-    if (const QString raison = Prepare_Cloture_OF(numOF, site, aujourdhui, avis, e); !raison.isEmpty())
+    if (const QString raison = Prepare_Cloture_OF(bases, numOF, site, aujourdhui, avis, e); !raison.isEmpty())
         return raison;
-    const Cloture_Ecrite c = Ecrit_Cloture(e);
+    const Cloture_Ecrite c = Ecrit_Cloture(bases, e);
     if (!c.faite)
         return c.messages.join(QStringLiteral(" "));
     avis << c.messages;
@@ -105,10 +102,9 @@ struct OF_Prepare {
 // The closing's product entries, for the issues of the batch after it: noted in the
 // ledgers when the stock tells where the issues will find them; otherwise the product is
 // one of `entres`, which no listing before them can show.
-void Note_Entrees(const Ecritures_Cloture &e, stock::Prises_Lots &prises, stock::Prises_Lots &siennes,
-                  QSet<QString> &entres)
+void Note_Entrees(const stock::Contexte &stock, const Ecritures_Cloture &e, stock::Prises_Lots &prises,
+                  stock::Prises_Lots &siennes, QSet<QString> &entres)
 {
-    const stock::Contexte &stock = stock::Stock_Run();
     for (const Entree_Produit &entree : e.entrees) {
         stock::Bloc_Stock p(stock);
         p.CodArt = e.codArt;
@@ -149,7 +145,8 @@ bool Prend_Dans(const Ecritures_Cloture &e, const QSet<QString> &articles)
 // entry, when the listing will ask nothing then; otherwise, or when an order before it
 // gives the component back, the batch ends before it, and its choice waits for the stock
 // written.
-QList<OF_Prepare> Prepare_Suivants(const QStringList &numeros, const QString &site, const QDate &aujourdhui)
+QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &numeros, const QString &site,
+                                   const QDate &aujourdhui)
 {
     QList<OF_Prepare> prets;
     stock::Prises_Lots prises;
@@ -159,9 +156,9 @@ QList<OF_Prepare> Prepare_Suivants(const QStringList &numeros, const QString &si
         o.numOF = numOF;
         QStringList avis; // told by the unit, which reads the order again
         Ecritures_Cloture e;
-        o.raison = Prepare_Cloture_OF(numOF, site, aujourdhui, avis, e);
+        o.raison = Prepare_Cloture_OF(bases, numOF, site, aujourdhui, avis, e);
         if (o.raison.isEmpty() && !prets.isEmpty()
-            && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(e.ordre, e.lignes, entres)))
+            && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(bases, e.ordre, e.lignes, entres)))
             break;
         if (o.raison.isEmpty()) {
             QSet<QString> siens;
@@ -170,8 +167,8 @@ QList<OF_Prepare> Prepare_Suivants(const QStringList &numeros, const QString &si
             stock::Prises_Lots essai = prises;
             try {
                 // Its unit enters its product before issuing its components.
-                Note_Entrees(e, essai, o.prises, siens);
-                o.choix = Prepare_Lignes_Matiere(e.ordre, e.lignes, &essai, entres);
+                Note_Entrees(bases.contexte, e, essai, o.prises, siens);
+                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &essai, entres);
                 prises = std::move(essai);
                 entres += siens;
             } catch (const db::Error &err) {
@@ -213,18 +210,19 @@ QString Composant_Change(const QList<Ligne_Matiere> &choisies, const QList<Ligne
 
 // Closes the order in its unit with the lot choices settled for it, read again inside the
 // group, after the orders closed before it; the reason when it is not closed.
-QString Cloture_Preparee(const OF_Prepare &o, const QString &site, const QDate &aujourdhui, QStringList &avis)
+QString Cloture_Preparee(const Bases_OF &bases, const OF_Prepare &o, const QString &site, const QDate &aujourdhui,
+                         QStringList &avis)
 {
     if (!o.raison.isEmpty())
         return o.raison;
     Ecritures_Cloture e;
-    if (const QString raison = Prepare_Cloture_OF(o.numOF, site, aujourdhui, avis, e); !raison.isEmpty())
+    if (const QString raison = Prepare_Cloture_OF(bases, o.numOF, site, aujourdhui, avis, e); !raison.isEmpty())
         return raison;
     if (!o.choix.isEmpty())
         if (const QString codArt = Composant_Change(o.lignes, e.lignes); !codArt.isEmpty())
             return Cloture_Non_Faite(o.numOF, TRAD("La ligne du composant ") + codArt
                                                   + TRAD(" a été modifiée par un autre poste depuis sa lecture."));
-    const Cloture_Ecrite c = Ecrit_Cloture(e, &o.choix);
+    const Cloture_Ecrite c = Ecrit_Cloture(bases, e, &o.choix);
     if (!c.faite)
         return c.messages.join(QStringLiteral(" "));
     avis << c.messages;
@@ -233,8 +231,8 @@ QString Cloture_Preparee(const OF_Prepare &o, const QString &site, const QDate &
 
 } // namespace
 
-Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui,
-                                        const std::function<void(int rang)> &avancement)
+Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList &coches, const QString &site,
+                                        const QDate &aujourdhui, const std::function<void(int rang)> &avancement)
 {
     Bilan_Cloture_Multiple b;
     if (coches.isEmpty()) {
@@ -248,7 +246,7 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
     QStringList avis;
     QList<OF_Prepare> prets;
     QList<qsizetype> enAttente; // ranks in `prets` closed in the open group, counted once it commits
-    db::UnitGroup groupe(shell::Bases.Base_Plan, [&](const db::Error *echec) {
+    db::UnitGroup groupe(bases.plan, [&](const db::Error *echec) {
         for (const qsizetype k : std::as_const(enAttente)) {
             if (!echec) {
                 b.closes << prets.at(k).numOF;
@@ -260,13 +258,12 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
         enAttente.clear();
     });
     // Opened before the group: the opening attaches its files, which no transaction allows.
-    if (!stock::Stock_Ouvert())
-        stock::Ouvre_Stock();
+    bases.Ouvre_Stock();
     bool arret = false;
     for (int debut = 0; debut < coches.size() && !arret; debut += int(prets.size())) {
         // Every question of a group is asked before it opens: a question between two of its
         // units would commit it.
-        prets = Prepare_Suivants(coches.mid(debut, db::UnitGroup::MaxUnits), site, aujourdhui);
+        prets = Prepare_Suivants(bases, coches.mid(debut, db::UnitGroup::MaxUnits), site, aujourdhui);
         for (qsizetype k = 0; k < prets.size(); ++k) {
             const int rang = debut + int(k);
             if (avancement)
@@ -282,7 +279,7 @@ Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString
                 arret = true;
                 break;
             }
-            const QString raison = Cloture_Preparee(prets.at(k), site, aujourdhui, avis);
+            const QString raison = Cloture_Preparee(bases, prets.at(k), site, aujourdhui, avis);
             if (!raison.isEmpty()) {
                 b.ecartes.append({prets.at(k).numOF, raison});
                 Rend_Prises(prets, k);

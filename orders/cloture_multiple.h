@@ -33,14 +33,15 @@ struct Bilan_Cloture_Multiple {
 // unreserved through the line save, and its hours are closed. Nothing is shown: the
 // reason of a failure is returned (nothing written then), empty once closed; warnings
 // on components gone are added to `avis`.
-QString Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis);
+QString Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &site, const QDate &aujourdhui,
+                   QStringList &avis);
 
 // Its first half: the order read and everything decided from it into `e`, nothing
 // written; the reason when it is not to be closed, empty otherwise. Its second half is
 // Ecrit_Cloture, whose unit refuses the closing when another station closed or changed
 // the order in between.
-QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDate &aujourdhui, QStringList &avis,
-                           Ecritures_Cloture &e);
+QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &site, const QDate &aujourdhui,
+                           QStringList &avis, Ecritures_Cloture &e);
 
 // The batch: nothing ticked gives "Aucun élément sélectionné ..."; otherwise "Clôturer les
 // OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message,
@@ -49,7 +50,7 @@ QString Prepare_Cloture_OF(const QString &numOF, const QString &site, const QDat
 // `avancement`, when given, is told the rank of each order before it is closed (inside
 // the group: it may repaint, but ask nothing), and the count once all are done, before
 // the end message.
-Bilan_Cloture_Multiple Cloture_Multiple(const QStringList &coches, const QString &site, const QDate &aujourdhui,
-                                        const std::function<void(int rang)> &avancement = {});
+Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList &coches, const QString &site,
+                                        const QDate &aujourdhui, const std::function<void(int rang)> &avancement = {});
 
 } // namespace orders

@@ -3,12 +3,10 @@
 #include "orders/ordre.h"
 #include "orders/prix_revient_of.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
 #include "stock/mouvement.h"
-#include "stock/ouvre_stock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,16 +35,16 @@ bool Comme_Affiche(const Ordre_Lu &stocke, const Ordre_Lu &affiche)
 // The component lines as the closing leaves them: the noted quantity consumed and, unless
 // issues are made by hand, issued; unless reservations are, the rest reserved (none on a
 // total closing or for a component not to consume).
-QList<Ligne_Matiere> Lignes_Closes(const Saisie_Cloture &s, bool totale)
+QList<Ligne_Matiere> Lignes_Closes(const Saisie_Cloture &s, bool totale, const shell::EtatParametres &par)
 {
     QList<Ligne_Matiere> lignes = s.lignes;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere &l = lignes[i];
         const double e = s.releves.value(i);
         l.qteCons += e;
-        if (!shell::Parametres.Par_SortieManu)
+        if (!par.Par_SortieManu)
             l.qteOut += e;
-        if (!shell::Parametres.Par_ReservManu)
+        if (!par.Par_ReservManu)
             l.qteRes = totale || s.verrouillees.value(i) ? 0 : std::max(l.qte - l.qteOut, 0.0);
     }
     return lignes;
@@ -67,14 +65,15 @@ Ordre_Lu Ordre_Lu_Fiche(const FicheOF &fiche)
             nombre(QStringLiteral("TOFA_QteReel"))};
 }
 
-double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QStringList &avis)
+double Materiaux_Cloture(const db::Database &stock, const Saisie_Cloture &s, double n, bool preDestocke,
+                         QStringList &avis)
 {
     double m = 0;
     if (preDestocke && n != 0)
-        m += stock::Valeur_Sorties_OF(shell::Bases.Base_Stock, s.numOF) * (s.q / n);
+        m += stock::Valeur_Sorties_OF(stock, s.numOF) * (s.q / n);
     for (int i = 0; i < s.lignes.size(); ++i) {
         const Ligne_Matiere &l = s.lignes.at(i);
-        const std::optional<stock::Cout_Article> a = stock::Cherche_Cout_Article(shell::Bases.Base_Stock, l.codArt);
+        const std::optional<stock::Cout_Article> a = stock::Cherche_Cout_Article(stock, l.codArt);
         if (!a) {
             avis << Avis_Composant_Disparu(l.codArt);
             continue;
@@ -86,14 +85,14 @@ double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QS
     return m;
 }
 
-Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
+Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
 {
     if (ui::prompts().message(TRAD("Confirmez la clôture de cet OF !"), ui::Buttons::OkCancel) != ui::Answer::Ok)
         return {};
-    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
+    if (!bases.Ouvre_Stock())
         return {Issue_Cloture::Refusee, Champ_Cloture::Aucun, {}, {}}; // its message said why
     try {
-        const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(shell::Bases.Base_Plan, s.numOF);
+        const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(bases.plan, s.numOF);
         if (!o)
             return Refuse_Cloture(QStringLiteral("L'OF n° ") + s.numOF + QStringLiteral(" n'existe plus !!!"));
         // Closed or changed by another station while the panel was open: Q was typed for
@@ -126,9 +125,9 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
         e.cloture = total != 0 ? s.date : QDate();
         e.etat = total == 0 ? QString() : totale ? QStringLiteral("T") : QStringLiteral("P");
         e.clotureHeures = totale;
-        e.lignes = Lignes_Closes(s, totale);
+        e.lignes = Lignes_Closes(s, totale, bases.parametres);
         QList<Lot_Fini> lots = s.lots;
-        if (shell::Parametres.Par_StkIn && s.q != 0) {
+        if (bases.parametres.Par_StkIn && s.q != 0) {
             if (lots.isEmpty() || lots.first().numLot.trimmed().isEmpty())
                 e.entrees.append({o->imputation, s.q});
             else
@@ -139,17 +138,16 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
             if (s.q > 0 && e.entrees.isEmpty())
                 return Refuse_Cloture(TRAD("Aucun lot n'est saisi pour cette clôture : la quantité fabriquée "
                                            "n'entrerait pas en stock."));
-            const std::optional<stock::Cout_Article> produit =
-                stock::Cherche_Cout_Article(shell::Bases.Base_Stock, o->codArt);
+            const std::optional<stock::Cout_Article> produit = stock::Cherche_Cout_Article(bases.stock, o->codArt);
             if (!produit)
                 return Refuse_Cloture(TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !"));
             e.pu = produit->pmp;
             e.allee = produit->allee;
             e.poste = produit->poste;
-            if (shell::Parametres.Par_EntreeAuPDR) {
+            if (bases.parametres.Par_EntreeAuPDR) {
                 QStringList avis;
-                const double m = Materiaux_Cloture(s, o->qte, o->preDestocke, avis);
-                const double l = Main_Oeuvre_OF(s.numOF, o->cloture, s.date);
+                const double m = Materiaux_Cloture(bases.stock, s, o->qte, o->preDestocke, avis);
+                const double l = Main_Oeuvre_OF(bases.plan, s.numOF, o->cloture, s.date);
                 for (const QString &texte : std::as_const(avis))
                     ui::msg(texte);
                 e.pu = Cout_Unitaire(m, l, s.q, produit->pmp);
@@ -164,7 +162,7 @@ Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s)
                 e.lots.append(l);
         }
 
-        const Cloture_Ecrite c = Ecrit_Cloture(e);
+        const Cloture_Ecrite c = Ecrit_Cloture(bases, e);
         for (const QString &texte : c.messages)
             ui::msg(texte);
         if (!c.faite)

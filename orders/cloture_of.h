@@ -54,9 +54,10 @@ struct Resultat_Cloture {
 // The value of the materials of this closing: for an order issued by the issue
 // preparation, its exits (under the bare number and under "number-position") times Q / N
 // and the components issued by hand at their theoretical quantity; otherwise every
-// component at its noted quantity, or theoretical when issued by hand. Warnings of
-// components gone are added to `avis`. Throws db::Error.
-double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QStringList &avis);
+// component at its noted quantity, or theoretical when issued by hand, read in the stock
+// data base. Warnings of components gone are added to `avis`. Throws db::Error.
+double Materiaux_Cloture(const db::Database &stock, const Saisie_Cloture &s, double n, bool preDestocke,
+                         QStringList &avis);
 
 // Asks "Confirmez la clôture de cet OF !" (OK, Cancel), checks everything (the order
 // still there and still as the window read it, Q + R >= 0, the date, a planned quantity
@@ -64,6 +65,6 @@ double Materiaux_Cloture(const Saisie_Cloture &s, double n, bool preDestocke, QS
 // unit cost, then writes the closing as one unit of work (Ecrit_Cloture), which refuses it
 // when another station closed or changed the order meanwhile. Messages are shown, after
 // the unit.
-Resultat_Cloture CMD_OKCloture(const Saisie_Cloture &s);
+Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s);
 
 } // namespace orders

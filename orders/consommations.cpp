@@ -9,14 +9,15 @@ namespace orders {
 namespace {
 
 // One order's lines rewritten; nothing written when it has no exit and none is forced.
-void Actualise_OF(const db::Database &plan, const db::Database &stock, const Etat_Ordre &ordre, bool forcerZero)
+void Actualise_OF(const db::Database &plan, const db::Database &stock, const Etat_Ordre &ordre,
+                  const Options_Consommations &options)
 {
     // The exits are read inside the unit, so that the lines agree with one state of the stock.
     db::Transaction unite(plan);
     const QList<Sortie_Ligne> sorties = Sorties_Lignes_OF(stock, ordre.numOF);
-    if (sorties.isEmpty() && !forcerZero)
+    if (sorties.isEmpty() && !options.forcerZero)
         return;
-    const Reserve_Resync reserve = Reserve_Apres_Sorties(ordre.etatCloture);
+    const Reserve_Resync reserve = Reserve_Apres_Sorties(ordre.etatCloture, options.reservManu);
     Remise_A_Zero_Lignes_Matiere(plan, ordre.numOF, reserve);
     Resync_Lignes_Matiere(plan, ordre.numOF, sorties, reserve);
     unite.commit();
@@ -45,7 +46,7 @@ Resultat_Consommations Actualise_Consommations(const db::Database &plan, const d
         if (avancement)
             avancement(r.ordres, ordres.size());
         try {
-            Actualise_OF(plan, stock, ordre, options.forcerZero);
+            Actualise_OF(plan, stock, ordre, options);
         } catch (const db::Error &e) {
             r.issue = Issue_Consommations::Arretee;
             r.ofArrete = ordre.numOF;

@@ -13,6 +13,7 @@ namespace orders {
 struct Options_Consommations {
     bool tousOF = false;     // closed orders too (CHK_TOUSOF)
     bool forcerZero = false; // an order without exits gets its lines reset too (CHK_FORCER_ZERO)
+    bool reservManu = false; // reservations are kept by hand (Par_ReservManu)
 };
 
 enum class Issue_Consommations {

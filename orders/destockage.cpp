@@ -2,12 +2,10 @@
 
 #include "orders/ordre.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 
 #include <algorithm>
 
@@ -35,11 +33,11 @@ QStringList Lignes_Non_Destockees(const QList<Ligne_Enregistree> &lignes)
 
 } // namespace
 
-QList<Proposition_Destockage> Propose_Destockage(const QList<Ligne_Matiere> &lignes)
+QList<Proposition_Destockage> Propose_Destockage(const db::Database &stock, const QList<Ligne_Matiere> &lignes)
 {
     QList<Proposition_Destockage> propositions;
     for (const Ligne_Matiere &l : lignes) {
-        const std::optional<stock::Stock_Article> article = stock::Cherche_Stock_Article(shell::Bases.Base_Stock, l.codArt);
+        const std::optional<stock::Stock_Article> article = stock::Cherche_Stock_Article(stock, l.codArt);
         if (!article)
             ui::msg(TRAD("Le composant ") + l.codArt + TRAD(" n'existe plus !"));
         if (!article || article->destockManu)
@@ -50,7 +48,7 @@ QList<Proposition_Destockage> Propose_Destockage(const QList<Ligne_Matiere> &lig
     return propositions;
 }
 
-Destockage Effectue_Destockage(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
+Destockage Effectue_Destockage(const Bases_OF &bases, const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
                                const QList<double> &aDestocker)
 {
     Destockage d;
@@ -64,26 +62,26 @@ Destockage Effectue_Destockage(const Ordre_Affiche &ordre, const QList<Ligne_Mat
             l.qteCons += b;
             l.qteOut += b;
         }
-        if (!shell::Parametres.Par_ReservManu)
+        if (!bases.parametres.Par_ReservManu)
             l.qteRes = std::max(l.qte - l.qteOut, 0.0);
     }
     for (Ligne_Matiere &l : nouvelles) {
         l.numOF = ordre.numOF;
         d.lignes.append({l, Etat_Ligne::Echec});
     }
-    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock()) {
+    if (!bases.Ouvre_Stock()) {
         d.issue = Issue_Destockage::Echec; // its message said why
         return d;
     }
     // The lines and the mark are one unit: a mark that fails leaves no line booked.
     QStringList messages;
     try {
-        const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(ordre, nouvelles);
-        db::Transaction unite(shell::Bases.Base_Plan);
-        const QList<Ligne_Enregistree> faites = Booke_Lignes_Matiere(ordre, nouvelles, choix, messages);
+        const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(bases, ordre, nouvelles);
+        db::Transaction unite(bases.plan);
+        const QList<Ligne_Enregistree> faites = Booke_Lignes_Matiere(bases, ordre, nouvelles, choix, messages);
         const QStringList manque = Lignes_Non_Destockees(faites);
         if (manque.isEmpty())
-            Marque_Pre_Destockage(shell::Bases.Base_Plan, ordre.numOF);
+            Marque_Pre_Destockage(bases.plan, ordre.numOF);
         unite.commit();
         d.lignes = faites;
         if (manque.isEmpty()) {

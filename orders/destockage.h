@@ -15,9 +15,10 @@ struct Proposition_Destockage {
     bool verrouillee = false; // an article issued by hand or gone: 0, and not to be changed
 };
 
-// The proposals for the lines, in order. An article gone is reported ("Le composant …
-// n'existe plus !") and counts as issued by hand. Throws db::Error.
-QList<Proposition_Destockage> Propose_Destockage(const QList<Ligne_Matiere> &lignes);
+// The proposals for the lines, in order, from the articles of the stock data base. An
+// article gone is reported ("Le composant … n'existe plus !") and counts as issued by hand.
+// Throws db::Error.
+QList<Proposition_Destockage> Propose_Destockage(const db::Database &stock, const QList<Ligne_Matiere> &lignes);
 
 enum class Issue_Destockage {
     Annulee,    // not confirmed: nothing written, the issue mode goes on
@@ -37,7 +38,7 @@ struct Destockage {
 // reserved quantity. The lines are then booked and written (Booke_Lignes_Matiere) and,
 // only when every line was issued as asked, the order's TOFA_PREDSTK set: all of it in one
 // unit of work. Messages are shown once the unit has ended.
-Destockage Effectue_Destockage(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
+Destockage Effectue_Destockage(const Bases_OF &bases, const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
                                const QList<double> &aDestocker);
 
 } // namespace orders

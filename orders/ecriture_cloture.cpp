@@ -1,10 +1,8 @@
 #include "orders/ecriture_cloture.h"
 
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/entree.h"
-#include "stock/ouvre_stock.h"
 #include "techdata/heures.h"
 
 namespace orders {
@@ -57,20 +55,20 @@ QString Cloture_Non_Faite(const QString &numOF, const QString &raison)
            + shell::TRAD(" n'a pas été faite : rien n'a été enregistré.");
 }
 
-Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e, const Choix_Lots_Lignes *choixDonnes)
+Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, const Choix_Lots_Lignes *choixDonnes)
 {
     Cloture_Ecrite r;
-    const db::Database &plan = shell::Bases.Base_Plan;
+    const db::Database &plan = bases.plan;
     try {
-        const Choix_Lots_Lignes choix = choixDonnes ? *choixDonnes : Prepare_Lignes_Matiere(e.ordre, e.lignes);
+        const Choix_Lots_Lignes choix = choixDonnes ? *choixDonnes : Prepare_Lignes_Matiere(bases, e.ordre, e.lignes);
         QStringList messages;
         db::Transaction unite(plan);
         // Claimed first: a closing decided from an order another station has closed or
         // changed since would enter the product twice, or for a quantity no longer planned.
         Ecrit_Cloture_Ordre(plan, e.ordre.numOF, e.lu, e.qteReel, e.cloture, e.etat);
-        Entre_Produits(stock::Stock_Run(), e);
+        Entre_Produits(bases.contexte, e);
         messages << stock::Avis_Unite();
-        r.lignes = Booke_Lignes_Matiere(e.ordre, e.lignes, choix, messages);
+        r.lignes = Booke_Lignes_Matiere(bases, e.ordre, e.lignes, choix, messages);
         for (const Lot_Fini &lot : e.lots)
             Ecrit_Lot_Fini(plan, e.ordre.numOF, lot);
         if (e.clotureHeures)

@@ -49,7 +49,8 @@ struct Cloture_Ecrite {
 // `lu` was read refuses this closing. A refused entry (negative stock ...) or an engine
 // failure rolls it all back too: nothing is written, and the messages say why. Nothing is
 // shown here. The stock must be open.
-Cloture_Ecrite Ecrit_Cloture(const Ecritures_Cloture &e, const Choix_Lots_Lignes *choix = nullptr);
+Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e,
+                             const Choix_Lots_Lignes *choix = nullptr);
 
 // The message of a closing that wrote nothing: why, then that nothing was written.
 QString Cloture_Non_Faite(const QString &numOF, const QString &raison);

@@ -1,11 +1,9 @@
 #include "orders/enregistre_matiere.h"
 
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 #include "stock/quantites.h"
 #include "stock/reservation.h"
 #include "stock/sortie.h"
@@ -27,9 +25,9 @@ struct Sortie_Prevue {
 
 // The line as stored that the new values replace; nothing for a new line. A line that may
 // not be written gets its message in `refus`.
-std::optional<Ligne_Matiere> Ligne_Stockee(const Ligne_Matiere &l, QString &refus)
+std::optional<Ligne_Matiere> Ligne_Stockee(const Bases_OF &bases, const Ligne_Matiere &l, QString &refus)
 {
-    const db::Database &plan = shell::Bases.Base_Plan;
+    const db::Database &plan = bases.plan;
     if (l.id == 0) {
         std::optional<Ligne_Matiere> existante = Cherche_Ligne_Matiere(plan, l.numOF, l.codArt, l.poste);
         if (existante)
@@ -60,14 +58,14 @@ bool Quantites_Admises(const Ligne_Matiere &l, double ancienneSortie)
 }
 
 // `pris`: what issues settled before it and not written yet take of the article.
-Sortie_Prevue Sortie_Prevue_Ligne(const Ligne_Matiere &l, double ancienneSortie, double pris = 0)
+Sortie_Prevue Sortie_Prevue_Ligne(const Bases_OF &bases, const Ligne_Matiere &l, double ancienneSortie, double pris = 0)
 {
     Sortie_Prevue s;
     s.difference = l.qteOut - ancienneSortie;
     s.quantite = s.difference;
     if (s.difference == 0)
         return s;
-    const std::optional<stock::Stock_Article> article = stock::Cherche_Stock_Article(shell::Bases.Base_Stock, l.codArt);
+    const std::optional<stock::Stock_Article> article = stock::Cherche_Stock_Article(bases.stock, l.codArt);
     if (!article) {
         s.articleConnu = false;
         s.quantite = 0;
@@ -113,10 +111,10 @@ bool Appel_Dans_Unite(QStringList &messages, const std::function<bool()> &appel)
     return fait;
 }
 
-bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite, const Choix_Lots_Ligne *choix,
-                QStringList &messages)
+bool Sort_Ligne(const Bases_OF &bases, const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite,
+                const Choix_Lots_Ligne *choix, QStringList &messages)
 {
-    const stock::Contexte &stock = stock::Stock_Run();
+    const stock::Contexte &stock = bases.contexte;
     stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, quantite);
     if (choix && choix->dansUnite) {
         // Listed now, after the entries of the units before it: nobody may be asked here.
@@ -138,20 +136,20 @@ bool Sort_Ligne(const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite,
     return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO_Lignes(stock, *choix->lignes.lignes, p); });
 }
 
-bool Reserve_Ligne(const QString &codArt, double quantite, QStringList &messages)
+bool Reserve_Ligne(const stock::Contexte &stock, const QString &codArt, double quantite, QStringList &messages)
 {
     return Appel_Dans_Unite(messages, [&] {
         db::Value q(quantite);
         double libre = 0, reserve = 0;
-        return stock::ST_res0(stock::Stock_Run(), codArt, q, libre, reserve);
+        return stock::ST_res0(stock, codArt, q, libre, reserve);
     });
 }
 
-Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const Choix_Lots_Ligne *choix,
-                                 QStringList &messages)
+Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, Ligne_Matiere l,
+                                 const Choix_Lots_Ligne *choix, QStringList &messages)
 {
     QString refus;
-    const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
+    const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(bases, l, refus);
     if (!refus.isEmpty()) {
         messages << refus;
         return {l, Etat_Ligne::Refusee};
@@ -166,11 +164,11 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
         return {l, Etat_Ligne::Refusee};
     }
 
-    Sortie_Prevue s = Sortie_Prevue_Ligne(l, ancienneSortie);
+    Sortie_Prevue s = Sortie_Prevue_Ligne(bases, l, ancienneSortie);
     if (!s.articleConnu)
         messages << TRAD("Erreur interne, l'article ") + l.codArt + TRAD(" n'existe plus") + QStringLiteral("\r\n")
                         + TRAD("son déstockage ne peut s'effectuer");
-    const bool sortie = s.quantite != 0 && Sort_Ligne(o, l, s.quantite, choix, messages);
+    const bool sortie = s.quantite != 0 && Sort_Ligne(bases, o, l, s.quantite, choix, messages);
     if (s.difference != 0 && !sortie) {
         messages << TRAD("Le déstockage n'a pas pu être actualisé pour l'article ") + l.codArt + QStringLiteral(".");
         s.quantite = 0;
@@ -182,24 +180,26 @@ Ligne_Enregistree Booke_Et_Ecrit(const Ordre_Affiche &o, Ligne_Matiere l, const 
         l.qteCons = l.qteCons - (s.difference - s.quantite);
         reserve = std::max(s.difference - s.quantite + reserve, 0.0);
     }
-    if (!shell::Parametres.Par_ReservManu)
-        l.qteRes = Reserve_Ligne(l.codArt, reserve - ancienneReserve, messages) ? reserve : ancienneReserve;
-    l.id = Ecrit_Ligne_Matiere(shell::Bases.Base_Plan, l);
+    if (!bases.parametres.Par_ReservManu)
+        l.qteRes =
+            Reserve_Ligne(bases.contexte, l.codArt, reserve - ancienneReserve, messages) ? reserve : ancienneReserve;
+    l.id = Ecrit_Ligne_Matiere(bases.plan, l);
     l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons}; // as stored now, for the next save
     return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};
 }
 
 // The issue of the line as its save will ask it, `pris` taken already by issues settled
 // before it; nothing for a line the save refuses.
-std::optional<Sortie_Prevue> Sortie_A_Preparer(const Ordre_Affiche &o, Ligne_Matiere &l, double pris)
+std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordre_Affiche &o, Ligne_Matiere &l,
+                                               double pris)
 {
     l.numOF = o.numOF;
     QString refus;
-    const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(l, refus);
+    const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(bases, l, refus);
     const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
     if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
         return std::nullopt;
-    return Sortie_Prevue_Ligne(l, ancienneSortie, pris);
+    return Sortie_Prevue_Ligne(bases, l, ancienneSortie, pris);
 }
 
 bool Sorties_Par_Lignes(const stock::ParametresStock &par)
@@ -210,17 +210,17 @@ bool Sorties_Par_Lignes(const stock::ParametresStock &par)
 } // namespace
 
 // The lot choices of the issues that need them, asked while no unit holds the stock.
-Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes,
-                                         stock::Prises_Lots *prises, const QSet<QString> &entres)
+Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &o,
+                                         const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises,
+                                         const QSet<QString> &entres)
 {
     Choix_Lots_Lignes choix;
-    const stock::Contexte &stock = stock::Stock_Run();
+    const stock::Contexte &stock = bases.contexte;
     if (!Sorties_Par_Lignes(stock.Parametres))
         return choix;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
-        const std::optional<Sortie_Prevue> s =
-            Sortie_A_Preparer(o, l, prises ? prises->article(l.codArt) : 0.0);
+        const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0);
         if (!s)
             continue;
         if (entres.contains(l.codArt.toCaseFolded())) {
@@ -240,16 +240,17 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &o, const QList<Lig
     return choix;
 }
 
-bool Choix_Apres_Entrees(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes, const QSet<QString> &entres)
+bool Choix_Apres_Entrees(const Bases_OF &bases, const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes,
+                         const QSet<QString> &entres)
 {
-    const stock::Contexte &stock = stock::Stock_Run();
+    const stock::Contexte &stock = bases.contexte;
     if (!Sorties_Par_Lignes(stock.Parametres) || entres.isEmpty())
         return false;
     try {
         for (Ligne_Matiere l : lignes) {
             if (!entres.contains(l.codArt.toCaseFolded()))
                 continue;
-            const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(o, l, 0);
+            const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(bases, o, l, 0);
             if (!s || s->difference <= 0 || !s->articleConnu)
                 continue;
             stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, s->difference);
@@ -262,21 +263,22 @@ bool Choix_Apres_Entrees(const Ordre_Affiche &o, const QList<Ligne_Matiere> &lig
     return false;
 }
 
-QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
-                                              const Choix_Lots_Lignes &choix, QStringList &messages)
+QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
+                                              const QList<Ligne_Matiere> &lignes, const Choix_Lots_Lignes &choix,
+                                              QStringList &messages)
 {
     QList<Ligne_Enregistree> faites;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
         l.numOF = ordre.numOF;
         const auto c = choix.constFind(i);
-        faites.append(Booke_Et_Ecrit(ordre, l, c == choix.cend() ? nullptr : &*c, messages));
+        faites.append(Booke_Et_Ecrit(bases, ordre, l, c == choix.cend() ? nullptr : &*c, messages));
     }
     return faites;
 }
 
-Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignesDonnees,
-                                         const QString &enteteEchec)
+Enregistrement Enregistre_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
+                                         const QList<Ligne_Matiere> &lignesDonnees, const QString &enteteEchec)
 {
     Enregistrement r;
     QList<Ligne_Matiere> lignes = lignesDonnees;
@@ -284,13 +286,13 @@ Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList
         l.numOF = ordre.numOF;
         r.lignes.append({l, Etat_Ligne::Echec});
     }
-    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
+    if (!bases.Ouvre_Stock())
         return r; // its message said why
     QStringList messages;
     try {
-        const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(ordre, lignes);
-        db::Transaction unite(shell::Bases.Base_Plan);
-        const QList<Ligne_Enregistree> faites = Booke_Lignes_Matiere(ordre, lignes, choix, messages);
+        const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(bases, ordre, lignes);
+        db::Transaction unite(bases.plan);
+        const QList<Ligne_Enregistree> faites = Booke_Lignes_Matiere(bases, ordre, lignes, choix, messages);
         unite.commit();
         r.lignes = faites;
         r.fait = true;

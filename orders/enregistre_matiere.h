@@ -4,6 +4,7 @@
 // written with what was booked. Every writer of component lines through the order window
 // saves them here: the grid, the closings, the issue preparation.
 
+#include "orders/bases_of.h"
 #include "orders/ligne_matiere.h"
 #include "stock/prises_lots.h"
 #include "stock/sortie.h"
@@ -62,8 +63,8 @@ struct Enregistrement {
 // is returned Echec for the caller to keep it marked and save it again. Messages are shown
 // once the unit has ended, in the order the lines gave them; a failure's message starts
 // with enteteEchec when one is given. Each line is written under the order's number.
-Enregistrement Enregistre_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
-                                         const QString &enteteEchec = {});
+Enregistrement Enregistre_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
+                                         const QList<Ligne_Matiere> &lignes, const QString &enteteEchec = {});
 
 // The two halves of the save, for a caller whose own unit of work holds the lines with
 // other writes (a closing): the lot choices are asked before that unit opens, then the
@@ -86,12 +87,15 @@ struct Choix_Lots_Ligne {
 // By the line's place in the list. A map: a hash would reserve room for dozens of these
 // large entries at its first, and a batch holds hundreds of them.
 using Choix_Lots_Lignes = QMap<int, Choix_Lots_Ligne>;
-Choix_Lots_Lignes Prepare_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
-                                         stock::Prises_Lots *prises = nullptr, const QSet<QString> &entres = {});
+Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
+                                         const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises = nullptr,
+                                         const QSet<QString> &entres = {});
 // Whether an issue of the lines on an article of `entres` could ask its lot choice once
 // those entries are written (in doubt, yes): its order must then wait for them.
-bool Choix_Apres_Entrees(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes, const QSet<QString> &entres);
-QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
-                                              const Choix_Lots_Lignes &choix, QStringList &messages);
+bool Choix_Apres_Entrees(const Bases_OF &bases, const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
+                         const QSet<QString> &entres);
+QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
+                                              const QList<Ligne_Matiere> &lignes, const Choix_Lots_Lignes &choix,
+                                              QStringList &messages);
 
 } // namespace orders

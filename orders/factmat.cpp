@@ -7,7 +7,6 @@
 #include "shell/registre_fenetres.h"
 #include "shell/traduction.h"
 #include "shell/twips.h"
-#include "stock/ouvre_stock.h"
 #include "users/droits.h"
 
 #include <QCheckBox>
@@ -23,10 +22,10 @@ namespace orders {
 
 using shell::TRAD;
 
-FACTMAT::FACTMAT(const shell::VueEtat &etat, QWidget *parent)
+FACTMAT::FACTMAT(const shell::VueEtat &etat, const Stock_OF &stock, QWidget *parent)
     : Fenetre(etat, parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_plan(etat.Bases.Base_Plan), m_stock(etat.Bases.Base_Stock)
+      m_stockRun(stock), m_plan(etat.Bases.Base_Plan), m_stock(etat.Bases.Base_Stock)
 {
     setObjectName(QStringLiteral("FACTMAT"));
     setWindowTitle(QStringLiteral("Actualisation des consommations"));
@@ -102,7 +101,7 @@ void FACTMAT::Executer()
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmation"))))
         return;
     // A stock that failed to open at start is tried again; the window then reads it.
-    if (stock::Ouvre_Stock() && !m_stock.isOpen())
+    if ((!m_stockRun.ouverture || m_stockRun.ouverture()) && !m_stock.isOpen())
         m_stock = m_etat.Bases.Base_Stock;
     Resultat_Consommations r;
     {
@@ -115,8 +114,9 @@ void FACTMAT::Executer()
             progres->step(fait);
         };
         ui::BusyPointer sablier;
-        r = Actualise_Consommations(m_plan, m_stock, {CHK_TOUSOF->isChecked(), CHK_FORCER_ZERO->isChecked()},
-                                    avancement);
+        r = Actualise_Consommations(
+            m_plan, m_stock, {CHK_TOUSOF->isChecked(), CHK_FORCER_ZERO->isChecked(), m_etat.Parametres.Par_ReservManu},
+            avancement);
     }
     switch (r.issue) {
     case Issue_Consommations::AucunOF:
@@ -141,9 +141,11 @@ void FACTMAT::Executer()
     ui::msg(TRAD(QStringLiteral("Traitement terminé.")));
 }
 
-void Enregistrer_Fenetre_Consommations()
+void Enregistrer_Fenetre_Consommations(const Stock_OF &stock)
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_ACTMAT"), shell::Fabrique<FACTMAT>());
+    shell::Enregistrer_Fenetre(
+        QStringLiteral("M_ACTMAT"),
+        shell::Fabrique([stock](const shell::VueEtat &etat) -> QWidget * { return new FACTMAT(etat, stock); }));
 }
 
 } // namespace orders

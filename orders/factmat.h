@@ -5,6 +5,7 @@
 // explains and cannot run.
 
 #include "forms/fenetre.h"
+#include "orders/bases_of.h"
 #include "platform/database.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ class FACTMAT : public forms::Fenetre<QDialog> {
 public:
     // On the planning and stock data bases of the run. Throws db::Error when the field
     // rights cannot be read.
-    explicit FACTMAT(const shell::VueEtat &etat, QWidget *parent = nullptr);
+    FACTMAT(const shell::VueEtat &etat, const Stock_OF &stock, QWidget *parent = nullptr);
 
     QPlainTextEdit *CTX_TEXTE = nullptr;
     QCheckBox *CHK_FORCER_ZERO = nullptr;
@@ -39,11 +40,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const Stock_OF m_stockRun;
     db::Database m_plan;
     db::Database m_stock;
 };
 
-// Registers the window under its menu entry M_ACTMAT.
-void Enregistrer_Fenetre_Consommations();
+// Registers the window under its menu entry M_ACTMAT, on the run's stock.
+void Enregistrer_Fenetre_Consommations(const Stock_OF &stock);
 
 } // namespace orders

@@ -8,23 +8,20 @@
 #include "forms/controles.h"
 #include "forms/fenetre.h"
 #include "forms/lignes_grille.h"
-#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "shell/ajuste_ecran.h"
 #include "shell/barreraccourcis.h"
-#include "shell/etat.h"
 #include "shell/procs_fenetres.h"
 #include "shell/registre_fenetres.h"
 #include "shell/traduction.h"
-#include "stock/ouvre_stock.h"
+#include "stock/liste_articles.h"
 #include "techdata/codecompose.h"
 #include "techdata/parametres.h"
 #include "tools/macros.h"
 #include "tools/outil_grille.h"
 #include "users/droits.h"
-#include "users/init_acces_controles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -43,7 +40,7 @@ namespace orders {
 
 using shell::TRAD;
 
-FORFA::FORFA(QWidget *parent) : QWidget(parent)
+FORFA::FORFA(const shell::VueEtat &etat, const Stock_OF &stock, QWidget *parent) : Fenetre(etat, parent), m_stock(stock)
 {
     const ui::BusyPointer attente;
     construire();
@@ -64,7 +61,8 @@ void FORFA::construire()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    stock::Ouvre_Stock();
+    if (m_stock.ouverture)
+        m_stock.ouverture();
     chargeParametres();
     techdata::Code_Compose.clear();
 
@@ -82,15 +80,15 @@ void FORFA::construire()
     TLB_MACRO->setToolTip(QStringLiteral("Exécuter une macro"));
     TLB_MACRO->show();
     layout->addWidget(TLB_MACRO, 0, Qt::AlignRight);
-    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(shell::Bases.Base_Plan, this); });
+    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(m_etat.Bases.Base_Plan, this); });
 
     resize(1000, 680);
-    shell::Ajuste_Ecran(this, shell::Etat_Placement);
+    Placer_Sous_Menu(shell::Etat_Placement);
 
-    shell::Init_Form(this, shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan);
+    Traduire();
     forms::Grille_Decimales(this);
     // Captions taken from the parameters stay as the parameters give them.
-    const QString libelles[] = {shell::Parametres.Par_LibUser1, shell::Parametres.Par_LibUser2};
+    const QString libelles[] = {m_libellesUser[0], m_libellesUser[1]};
     for (int i = 0; i < 2; ++i)
         DBG_Liste->grid()->setHeaderText(12 + i, libelles[i].trimmed().isEmpty() ? QStringLiteral("  ") : libelles[i]);
     appliquerDroits();
@@ -103,20 +101,24 @@ void FORFA::construire()
     shell::Allumer_Menu(QStringLiteral("CMD_M_LANC_ORFA"));
 }
 
+Bases_OF FORFA::bases() const
+{
+    return Bases_Vue(m_etat, m_stock);
+}
+
 void FORFA::chargeParametres()
 {
     // The captions of the user fields are read again at each opening.
     techdata::ValeursParametres tpar;
     try {
-        tpar = techdata::Lire_Parametres(shell::Bases.Base_Plan);
+        tpar = techdata::Lire_Parametres(m_etat.Bases.Base_Plan);
     } catch (const db::Error &e) {
         if (e.number() != db::err::NoCurrentRecord) // an empty table gives no caption
             throw;
     }
-    const auto libelle = [&tpar](const char *champ) { return tpar.value(QString::fromLatin1(champ).toUpper()).toString(); };
-    shell::Parametres.Par_LibUser1 = libelle("TPAR_LibUser1");
-    shell::Parametres.Par_LibUser2 = libelle("TPAR_LibUser2");
-    shell::Parametres.Par_LibUser3 = libelle("TPAR_LibUser3");
+    const auto libelle = [&tpar](const QString &champ) { return tpar.value(champ.toUpper()).toString(); };
+    for (int i = 0; i < 3; ++i)
+        m_libellesUser[i] = libelle(QStringLiteral("TPAR_LibUser%1").arg(i + 1));
 }
 
 QWidget *FORFA::construireBarre()
@@ -174,8 +176,7 @@ QWidget *FORFA::construireBarre()
 
 void FORFA::appliquerDroits()
 {
-    Niveau_Droits =
-        users::Init_Acces_Controles(shell::Vue_Etat(), shell::Bases.Base_Plan, this, QStringLiteral("M_LANC_ORFA"));
+    Niveau_Droits = Appliquer_Droits(m_etat.Bases.Base_Plan, QStringLiteral("M_LANC_ORFA"));
     if (!users::Ecriture_Permise(Niveau_Droits)) {
         // Whatever the field rights left them: they write.
         Cmd_ADD->setEnabled(false);
@@ -202,7 +203,7 @@ QString FORFA::legende(bool creation) const
         l += TRAD(QStringLiteral(" (Lecture seule)"));
     if (creation)
         l += TRAD(QStringLiteral(" (Création)"));
-    return forms::Legende_Dossier(l, shell::Chemins.Nom_Dossier);
+    return forms::Legende_Dossier(l, m_etat.Chemins.Nom_Dossier);
 }
 
 void FORFA::connecter()
@@ -345,12 +346,15 @@ bool FORFA::eventFilter(QObject *objet, QEvent *event)
     if (filtreListe(objet, event) || filtreFiche(objet, event) || filtreCloture(objet, event)
         || filtreLots(objet, event))
         return true;
-    return QWidget::eventFilter(objet, event);
+    return Fenetre::eventFilter(objet, event);
 }
 
-void Enregistrer_Fenetres_OF()
+void Enregistrer_Fenetres_OF(const Stock_OF &stock)
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_LANC_ORFA"), shell::Fabrique<FORFA>(QStringLiteral("Load : ")));
+    shell::Enregistrer_Fenetre(
+        QStringLiteral("M_LANC_ORFA"),
+        shell::Fabrique([stock](const shell::VueEtat &etat) -> QWidget * { return new FORFA(etat, stock); },
+                        QStringLiteral("Load : ")));
 }
 
 } // namespace orders

@@ -12,7 +12,9 @@
 // forfa_lots.cpp (the finished lots grid), forfa_cloture_multiple.cpp (the multiple
 // closing frame of the list tab).
 
+#include "forms/fenetre.h"
 #include "orders/affiche_of.h"
+#include "orders/bases_of.h"
 #include "orders/ordre.h"
 #include "tools/param_edition.h"
 
@@ -76,13 +78,13 @@ constexpr short Liste = 0;
 constexpr short Fiche = 1;
 } // namespace onglet
 
-class FORFA : public QWidget {
+class FORFA : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
-    // On the run's data bases. Throws db::Error when the list, the rights or the
-    // parameters cannot be read: the window is then not opened.
-    explicit FORFA(QWidget *parent = nullptr);
+    // On the data bases of the run's view and the run's stock. Throws db::Error when the
+    // list, the rights or the parameters cannot be read: the window is then not opened.
+    FORFA(const shell::VueEtat &etat, const Stock_OF &stock, QWidget *parent = nullptr);
     ~FORFA() override;
 
     QTabWidget *SST_Onglet;
@@ -186,7 +188,7 @@ public:
     void Ouvre_Fiche(int row);
     // The order sheet print
     QList<QPushButton *> Cmd_Imprimer; // 0 preview, 1 default printer, 2 printer dialog
-    void Imprimer(short i);            // Cmd_Imprimer(i)
+    void Imprimer(short i) override; // Cmd_Imprimer(i)
     // The record of its prints, which the report window empties once it closes.
     const tools::Bloc_Edition &edition() const { return m_edition; }
     // The closing panel's produced-quantity field while that panel is shown, else null: a
@@ -277,7 +279,12 @@ private:
     void repositionne(const QString &numOF);
     bool listeVide() const;
     QString legende(bool creation) const;
+    // What the order procedures work on.
+    Bases_OF bases() const;
 
+    const Stock_OF m_stock;
+    // The captions of the user fields (TPAR_LibUser1 to 3), read at each opening.
+    QString m_libellesUser[3];
     QHash<QString, QWidget *> m_champs; // the record tab's control of each field of TOFA
     FicheOF m_fiche;                    // the order shown, as read
     forms::ChampArticle *m_champArticle = nullptr;
@@ -292,7 +299,7 @@ private:
     QList<qint64> m_idsLots;                // the stored row of each lot shown; 0 for a new one
 };
 
-// Registers the order window under its menu entry M_LANC_ORFA.
-void Enregistrer_Fenetres_OF();
+// Registers the order window under its menu entry M_LANC_ORFA, on the run's stock.
+void Enregistrer_Fenetres_OF(const Stock_OF &stock);
 
 } // namespace orders

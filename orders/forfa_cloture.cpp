@@ -14,12 +14,10 @@
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/filtres.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
-#include "stock/ouvre_stock.h"
 #include "users/droits.h"
 
 #include <QFrame>
@@ -244,8 +242,8 @@ void FORFA::ouvrePanneau()
     CTX_QteCloture->setText(QStringLiteral("0"));
     BXO_TypeCloture[0]->setChecked(true);
     // The lots are typed only when the closing enters the product into stock.
-    FRM_LOTS->setEnabled(shell::Parametres.Par_StkIn);
-    DBG_FINIS->setEnabled(shell::Parametres.Par_StkIn);
+    FRM_LOTS->setEnabled(m_etat.Parametres.Par_StkIn);
+    DBG_FINIS->setEnabled(m_etat.Parametres.Par_StkIn);
     m_eteintsCloture.clear();
     // The print with the printer dialog stays: pressed, it sends back to the quantity.
     for (QPushButton *b : {Cmd_ADD, Cmd_Delete, Cmd_Update, CMD_REFRESH, Cmd_Imprimer[0], Cmd_Imprimer[1],
@@ -326,9 +324,10 @@ void FORFA::Init_Cloture()
         const double n = valeurChamp(CTX_OFA_Qte);
         const double r = valeurChamp(CTX_OFA_QteReel);
         const double q = valeurChamp(CTX_QteCloture);
-        const QList<Composant_Cloture> composants = Composants_Cloture(shell::Bases.Base_Stock, lignesMatiere());
-        const Proposition_Cloture p = orders::Init_Cloture(
-            n, r, q, composants, Lots_Finis_OF(shell::Bases.Base_Plan, CTX_OFA_NumOF->text()), stock::Stock_Run().Parametres.Par_NbrDec);
+        const QList<Composant_Cloture> composants = Composants_Cloture(m_etat.Bases.Base_Stock, lignesMatiere());
+        const Proposition_Cloture p =
+            orders::Init_Cloture(n, r, q, composants, Lots_Finis_OF(m_etat.Bases.Base_Plan, CTX_OFA_NumOF->text()),
+                                 m_stock.contexte.Parametres.Par_NbrDec);
         if (p.refusee) {
             ui::prompts().beep();
             CTX_QteCloture->setText(QStringLiteral("0"));
@@ -358,8 +357,8 @@ void FORFA::Choix_Type(int)
     try {
         montreReleves(Repropose_Releves(valeurChamp(CTX_OFA_Qte), valeurChamp(CTX_OFA_QteReel),
                                         valeurChamp(CTX_QteCloture),
-                                        Composants_Cloture(shell::Bases.Base_Stock, lignesMatiere()),
-                                        stock::Stock_Run().Parametres.Par_NbrDec),
+                                        Composants_Cloture(m_etat.Bases.Base_Stock, lignesMatiere()),
+                                        m_stock.contexte.Parametres.Par_NbrDec),
                       false);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Init cloture: ") + e.userMessage());
@@ -396,7 +395,7 @@ void FORFA::OK_Cloture()
     s.site = ordreAffiche().site;
     const Resultat_Cloture r = [&] {
         const ui::BusyPointer attente;
-        return orders::CMD_OKCloture(s);
+        return orders::CMD_OKCloture(bases(), s);
     }();
     switch (r.issue) {
     case Issue_Cloture::Refusee:

@@ -10,9 +10,7 @@
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
-#include "stock/ouvre_stock.h"
 #include "users/droits.h"
 
 #include <QDate>
@@ -49,7 +47,7 @@ QWidget *FORFA::construireClotureMultiple(QWidget *parent)
         {textColumn(QStringLiteral("N° d'OF"), QStringLiteral("TOFA_NumOF"), 6, 8),
          dateColumn(QStringLiteral("Date"), QStringLiteral("TOFA_Date")),
          textColumn(QStringLiteral("Code article"), QStringLiteral("TOFA_CodArt"), 20, 16), varGam,
-         floatColumn(QStringLiteral("Qte"), QStringLiteral("TOFA_Qte"), stock::Stock_Run().Parametres.Par_NbrDec, 9),
+         floatColumn(QStringLiteral("Qte"), QStringLiteral("TOFA_Qte"), m_stock.contexte.Parametres.Par_NbrDec, 9),
          textColumn(QStringLiteral("Imputation"), QStringLiteral("TOFA_IMPUT"), 15, 12),
          textColumn(QStringLiteral("Etat"), QStringLiteral("TOFA_EtatCloture"), 1, 5),
          checkColumn(QStringLiteral("Sél."))});
@@ -93,7 +91,7 @@ void FORFA::Cloture_Mult()
     if (!users::Controle_Ecriture(Niveau_Droits))
         return;
     try {
-        DBG_OF_NonClot->bind(std::make_shared<RecordSource>(shell::Bases.Base_Plan, Requete_OF_Non_Clotures));
+        DBG_OF_NonClot->bind(std::make_shared<RecordSource>(m_etat.Bases.Base_Plan, Requete_OF_Non_Clotures));
         DBG_OF_NonClot->grid()->fetchAll();
         if (DBG_OF_NonClot->grid()->rowCount() == 0) {
             FRM_Cloture_Mult->hide();
@@ -132,7 +130,7 @@ void FORFA::Cloture_Mult_OK()
     // The count shows once the question is answered, and goes before the end message.
     std::optional<ui::Progress> avancement;
     const Bilan_Cloture_Multiple b =
-        Cloture_Multiple(coches, ordreAffiche().site, QDate::currentDate(), [&](int rang) {
+        Cloture_Multiple(bases(), coches, ordreAffiche().site, QDate::currentDate(), [&](int rang) {
             if (rang >= coches.size()) {
                 avancement.reset();
                 return;

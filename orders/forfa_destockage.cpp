@@ -26,7 +26,7 @@ void FORFA::Destocker()
     DBG_MATS->commitEditor();
     QList<Proposition_Destockage> propositions;
     try {
-        propositions = Propose_Destockage(lignesMatiere());
+        propositions = Propose_Destockage(bases().stock, lignesMatiere());
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("(Déstocker): ") + e.userMessage());
         return;
@@ -74,7 +74,7 @@ void FORFA::OK_Destock()
     QList<double> aDestocker;
     for (int r = 1; r <= DBG_MATS->grid()->rowCount(); ++r)
         aDestocker << DBG_MATS->grid()->cell(col_mat::Releve, r).toDouble();
-    const Destockage d = Effectue_Destockage(ordreAffiche(), lignesMatiere(), aDestocker);
+    const Destockage d = Effectue_Destockage(bases(), ordreAffiche(), lignesMatiere(), aDestocker);
     // Not confirmed: the quantities typed and the mode stay.
     if (d.issue == Issue_Destockage::Annulee)
         return;

@@ -8,7 +8,6 @@
 #include "orders/impression_of.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
@@ -71,12 +70,12 @@ void FORFA::Imprimer(short i)
     }
 
     tools::Bloc_Edition &edition = m_edition;
-    edition.LocTable[1] = shell::Bases.Base_Locale.path();
+    edition.LocTable[1] = m_etat.Bases.Base_Locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_IMPOFT");
-    edition.LocTable[2] = shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan;
+    edition.LocTable[2] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.NomTable[2] = QStringLiteral("TSEC");
     // The sheet's lines lie beside its header, in the work data base.
-    edition.LocTable[3] = shell::Bases.Base_Locale.path();
+    edition.LocTable[3] = m_etat.Bases.Base_Locale.path();
     edition.NomTable[3] = QStringLiteral("TMP_IMPOF");
     const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPOF"));
     if (modele.isEmpty()) {
@@ -95,14 +94,14 @@ void FORFA::Imprimer(short i)
 
     bool imprime = false;
     {
-        tools::F_RPT fenetre(shell::Vue_Etat(), edition, this);
+        tools::F_RPT fenetre(m_etat, edition, this);
         fenetre.exec();
         imprime = fenetre.impressionFaite();
     }
     if (i == 0 || !imprime)
         return;
     try {
-        Marque_OF_Edite(shell::Bases.Base_Plan, m_fiche);
+        Marque_OF_Edite(m_etat.Bases.Base_Plan, m_fiche);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Imprimer: ") + e.userMessage());
         return;

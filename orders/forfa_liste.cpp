@@ -4,13 +4,11 @@
 #include "orders/forfa.h"
 
 #include "forms/listechoix.h"
-#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/filtres.h"
-#include "stock/ouvre_stock.h"
+#include "stock/liste_articles.h"
 #include "tools/outil_grille.h"
 
 #include <QEvent>
@@ -63,12 +61,13 @@ QWidget *FORFA::construireListe()
     DBG_Liste->setObjectName(QStringLiteral("DBG_Liste"));
     DBG_Liste->setToolTip(QStringLiteral("Liste des OF"));
     Column site = textColumn(QStringLiteral("Site"), QStringLiteral("TOFA_Site"), 10, 6);
-    site.hidden = !stock::Stock_Run().Parametres.Multi_Site;
-    Column user1 = textColumn(shell::Parametres.Par_LibUser1, QStringLiteral("TOFA_USER1"), 15, 12);
-    user1.hidden = shell::Parametres.Par_LibUser1.trimmed().isEmpty();
-    Column user2 = textColumn(shell::Parametres.Par_LibUser2, QStringLiteral("TOFA_USER2"), 15, 12);
-    user2.hidden = shell::Parametres.Par_LibUser2.trimmed().isEmpty();
-    Column qte = floatColumn(QStringLiteral("Qte"), QStringLiteral("TOFA_Qte"), stock::Stock_Run().Parametres.Par_NbrDec, 9);
+    site.hidden = !m_stock.contexte.Parametres.Multi_Site;
+    Column user1 = textColumn(m_libellesUser[0], QStringLiteral("TOFA_USER1"), 15, 12);
+    user1.hidden = m_libellesUser[0].trimmed().isEmpty();
+    Column user2 = textColumn(m_libellesUser[1], QStringLiteral("TOFA_USER2"), 15, 12);
+    user2.hidden = m_libellesUser[1].trimmed().isEmpty();
+    Column qte =
+        floatColumn(QStringLiteral("Qte"), QStringLiteral("TOFA_Qte"), m_stock.contexte.Parametres.Par_NbrDec, 9);
     DBG_Liste->setColumns({textColumn(QStringLiteral("N° d'OF"), QStringLiteral("TOFA_NumOF"), 6, 8),
                            dateColumn(QStringLiteral("Date"), QStringLiteral("TOFA_Date")),
                            textColumn(QStringLiteral("Code article"), QStringLiteral("TOFA_CodArt"), 20, 16),
@@ -90,7 +89,7 @@ QWidget *FORFA::construireListe()
         if (DBG_Liste->text(Colonne_Etat, row).trimmed() == QLatin1String("T"))
             DBG_Liste->grid()->setBackColor(-1, row, Couleur_Cloture);
     });
-    DBG_Liste->bind(std::make_shared<RecordSource>(shell::Bases.Base_Plan, Requete_Liste));
+    DBG_Liste->bind(std::make_shared<RecordSource>(m_etat.Bases.Base_Plan, Requete_Liste));
     tools::Brancher_Outils(DBG_Liste);
 
     auto *layout = new QVBoxLayout(page);
@@ -245,8 +244,7 @@ QWidget *FORFA::construireInstructions(QWidget *parent)
     Frm_Instr->setAutoFillBackground(true);
     auto *grille = new QGridLayout(Frm_Instr);
     grille->addWidget(new QLabel(QStringLiteral("Instructions particulières"), Frm_Instr), 0, 0, 1, 2);
-    const QString libelles[] = {shell::Parametres.Par_LibUser1, shell::Parametres.Par_LibUser2,
-                                shell::Parametres.Par_LibUser3};
+    const QString libelles[] = {m_libellesUser[0], m_libellesUser[1], m_libellesUser[2]};
     QLabel **etiquettes[] = {&CTL_LIBUSER1, &CTL_LIBUSER2, &CTL_LIBUSER3};
     QLineEdit **champs[] = {&CTX_OFA_USER1, &CTX_OFA_USER2, &CTX_OFA_USER3};
     for (int i = 0; i < 3; ++i) {

@@ -8,9 +8,7 @@
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
-#include "stock/ouvre_stock.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -33,7 +31,7 @@ QWidget *FORFA::construireComposantsLots(QWidget *parent)
     FRM_LOTS->setObjectName(QStringLiteral("FRM_LOTS"));
     DBG_FINIS = new GridView(FRM_LOTS);
     DBG_FINIS->setObjectName(QStringLiteral("DBG_FINIS"));
-    const short dec = stock::Stock_Run().Parametres.Par_NbrDec;
+    const short dec = m_stock.contexte.Parametres.Par_NbrDec;
     Column numOF = textColumn(QStringLiteral("N° OF"), {}, 6);
     numOF.hidden = true;
     Column reprise = numberColumn(QStringLiteral("A ressortir"), {}, dec);
@@ -102,7 +100,7 @@ bool FORFA::filtreLots(QObject *objet, QEvent *event)
 
 void FORFA::chargeLots(const QString &numOF)
 {
-    montreLots(numOF.isEmpty() ? QList<Lot_Fini>() : Lots_Finis_OF(shell::Bases.Base_Plan, numOF), false);
+    montreLots(numOF.isEmpty() ? QList<Lot_Fini>() : Lots_Finis_OF(m_etat.Bases.Base_Plan, numOF), false);
     DBG_FINIS->setLock(-1, -1, true);
 }
 

@@ -11,14 +11,12 @@
 #include "orders/enregistre_matiere.h"
 #include "orders/grille_matiere.h"
 #include "orders/ligne_matiere.h"
-#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
-#include "stock/ouvre_stock.h"
+#include "stock/liste_articles.h"
 #include "users/droits.h"
 
 #include <QApplication>
@@ -75,7 +73,7 @@ QWidget *FORFA::construireMatieres(QWidget *parent)
 
     DBG_MATS = new GridView(FRM_MAT);
     DBG_MATS->setObjectName(QStringLiteral("DBG_MATS"));
-    const short dec = stock::Stock_Run().Parametres.Par_NbrDec;
+    const short dec = m_stock.contexte.Parametres.Par_NbrDec;
     Column numOF = textColumn({}, QStringLiteral("TOFA_MAT_NUMOF"), 6);
     numOF.hidden = true;
     Column theo = numberColumn(QStringLiteral("Qté Théo."), {}, dec);
@@ -210,7 +208,9 @@ void FORFA::celluleChangee(int col, int row)
     GridModel *g = DBG_MATS->grid();
     if (col == col_mat::Qte) {
         const double nouvelle = g->cell(col_mat::Qte, row).toDouble();
-        g->setCell(col_mat::QteRes, row, Ajuste_Reserve(g->cell(col_mat::QteRes, row).toDouble(), Qte_Theo_Avant, nouvelle));
+        g->setCell(col_mat::QteRes, row,
+                   Ajuste_Reserve(m_etat.Parametres.Par_ReservManu, g->cell(col_mat::QteRes, row).toDouble(),
+                                  Qte_Theo_Avant, nouvelle));
         Qte_Theo_Avant = nouvelle;
     }
     g->setRowChanged(row, true);
@@ -223,7 +223,7 @@ void FORFA::celluleQuittee(int col, int row, int newCol, int newRow, bool *cance
         return;
     if (newCol == col_mat::CodArt)
         Doublon_Signale = false;
-    CTL_LibartComp->setText(Libelle_composant(lignesGrille(), newRow));
+    CTL_LibartComp->setText(Libelle_composant(m_etat.Bases.Base_Stock, lignesGrille(), newRow));
     if (newCol == col_mat::Qte && newRow >= 1)
         Qte_Theo_Avant = DBG_MATS->grid()->cell(col_mat::Qte, newRow).toDouble();
     if (col == col_mat::CodArt && row >= 1 && !composantQuitte(row)) {
@@ -242,7 +242,7 @@ bool FORFA::composantQuitte(int row)
         return true;
     std::optional<QString> libelle;
     try {
-        libelle = Article_OF(shell::Bases.Base_Stock, texte);
+        libelle = Article_OF(m_etat.Bases.Base_Stock, texte);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return false;
@@ -394,7 +394,8 @@ void FORFA::Recherche_Mat(int mode)
         case 0: {
             const QString t =
                 ui::prompts().input(QStringLiteral("Critère de sélection (") + entete + QStringLiteral(") : ")).value_or(QString()).trimmed();
-            DBG_MATS->bind(std::make_shared<RecordSource>(shell::Bases.Base_Plan, Requete_Selection_Lignes(requete, champ),
+            DBG_MATS->bind(std::make_shared<RecordSource>(m_etat.Bases.Base_Plan,
+                                                          Requete_Selection_Lignes(requete, champ),
                                                           db::Values{t.size(), t, CTX_OFA_NumOF->text()}));
             break;
         }
@@ -441,7 +442,7 @@ bool FORFA::enregistreLignes()
             lignes.append(toutes.at(r - 1));
     if (!lignes.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const Enregistrement e = Enregistre_Lignes_Matiere(ordreAffiche(), lignes);
+        const Enregistrement e = Enregistre_Lignes_Matiere(bases(), ordreAffiche(), lignes);
         QApplication::restoreOverrideCursor();
         // Failed as a whole: every line stays as typed and marked, for another save.
         if (!e.fait)
@@ -462,9 +463,11 @@ void FORFA::quantiteQuittee()
         return;
     QList<Ligne_Grille_Matiere> lignes = lignesGrille();
     bool grilleModifiee = DBG_MATS->changeMade();
-    const Reevaluation r = Reevalue_Quantites(
-        {CTX_OFA_Qte->text(), CTX_OFA_Qte->text() != m_fiche.texte(QStringLiteral("TOFA_Qte")), CTX_OFA_QteReel->text()},
-        Qte_Reference, lignes, grilleModifiee);
+    const Reevaluation r =
+        Reevalue_Quantites(m_stock.contexte.Parametres.Par_NbrDec, m_etat.Parametres.Par_ReservManu,
+                           {CTX_OFA_Qte->text(), CTX_OFA_Qte->text() != m_fiche.texte(QStringLiteral("TOFA_Qte")),
+                            CTX_OFA_QteReel->text()},
+                           Qte_Reference, lignes, grilleModifiee);
     CTX_OFA_Qte->setText(r.texteChamp);
     if (r.issue == Issue_Reevaluation::Faite) {
         GridModel *g = DBG_MATS->grid();

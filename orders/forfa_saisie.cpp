@@ -10,16 +10,14 @@
 #include "orders/affiche_of.h"
 #include "orders/grille_matiere.h"
 #include "orders/ligne_matiere.h"
-#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/procs_fenetres.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
+#include "stock/liste_articles.h"
 #include "stock/site.h"
 #include "techdata/codecompose.h"
 #include "tools/outil_grille.h"
@@ -207,13 +205,13 @@ QWidget *FORFA::construireFiche()
     layout->addWidget(construireComposantsLots(page), 1);
 
     FRM1_ListeArti = new stock::ListeArticles(
-        shell::Bases.Base_Stock, stock::Forme_Articles_OF(shell::Parametres.Par_LabArt1, shell::Parametres.Par_LabArt2),
+        m_etat.Bases.Base_Stock, stock::Forme_Articles_OF(m_etat.Parametres.Par_LabArt1, m_etat.Parametres.Par_LabArt2),
         page);
     construireInstructions(page)->setGeometry(80, 60, 520, 300);
     construireVisuMO(page)->setGeometry(120, 80, 480, 260);
 
-    if (stock::Stock_Run().Parametres.Multi_Site) {
-        for (const stock::Site &s : stock::Sites_Actifs(shell::Bases.Base_Stock))
+    if (m_stock.contexte.Parametres.Multi_Site) {
+        for (const stock::Site &s : stock::Sites_Actifs(m_etat.Bases.Base_Stock))
             DBC_SITE->addItem(s.code + QStringLiteral(" - ") + s.libelle, s.code);
     } else {
         CTL_Site->hide();
@@ -248,7 +246,7 @@ QWidget *FORFA::construireFiche()
 void FORFA::connecterFiche()
 {
     forms::RechercheArticle recherche;
-    const db::Database stock = shell::Bases.Base_Stock;
+    const db::Database stock = m_etat.Bases.Base_Stock;
     // The very code of a stock article, letter case included.
     recherche.libelle = [stock](const QString &code) { return Article_OF(stock, code); };
     // A code composed in another window is taken only by a field open to entry: the
@@ -289,7 +287,7 @@ bool FORFA::filtreFiche(QObject *objet, QEvent *event)
 {
     if (objet == DBG_MATS) {
         if (event->type() == QEvent::FocusIn && DBG_MATS->activeRow() >= 1) {
-            CTL_LibartComp->setText(Libelle_composant(lignesGrille(), DBG_MATS->activeRow()));
+            CTL_LibartComp->setText(Libelle_composant(m_etat.Bases.Base_Stock, lignesGrille(), DBG_MATS->activeRow()));
             Qte_Theo_Avant = DBG_MATS->grid()->cell(col_mat::Qte, DBG_MATS->activeRow()).toDouble();
         }
         return false;
@@ -325,7 +323,7 @@ void FORFA::articleQuitte()
     if (CTX_OFA_CodArt->text().isEmpty() || CTX_OFA_CodArt->isReadOnly())
         return;
     try {
-        if (Article_OF(shell::Bases.Base_Stock, CTX_OFA_CodArt->text())) {
+        if (Article_OF(m_etat.Bases.Base_Stock, CTX_OFA_CodArt->text())) {
             m_champArticle->Cherche_Article(); // shows its label
             return;
         }
@@ -347,7 +345,7 @@ void FORFA::verrouilleArticle(bool verrou)
 
 void FORFA::lieMatieres(const QString &numOF)
 {
-    DBG_MATS->bind(std::make_shared<RecordSource>(shell::Bases.Base_Plan, Requete_Lignes_OF, db::Values{numOF}));
+    DBG_MATS->bind(std::make_shared<RecordSource>(m_etat.Bases.Base_Plan, Requete_Lignes_OF, db::Values{numOF}));
     DBG_MATS->setChangeMade(false);
 }
 
@@ -399,12 +397,12 @@ void FORFA::afficheOF(const QString &numOF)
     Frm_Instr->hide();
     std::optional<FicheOF> fiche;
     if (!numOF.isEmpty())
-        fiche = Lit_OF(shell::Bases.Base_Plan, numOF);
+        fiche = Lit_OF(m_etat.Bases.Base_Plan, numOF);
     montreFiche(fiche.value_or(FicheOF{}));
     const db::Value etat(m_fiche.texte(QStringLiteral("TOFA_EtatCloture")));
     // The lines as the stock's exits say; a failure has been shown and leaves them as stored.
     if (fiche)
-        Resync_Matiere_OF(m_fiche.numOF, etat);
+        Resync_Matiere_OF(bases(), m_fiche.numOF, etat);
     lieMatieres(m_fiche.numOF);
     Colonne_Mat = 0;
     CTL_LibartComp->clear();
@@ -417,7 +415,7 @@ void FORFA::afficheOF(const QString &numOF)
     CTX_Unite->clear();
     if (fiche) {
         if (const std::optional<stock::Article> a =
-                stock::Cherche_Article_Stock(shell::Bases.Base_Stock, m_fiche.texte(QStringLiteral("TOFA_CodArt")))) {
+                stock::Cherche_Article_Stock(m_etat.Bases.Base_Stock, m_fiche.texte(QStringLiteral("TOFA_CodArt")))) {
             CTX_LIBART->setText(a->libelle);
             CTX_Unite->setText(a->unite);
         }
@@ -451,7 +449,7 @@ void FORFA::Ajouter()
         verrouilleArticle(false);
         CTX_OFA_Qte->setReadOnly(false);
         Fond(CTX_OFA_Qte, Fond_Modifiable);
-        if (stock::Stock_Run().Parametres.Multi_Site)
+        if (m_stock.contexte.Parametres.Multi_Site)
             DBC_SITE->setCurrentIndex(-1);
         setWindowTitle(legende(true));
         OF_En_Creation = true;
@@ -528,7 +526,7 @@ bool FORFA::Enregistrer()
     }
     FicheOF fiche = ficheSaisie();
     if (const std::optional<Refus> refus =
-            Controle_OF(fiche, {stock::Stock_Run().Parametres.Multi_Site, listeVide(), OF_En_Creation})) {
+            Controle_OF(fiche, {m_stock.contexte.Parametres.Multi_Site, listeVide(), OF_En_Creation})) {
         if (refus->message.isEmpty())
             ui::prompts().beep();
         focusRefus(refus->champ);
@@ -540,7 +538,7 @@ bool FORFA::Enregistrer()
         return false;
     if (OF_En_Creation) {
         // A code typed and saved at once (F10 in the field) gets the check of its leaving.
-        if (!Article_OF(shell::Bases.Base_Stock, fiche.texte(QStringLiteral("TOFA_CodArt")))) {
+        if (!Article_OF(m_etat.Bases.Base_Stock, fiche.texte(QStringLiteral("TOFA_CodArt")))) {
             articleQuitte();
             return false;
         }
@@ -550,7 +548,7 @@ bool FORFA::Enregistrer()
         return false;
     const ResultatEnregistrement r = [&] {
         const ui::BusyPointer attente;
-        return Enregistre_OF(shell::Bases.Base_Plan, fiche);
+        return Enregistre_OF(bases(), fiche);
     }();
     if (!r.ecrit) {
         ui::msg(r.message); // what was typed stays for another try

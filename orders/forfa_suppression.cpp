@@ -59,7 +59,7 @@ void FORFA::Supprimer()
         Ordre_Affiche o = ordreAffiche();
         o.numOF = numero;
         const ui::BusyPointer attente;
-        r = Supprime_OF(o);
+        r = Supprime_OF(bases(), o);
     } catch (const db::Error &e) {
         r.messages = {QStringLiteral("Cmd_Delete : ") + e.userMessage()};
     }

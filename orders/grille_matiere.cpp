@@ -2,11 +2,9 @@
 
 #include "platform/prompts.h"
 #include "platform/runerror.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 
 #include <algorithm>
 
@@ -18,13 +16,12 @@ using shell::TRAD;
 
 } // namespace
 
-QString Libelle_composant(const QList<Ligne_Grille_Matiere> &lignes, int rang)
+QString Libelle_composant(const db::Database &stock, const QList<Ligne_Grille_Matiere> &lignes, int rang)
 {
     if (rang <= 0 || rang > lignes.size())
         return {};
     try {
-        const std::optional<stock::Article> article =
-            stock::Cherche_Article_Stock(shell::Bases.Base_Stock, lignes.at(rang - 1).codArt);
+        const std::optional<stock::Article> article = stock::Cherche_Article_Stock(stock, lignes.at(rang - 1).codArt);
         return article ? article->libelle : QString();
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Proc Libelle_composant: ") + e.userMessage());
@@ -32,15 +29,15 @@ QString Libelle_composant(const QList<Ligne_Grille_Matiere> &lignes, int rang)
     }
 }
 
-double Ajuste_Reserve(double reserve, double avant, double apres)
+double Ajuste_Reserve(bool reservManu, double reserve, double avant, double apres)
 {
-    if (shell::Parametres.Par_ReservManu)
+    if (reservManu)
         return reserve;
     return std::max(reserve + (apres - avant), 0.0);
 }
 
-Reevaluation Reevalue_Quantites(const Saisie_Qte_OF &saisie, double &Qte_Reference, QList<Ligne_Grille_Matiere> &lignes,
-                                bool &grilleModifiee)
+Reevaluation Reevalue_Quantites(short nbrDec, bool reservManu, const Saisie_Qte_OF &saisie, double &Qte_Reference,
+                                QList<Ligne_Grille_Matiere> &lignes, bool &grilleModifiee)
 {
     if (!saisie.modifiee)
         return {Issue_Reevaluation::Aucune, saisie.texte};
@@ -62,10 +59,9 @@ Reevaluation Reevalue_Quantites(const Saisie_Qte_OF &saisie, double &Qte_Referen
                 break;
             if (Qte_Reference == 0)
                 rt::divisionByZero();
-            const double increment =
-                shell::Arrondi((nouvelle - Qte_Reference) * (ligne.qte / Qte_Reference), stock::Stock_Run().Parametres.Par_NbrDec);
+            const double increment = shell::Arrondi((nouvelle - Qte_Reference) * (ligne.qte / Qte_Reference), nbrDec);
             ligne.qte += increment;
-            if (!shell::Parametres.Par_ReservManu)
+            if (!reservManu)
                 ligne.qteRes += increment;
             ligne.modifiee = true;
         }

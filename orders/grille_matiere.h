@@ -4,6 +4,8 @@
 // re-evaluation of every row when the order's planned quantity changes. Nothing here
 // writes to a data base: the rows changed are written when the order is saved.
 
+#include "platform/database.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,13 +20,14 @@ struct Ligne_Grille_Matiere {
 };
 
 // The label of the component of row `rang` (from 1) for the label under the grid: the
-// article's label, "" for row 0 or less, a row beyond the grid or an article the stock
-// does not hold. An error is shown ("Proc Libelle_composant: ...") and gives "".
-QString Libelle_composant(const QList<Ligne_Grille_Matiere> &lignes, int rang);
+// article's label in the stock data base, "" for row 0 or less, a row beyond the grid or
+// an article the stock does not hold. An error is shown ("Proc Libelle_composant: ...") and gives "".
+QString Libelle_composant(const db::Database &stock, const QList<Ligne_Grille_Matiere> &lignes, int rang);
 
 // The reserved quantity of a row whose planned quantity went from `avant` to `apres`:
-// it follows the change, never below 0; unchanged when reservations are made by hand.
-double Ajuste_Reserve(double reserve, double avant, double apres);
+// it follows the change, never below 0; unchanged when reservations are made by hand
+// (reservManu).
+double Ajuste_Reserve(bool reservManu, double reserve, double avant, double apres);
 
 // The order's planned quantity field as it is left.
 struct Saisie_Qte_OF {
@@ -49,9 +52,9 @@ struct Reevaluation {
 // The re-evaluation when the planned quantity field loses the focus. Confirmed ("Yes"),
 // every row up to the first one without component gets its needed quantity (and, unless
 // reservations are made by hand, its reserved quantity) raised by
-// Arrondi((new - reference) x needed / reference, Par_NbrDec) and is marked changed; the
-// grid is marked changed and the reference becomes the new quantity.
-Reevaluation Reevalue_Quantites(const Saisie_Qte_OF &saisie, double &Qte_Reference, QList<Ligne_Grille_Matiere> &lignes,
-                                bool &grilleModifiee);
+// Arrondi((new - reference) x needed / reference, nbrDec: the stock's decimals) and is
+// marked changed; the grid is marked changed and the reference becomes the new quantity.
+Reevaluation Reevalue_Quantites(short nbrDec, bool reservManu, const Saisie_Qte_OF &saisie, double &Qte_Reference,
+                                QList<Ligne_Grille_Matiere> &lignes, bool &grilleModifiee);
 
 } // namespace orders

@@ -2,12 +2,10 @@
 
 #include "orders/ligne_matiere.h"
 #include "platform/prompts.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
 #include "stock/lien.h"
-#include "stock/ouvre_stock.h"
 #include "stock/reservation.h"
 #include "techdata/gamme.h"
 
@@ -58,7 +56,10 @@ struct Arret {
 // routing are read once per explosion, however often the bill meets them.
 class Lecture {
 public:
-    Lecture(const Ordre_Matiere &ordre, QStringList &avis) : m_ordre(ordre), m_avis(avis) {}
+    Lecture(const db::Database &plan, const db::Database &stock, const Ordre_Matiere &ordre, QStringList &avis)
+        : m_plan(plan), m_stock(stock), m_ordre(ordre), m_avis(avis)
+    {
+    }
 
     // A copy (shared, not duplicated): reading another parent may move the cache's entries.
     QList<stock::Lien> liens(const QString &pere)
@@ -66,7 +67,7 @@ public:
         const QString cle = pere.toUpper();
         auto it = m_liens.find(cle);
         if (it == m_liens.end())
-            it = m_liens.insert(cle, stock::Liens_Nomenclature(shell::Bases.Base_Stock, pere, m_ordre.varnom));
+            it = m_liens.insert(cle, stock::Liens_Nomenclature(m_stock, pere, m_ordre.varnom));
         return *it;
     }
 
@@ -108,7 +109,7 @@ private:
         const QString cle = code.toUpper();
         auto it = m_regles.find(cle);
         if (it == m_regles.end())
-            it = m_regles.insert(cle, stock::Cherche_Regles_Article(shell::Bases.Base_Stock, code));
+            it = m_regles.insert(cle, stock::Cherche_Regles_Article(m_stock, code));
         return *it;
     }
 
@@ -117,7 +118,7 @@ private:
         const QString cle = code.toUpper();
         auto it = m_gammes.find(cle);
         if (it == m_gammes.end())
-            it = m_gammes.insert(cle, techdata::A_Une_Gamme(shell::Bases.Base_Plan, code));
+            it = m_gammes.insert(cle, techdata::A_Une_Gamme(m_plan, code));
         return *it;
     }
 
@@ -144,6 +145,8 @@ private:
         }
     }
 
+    const db::Database &m_plan;
+    const db::Database &m_stock;
     const Ordre_Matiere &m_ordre;
     QStringList &m_avis; // the notices met, in order
     QStringList m_chaine{QString()};
@@ -168,12 +171,12 @@ QString Manque(const Ordre_Matiere &ordre)
     return shell::TRAD("L'OF ") + ordre.numOF + manque + shell::TRAD(" : ses composants n'ont pas été calculés.");
 }
 
-double Reserve(const LignePrevue &ligne, QStringList &refus)
+double Reserve(const stock::Contexte &stock, const LignePrevue &ligne, QStringList &refus)
 {
     db::Value quantite(ligne.qte);
     double libre = 0, reserve = 0;
     try {
-        if (stock::ST_res0(stock::Stock_Run(), ligne.codArt, quantite, libre, reserve))
+        if (stock::ST_res0(stock, ligne.codArt, quantite, libre, reserve))
             return quantite.toDouble();
     } catch (const stock::Echec_Stock &e) {
         // Refused by a rule: the line stays unreserved; an engine failure undoes the explosion.
@@ -186,23 +189,24 @@ double Reserve(const LignePrevue &ligne, QStringList &refus)
 
 // The lines and their reservations in the open transaction; the refusals of a rule are
 // returned, an engine failure is thrown.
-QStringList Ecrit_Lignes(const Ordre_Matiere &ordre, const QList<LignePrevue> &lignes)
+QStringList Ecrit_Lignes(const db::Database &plan, const stock::Contexte &stock, const Ordre_Matiere &ordre,
+                         const QList<LignePrevue> &lignes)
 {
     QStringList refus;
     for (const LignePrevue &ligne : lignes) {
-        const double reserve = ligne.reserver ? Reserve(ligne, refus) : 0.0;
-        Ajoute_Ligne_Matiere(shell::Bases.Base_Plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
+        const double reserve = ligne.reserver ? Reserve(stock, ligne, refus) : 0.0;
+        Ajoute_Ligne_Matiere(plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
     }
     return refus;
 }
 
 // The lines and their reservations, all of them or none.
-void Ecrit(const Ordre_Matiere &ordre, const QList<LignePrevue> &lignes)
+void Ecrit(const Bases_OF &bases, const Ordre_Matiere &ordre, const QList<LignePrevue> &lignes)
 {
     QStringList refus;
     try {
-        db::Transaction unite(shell::Bases.Base_Plan);
-        refus = Ecrit_Lignes(ordre, lignes);
+        db::Transaction unite(bases.plan);
+        refus = Ecrit_Lignes(bases.plan, bases.contexte, ordre, lignes);
         unite.commit();
     } catch (const db::Error &e) {
         stock::Avis_Unite(); // notices of reservations undone with the rest
@@ -216,9 +220,10 @@ void Ecrit(const Ordre_Matiere &ordre, const QList<LignePrevue> &lignes)
 
 // The explosion read, or nothing when the order has no bill (its notice told in avis).
 // The caller has checked that the order lacks nothing (Manque).
-std::optional<Lecture> Lit_Nomenclature(const Ordre_Matiere &o, QStringList &avis)
+std::optional<Lecture> Lit_Nomenclature(const db::Database &plan, const db::Database &stock, const Ordre_Matiere &o,
+                                        QStringList &avis)
 {
-    std::optional<Lecture> lecture(std::in_place, o, avis);
+    std::optional<Lecture> lecture(std::in_place, plan, stock, o, avis);
     if (lecture->liens(o.codArt).isEmpty()) {
         avis.append(o.codArt + shell::TRAD(" sans décomposition!"));
         return std::nullopt;
@@ -229,7 +234,7 @@ std::optional<Lecture> Lit_Nomenclature(const Ordre_Matiere &o, QStringList &avi
 
 } // namespace
 
-void P_matiere_OF(const db::TableCursor &ordre)
+void P_matiere_OF(const Bases_OF &bases, const db::TableCursor &ordre)
 {
     QStringList avis;
     const auto dit = [&avis] {
@@ -245,13 +250,13 @@ void P_matiere_OF(const db::TableCursor &ordre)
         o.qte = ordre.field(QStringLiteral("TOFA_Qte"));
         if (const QString manque = Manque(o); !manque.isEmpty())
             throw Arret{manque};
-        if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock())
+        if (!bases.Ouvre_Stock())
             return; // its message said why
-        const std::optional<Lecture> lecture = Lit_Nomenclature(o, avis);
+        const std::optional<Lecture> lecture = Lit_Nomenclature(bases.plan, bases.stock, o, avis);
         dit();
         if (!lecture || lecture->lignes().liste().isEmpty())
             return;
-        Ecrit(o, lecture->lignes().liste());
+        Ecrit(bases, o, lecture->lignes().liste());
     } catch (const Arret &arret) {
         // Nothing was written.
         dit();
@@ -264,16 +269,17 @@ void P_matiere_OF(const db::TableCursor &ordre)
     }
 }
 
-Matiere_Ecrite Matiere_OF_Unite(const Ordre_Matiere &ordre)
+Matiere_Ecrite Matiere_OF_Unite(const db::Database &plan, const db::Database &stock, const stock::Contexte &contexte,
+                                const Ordre_Matiere &ordre)
 {
     Matiere_Ecrite r;
     try {
         if (const QString manque = Manque(ordre); !manque.isEmpty())
             throw Arret{manque};
-        const std::optional<Lecture> lecture = Lit_Nomenclature(ordre, r.avis);
+        const std::optional<Lecture> lecture = Lit_Nomenclature(plan, stock, ordre, r.avis);
         if (!lecture)
             return r;
-        r.avis.append(Ecrit_Lignes(ordre, lecture->lignes().liste()));
+        r.avis.append(Ecrit_Lignes(plan, contexte, ordre, lecture->lignes().liste()));
     } catch (const Arret &arret) {
         r.arret = arret.message;
         r.bip = arret.bip;

@@ -2,6 +2,7 @@
 // The component lines of a new manufacturing order, exploded from the bill of materials of
 // its article, with a reservation in stock for each line.
 
+#include "orders/bases_of.h"
 #include "platform/tablecursor.h"
 
 #include <QDate>
@@ -27,7 +28,7 @@ inline constexpr int Niveau_Max_Nomenclature = 32;
 // written as one unit of work on the planning data base (the stock file attached to it):
 // a refused reservation leaves its line unreserved and is reported afterwards; an engine
 // failure writes nothing at all. The cursor does not move; nothing reaches the caller.
-void P_matiere_OF(const db::TableCursor &ordre);
+void P_matiere_OF(const Bases_OF &bases, const db::TableCursor &ordre);
 
 // What the explosion reads of an order.
 struct Ordre_Matiere {
@@ -42,10 +43,12 @@ struct Matiere_Ecrite {
     QStringList avis; // what is to be told once the unit has ended, in order
 };
 // The same explosion and reservations, written in the transaction the caller holds open
-// on the planning data base (the stock opened), telling nothing: the messages are
+// on the planning data base (the stock data base attached to it, its context opened),
+// telling nothing: the messages are
 // returned, a stop with its own. The notices of the stock calls wait for the caller
 // (stock::Avis_Unite). An engine failure throws db::Error, so that the caller's whole
 // unit rolls back.
-Matiere_Ecrite Matiere_OF_Unite(const Ordre_Matiere &ordre);
+Matiere_Ecrite Matiere_OF_Unite(const db::Database &plan, const db::Database &stock, const stock::Contexte &contexte,
+                                const Ordre_Matiere &ordre);
 
 } // namespace orders

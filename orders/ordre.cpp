@@ -9,7 +9,6 @@
 #include "shell/valeurs.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 
 #include <QLocale>
 
@@ -244,8 +243,9 @@ std::optional<QString> Article_OF(const db::Database &stock, const QString &code
     return a->libelle;
 }
 
-ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche)
+ResultatEnregistrement Enregistre_OF(const Bases_OF &bases, FicheOF &fiche)
 {
+    const db::Database &plan = bases.plan;
     QStringList champs;
     db::Values valeurs;
     for (const ChampOF &c : Champs()) {
@@ -256,7 +256,7 @@ ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche)
     }
     const bool nouvelle = fiche.nouvelle();
     // The explosion reads the bill in the stock: opened before the unit, which no box may interrupt.
-    if (nouvelle && !stock::Stock_Ouvert() && !stock::Ouvre_Stock())
+    if (nouvelle && !bases.Ouvre_Stock())
         return {false, TRAD(QStringLiteral("L'OF n'a pas été enregistré."))};
     Matiere_Ecrite matiere;
     try {
@@ -265,7 +265,8 @@ ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche)
             // because their writing failed.
             const auto explose = [&](const QString &numero) {
                 const std::optional<QHash<QString, db::Value>> ordre = Champs_OF(plan, numero);
-                matiere = Matiere_OF_Unite({numero, ordre->value(QStringLiteral("TOFA_CODART")).toString(),
+                matiere = Matiere_OF_Unite(plan, bases.stock, bases.contexte,
+                                           {numero, ordre->value(QStringLiteral("TOFA_CODART")).toString(),
                                             ordre->value(QStringLiteral("TOFA_VARNOM")).toString(),
                                             ordre->value(QStringLiteral("TOFA_QTE")),
                                             ordre->value(QStringLiteral("TOFA_DEBPREV")).toDate()});

@@ -5,6 +5,7 @@
 // of an order. The window moves texts between its fields and these procedures; every rule
 // is here, without widgets.
 
+#include "orders/bases_of.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -101,8 +102,8 @@ std::optional<QString> Article_OF(const db::Database &stock, const QString &code
 // Writes the order. A new order takes the next number (read inside the write, so that
 // the orders saved meanwhile by other stations count; a number taken meanwhile all the
 // same is passed over) and is written with its component lines exploded from its bill of
-// materials and their reservations, as one unit of work on the run's data bases (`plan`
-// is the run's planning base): a failure of either writes neither. What the explosion
+// materials and their reservations, as one unit of work on the planning data base with
+// the stock attached: a failure of either writes neither. What the explosion
 // tells (a bill it could not explode, a refused reservation) is shown once the unit is
 // committed. An existing order is written over only while its stored row is still the
 // one read. On success the fiche holds the number and the new version. On refusal the
@@ -111,7 +112,7 @@ struct ResultatEnregistrement {
     bool ecrit = false;
     QString message;
 };
-ResultatEnregistrement Enregistre_OF(const db::Database &plan, FicheOF &fiche);
+ResultatEnregistrement Enregistre_OF(const Bases_OF &bases, FicheOF &fiche);
 
 // What a closing decides from: the order's state and quantities as it read them. Its
 // write claims the order only while the order still holds them.

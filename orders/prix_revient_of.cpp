@@ -1,6 +1,5 @@
 #include "orders/prix_revient_of.h"
 
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "techdata/heures.h"
@@ -18,10 +17,9 @@ QString Avis_Composant_Disparu(const QString &codArt)
            + shell::TRAD("Le prix de revient du produit fabriqué ne sera pas correct");
 }
 
-double Main_Oeuvre_OF(const QString &numOF, const QDate &precedente, const QDate &jusquA)
+double Main_Oeuvre_OF(const db::Database &plan, const QString &numOF, const QDate &precedente, const QDate &jusquA)
 {
-    return techdata::Cout_Main_Oeuvre(shell::Bases.Base_Plan, numOF,
-                                      precedente.isValid() ? precedente : QDate(1900, 1, 1), jusquA);
+    return techdata::Cout_Main_Oeuvre(plan, numOF, precedente.isValid() ? precedente : QDate(1900, 1, 1), jusquA);
 }
 
 double Cout_Unitaire(double materiaux, double mainOeuvre, double q, double pmp)

@@ -2,6 +2,7 @@
 // The cost price of a closing's product: the value of the materials and of the labour
 // shared over the quantity closed.
 
+#include "platform/database.h"
 #include "stock/article.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ QString Avis_Composant_Disparu(const QString &codArt);
 
 // The labour of the order's hours dated after `precedente` (none: every earlier hour)
 // up to `jusquA` included. Throws db::Error.
-double Main_Oeuvre_OF(const QString &numOF, const QDate &precedente, const QDate &jusquA);
+double Main_Oeuvre_OF(const db::Database &plan, const QString &numOF, const QDate &precedente, const QDate &jusquA);
 
 // Arrondi((L + M) / q, 2); never negative: below 0 the product's average cost `pmp`,
 // which leaves that cost as it was.

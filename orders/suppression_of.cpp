@@ -4,10 +4,8 @@
 #include "orders/lots_finis.h"
 #include "orders/ordre.h"
 #include "purchase/demande_achat.h"
-#include "shell/etat.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
-#include "stock/ouvre_stock.h"
 #include "stock/reservation.h"
 #include "stock/sortie.h"
 #include "techdata/heures.h"
@@ -21,9 +19,9 @@ namespace {
 using shell::TRAD;
 
 // The order's lines in the order of the index on (order, article, position).
-QList<Ligne_Matiere> Lignes_Ordonnees(const QString &numOF)
+QList<Ligne_Matiere> Lignes_Ordonnees(const db::Database &plan, const QString &numOF)
 {
-    QList<Ligne_Matiere> lignes = Lignes_Matiere_OF(shell::Bases.Base_Plan, numOF);
+    QList<Ligne_Matiere> lignes = Lignes_Matiere_OF(plan, numOF);
     std::stable_sort(lignes.begin(), lignes.end(), [](const Ligne_Matiere &a, const Ligne_Matiere &b) {
         if (const int c = db::Database::compareText(a.codArt, b.codArt); c != 0)
             return c < 0;
@@ -34,11 +32,11 @@ QList<Ligne_Matiere> Lignes_Ordonnees(const QString &numOF)
 
 // How many lines have a request of the job in the purchasing data base; 0 when it is not
 // configured. Read before the unit opens: the purchasing file is not part of it.
-int Lignes_Avec_Demande(const QList<Ligne_Matiere> &lignes, const QString &imputation)
+int Lignes_Avec_Demande(const db::Database *base, const QList<Ligne_Matiere> &lignes, const QString &imputation)
 {
-    if (shell::Chemins.Chemin_Achat.isEmpty())
+    if (!base)
         return 0;
-    const db::Database &achat = shell::Bases.Base_Achat;
+    const db::Database &achat = *base;
     return int(std::count_if(lignes.cbegin(), lignes.cend(), [&](const Ligne_Matiere &l) {
         return purchase::Demande_Achat_Existe(achat, l.codArt, purchase::Origine_Planning, imputation);
     }));
@@ -66,18 +64,18 @@ std::optional<QStringList> Refus_Appel(QStringList &avis, const QString &message
     }
 }
 
-std::optional<QStringList> Leve_Reservation(QStringList &avis, const Ligne_Matiere &l)
+std::optional<QStringList> Leve_Reservation(const stock::Contexte &stock, QStringList &avis, const Ligne_Matiere &l)
 {
     return Refus_Appel(avis, TRAD("La réservation de l'article ") + l.codArt + TRAD("n'a pu être levée !"), [&] {
         db::Value q(-l.qteRes);
         double libre = 0, reserve = 0;
-        return stock::ST_res0(stock::Stock_Run(), l.codArt, q, libre, reserve);
+        return stock::ST_res0(stock, l.codArt, q, libre, reserve);
     });
 }
 
-std::optional<QStringList> Reintegre(QStringList &avis, const Ordre_Affiche &o, const Ligne_Matiere &l)
+std::optional<QStringList> Reintegre(const stock::Contexte &stock, QStringList &avis, const Ordre_Affiche &o,
+                                     const Ligne_Matiere &l)
 {
-    const stock::Contexte &stock = stock::Stock_Run();
     stock::Bloc_Stock p(stock);
     p.CodArt = l.codArt;
     p.Site = stock.Parametres.Multi_Site ? o.site : QStringLiteral("");
@@ -95,30 +93,30 @@ std::optional<QStringList> Reintegre(QStringList &avis, const Ordre_Affiche &o, 
 
 } // namespace
 
-Suppression_OF Supprime_OF(const Ordre_Affiche &o)
+Suppression_OF Supprime_OF(const Bases_OF &bases, const Ordre_Affiche &o)
 {
     Suppression_OF r;
     const QString nonSupprime = TRAD("L'OF n° ") + o.numOF + TRAD(" n'a pas été supprimé.");
-    if (!stock::Stock_Ouvert() && !stock::Ouvre_Stock()) {
+    if (!bases.Ouvre_Stock()) {
         r.messages << nonSupprime; // the opening said why
         return r;
     }
-    const db::Database &plan = shell::Bases.Base_Plan;
+    const db::Database &plan = bases.plan;
     try {
-        const int demandes = Lignes_Avec_Demande(Lignes_Ordonnees(o.numOF), o.imputation);
+        const int demandes = Lignes_Avec_Demande(bases.achat, Lignes_Ordonnees(plan, o.numOF), o.imputation);
         QStringList avis;
         db::Transaction unite(plan);
         // The claim first: the order still there and still never closed, or nothing is done.
         Supprime_Ordre(plan, o.numOF);
         // Read again inside the unit: what another station issued or reserved on the lines
         // meanwhile is undone as well, and nothing it undid is undone twice.
-        for (const Ligne_Matiere &l : Lignes_Ordonnees(o.numOF)) {
+        for (const Ligne_Matiere &l : Lignes_Ordonnees(plan, o.numOF)) {
             // A line with nothing reserved has nothing to release.
             std::optional<QStringList> refus;
             if (l.qte != 0 && l.qteRes != 0)
-                refus = Leve_Reservation(avis, l);
+                refus = Leve_Reservation(bases.contexte, avis, l);
             if (!refus && l.qteOut != 0)
-                refus = Reintegre(avis, o, l);
+                refus = Reintegre(bases.contexte, avis, o, l);
             if (refus) {
                 r.messages = *refus << nonSupprime;
                 return r; // the unit rolls back

@@ -26,6 +26,6 @@ struct Suppression_OF {
 // configured) holds requests of the planning for the job of the order's components: those
 // requests are not touched. The reservations and issues are undone whatever the
 // parameters of manual reservation and issue say. Nothing is shown here.
-Suppression_OF Supprime_OF(const Ordre_Affiche &ordre);
+Suppression_OF Supprime_OF(const Bases_OF &bases, const Ordre_Affiche &ordre);
 
 } // namespace orders

@@ -2,9 +2,10 @@
 // A family whose planning data base carries the stock file attached, as the program opens
 // them, with shorthands for bills of materials: articles, links, routings and an order.
 
-#include "support/stocksession.h"
 #include "orders/matiere_of.h"
 #include "shell/etat.h"
+#include "support/basesof.h"
+#include "support/stocksession.h"
 
 #include <QRegularExpression>
 
@@ -77,7 +78,7 @@ public:
         db::TableCursor ordres(shell::Bases.Base_Plan, QStringLiteral("TOFA"));
         ordres.setIndex(QStringLiteral("PrimaryKey"));
         ordres.seek(QStringLiteral("="), {numOF});
-        orders::P_matiere_OF(ordres);
+        orders::P_matiere_OF(fixture::Bases_OF_Run(), ordres);
     }
 
     // The order's lines: component|position|needed|reserved|issued|consumed.

@@ -4,6 +4,7 @@
 
 #include "explosionfixture.h"
 #include "orders/affiche_of.h"
+#include "support/basesof.h"
 
 #include <QTest>
 
@@ -145,7 +146,7 @@ private slots:
         mouvements(sorties);
         shell::Parametres.Par_ReservManu = reservManu;
         const QStringList stock = f().toutLeStock();
-        QVERIFY(orders::Resync_Matiere_OF("000001", tst_affiche_of::etat(etat)));
+        QVERIFY(orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), "000001", tst_affiche_of::etat(etat)));
         QCOMPARE(lues(), apres);
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().prompts->texts(), QStringList{});
@@ -166,7 +167,7 @@ private slots:
         mouvements({"A|000001|4", "B|000001-010|1", "C|000001|1", "D|000001|1"});
         f().execute(f().family().planPath,
                     QStringLiteral("CREATE TRIGGER panne %1 BEGIN SELECT RAISE(ABORT, 'panne'); END").arg(declencheur));
-        QVERIFY(!orders::Resync_Matiere_OF("000001", db::Value()));
+        QVERIFY(!orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), "000001", db::Value()));
         QCOMPARE(lues(), avant);
         const QStringList textes = f().prompts->texts();
         QCOMPARE(textes.size(), 1);

@@ -4,6 +4,7 @@
 #include "cloturefixture.h"
 #include "orders/cloture_multiple.h"
 #include "orders/ordre.h"
+#include "support/basesof.h"
 #include "support/choixlotsscripte.h"
 
 #include <QScopeGuard>
@@ -87,7 +88,8 @@ private slots:
             const QStringList p = s.split(QRegularExpression("[*@]"));
             f().sortie("A", p[0].toDouble(), p[1].toDouble(), p[2]);
         }
-        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple({"000001"}, "", Jour);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001"}, "", Jour);
         QCOMPARE(b.closes, QStringList{"000001"});
         QTEST(f().entrees().value(0), "entree");
         QCOMPARE(f().etatOF(), "10|" + Jour.toString(Qt::ISODate) + "|T");
@@ -109,9 +111,9 @@ private slots:
         const QStringList avant = f().lignesOF();
         f().prompts->answer(ui::Answer::Ok);
         QList<int> rangs; // told before each order, then at the end, before the end message
-        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(
-            {"000004", "000003", "000002", "000001"}, "", Jour,
-            [&](int rang) { rangs << rang * 10 + int(f().prompts->texts().size()); });
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000004", "000003", "000002", "000001"}, "", Jour,
+                                     [&](int rang) { rangs << rang * 10 + int(f().prompts->texts().size()); });
         QVERIFY(b.demandee);
         QCOMPARE(rangs, (QList<int>{1, 11, 21, 31, 41}));
         QCOMPARE(b.closes, (QStringList{"000004", "000003"}));
@@ -167,7 +169,7 @@ private slots:
         int commits = 0;
         db::setUnitObserver([&](db::UnitPoint p) { commits += p == db::UnitPoint::BeforeCommit; });
         const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
-        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(coches, "", Jour);
+        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(fixture::Bases_OF_Run(), coches, "", Jour);
         QCOMPARE(b.closes, coches);
         QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan), QStringList());
         QVERIFY2(commits * 5 <= Ordres, qPrintable(QStringLiteral("%1 commits pour %2 OF").arg(commits).arg(Ordres)));
@@ -227,7 +229,7 @@ private slots:
             });
         f().prompts->answer(ui::Answer::Ok);
         const orders::Bilan_Cloture_Multiple b =
-            orders::Cloture_Multiple({"000001", "000002", "000003"}, "", Jour);
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001", "000002", "000003"}, "", Jour);
         QCOMPARE(vues(*choix), (QStringList{"3|7, 7|4", "3|5, 7|3", troisieme}));
         QCOMPARE(b.closes, closes);
         QCOMPARE(b.ecartes.size(), 3 - closes.size());
@@ -255,7 +257,7 @@ private slots:
         f().ordreCloture("000001", "P", 5);
         f().ordreCloture("000002", "P", 5);
         f().prompts->answer(ui::Answer::Ok);
-        orders::Cloture_Multiple(coches, "", Jour);
+        orders::Cloture_Multiple(fixture::Bases_OF_Run(), coches, "", Jour);
         QTEST(f().prompts->texts().last(), "fin");
     }
 
@@ -273,7 +275,8 @@ private slots:
         f().ordreCloture("000001", "P", 5);
         f().ligne("A", "10", 6, 0, 0, 0);
         f().prompts->answer(ui::Answer::Ok);
-        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple({"000001"}, "", Jour);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001"}, "", Jour);
         QCOMPARE(b.closes, QStringList{"000001"});
         QCOMPARE(choix->demandes(), 1);
         QCOMPARE(choix->sorties().first().IMP1, QString("000001-10"));
@@ -361,7 +364,7 @@ private slots:
         db::setUnitObserver([&](db::UnitPoint p) { commits += p == db::UnitPoint::BeforeCommit; });
         const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
         const orders::Bilan_Cloture_Multiple b =
-            orders::Cloture_Multiple({"000001", "000002"}, site, Jour, [&](int rang) {
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001", "000002"}, site, Jour, [&](int rang) {
                 if (ailleurs && rang == 0) { // every question asked, no group open yet
                     const int avant = commits; // that station's commit is not the batch's
                     f().emplacement("A", site, "V", "2", 0, 4);
@@ -385,9 +388,9 @@ private slots:
     {
         f().piece("P", 0, 2);
         f().ordreCloture("000001", "P", 5);
-        QVERIFY(!orders::Cloture_Multiple({}, "", Jour).demandee);
+        QVERIFY(!orders::Cloture_Multiple(fixture::Bases_OF_Run(), {}, "", Jour).demandee);
         f().prompts->answer(ui::Answer::Cancel);
-        QVERIFY(!orders::Cloture_Multiple({"000001"}, "", Jour).demandee);
+        QVERIFY(!orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001"}, "", Jour).demandee);
         QCOMPARE(f().prompts->texts(), (QStringList{"Aucun élément sélectionné ...", "Clôturer les OFs sélectionnés ?"}));
         QCOMPARE(f().etatOF(), QString("0||"));
     }

@@ -3,6 +3,7 @@
 
 #include "cloturefixture.h"
 #include "orders/cloture_of.h"
+#include "support/basesof.h"
 
 #include <QTest>
 
@@ -108,7 +109,7 @@ private slots:
         // Column 8 holds 20 (0 when issued by hand), column 7 holds 20 too.
         Saisie_Cloture s = saisie(q, {manuel ? 0.0 : 20.0}, {20.0});
         s.verrouillees = {manuel};
-        QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Faite);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), s).issue, Issue_Cloture::Faite);
         QFETCH(double, pu);
         const QStringList e = f().entrees();
         QCOMPARE(e.size(), 1);
@@ -136,7 +137,7 @@ private slots:
             f().heure("000001", d, "O1", "S1", 1);
         f().heure(" 000001  ", D, "O0", "S1", 2); // section cost 30
         f().heure("000002", D, "O1", "S1", 50);
-        QCOMPARE(orders::CMD_OKCloture(saisie(10, {})).issue, Issue_Cloture::Faite);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(10, {})).issue, Issue_Cloture::Faite);
         QTEST(f().entrees()[0].section('|', 2, 2).toDouble(), "pu");
     }
 
@@ -188,7 +189,7 @@ private slots:
         Saisie_Cloture s = saisie(q, {4, 0});
         s.verrouillees = {false, true};
         s.type = Type_Cloture(type);
-        const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+        const orders::Resultat_Cloture r = orders::CMD_OKCloture(fixture::Bases_OF_Run(), s);
         QCOMPARE(r.issue, Issue_Cloture::Faite);
         QFETCH(QString, ligneA);
         QFETCH(QString, ligneM);
@@ -207,7 +208,7 @@ private slots:
         f().piece("P", 0, 1, 0, {{"TARTI_Allee", QStringLiteral("A1")}, {"TARTI_Poste", QStringLiteral("P2")}});
         Saisie_Cloture s = saisie(10, {}, {}, Type_Cloture::Totale);
         s.lots = {{0, "L1", 4, 0, false}, {0, "L2", 5, 0, false}, {0, "", 0, 0, false}};
-        QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Faite);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), s).issue, Issue_Cloture::Faite);
         QCOMPARE(f().lotsOF(), (QStringList{"L1|4", "L2|5"}));
         QCOMPARE(f().entrees(), (QStringList{"P|4|0|000001|L1", "P|5|0|000001|L2"}));
         QCOMPARE(f().lignes("SELECT TMVTS_MAG1 FROM TMVTS WHERE TMVTS_CODMVT = 'E' ORDER BY rowid"),
@@ -218,7 +219,7 @@ private slots:
         s.lots = orders::Lots_Finis_OF(shell::Bases.Base_Plan, "000001");
         s.lots[0].aRessortir = 2;
         s.lots[1].aRessortir = 1;
-        QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Faite);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), s).issue, Issue_Cloture::Faite);
         QCOMPARE(f().lotsOF(), (QStringList{"L1|2", "L2|4"}));
         QCOMPARE(f().entrees().mid(2), (QStringList{"P|-2|0|000001|L1", "P|-1|0|000001|L2"}));
         QCOMPARE(f().etatOF().section('|', 0, 0), QString("7"));
@@ -272,7 +273,7 @@ private slots:
         const QStringList stock = f().toutLeStock();
         const QStringList lignes = f().lignesOF();
         const QString ordre = f().etatOF();
-        const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+        const orders::Resultat_Cloture r = orders::CMD_OKCloture(fixture::Bases_OF_Run(), s);
         QCOMPARE(r.issue, cas == "cancel" ? Issue_Cloture::Annulee : Issue_Cloture::Refusee);
         QCOMPARE(f().prompts->texts().mid(1), message.isEmpty() ? QStringList() : QStringList{message});
         QTEST(r.champ, "champ");
@@ -318,7 +319,7 @@ private slots:
         const QStringList stock = f().toutLeStock();
         const QStringList lots = f().lotsOF();
         const QString ordre = f().etatOF();
-        const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+        const orders::Resultat_Cloture r = orders::CMD_OKCloture(fixture::Bases_OF_Run(), s);
         QCOMPARE(r.issue, refuse ? Issue_Cloture::Refusee : Issue_Cloture::Faite);
         if (!refuse)
             return;
@@ -346,7 +347,7 @@ private slots:
         const QStringList lignes = f().lignesOF();
         const QStringList lots = f().lotsOF();
         const QString ordre = f().etatOF();
-        QCOMPARE(orders::CMD_OKCloture(s).issue, Issue_Cloture::Echec);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), s).issue, Issue_Cloture::Echec);
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), lignes);
         QCOMPARE(f().lotsOF(), lots);
@@ -367,7 +368,7 @@ private slots:
         f().piece("A", 100, 3);
         f().ligne("X", "10", 10, 0, 0, 0);
         f().ligne("A", "20", 10, 0, 0, 0);
-        QCOMPARE(orders::CMD_OKCloture(saisie(10, {10, 10})).issue, Issue_Cloture::Faite);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(10, {10, 10})).issue, Issue_Cloture::Faite);
         QCOMPARE(f().entrees(), QStringList{"P|10|3|000001|AFF"});
         QVERIFY(f().prompts->texts().contains("ATTENTION : Le composant X n'existe plus ! \rLe prix de revient du "
                                               "produit fabriqué ne sera pas correct"));
@@ -382,7 +383,7 @@ private slots:
         f().piece("A", 100, 3);
         f().ligne("A", "10", 10, 0, 5, 5);
         f().heure("000001", D, "O1", "S1", 1); // 40 over -2
-        QCOMPARE(orders::CMD_OKCloture(saisie(-2, {0})).issue, Issue_Cloture::Faite);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(-2, {0})).issue, Issue_Cloture::Faite);
         QCOMPARE(f().entrees(), QStringList{"P|-2|7.5|000001|AFF"});
         QCOMPARE(f().lignes("SELECT TARTI_PMP FROM TARTI WHERE TARTI_CODART = 'P'"), QStringList{"7.5"});
     }

@@ -10,6 +10,7 @@
 #include "platform/gridview.h"
 #include "shell/valeurs.h"
 #include "stock/ouvre_stock.h"
+#include "support/basesof.h"
 #include "support/fenetre.h"
 #include "support/runstate.h"
 
@@ -45,7 +46,7 @@ private slots:
         demo::remplirFamille(m_famille->family());
         m_etat.emplace(*m_famille);
         QVERIFY(m_famille->ouvre());
-        w = new FORFA;
+        w = new FORFA(shell::Vue_Etat(), fixture::Stock_OF_Run());
         QVERIFY(fixture::montre(w));
         w->Ajouter();
         QTest::keyClicks(w->CTX_OFA_CodArt, QStringLiteral("PF00001"));

@@ -185,9 +185,11 @@ private slots:
         shell::Parametres.Par_ReservManu = reservManu;
         const QStringList stock = f().toutLeStock();
         QList<std::pair<qsizetype, qsizetype>> avancement;
-        const orders::Resultat_Consommations r = orders::Actualise_Consommations(
-            shell::Bases.Base_Plan, shell::Bases.Base_Stock, {tousOF, forcerZero},
-            [&](qsizetype fait, qsizetype total) { avancement.append({fait, total}); });
+        const orders::Resultat_Consommations r =
+            orders::Actualise_Consommations(shell::Bases.Base_Plan, shell::Bases.Base_Stock,
+                                            {tousOF, forcerZero, reservManu}, [&](qsizetype fait, qsizetype total) {
+                                                avancement.append({fait, total});
+                                            });
         QCOMPARE(r.issue, Issue_Consommations::Faite);
         QCOMPARE(r.ordres, qsizetype(traites));
         QCOMPARE(lues(), apres);

@@ -3,8 +3,9 @@
 
 #include "composantsfixture.h"
 #include "orders/destockage.h"
-#include "support/choixlotsscripte.h"
 #include "stock/choix_lots.h"
+#include "support/basesof.h"
+#include "support/choixlotsscripte.h"
 
 #include <QTest>
 
@@ -61,7 +62,8 @@ private slots:
         f().ligne("C", "", 5, 0, 7, 7);
         f().ligne("D", "", 3, 0, 0, 0);
         f().ligne("Z", "", 2, 0, 0, 0);
-        const QList<orders::Proposition_Destockage> p = orders::Propose_Destockage(lignesStockees());
+        const QList<orders::Proposition_Destockage> p =
+            orders::Propose_Destockage(shell::Bases.Base_Stock, lignesStockees());
         QStringList vues;
         for (const orders::Proposition_Destockage &x : p)
             vues << QStringLiteral("%1%2").arg(x.aDestocker).arg(x.verrouillee ? " locked" : "");
@@ -120,7 +122,8 @@ private slots:
         f().ligne("B", "", 5, 5, 0, 0);
         f().ligne("C", "", 5, 0, 7, 7);
         f().prompts->answer(ui::Answer::Ok);
-        const orders::Destockage d = orders::Effectue_Destockage(ordre(), lignesStockees(), aDestocker);
+        const orders::Destockage d =
+            orders::Effectue_Destockage(fixture::Bases_OF_Run(), ordre(), lignesStockees(), aDestocker);
         QCOMPARE(d.issue, issue);
         QTEST(f().lignesOF(), "lignes");
         QTEST(f().sorties(), "sorties");
@@ -135,7 +138,8 @@ private slots:
         f().ligne("A", "10", 10, 6, 4, 4);
         const QStringList stock = f().toutLeStock();
         f().prompts->answer(ui::Answer::Cancel);
-        QCOMPARE(orders::Effectue_Destockage(ordre(), lignesStockees(), {6}).issue, Issue_Destockage::Annulee);
+        QCOMPARE(orders::Effectue_Destockage(fixture::Bases_OF_Run(), ordre(), lignesStockees(), {6}).issue,
+                 Issue_Destockage::Annulee);
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), QStringList{"A|10|10|6|4|4"});
         QVERIFY(!marque());
@@ -164,7 +168,8 @@ private slots:
         const QStringList stock = f().toutLeStock();
         const QStringList lignes = f().lignesOF();
         f().prompts->answer(ui::Answer::Ok);
-        QCOMPARE(orders::Effectue_Destockage(ordre(), lignesStockees(), {6, 5}).issue, Issue_Destockage::Echec);
+        QCOMPARE(orders::Effectue_Destockage(fixture::Bases_OF_Run(), ordre(), lignesStockees(), {6, 5}).issue,
+                 Issue_Destockage::Echec);
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), lignes);
         QCOMPARE(f().sorties(), QStringList{});
@@ -189,7 +194,8 @@ private slots:
         f().lot("L", 7, 4);
         f().ligne("L", "", 3, 0, 0, 0);
         f().prompts->answer(ui::Answer::Ok);
-        QCOMPARE(orders::Effectue_Destockage(ordre(), lignesStockees(), {3}).issue, Issue_Destockage::Faite);
+        QCOMPARE(orders::Effectue_Destockage(fixture::Bases_OF_Run(), ordre(), lignesStockees(), {3}).issue,
+                 Issue_Destockage::Faite);
         QCOMPARE(choix->demandes(), 1);
         QCOMPARE(f().lignesOF(), QStringList{"L||3|0|3|3"});
         QCOMPARE(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1"), (QStringList{"7|3"}));

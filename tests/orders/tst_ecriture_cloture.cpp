@@ -7,6 +7,7 @@
 #include "cloturefixture.h"
 #include "orders/cloture_multiple.h"
 #include "orders/cloture_of.h"
+#include "support/basesof.h"
 
 #include <QTest>
 #include <functional>
@@ -75,11 +76,12 @@ class tst_ecriture_cloture : public QObject {
     {
         QStringList avis;
         if (b == "multiple")
-            QCOMPARE(orders::Cloture_OF("000001", "", Jour, avis), QString());
+            QCOMPARE(orders::Cloture_OF(fixture::Bases_OF_Run(), "000001", "", Jour, avis), QString());
         else if (b == "partielle")
-            QCOMPARE(orders::CMD_OKCloture(saisie(20, orders::Type_Cloture::Partielle)).issue, Issue_Cloture::Faite);
+            QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(20, orders::Type_Cloture::Partielle)).issue,
+                     Issue_Cloture::Faite);
         else if (b == "unique")
-            QCOMPARE(orders::CMD_OKCloture(saisie(45)).issue, Issue_Cloture::Faite);
+            QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(45)).issue, Issue_Cloture::Faite);
         else if (b == "prevue")
             db::Database::open(f().family().planPath).execute("UPDATE TOFA SET TOFA_Qte = 12");
         else if (b == "supprime")
@@ -144,10 +146,10 @@ private slots:
         if (a == "multiple") {
             QStringList avis;
             orders::Ecritures_Cloture e;
-            QCOMPARE(orders::Prepare_Cloture_OF("000001", "", Jour, avis, e), QString());
+            QCOMPARE(orders::Prepare_Cloture_OF(fixture::Bases_OF_Run(), "000001", "", Jour, avis, e), QString());
             posteB(b);
             apresB = famille();
-            const orders::Cloture_Ecrite c = orders::Ecrit_Cloture(e);
+            const orders::Cloture_Ecrite c = orders::Ecrit_Cloture(fixture::Bases_OF_Run(), e);
             QCOMPARE(c.faite, b.isEmpty());
             vu = c.faite ? QString() : c.messages.join(u'/');
         } else if (a == "unique") {
@@ -155,7 +157,7 @@ private slots:
             posteB(b);
             apresB = famille();
             f().prompts->clear();
-            const Issue_Cloture issue = orders::CMD_OKCloture(s).issue;
+            const Issue_Cloture issue = orders::CMD_OKCloture(fixture::Bases_OF_Run(), s).issue;
             QCOMPARE(issue, b.isEmpty() ? Issue_Cloture::Faite
                             : b == "supprime" ? Issue_Cloture::Refusee
                                               : Issue_Cloture::Echec);
@@ -169,7 +171,7 @@ private slots:
                 apresB = famille();
             };
             ui::setPrompts(prompts);
-            const Issue_Cloture issue = orders::CMD_OKCloture(saisie(45)).issue;
+            const Issue_Cloture issue = orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(45)).issue;
             ui::setPrompts(f().prompts);
             QVERIFY(!prompts->pendant);
             QCOMPARE(issue, Issue_Cloture::Echec);

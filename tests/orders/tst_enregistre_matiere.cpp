@@ -4,8 +4,9 @@
 
 #include "composantsfixture.h"
 #include "orders/enregistre_matiere.h"
-#include "support/choixlotsscripte.h"
 #include "stock/choix_lots.h"
+#include "support/basesof.h"
+#include "support/choixlotsscripte.h"
 
 #include <QTest>
 
@@ -133,7 +134,8 @@ private slots:
         }
         const QStringList n = nouvelle.split('|');
         const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
-            ordre(cloture), {saisie(id, "A", poste, n[0].toDouble(), n[1].toDouble(), n[2].toDouble())});
+            fixture::Bases_OF_Run(), ordre(cloture),
+            {saisie(id, "A", poste, n[0].toDouble(), n[1].toDouble(), n[2].toDouble())});
         QVERIFY(r.fait);
         QCOMPARE(r.lignes.size(), 1);
         QCOMPARE(r.lignes[0].etat, Etat_Ligne::Enregistree);
@@ -151,9 +153,9 @@ private slots:
         f().stocke("A", 10, 0, false);
         const qint64 id = f().ligne("A", "10", 10, 0, 0, 0);
         const Ligne_Matiere l = saisie(id, "A", "10", 4, 3, 3);
-        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {l}).fait);
+        QVERIFY(orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {l}).fait);
         const QStringList stock = f().toutLeStock();
-        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {l}).fait);
+        QVERIFY(orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {l}).fait);
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), QStringList{"A|10|10|4|3|3"});
     }
@@ -168,18 +170,18 @@ private slots:
         Ligne_Matiere l = orders::Lignes_Matiere_OF(shell::Bases.Base_Plan, QStringLiteral("000001")).value(0);
         l.qteOut = 2;
         l.qteCons = 2;
-        const orders::Enregistrement premier = orders::Enregistre_Lignes_Matiere(ordre(), {l});
+        const orders::Enregistrement premier = orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {l});
         QVERIFY(premier.fait);
         Ligne_Matiere suivante = premier.lignes.value(0).ligne;
         suivante.qteOut = 3;
         suivante.qteCons = 3;
-        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {suivante}).fait);
+        QVERIFY(orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {suivante}).fait);
         QCOMPARE(f().lignesOF(), QStringList{"A|10|10|0|3|3"});
 
         f().execute(f().family().planPath, "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 5"); // the other station
         const QStringList stock = f().toutLeStock();
         l.qteOut = 4;
-        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {l});
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {l});
         QVERIFY(!r.fait);
         QCOMPARE(r.lignes.value(0).etat, Etat_Ligne::Echec);
         QCOMPARE(f().toutLeStock(), stock);
@@ -192,7 +194,8 @@ private slots:
     {
         f().stocke("A", 10, 0, false);
         const qint64 id = f().ligne("A", "-", 10, 0, 0, 0);
-        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "A", "", 0, 1, 1)}).fait);
+        QVERIFY(
+            orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", "", 0, 1, 1)}).fait);
         QCOMPARE(f().postes(), QStringList{""});
         QCOMPARE(f().sorties(), QStringList{"A|1|000001|AFF|2024-06-10"});
         QCOMPARE(f().prompts->texts(), QStringList{});
@@ -221,7 +224,8 @@ private slots:
         f().stocke("C", 10, 0, false);
         const qint64 id = f().ligne("A", "10", 10, 5, 0, 0);
         const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
-            ordre(), {saisie(stockee ? id : 0, codArt, poste, 0, 4, 4), saisie(0, "C", "30", 2, 0, 0)});
+            fixture::Bases_OF_Run(), ordre(),
+            {saisie(stockee ? id : 0, codArt, poste, 0, 4, 4), saisie(0, "C", "30", 2, 0, 0)});
         QVERIFY(r.fait);
         QCOMPARE(r.lignes[0].etat, Etat_Ligne::Refusee);
         QCOMPARE(r.lignes[1].etat, Etat_Ligne::Enregistree);
@@ -257,7 +261,7 @@ private slots:
         const QStringList stock = f().toutLeStock();
         const QStringList lignes = f().lignesOF();
         const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
-            ordre(), {saisie(a, "A", "10", 2, 3, 3), saisie(b, "B", "20", 2, 3, 3)});
+            fixture::Bases_OF_Run(), ordre(), {saisie(a, "A", "10", 2, 3, 3), saisie(b, "B", "20", 2, 3, 3)});
         QVERIFY(!r.fait);
         QCOMPARE(r.lignes.size(), 2);
         for (const orders::Ligne_Enregistree &l : r.lignes)
@@ -295,7 +299,7 @@ private slots:
         const qint64 id = f().ligne("A", "10", 10, 0, 0, 0);
         orders::Ordre_Affiche o = ordre();
         o.site = site;
-        QVERIFY(orders::Enregistre_Lignes_Matiere(o, {saisie(id, "A", "10", 0, 2, 2)}).fait);
+        QVERIFY(orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), o, {saisie(id, "A", "10", 0, 2, 2)}).fait);
         QTEST(f().lignes("SELECT TMVTS_CODART, TMVTS_QTE, TMVTS_site1 FROM TMVTS ORDER BY rowid"), "sorties");
         QCOMPARE(f().lignesOF(), QStringList{ligne});
         QTEST(f().prompts->texts(), "messages");
@@ -330,7 +334,8 @@ private slots:
         f().lot("P", 3, 2);
         f().lot("P", 7, 4);
         const qint64 id = f().ligne("P", "10", 10, 0, 0, 0);
-        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "P", "10", 0, 3, 3)});
+        const orders::Enregistrement r =
+            orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {saisie(id, "P", "10", 0, 3, 3)});
         QVERIFY(r.fait);
         QCOMPARE(choix->demandes(), 1);
         QCOMPARE(choix->sorties().first().Qte, 3.0);
@@ -373,7 +378,8 @@ private slots:
         const qint64 id = f().ligne("A", "10", 10, 0, sortieStockee, 0);
         const QStringList stock = f().toutLeStock();
         const QStringList lignes = f().lignesOF();
-        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "A", "10", res, out, cons, qte)});
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", "10", res, out, cons, qte)});
         QVERIFY(r.fait);
         QCOMPARE(r.lignes.value(0).etat, admise ? Etat_Ligne::Enregistree : Etat_Ligne::Refusee);
         QCOMPARE(f().prompts->texts(), admise ? QStringList() : QStringList{"Saisie incorrecte. (A)"});
@@ -406,7 +412,8 @@ private slots:
             stock = f().toutLeStock();
         });
         const QStringList lignes = f().lignesOF();
-        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(ordre(), {saisie(id, "P", "10", 0, 3, 3)});
+        const orders::Enregistrement r =
+            orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {saisie(id, "P", "10", 0, 3, 3)});
         QVERIFY(!r.fait);
         QCOMPARE(r.lignes.value(0).etat, Etat_Ligne::Echec);
         QCOMPARE(f().toutLeStock(), stock);

@@ -7,6 +7,7 @@
 #include "shell/demarrage.h"
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
+#include "support/basesof.h"
 #include "support/promptsscope.h"
 
 #include <QMap>
@@ -72,7 +73,7 @@ private slots:
         db::TableCursor ordres(shell::Bases.Base_Plan, QStringLiteral("TOFA"));
         int explose = 0;
         for (ordres.moveFirst(); !ordres.eof(); ordres.moveNext()) {
-            orders::P_matiere_OF(ordres);
+            orders::P_matiere_OF(fixture::Bases_OF_Run(), ordres);
             ++explose;
         }
         // The order whose article was deleted has nothing to explode: it is told, and only it.
@@ -103,7 +104,7 @@ private slots:
         db::TableCursor ordres(shell::Bases.Base_Plan, QStringLiteral("TOFA"));
         ordres.setIndex(QStringLiteral("PrimaryKey"));
         ordres.seek(QStringLiteral("="), {QStringLiteral("999999")});
-        orders::P_matiere_OF(ordres);
+        orders::P_matiere_OF(fixture::Bases_OF_Run(), ordres);
         QCOMPARE(m_prompts->prompts->texts(), QStringList{"Attention, nomenclature bouclante entre SE90002 et SE90002"});
         QCOMPARE(nombre("SELECT COUNT(*) FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = '999999'"), 0);
     }

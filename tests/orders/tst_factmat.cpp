@@ -3,6 +3,7 @@
 // of no order and of a failure half-way; read-only rights run nothing; translated texts.
 
 #include "explosionfixture.h"
+#include "support/basesof.h"
 #include "support/modale.h"
 #include "support/progressstop.h"
 
@@ -107,7 +108,7 @@ private slots:
 
     void chargement()
     {
-        FACTMAT w(shell::Vue_Etat());
+        FACTMAT w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         QCOMPARE(w.windowTitle(), QStringLiteral("Actualisation des consommations") + QString(20, u' ') + "DEMO");
         QVERIFY(w.isModal());
         QVERIFY(!w.CHK_FORCER_ZERO->isChecked());
@@ -134,7 +135,7 @@ private slots:
     // The menu entry opens the window modal and waits for it.
     void ouverture_par_le_menu()
     {
-        orders::Enregistrer_Fenetre_Consommations();
+        orders::Enregistrer_Fenetre_Consommations(fixture::Stock_OF_Run());
         shell::Definir_Etat_Fenetres(shell::Vue_Etat());
         QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_ACTMAT")));
         bool vue = false;
@@ -164,7 +165,7 @@ private slots:
         QFETCH(bool, tousOF);
         QFETCH(bool, forcerZero);
         troisOrdres();
-        FACTMAT w(shell::Vue_Etat());
+        FACTMAT w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.CHK_TOUSOF->setChecked(tousOF);
@@ -188,7 +189,7 @@ private slots:
     {
         troisOrdres();
         const QStringList avant = lues();
-        FACTMAT w(shell::Vue_Etat());
+        FACTMAT w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w.CHK_FORCER_ZERO->setChecked(true);
         f().prompts->answer(ui::Answer::No);
         w.Executer();
@@ -199,7 +200,7 @@ private slots:
     void aucun_ordre_en_cours()
     {
         ordre(QStringLiteral("000001"), QStringLiteral("T"));
-        FACTMAT w(shell::Vue_Etat());
+        FACTMAT w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         f().prompts->answer(ui::Answer::Yes);
         w.Executer();
         QCOMPARE(f().prompts->texts(), (QStringList{QStringLiteral("Confirmation"), QStringLiteral("Aucun OF en-cours")}));
@@ -214,7 +215,7 @@ private slots:
         f().execute(f().family().planPath,
                     QStringLiteral("CREATE TRIGGER panne BEFORE UPDATE ON TOFA_MAT WHEN NEW.TOFA_MAT_NUMOF = '000002' "
                                    "BEGIN SELECT RAISE(ABORT, 'panne'); END"));
-        FACTMAT w(shell::Vue_Etat());
+        FACTMAT w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w.CHK_FORCER_ZERO->setChecked(true);
         f().prompts->answer(ui::Answer::Yes);
         w.Executer();
@@ -233,7 +234,7 @@ private slots:
         const QStringList avant = lues();
         shell::Session.Profil_Courant = QStringLiteral("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer(QStringLiteral("M_ACTMAT"), 1));
-        FACTMAT w(shell::Vue_Etat());
+        FACTMAT w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         QCOMPARE(w.Niveau_Acces, short(1));
         QVERIFY(w.windowTitle().contains(QStringLiteral(" (Lecture seule)")));
         QVERIFY(!w.Cmd_OK->isEnabled());
@@ -269,7 +270,7 @@ private slots:
         }
         shell::Session.Profil_Courant = QStringLiteral("*");
         {
-            FACTMAT w(shell::Vue_Etat());
+            FACTMAT w(shell::Vue_Etat(), fixture::Stock_OF_Run());
             QCOMPARE(w.windowTitle(), QStringLiteral("Consumption update") + QString(20, u' ') + shell::Chemins.Nom_Dossier);
             QCOMPARE(w.CHK_TOUSOF->text(), QStringLiteral("&Closed orders too"));
             QCOMPARE(FACTMAT::Texte_Explication().split(QStringLiteral("\r\n")).at(1), QStringLiteral("in progress."));

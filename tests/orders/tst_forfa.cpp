@@ -6,17 +6,18 @@
 #include "forms/listechoix.h"
 #include "orders/forfa.h"
 #include "orders/ligne_matiere.h"
-#include "stock/liste_articles.h"
-#include "tools/boutons_filtre.h"
-#include "tools/outil_grille.h"
 #include "platform/gridview.h"
 #include "shell/barreraccourcis.h"
 #include "shell/marquesmenu.h"
 #include "shell/registre_fenetres.h"
 #include "shell/valeurs.h"
+#include "stock/liste_articles.h"
+#include "support/basesof.h"
+#include "support/fenetre.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
-#include "support/fenetre.h"
+#include "tools/boutons_filtre.h"
+#include "tools/outil_grille.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,7 @@ class tst_forfa : public QObject {
 
     void ouvre()
     {
-        w = new FORFA;
+        w = new FORFA(shell::Vue_Etat(), fixture::Stock_OF_Run());
         QVERIFY(fixture::montre(w));
     }
     // Types a field's text as the user does, then leaves it for the next field.
@@ -202,7 +203,7 @@ private slots:
     {
         QVERIFY(f().ouvre());
         f().execute(f().family().planPath, QStringLiteral("DROP TABLE TOFA"));
-        orders::Enregistrer_Fenetres_OF();
+        orders::Enregistrer_Fenetres_OF(fixture::Stock_OF_Run());
         QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_LANC_ORFA")), nullptr);
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages().at(0).startsWith(QStringLiteral("Load : ")));

@@ -8,9 +8,10 @@
 #include "orders/forfa.h"
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
+#include "support/basesof.h"
+#include "support/fenetre.h"
 #include "support/gridinput.h"
 #include "support/runstate.h"
-#include "support/fenetre.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -56,7 +57,7 @@ class tst_forfa_cloture : public QObject {
     }
     void ouvre(int ligne = 1)
     {
-        w = new FORFA;
+        w = new FORFA(shell::Vue_Etat(), fixture::Stock_OF_Run());
         QVERIFY(fixture::montre(w));
         w->Ouvre_Fiche(ligne);
     }
@@ -304,7 +305,7 @@ private slots:
         quantite(QStringLiteral("10"));
         if (ailleurs == u"multiple") {
             QStringList avis;
-            QCOMPARE(orders::Cloture_OF("000001", "", QDate::currentDate(), avis), QString());
+            QCOMPARE(orders::Cloture_OF(fixture::Bases_OF_Run(), "000001", "", QDate::currentDate(), avis), QString());
         } else {
             f().execute(f().family().planPath, ailleurs);
         }

@@ -12,6 +12,7 @@
 #include "platform/progress.h"
 #include "platform/reportengine.h"
 #include "shell/marquesmenu.h"
+#include "support/basesof.h"
 #include "support/basetravail.h"
 #include "support/modale.h"
 #include "support/pendanttravail.h"
@@ -73,7 +74,7 @@ class tst_forfa_impression : public QObject {
 
     void ouvre()
     {
-        w = new FORFA;
+        w = new FORFA(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->SST_Onglet->setCurrentIndex(onglet::Fiche);

@@ -6,6 +6,7 @@
 #include "platform/filechoice.h"
 #include "platform/gridview.h"
 #include "platform/printpreview.h"
+#include "support/basesof.h"
 #include "support/modale.h"
 #include "support/runstate.h"
 #include "tools/fcherche.h"
@@ -80,7 +81,7 @@ private slots:
 
     void selectNarrowRestore()
     {
-        FORFA w;
+        FORFA w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int toutes = lignes(w);
@@ -107,7 +108,7 @@ private slots:
     // Sort, refine, then search an article value by value down to the end of the list.
     void sortRefineAndSearch()
     {
-        FORFA w;
+        FORFA w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.DBG_Liste->setActiveCell(3, 1));
@@ -148,7 +149,7 @@ private slots:
 
     void rightClickOnAHeaderOpensTheSelection()
     {
-        FORFA w;
+        FORFA w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QHeaderView *header = w.DBG_Liste->horizontalHeader();
@@ -163,7 +164,7 @@ private slots:
 
     void printAndExport()
     {
-        FORFA w;
+        FORFA w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         QTemporaryDir ici;
         const QString avant = QDir::currentPath();
         QDir::setCurrent(ici.path());
@@ -191,7 +192,7 @@ private slots:
     // shows no order.
     void emptySelectionEmptiesTheList()
     {
-        FORFA w;
+        FORFA w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(lignes(w) > 0);
@@ -207,7 +208,7 @@ private slots:
 
     void printOfAnEmptyListShowsNothing()
     {
-        FORFA w;
+        FORFA w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         selectionne(w, 1, operateur::EgalA, QStringLiteral("ZZZZZZ"));
         QCOMPARE(m_prompts->prompts->texts(), QStringList{"Sélection vide."});
         bool shown = false;

@@ -6,14 +6,15 @@
 #include "composantsfixture.h"
 #include "forms/listechoix.h"
 #include "orders/forfa.h"
-#include "stock/liste_articles.h"
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
 #include "stock/choix_lots.h"
+#include "stock/liste_articles.h"
+#include "support/basesof.h"
 #include "support/choixlotsscripte.h"
+#include "support/fenetre.h"
 #include "support/gridinput.h"
 #include "support/runstate.h"
-#include "support/fenetre.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -46,7 +47,7 @@ class tst_forfa_matieres : public QObject {
     }
     void ouvre()
     {
-        w = new FORFA;
+        w = new FORFA(shell::Vue_Etat(), fixture::Stock_OF_Run());
         QVERIFY(fixture::montre(w));
         w->Ouvre_Fiche(1);
         QCOMPARE(w->CTX_OFA_NumOF->text(), QStringLiteral("000001"));

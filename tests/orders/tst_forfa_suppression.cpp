@@ -6,6 +6,7 @@
 #include "orders/forfa.h"
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
+#include "support/basesof.h"
 #include "support/runstate.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ class tst_forfa_suppression : public QObject {
 
     void ouvre()
     {
-        w = new FORFA;
+        w = new FORFA(shell::Vue_Etat(), fixture::Stock_OF_Run());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }

@@ -66,7 +66,7 @@ private slots:
         QFETCH(int, rang);
         f().article("VIS", 0, 0, 1, {{"TARTI_LIBART", "Vis M6"}});
         const QList<Ligne_Grille_Matiere> grille = lignes({"VIS:1:0", "vis:1:0", "ZZZ:1:0", "V'S:1:0"});
-        QTEST(orders::Libelle_composant(grille, rang), "libelle");
+        QTEST(orders::Libelle_composant(shell::Bases.Base_Stock, grille, rang), "libelle");
         QCOMPARE(f().prompts->texts(), QStringList{});
     }
 
@@ -88,8 +88,7 @@ private slots:
         QFETCH(double, reserve);
         QFETCH(double, avant);
         QFETCH(double, apres);
-        shell::Parametres.Par_ReservManu = manu;
-        QTEST(orders::Ajuste_Reserve(reserve, avant, apres), "attendu");
+        QTEST(orders::Ajuste_Reserve(manu, reserve, avant, apres), "attendu");
     }
 
     void reevaluation_data()
@@ -159,12 +158,12 @@ private slots:
         QFETCH(bool, manu);
         QFETCH(bool, oui);
         QFETCH(Issue_Reevaluation, issue);
-        shell::Parametres.Par_ReservManu = manu;
         f().prompts->answer(oui ? ui::Answer::Yes : ui::Answer::No);
         QList<Ligne_Grille_Matiere> grille = lignes(avant);
         bool grilleModifiee = false;
         const orders::Reevaluation r =
-            orders::Reevalue_Quantites({texte, modifiee, fabrique}, reference, grille, grilleModifiee);
+            orders::Reevalue_Quantites(stock::Stock_Run().Parametres.Par_NbrDec, manu, {texte, modifiee, fabrique},
+                                       reference, grille, grilleModifiee);
         const QByteArray cas = QTest::currentDataTag();
         QCOMPARE(r.issue, issue);
         QTEST(r.texteChamp, "champ");

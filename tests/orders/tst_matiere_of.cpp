@@ -217,7 +217,8 @@ private slots:
         QCOMPARE(f().reserves(), QStringList{});
         // Inside a launch's unit of work: the same stop, returned rather than told.
         const orders::Matiere_Ecrite unite =
-            orders::Matiere_OF_Unite({QStringLiteral("000001"), QStringLiteral("P"), varnom, qte, debut.toDate()});
+            orders::Matiere_OF_Unite(shell::Bases.Base_Plan, shell::Bases.Base_Stock, stock::Stock_Run(),
+                                     {QStringLiteral("000001"), QStringLiteral("P"), varnom, qte, debut.toDate()});
         QCOMPARE(unite.arret, message);
         QCOMPARE(unite.avis, QStringList{});
         QCOMPARE(f().prompts->texts(), QStringList{message});

@@ -5,6 +5,7 @@
 
 #include "explosionfixture.h"
 #include "orders/ordre.h"
+#include "support/basesof.h"
 
 #include <QTest>
 
@@ -164,7 +165,7 @@ private slots:
         for (const QString &n : existants)
             f().ordre(n, QStringLiteral("P"), 1.0);
         FicheOF o = fiche(QStringLiteral("P"));
-        const ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, o);
+        const ResultatEnregistrement r = Enregistre_OF(fixture::Bases_OF_Run(), o);
         QCOMPARE(r.ecrit, !numero.isEmpty());
         QCOMPARE(o.numOF, numero);
         if (numero.isEmpty()) {
@@ -185,7 +186,7 @@ private slots:
         FicheOF o = fiche(QStringLiteral("P"));
         o.textes.insert(QStringLiteral("TOFA_IMPUT"), QStringLiteral("A1'; DROP TOFA"));
         o.textes.insert(QStringLiteral("TOFA_EDITE"), QStringLiteral("1"));
-        const ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, o);
+        const ResultatEnregistrement r = Enregistre_OF(fixture::Bases_OF_Run(), o);
         QVERIFY2(r.ecrit, qPrintable(r.message));
         QCOMPARE(o.numOF, QStringLiteral("000001"));
         QVERIFY(!o.nouvelle());
@@ -227,7 +228,7 @@ private slots:
         const QString chemin = base == "plan" ? f().family().planPath : f().stockPath();
         f().execute(chemin, panne);
         FicheOF o = fiche(QStringLiteral("P"));
-        ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, o);
+        ResultatEnregistrement r = Enregistre_OF(fixture::Bases_OF_Run(), o);
         QVERIFY(!r.ecrit);
         QVERIFY2(r.message.startsWith("L'OF n'a pas été enregistré : "), qPrintable(r.message));
         QCOMPARE(numeros(), QStringList{});
@@ -239,7 +240,7 @@ private slots:
         QVERIFY(!db::Transaction::heldOnSharedBase());
 
         f().execute(chemin, QStringLiteral("DROP TRIGGER panne"));
-        r = Enregistre_OF(shell::Bases.Base_Plan, o);
+        r = Enregistre_OF(fixture::Bases_OF_Run(), o);
         QVERIFY2(r.ecrit, qPrintable(r.message));
         QCOMPARE(numeros(), QStringList{"000001"});
         QCOMPARE(f().lignesOF(), (QStringList{"A|10|5|5|0|0", "B||7.5|7.5|0|0"}));
@@ -250,7 +251,7 @@ private slots:
     {
         f().articles({"P:F"});
         FicheOF o = fiche(QStringLiteral("P"));
-        QVERIFY(Enregistre_OF(shell::Bases.Base_Plan, o).ecrit);
+        QVERIFY(Enregistre_OF(fixture::Bases_OF_Run(), o).ecrit);
         QCOMPARE(numeros(), QStringList{"000001"});
         QCOMPARE(f().prompts->texts(), QStringList{"P sans décomposition!"});
     }
@@ -265,8 +266,10 @@ private slots:
         FicheOF ici = fiche(QStringLiteral("P"));
         FicheOF labas = fiche(QStringLiteral("P"));
         labas.textes.insert(QStringLiteral("TOFA_IMPUT"), QStringLiteral("LABAS"));
-        QVERIFY(Enregistre_OF(autre, labas).ecrit);
-        QVERIFY(Enregistre_OF(shell::Bases.Base_Plan, ici).ecrit);
+        const orders::Bases_OF run = fixture::Bases_OF_Run();
+        QVERIFY(Enregistre_OF({autre, run.stock, run.achat, run.contexte, run.ouvertureStock, run.parametres}, labas)
+                    .ecrit);
+        QVERIFY(Enregistre_OF(fixture::Bases_OF_Run(), ici).ecrit);
         QCOMPARE(labas.numOF, QStringLiteral("000008"));
         QCOMPARE(ici.numOF, QStringLiteral("000009"));
         QCOMPARE(numeros(), (QStringList{"000007", "000008", "000009"}));
@@ -280,13 +283,13 @@ private slots:
         QVERIFY(o);
         o->textes.insert(QStringLiteral("TOFA_Qte"), QStringLiteral("12.5"));
         o->textes.insert(QStringLiteral("TOFA_FinPrev"), QStringLiteral("2/4/24"));
-        QVERIFY(Enregistre_OF(shell::Bases.Base_Plan, *o).ecrit);
+        QVERIFY(Enregistre_OF(fixture::Bases_OF_Run(), *o).ecrit);
         const std::optional<FicheOF> lue = Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000001"));
         QCOMPARE(lue->texte(QStringLiteral("TOFA_Qte")), QStringLiteral("12,5"));
         QCOMPARE(lue->texte(QStringLiteral("TOFA_FinPrev")), QStringLiteral("02/04/2024"));
         QCOMPARE(f().lignesOF(), QStringList{}); // an existing order is not exploded again
         // Saved again from what it now holds: no change elsewhere, written.
-        QVERIFY(Enregistre_OF(shell::Bases.Base_Plan, *o).ecrit);
+        QVERIFY(Enregistre_OF(fixture::Bases_OF_Run(), *o).ecrit);
     }
 
     // Another station changed (or removed) the order since it was read: nothing is written
@@ -307,7 +310,7 @@ private slots:
         db::Database::open(f().family().planPath).execute(ailleurs);
         const QStringList avant = ordres();
         o->textes.insert(QStringLiteral("TOFA_IMPUT"), QStringLiteral("ICI"));
-        const ResultatEnregistrement r = Enregistre_OF(shell::Bases.Base_Plan, *o);
+        const ResultatEnregistrement r = Enregistre_OF(fixture::Bases_OF_Run(), *o);
         QVERIFY(!r.ecrit);
         QCOMPARE(r.message, QStringLiteral("L'OF 000001 a été modifié ou supprimé par un autre poste depuis que vous "
                                            "l'avez lu : vos modifications n'ont pas été enregistrées. Annulez pour le "
@@ -340,7 +343,7 @@ private slots:
         QCOMPARE(o->texte(QStringLiteral("TOFA_EDITE")), QStringLiteral("1"));
         QCOMPARE(Lit_OF(shell::Bases.Base_Plan, QStringLiteral("000001"))->texte(QStringLiteral("TOFA_EDITE")),
                  QStringLiteral("1"));
-        QCOMPARE(Enregistre_OF(shell::Bases.Base_Plan, *o).ecrit, sauvable);
+        QCOMPARE(Enregistre_OF(fixture::Bases_OF_Run(), *o).ecrit, sauvable);
 
         shell::Bases.Base_Plan.execute(QStringLiteral("DELETE FROM TOFA"));
         try {

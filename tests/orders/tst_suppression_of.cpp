@@ -5,6 +5,7 @@
 #include "composantsfixture.h"
 #include "orders/lots_finis.h"
 #include "orders/suppression_of.h"
+#include "support/basesof.h"
 
 #include <QTest>
 
@@ -111,7 +112,7 @@ private slots:
         f().stocke("B", 20, 5);
         this->lignes(lignes);
         heures(QStringLiteral("000001"), QStringLiteral("MON"), 2);
-        const orders::Suppression_OF r = orders::Supprime_OF(ordre());
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre());
         QVERIFY(r.supprime);
         QCOMPARE(r.messages, QStringList{});
         QTEST(f().articlesStock(), "articles");
@@ -137,7 +138,7 @@ private slots:
                                        {"TMVTS_IMP1", "000001-10"}, {"TMVTS_IMP2", "AFF"},
                                        {"TMVTS_DATE", QDate(2024, 3, 1)}, {"TMVTS_PU", 2.0}});
         });
-        const orders::Suppression_OF r = orders::Supprime_OF(ordre());
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre());
         db::setUnitObserver(nullptr);
         QVERIFY(fait);
         QVERIFY(r.supprime);
@@ -159,7 +160,7 @@ private slots:
                                    {"TMVTS_IMP1", "000001"}, {"TMVTS_IMP2", "AFF"}, {"TMVTS_LOT", 1},
                                    {"TMVTS_DATE", QDate(2024, 3, 1)}, {"TMVTS_PU", 2.0}});
         lignes({"A|-|10|0|3"});
-        const orders::Suppression_OF r = orders::Supprime_OF(ordre());
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre());
         QVERIFY(r.supprime);
         QCOMPARE(r.messages, QStringList{});
         QCOMPARE(f().prompts->texts(), QStringList{});
@@ -191,7 +192,7 @@ private slots:
         orders::Ecrit_Lot_Fini(shell::Bases.Base_Plan, QStringLiteral("000001"), {0, QStringLiteral("L1"), 2.0});
         heures(QStringLiteral("000001"), QStringLiteral("MON"), 2);
         const QStringList stock = f().toutLeStock();
-        const orders::Suppression_OF r = orders::Supprime_OF(ordre());
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre());
         QVERIFY(!r.supprime);
         QTEST(r.messages, "messages");
         QCOMPARE(f().toutLeStock(), stock);
@@ -212,7 +213,7 @@ private slots:
         heures(QStringLiteral("  000001"), QStringLiteral("SOU"), 1);
         heures(QStringLiteral("000001  "), QStringLiteral("PEI"), 1);
         heures(QStringLiteral("0000012"), QStringLiteral("MON"), 1);
-        QVERIFY(orders::Supprime_OF(ordre()).supprime);
+        QVERIFY(orders::Supprime_OF(fixture::Bases_OF_Run(), ordre()).supprime);
         QCOMPARE(restes(), QStringLiteral("0|0|0|0"));
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM TOFA_MAT")), 1);
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM TOFA_FINI")), 1);
@@ -244,7 +245,7 @@ private slots:
         const QStringList stock = f().toutLeStock();
         f().execute(plan(), ailleurs);
         const QString restant = restes();
-        const orders::Suppression_OF r = orders::Supprime_OF(ordre());
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre());
         QVERIFY(!r.supprime);
         QCOMPARE(r.messages.size(), 1);
         QVERIFY2(r.messages[0].startsWith(QStringLiteral("Cmd_Delete : ")), qPrintable(r.messages[0]));
@@ -287,7 +288,7 @@ private slots:
         this->lignes(lignes);
         if (configure)
             achats(demandes);
-        const orders::Suppression_OF r = orders::Supprime_OF(ordre());
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre());
         QVERIFY(r.supprime);
         QTEST(r.messages, "messages");
         // The requests themselves stay.

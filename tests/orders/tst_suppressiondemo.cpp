@@ -14,6 +14,7 @@
 #include "shell/etat.h"
 #include "shell/ouverture_bases.h"
 #include "stock/ouvre_stock.h"
+#include "support/basesof.h"
 #include "support/promptsscope.h"
 
 #include <QFileInfo>
@@ -85,9 +86,9 @@ private slots:
         QList<orders::Ligne_Matiere> aSortir = orders::Lignes_Matiere_OF(plan(), ordre.numOF);
         for (orders::Ligne_Matiere &l : aSortir)
             l.qteOut = l.qte;
-        QVERIFY(orders::Enregistre_Lignes_Matiere(ordre, aSortir).fait);
+        QVERIFY(orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre, aSortir).fait);
         m_prompts->prompts->clear();
-        QVERIFY(orders::Resync_Matiere_OF(ordre.numOF, db::Value()));
+        QVERIFY(orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), ordre.numOF, db::Value()));
         const QList<orders::Ligne_Matiere> lignes = orders::Lignes_Matiere_OF(plan(), ordre.numOF);
         QMap<QString, QPair<double, double>> attendu = stock();
         int retours = 0;
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(retours > 0);
         const qint64 mouvements = nombre(QStringLiteral("SELECT COUNT(*) FROM stock.TMVTS"));
 
-        const orders::Suppression_OF r = orders::Supprime_OF(ordre);
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre);
         QVERIFY(r.supprime);
         QVERIFY2(!r.messages.isEmpty() && r.messages.last().startsWith(QStringLiteral("Attention, ")),
                  qPrintable(r.messages.join(u'\n')));

@@ -1,7 +1,6 @@
 #include "routes_poste.h"
 
 #include "famillepostes.h"
-#include "support/choixlotsscripte.h"
 #include "orders/cloture_multiple.h"
 #include "orders/cloture_of.h"
 #include "orders/enregistre_matiere.h"
@@ -14,6 +13,8 @@
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
 #include "stock/sortie.h"
+#include "support/basesof.h"
+#include "support/choixlotsscripte.h"
 #include "techdata/calendrier.h"
 #include "techdata/gamme.h"
 
@@ -75,13 +76,14 @@ Issue_Route Cloture(const QString &)
         s.releves << l.qte;
         s.verrouillees << false;
     }
-    const orders::Resultat_Cloture r = orders::CMD_OKCloture(s);
+    const orders::Resultat_Cloture r = orders::CMD_OKCloture(fixture::Bases_OF_Run(), s);
     return {r.issue == orders::Issue_Cloture::Faite, {}};
 }
 
 Issue_Route Cloture_Multiple(const QString &)
 {
-    const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple({OF1, OF2}, {}, Jour_Cloture);
+    const orders::Bilan_Cloture_Multiple b =
+        orders::Cloture_Multiple(fixture::Bases_OF_Run(), {OF1, OF2}, {}, Jour_Cloture);
     QString detail = QStringLiteral("clos: ") + b.closes.join(u',');
     for (const orders::OF_Ecarte &e : b.ecartes)
         detail += QStringLiteral("; écarté ") + e.numOF + QStringLiteral(": ") + e.raison;
@@ -97,7 +99,8 @@ Issue_Route Enregistre(const QString &)
         l.qteCons += Qte_Sortie_Ligne;
         l.qteRes = std::max(0.0, l.qteRes - Qte_Sortie_Ligne);
     }
-    const orders::Enregistrement e = orders::Enregistre_Lignes_Matiere({OF1, Jour_Cloture, Imputation, {}}, lignes);
+    const orders::Enregistrement e =
+        orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), {OF1, Jour_Cloture, Imputation, {}}, lignes);
     bool toutes = e.fait;
     QStringList sorties;
     for (const orders::Ligne_Enregistree &l : e.lignes) {
@@ -150,7 +153,7 @@ Issue_Route Ordre_Creation(const QString &)
     fiche.textes.insert(QStringLiteral("TOFA_Varnom"), QStringLiteral("00"));
     fiche.textes.insert(QStringLiteral("TOFA_Qte"), QStringLiteral("2"));
     fiche.textes.insert(QStringLiteral("TOFA_DebPrev"), QStringLiteral("15/03/2024"));
-    const orders::ResultatEnregistrement r = orders::Enregistre_OF(Plan(), fiche);
+    const orders::ResultatEnregistrement r = orders::Enregistre_OF(fixture::Bases_OF_Run(), fiche);
     if (!r.message.isEmpty())
         ui::msg(r.message);
     return {r.ecrit, fiche.numOF};
@@ -163,7 +166,7 @@ Issue_Route Ordre_Modification(const QString &poste)
     if (!fiche)
         return {false, QStringLiteral("OF absent")};
     fiche->textes.insert(QStringLiteral("TOFA_Instr"), poste);
-    const orders::ResultatEnregistrement r = orders::Enregistre_OF(Plan(), *fiche);
+    const orders::ResultatEnregistrement r = orders::Enregistre_OF(fixture::Bases_OF_Run(), *fiche);
     if (!r.message.isEmpty())
         ui::msg(r.message);
     return {r.ecrit, {}};
@@ -171,7 +174,7 @@ Issue_Route Ordre_Modification(const QString &poste)
 
 Issue_Route Suppression(const QString &)
 {
-    const orders::Suppression_OF s = orders::Supprime_OF({OF1, {}, Imputation, {}});
+    const orders::Suppression_OF s = orders::Supprime_OF(fixture::Bases_OF_Run(), {OF1, {}, Imputation, {}});
     for (const QString &m : s.messages)
         ui::msg(m);
     return {s.supprime, {}};
