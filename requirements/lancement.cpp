@@ -143,7 +143,7 @@ int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const
     const QString numero = Etape_Lancement(TRAD(QStringLiteral("création de l'OF")),
                                            [&] { return orders::Ajoute_OF_Lance(bases.plan, of, dernier, annonce); });
     const orders::Matiere_Ecrite matiere = Etape_Lancement(TRAD(QStringLiteral("lignes de matière")), [&] {
-        return orders::Matiere_OF_Unite(bases.plan, bases.stock, stock::Stock_Run(),
+        return orders::Matiere_OF_Unite(bases.plan, bases.stock, contexte,
                                         {numero, l.codArt, l.varNom, l.qte, l.debPrev});
     });
     avis.append(matiere.avis);
