@@ -80,7 +80,7 @@ void FORFA::construire()
     TLB_MACRO->setToolTip(QStringLiteral("Exécuter une macro"));
     TLB_MACRO->show();
     layout->addWidget(TLB_MACRO, 0, Qt::AlignRight);
-    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(m_etat.Bases.Base_Plan, this); });
+    connect(TLB_MACRO, &QToolButton::clicked, this, [this] { tools::Lance_Macro(bases().plan, this); });
 
     resize(1000, 680);
     Placer_Sous_Menu(shell::Etat_Placement);
@@ -111,7 +111,7 @@ void FORFA::chargeParametres()
     // The captions of the user fields are read again at each opening.
     techdata::ValeursParametres tpar;
     try {
-        tpar = techdata::Lire_Parametres(m_etat.Bases.Base_Plan);
+        tpar = techdata::Lire_Parametres(bases().plan);
     } catch (const db::Error &e) {
         if (e.number() != db::err::NoCurrentRecord) // an empty table gives no caption
             throw;
@@ -176,7 +176,7 @@ QWidget *FORFA::construireBarre()
 
 void FORFA::appliquerDroits()
 {
-    Niveau_Droits = Appliquer_Droits(m_etat.Bases.Base_Plan, QStringLiteral("M_LANC_ORFA"));
+    Niveau_Droits = Appliquer_Droits(bases().plan, QStringLiteral("M_LANC_ORFA"));
     if (!users::Ecriture_Permise(Niveau_Droits)) {
         // Whatever the field rights left them: they write.
         Cmd_ADD->setEnabled(false);

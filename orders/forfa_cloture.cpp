@@ -324,9 +324,9 @@ void FORFA::Init_Cloture()
         const double n = valeurChamp(CTX_OFA_Qte);
         const double r = valeurChamp(CTX_OFA_QteReel);
         const double q = valeurChamp(CTX_QteCloture);
-        const QList<Composant_Cloture> composants = Composants_Cloture(m_etat.Bases.Base_Stock, lignesMatiere());
+        const QList<Composant_Cloture> composants = Composants_Cloture(bases().stock, lignesMatiere());
         const Proposition_Cloture p =
-            orders::Init_Cloture(n, r, q, composants, Lots_Finis_OF(m_etat.Bases.Base_Plan, CTX_OFA_NumOF->text()),
+            orders::Init_Cloture(n, r, q, composants, Lots_Finis_OF(bases().plan, CTX_OFA_NumOF->text()),
                                  m_stock.contexte.Parametres.Par_NbrDec);
         if (p.refusee) {
             ui::prompts().beep();
@@ -357,7 +357,7 @@ void FORFA::Choix_Type(int)
     try {
         montreReleves(Repropose_Releves(valeurChamp(CTX_OFA_Qte), valeurChamp(CTX_OFA_QteReel),
                                         valeurChamp(CTX_QteCloture),
-                                        Composants_Cloture(m_etat.Bases.Base_Stock, lignesMatiere()),
+                                        Composants_Cloture(bases().stock, lignesMatiere()),
                                         m_stock.contexte.Parametres.Par_NbrDec),
                       false);
     } catch (const db::Error &e) {

@@ -91,7 +91,7 @@ void FORFA::Cloture_Mult()
     if (!users::Controle_Ecriture(Niveau_Droits))
         return;
     try {
-        DBG_OF_NonClot->bind(std::make_shared<RecordSource>(m_etat.Bases.Base_Plan, Requete_OF_Non_Clotures));
+        DBG_OF_NonClot->bind(std::make_shared<RecordSource>(bases().plan, Requete_OF_Non_Clotures));
         DBG_OF_NonClot->grid()->fetchAll();
         if (DBG_OF_NonClot->grid()->rowCount() == 0) {
             FRM_Cloture_Mult->hide();

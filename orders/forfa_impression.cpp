@@ -101,7 +101,7 @@ void FORFA::Imprimer(short i)
     if (i == 0 || !imprime)
         return;
     try {
-        Marque_OF_Edite(m_etat.Bases.Base_Plan, m_fiche);
+        Marque_OF_Edite(bases().plan, m_fiche);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Imprimer: ") + e.userMessage());
         return;

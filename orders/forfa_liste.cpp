@@ -89,7 +89,7 @@ QWidget *FORFA::construireListe()
         if (DBG_Liste->text(Colonne_Etat, row).trimmed() == QLatin1String("T"))
             DBG_Liste->grid()->setBackColor(-1, row, Couleur_Cloture);
     });
-    DBG_Liste->bind(std::make_shared<RecordSource>(m_etat.Bases.Base_Plan, Requete_Liste));
+    DBG_Liste->bind(std::make_shared<RecordSource>(bases().plan, Requete_Liste));
     tools::Brancher_Outils(DBG_Liste);
 
     auto *layout = new QVBoxLayout(page);

@@ -100,7 +100,7 @@ bool FORFA::filtreLots(QObject *objet, QEvent *event)
 
 void FORFA::chargeLots(const QString &numOF)
 {
-    montreLots(numOF.isEmpty() ? QList<Lot_Fini>() : Lots_Finis_OF(m_etat.Bases.Base_Plan, numOF), false);
+    montreLots(numOF.isEmpty() ? QList<Lot_Fini>() : Lots_Finis_OF(bases().plan, numOF), false);
     DBG_FINIS->setLock(-1, -1, true);
 }
 

@@ -223,7 +223,7 @@ void FORFA::celluleQuittee(int col, int row, int newCol, int newRow, bool *cance
         return;
     if (newCol == col_mat::CodArt)
         Doublon_Signale = false;
-    CTL_LibartComp->setText(Libelle_composant(m_etat.Bases.Base_Stock, lignesGrille(), newRow));
+    CTL_LibartComp->setText(Libelle_composant(bases().stock, lignesGrille(), newRow));
     if (newCol == col_mat::Qte && newRow >= 1)
         Qte_Theo_Avant = DBG_MATS->grid()->cell(col_mat::Qte, newRow).toDouble();
     if (col == col_mat::CodArt && row >= 1 && !composantQuitte(row)) {
@@ -242,7 +242,7 @@ bool FORFA::composantQuitte(int row)
         return true;
     std::optional<QString> libelle;
     try {
-        libelle = Article_OF(m_etat.Bases.Base_Stock, texte);
+        libelle = Article_OF(bases().stock, texte);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return false;
@@ -394,7 +394,7 @@ void FORFA::Recherche_Mat(int mode)
         case 0: {
             const QString t =
                 ui::prompts().input(QStringLiteral("Critère de sélection (") + entete + QStringLiteral(") : ")).value_or(QString()).trimmed();
-            DBG_MATS->bind(std::make_shared<RecordSource>(m_etat.Bases.Base_Plan,
+            DBG_MATS->bind(std::make_shared<RecordSource>(bases().plan,
                                                           Requete_Selection_Lignes(requete, champ),
                                                           db::Values{t.size(), t, CTX_OFA_NumOF->text()}));
             break;

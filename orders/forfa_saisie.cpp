@@ -205,13 +205,13 @@ QWidget *FORFA::construireFiche()
     layout->addWidget(construireComposantsLots(page), 1);
 
     FRM1_ListeArti = new stock::ListeArticles(
-        m_etat.Bases.Base_Stock, stock::Forme_Articles_OF(m_etat.Parametres.Par_LabArt1, m_etat.Parametres.Par_LabArt2),
+        bases().stock, stock::Forme_Articles_OF(m_etat.Parametres.Par_LabArt1, m_etat.Parametres.Par_LabArt2),
         page);
     construireInstructions(page)->setGeometry(80, 60, 520, 300);
     construireVisuMO(page)->setGeometry(120, 80, 480, 260);
 
     if (m_stock.contexte.Parametres.Multi_Site) {
-        for (const stock::Site &s : stock::Sites_Actifs(m_etat.Bases.Base_Stock))
+        for (const stock::Site &s : stock::Sites_Actifs(bases().stock))
             DBC_SITE->addItem(s.code + QStringLiteral(" - ") + s.libelle, s.code);
     } else {
         CTL_Site->hide();
@@ -246,7 +246,7 @@ QWidget *FORFA::construireFiche()
 void FORFA::connecterFiche()
 {
     forms::RechercheArticle recherche;
-    const db::Database stock = m_etat.Bases.Base_Stock;
+    const db::Database stock = bases().stock;
     // The very code of a stock article, letter case included.
     recherche.libelle = [stock](const QString &code) { return Article_OF(stock, code); };
     // A code composed in another window is taken only by a field open to entry: the
@@ -287,7 +287,7 @@ bool FORFA::filtreFiche(QObject *objet, QEvent *event)
 {
     if (objet == DBG_MATS) {
         if (event->type() == QEvent::FocusIn && DBG_MATS->activeRow() >= 1) {
-            CTL_LibartComp->setText(Libelle_composant(m_etat.Bases.Base_Stock, lignesGrille(), DBG_MATS->activeRow()));
+            CTL_LibartComp->setText(Libelle_composant(bases().stock, lignesGrille(), DBG_MATS->activeRow()));
             Qte_Theo_Avant = DBG_MATS->grid()->cell(col_mat::Qte, DBG_MATS->activeRow()).toDouble();
         }
         return false;
@@ -323,7 +323,7 @@ void FORFA::articleQuitte()
     if (CTX_OFA_CodArt->text().isEmpty() || CTX_OFA_CodArt->isReadOnly())
         return;
     try {
-        if (Article_OF(m_etat.Bases.Base_Stock, CTX_OFA_CodArt->text())) {
+        if (Article_OF(bases().stock, CTX_OFA_CodArt->text())) {
             m_champArticle->Cherche_Article(); // shows its label
             return;
         }
@@ -345,7 +345,7 @@ void FORFA::verrouilleArticle(bool verrou)
 
 void FORFA::lieMatieres(const QString &numOF)
 {
-    DBG_MATS->bind(std::make_shared<RecordSource>(m_etat.Bases.Base_Plan, Requete_Lignes_OF, db::Values{numOF}));
+    DBG_MATS->bind(std::make_shared<RecordSource>(bases().plan, Requete_Lignes_OF, db::Values{numOF}));
     DBG_MATS->setChangeMade(false);
 }
 
@@ -397,7 +397,7 @@ void FORFA::afficheOF(const QString &numOF)
     Frm_Instr->hide();
     std::optional<FicheOF> fiche;
     if (!numOF.isEmpty())
-        fiche = Lit_OF(m_etat.Bases.Base_Plan, numOF);
+        fiche = Lit_OF(bases().plan, numOF);
     montreFiche(fiche.value_or(FicheOF{}));
     const db::Value etat(m_fiche.texte(QStringLiteral("TOFA_EtatCloture")));
     // The lines as the stock's exits say; a failure has been shown and leaves them as stored.
@@ -415,7 +415,7 @@ void FORFA::afficheOF(const QString &numOF)
     CTX_Unite->clear();
     if (fiche) {
         if (const std::optional<stock::Article> a =
-                stock::Cherche_Article_Stock(m_etat.Bases.Base_Stock, m_fiche.texte(QStringLiteral("TOFA_CodArt")))) {
+                stock::Cherche_Article_Stock(bases().stock, m_fiche.texte(QStringLiteral("TOFA_CodArt")))) {
             CTX_LIBART->setText(a->libelle);
             CTX_Unite->setText(a->unite);
         }
@@ -538,7 +538,7 @@ bool FORFA::Enregistrer()
         return false;
     if (OF_En_Creation) {
         // A code typed and saved at once (F10 in the field) gets the check of its leaving.
-        if (!Article_OF(m_etat.Bases.Base_Stock, fiche.texte(QStringLiteral("TOFA_CodArt")))) {
+        if (!Article_OF(bases().stock, fiche.texte(QStringLiteral("TOFA_CodArt")))) {
             articleQuitte();
             return false;
         }

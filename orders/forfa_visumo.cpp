@@ -66,7 +66,7 @@ void FORFA::Detail_MO()
     DBG_VisuMO->setMaxRows(0);
     QList<Ligne_VisuMO> lignes;
     try {
-        lignes = Detail_Main_Oeuvre(m_etat.Bases.Base_Plan, CTX_OFA_NumOF->text(), CTX_OFA_CodArt->text(),
+        lignes = Detail_Main_Oeuvre(bases().plan, CTX_OFA_NumOF->text(), CTX_OFA_CodArt->text(),
                                     CTX_OFA_VarGam->text(), CTX_OFA_Qte->text());
     } catch (const db::Error &e) {
         // The window stays as it was, the panel closed.
