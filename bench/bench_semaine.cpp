@@ -200,8 +200,9 @@ Semaines semaines(const QString &racine, int echelle)
 {
     const QString modele = racine + QStringLiteral("/famille%1").arg(echelle);
     lance({QStringLiteral("famille"), modele, QString::number(echelle)});
-    // The small weeks wobble with the machine's load: more of them.
-    const int nombre = echelle == 1 ? 5 : echelle <= 5 ? 3 : 1;
+    // The small weeks wobble with the machine's load: more of them. The scale-1 week is
+    // the divisor of every growth ratio, and its jobs last a few milliseconds: nine.
+    const int nombre = echelle == 1 ? 9 : echelle <= 5 ? 5 : 1;
     Semaines s;
     for (int k = 0; k < nombre; ++k) {
         const QString dossier = racine + QStringLiteral("/semaine%1-%2").arg(echelle).arg(k);

@@ -45,7 +45,7 @@ QList<Ligne_Plan> lignesDuPlan(const db::Database &plan)
 int insereLignesAffaire(const db::Database &plan, const db::Database &commune, const db::Database &stock)
 {
     QHash<QString, std::optional<stock::Article_Besoin>> articles;
-    int inserees = 0;
+    QList<Ligne_Plan> lignes;
     for (const Ligne_Affaire &a : Lignes_Affaire_A_Planifier(commune)) {
         auto it = articles.find(cle(a.codArt));
         if (it == articles.end())
@@ -64,10 +64,11 @@ int insereLignesAffaire(const db::Database &plan, const db::Database &commune, c
         l.datLivr = a.datLivr;
         l.orig = scheduling::Orig_Importee;
         l.idProd = a.numCmde;
-        scheduling::Ajoute_Ligne(plan, l);
-        ++inserees;
+        lignes.append(l);
     }
-    return inserees;
+    // One statement prepared once for all of them, in the import's transaction.
+    scheduling::Ajoute_Lignes(plan, lignes);
+    return int(lignes.size());
 }
 
 // The weekday rates for an extension of the calendar. One of them empty stops the import

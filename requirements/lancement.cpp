@@ -338,9 +338,10 @@ Resultat_DA Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement
     return Genere_DA({bases.stock, bases.achat, bases.locale}, options.demandes);
 }
 
-} // namespace
-
-Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme)
+// The first row whose article has no routing, as Controle_Gammes tells it; the messages
+// of the articles no longer in the stock met before it are added to absents.
+Resultat_Controle Premiere_Sans_Gamme(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme,
+                                      QStringList &absents)
 {
     for (int i = 0; i < lignes.size(); ++i) {
         const Ligne_Controlee &l = lignes.at(i);
@@ -348,7 +349,7 @@ Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Lign
             continue;
         const std::optional<stock::Regles_Article> article = stock::Cherche_Regles_Article(bases.stock, l.codArt);
         if (!article) {
-            ui::msg(TRAD(QStringLiteral("L'article ")) + l.codArt + TRAD(QStringLiteral(" n'existe plus !")));
+            absents.append(TRAD(QStringLiteral("L'article ")) + l.codArt + TRAD(QStringLiteral(" n'existe plus !")));
             continue;
         }
         if (!article->pasdOF && !techdata::Charge_Gamme(bases.plan, l.codArt, l.varGam).isEmpty())
@@ -360,6 +361,30 @@ Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Lign
                        + l.varGam};
     }
     return {};
+}
+
+} // namespace
+
+Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme)
+{
+    // The rows are read under one lock of each file rather than one per look-up; the
+    // articles missing are told once it is let go.
+    QStringList absents;
+    const auto annonce = [&absents] {
+        for (const QString &texte : std::as_const(absents))
+            ui::msg(texte);
+    };
+    Resultat_Controle r;
+    try {
+        const db::ReadTransaction lecturePlan(bases.plan);
+        const db::ReadTransaction lectureStock(bases.stock);
+        r = Premiere_Sans_Gamme(bases, lignes, sansGamme, absents);
+    } catch (const db::Error &) {
+        annonce();
+        throw;
+    }
+    annonce();
+    return r;
 }
 
 Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Contexte &contexte,

@@ -60,8 +60,8 @@ struct Resultat_Controle {
 
 // Checks that each row has a routing of its article and variant; with sansGamme the rows
 // of a level other than 0 are not checked. An article made without an order has none. An
-// article no longer in the stock is told at once ("L'article … n'existe plus !") and the
-// check goes on. Throws db::Error.
+// article no longer in the stock is told ("L'article … n'existe plus !") once the rows
+// are read, and the check goes on. Throws db::Error.
 Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme);
 
 struct Options_Lancement {
