@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <functional>
-#include <type_traits>
 
 class QWidget;
 
@@ -51,15 +50,7 @@ inline FabriqueFenetre Fabrique(FabriqueFenetre construire, const QString &prefi
 template <typename Fenetre>
 FabriqueFenetre Fabrique(const QString &prefixe = {})
 {
-    return Fabrique(
-        [](const VueEtat &etat) -> QWidget * {
-            // A window not yet handed the state reads it itself.
-            if constexpr (std::is_constructible_v<Fenetre, const VueEtat &>)
-                return new Fenetre(etat);
-            else
-                return new Fenetre;
-        },
-        prefixe);
+    return Fabrique([](const VueEtat &etat) -> QWidget * { return new Fenetre(etat); }, prefixe);
 }
 bool Fenetre_Disponible(const QString &entree);
 
