@@ -12,9 +12,10 @@
 #include "shell/barreraccourcis.h"
 #include "shell/etat.h"
 #include "shell/registre_fenetres.h"
-#include "shell/schema_locale.h"
+#include "support/basetravail.h"
 #include "support/fenetre.h"
 #include "support/fixturefamily.h"
+#include "support/planimpression.h"
 #include "support/promptsscope.h"
 #include "support/runstate.h"
 #include "tools/boutons_filtre.h"
@@ -102,24 +103,15 @@ private slots:
         m_etat = std::make_unique<fixture::RunState>(*m_family);
         m_prompts = std::make_unique<fixture::PromptsScope>();
         const demo::Family &f = m_family->family();
-        shell::Chemins.Chemin_Plan = m_family->root() + QStringLiteral("DONNEES/");
-        shell::Chemins.Fichier_Plan = QStringLiteral("VESTRAMO.MDB");
+        fixture::Ouvre_Plan_Famille(f);
         QCOMPARE(shell::Chemins.Chemin_Plan + shell::Chemins.Fichier_Plan, f.planPath);
-        shell::Bases.Base_Plan = db::Database::open(f.planPath);
         shell::Bases.Base_Stock = db::Database::open(f.stockPath);
         // The work file attached to the planning connection as the program has it: its TMP_
         // tables share their names with the planning file's templates.
-        const QString bdloc = f.programDir + QStringLiteral("BDLOC.MDB");
-        db::Database::create(bdloc, db::Durability::Scratch).close();
-        db::Database locale = shell::Bases.Base_Plan.attachedFile(bdloc, QStringLiteral("locale"), db::Naming::Qualified,
-                                                                   db::Durability::Scratch);
-        shell::Bases.Base_Plan.copyTablesTo({QStringLiteral("TMP_CAL")}, locale);
-        for (const schema::IndexTravail &i : schema::workTableIndexes())
-            if (i.table == u"TMP_CAL")
-                locale.createIndex(i.table, i.index);
+        db::Database locale = fixture::Base_Travail_Attachee(shell::Bases.Base_Plan, f, {QStringLiteral("TMP_CAL")});
+        fixture::Indexe_Travail(locale, {QStringLiteral("TMP_CAL")});
         shell::Bases.Base_Locale = locale;
-        QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + QStringLiteral("/reports/IMPAVANC.rpt"),
-                            f.programDir + QStringLiteral("IMPAVANC.rpt")));
+        QVERIFY(fixture::Copie_Modele(f, "IMPAVANC"));
         m_ici = std::make_unique<fixture::DossierCourant>(f.programDir);
 
         QList<fixture::Champs> articles;

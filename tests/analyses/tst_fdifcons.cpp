@@ -6,6 +6,9 @@
 #include "analyses/fdifcons.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
+#include "support/basetravail.h"
+#include "support/fenetre.h"
+#include "support/planimpression.h"
 #include "support/runstate.h"
 #include "support/stocksession.h"
 #include "tools/f_rpt.h"
@@ -14,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,12 +38,6 @@ class tst_fdifcons : public QObject {
     fixture::StockSession &f() { return *m_famille; }
     ui::ScriptedPrompts &prompts() { return *m_famille->prompts; }
     QString plan() const { return m_famille->family().planPath; }
-
-    void quitte(QWidget *champ)
-    {
-        QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(champ, &depart);
-    }
 
     // The common data base configured, holding job A0001.
     void communeAvecAffaire()
@@ -73,20 +69,13 @@ private slots:
         f().insert(f().stockPath(), "TMVTS",
                    fixture::Champs{{"TMVTS_CODART", "VIS"}, {"TMVTS_CODMVT", "S"}, {"TMVTS_QTE", 5.0},
                                    {"TMVTS_DATE", QDate(2024, 3, 1)}, {"TMVTS_IMP1", "000010"}});
-        shell::Chemins.Chemin_Plan = QFileInfo(plan()).absolutePath() + u'/';
-        shell::Chemins.Fichier_Plan = QFileInfo(plan()).fileName();
-        shell::Bases.Base_Plan = db::Database::open(plan());
+        fixture::Ouvre_Plan_Famille(f().family());
         // The work file attached to the planning connection as the program has it: its TMP_
         // tables share their names with the planning file's templates.
-        const QString bdloc = f().programDir() + "BDLOC.MDB";
-        db::Database::create(bdloc, db::Durability::Scratch).close();
-        db::Database locale = shell::Bases.Base_Plan.attachedFile(bdloc, QStringLiteral("locale"), db::Naming::Qualified,
-                                                                   db::Durability::Scratch);
-        shell::Bases.Base_Plan.copyTablesTo({QStringLiteral("TMP_DIFCONS")}, locale);
-        shell::Bases.Base_Locale = locale;
+        shell::Bases.Base_Locale =
+            fixture::Base_Travail_Attachee(shell::Bases.Base_Plan, f().family(), {QStringLiteral("TMP_DIFCONS")});
         for (const char *modele : {"ImpDifConsDet", "ImpDifConsSyn", "ImpDifConsSec"})
-            QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/" + modele + ".rpt",
-                                f().programDir() + modele + ".rpt"));
+            QVERIFY(fixture::Copie_Modele(f().family(), modele));
         m_ici = std::make_unique<fixture::DossierCourant>(f().programDir());
         m_imprimes.clear();
         m_selections.clear();
@@ -191,7 +180,7 @@ private slots:
         w->CTX_DATE[0]->setText(date);
         w->DBC_NumOF[0]->setEditText(de);
         w->DBC_NumOF[1]->setEditText(a);
-        quitte(date.isEmpty() ? static_cast<QWidget *>(w->DBC_NumOF[1]) : w->CTX_DATE[0]);
+        fixture::quitte(date.isEmpty() ? static_cast<QWidget *>(w->DBC_NumOF[1]) : w->CTX_DATE[0]);
         QTEST(prompts().texts().value(0), "message");
         QCOMPARE(prompts().texts().size(), 1);
     }

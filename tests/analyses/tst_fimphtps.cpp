@@ -6,7 +6,10 @@
 #include "platform/reportengine.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
+#include "support/basetravail.h"
+#include "support/fenetre.h"
 #include "support/fixturefamily.h"
+#include "support/planimpression.h"
 #include "support/promptsscope.h"
 #include "support/runstate.h"
 #include "tools/f_rpt.h"
@@ -66,16 +69,9 @@ private slots:
                                                  heure(QDate(2024, 3, 2), "J001", "O1"),
                                                  heure(QDate(2024, 3, 3), "000100", "O2"),
                                                  heure(QDate(2024, 4, 1), "000100", "O1")});
-        shell::Chemins.Chemin_Plan = QFileInfo(f.planPath).absolutePath() + u'/';
-        shell::Chemins.Fichier_Plan = QFileInfo(f.planPath).fileName();
-        shell::Bases.Base_Plan = db::Database::open(f.planPath);
-        const QString bdloc = f.programDir + "BDLOC.MDB";
-        db::Database::create(bdloc, db::Durability::Scratch).close();
-        shell::Bases.Base_Locale = shell::Bases.Base_Plan.attachedFile(bdloc, "locale", db::Naming::Qualified,
-                                                                       db::Durability::Scratch);
-        shell::Bases.Base_Plan.copyTablesTo({QStringLiteral("TMP_HTMPS")}, shell::Bases.Base_Locale);
-        QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPHTMPS.rpt",
-                            f.programDir + "IMPHTMPS.rpt"));
+        fixture::Ouvre_Plan_Famille(f);
+        shell::Bases.Base_Locale = fixture::Base_Travail_Attachee(shell::Bases.Base_Plan, f, {QStringLiteral("TMP_HTMPS")});
+        QVERIFY(fixture::Copie_Modele(f, "IMPHTMPS"));
         m_ici = std::make_unique<fixture::DossierCourant>(f.programDir);
         m_pdf.clear();
         tools::Definir_Impression([this](const rpt::Template &report, bool, QWidget *) {
@@ -193,8 +189,7 @@ private slots:
         w = std::make_unique<FIMPHTPS>(shell::Vue_Etat());
         w->show();
         w->CTX_DATE[0]->setText("32/13/2024");
-        QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w->CTX_DATE[0], &depart);
+        fixture::quitte(w->CTX_DATE[0]);
         QCOMPARE(prompts().texts(), QStringList{"Date incorrecte."});
         QVERIFY(w->CTX_DATE[0]->text().isEmpty());
     }

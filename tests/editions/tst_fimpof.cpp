@@ -11,13 +11,14 @@
 #include "platform/reportengine.h"
 #include "shell/etat.h"
 #include "support/basetravail.h"
+#include "support/fenetre.h"
 #include "support/modale.h"
+#include "support/planimpression.h"
 #include "support/runstate.h"
 #include "support/stocksession.h"
 #include "tools/f_rpt.h"
 
 #include <QFile>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -42,11 +43,6 @@ class tst_fimpof : public QObject {
     QString plan() const { return m_famille->family().planPath; }
     QString pdf() const { return m_famille->programDir() + QStringLiteral("SERIE.pdf"); }
 
-    void quitte(QWidget *champ)
-    {
-        QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(champ, &depart);
-    }
     QStringList editees() const
     {
         QStringList out;
@@ -80,14 +76,11 @@ private slots:
                         {"TOFA_DebPrev", QDate(2024, 3, 1)}},
                        {{"TOFA_NumOF", "000020"}, {"TOFA_CodArt", "NONED"}, {"TOFA_DebPrev", QDate(2024, 3, 1)}},
                        {{"TOFA_NumOF", "000030"}, {"TOFA_CodArt", "GONE"}, {"TOFA_DebPrev", QDate(2024, 4, 1)}}});
-        shell::Chemins.Chemin_Plan = QFileInfo(plan()).absolutePath() + u'/';
-        shell::Chemins.Fichier_Plan = QFileInfo(plan()).fileName();
-        shell::Bases.Base_Plan = db::Database::open(plan());
+        fixture::Ouvre_Plan_Famille(f().family());
         fixture::Base_Travail_Impression(f().family()).close();
         shell::Bases.Base_Locale = shell::Bases.Base_Plan.attachedFile(
             f().programDir() + "BDLOC.MDB", QStringLiteral("locale"), db::Naming::Qualified, db::Durability::Scratch);
-        QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPOF.rpt",
-                            f().programDir() + "IMPOF.rpt"));
+        QVERIFY(fixture::Copie_Modele(f().family(), "IMPOF"));
         m_ici = std::make_unique<fixture::DossierCourant>(f().programDir());
         m_imprimanteReussit = true;
         m_impressions = 0;
@@ -129,7 +122,7 @@ private slots:
         QFETCH(QString, attendu);
         for (QLineEdit *champ : std::as_const(w->CTX_NumOF)) {
             champ->setText(texte);
-            quitte(champ);
+            fixture::quitte(champ);
             QCOMPARE(champ->text(), attendu);
         }
     }
@@ -139,7 +132,7 @@ private slots:
         w->CTX_SelCodart[0]->setText(QStringLiteral(" AB"));
         QVERIFY(!w->CTX_CODART->isEnabled() && !w->CTL_Codart->isEnabled());
         w->CTX_SelCodart[1]->setText(QStringLiteral("AB "));
-        quitte(w->CTX_SelCodart[1]);
+        fixture::quitte(w->CTX_SelCodart[1]);
         QCOMPARE(w->CTX_SelCodart[0]->text(), QStringLiteral("AB"));
         QCOMPARE(w->CTX_SelCodart[1]->text(), QStringLiteral("AB") + QString(18, u'z'));
         w->CTX_SelCodart[0]->clear();
@@ -194,7 +187,7 @@ private slots:
         QFETCH(QStringList, messages);
         forms::Calendrier_Ouvert = calendrier ? -1 : 0;
         w->CTX_DateDeb->setText(texte);
-        quitte(w->CTX_DateDeb);
+        fixture::quitte(w->CTX_DateDeb);
         QCOMPARE(w->CTX_DateDeb->text(), attendu);
         QCOMPARE(prompts().texts(), messages);
         QCOMPARE(prompts().beeps(), messages.size());

@@ -6,7 +6,10 @@
 #include "platform/reportengine.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
+#include "support/basetravail.h"
+#include "support/fenetre.h"
 #include "support/fixturefamily.h"
+#include "support/planimpression.h"
 #include "support/promptsscope.h"
 #include "support/runstate.h"
 #include "tools/f_rpt.h"
@@ -59,13 +62,8 @@ private slots:
                                                   {"TOFA_MAT_QTERES", 2.0}, {"TOFA_MAT_POSTE", "P2"}}});
         shell::Bases.Base_Plan = db::Database::open(f.planPath);
         shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(f.stockPath, "stock");
-        const QString bdloc = f.programDir + "BDLOC.MDB";
-        db::Database::create(bdloc, db::Durability::Scratch).close();
-        shell::Bases.Base_Locale = shell::Bases.Base_Plan.attachedFile(bdloc, "locale", db::Naming::Qualified,
-                                                                       db::Durability::Scratch);
-        shell::Bases.Base_Plan.copyTablesTo({QStringLiteral("TMP_IMPOF")}, shell::Bases.Base_Locale);
-        QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPSERV.rpt",
-                            f.programDir + "IMPSERV.rpt"));
+        shell::Bases.Base_Locale = fixture::Base_Travail_Attachee(shell::Bases.Base_Plan, f, {QStringLiteral("TMP_IMPOF")});
+        QVERIFY(fixture::Copie_Modele(f, "IMPSERV"));
         m_ici = std::make_unique<fixture::DossierCourant>(f.programDir);
         m_pdf.clear();
         tools::Definir_Impression([this](const rpt::Template &report, bool, QWidget *) {
@@ -108,8 +106,7 @@ private slots:
         w->show();
         w->BXO_CHOIX[2]->click();
         w->CTX_DateRef->setText("31/02/2024");
-        QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w->CTX_DateRef, &depart);
+        fixture::quitte(w->CTX_DateRef);
         QCOMPARE(prompts().texts(), QStringList{"Saisie d'une date attendue !"});
         QCOMPARE(w->CTX_DateRef->text(), "31/02/2024");
         w->Imprimer(0);

@@ -8,7 +8,9 @@
 #include "forms/f_calendar.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
+#include "support/fenetre.h"
 #include "support/pdfpage.h"
+#include "support/planimpression.h"
 #include "support/runstate.h"
 #include "support/stocksession.h"
 #include "tools/f_rpt.h"
@@ -16,7 +18,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,11 +40,6 @@ class tst_fimpsuiv : public QObject {
     QString plan() const { return m_famille->family().planPath; }
     QString pdf() const { return m_famille->programDir() + QStringLiteral("SUIVEUSES.pdf"); }
 
-    void quitte(QWidget *champ)
-    {
-        QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(champ, &depart);
-    }
     void commune()
     {
         const QFileInfo c(f().family().communePath);
@@ -100,11 +96,8 @@ private slots:
                            {"TOFA_DebPrev", debut.isValid() ? db::Value(debut) : db::Value()},
                            {"TOFA_FinPrev", fin.isValid() ? db::Value(fin) : db::Value()}, {"TOFA_IMPUT", affaire}});
         f().insert(plan(), "TOFA", ordres);
-        shell::Chemins.Chemin_Plan = QFileInfo(plan()).absolutePath() + u'/';
-        shell::Chemins.Fichier_Plan = QFileInfo(plan()).fileName();
-        shell::Bases.Base_Plan = db::Database::open(plan());
-        QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPSUIV.rpt",
-                            f().programDir() + "IMPSUIV.rpt"));
+        fixture::Ouvre_Plan_Famille(f().family());
+        QVERIFY(fixture::Copie_Modele(f().family(), "IMPSUIV"));
         m_ici = std::make_unique<fixture::DossierCourant>(f().programDir());
         m_impressions = 0;
         QFile::remove(pdf());
@@ -167,7 +160,7 @@ private slots:
         w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
         forms::Calendrier_Ouvert = calendrier ? -1 : 0;
         w->CTX_DATFIN->setText(texte);
-        quitte(w->CTX_DATFIN);
+        fixture::quitte(w->CTX_DATFIN);
         QCOMPARE(w->CTX_DATFIN->text(), attendu);
         QCOMPARE(prompts().texts(), messages);
         QCOMPARE(prompts().beeps(), messages.size());

@@ -2,7 +2,6 @@
 // them, the orders added for subcontracted operations, and the yearly counters.
 
 #include "purchase/commandes_achat.h"
-#include "shell/etat.h"
 #include "support/baseachat.h"
 
 #include <QTest>
@@ -60,22 +59,15 @@ class tst_commandes_achat : public QObject {
     }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("attached");
-        QTest::newRow("own connection") << false;
-        QTest::newRow("attached") << true;
-    }
+    void initTestCase_data() { fixture::deuxOuverturesAchat(); }
     void init()
     {
         m_family = std::make_unique<fixture::FixtureFamily>();
-        QFETCH_GLOBAL(bool, attached);
-        m_achat = fixture::baseAchat(*m_family, attached);
+        m_achat = fixture::baseAchatDuCas(*m_family);
     }
     void cleanup()
     {
-        m_achat = {};
-        shell::Bases.Base_Plan = {};
+        fixture::fermeAchat(m_achat);
         m_family.reset();
     }
 

@@ -1,7 +1,6 @@
 // The purchase requests of TDEM: whether a job holds one of an origin for an article.
 
 #include "purchase/demande_achat.h"
-#include "shell/etat.h"
 #include "support/baseachat.h"
 
 #include <QTest>
@@ -15,14 +14,7 @@ class tst_demande_achat : public QObject {
     db::Database m_achat;
 
 private slots:
-    // On its own connection, and attached to the planning one as the program opens it:
-    // there its TPAR shares a name with the planning file's, so its statements run guarded.
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("attached");
-        QTest::newRow("own connection") << false;
-        QTest::newRow("attached") << true;
-    }
+    void initTestCase_data() { fixture::deuxOuverturesAchat(); }
     void init()
     {
         m_family = std::make_unique<fixture::FixtureFamily>();
@@ -30,13 +22,11 @@ private slots:
                          QList<Champs>{{{"TDEM_Codart", "A"}, {"TDEM_Ori", "P"}, {"TDEM_Imput", "AFF1"},
                                         {"TDEM_Emploi", "X"}},
                                        {{"TDEM_Codart", "B"}, {"TDEM_Ori", "M"}, {"TDEM_Imput", "AFF1"}}});
-        QFETCH_GLOBAL(bool, attached);
-        m_achat = fixture::baseAchat(*m_family, attached);
+        m_achat = fixture::baseAchatDuCas(*m_family);
     }
     void cleanup()
     {
-        m_achat = {};
-        shell::Bases.Base_Plan = {};
+        fixture::fermeAchat(m_achat);
         m_family.reset();
     }
 

@@ -1,7 +1,6 @@
 // The suppliers of TFOU: whether a code is known, and the supplier pick list.
 
 #include "purchase/fournisseur.h"
-#include "shell/etat.h"
 #include "support/baseachat.h"
 
 #include <QTest>
@@ -16,14 +15,7 @@ class tst_fournisseur : public QObject {
     db::Database m_achat;
 
 private slots:
-    // On its own connection, and attached to the planning one as the program opens it:
-    // there its TPAR shares a name with the planning file's, so its statements run guarded.
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("attached");
-        QTest::newRow("own connection") << false;
-        QTest::newRow("attached") << true;
-    }
+    void initTestCase_data() { fixture::deuxOuverturesAchat(); }
     void init()
     {
         m_family = std::make_unique<fixture::FixtureFamily>();
@@ -32,13 +24,11 @@ private slots:
                                        {{"TFOU_CodFourn", "FONDERIE"},
                                         {"TFOU_RSFourn", "Fonderie du Nord"},
                                         {"TFOU_CmdeVille", "Lille"}}});
-        QFETCH_GLOBAL(bool, attached);
-        m_achat = fixture::baseAchat(*m_family, attached);
+        m_achat = fixture::baseAchatDuCas(*m_family);
     }
     void cleanup()
     {
-        m_achat = {};
-        shell::Bases.Base_Plan = {};
+        fixture::fermeAchat(m_achat);
         m_family.reset();
     }
 

@@ -2,7 +2,6 @@
 
 #include "purchase/commandes_achat.h"
 #include "purchase/numero_commande.h"
-#include "shell/etat.h"
 #include "support/baseachat.h"
 
 #include <QTest>
@@ -17,24 +16,17 @@ class tst_numero_commande : public QObject {
     db::Database m_achat;
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("attached");
-        QTest::newRow("own connection") << false;
-        QTest::newRow("attached") << true;
-    }
+    void initTestCase_data() { fixture::deuxOuverturesAchat(); }
     void init()
     {
         m_family = std::make_unique<fixture::FixtureFamily>();
         m_family->insert(m_family->family().achatPath, QStringLiteral("TSEQ"),
                          QList<Champs>{{{"TSEQ_Annee", "2025"}, {"TSEQ_NumCourCmde", 500}}});
-        QFETCH_GLOBAL(bool, attached);
-        m_achat = fixture::baseAchat(*m_family, attached);
+        m_achat = fixture::baseAchatDuCas(*m_family);
     }
     void cleanup()
     {
-        m_achat = {};
-        shell::Bases.Base_Plan = {};
+        fixture::fermeAchat(m_achat);
         m_family.reset();
     }
 

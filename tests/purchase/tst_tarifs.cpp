@@ -1,7 +1,6 @@
 // The supplier tariffs and the imputation accounts by article-code prefix.
 
 #include "purchase/tarifs.h"
-#include "shell/etat.h"
 #include "support/baseachat.h"
 
 #include <QTest>
@@ -15,12 +14,7 @@ class tst_tarifs : public QObject {
     db::Database m_achat;
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("attached");
-        QTest::newRow("own connection") << false;
-        QTest::newRow("attached") << true;
-    }
+    void initTestCase_data() { fixture::deuxOuverturesAchat(); }
     void init()
     {
         m_family = std::make_unique<fixture::FixtureFamily>();
@@ -37,13 +31,11 @@ private slots:
                          QList<Champs>{{{"TARTI_IMPUT_CODART", "AB1"}, {"TARTI_IMPUT_COMPTE", "y"}},
                                        {{"TARTI_IMPUT_CODART", "A"}, {"TARTI_IMPUT_COMPTE", "x"}},
                                        {{"TARTI_IMPUT_CODART", "C"}, {"TARTI_IMPUT_COMPTE", "z"}}});
-        QFETCH_GLOBAL(bool, attached);
-        m_achat = fixture::baseAchat(*m_family, attached);
+        m_achat = fixture::baseAchatDuCas(*m_family);
     }
     void cleanup()
     {
-        m_achat = {};
-        shell::Bases.Base_Plan = {};
+        fixture::fermeAchat(m_achat);
         m_family.reset();
     }
 

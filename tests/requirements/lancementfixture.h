@@ -6,9 +6,7 @@
 
 #include "orders/explosionfixture.h"
 #include "requirements/lancement.h"
-#include "shell/schema_locale.h"
-
-#include <QFile>
+#include "support/basetravail.h"
 
 namespace fixture {
 
@@ -20,15 +18,9 @@ public:
         b.Base_Commune = b.Base_Plan.attachedFile(family().communePath, QStringLiteral("commune"));
         b.Base_Achat = b.Base_Plan.attachedFile(family().achatPath, QStringLiteral("achat"), db::Naming::Qualified,
                                                 db::Durability::Durable);
-        const QString travail = programDir() + QStringLiteral("BDLOC.MDB");
-        QFile(travail).open(QIODevice::WriteOnly);
-        b.Base_Locale = b.Base_Plan.attachedFile(travail, QStringLiteral("locale"), db::Naming::Qualified,
-                                                 db::Durability::Scratch);
         const QStringList tables = {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")};
-        b.Base_Plan.copyTablesTo(tables, b.Base_Locale);
-        for (const schema::IndexTravail &w : schema::workTableIndexes())
-            if (tables.contains(w.table))
-                b.Base_Locale.createIndex(w.table, w.index);
+        b.Base_Locale = Base_Travail_Attachee(b.Base_Plan, family(), tables);
+        Indexe_Travail(b.Base_Locale, tables);
         ouvre();
     }
     ~LancementSession()

@@ -4,7 +4,7 @@
 
 #include "requirements/calc_manq.h"
 #include "support/promptsscope.h"
-#include "manqfixture.h"
+#include "support/manqfixture.h"
 
 #include <QTest>
 

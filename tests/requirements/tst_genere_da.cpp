@@ -6,7 +6,7 @@
 #include "shell/vue_etat.h"
 #include "stock/ouvre_stock.h"
 #include "support/promptsscope.h"
-#include "manqfixture.h"
+#include "support/manqfixture.h"
 
 #include <QTest>
 

@@ -39,11 +39,7 @@ class tst_entree : public QObject {
         p.PU = Fixed4::fromDouble(pu);
         return p;
     }
-    QStringList mouvements() const
-    {
-        return m_family->lignes("SELECT TMVTS_CODMVT, TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1, TMVTS_IMP2, TMVTS_site1, "
-                                "TMVTS_MAG1 FROM TMVTS WHERE TMVTS_DATE = '2024-06-10' ORDER BY rowid");
-    }
+    QStringList mouvements() const { return m_family->mouvementsDuBloc(); }
 
 private slots:
     void init()

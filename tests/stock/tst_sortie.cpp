@@ -31,11 +31,7 @@ class tst_sortie : public QObject {
     {
         return m_family->bloc(code, qte, "OF7-10", "AFF1");
     }
-    QStringList mouvements() const
-    {
-        return m_family->lignes("SELECT TMVTS_CODMVT, TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1, TMVTS_IMP2, TMVTS_site1, "
-                                "TMVTS_MAG1 FROM TMVTS WHERE TMVTS_DATE = '2024-06-10' ORDER BY rowid");
-    }
+    QStringList mouvements() const { return m_family->mouvementsDuBloc(); }
     void sortieAnterieure(const QString &imp2, double qte, double pu, const QDate &date) const
     {
         m_family->insert(m_family->stockPath(), "TMVTS",

@@ -7,6 +7,8 @@
 #include "shell/ouverture_bases.h"
 #include "support/fixturefamily.h"
 
+#include <QTest>
+
 namespace fixture {
 
 inline db::Database baseAchat(const FixtureFamily &famille, bool attachee)
@@ -15,6 +17,29 @@ inline db::Database baseAchat(const FixtureFamily &famille, bool attachee)
         return famille.open(famille.family().achatPath);
     shell::Bases.Base_Plan = db::Database::open(famille.family().planPath);
     return shell::Ouvre_Base_Produit(5, famille.family().achatPath);
+}
+
+// For initTestCase_data(): every test of the class runs on both openings, the global
+// column "attached" telling which.
+inline void deuxOuverturesAchat()
+{
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("own connection") << false;
+    QTest::newRow("attached") << true;
+}
+
+// The purchasing file opened as the running global row says.
+inline db::Database baseAchatDuCas(const FixtureFamily &famille)
+{
+    QFETCH_GLOBAL(bool, attached);
+    return baseAchat(famille, attached);
+}
+
+// Closes what baseAchatDuCas() opened, the planning connection it may have taken included.
+inline void fermeAchat(db::Database &achat)
+{
+    achat = {};
+    shell::Bases.Base_Plan = {};
 }
 
 } // namespace fixture

@@ -9,15 +9,21 @@
 
 namespace fixture {
 
+// The indexes the start-up makes on these work tables.
+inline void Indexe_Travail(const db::Database &locale, const QStringList &tables)
+{
+    for (const schema::IndexTravail &w : schema::workTableIndexes())
+        if (tables.contains(w.table))
+            locale.createIndex(w.table, w.index);
+}
+
 inline db::Database Base_Travail_Impression(const demo::Family &famille)
 {
     const QStringList tables = {QStringLiteral("TMP_IMPOF"), QStringLiteral("TMP_IMPOFT")};
     db::Database locale =
         db::Database::create(famille.programDir + QStringLiteral("BDLOC.MDB"), db::Durability::Scratch);
     db::Database::open(famille.planPath, true).copyTablesTo(tables, locale);
-    for (const schema::IndexTravail &w : schema::workTableIndexes())
-        if (tables.contains(w.table))
-            locale.createIndex(w.table, w.index);
+    Indexe_Travail(locale, tables);
     return locale;
 }
 

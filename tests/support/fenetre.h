@@ -1,6 +1,9 @@
 #pragma once
-// A window shown as the user finds it: drawn and active.
+// A window shown as the user finds it: drawn and active; a field left as the Tab key
+// leaves it.
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -14,6 +17,13 @@ namespace fixture {
         return false;
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
+}
+
+// Sends the field the focus-out of a Tab, whether or not the window has the focus.
+inline void quitte(QWidget *champ)
+{
+    QFocusEvent depart(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(champ, &depart);
 }
 
 } // namespace fixture

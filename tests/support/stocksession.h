@@ -98,6 +98,13 @@ public:
         }
         return out;
     }
+    // The movements of the day bloc() writes on, in order: code, lot, quantity, unit price,
+    // imputations, site and store.
+    QStringList mouvementsDuBloc() const
+    {
+        return lignes(QStringLiteral("SELECT TMVTS_CODMVT, TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1, TMVTS_IMP2, "
+                                     "TMVTS_site1, TMVTS_MAG1 FROM TMVTS WHERE TMVTS_DATE = '2024-06-10' ORDER BY rowid"));
+    }
     // Every stock row an entry, exit or reservation may write, to check that a failed
     // call left them as they were.
     QStringList toutLeStock() const

@@ -7,10 +7,11 @@
 #include "shell/registre_fenetres.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
-#include "shell/schema_locale.h"
 #include "stock/ouvre_stock.h"
+#include "support/basetravail.h"
 #include "support/fenetre.h"
 #include "support/fixturefamily.h"
+#include "support/planimpression.h"
 #include "support/promptsscope.h"
 #include "support/runstate.h"
 #include "tools/f_rpt.h"
@@ -63,20 +64,11 @@ private slots:
                          fixture::Champs{{"THEU_Date", QDate(2024, 3, 5)}, {"THEU_CodOpe", "****"},
                                          {"THEU_NumAff", "000001"}, {"THEU_CodSec", "A01"}, {"THEU_NbrHPlan", 6.0},
                                          {"THEU_Cloture", false}});
-        shell::Chemins.Chemin_Plan = m_family->root() + QStringLiteral("DONNEES/");
-        shell::Chemins.Fichier_Plan = QStringLiteral("VESTRAMO.MDB");
-        shell::Bases.Base_Plan = db::Database::open(f.planPath);
-        const QString bdloc = f.programDir + QStringLiteral("BDLOC.MDB");
-        db::Database::create(bdloc, db::Durability::Scratch).close();
-        db::Database locale = shell::Bases.Base_Plan.attachedFile(bdloc, QStringLiteral("locale"), db::Naming::Qualified,
-                                                                   db::Durability::Scratch);
-        shell::Bases.Base_Plan.copyTablesTo({QStringLiteral("TMP_CHA")}, locale);
-        for (const schema::IndexTravail &i : schema::workTableIndexes())
-            if (i.table == u"TMP_CHA")
-                locale.createIndex(i.table, i.index);
+        fixture::Ouvre_Plan_Famille(f);
+        db::Database locale = fixture::Base_Travail_Attachee(shell::Bases.Base_Plan, f, {QStringLiteral("TMP_CHA")});
+        fixture::Indexe_Travail(locale, {QStringLiteral("TMP_CHA")});
         shell::Bases.Base_Locale = locale;
-        QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + QStringLiteral("/reports/IMPCHARG.rpt"),
-                            f.programDir + QStringLiteral("IMPCHARG.rpt")));
+        QVERIFY(fixture::Copie_Modele(f, "IMPCHARG"));
         m_ici = std::make_unique<fixture::DossierCourant>(f.programDir);
         m_pdf = f.programDir + QStringLiteral("CHARGES.pdf");
         tools::Definir_Impression(

@@ -8,11 +8,10 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/printpreview.h"
-#include "shell/schema_locale.h"
-#include "support/fixturefamily.h"
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
+#include "support/manqfixture.h"
 #include "support/promptsscope.h"
 #include "support/runstate.h"
 
@@ -27,50 +26,6 @@ using workbench::FMAT;
 
 namespace {
 
-// The planning data base with the stock, purchasing and work files attached to its
-// connection as the program opens them, TMP_MAT and TMP_KIT copied from their templates.
-struct FamilleManques : fixture::FixtureFamily {
-    FamilleManques()
-    {
-        plan = db::Database::open(family().planPath);
-        stock = plan.attachedFile(family().stockPath, QStringLiteral("stock"));
-        achat = plan.attachedFile(family().achatPath, QStringLiteral("achat"), db::Naming::Qualified,
-                                  db::Durability::Durable);
-        const QString travail = programDir() + QStringLiteral("BDLOC.MDB");
-        db::Database::create(travail, db::Durability::Scratch).close();
-        locale = plan.attachedFile(travail, QStringLiteral("locale"), db::Naming::Qualified, db::Durability::Scratch);
-        const QStringList tables = {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")};
-        plan.copyTablesTo(tables, locale);
-        for (const schema::IndexTravail &w : schema::workTableIndexes())
-            if (tables.contains(w.table))
-                locale.createIndex(w.table, w.index);
-    }
-    ~FamilleManques()
-    {
-        locale = {};
-        achat = {};
-        stock = {};
-        plan.close();
-    }
-    void article(const QString &code, const fixture::Champs &autres) const
-    {
-        fixture::Champs champs{{"TARTI_CODART", code}, {"TARTI_TYPE", "A"}, {"TARTI_QTEDISP", 0.0},
-                               {"TARTI_UNST_LIB", "U"}};
-        insert(family().stockPath, QStringLiteral("TARTI"), champs + autres);
-    }
-    void manque(const QString &codArt, const QDate &date, const QString &numaff, double qte) const
-    {
-        locale.execute(QStringLiteral("INSERT INTO %1 (TMAT_CODART, TMAT_DATE, TMAT_NUMAFF, TMAT_QTE) VALUES (?, ?, ?, ?)")
-                           .arg(locale.table(QStringLiteral("TMP_MAT"))),
-                       {codArt, date, numaff, qte});
-    }
-    qint64 compte(const db::Database &base, const QString &table) const
-    {
-        return base.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(base.table(table))).toLong();
-    }
-    db::Database plan, stock, achat, locale;
-};
-
 const QDate Aujourdhui = QDate::currentDate();
 
 QString Jour(const QDate &d)
@@ -83,7 +38,7 @@ QString Jour(const QDate &d)
 class tst_fmat : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FamilleManques> m_f;
+    std::unique_ptr<fixture::ManqFamily> m_f;
     std::unique_ptr<fixture::RunState> m_etat;
     std::unique_ptr<fixture::PromptsScope> m_prompts;
     QPointer<FMAT> w;
@@ -136,11 +91,11 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        m_f = std::make_unique<FamilleManques>();
+        m_f = std::make_unique<fixture::ManqFamily>();
         m_etat = std::make_unique<fixture::RunState>(*m_f);
         m_prompts = std::make_unique<fixture::PromptsScope>();
-        m_f->article(QStringLiteral("M1"), {{"TARTI_LIBART", "Tôle"}, {"TARTI_FOURN", "F1"}, {"TARTI_DL", 5.0}});
-        m_f->article(QStringLiteral("M2"), {{"TARTI_LIBART", "Vis"}, {"TARTI_FOURN", "F2"}});
+        m_f->article(QStringLiteral("M1"), 0, {{"TARTI_LIBART", "Tôle"}, {"TARTI_FOURN", "F1"}, {"TARTI_DL", 5.0}});
+        m_f->article(QStringLiteral("M2"), 0, {{"TARTI_LIBART", "Vis"}, {"TARTI_FOURN", "F2"}});
         const QDate passe(2024, 1, 10);
         m_f->manque(QStringLiteral("M1"), passe, QStringLiteral("A0001"), 3);
         m_f->manque(QStringLiteral("M1"), passe, QStringLiteral("A0001"), 2);

@@ -7,6 +7,7 @@
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
 #include "shell/schema_locale.h"
+#include "support/basetravail.h"
 #include "support/modale.h"
 #include "workbench/fmat.h"
 #include "workbench/fplan.h"
@@ -35,12 +36,8 @@ private slots:
                                    {"TLIEN_VARFILS", "00"}, {"TLIEN_QteUni", 2.0}, {"TLIEN_Poste", "10"}});
         f().ligne("P", "A0001", 0, 3, QDate(2024, 6, 10), 1);
         f().ligne("Q", "A0002", 0, 1, QDate(2024, 6, 12), 2);
-        const QString travail = f().programDir() + QStringLiteral("BDLOC.MDB");
-        db::Database::create(travail, db::Durability::Scratch).close();
-        shell::Bases.Base_Locale = shell::Bases.Base_Plan.attachedFile(travail, QStringLiteral("locale"),
-                                                                       db::Naming::Qualified, db::Durability::Scratch);
-        const QStringList tables = {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")};
-        shell::Bases.Base_Plan.copyTablesTo(tables, shell::Bases.Base_Locale);
+        shell::Bases.Base_Locale = fixture::Base_Travail_Attachee(shell::Bases.Base_Plan, f().family(),
+                                                                  {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")});
         m_rangees.clear();
     }
     void cleanup()

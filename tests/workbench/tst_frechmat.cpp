@@ -8,8 +8,10 @@
 #include "platform/reportengine.h"
 #include "shell/etat.h"
 #include "stock/ouvre_stock.h"
+#include "support/basetravail.h"
 #include "support/fenetre.h"
 #include "support/fixturefamily.h"
+#include "support/planimpression.h"
 #include "support/promptsscope.h"
 #include "support/runstate.h"
 #include "tools/f_rpt.h"
@@ -74,18 +76,11 @@ private slots:
                                                  {"TOFA_MAT_QTE", 10.0}, {"TOFA_MAT_QTEOUT", 2.0}},
                                                 {{"TOFA_MAT_NUMOF", "000001"}, {"TOFA_MAT_CODART", "M3"},
                                                  {"TOFA_MAT_QTE", 4.0}, {"TOFA_MAT_QTEOUT", 0.0}}});
-        shell::Chemins.Chemin_Plan = m_family->root() + QStringLiteral("DONNEES/");
-        shell::Chemins.Fichier_Plan = QStringLiteral("VESTRAMO.MDB");
-        shell::Bases.Base_Plan = db::Database::open(f.planPath);
+        fixture::Ouvre_Plan_Famille(f);
         shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(f.stockPath, QStringLiteral("stock"));
-        const QString bdloc = f.programDir + QStringLiteral("BDLOC.MDB");
-        db::Database::create(bdloc, db::Durability::Scratch).close();
-        db::Database locale = shell::Bases.Base_Plan.attachedFile(bdloc, QStringLiteral("locale"), db::Naming::Qualified,
-                                                                   db::Durability::Scratch);
-        shell::Bases.Base_Plan.copyTablesTo({QStringLiteral("TMP_RECHOF")}, locale);
+        db::Database locale = fixture::Base_Travail_Attachee(shell::Bases.Base_Plan, f, {QStringLiteral("TMP_RECHOF")});
         shell::Bases.Base_Locale = locale;
-        QVERIFY(QFile::copy(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + QStringLiteral("/reports/IMPRECHM.rpt"),
-                            f.programDir + QStringLiteral("IMPRECHM.rpt")));
+        QVERIFY(fixture::Copie_Modele(f, "IMPRECHM"));
         m_ici = std::make_unique<fixture::DossierCourant>(f.programDir);
         m_pdf = f.programDir + QStringLiteral("RECHERCHE.pdf");
         m_formule3.clear();

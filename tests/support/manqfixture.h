@@ -5,11 +5,10 @@
 // lines, links, articles and shortage rows.
 
 #include "platform/database.h"
-#include "shell/schema_locale.h"
+#include "support/basetravail.h"
 #include "support/fixturefamily.h"
 
 #include <QDate>
-#include <QFile>
 
 namespace fixture {
 
@@ -21,16 +20,9 @@ public:
         stock = plan.attachedFile(family().stockPath, QStringLiteral("stock"));
         achat = plan.attachedFile(family().achatPath, QStringLiteral("achat"), db::Naming::Qualified,
                                   db::Durability::Durable);
-        const QString travail = programDir() + QStringLiteral("BDLOC.MDB");
-        QFile vide(travail);
-        vide.open(QIODevice::WriteOnly);
-        vide.close();
-        locale = plan.attachedFile(travail, QStringLiteral("locale"), db::Naming::Qualified, db::Durability::Scratch);
         const QStringList tables = {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")};
-        plan.copyTablesTo(tables, locale);
-        for (const schema::IndexTravail &w : schema::workTableIndexes())
-            if (tables.contains(w.table))
-                locale.createIndex(w.table, w.index);
+        locale = Base_Travail_Attachee(plan, family(), tables);
+        Indexe_Travail(locale, tables);
     }
     ~ManqFamily()
     {
