@@ -66,7 +66,7 @@ void FORFA::construire()
 
     stock::Ouvre_Stock();
     chargeParametres();
-    techdata::Code_Compose.clear();
+    techdata::Oublie_Code_Compose();
 
     SST_Onglet = new QTabWidget(this);
     SST_Onglet->setObjectName(QStringLiteral("SST_Onglet"));
