@@ -293,7 +293,7 @@ void FIMPOF::Entree_Article()
         return;
     }
     if (famille) {
-        techdata::Code_Compose = *famille;
+        techdata::Depose_Code_Compose(*famille);
         {
             techdata::FCOMPART composition(m_bases.stock, this);
             composition.exec();

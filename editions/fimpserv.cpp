@@ -167,7 +167,7 @@ bool FIMPServ::eventFilter(QObject *objet, QEvent *event)
         if (!texte.isEmpty()) {
             if (const std::optional<QDate> jour = forms::Date_Saisie(texte)) {
                 CTX_DateRef->setText(Jour_Servir(*jour));
-            } else if (!forms::Calendrier_Ouvert) {
+            } else if (!forms::Calendrier_Est_Ouvert()) {
                 ui::msg(TRAD(QStringLiteral("Saisie d'une date attendue !")), ui::Icon::Warning);
                 CTX_DateRef->setFocus();
             }

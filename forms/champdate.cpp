@@ -16,7 +16,7 @@ bool Date_Quittee(QLineEdit *champ, const Regle_Date &regle)
         champ->setText(Ecrire_Date(*jour));
         return true;
     }
-    if (Calendrier_Ouvert)
+    if (Calendrier_Est_Ouvert())
         return regle.sousCalendrier;
     if (regle.bip)
         ui::prompts().beep();

@@ -15,6 +15,10 @@ namespace forms {
 
 namespace {
 
+// Shared by the picker and the date fields of every window, whose checks on leaving run
+// while it is open.
+bool calendrierOuvert = false;
+
 grid::GridView *gridOf(QWidget *w)
 {
     for (; w; w = w->parentWidget())
@@ -131,18 +135,28 @@ void F_CALENDAR::pick(const QDate &date)
     accept();
 }
 
+bool Calendrier_Est_Ouvert()
+{
+    return calendrierOuvert;
+}
+
+void Marque_Calendrier_Ouvert(bool ouvert)
+{
+    calendrierOuvert = ouvert;
+}
+
 void F_CALENDAR::done(int result)
 {
-    Calendrier_Ouvert = 0;
+    Marque_Calendrier_Ouvert(false);
     QDialog::done(result);
 }
 
 void Ouvre_Calendrier()
 {
-    Calendrier_Ouvert = -1;
+    Marque_Calendrier_Ouvert(true);
     F_CALENDAR picker(QApplication::activeWindow());
     picker.exec();
-    Calendrier_Ouvert = 0;
+    Marque_Calendrier_Ouvert(false);
 }
 
 void Calendrier_F4(QLineEdit *champ)
@@ -157,11 +171,11 @@ void Calendrier_F4(grid::GridView *grille)
         if (*keyCode != keys::F4 || col < 1 || grille->grid()->column(col).type != grid::CellType::Date)
             return;
         grille->setEditMode(false);
-        Calendrier_Ouvert = -1;
+        Marque_Calendrier_Ouvert(true);
         *keyCode = 0;
     });
     QObject::connect(grille, &grid::GridView::keyUp, grille, [](int keyCode, Qt::KeyboardModifiers) {
-        if (keyCode == keys::F4 && Calendrier_Ouvert == -1)
+        if (keyCode == keys::F4 && Calendrier_Est_Ouvert())
             Ouvre_Calendrier();
     });
 }

@@ -17,8 +17,11 @@ class GridView;
 
 namespace forms {
 
-// -1 while the picker is shown: the date fields' checks on leaving stay silent then.
-inline short Calendrier_Ouvert = 0;
+// Whether the picker is shown (or announced by F4 in a grid): the date fields' checks on
+// leaving stay silent then.
+bool Calendrier_Est_Ouvert();
+// Set by the picker's opening and F4 in a grid, cleared by its closing.
+void Marque_Calendrier_Ouvert(bool ouvert);
 
 // The picker's top-left corner on the screen. target: the field's rectangle, its
 // top-left being the field's place in the window plus the window's place on the screen;
@@ -40,7 +43,7 @@ public:
     // Writes the date into the target and closes (a click on a date, or Enter).
     void pick(const QDate &date);
 
-    void done(int result) override; // every way of closing clears Calendrier_Ouvert
+    void done(int result) override; // every way of closing clears the open mark
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,7 +54,7 @@ private:
     QPointer<grid::GridView> m_grid;
 };
 
-// Sets Calendrier_Ouvert and shows the picker modal for the control with the focus.
+// Marks the picker open and shows it modal for the control with the focus.
 void Ouvre_Calendrier();
 
 // F4 in the text box opens the picker (the key goes no further).

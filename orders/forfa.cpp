@@ -64,7 +64,7 @@ void FORFA::construire()
     if (m_stock.ouverture)
         m_stock.ouverture();
     chargeParametres();
-    techdata::Code_Compose.clear();
+    techdata::Oublie_Code_Compose();
 
     SST_Onglet = new QTabWidget(this);
     SST_Onglet->setObjectName(QStringLiteral("SST_Onglet"));

@@ -190,7 +190,7 @@ double FORFA::valeurChamp(const QLineEdit *champ) const
 bool FORFA::dateClotureQuittee()
 {
     // While the picker is open, its own date will replace the text.
-    if (forms::Calendrier_Ouvert)
+    if (forms::Calendrier_Est_Ouvert())
         return false;
     if (const std::optional<QDate> d = Date_Cloture(CTX_DateCloture->text(), QDate::currentDate())) {
         CTX_DateCloture->setText(d->toString(Format_Date));

@@ -8,11 +8,34 @@ namespace techdata {
 
 using shell::TRAD;
 
+namespace {
+
+// Shared between windows by design: the composition window is modeless, and the code it
+// composes waits for whichever article field next gets the focus.
+QString codeCompose;
+
+} // namespace
+
+void Depose_Code_Compose(const QString &code)
+{
+    codeCompose = code;
+}
+
+QString Code_Compose_En_Attente()
+{
+    return codeCompose;
+}
+
 std::optional<QString> Prend_Code_Compose()
 {
-    if (Code_Compose.isEmpty())
+    if (codeCompose.isEmpty())
         return std::nullopt;
-    return std::exchange(Code_Compose, QString());
+    return std::exchange(codeCompose, QString());
+}
+
+void Oublie_Code_Compose()
+{
+    codeCompose.clear();
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Article codes composed from the code layout of an article family (stock/famille.h):
 // the family code followed by fixed-length texts, zero-padded numbers and constants. The
-// article fields hand a family code to the composition window through Code_Compose and
-// take the composed code back from it when they next get the focus.
+// article fields hand a family code to the composition window (Depose_Code_Compose) and
+// take the composed code back from it when they next get the focus (Prend_Code_Compose).
 
 #include "stock/famille.h"
 
@@ -12,12 +12,19 @@
 
 namespace techdata {
 
-// Hand-over between the article fields and the composition window; empty when idle.
-inline QString Code_Compose;
+// The hand-over between the article fields and the composition window, empty when idle:
+// a field leaves a family code for the window to load, the window on OK the composed code.
+void Depose_Code_Compose(const QString &code);
+
+// The code left, still waiting (the composition window loads the family from it).
+QString Code_Compose_En_Attente();
 
 // For an article field getting the focus: the code the composition window left, which
-// the field takes; Code_Compose is emptied. Nothing when no code waits.
+// the field takes; the hand-over is emptied. Nothing when no code waits.
 std::optional<QString> Prend_Code_Compose();
+
+// A window opening drops a code composed for another window.
+void Oublie_Code_Compose();
 
 // Checks a segment's text as Enter in its field does. The text comes back completed
 // (decimals and zeros added) as far as the checks went, with the message of the first

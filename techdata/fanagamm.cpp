@@ -281,7 +281,7 @@ void FANAGAMM::construire()
 void FANAGAMM::charger()
 {
     // A code composed for another window is not this window's to take.
-    Code_Compose.clear();
+    Oublie_Code_Compose();
     Traduire();
     forms::Grille_Decimales(this);
     try {

@@ -67,7 +67,7 @@ FCOMPART::FCOMPART(const db::Database &stock, QWidget *parent) : QDialog(parent)
         // The field being left by this click has not rebuilt the suffix yet.
         if (m_utilises > 0)
             Compose_Suite_Code();
-        Code_Compose = CTX_CODFAM->text() + CTX_SUITE_CODE->text();
+        Depose_Code_Compose(CTX_CODFAM->text() + CTX_SUITE_CODE->text());
         close();
     });
     connect(Cmd_Annuler, &QPushButton::clicked, this, [this] {
@@ -86,7 +86,7 @@ FCOMPART::FCOMPART(const db::Database &stock, QWidget *parent) : QDialog(parent)
 void FCOMPART::charger()
 {
     stock::Ouvre_Stock();
-    const QString famille = Code_Compose;
+    const QString famille = Code_Compose_En_Attente();
     m_segments.clear();
     m_utilises = 0;
     CTX_CODFAM->clear();
@@ -188,7 +188,7 @@ void FCOMPART::keyPressEvent(QKeyEvent *event)
 FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent)
 {
     static QPointer<FCOMPART> instance;
-    if (instance && instance->CTX_CODFAM->text() != Code_Compose)
+    if (instance && instance->CTX_CODFAM->text() != Code_Compose_En_Attente())
         instance->charger();
     if (!instance)
         instance = new FCOMPART(stock, parent);
@@ -203,7 +203,7 @@ bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget
     const std::optional<QString> famille = stock::Code_Famille(stock, texte);
     if (!famille)
         return false;
-    Code_Compose = *famille;
+    Depose_Code_Compose(*famille);
     Affiche_Composition(stock, parent);
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // FCOMPART, "Composition du code article": one entry field per segment of the family's
-// code layout, each checked on Enter; OK hands the composed code back through
-// Code_Compose, closing in any other way leaves the family code there.
+// code layout, each checked on Enter; OK hands the composed code back through the code
+// hand-over (codecompose.h), closing in any other way leaves the family code there.
 
 #include "forms/champarticle.h"
 #include "platform/database.h"
@@ -19,7 +19,7 @@ class FCOMPART : public QDialog {
     Q_OBJECT
 
 public:
-    // Loads the layout of the family held in Code_Compose from the stock data base.
+    // Loads the layout of the family waiting in the hand-over from the stock data base.
     explicit FCOMPART(const db::Database &stock, QWidget *parent = nullptr);
 
     static constexpr int Segments = 10;
@@ -31,7 +31,7 @@ public:
     QPushButton *Cmd_Annuler;
     QPushButton *Cmd_Fermer;
 
-    // Loads the family held in Code_Compose again (a second family typed meanwhile).
+    // Loads the family waiting in the hand-over again (a second family typed meanwhile).
     void charger();
     // Rebuilds the suffix from the segment fields up to the first unused one.
     void Compose_Suite_Code();
@@ -48,12 +48,12 @@ private:
     QStringList m_initial;
 };
 
-// Shows the composition window modeless for the family code just put into Code_Compose:
+// Shows the composition window modeless for the family code just left in the hand-over:
 // one window at a time, loaded again for a new family.
 FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent);
 
-// Enter in an article field: when the text is a family code, hands it over through
-// Code_Compose and shows the composition window; false otherwise, and the field goes on
+// Enter in an article field: when the text is a family code, leaves it in the
+// hand-over and shows the composition window; false otherwise, and the field goes on
 // with its own article look-up. Throws db::Error.
 bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent);
 

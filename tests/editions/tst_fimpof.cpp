@@ -93,7 +93,7 @@ private slots:
     void cleanup()
     {
         w.reset();
-        forms::Calendrier_Ouvert = 0;
+        forms::Marque_Calendrier_Ouvert(false);
         tools::Definir_Impression({});
         m_ici.reset();
         m_etat.reset();
@@ -185,7 +185,7 @@ private slots:
         QFETCH(bool, calendrier);
         QFETCH(QString, attendu);
         QFETCH(QStringList, messages);
-        forms::Calendrier_Ouvert = calendrier ? -1 : 0;
+        forms::Marque_Calendrier_Ouvert(calendrier);
         w->CTX_DateDeb->setText(texte);
         fixture::quitte(w->CTX_DateDeb);
         QCOMPARE(w->CTX_DateDeb->text(), attendu);

@@ -109,7 +109,7 @@ private slots:
     void cleanup()
     {
         w.reset();
-        forms::Calendrier_Ouvert = 0;
+        forms::Marque_Calendrier_Ouvert(false);
         tools::Definir_Impression({});
         m_ici.reset();
         m_etat.reset();
@@ -158,7 +158,7 @@ private slots:
         QFETCH(QString, attendu);
         QFETCH(QStringList, messages);
         w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
-        forms::Calendrier_Ouvert = calendrier ? -1 : 0;
+        forms::Marque_Calendrier_Ouvert(calendrier);
         w->CTX_DATFIN->setText(texte);
         fixture::quitte(w->CTX_DATFIN);
         QCOMPARE(w->CTX_DATFIN->text(), attendu);

@@ -14,7 +14,7 @@ class tst_champdate : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { Calendrier_Ouvert = 0; }
+    void cleanup() { Marque_Calendrier_Ouvert(false); }
 
     void dateSaisie_data()
     {
@@ -79,7 +79,7 @@ private slots:
         fixture::PromptsScope scope;
         QLineEdit champ;
         champ.setText(texte);
-        Calendrier_Ouvert = calendrier ? -1 : 0;
+        Marque_Calendrier_Ouvert(calendrier);
         Regle_Date regle{QStringLiteral("Date incorrecte.")};
         regle.bip = true;
         regle.vider = vider;

@@ -35,7 +35,7 @@ class tst_f_calendar : public QObject {
     };
 
 private slots:
-    void cleanup() { Calendrier_Ouvert = 0; }
+    void cleanup() { Marque_Calendrier_Ouvert(false); }
 
     void placement_data()
     {
@@ -85,7 +85,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         Form form;
         QVERIFY(QTest::qWaitForWindowActive(&form.window));
-        Calendrier_Ouvert = -1;
+        Marque_Calendrier_Ouvert(true);
         F_CALENDAR picker(&form.window);
         picker.show();
         QCOMPARE(picker.CAL->selectedDate(), QDate::currentDate()); // whatever the field holds
@@ -96,7 +96,7 @@ private slots:
         } else {
             QTest::keyClick(picker.CAL, Qt::Key(key));
         }
-        QCOMPARE(Calendrier_Ouvert, short(0));
+        QCOMPARE(Calendrier_Est_Ouvert(), false);
         QVERIFY(!picker.isVisible());
         QCOMPARE(form.field->text(), written ? expected.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("01/01/2020"));
         QLocale::setDefault(QLocale::c());
@@ -135,16 +135,16 @@ private slots:
         Form form;
         QVERIFY(QTest::qWaitForWindowActive(&form.window));
         Calendrier_F4(form.field);
-        short flagWhileOpen = 0;
+        bool flagWhileOpen = false;
         QTimer::singleShot(0, this, [&] {
             auto *picker = qobject_cast<F_CALENDAR *>(QApplication::activeModalWidget());
             QVERIFY(picker);
-            flagWhileOpen = Calendrier_Ouvert;
+            flagWhileOpen = Calendrier_Est_Ouvert();
             QTest::keyClick(picker->CAL, Qt::Key(key));
         });
         QTest::keyClick(form.field, Qt::Key_F4);
-        QCOMPARE(flagWhileOpen, short(-1));
-        QCOMPARE(Calendrier_Ouvert, short(0));
+        QCOMPARE(flagWhileOpen, true);
+        QCOMPARE(Calendrier_Est_Ouvert(), false);
         QCOMPARE(form.field->text() != QStringLiteral("01/01/2020"), written);
     }
 
@@ -160,7 +160,7 @@ private slots:
         Calendrier_F4(&g);
         QVERIFY(g.setActiveCell(2, 1)); // not a date column: F4 is left to the grid
         QTest::keyClick(&g, Qt::Key_F4);
-        QCOMPARE(Calendrier_Ouvert, short(0));
+        QCOMPARE(Calendrier_Est_Ouvert(), false);
         QVERIFY(g.setActiveCell(5, 1));
         QTimer::singleShot(0, this, [] {
             auto *picker = qobject_cast<F_CALENDAR *>(QApplication::activeModalWidget());
@@ -169,7 +169,7 @@ private slots:
         });
         QTest::keyClick(&g, Qt::Key_F4);
         QCOMPARE(g.text(5, 1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        QCOMPARE(Calendrier_Ouvert, short(0));
+        QCOMPARE(Calendrier_Est_Ouvert(), false);
     }
 
     // In French the day names ("sam.") and the dates show whole.

@@ -78,7 +78,7 @@ private slots:
         delete w;
         w = nullptr;
         shell::Marques_Menu().effacer();
-        techdata::Code_Compose.clear();
+        techdata::Oublie_Code_Compose();
         m_etat.reset();
         m_family.reset();
     }
@@ -821,13 +821,13 @@ private slots:
         f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
         ouvre();
         w->Ouvre_Fiche(1);
-        techdata::Code_Compose = QStringLiteral("Q");
+        techdata::Depose_Code_Compose(QStringLiteral("Q"));
         w->CTX_OFA_CodArt->setFocus();
         QCOMPARE(w->CTX_OFA_CodArt->text(), QStringLiteral("P"));
-        QCOMPARE(techdata::Code_Compose, QStringLiteral("Q"));
+        QCOMPARE(techdata::Code_Compose_En_Attente(), QStringLiteral("Q"));
         w->Ajouter();
         QCOMPARE(w->CTX_OFA_CodArt->text(), QStringLiteral("Q"));
-        QVERIFY(techdata::Code_Compose.isEmpty());
+        QVERIFY(techdata::Code_Compose_En_Attente().isEmpty());
     }
 };
 

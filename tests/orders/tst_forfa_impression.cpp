@@ -125,7 +125,7 @@ private slots:
         tools::Definir_Impression({});
         orders::Definir_Preparation_OF({});
         shell::Marques_Menu().effacer();
-        techdata::Code_Compose.clear();
+        techdata::Oublie_Code_Compose();
         m_ici.reset();
         m_etat.reset();
         m_family.reset();

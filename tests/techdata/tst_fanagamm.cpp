@@ -231,7 +231,7 @@ void tst_fanagamm::cleanup()
     delete m_fenetre; // and the composition window it opened
     m_fenetre = nullptr;
     ui::setPrompts(nullptr);
-    Code_Compose.clear();
+    Oublie_Code_Compose();
     m_plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ?"), {QStringLiteral("ART1")});
     gammeArt1(*m_famille);
     m_stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_SOUS_TYPE = NULL WHERE TARTI_CODART = ?"),
@@ -768,7 +768,7 @@ void tst_fanagamm::articleEntree_data()
     QTest::addColumn<QString>("libelle");
     QTest::addColumn<bool>("liste");       // the article list opened
     QTest::addColumn<bool>("composition"); // the composition window opened
-    QTest::addColumn<QString>("compose");  // Code_Compose afterwards
+    QTest::addColumn<QString>("compose");  // the code waiting afterwards
     QTest::addColumn<int>("operations");   // rows of the routing shown
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("article") << "ART1" << "ART1" << "Pompe" << false << false << "" << 2 << QStringList();
@@ -796,7 +796,7 @@ void tst_fanagamm::articleEntree()
     QCOMPARE(m_prompts->beeps(), liste ? 1 : 0);
     auto *fc = m_fenetre->findChild<FCOMPART *>();
     QCOMPARE(fc && fc->isVisible(), composition);
-    QTEST(Code_Compose, "compose");
+    QTEST(Code_Compose_En_Attente(), "compose");
     QTEST(m_fenetre->DBG_SaisieGam->maxRows(), "operations");
     QTEST(m_prompts->texts(), "messages");
     if (liste) // the list stands on the article put into the field
@@ -829,14 +829,14 @@ void tst_fanagamm::composition()
     QTest::keyClick(fc->CTX_ARG[1], Qt::Key_Return);
     QCOMPARE(fc->CTX_ARG[1]->text(), QStringLiteral("00012"));
     (valide ? fc->Cmd_OK : fc->Cmd_Fermer)->click();
-    QCOMPARE(Code_Compose, repris);
+    QCOMPARE(Code_Compose_En_Attente(), repris);
     // Back in the window: the field takes the code on getting the focus.
     m_fenetre->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
     m_fenetre->CTX_DATE[1]->setFocus();
     m_fenetre->CTX_CODART_PERE->setFocus();
     QCOMPARE(m_fenetre->CTX_CODART_PERE->text(), repris);
-    QVERIFY(Code_Compose.isEmpty());
+    QVERIFY(Code_Compose_En_Attente().isEmpty());
     QTest::keyClick(m_fenetre->CTX_CODART_PERE, Qt::Key_Return);
     QCOMPARE(m_fenetre->CTX_CODART_PERE->text(), repris);
     QTEST(m_fenetre->CTX_LIBART->text(), "libelle");
@@ -850,9 +850,9 @@ void tst_fanagamm::chargementVideCodeCompose()
 {
     // A code composed for another window and not taken there is dropped on opening.
     delete m_fenetre;
-    Code_Compose = QStringLiteral("PUX00012");
+    Depose_Code_Compose(QStringLiteral("PUX00012"));
     m_fenetre = new FANAGAMM(m_etat->vue(), {m_plan, m_stock, {}});
-    QVERIFY(Code_Compose.isEmpty());
+    QVERIFY(Code_Compose_En_Attente().isEmpty());
     m_fenetre->show();
     m_fenetre->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_fenetre));

@@ -1,4 +1,4 @@
-// The composition window: a layout's fields, the hand-over through Code_Compose on OK,
+// The composition window: a layout's fields, the code hand-over on OK,
 // the family code kept on closing, a family without a layout.
 
 #include "platform/scriptedprompts.h"
@@ -47,12 +47,12 @@ private slots:
         m_etat.reset();
         ui::setPrompts(nullptr);
         m_family.reset();
-        Code_Compose.clear();
+        Oublie_Code_Compose();
     }
 
     void composes()
     {
-        Code_Compose = "PF";
+        Depose_Code_Compose("PF");
         FCOMPART w(stock());
         QCOMPARE(w.CTX_CODFAM->text(), QString("PF"));
         QVERIFY(!w.CTX_ARG[0]->isHidden() && w.CTX_ARG[0]->isReadOnly());
@@ -69,41 +69,41 @@ private slots:
         w.CTX_ARG[1]->setText("INO");
         w.CTX_ARG[2]->setText("0007");
         w.Cmd_OK->click();
-        QCOMPARE(Code_Compose, QString("PFPFINO0007"));
+        QCOMPARE(Code_Compose_En_Attente(), QString("PFPFINO0007"));
     }
 
     void constantsOnly()
     {
-        Code_Compose = "KK";
+        Depose_Code_Compose("KK");
         FCOMPART w(stock());
         QCOMPARE(w.CTX_SUITE_CODE->text(), QString("ABCD"));
         w.Cmd_OK->click();
-        QCOMPARE(Code_Compose, QString("KKABCD"));
+        QCOMPARE(Code_Compose_En_Attente(), QString("KKABCD"));
     }
 
     void closingKeepsFamily()
     {
-        Code_Compose = "PF";
+        Depose_Code_Compose("PF");
         FCOMPART w(stock());
         w.show();
         w.CTX_ARG[1]->setText("ACI");
         QTest::keyClick(&w, Qt::Key_Escape);
-        QCOMPARE(Code_Compose, QString("PF"));
+        QCOMPARE(Code_Compose_En_Attente(), QString("PF"));
     }
 
     void noLayout()
     {
-        Code_Compose = "XX";
+        Depose_Code_Compose("XX");
         FCOMPART w(stock());
         QCOMPARE(m_prompts->texts(), QStringList{"La définition du code article n'a pas été saisie pour la famille XX"});
         QCOMPARE(w.CTX_CODFAM->text(), QString());
         w.Cmd_OK->click();
-        QCOMPARE(Code_Compose, QString());
+        QCOMPARE(Code_Compose_En_Attente(), QString());
     }
 
     void refusedSegmentKeepsFocus()
     {
-        Code_Compose = "PF";
+        Depose_Code_Compose("PF");
         FCOMPART w(stock());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

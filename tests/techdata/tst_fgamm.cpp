@@ -95,7 +95,7 @@ private slots:
         m_etat.reset();
         ui::setPrompts(nullptr);
         m_family.reset();
-        Code_Compose.clear();
+        Oublie_Code_Compose();
     }
 
     void headerLoadsRouting()
@@ -1194,11 +1194,11 @@ private slots:
         QTest::keyClick(fc->CTX_ARG[1], Qt::Key_Return);
         QCOMPARE(fc->CTX_ARG[1]->text(), QString("00012"));
         fc->Cmd_OK->click();
-        QCOMPARE(Code_Compose, QString("PUX00012"));
+        QCOMPARE(Code_Compose_En_Attente(), QString("PUX00012"));
         w->DBG_SaisieGam->setFocus();
         w->CTX_CODART_PERE->setFocus();
         QCOMPARE(w->CTX_CODART_PERE->text(), QString("PUX00012"));
-        QVERIFY(Code_Compose.isEmpty());
+        QVERIFY(Code_Compose_En_Attente().isEmpty());
     }
 
     void secondStationSaveIsRefused_data()
