@@ -205,7 +205,8 @@ QWidget *FORFA::construireFiche()
     layout->addWidget(construireComposantsLots(page), 1);
 
     FRM1_ListeArti = new stock::ListeArticles(
-        bases().stock, stock::Forme_Articles_OF(m_etat.Parametres.Par_LabArt1, m_etat.Parametres.Par_LabArt2),
+        bases().stock, stock::Forme_Articles_OF(m_etat.Parametres.Par_LabArt1, m_etat.Parametres.Par_LabArt2,
+                                                   m_stock.contexte.Parametres.Par_NbrDec),
         page);
     construireInstructions(page)->setGeometry(80, 60, 520, 300);
     construireVisuMO(page)->setGeometry(120, 80, 480, 260);

@@ -2,7 +2,6 @@
 
 #include "platform/gridview.h"
 #include "stock/article.h"
-#include "stock/ouvre_stock.h"
 #include "tools/boutons_filtre.h"
 
 #include <QPushButton>
@@ -14,7 +13,7 @@ constexpr int Colonne_Type_OF = 3, Colonne_Fournisseur_OF = 7;
 constexpr int Colonne_QteEco_Plan = 8; // read, not shown
 } // namespace
 
-Forme_Liste_Articles Forme_Articles_Plan()
+Forme_Liste_Articles Forme_Articles_Plan(short decimales)
 {
     Forme_Liste_Articles f;
     f.nomFermer = QStringLiteral("Cmd_Fermer_ListeArti");
@@ -24,14 +23,14 @@ Forme_Liste_Articles Forme_Articles_Plan()
                   {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 4},
                   {QStringLiteral("TARTI_SOUS_TYPE"), QStringLiteral("Sous Type"), 5},
                   {QStringLiteral("TARTI_NumPlan"), QStringLiteral("N° de plan"), 12},
-                  {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qté dispo."), 8, false, Stock_Run().Parametres.Par_NbrDec},
+                  {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qté dispo."), 8, false, decimales},
                   {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 6},
-                  {QStringLiteral("TARTI_QTEECO"), {}, 8, true, Stock_Run().Parametres.Par_NbrDec}};
+                  {QStringLiteral("TARTI_QTEECO"), {}, 8, true, decimales}};
     f.videSiIllisible = true;
     return f;
 }
 
-Forme_Liste_Articles Forme_Articles_OF(const QString &labArt1, const QString &labArt2)
+Forme_Liste_Articles Forme_Articles_OF(const QString &labArt1, const QString &labArt2, short decimales)
 {
     Forme_Liste_Articles f;
     f.nomFermer = QStringLiteral("Cmd_FermerArti");
@@ -40,7 +39,7 @@ Forme_Liste_Articles Forme_Articles_OF(const QString &labArt1, const QString &la
                   {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 28},
                   {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 4},
                   {QStringLiteral("TARTI_SOUS_TYPE"), QStringLiteral("S/type"), 5},
-                  {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qte disp."), 8, false, Stock_Run().Parametres.Par_NbrDec},
+                  {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Qte disp."), 8, false, decimales},
                   {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 6},
                   {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 10},
                   {QStringLiteral("TARTI_DL"), QStringLiteral("Délai"), 5},

@@ -31,11 +31,12 @@ struct Forme_Liste_Articles {
 };
 
 // The manufactured articles a plan can make (the planning window): drawing number,
-// available quantity, unit, and the economic quantity read but not shown.
-Forme_Liste_Articles Forme_Articles_Plan();
+// available quantity, unit, and the economic quantity read but not shown; the quantities
+// with the stock's decimals.
+Forme_Liste_Articles Forme_Articles_Plan(short decimales);
 // Every article (the order window): type, available quantity, unit, supplier (for bought
 // articles only), lead time and the two user fields, shown only under a caption.
-Forme_Liste_Articles Forme_Articles_OF(const QString &labArt1, const QString &labArt2);
+Forme_Liste_Articles Forme_Articles_OF(const QString &labArt1, const QString &labArt2, short decimales);
 // The manufactured articles of the routing windows, with costs, quantity and type hidden.
 Forme_Liste_Articles Forme_Articles_Gammes();
 // Code and label of the articles a query gives (the printing and analysis windows).

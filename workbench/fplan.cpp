@@ -108,7 +108,7 @@ void FPLAN::construire()
     forms::Boutons_Macro(this, Pic_Boutons_Macro, TLB_MACRO);
 
     Frm_Cdes = cadreCache(this, QStringLiteral("Frm_Cdes"), {});
-    FRM1_ListeArti = new stock::ListeArticles(m_bases.stock, stock::Forme_Articles_Plan(), this);
+    FRM1_ListeArti = new stock::ListeArticles(m_bases.stock, stock::Forme_Articles_Plan(m_stock.Parametres.Par_NbrDec), this);
     FRM1_ListeArti->hide();
     connecterGrille();
     FRM1_DET = cadreCache(this, QStringLiteral("FRM1_DET"), {});

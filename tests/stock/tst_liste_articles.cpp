@@ -2,6 +2,7 @@
 // form does to its rows and a list that cannot be read.
 #include "platform/gridview.h"
 #include "stock/article.h"
+#include "stock/contexte.h"
 #include "stock/liste_articles.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
@@ -49,9 +50,9 @@ private slots:
         QTest::addColumn<QString>("fermer");
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<bool>("boutons");
-        QTest::newRow("plan") << Forme_Articles_Plan() << "FRM1_ListeArti" << "Cmd_Fermer_ListeArti"
+        QTest::newRow("plan") << Forme_Articles_Plan(ParametresStock().Par_NbrDec) << "FRM1_ListeArti" << "Cmd_Fermer_ListeArti"
                               << QStringList{"FAB"} << true;
-        QTest::newRow("order") << Forme_Articles_OF("Couleur", {}) << "FRM1_ListeArti" << "Cmd_FermerArti"
+        QTest::newRow("order") << Forme_Articles_OF("Couleur", {}, ParametresStock().Par_NbrDec) << "FRM1_ListeArti" << "Cmd_FermerArti"
                                << QStringList{"ACH", "FAB", "MAT"} << true;
         QTest::newRow("routing") << Forme_Articles_Gammes() << "FRM1_ListeArti" << "Cmd_Fermer_Arti"
                                  << QStringList{"FAB"} << false;
@@ -80,7 +81,7 @@ private slots:
     {
         Famille f;
         QWidget parent;
-        ListeArticles liste(f.stock, Forme_Articles_OF({}, {}), &parent);
+        ListeArticles liste(f.stock, Forme_Articles_OF({}, {}, ParametresStock().Par_NbrDec), &parent);
         QCOMPARE(codes(liste), (QStringList{"ACH", "FAB", "MAT"}));
         QCOMPARE(liste.grille()->text(7, 1), QStringLiteral("F1"));
         QCOMPARE(liste.grille()->text(7, 2), QString());
@@ -92,7 +93,7 @@ private slots:
     {
         Famille f;
         QWidget parent;
-        ListeArticles liste(f.stock, Forme_Articles_Plan(), &parent);
+        ListeArticles liste(f.stock, Forme_Articles_Plan(ParametresStock().Par_NbrDec), &parent);
         QVERIFY(liste.grille()->setActiveCell(1, 1));
         const std::optional<Article_Plan> a = Article_Plan_Courant(liste);
         QVERIFY(a);
@@ -111,7 +112,7 @@ private slots:
         ListeArticles vide(f.stock, Forme_Articles_Code(Requete_Articles_Fabriques, "FRM1_ListeArti", "Cmd_Fermer"),
                            &parent);
         QCOMPARE(vide.grille()->maxRows(), 0);
-        QVERIFY_THROWS_EXCEPTION(db::Error, ListeArticles(f.stock, Forme_Articles_OF({}, {}), &parent));
+        QVERIFY_THROWS_EXCEPTION(db::Error, ListeArticles(f.stock, Forme_Articles_OF({}, {}, ParametresStock().Par_NbrDec), &parent));
     }
 };
 
