@@ -62,8 +62,7 @@ QString Texte(const QComboBox *combo)
 } // namespace
 
 FDIFCONS::FDIFCONS(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent)
-    : Fenetre(etat, parent), m_stock(stock),
-      m_bases{etat.Bases.Base_Plan, etat.Bases.Base_Stock, etat.Bases.Base_Locale}, m_commune(etat.Bases.Base_Commune)
+    : Fenetre(etat, parent), m_stock(stock), m_commune(etat.Bases.Base_Commune)
 {
     setObjectName(QStringLiteral("FDIFCONS"));
     setWindowTitle(QStringLiteral("Bilan de production"));
@@ -75,8 +74,8 @@ FDIFCONS::FDIFCONS(const shell::VueEtat &etat, const stock::Contexte &stock, QWi
     DBC_NumAFS->setVisible(commune);
     Traduire();
     Afficher_Dossier(windowTitle());
-    Remplit_Liste(DBC_NumOF[0], m_bases.plan, Requete_OF_Clotures);
-    Remplit_Liste(DBC_NumOF[1], m_bases.plan, Requete_OF_Clotures);
+    Remplit_Liste(DBC_NumOF[0], bases().plan, Requete_OF_Clotures);
+    Remplit_Liste(DBC_NumOF[1], bases().plan, Requete_OF_Clotures);
     if (commune)
         Remplit_Liste(DBC_NumAFS, m_commune, Requete_Affaires);
     connecter();
@@ -228,7 +227,7 @@ void FDIFCONS::rechargeOrdres()
     const QString &sql = CHK_OFNonCloture->isChecked() ? Requete_OF_Non_Clotures : Requete_OF_Clotures;
     try {
         for (QComboBox *liste : DBC_NumOF)
-            Remplit_Liste(liste, m_bases.plan, sql);
+            Remplit_Liste(liste, bases().plan, sql);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
     }
@@ -297,7 +296,7 @@ void FDIFCONS::Imprimer(short mode)
     int ordres = 0;
     try {
         const ui::BusyPointer attente;
-        ordres = Calcul_DifCons(m_bases, selection, o);
+        ordres = Calcul_DifCons(bases(), selection, o);
     } catch (const db::Error &e) {
         ui::msg(QStringLiteral("Calcul_DifCons : ") + e.userMessage());
         return;
@@ -323,7 +322,7 @@ void FDIFCONS::imprimeModele(const QString &prefixe, const QString &description,
     e.matiere = BXO_MAT[0]->isChecked() ? Mode_Matiere::Nomenclature : Mode_Matiere::LignesOF;
     e.heures = BXO_MO[0]->isChecked() ? Mode_Heures::Gamme : Mode_Heures::Planifie;
     e.mode = mode;
-    e.baseLocale = m_bases.locale.path();
+    e.baseLocale = bases().locale.path();
     e.baseCommune = ch.Chemin_Commune.isEmpty() || ch.Fichier_Commune.isEmpty() ? QString()
                                                                                 : ch.Chemin_Commune + ch.Fichier_Commune;
     e.basePlan = ch.Chemin_Plan + ch.Fichier_Plan;

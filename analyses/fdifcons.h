@@ -66,7 +66,8 @@ private:
     void imprimeModele(const QString &prefixe, const QString &description, short mode);
     bool m_vidage = false; // the window empties fields itself: no exclusion follows
     const stock::Contexte &m_stock;
-    const Bases_DifCons m_bases;
+    // Taken from the view when used: a stock opened after the window is the one computed from.
+    Bases_DifCons bases() const { return {m_etat.Bases.Base_Plan, m_etat.Bases.Base_Stock, m_etat.Bases.Base_Locale}; }
     const db::Database m_commune; // the jobs offered, when a common data base is configured
 };
 

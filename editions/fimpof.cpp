@@ -49,7 +49,7 @@ QLineEdit *Champ_Fimpof(QWidget *parent, const QString &nom, int longueur = 0)
 } // namespace
 
 FIMPOF::FIMPOF(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent)
-    : Fenetre(etat, parent), m_stock(stock), m_bases(Bases_Edition_Vue(etat))
+    : Fenetre(etat, parent), m_stock(stock)
 {
     setObjectName(QStringLiteral("FIMPOF"));
     setWindowTitle(QStringLiteral("Edition des OF"));
@@ -57,7 +57,7 @@ FIMPOF::FIMPOF(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     construire();
     FRM1_ListeArti = new stock::ListeArticles(
-        m_bases.stock,
+        bases().stock,
         stock::Forme_Articles_Code(stock::Requete_Articles_Fabriques, QStringLiteral("FRM1_ListeArti"),
                                    QStringLiteral("Cmd_Fermer")),
         this);
@@ -215,7 +215,7 @@ bool FIMPOF::event(QEvent *event)
 {
     const bool resultat = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
-        shell::Activation_Form(this, m_bases.plan.path());
+        shell::Activation_Form(this, bases().plan.path());
     return resultat;
 }
 
@@ -287,7 +287,7 @@ void FIMPOF::Entree_Article()
     }
     std::optional<QString> famille;
     try {
-        famille = stock::Code_Famille(m_bases.stock, texte);
+        famille = stock::Code_Famille(bases().stock, texte);
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
         return;
@@ -295,7 +295,7 @@ void FIMPOF::Entree_Article()
     if (famille) {
         techdata::Depose_Code_Compose(*famille);
         {
-            techdata::FCOMPART composition(m_bases.stock, this);
+            techdata::FCOMPART composition(bases().stock, this);
             composition.exec();
         }
         CTX_CODART->setFocus();
@@ -362,12 +362,12 @@ void FIMPOF::Imprimer(short mode)
         const ui::BusyPointer attente;
         if (!stock::Stock_Pret(m_stock))
             return;
-        if (Prepare_Serie_OF(m_bases, m_etat.Parametres, orders::Selection_Edition_OF(Criteres()), mode)
+        if (Prepare_Serie_OF(bases(), m_etat.Parametres, orders::Selection_Edition_OF(Criteres()), mode)
             != Fin_Serie::Preparee)
             return;
     }
     tools::Bloc_Edition edition;
-    edition.LocTable[1] = m_bases.locale.path();
+    edition.LocTable[1] = bases().locale.path();
     edition.NomTable[1] = QStringLiteral("TMP_IMPOFT");
     edition.LocTable[2] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.NomTable[2] = QStringLiteral("TSEC");
@@ -384,7 +384,7 @@ void FIMPOF::Imprimer(short mode)
     }
     // Marked only once the sheets really went to the printer or to a PDF file.
     if (mode != 0 && imprime)
-        Marque_Serie_OF(m_bases);
+        Marque_Serie_OF(bases());
 }
 
 } // namespace editions

@@ -76,7 +76,8 @@ private:
     void etatArticle();
 
     const stock::Contexte &m_stock;
-    const Bases_Edition m_bases;
+    // Taken from the view when used: a stock opened after the window is the one printed from.
+    Bases_Edition bases() const { return Bases_Edition_Vue(m_etat); }
 };
 
 } // namespace editions
