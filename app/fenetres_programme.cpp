@@ -3,6 +3,7 @@
 #include "analyses/fenetres_analyses.h"
 #include "analyses/fenetres_avancement.h"
 #include "analyses/fenetres_historique.h"
+#include "app/stock_run.h"
 #include "editions/editions.h"
 #include "editions/fenetres_fimpof.h"
 #include "editions/fenetres_servir.h"
@@ -12,7 +13,6 @@
 #include "shell/etat.h"
 #include "shell/registre_fenetres.h"
 #include "stock/fchxlots.h"
-#include "stock/ouvre_stock.h"
 #include "techdata/fanagamm.h"
 #include "techdata/fenetres.h"
 #include "techdata/fgamm.h"
@@ -30,14 +30,14 @@ void Enregistrer_Fenetres_Programme()
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots();
     // The order windows and procedures open the run's stock when they need it.
-    const orders::Stock_OF stockRun{stock::Stock_Run(), [] { return stock::Stock_Ouvert() || stock::Ouvre_Stock(); }};
+    const orders::Stock_OF stockRun{Stock_Run(), [] { return Stock_Ouvert() || Ouvre_Stock(); }};
     orders::Enregistrer_Fenetres_OF(stockRun);
     // order prints in series
-    editions::Enregistrer_Fenetres_Fimpof(stock::Stock_Run());
+    editions::Enregistrer_Fenetres_Fimpof(Stock_Run());
     orders::Enregistrer_Fenetre_Consommations(stockRun);
     editions::Enregistrer_Editions(shell::Vue_Etat());
-    analyses::Enregistrer_Fenetres_Analyses(stock::Stock_Run());
-    workbench::Enregistrer_Fenetres(stock::Stock_Run());
+    analyses::Enregistrer_Fenetres_Analyses(Stock_Run());
+    workbench::Enregistrer_Fenetres(Stock_Run());
     analyses::Enregistrer_Fenetre_Avancement();
     relnotes::Enregistrer_Evolutions();
     // Keystroke macros, time history, pick lists.

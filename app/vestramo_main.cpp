@@ -1,11 +1,11 @@
 #include "app/fenetres_programme.h"
+#include "app/stock_run.h"
 #include "platform/frenchlocale.h"
 #include "platform/heapreuse.h"
 #include "shell/entreebouton.h"
 #include "shell/menupla.h"
 #include "shell/demarrage.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "users/connexion.h"
 #include "users/f_mdp.h"
 
@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
         QObject::connect(&menu, &shell::MENUPLA::finProgramme, &app, [] { QCoreApplication::exit(0); });
 
         shell::Etapes_Demarrage etapes;
-        etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
+        etapes.ouvreStock = app::Ouvre_Stock;
         etapes.controleMdp = [](const db::Database &base) {
             return users::Controle_MDP(base, shell::Session, shell::Chemins.Code_Appli, users::Afficher_F_MDP);
         };

@@ -7,6 +7,7 @@
 // return, and an entry of the product; one order in five is closed and left alone.
 // Usage: bench_consumption_update [runs]   (default 7; the median of each side counts)
 
+#include "app/stock_run.h"
 #include "bench/famille.h"
 #include "bench/median.h"
 #include "bench/rawsqlite.h"
@@ -193,7 +194,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "unexpected result: issued %g and %g\n", issu(1), issu(5));
             return 1;
         }
-        stock::Ferme_Stock();
+        app::Ferme_Stock();
         shell::Bases = {};
     }
     // 5× the orders and movements.
@@ -206,7 +207,7 @@ int main(int argc, char **argv)
         actualise();
         for (int r = 0; r < runs; ++r)
             cinq.append(actualise());
-        stock::Ferme_Stock();
+        app::Ferme_Stock();
         shell::Bases = {};
     }
     ui::setPrompts(nullptr);

@@ -2,6 +2,7 @@
 // on an order of 5× the lines against 1×: the cost should grow with the lines, no faster.
 // Usage: bench_issue_preparation [orders]   (default 9 per size)
 
+#include "app/stock_run.h"
 #include "bench/famille.h"
 #include "chrono.h"
 #include "tests/support/basesof.h"
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
                    [&] { return prepare(numero, 5 * Lignes1x, *prompts); },
                    [&] { return prepare(numero, Lignes1x, *prompts); }, 5.5);
     ui::setPrompts(nullptr);
-    stock::Ferme_Stock();
+    app::Ferme_Stock();
     shell::Bases = {};
     return 0;
 }

@@ -4,11 +4,11 @@
 // own: the cost should grow with the lines, no faster.
 // Usage: bench_launch [rounds]   (default 3; the median round is kept)
 
+#include "app/stock_run.h"
 #include "bench/famille.h"
 #include "bench/median.h"
 #include "requirements/lancement.h"
 #include "shell/schema_commune.h"
-#include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -88,7 +88,7 @@ double lance(int n, int &premier)
                                               {}, {}};
     QElapsedTimer timer;
     timer.start();
-    const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, stock::Stock_Run(), options);
+    const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, app::Stock_Run(), options);
     const double ns = double(timer.nsecsElapsed());
     if (!r.echec.isEmpty() || r.ordres != n) {
         std::fprintf(stderr, "launch failed: %s\n", qPrintable(r.echec));
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
                 m5 / 500 / 1e6);
     std::printf("RATIO launch_growth_5x %.2f target<=5.5\n", m5 / m1);
     shell::Bases.Base_Commune = {};
-    stock::Ferme_Stock();
+    app::Ferme_Stock();
     shell::Bases = {};
     return 0;
 }

@@ -3,6 +3,7 @@
 // SQLite doing the same reads and the same stock and line writes in one transaction.
 // Usage: bench_materials_save [runs]   (default 9)
 
+#include "app/stock_run.h"
 #include "bench/famille.h"
 #include "chrono.h"
 #include "rawsqlite.h"
@@ -155,7 +156,7 @@ int main(int argc, char **argv)
     std::printf("# %d lines per save, medians of %d\n", Lignes, runs);
     bench::compare("materials_save", runs, shell::Bases.Base_Plan, raw.db, [&] { return ours(ordre); },
                    [&] { return raw.save(changees()); }, 3);
-    stock::Ferme_Stock();
+    app::Ferme_Stock();
     shell::Bases = {};
     return 0;
 }

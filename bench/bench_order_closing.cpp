@@ -5,6 +5,7 @@
 // order) in one transaction. Each run is a partial closing of 2 more.
 // Usage: bench_order_closing [runs]   (default 9)
 
+#include "app/stock_run.h"
 #include "bench/famille.h"
 #include "chrono.h"
 #include "rawsqlite.h"
@@ -236,7 +237,7 @@ int main(int argc, char **argv)
     std::printf("# %d lines and 2 lots per closing, medians of %d\n", Lignes, runs);
     bench::compare("order_closing", runs, shell::Bases.Base_Plan, raw.db, ours, [&] { return raw.close(saisie()); }, 3);
     ui::setPrompts(nullptr);
-    stock::Ferme_Stock();
+    app::Ferme_Stock();
     shell::Bases = {};
     return 0;
 }

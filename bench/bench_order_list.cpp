@@ -5,6 +5,7 @@
 // and parameters besides the list) is printed beside it for information. One window of
 // each kind is opened and closed first, so that the one-off set-up of fonts and styles of
 // the first window of a process is not counted against either.
+#include "app/stock_run.h"
 #include "bench/median.h"
 #include "bench/premierecran.h"
 #include "demo/familybuilder.h"
@@ -12,7 +13,6 @@
 #include "platform/gridview.h"
 #include "shell/demarrage.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "tests/support/basesof.h"
 
 #include <QApplication>
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     shell::Chemins.Chemin_Stock = stockFile.absolutePath() + QLatin1Char('/');
     shell::Chemins.Fichier_Stock = stockFile.fileName();
     shell::Session.Profil_Courant = QStringLiteral("*");
-    if (!stock::Ouvre_Stock())
+    if (!app::Ouvre_Stock())
         return 1;
     fillOrders(shell::Bases.Base_Plan);
 

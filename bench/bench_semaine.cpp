@@ -15,6 +15,7 @@
 #include "analyses/calcul_avancement.h"
 #include "analyses/calcul_difcons.h"
 #include "analyses/selection_difcons.h"
+#include "app/stock_run.h"
 #include "bench/chrono.h"
 #include "bench/compteur_syncs.h"
 #include "bench/famille_demo.h"
@@ -28,7 +29,6 @@
 #include "requirements/simulation.h"
 #include "scheduling/graphe_charge.h"
 #include "scheduling/options_plan.h"
-#include "stock/ouvre_stock.h"
 #include "techdata/parametres.h"
 #include "tests/support/basesof.h"
 
@@ -137,8 +137,8 @@ int semaine(const QString &dossier)
         requirements::Options_Lancement o;
         o.aujourdhui = jour;
         o.reservManu = shell::Parametres.Par_ReservManu;
-        o.demandes = requirements::Parametres_DA_Programme(shell::Parametres, stock::Stock_Run().Parametres);
-        const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, stock::Stock_Run(), o);
+        o.demandes = requirements::Parametres_DA_Programme(shell::Parametres, app::Stock_Run().Parametres);
+        const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, app::Stock_Run(), o);
         if (!r.echec.isEmpty())
             echec(r.echec);
         return r.ordres;
@@ -155,7 +155,7 @@ int semaine(const QString &dossier)
     });
     mesure("profitability", [&] {
         analyses::Options_DifCons o;
-        o.nbrDec = stock::Stock_Run().Parametres.Par_NbrDec;
+        o.nbrDec = app::Stock_Run().Parametres.Par_NbrDec;
         if (analyses::Calcul_DifCons({b.Base_Plan, b.Base_Stock, b.Base_Locale},
                                      analyses::Selection_DifCons(analyses::Criteres_DifCons()), o, jour)
             == 0)

@@ -5,6 +5,7 @@
 // translation table of 5,000 texts.
 // Usage: bench_startup [runs]   (default 5; the median run is kept)
 
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "platform/scriptedprompts.h"
@@ -13,7 +14,6 @@
 #include "shell/traduction.h"
 #include "shell/trad_form.h"
 #include "shell/facceuil.h"
-#include "stock/ouvre_stock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +82,7 @@ double startAndShowMenu()
     };
     e.ouvreStock = [&] {
         mark("paths+bases+work base");
-        const bool ok = stock::Ouvre_Stock();
+        const bool ok = app::Ouvre_Stock();
         mark("stock");
         return ok;
     };
@@ -158,7 +158,7 @@ double tradMicroseconds()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(f.programDir);
     shell::Etapes_Demarrage e;
-    e.ouvreStock = [] { return stock::Ouvre_Stock(); };
+    e.ouvreStock = [] { return app::Ouvre_Stock(); };
     shell::Demarrage(e);
 
     // Found texts, with blanks and in capitals, and texts without a translation.

@@ -8,12 +8,12 @@
 // each side counts, so that a busy machine does not weigh on one side only.
 // Usage: bench_stock [calls]   (default 2000)
 
+#include "app/stock_run.h"
 #include "platform/fixed4.h"
 #include "platform/prompts.h"
 #include "shell/etat.h"
 #include "shell/schema_stock.h"
 #include "stock/entree.h"
-#include "stock/ouvre_stock.h"
 #include "stock/reservation.h"
 
 #include <QCoreApplication>
@@ -80,7 +80,7 @@ bench::Duree ourEntries(int from, int to)
     using namespace stock;
     const bench::Chrono timer;
     for (int i = from; i < to; ++i) {
-        const Contexte &c = Stock_Run();
+        const Contexte &c = app::Stock_Run();
         Bloc_Stock p(c); // a record of its own per call, as the program makes it
         p.CodArt = code(i);
         p.Rs_Articles.seek(QStringLiteral("="), {p.CodArt});
@@ -106,7 +106,7 @@ bench::Duree ourReservations(int from, int to)
     for (int i = from; i < to; ++i) {
         db::Value quantite(1.5);
         double libre = 0, reserve = 0;
-        if (!stock::ST_res0(stock::Stock_Run(), code(i), quantite, libre, reserve)) {
+        if (!stock::ST_res0(app::Stock_Run(), code(i), quantite, libre, reserve)) {
             std::fprintf(stderr, "ST_res0 failed\n");
             std::exit(1);
         }
@@ -248,7 +248,7 @@ int main(int argc, char **argv)
 
     shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("ours/"));
     shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
-    if (!stock::Ouvre_Stock() || !stock::Stock_Run().Parametres.Par_GestLots || !stock::Stock_Run().Parametres.Multi_Site)
+    if (!app::Ouvre_Stock() || !app::Stock_Run().Parametres.Par_GestLots || !app::Stock_Run().Parametres.Multi_Site)
         return 1;
     Raw raw(rawPath);
 
@@ -275,7 +275,7 @@ int main(int argc, char **argv)
     std::printf("# %d calls in %d rounds, then again without syncs, best round per call\n", n, Rounds);
     bench::ratios("stock_entry", durable[0], durable[1], sansSync[0], sansSync[1], 3);
     bench::ratios("stock_reservation", durable[2], durable[3], sansSync[2], sansSync[3], 3);
-    stock::Ferme_Stock();
+    app::Ferme_Stock();
     shell::Bases = {};
     return 0;
 }

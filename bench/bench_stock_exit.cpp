@@ -6,12 +6,12 @@
 // a busy machine does not weigh on one side only.
 // Usage: bench_stock_exit [N]   (default 300 issues and as many returns)
 
+#include "app/stock_run.h"
 #include "demo/familybuilder.h"
 #include "platform/scriptedprompts.h"
 #include "shell/demarrage.h"
 #include "shell/etat.h"
 #include "stock/choix_lots.h"
-#include "stock/ouvre_stock.h"
 #include "stock/sortie.h"
 
 #include <QCoreApplication>
@@ -66,7 +66,7 @@ void article(const db::Database &base, const QString &code)
 // A record of its own per call, as the program makes it.
 stock::Bloc_Stock bloc(double qte, int i)
 {
-    stock::Bloc_Stock p(stock::Stock_Run());
+    stock::Bloc_Stock p(app::Stock_Run());
     p.CodArt = QStringLiteral("P");
     p.Qte = qte;
     p.DateMvt = QDate(2024, 6, 10);
@@ -211,7 +211,7 @@ int main(int argc, char **argv)
     const QFileInfo stockFile(f.stockPath);
     shell::Chemins.Chemin_Stock = stockFile.absolutePath() + u'/';
     shell::Chemins.Fichier_Stock = stockFile.fileName();
-    if (!stock::Ouvre_Stock()) {
+    if (!app::Ouvre_Stock()) {
         std::fprintf(stderr, "the stock did not open\n");
         return 1;
     }
@@ -232,11 +232,11 @@ int main(int argc, char **argv)
             for (int i = i0; i < i0 + perRound; ++i) {
                 timer.restart();
                 stock::Bloc_Stock sortie = bloc(Lots_Article, i);
-                const bool issued = stock::ST_OUTO(stock::Stock_Run(), sortie);
+                const bool issued = stock::ST_OUTO(app::Stock_Run(), sortie);
                 issues += timer.ecoule();
                 timer.restart();
                 stock::Bloc_Stock retour = bloc(-Lots_Article, i);
-                const bool returned = stock::ST_OUTO(stock::Stock_Run(), retour);
+                const bool returned = stock::ST_OUTO(app::Stock_Run(), retour);
                 returns += timer.ecoule();
                 if (!issued || !returned) {
                     std::fprintf(stderr, "exit %d failed: %s\n", i, qPrintable(prompts->texts().join(u'\n')));

@@ -1,10 +1,10 @@
 #pragma once
 // A planning file and its stock file in a temporary folder of their own, opened as the
 // program opens a family: the stock attached to the planning connection, then Ouvre_Stock.
+#include "app/stock_run.h"
 #include "shell/etat.h"
 #include "shell/schema_plan.h"
 #include "shell/schema_stock.h"
-#include "stock/ouvre_stock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -40,7 +40,7 @@ struct Famille {
         shell::Bases.Base_Stock = shell::Bases.Base_Plan.attachedFile(stockPath, QStringLiteral("stock"));
         shell::Chemins.Chemin_Stock = dir.filePath(QStringLiteral("stock/"));
         shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
-        return stock::Ouvre_Stock();
+        return app::Ouvre_Stock();
     }
 };
 

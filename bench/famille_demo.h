@@ -3,12 +3,12 @@
 // the generator (the plan empty, where the planner's road starts), copied afresh for each
 // run that changes them, and opened as the program starts in them.
 
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "platform/dberror.h"
 #include "shell/demarrage.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,7 +50,7 @@ inline bool Ouvre_Demo(const QString &dossier)
     if (!QDir::setCurrent(dossier + QStringLiteral("/VESTRAMO")))
         return false;
     shell::Etapes_Demarrage etapes;
-    etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
+    etapes.ouvreStock = [] { return app::Ouvre_Stock(); };
     return shell::Demarrage(etapes);
 }
 

@@ -62,11 +62,11 @@ bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, c
 
     const bool dansUnite = db::Transaction::heldOnSharedBase();
     // Only the run's opening can be left half-way: a context opened on its own is complete.
-    if (&c == &Stock_Run() && !Stock_Ouvert()) {
+    if (!c.Ouverture_Complete) {
         // No box may be shown inside the caller's unit: the caller tells the user.
         if (dansUnite)
             throw Echec_Stock(db::err::General, shell::TRAD("L'ouverture de la base BRUNELDA n'a pu se faire normalement"));
-        if (!Ouvre_Stock())
+        if (!Stock_Pret(c))
             return false;
     }
     for (int essai = 1;; ++essai) {

@@ -59,8 +59,8 @@ using Message_Erreur = std::function<QString(const db::Error &)>;
 // at most `essais` times on a conflict; inside another stock call's work it simply runs
 // as part of it (an error becomes that call's refusal, worded by `message`). Returns true
 // once committed; false after showing the notices and the refusal or error message.
-// The run's stock whose opening failed half-way is opened again first (Ouvre_Stock, with
-// its messages); the call returns false when it still cannot be.
+// A context whose opening failed half-way (the run's stock) is completed first (Stock_Pret,
+// with its messages); the call returns false when it still cannot be.
 bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail);
 
 // The try in progress of the outermost stock call: 1, then 2... (0 outside a call).

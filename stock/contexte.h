@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace stock {
@@ -42,6 +43,11 @@ struct Contexte {
     ParametresStock Parametres;
     // Opened by the first call record built on the context, shared by its copies made after.
     mutable std::shared_ptr<Curseurs_Stock> Curseurs;
+    // A context opened when first needed (the run's stock) is incomplete until its opening
+    // is, and completed meanwhile by its maker's opening: false, after its messages, when
+    // it still cannot be. A context opened on its own is complete.
+    bool Ouverture_Complete = true;
+    std::function<bool()> Completer_Ouverture;
 };
 
 } // namespace stock

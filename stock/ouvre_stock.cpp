@@ -2,13 +2,9 @@
 
 #include "platform/prompts.h"
 #include "platform/tablecursor.h"
-#include "shell/etat.h"
 #include "shell/ouverture_bases.h"
-#include "shell/demarrage.h"
 #include "shell/schema_stock.h"
 #include "shell/traduction.h"
-
-#include <QSet>
 
 namespace stock {
 
@@ -32,15 +28,8 @@ bool step(F &&f)
     }
 }
 
-// How far an opening went: an opening completed later does again only what failed.
-struct Progression {
-    bool baseLue = false;     // the data base is open, its parameters read and indexes added
-    QSet<QString> tables;     // the tables found openable
-    bool complete = false;
-};
-
 // Checks that a table opens with its index; false, after the messages, when it cannot.
-bool checkTable(const db::Database &base, Progression &fait, const QString &table, const QString &index,
+bool checkTable(const db::Database &base, Progression_Ouverture &fait, const QString &table, const QString &index,
                 const char *failure)
 {
     if (fait.tables.contains(table))
@@ -106,13 +95,13 @@ void addMissingIndexes(const db::Database &base)
     }
 }
 
-bool ouvre(const QString &chemin, const QString &fichier, db::Database &base, Contexte &c, Progression &fait)
+bool ouvre(const QString &chemin, const QString &fichier, db::Database &base, Contexte &c, Progression_Ouverture &fait)
 {
     if (chemin.isEmpty()) {
         ui::msg(shell::TRAD("Cette fonction ne peut pas fonctionner sans BRUNELDA"));
         return false;
     }
-    if (fait.complete)
+    if (c.Ouverture_Complete)
         return true;
 
     if (!fait.baseLue) {
@@ -161,20 +150,15 @@ bool ouvre(const QString &chemin, const QString &fichier, db::Database &base, Co
         db::TableCursor sites(base, QStringLiteral("TSite"), true);
         c.Parametres.Multi_Site = sites.recordCount() > 0;
     });
-    fait.complete = true;
+    c.Ouverture_Complete = true;
     return true;
 }
 
-// The run's opening, kept from the first call to the end of the run.
-struct Ouverture_Run {
-    Contexte contexte;
-    Progression fait;
-};
-
-Ouverture_Run &run()
+// The context the program declared the run's.
+const Contexte *&stockRun()
 {
-    static Ouverture_Run ouverture;
-    return ouverture;
+    static const Contexte *run = nullptr;
+    return run;
 }
 
 } // namespace
@@ -182,43 +166,51 @@ Ouverture_Run &run()
 std::optional<Contexte> Ouvre_Stock(const QString &chemin, const QString &fichier, db::Database &base)
 {
     Contexte c;
-    Progression fait;
+    c.Ouverture_Complete = false;
+    Progression_Ouverture fait;
     if (!ouvre(chemin, fichier, base, c, fait))
         return std::nullopt;
     return c;
 }
 
-bool Ouvre_Stock()
+Ouverture_Stock::Ouverture_Stock(std::function<bool()> completer) : m_completer(std::move(completer))
 {
-    shell::Inscrire_Fin_Execution(Ferme_Stock);
-    return ouvre(shell::Chemins.Chemin_Stock, shell::Chemins.Fichier_Stock, shell::Bases.Base_Stock, run().contexte,
-                 run().fait);
+    Ferme();
 }
 
-bool Stock_Ouvert()
+bool Ouverture_Stock::Ouvre(const QString &chemin, const QString &fichier, db::Database &base)
 {
-    return run().fait.complete;
+    return ouvre(chemin, fichier, base, m_contexte, m_fait);
+}
+
+void Ouverture_Stock::Ferme()
+{
+    m_contexte = Contexte();
+    m_contexte.Ouverture_Complete = false;
+    m_contexte.Completer_Ouverture = m_completer;
+    m_fait = Progression_Ouverture();
 }
 
 bool Stock_Pret(const Contexte &c)
 {
-    return &c != &run().contexte || Stock_Ouvert() || Ouvre_Stock();
+    return c.Ouverture_Complete || (c.Completer_Ouverture && c.Completer_Ouverture());
 }
 
-const Contexte &Stock_Run()
+bool Ouvre_Stock()
 {
-    return run().contexte;
+    const Contexte *run = stockRun();
+    return run && run->Completer_Ouverture && run->Completer_Ouverture();
+}
+
+void Declarer_Stock_Run(const Contexte &run)
+{
+    stockRun() = &run;
 }
 
 QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock)
 {
     db::Query q = stock.query(QStringLiteral("SELECT * FROM TPARA LIMIT 1"));
     return q.next() ? q.fieldsByName() : QHash<QString, db::Value>();
-}
-
-void Ferme_Stock()
-{
-    run() = Ouverture_Run();
 }
 
 } // namespace stock

@@ -5,7 +5,10 @@
 #include "stock/contexte.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 namespace stock {
@@ -19,30 +22,44 @@ namespace stock {
 // are added.
 std::optional<Contexte> Ouvre_Stock(const QString &chemin, const QString &fichier, db::Database &base);
 
-// The run's opening, from the stock folder and data base of the run's state: once
-// complete, later calls return true at once; after a failure the next call opens what is
-// still missing, with its message when it still fails. The end of the run
-// (shell::Fin_Execution) closes it again through Ferme_Stock.
-bool Ouvre_Stock();
+// How far an opening done in several calls went: a later call does again only what failed.
+struct Progression_Ouverture {
+    bool baseLue = false;     // the data base is open, its parameters read and indexes added
+    QSet<QString> tables;     // the tables found openable
+};
 
-// Whether the run's opening is complete.
-bool Stock_Ouvert();
+// An opening done in as many calls as it takes (the run's stock, opened when first
+// needed): once complete, later calls return true at once; after a failure the next call
+// opens what is still missing, with its message when it still fails. Until then its
+// context is incomplete and completed through `completer`.
+class Ouverture_Stock {
+public:
+    explicit Ouverture_Stock(std::function<bool()> completer);
 
-// Whether the stock calls can work on the context: the run's opening, when it is that
-// context, is completed first if it was not (Ouvre_Stock, with its messages). A context
-// opened on its own is complete.
+    bool Ouvre(const QString &chemin, const QString &fichier, db::Database &base);
+    const Contexte &contexte() const { return m_contexte; }
+
+    // Forgets the opening and puts the stock parameters back to their defaults; the next
+    // Ouvre prepares the stock afresh.
+    void Ferme();
+
+private:
+    std::function<bool()> m_completer;
+    Contexte m_contexte;
+    Progression_Ouverture m_fait;
+};
+
+// Whether the stock calls can work on the context: one left incomplete is completed first
+// (with its messages). A context opened on its own is complete.
 bool Stock_Pret(const Contexte &c);
 
-// Transitional, for the windows and procedures above the stock not yet handed a context:
-// the run's stock as far as it was opened (default parameters before any opening).
-const Contexte &Stock_Run();
+// Transitional, for the windows not yet handed the run's stock: the opening of the context
+// the program declared the run's (Declarer_Stock_Run); false when none is declared.
+bool Ouvre_Stock();
+void Declarer_Stock_Run(const Contexte &run);
 
 // Every field of the stock parameters' row (TPARA) as stored, keyed by field name in
 // capitals; empty when the table has no row. Throws db::Error.
 QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock);
-
-// Forgets the run's opening and puts the stock parameters back to their defaults; the
-// next Ouvre_Stock prepares the stock afresh.
-void Ferme_Stock();
 
 } // namespace stock

@@ -4,6 +4,7 @@
 // print that shows the main report then the synthesis by section.
 
 #include "analyses/fdifcons.h"
+#include "app/stock_run.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
 #include "support/basetravail.h"
@@ -96,7 +97,7 @@ private slots:
 
     void listes()
     {
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), app::Stock_Run());
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Bilan de production                    ")));
         QVERIFY(w->DBC_NumAFS->isHidden());
         QVERIFY(w->CTL_NUMAFS->isHidden());
@@ -115,7 +116,7 @@ private slots:
     void listeDesAffaires()
     {
         communeAvecAffaire();
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), app::Stock_Run());
         QVERIFY(!w->DBC_NumAFS->isHidden());
         QCOMPARE(w->DBC_NumAFS->count(), 1);
     }
@@ -137,7 +138,7 @@ private slots:
         QFETCH(bool, cocheAvant);
         QFETCH(bool, cocheApres);
         communeAvecAffaire();
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), app::Stock_Run());
         w->CHK_OFNonCloture->setChecked(cocheAvant);
         w->DBC_NumAFS->setCurrentIndex(0);
         emit w->DBC_NumAFS->activated(0);
@@ -152,7 +153,7 @@ private slots:
     // Choosing one kind of selection empties the others.
     void exclusion()
     {
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), app::Stock_Run());
         w->DBC_NumOF[0]->setEditText(QStringLiteral("000010"));
         w->CTX_DATE[0]->setText(QStringLiteral("01/03/2024"));
         QVERIFY(w->DBC_NumOF[0]->currentText().isEmpty());
@@ -176,7 +177,7 @@ private slots:
         QFETCH(QString, de);
         QFETCH(QString, a);
         QFETCH(QString, date);
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), app::Stock_Run());
         w->CTX_DATE[0]->setText(date);
         w->DBC_NumOF[0]->setEditText(de);
         w->DBC_NumOF[1]->setEditText(a);
@@ -187,7 +188,7 @@ private slots:
 
     void selectionVide()
     {
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), app::Stock_Run());
         w->DBC_NumOF[0]->setEditText(QStringLiteral("999990"));
         w->DBC_NumOF[1]->setEditText(QStringLiteral("999999"));
         w->Imprimer(0);
@@ -199,7 +200,7 @@ private slots:
     // A print of the closed orders from a date, then the synthesis by section.
     void impressionEtSections()
     {
-        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), stock::Stock_Run());
+        w = std::make_unique<FDIFCONS>(shell::Vue_Etat(), app::Stock_Run());
         w->CTX_DATE[0]->setText(QStringLiteral("1/3/24"));
         w->CHK_ImpSec->setChecked(true);
         prompts().answer(ui::Answer::Yes).answer(ui::Answer::Yes);

@@ -6,6 +6,7 @@
 // family holds what it held before, row for row.
 
 #include "app/fenetres_programme.h"
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/modeles.h"
 #include "platform/filechoice.h"
@@ -17,7 +18,6 @@
 #include "shell/marquesmenu.h"
 #include "shell/menupla.h"
 #include "shell/registre_fenetres.h"
-#include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
 #include "users/connexion.h"
@@ -237,7 +237,7 @@ private slots:
         m_menu = std::make_unique<shell::MENUPLA>(shell::Vue_Etat());
         shell::Etapes_Demarrage etapes;
         etapes.modules = QList<shell::ModuleAcces>{};
-        etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
+        etapes.ouvreStock = [] { return app::Ouvre_Stock(); };
         etapes.controleMdp = [](const db::Database &base) {
             return users::Controle_MDP(base, shell::Session, shell::Chemins.Code_Appli, [](users::Connexion &c) {
                 c.essayer(QStringLiteral("LECTEUR"), QStringLiteral("LIRE"));

@@ -4,6 +4,7 @@
 // this program started again on it, which lists the captions it finds cut.
 
 #include "app/fenetres_programme.h"
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/modeles.h"
 #include "platform/filechoice.h"
@@ -14,7 +15,6 @@
 #include "shell/marquesmenu.h"
 #include "shell/menupla.h"
 #include "shell/registre_fenetres.h"
-#include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
 #include "support/promptsscope.h"
 #include "users/connexion.h"
@@ -135,7 +135,7 @@ int walkEveryWindow()
     shell::MENUPLA menu(shell::Vue_Etat());
     shell::Etapes_Demarrage steps;
     steps.modules = QList<shell::ModuleAcces>{};
-    steps.ouvreStock = [] { return stock::Ouvre_Stock(); };
+    steps.ouvreStock = [] { return app::Ouvre_Stock(); };
     steps.controleMdp = [](const db::Database &base) {
         return users::Controle_MDP(base, shell::Session, shell::Chemins.Code_Appli, [](users::Connexion &c) { c.essayer(QStringLiteral("ADMIN"), QStringLiteral("ADMI")); });
     };

@@ -1,6 +1,7 @@
 // The demo family generator: what it writes, that it writes the same each time, and its
 // command line.
 
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/demodata_cli.h"
 #include "demo/familybuilder.h"
@@ -10,7 +11,6 @@
 #include "shell/demarrage.h"
 #include "shell/traduction.h"
 #include "stock/famille.h"
-#include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
 #include "techdata/codecompose.h"
 
@@ -433,7 +433,7 @@ void tst_demodata::programmeDemarreSansMessage()
     {
         fixture::DossierCourant ici(m_demo->famille.programDir);
         shell::Etapes_Demarrage etapes;
-        etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
+        etapes.ouvreStock = [] { return app::Ouvre_Stock(); };
         etapes.modules = QList<shell::ModuleAcces>{};
         demarre = shell::Demarrage(etapes);
     }

@@ -5,6 +5,7 @@
 // PDF marks the printed orders and skips them the next time, a cancelled printer dialog
 // or a missing template marks nothing; the PDF holds the sheets in the chosen order.
 
+#include "app/stock_run.h"
 #include "editions/fimpof.h"
 #include "forms/f_calendar.h"
 #include "forms/listechoix.h"
@@ -88,7 +89,7 @@ private slots:
             ++m_impressions;
             return m_imprimanteReussit && rpt::exportPdf(report, pdf()) > 0;
         });
-        w = std::make_unique<FIMPOF>(shell::Vue_Etat(), stock::Stock_Run());
+        w = std::make_unique<FIMPOF>(shell::Vue_Etat(), app::Stock_Run());
     }
     void cleanup()
     {

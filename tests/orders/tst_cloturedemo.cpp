@@ -3,13 +3,13 @@
 // validated (Tab or Enter); then it shows each component's share of the quantity, and the
 // closing books that proposal, also when "Valider" is clicked straight from the quantity.
 
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "explosionfixture.h"
 #include "orders/forfa.h"
 #include "orders/ligne_matiere.h"
 #include "platform/gridview.h"
 #include "shell/valeurs.h"
-#include "stock/ouvre_stock.h"
 #include "support/basesof.h"
 #include "support/fenetre.h"
 #include "support/runstate.h"
@@ -92,7 +92,7 @@ private slots:
             // 5 made of 5: each component's whole need, rounded to the stock's decimals.
             for (int r = 1; r <= lignes; ++r) {
                 const double c = mats()->grid()->cell(col_mat::Qte, r).toDouble();
-                QCOMPARE(cellule(col_mat::QteTheo, r), shell::Arrondi(c / 5 * 5, stock::Stock_Run().Parametres.Par_NbrDec));
+                QCOMPARE(cellule(col_mat::QteTheo, r), shell::Arrondi(c / 5 * 5, app::Stock_Run().Parametres.Par_NbrDec));
                 if (!mats()->grid()->lock(col_mat::Releve, r))
                     QCOMPARE(cellule(col_mat::Releve, r), cellule(col_mat::QteTheo, r));
             }

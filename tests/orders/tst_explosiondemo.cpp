@@ -1,12 +1,12 @@
 // The demo family's order lines are those the explosion gives: each order exploded again
 // from its bill finds the same components, positions and needed quantities.
 
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "orders/matiere_of.h"
 #include "shell/demarrage.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "support/basesof.h"
 #include "support/promptsscope.h"
 
@@ -47,7 +47,7 @@ private slots:
         const QFileInfo stock(m_famille.stockPath);
         shell::Chemins.Chemin_Stock = stock.absolutePath() + u'/';
         shell::Chemins.Fichier_Stock = stock.fileName();
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
     }
     void cleanupTestCase()
     {

@@ -2,6 +2,7 @@
 // quantity following a row's planned quantity, and the re-evaluation of the rows when the
 // order's planned quantity changes.
 
+#include "app/stock_run.h"
 #include "composantsfixture.h"
 #include "orders/grille_matiere.h"
 
@@ -162,7 +163,7 @@ private slots:
         QList<Ligne_Grille_Matiere> grille = lignes(avant);
         bool grilleModifiee = false;
         const orders::Reevaluation r =
-            orders::Reevalue_Quantites(stock::Stock_Run().Parametres.Par_NbrDec, manu, {texte, modifiee, fabrique},
+            orders::Reevalue_Quantites(app::Stock_Run().Parametres.Par_NbrDec, manu, {texte, modifiee, fabrique},
                                        reference, grille, grilleModifiee);
         const QByteArray cas = QTest::currentDataTag();
         QCOMPARE(r.issue, issue);

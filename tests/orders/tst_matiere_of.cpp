@@ -1,6 +1,7 @@
 // The explosion of an order's bill of materials into its component lines, with their
 // reservations: a table of small bills and the lines, reservations and messages they give.
 
+#include "app/stock_run.h"
 #include "explosionfixture.h"
 
 #include <QTest>
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(f().reserves(), QStringList{});
         // Inside a launch's unit of work: the same stop, returned rather than told.
         const orders::Matiere_Ecrite unite =
-            orders::Matiere_OF_Unite(shell::Bases.Base_Plan, shell::Bases.Base_Stock, stock::Stock_Run(),
+            orders::Matiere_OF_Unite(shell::Bases.Base_Plan, shell::Bases.Base_Stock, app::Stock_Run(),
                                      {QStringLiteral("000001"), QStringLiteral("P"), varnom, qte, debut.toDate()});
         QCOMPARE(unite.arret, message);
         QCOMPARE(unite.avis, QStringList{});

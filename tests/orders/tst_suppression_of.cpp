@@ -2,6 +2,7 @@
 // stock, then the order with its lines, lots and hours removed, all of it or nothing; the
 // warning of the job's purchase requests.
 
+#include "app/stock_run.h"
 #include "composantsfixture.h"
 #include "orders/lots_finis.h"
 #include "orders/suppression_of.h"
@@ -150,7 +151,7 @@ private slots:
     // A return by lots goes back to the lot its issue came from; no lot is asked for.
     void retourAuLotDeLaSortie()
     {
-        stock::Ferme_Stock();
+        app::Ferme_Stock();
         QVERIFY(f().ouvre(3, true));
         f().stocke("A", 7, 0, {}, {{"TARTI_GESTLOTS", true}});
         f().lot("A", 1, 2);

@@ -3,6 +3,7 @@
 // with its reservations released, its issues returned, and the warning of its job's
 // purchase requests.
 
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "orders/affiche_of.h"
@@ -13,7 +14,6 @@
 #include "shell/demarrage.h"
 #include "shell/etat.h"
 #include "shell/ouverture_bases.h"
-#include "stock/ouvre_stock.h"
 #include "support/basesof.h"
 #include "support/promptsscope.h"
 
@@ -60,7 +60,7 @@ private slots:
         shell::Chemins.Chemin_Stock = stock.absolutePath() + u'/';
         shell::Chemins.Fichier_Stock = stock.fileName();
         shell::Chemins.Chemin_Achat = QFileInfo(m_famille.achatPath).absolutePath() + u'/';
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
     }
     void cleanupTestCase()
     {

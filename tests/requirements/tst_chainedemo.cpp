@@ -2,7 +2,7 @@
 // needs, the scheduling run, then the routing check of every row of the plan and the
 // launch of every line, with the options the family's parameters give the window.
 
-#include "stock/ouvre_stock.h"
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "requirements/besoins_induits.h"
@@ -96,8 +96,8 @@ private slots:
         const qint64 ordresAvant = compte("SELECT COUNT(*) FROM TOFA");
         Options_Lancement o;
         o.aujourdhui = QDate::currentDate();
-        o.demandes = Parametres_DA_Programme(shell::Parametres, stock::Stock_Run().Parametres);
-        const Resultat_Lancement r = Lance_Plan(bases(), stock::Stock_Run(), o);
+        o.demandes = Parametres_DA_Programme(shell::Parametres, app::Stock_Run().Parametres);
+        const Resultat_Lancement r = Lance_Plan(bases(), app::Stock_Run(), o);
         QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
         QVERIFY(r.ordres > 0);
         QCOMPARE(compte("SELECT COUNT(*) FROM TOFA"), ordresAvant + r.ordres);

@@ -2,7 +2,7 @@
 // the program opens them: the orders, their material lines and hours, the subcontract
 // orders and the job lines marked, and the plan left with the lines that had no hours.
 
-#include "stock/ouvre_stock.h"
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "requirements/lancement.h"
@@ -61,10 +61,10 @@ private slots:
         QVERIFY(!aLancer.isEmpty());
         Options_Lancement o;
         o.aujourdhui = QDate::currentDate();
-        o.demandes = Parametres_DA_Programme(shell::Parametres, stock::Stock_Run().Parametres);
+        o.demandes = Parametres_DA_Programme(shell::Parametres, app::Stock_Run().Parametres);
         const Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
                                     shell::Bases.Base_Achat, shell::Bases.Base_Locale};
-        const Resultat_Lancement r = Lance_Plan(bases, stock::Stock_Run(), o);
+        const Resultat_Lancement r = Lance_Plan(bases, app::Stock_Run(), o);
         QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
         QVERIFY(r.ordres > 0);
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM TOFA")), ordresAvant + r.ordres);

@@ -3,9 +3,9 @@
 // order; a failure at each write of a line leaves that line untouched and the earlier
 // ones launched.
 
+#include "app/stock_run.h"
 #include "lancementfixture.h"
 #include "requirements/import_reapp.h"
-#include "stock/ouvre_stock.h"
 #include "stock/reservation.h"
 #include "support/progressionnotee.h"
 
@@ -20,7 +20,7 @@ class tst_lancement : public QObject {
 
     Resultat_Lancement lance(const Options_Lancement &options = fixture::LancementSession::options()) const
     {
-        return Lance_Plan(m_f->bases(), stock::Stock_Run(), options);
+        return Lance_Plan(m_f->bases(), app::Stock_Run(), options);
     }
 
     // A of job J0001 line 1 (component CA), B of J0002 line 2 (CB), D of J0003 line 3 (CD).
@@ -369,7 +369,7 @@ private slots:
     void sansBaseCommune()
     {
         troisLignes();
-        QVERIFY(Lance_Plan(m_f->bases(false), stock::Stock_Run(), fixture::LancementSession::options()).echec.isEmpty());
+        QVERIFY(Lance_Plan(m_f->bases(false), app::Stock_Run(), fixture::LancementSession::options()).echec.isEmpty());
         QCOMPARE(m_f->ordres().size(), 3);
         QCOMPARE(m_f->lancees(), QStringList());
     }
@@ -395,7 +395,7 @@ private slots:
         Options_Lancement o = fixture::LancementSession::options();
         o.selection = {QStringLiteral("WHERE TPLA_CodArt <> ?"), {QStringLiteral("D")}};
         o.portee = o.selection;
-        const Resultat_Lancement r = Lance_Plan(m_f->bases(true, achat), stock::Stock_Run(), o);
+        const Resultat_Lancement r = Lance_Plan(m_f->bases(true, achat), app::Stock_Run(), o);
         QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
         QCOMPARE(r.commandesST, int(commandes.size()));
         QCOMPARE(m_f->achat("SELECT TCMD_NumCmde, TCMD_CodFourn, TCMD_DETAIL_NumCmde, TCMD_DETAIL_CodArt, "
@@ -605,7 +605,7 @@ private slots:
         QCOMPARE(ligne, QStringList{reserve == "-" ? QStringLiteral("0") : reserve});
         db::Value rendue(-ligne.first().toDouble());
         double l = 0, r = 0;
-        QVERIFY(stock::ST_res0(stock::Stock_Run(), "CA", rendue, l, r));
+        QVERIFY(stock::ST_res0(app::Stock_Run(), "CA", rendue, l, r));
         QCOMPARE(m_f->rangees(m_f->stockPath(), article), QStringList{"0|1000"});
     }
 

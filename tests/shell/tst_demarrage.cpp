@@ -2,6 +2,7 @@
 // exact messages shown, the steps that ran, and what it left on disk; the places where it
 // shows a message and goes on; the caption; the structure patch and the silent next start.
 
+#include "app/stock_run.h"
 #include "support/startsession.h"
 #include "platform/scriptedprompts.h"
 #include "shell/schema.h"
@@ -10,7 +11,6 @@
 #include "shell/demarrage.h"
 #include "demo/demodata.h"
 #include "shell/traduction.h"
-#include "stock/ouvre_stock.h"
 
 #include <QTest>
 
@@ -73,7 +73,7 @@ private:
         };
         e.ouvreStock = [&] {
             m_steps << "stock";
-            return stock::Ouvre_Stock();
+            return app::Ouvre_Stock();
         };
         e.controleMdp = [&, loginAccepted](const db::Database &base) {
             m_steps << "mdp";
@@ -329,8 +329,8 @@ private slots:
         for (const db::Database *b :
              {&Bases.Base_Plan, &Bases.Base_Stock, &Bases.Base_Commune, &Bases.Base_Achat, &Bases.Base_Locale})
             QVERIFY(b->isOpen());
-        QVERIFY(stock::Stock_Ouvert() && stock::Stock_Run().Base_Stock.sharesConnection(Bases.Base_Stock));
-        QCOMPARE(stock::Stock_Run().Parametres.Par_NbrDec, short(3));
+        QVERIFY(app::Stock_Ouvert() && app::Stock_Run().Base_Stock.sharesConnection(Bases.Base_Stock));
+        QCOMPARE(app::Stock_Run().Parametres.Par_NbrDec, short(3));
         QCOMPARE(Bases.Base_Locale.indexes("TMP_CAL").size(), 2);
         QCOMPARE(Bases.Base_Locale.indexes("TMP_KIT").size(), 1);
         QCOMPARE(Reglages.Langue, short(0));
@@ -344,7 +344,7 @@ private slots:
         m_family->execute(m_family->family().planPath, "UPDATE TPAR SET TPAR_TITRESOC = ?", {"ACME"});
         m_family->execute(m_family->family().stockPath, "UPDATE TPARA SET TPARA_NBRDEC = ?", {2});
         QVERIFY(demarrage());
-        QVERIFY(!Reglages.Mire_Active && Parametres.Par_TitreSoc == "ACME" && stock::Stock_Run().Parametres.Par_NbrDec == 2);
+        QVERIFY(!Reglages.Mire_Active && Parametres.Par_TitreSoc == "ACME" && app::Stock_Run().Parametres.Par_NbrDec == 2);
 
         Fin_Execution();
         QCOMPARE(Chemins.Code_Appli, short(0));
@@ -355,8 +355,8 @@ private slots:
         QVERIFY(Reglages.Mire_Active);
         QVERIFY(Session.Profil_Courant.isEmpty() && !Session.Connexion_OK);
         QVERIFY(Parametres.Par_TitreSoc.isEmpty());
-        QVERIFY(!stock::Stock_Ouvert() && !stock::Stock_Run().Base_Stock.isOpen());
-        QCOMPARE(stock::Stock_Run().Parametres.Par_NbrDec, short(3));
+        QVERIFY(!app::Stock_Ouvert() && !app::Stock_Run().Base_Stock.isOpen());
+        QCOMPARE(app::Stock_Run().Parametres.Par_NbrDec, short(3));
     }
 
     // The demo family starts silently, and in English when the ini file asks for it.

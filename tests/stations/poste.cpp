@@ -10,12 +10,12 @@
 // (lines of a text joined by " / "), then "FIN fait <detail>" or "FIN refuse <detail>".
 // A start that fails ends with "FIN demarrage", an exception with "FIN exception <text>".
 
+#include "app/stock_run.h"
 #include "routes_poste.h"
 
 #include "platform/database.h"
 #include "platform/scriptedprompts.h"
 #include "shell/demarrage.h"
-#include "stock/ouvre_stock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         return 2;
     }
     shell::Etapes_Demarrage etapes;
-    etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
+    etapes.ouvreStock = [] { return app::Ouvre_Stock(); };
     etapes.modules = QList<shell::ModuleAcces>{};
     if (!shell::Demarrage(etapes)) {
         Fin(*prompts, QStringLiteral("demarrage"));

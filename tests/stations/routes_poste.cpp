@@ -1,3 +1,4 @@
+#include "app/stock_run.h"
 #include "routes_poste.h"
 
 #include "famillepostes.h"
@@ -11,7 +12,6 @@
 #include "requirements/lancement.h"
 #include "requirements/simulation.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "stock/sortie.h"
 #include "support/basesof.h"
 #include "support/choixlotsscripte.h"
@@ -35,7 +35,7 @@ Issue_Route Sortie(const QString &article, const QStringList &choix)
     const auto choixLots = std::make_shared<fixture::ChoixLotsScripte>();
     choixLots->tape(choix);
     stock::Installer_Choix_Lots(choixLots);
-    const stock::Contexte &stock = stock::Stock_Run();
+    const stock::Contexte &stock = app::Stock_Run();
     stock::Bloc_Stock p(stock);
     p.Rs_Articles.seek(QStringLiteral("="), {article});
     p.CodArt = article;
@@ -118,7 +118,7 @@ Issue_Route Lancement(const QString &)
     o.demandes.aujourdhui = Jour_Lancement;
     const requirements::Resultat_Lancement r =
         requirements::Lance_Plan({b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale},
-                                 stock::Stock_Run(), o);
+                                 app::Stock_Run(), o);
     if (!r.echec.isEmpty())
         ui::msg(r.echec);
     return {r.echec.isEmpty(), QStringLiteral("%1 OF").arg(r.ordres)};

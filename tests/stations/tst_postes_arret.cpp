@@ -7,9 +7,9 @@
 // the units or at the end. The road then runs again to its end on that family: done, or
 // refused in French with nothing written; done exactly as the first run when no unit was.
 
+#include "app/stock_run.h"
 #include "harnais.h"
 #include "shell/demarrage.h"
-#include "stock/ouvre_stock.h"
 #include "support/posteseul.h"
 #include "support/promptsscope.h"
 
@@ -69,7 +69,7 @@ QStringList Reouvre(const demo::Family &famille)
     const fixture::PromptsScope messages;
     const fixture::DossierCourant ici(QDir(famille.root).filePath(Poste));
     shell::Etapes_Demarrage etapes;
-    etapes.ouvreStock = [] { return stock::Ouvre_Stock(); };
+    etapes.ouvreStock = [] { return app::Ouvre_Stock(); };
     etapes.modules = QList<shell::ModuleAcces>{};
     const bool ouverte = shell::Demarrage(etapes);
     shell::Fin_Execution();

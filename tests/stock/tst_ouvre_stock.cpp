@@ -1,6 +1,7 @@
 // The opening of the stock data base: the stock parameters and the tables the stock
 // procedures use, with the messages of every table that cannot be opened; for the run, once.
 
+#include "app/stock_run.h"
 #include "support/startsession.h"
 #include "platform/database.h"
 #include "platform/scriptedprompts.h"
@@ -18,7 +19,7 @@ namespace {
 
 const stock::ParametresStock &Par()
 {
-    return stock::Stock_Run().Parametres;
+    return app::Stock_Run().Parametres;
 }
 
 } // namespace
@@ -63,10 +64,10 @@ private slots:
     void withoutStockFolder()
     {
         Chemins.Fichier_Stock = "BRUNELDA.MDB";
-        QVERIFY(!stock::Ouvre_Stock());
+        QVERIFY(!app::Ouvre_Stock());
         QCOMPARE(texts(), QStringList{"Cette fonction ne peut pas fonctionner sans BRUNELDA"});
-        QVERIFY(!stock::Stock_Ouvert());
-        QVERIFY(!stock::Stock_Run().Base_Stock.isOpen());
+        QVERIFY(!app::Stock_Ouvert());
+        QVERIFY(!app::Stock_Run().Base_Stock.isOpen());
     }
 
     void parameters_data()
@@ -103,7 +104,7 @@ private slots:
             m_family->insert(stockPath(), "TSITE", fixture::Champs{{"TSITE_Code", "S1"}, {"TSITE_LIBELLE", "Usine"}});
         useStock();
 
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         QCOMPARE(texts(), QStringList());
         QCOMPARE(int(Par().Par_NbrDec), nbrDec);
         QCOMPARE(Par().Par_LabImp1, labImp1);
@@ -112,9 +113,9 @@ private slots:
         QCOMPARE(Par().Multi_Empl, locations);
         QCOMPARE(Par().Multi_Site, sites);
         QVERIFY(Bases.Base_Stock.isOpen());
-        QVERIFY(stock::Stock_Run().Base_Stock.sharesConnection(Bases.Base_Stock));
+        QVERIFY(app::Stock_Run().Base_Stock.sharesConnection(Bases.Base_Stock));
         // A stock call's record opens its cursors on the stock.
-        const stock::Bloc_Stock p(stock::Stock_Run());
+        const stock::Bloc_Stock p(app::Stock_Run());
         QCOMPARE(p.Rs_Articles.index(), QString("PrimaryKey"));
         QVERIFY(p.Rs_Mvts.isOpen());
         QCOMPARE(p.Rs_Lots.isOpen(), lots);
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(c->Base_Stock.sharesConnection(base));
         QCOMPARE(c->Parametres.Par_NbrDec, short(1));
         QVERIFY(c->Parametres.Par_GestLots);
-        QVERIFY(!stock::Stock_Ouvert());
+        QVERIFY(!app::Stock_Ouvert());
         QCOMPARE(texts(), QStringList());
 
         db::Database aucune;
@@ -149,7 +150,7 @@ private slots:
     {
         Bases.Base_Plan = db::Database::open(m_family->family().planPath);
         useStock();
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         {
             db::Transaction unite(Bases.Base_Plan);
             db::Transaction appel(Bases.Base_Stock);
@@ -163,10 +164,10 @@ private slots:
     void secondCallDoesNothing()
     {
         useStock();
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?", {5});
         Chemins.Chemin_Stock = m_family->root() + "AILLEURS/"; // not even looked at
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         QCOMPARE(Par().Par_NbrDec, short(3));
         QCOMPARE(texts(), QStringList());
     }
@@ -203,9 +204,9 @@ private slots:
             m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_GestLots = ?", {true});
         m_family->open(stockPath()).dropTable(dropped);
         useStock();
-        QCOMPARE(stock::Ouvre_Stock(), result);
+        QCOMPARE(app::Ouvre_Stock(), result);
         QCOMPARE(texts(), messages);
-        QCOMPARE(stock::Stock_Ouvert(), result);
+        QCOMPARE(app::Stock_Ouvert(), result);
         if (dropped == "TPARA" || dropped == "TSITE") {
             QCOMPARE(Par().Par_NbrDec, short(3));
             QVERIFY(!Par().Multi_Site);
@@ -213,7 +214,7 @@ private slots:
         // An opening that failed is not taken for a complete one: the next call opens
         // again what is still missing, with the same messages.
         m_family->prompts->clear();
-        QCOMPARE(stock::Ouvre_Stock(), result);
+        QCOMPARE(app::Ouvre_Stock(), result);
         QCOMPARE(texts(), result ? QStringList() : messages);
     }
 
@@ -226,16 +227,16 @@ private slots:
         const std::optional<stock::Contexte> propre =
             stock::Ouvre_Stock(m_family->root() + "DONNEES/", "BRUNELDA.MDB", base);
         QVERIFY(propre && stock::Stock_Pret(*propre));
-        QVERIFY(!stock::Stock_Ouvert());
+        QVERIFY(!app::Stock_Ouvert());
         QCOMPARE(texts(), QStringList());
 
-        const stock::Contexte &run = stock::Stock_Run();
+        const stock::Contexte &run = app::Stock_Run();
         QVERIFY(!stock::Stock_Pret(run));
         QCOMPARE(texts(), QStringList{"Cette fonction ne peut pas fonctionner sans BRUNELDA"});
         m_family->prompts->clear();
         useStock();
         QVERIFY(stock::Stock_Pret(run));
-        QVERIFY(stock::Stock_Ouvert() && run.Base_Stock.isOpen());
+        QVERIFY(app::Stock_Ouvert() && run.Base_Stock.isOpen());
         Chemins.Chemin_Stock.clear();
         QVERIFY(stock::Stock_Pret(run));
         QCOMPARE(texts(), QStringList());
@@ -248,14 +249,14 @@ private slots:
         QCOMPARE(movements.name, QString("TMVTS"));
         m_family->open(stockPath()).dropTable("TMVTS");
         useStock();
-        QVERIFY(!stock::Ouvre_Stock());
+        QVERIFY(!app::Ouvre_Stock());
         m_family->open(stockPath()).createTable(movements);
         m_family->prompts->clear();
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         QCOMPARE(texts(), QStringList());
-        const stock::Bloc_Stock p(stock::Stock_Run());
+        const stock::Bloc_Stock p(app::Stock_Run());
         QVERIFY(p.Rs_Mvts.isOpen() && p.Rs_Articles.isOpen());
-        QVERIFY(stock::Stock_Ouvert());
+        QVERIFY(app::Stock_Ouvert());
     }
 
     // A stock file made before an index for reading was declared gets it, and the stock
@@ -278,7 +279,7 @@ private slots:
         m_family->execute(stockPath(), QString("DROP INDEX IF EXISTS %1__%2").arg(table, index));
         QVERIFY(!m_family->open(stockPath()).readPlan(lookUp, {"A1"}).contains(table + '.' + index));
         useStock();
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         QStringList names;
         for (const db::IndexDef &i : Bases.Base_Stock.indexes(table))
             names << i.name;
@@ -293,16 +294,16 @@ private slots:
     {
         m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?, TPARA_GestLots = ?", {2, true});
         useStock();
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         QVERIFY(Par().Par_GestLots);
         Fin_Execution();
-        QVERIFY(!stock::Stock_Ouvert() && !stock::Stock_Run().Base_Stock.isOpen());
+        QVERIFY(!app::Stock_Ouvert() && !app::Stock_Run().Base_Stock.isOpen());
         QCOMPARE(Par().Par_NbrDec, short(3));
         QVERIFY(!Par().Par_GestLots);
 
         m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?", {1});
         useStock();
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         QCOMPARE(Par().Par_NbrDec, short(1));
     }
 
@@ -312,9 +313,9 @@ private slots:
         QVERIFY(QFile::remove(stockPath()));
         useStock();
         Bases.Base_Stock = {};
-        QVERIFY(!stock::Ouvre_Stock());
+        QVERIFY(!app::Ouvre_Stock());
         QCOMPARE(texts(), (QStringList{"err", "L'ouverture de la base BRUNELDA n'a pu se faire normalement"}));
-        QVERIFY(!stock::Stock_Ouvert());
+        QVERIFY(!app::Stock_Ouvert());
     }
 
     void stockFileThatIsNoDataBase()
@@ -324,7 +325,7 @@ private slots:
         f.write("pas une base\n");
         f.close();
         useStock();
-        QVERIFY(!stock::Ouvre_Stock());
+        QVERIFY(!app::Ouvre_Stock());
         QCOMPARE(texts(), (QStringList{"err", "L'ouverture de la base BRUNELDA n'a pu se faire normalement"}));
     }
 };

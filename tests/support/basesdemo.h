@@ -3,10 +3,10 @@
 // planning data base with the stock, common and purchasing data bases and the work file
 // attached (holding the shortage and kit work tables, indexed), and the stock opened.
 
+#include "app/stock_run.h"
 #include "demo/familybuilder.h"
 #include "shell/etat.h"
 #include "shell/schema_locale.h"
-#include "stock/ouvre_stock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ inline bool Ouvre_Bases_Demo(const demo::Family &famille)
     const QFileInfo stock(famille.stockPath);
     shell::Chemins.Chemin_Stock = stock.absolutePath() + u'/';
     shell::Chemins.Fichier_Stock = stock.fileName();
-    return stock::Ouvre_Stock();
+    return app::Ouvre_Stock();
 }
 
 } // namespace fixture

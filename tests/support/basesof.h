@@ -3,15 +3,15 @@
 // data bases and parameters of the order procedures taken from the run's state as a test
 // set it: made at each call, so that they follow the state.
 
+#include "app/stock_run.h"
 #include "orders/bases_of.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 
 namespace fixture {
 
 inline orders::Stock_OF Stock_OF_Run()
 {
-    return {stock::Stock_Run(), [] { return stock::Stock_Ouvert() || stock::Ouvre_Stock(); }};
+    return {app::Stock_Run(), [] { return app::Stock_Ouvert() || app::Ouvre_Stock(); }};
 }
 
 inline orders::Bases_OF Bases_OF_Run()

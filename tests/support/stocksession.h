@@ -3,9 +3,9 @@
 // for stock rows: articles, lots, places, and the rows of a table read back as text for
 // table-driven comparisons.
 
+#include "app/stock_run.h"
 #include "startsession.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "stock/st_param.h"
 
 #include <QStringList>
@@ -17,7 +17,7 @@ public:
     QString stockPath() const { return family().stockPath; }
 
     // The stock as the run opened it.
-    const stock::Contexte &contexte() const { return stock::Stock_Run(); }
+    const stock::Contexte &contexte() const { return app::Stock_Run(); }
 
     // The session's stock call record, made afresh on the stock for a movement of
     // 10/06/2024, the articles cursor on the article. Its cursors go with the session.
@@ -49,7 +49,7 @@ public:
                    Champs{{"TSITE_Code", QStringLiteral("S%1").arg(i)}, {"TSITE_LIBELLE", "Usine"}});
         shell::Chemins.Chemin_Stock = root() + QStringLiteral("DONNEES/");
         shell::Chemins.Fichier_Stock = QStringLiteral("BRUNELDA.MDB");
-        return stock::Ouvre_Stock();
+        return app::Ouvre_Stock();
     }
 
     // An article with its free and reserved quantities and average cost, and more fields.

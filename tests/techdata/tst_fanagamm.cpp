@@ -2,12 +2,12 @@
 // its article list and family-code composition, the period fields, the detail frame of
 // a section, the read-only routing grid with its section list, and the save by F10.
 
+#include "app/stock_run.h"
 #include "platform/gridview.h"
 #include "platform/printtarget.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
 #include "shell/registre_fenetres.h"
-#include "stock/ouvre_stock.h"
 #include "demo/demodata.h"
 #include "support/gridinput.h"
 #include "support/fixturefamily.h"
@@ -209,7 +209,7 @@ void tst_fanagamm::initTestCase()
     m_plan = m_famille->open(m_famille->family().planPath);
     m_stock = m_famille->open(m_famille->family().stockPath);
     m_etat.emplace(*m_famille);
-    QVERIFY(stock::Ouvre_Stock());
+    QVERIFY(app::Ouvre_Stock());
 }
 
 void tst_fanagamm::cleanupTestCase()

@@ -2,6 +2,7 @@
 // quitting, insertion, renumbering, cost price, work sheet and the article-code
 // composition, then the routing as stored.
 
+#include "app/stock_run.h"
 #include "gammefixture.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
@@ -10,7 +11,6 @@
 #include "shell/geometrie_menu.h"
 #include "shell/marquesmenu.h"
 #include "shell/twips.h"
-#include "stock/ouvre_stock.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 #include "techdata/fcompart.h"
@@ -82,7 +82,7 @@ private slots:
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
         ui::setPrompts(m_prompts);
         m_etat.emplace(*m_family);
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
         QVERIFY(Enregistre_Gamme(m_family->bases, "ART2", "00",
                                  {GammeFamily::ope(5), GammeFamily::ope(6, "B"), GammeFamily::ope(7)}));
         w = new FGAMM(m_etat->vue(), m_family->bases);

@@ -2,10 +2,10 @@
 // its messages have their English in the demo translation base, and a routing is
 // loaded, renumbered, priced, printed, blanked and created again through the window.
 
+#include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
-#include "stock/ouvre_stock.h"
 #include "support/fixturefamily.h"
 #include "support/runstate.h"
 #include "techdata/fgamm.h"
@@ -34,7 +34,7 @@ private slots:
         const demo::Family &f = m_family->family();
         m_bases = {m_family->open(f.planPath), m_family->open(f.stockPath), m_family->open(f.achatPath)};
         m_etat.emplace(*m_family);
-        QVERIFY(stock::Ouvre_Stock());
+        QVERIFY(app::Ouvre_Stock());
     }
     void cleanupTestCase()
     {

@@ -2,8 +2,8 @@
 // The frame of the planning window's tests: a fixture family with the run's state on it,
 // and the window opened on it as the menu opens it.
 
+#include "app/stock_run.h"
 #include "planfixture.h"
-#include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
@@ -35,7 +35,7 @@ protected:
     // The window shown and done with its loading.
     void ouvre()
     {
-        w = new workbench::FPLAN(m_etat->vue(), stock::Stock_Run());
+        w = new workbench::FPLAN(m_etat->vue(), app::Stock_Run());
         QVERIFY(montre(w));
         QTRY_VERIFY(!w->En_Chargement);
     }

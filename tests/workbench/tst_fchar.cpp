@@ -2,12 +2,12 @@
 // unknown section, a missing template, and the report "IMPCHARG" printed and read back
 // from its PDF.
 
+#include "app/stock_run.h"
 #include "workbench/fchar.h"
 #include "workbench/fenetres.h"
 #include "shell/registre_fenetres.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "support/basetravail.h"
 #include "support/fenetre.h"
 #include "support/fixturefamily.h"
@@ -88,7 +88,7 @@ private slots:
 
     void entreesDuMenu()
     {
-        workbench::Enregistrer_Fenetres(stock::Stock_Run());
+        workbench::Enregistrer_Fenetres(app::Stock_Run());
         QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_PLANN_CHAR")));
         QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_LANC_RECHMAT")));
     }

@@ -3,13 +3,13 @@
 // open purchase lines, the print of both lists, and the purchase requests asked for,
 // refused, or out of reach without purchasing.
 
+#include "app/stock_run.h"
 #include "workbench/fmat.h"
 #include "platform/filechoice.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/printpreview.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
 #include "support/manqfixture.h"
 #include "support/promptsscope.h"
@@ -47,7 +47,7 @@ class tst_fmat : public QObject {
     void ouvre()
     {
         const shell::EtatBases &b = shell::Bases;
-        w = new FMAT(m_etat->vue(), {b.Base_Stock, b.Base_Achat, b.Base_Locale}, stock::Stock_Run());
+        w = new FMAT(m_etat->vue(), {b.Base_Stock, b.Base_Achat, b.Base_Locale}, app::Stock_Run());
         QVERIFY(fixture::montre(w));
     }
     // The rows shown: cells joined by "|", "!" before a red order date.

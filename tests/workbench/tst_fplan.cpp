@@ -2,6 +2,7 @@
 // the rights, the checks of its activation, the selection of the grid and the toolbar that
 // follows it, the clearing commands, and the initial states of its options frame.
 
+#include "app/stock_run.h"
 #include "testfplan.h"
 #include "forms/f_calendar.h"
 #include "platform/frenchlocale.h"
@@ -103,7 +104,7 @@ private slots:
     void ouvertureMenuEtRaccourci()
     {
         planType();
-        workbench::Enregistrer_Fenetres(stock::Stock_Run());
+        workbench::Enregistrer_Fenetres(app::Stock_Run());
         shell::MENUPLA menu(shell::Vue_Etat());
         menu.show();
         menu.entree(QStringLiteral("M_PLANN_PREV"))->trigger();
@@ -168,7 +169,7 @@ private slots:
             noms << tables.value(0).toString();
         for (const QString &nom : noms)
             f().execute(f().family().planPath, QStringLiteral("DROP TABLE IF EXISTS ") + nom);
-        workbench::Enregistrer_Fenetres(stock::Stock_Run());
+        workbench::Enregistrer_Fenetres(app::Stock_Run());
         QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_PLANN_PREV")), nullptr);
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages().at(0).startsWith(QStringLiteral("(Load): ")));
@@ -221,7 +222,7 @@ private slots:
         QFETCH(QStringList, articles);
         QFETCH(QString, message);
         f().fabriques(articles);
-        w = new FPLAN(m_etat->vue(), stock::Stock_Run());
+        w = new FPLAN(m_etat->vue(), app::Stock_Run());
         w->show();
         w->activateWindow();
         if (message.isEmpty()) {

@@ -3,12 +3,12 @@
 // the screen. The program runs on
 // its own screen, set before the application starts (see main).
 
+#include "app/stock_run.h"
 #include "planfixture.h"
 #include "platform/frenchlocale.h"
 #include "shell/etat.h"
 #include "shell/menupla.h"
 #include "shell/registre_fenetres.h"
-#include "stock/ouvre_stock.h"
 #include "support/fenetre.h"
 #include "support/runstate.h"
 #include "workbench/fenetres.h"
@@ -51,7 +51,7 @@ private slots:
         family.ligne(QStringLiteral("A100"), QStringLiteral("B0012"), 0, 5);
 
         // The menu window as the start places it.
-        workbench::Enregistrer_Fenetres(stock::Stock_Run());
+        workbench::Enregistrer_Fenetres(app::Stock_Run());
         shell::MENUPLA menu(etat.vue());
         QVERIFY(fixture::montre(&menu));
         shell::Reglages.Top_Fenetres = menu.Geometrie_Demarrage();

@@ -2,12 +2,12 @@
 // quote, empty) or picked in the list, a missing template, and the report "IMPRECHM"
 // printed with the number of decimals as its third formula and read back from its PDF.
 
+#include "app/stock_run.h"
 #include "workbench/frechmat.h"
 #include "forms/listechoix.h"
 #include "platform/gridview.h"
 #include "platform/reportengine.h"
 #include "shell/etat.h"
-#include "stock/ouvre_stock.h"
 #include "support/basetravail.h"
 #include "support/fenetre.h"
 #include "support/fixturefamily.h"
@@ -88,7 +88,7 @@ private slots:
             m_formule3 = report.formulas.value(2).text;
             return rpt::exportPdf(report, m_pdf) > 0;
         });
-        w = new FRECHMAT(m_etat->vue(), stock::Stock_Run());
+        w = new FRECHMAT(m_etat->vue(), app::Stock_Run());
         QVERIFY(fixture::montre(w));
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Recherche matière sur OF")));
     }
