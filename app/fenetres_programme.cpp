@@ -28,7 +28,7 @@ void Enregistrer_Fenetres_Programme()
     techdata::Enregistrer_Analyse_Gammes();
     techdata::Enregistrer_Fenetres_Gamme();
     users::Enregistrer_Fenetres();
-    stock::Enregistrer_Choix_Lots();
+    stock::Enregistrer_Choix_Lots(shell::Vue_Etat());
     // The order windows and procedures open the run's stock when they need it.
     const orders::Stock_OF stockRun{stock::Stock_Run(), [] { return stock::Stock_Ouvert() || stock::Ouvre_Stock(); }};
     orders::Enregistrer_Fenetres_OF(stockRun);
