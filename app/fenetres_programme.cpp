@@ -44,7 +44,6 @@ void Enregistrer_Fenetres_Programme()
     tools::Enregistrer_Fenetre_Macros();
     analyses::Enregistrer_Fenetre_Historique();
     editions::Enregistrer_Fenetre_Servir();
-    shell::Definir_Etat_Fenetres(shell::Vue_Etat());
 }
 
 } // namespace app
