@@ -264,7 +264,7 @@ void Favanc::Affiche_Grille()
 void Favanc::Imprime()
 {
     tools::Bloc_Edition edition;
-    edition.NomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPAVANC"));
+    edition.NomRpt = tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), QStringLiteral("IMPAVANC"));
     edition.LocTable[1] = m_bases.locale.path();
     // A string literal of the report's formula language, its apostrophes doubled.
     edition.ValFormule[3] = u'\'' + shell::Quote_SQL(CTX_CODART->text()) + u'\'';

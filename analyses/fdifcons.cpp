@@ -316,7 +316,7 @@ void FDIFCONS::imprimeModele(const QString &prefixe, const QString &description,
 {
     const shell::EtatChemins &ch = m_etat.Chemins;
     Edition_DifCons e;
-    e.nomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), prefixe);
+    e.nomRpt = tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), prefixe);
     e.description = description;
     e.valorise = BXK_VALOR->isChecked();
     e.matiere = BXO_MAT[0]->isChecked() ? Mode_Matiere::Nomenclature : Mode_Matiere::LignesOF;

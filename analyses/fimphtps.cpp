@@ -382,7 +382,7 @@ void FIMPHTPS::Imprimer(short mode)
     }
     const shell::EtatChemins &ch = m_etat.Chemins;
     Edition_Historique e;
-    e.nomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPHTMPS"));
+    e.nomRpt = tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), QStringLiteral("IMPHTMPS"));
     e.baseLocale = m_bases.locale.path();
     e.basePlan = ch.Chemin_Plan + ch.Fichier_Plan;
     e.description = condition.description;

@@ -28,7 +28,7 @@ void Enregistrer_Fenetres_Programme()
     techdata::Enregistrer_Analyse_Gammes();
     techdata::Enregistrer_Fenetres_Gamme();
     users::Enregistrer_Fenetres();
-    stock::Enregistrer_Choix_Lots();
+    stock::Enregistrer_Choix_Lots(shell::Vue_Etat());
     // The order windows and procedures open the run's stock when they need it.
     const orders::Stock_OF stockRun{Stock_Run(), [] { return Stock_Ouvert() || Ouvre_Stock(); }};
     orders::Enregistrer_Fenetres_OF(stockRun);
@@ -44,7 +44,6 @@ void Enregistrer_Fenetres_Programme()
     tools::Enregistrer_Fenetre_Macros();
     analyses::Enregistrer_Fenetre_Historique();
     editions::Enregistrer_Fenetre_Servir();
-    shell::Definir_Etat_Fenetres(shell::Vue_Etat());
 }
 
 } // namespace app

@@ -11,6 +11,7 @@
 #include "platform/gridview.h"
 #include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
+#include "shell/etat.h"
 #include "tests/support/modale.h"
 #include "tools/fselect.h"
 #include "tools/outil_grille.h"
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
             auto g = list(&window, base);
             prompts->answer(ui::Answer::Yes);
             const bench::Chrono c;
-            tools::Outil_Grille(tools::outil::Export, g.get());
+            tools::Outil_Grille(shell::Vue_Etat(), tools::outil::Export, g.get());
             exported << c.ecoule();
         };
         const auto writer = [&] {
@@ -133,7 +134,7 @@ int main(int argc, char **argv)
             w.Cmd_GoSelection->click();
             ms = t.nsecsElapsed() / 1e6;
         });
-        tools::Outil_Grille(tools::outil::Selection, g.get());
+        tools::Outil_Grille(shell::Vue_Etat(), tools::outil::Selection, g.get());
         selected << ms;
         rows = g->grid()->rowCount();
         // The same screen read raw: the rows the grid read for its first screen.

@@ -295,7 +295,7 @@ void FIMPOF::Entree_Article()
     if (famille) {
         techdata::Depose_Code_Compose(*famille);
         {
-            techdata::FCOMPART composition(bases().stock, this);
+            techdata::FCOMPART composition(m_etat, bases().stock, this);
             composition.exec();
         }
         CTX_CODART->setFocus();
@@ -371,7 +371,7 @@ void FIMPOF::Imprimer(short mode)
     edition.NomTable[1] = QStringLiteral("TMP_IMPOFT");
     edition.LocTable[2] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.NomTable[2] = QStringLiteral("TSEC");
-    const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPOF"));
+    const QString modele = tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), QStringLiteral("IMPOF"));
     if (modele.isEmpty())
         return;
     edition.NomRpt = modele;

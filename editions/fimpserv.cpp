@@ -219,7 +219,7 @@ void FIMPServ::Imprimer(short mode)
         return;
     }
     tools::Bloc_Edition edition;
-    Remplit_Edition_Servir(edition, tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSERV")),
+    Remplit_Edition_Servir(edition, tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), QStringLiteral("IMPSERV")),
                            m_bases.locale.path(), Titre_Servir(d, article, texteDate), mode);
     tools::F_RPT fenetre(m_etat, edition, this);
     fenetre.exec();

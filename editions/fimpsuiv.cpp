@@ -181,7 +181,7 @@ void FIMPSUIV::Imprimer(short mode)
     tools::Bloc_Edition &edition = m_edition;
     edition.LocTable[1] = m_etat.Chemins.Chemin_Plan + m_etat.Chemins.Fichier_Plan;
     edition.Formule_Selection = Formule_Suiveuses(bornes[0], bornes[1], CTX_NUMAFF->text());
-    edition.NomRpt = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPSUIV"));
+    edition.NomRpt = tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), QStringLiteral("IMPSUIV"));
     edition.ModeImpression = mode;
     tools::F_RPT fenetre(m_etat, edition, this);
     fenetre.exec();

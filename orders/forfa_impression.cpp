@@ -77,7 +77,7 @@ void FORFA::Imprimer(short i)
     // The sheet's lines lie beside its header, in the work data base.
     edition.LocTable[3] = m_etat.Bases.Base_Locale.path();
     edition.NomTable[3] = QStringLiteral("TMP_IMPOF");
-    const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPOF"));
+    const QString modele = tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), QStringLiteral("IMPOF"));
     if (modele.isEmpty()) {
         tools::Vide_Edition(edition);
         return;

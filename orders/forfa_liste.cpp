@@ -90,7 +90,7 @@ QWidget *FORFA::construireListe()
             DBG_Liste->grid()->setBackColor(-1, row, Couleur_Cloture);
     });
     DBG_Liste->bind(std::make_shared<RecordSource>(bases().plan, Requete_Liste));
-    tools::Brancher_Outils(DBG_Liste);
+    tools::Brancher_Outils(m_etat, DBG_Liste);
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(barre);
@@ -156,7 +156,7 @@ void FORFA::Outil(short i)
             DBG_Liste->setFocus();
             return;
         }
-        tools::Outil_Grille(i, DBG_Liste);
+        tools::Outil_Grille(m_etat, i, DBG_Liste);
         if (impression)
             DBG_Liste->setActiveCell(qMax(1, DBG_Liste->activeCol()), 1);
     } catch (const db::Error &e) {

@@ -364,12 +364,6 @@ double Left_Sous_Menu(double menuLargeur, double largeur)
     return (menuLargeur - largeur) / 2;
 }
 
-void Place_Sous_Menu(QWidget *fenetre, double diviseur)
-{
-    const VueEtat *etat = Etat_Fenetres();
-    Place_Sous_Menu(fenetre, etat ? etat->Reglages : EtatReglages(), diviseur);
-}
-
 void Place_Sous_Menu(QWidget *fenetre, const EtatReglages &reglages, double diviseur)
 {
     if (!fenetre)

@@ -75,11 +75,8 @@ short Ajuste_Ecran(QWidget *fenetre, short etat, const MesuresEcran &m);
 // top = Top_Fenetres + (Hauteur_Ref - height) / diviseur, left = (menu width - width) / 2.
 double Top_Sous_Menu(double topFenetres, double hauteurRef, double hauteur, double diviseur = 2);
 double Left_Sous_Menu(double menuLargeur, double largeur);
-// Moves a window to that place; the pick-list window passes 4 as diviseur. The band is
-// that of the view the windows are handed (Etat_Fenetres); none given, the window goes
-// right under the top of the screen.
-void Place_Sous_Menu(QWidget *fenetre, double diviseur = 2);
-// The same under the given settings (Top_Fenetres, Hauteur_Ref).
+// Moves a window to that place under the given settings (Top_Fenetres, Hauteur_Ref); the
+// pick-list window passes 4 as diviseur.
 void Place_Sous_Menu(QWidget *fenetre, const EtatReglages &reglages, double diviseur = 2);
 
 // A window that opens centred on the screen at its design size, not rescaled: its frame

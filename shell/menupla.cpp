@@ -207,7 +207,7 @@ void MENUPLA::Clic_Entree(const QString &nom)
     if (e->ouverture == Ouverture::Quitter)
         Quitter();
     else if (e->ouverture == Ouverture::Modale || e->ouverture == Ouverture::NonModale)
-        Ouvrir_Fenetre(nom);
+        Ouvrir_Fenetre(m_etat, nom);
 }
 
 void MENUPLA::Quitter()

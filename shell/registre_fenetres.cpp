@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <optional>
 
 namespace shell {
 
@@ -24,12 +23,6 @@ QHash<QString, FabriqueFenetre> &fabriques()
 {
     static QHash<QString, FabriqueFenetre> f;
     return f;
-}
-
-std::optional<VueEtat> &etatFenetres()
-{
-    static std::optional<VueEtat> etat;
-    return etat;
 }
 
 QHash<QString, QPointer<QWidget>> &instances()
@@ -91,16 +84,6 @@ void Definir_Fenetre_Menu(QWidget *menu)
     menuWindow() = menu;
 }
 
-void Definir_Etat_Fenetres(const VueEtat &etat)
-{
-    etatFenetres().emplace(etat);
-}
-
-const VueEtat *Etat_Fenetres()
-{
-    return etatFenetres() ? &*etatFenetres() : nullptr;
-}
-
 void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique)
 {
     fabriques().insert(entree, std::move(fabrique));
@@ -116,15 +99,12 @@ QWidget *Instance_Fenetre(const QString &entree)
     return instances().value(entree).data();
 }
 
-QWidget *Ouvrir_Fenetre(const QString &entree)
+QWidget *Ouvrir_Fenetre(const VueEtat &etat, const QString &entree)
 {
     const EntreeMenu *e = Entree_Menu(entree);
     const FabriqueFenetre fabrique = fabriques().value(entree);
     if (!e || !fabrique)
         return nullptr;
-    if (!etatFenetres())
-        qFatal("Ouvrir_Fenetre: the run's state was not given to the windows");
-    const VueEtat &etat = *etatFenetres();
     if (e->ouverture == Ouverture::NonModale) {
         if (QWidget *open = Instance_Fenetre(entree)) {
             amenerDevant(open);

@@ -23,12 +23,6 @@ void Definir_Fenetre_Menu(QWidget *menu);
 // owns it: a modeless window is deleted when closed, a modal one after it returns.
 using FabriqueFenetre = std::function<QWidget *(const VueEtat &)>;
 
-// The run's state that the registry hands to the windows it builds, given once by the
-// start of the run (or of a test) before any window is opened.
-void Definir_Etat_Fenetres(const VueEtat &etat);
-// That view; null until it is given.
-const VueEtat *Etat_Fenetres();
-
 void Enregistrer_Fenetre(const QString &entree, FabriqueFenetre fabrique);
 
 // The factory of a window that construire builds from the run's state (handing it the data
@@ -54,10 +48,11 @@ FabriqueFenetre Fabrique(const QString &prefixe = {})
 }
 bool Fenetre_Disponible(const QString &entree);
 
-// Opens the window of a menu entry by the entry's rule. Returns the modeless window shown
-// (new or brought forward), nullptr for a modal window (closed again on return) or for an
-// entry that has no window.
-QWidget *Ouvrir_Fenetre(const QString &entree);
+// Opens the window of a menu entry by the entry's rule, building it on the run's view that
+// the opening window was handed. Returns the modeless window shown (new or brought
+// forward), nullptr for a modal window (closed again on return) or for an entry that has no
+// window.
+QWidget *Ouvrir_Fenetre(const VueEtat &etat, const QString &entree);
 
 // The open instance of a modeless entry's window, or nullptr.
 QWidget *Instance_Fenetre(const QString &entree);

@@ -3,9 +3,7 @@
 #include "forms/lignes_grille.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "shell/valeurs.h"
 #include "stock/quantites.h"
 
@@ -76,8 +74,9 @@ QList<grid::Column> colonnes(const ParametresStock &par)
 
 } // namespace
 
-FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+FCHXLOTS::FCHXLOTS(const shell::VueEtat &etat, Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *parent)
+    : Fenetre(etat, parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_lots(lots), m_sortie(sortie), m_saisie(lots, totalAffiche(sortie.Parametres, sortie.Qte), sortie.Parametres.Par_NbrDec)
 {
     setObjectName(QStringLiteral("FCHXLOTS"));
@@ -142,9 +141,9 @@ FCHXLOTS::FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *par
     });
 
     adjustSize();
-    shell::Place_Sous_Menu(this);
+    Centrer_Sous_Menu();
     forms::Grille_Decimales(this);
-    shell::Trad_Form(this);
+    Traduire();
     // Several exits may come in a row (a closing of several orders): the caption says
     // which one this is, by its reference.
     if (!m_sortie.IMP1.isEmpty())
@@ -264,13 +263,13 @@ void FCHXLOTS::reject()
 
 void FenetreChoixLots::choisir(Tab_Lots &lots, const Sortie_A_Repartir &sortie)
 {
-    FCHXLOTS fenetre(lots, sortie, QApplication::activeWindow());
+    FCHXLOTS fenetre(m_etat, lots, sortie, QApplication::activeWindow());
     fenetre.exec();
 }
 
-void Enregistrer_Choix_Lots()
+void Enregistrer_Choix_Lots(const shell::VueEtat &etat)
 {
-    Installer_Choix_Lots(std::make_shared<FenetreChoixLots>());
+    Installer_Choix_Lots(std::make_shared<FenetreChoixLots>(etat));
 }
 
 } // namespace stock

@@ -7,6 +7,7 @@
 // cancels (Cmd_Annuler). It writes only the quantities of the lot lists, never the data
 // bases.
 
+#include "forms/fenetre.h"
 #include "stock/choix_lots.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class GridView;
 
 namespace stock {
 
-class FCHXLOTS : public QDialog {
+class FCHXLOTS : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -28,7 +29,7 @@ public:
     enum Colonne { Col_Site = 1, Col_Allee, Col_Poste, Col_Lot, Col_Stock, Col_Qte, Col_IMP1, Col_IMP2, Col_Date };
     static constexpr int Lignes_Grille = 100;
 
-    FCHXLOTS(Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *parent = nullptr);
+    FCHXLOTS(const shell::VueEtat &etat, Tab_Lots &lots, const Sortie_A_Repartir &sortie, QWidget *parent = nullptr);
     ~FCHXLOTS() override;
 
     QLineEdit *CTX_Codart = nullptr;
@@ -58,11 +59,16 @@ private:
     bool m_refus = false; // set by a refused entry, consumed by the next leave of the cell
 };
 
-// The program's lot choice: FCHXLOTS shown modal. Installed by the program at its start.
+// The program's lot choice: FCHXLOTS shown modal, built on the run's view. Installed by the
+// program at its start.
 class FenetreChoixLots : public ChoixLots {
 public:
+    explicit FenetreChoixLots(const shell::VueEtat &etat) : m_etat(etat) {}
     void choisir(Tab_Lots &lots, const Sortie_A_Repartir &sortie) override;
+
+private:
+    const shell::VueEtat m_etat;
 };
-void Enregistrer_Choix_Lots();
+void Enregistrer_Choix_Lots(const shell::VueEtat &etat);
 
 } // namespace stock

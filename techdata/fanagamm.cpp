@@ -258,7 +258,7 @@ void FANAGAMM::construire()
     FRM1_ListeArti->colorerCodeSeul();
     FRM1_ListeArti->installEventFilter(this);
     m_champArticle = new forms::ChampArticle(CTX_CODART_PERE, Cmd_Lst_Codart, CTX_LIBART, FRM1_ListeArti,
-                                             Recherche_Article(m_stock, this));
+                                             Recherche_Article(m_etat, m_stock, this));
     // Found: on to the period, which leaves the field and shows the analysis.
     connect(m_champArticle, &forms::ChampArticle::trouve, this, [this] { CTX_DATE[0]->setFocus(Qt::TabFocusReason); });
     connect(m_champArticle, &forms::ChampArticle::quitte, this, [this] { articleQuitte(); });

@@ -3,9 +3,7 @@
 #include "forms/controles.h"
 #include "platform/prompts.h"
 #include "shell/filtres.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "stock/article.h"
 #include "stock/ouvre_stock.h"
 
@@ -22,7 +20,8 @@ namespace techdata {
 
 using shell::TRAD;
 
-FCOMPART::FCOMPART(const db::Database &stock, QWidget *parent) : QDialog(parent), m_stock(stock)
+FCOMPART::FCOMPART(const shell::VueEtat &etat, const db::Database &stock, QWidget *parent)
+    : Fenetre(etat, parent), m_stock(stock)
 {
     setObjectName(QStringLiteral("FCOMPART"));
     setWindowTitle(QStringLiteral("Composition du code article"));
@@ -79,7 +78,7 @@ FCOMPART::FCOMPART(const db::Database &stock, QWidget *parent) : QDialog(parent)
     });
     connect(Cmd_Fermer, &QPushButton::clicked, this, &QDialog::close);
     adjustSize();
-    shell::Place_Sous_Menu(this);
+    Centrer_Sous_Menu();
     charger();
 }
 
@@ -130,7 +129,7 @@ void FCOMPART::charger()
                 textes << CTX_ARG[i]->text();
             CTX_SUITE_CODE->setText(techdata::Compose_Suite_Code(textes));
         }
-        shell::Trad_Form(this);
+        Traduire();
     } catch (const db::Error &e) {
         m_segments = m_segments.mid(0, m_utilises);
         ui::msg(QStringLiteral("Proc. FCOMPART/form_load : ") + e.userMessage() + QStringLiteral(" (") +
@@ -185,37 +184,39 @@ void FCOMPART::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent)
+FCOMPART *Affiche_Composition(const shell::VueEtat &etat, const db::Database &stock, QWidget *parent)
 {
     static QPointer<FCOMPART> instance;
     if (instance && instance->CTX_CODFAM->text() != Code_Compose_En_Attente())
         instance->charger();
     if (!instance)
-        instance = new FCOMPART(stock, parent);
+        instance = new FCOMPART(etat, stock, parent);
     instance->show();
     instance->raise();
     instance->activateWindow();
     return instance;
 }
 
-bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent)
+bool Compose_Si_Famille(const shell::VueEtat &etat, const db::Database &stock, const QString &texte, QWidget *parent)
 {
     const std::optional<QString> famille = stock::Code_Famille(stock, texte);
     if (!famille)
         return false;
     Depose_Code_Compose(*famille);
-    Affiche_Composition(stock, parent);
+    Affiche_Composition(etat, stock, parent);
     return true;
 }
 
-forms::RechercheArticle Recherche_Article(const db::Database &baseStock, QWidget *fenetre)
+forms::RechercheArticle Recherche_Article(const shell::VueEtat &etat, const db::Database &baseStock, QWidget *fenetre)
 {
     return {[baseStock](const QString &code) -> std::optional<QString> {
                 if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(baseStock, code))
                     return a->libelle;
                 return std::nullopt;
             },
-            [baseStock, fenetre](const QString &texte) { return Compose_Si_Famille(baseStock, texte, fenetre); },
+            [etat, baseStock, fenetre](const QString &texte) {
+                return Compose_Si_Famille(etat, baseStock, texte, fenetre);
+            },
             [] { return Prend_Code_Compose(); }};
 }
 

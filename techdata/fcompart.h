@@ -4,6 +4,7 @@
 // hand-over (codecompose.h), closing in any other way leaves the family code there.
 
 #include "forms/champarticle.h"
+#include "forms/fenetre.h"
 #include "platform/database.h"
 #include "techdata/codecompose.h"
 
@@ -15,12 +16,12 @@ class QPushButton;
 
 namespace techdata {
 
-class FCOMPART : public QDialog {
+class FCOMPART : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
     // Loads the layout of the family waiting in the hand-over from the stock data base.
-    explicit FCOMPART(const db::Database &stock, QWidget *parent = nullptr);
+    FCOMPART(const shell::VueEtat &etat, const db::Database &stock, QWidget *parent = nullptr);
 
     static constexpr int Segments = 10;
     QLineEdit *CTX_CODFAM;
@@ -50,15 +51,16 @@ private:
 
 // Shows the composition window modeless for the family code just left in the hand-over:
 // one window at a time, loaded again for a new family.
-FCOMPART *Affiche_Composition(const db::Database &stock, QWidget *parent);
+FCOMPART *Affiche_Composition(const shell::VueEtat &etat, const db::Database &stock, QWidget *parent);
 
 // Enter in an article field: when the text is a family code, leaves it in the
 // hand-over and shows the composition window; false otherwise, and the field goes on
 // with its own article look-up. Throws db::Error.
-bool Compose_Si_Famille(const db::Database &stock, const QString &texte, QWidget *parent);
+bool Compose_Si_Famille(const shell::VueEtat &etat, const db::Database &stock, const QString &texte, QWidget *parent);
 
 // What the article fields of the routing windows look up: the articles of the stock data
-// base, and the family codes composed in the composition window shown over the window.
-forms::RechercheArticle Recherche_Article(const db::Database &baseStock, QWidget *fenetre);
+// base, and the family codes composed in the composition window shown over the window,
+// built on the run's view that the window was handed.
+forms::RechercheArticle Recherche_Article(const shell::VueEtat &etat, const db::Database &baseStock, QWidget *fenetre);
 
 } // namespace techdata

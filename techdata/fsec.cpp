@@ -45,7 +45,7 @@ FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
     : forms::FenetreTable(descriptionFSEC(), etat, etat.Bases.Base_Plan, parent)
 {
     setFixedSize(size());
-    tools::Brancher_Outils(grille);
+    tools::Brancher_Outils(etat, grille);
     // A new code starts with zero rates, capacity and share instead of empty values.
     connect(grille, &grid::GridView::change, this, [this](int col, int row) {
         if (col != 1)

@@ -52,7 +52,7 @@ QStringList Modeles_Dot(const QString &folder, const QString &prefix)
     return Recherche_Fichiers(slash < 0 ? QString() : pattern.left(slash + 1), pattern.mid(slash + 1));
 }
 
-QString Choix_Rpt(const QString &folder, const QString &prefix)
+QString Choix_Rpt(const shell::VueEtat &etat, const QString &folder, const QString &prefix)
 {
     const QStringList files = Modeles_Rpt(folder, prefix);
     if (files.isEmpty()) {
@@ -62,7 +62,7 @@ QString Choix_Rpt(const QString &folder, const QString &prefix)
     if (files.size() == 1)
         return files.first();
 
-    FCHXRPT chooser(QApplication::activeWindow());
+    FCHXRPT chooser(etat, QApplication::activeWindow());
     chooser.CTX_PATH->setText(folder);
     chooser.CTX_PREFRPT->setText(prefix);
     chooser.exec();

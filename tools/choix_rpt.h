@@ -4,6 +4,8 @@
 // prefix, an optional variant and ".rpt", names compared without regard to case. When
 // several variants exist the user picks one in the chooser FCHXRPT.
 
+#include "shell/vue_etat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,9 @@ QStringList Modeles_Dot(const QString &folder, const QString &prefix);
 
 // The template file name to print with: the only template of the prefix, or the one
 // the user chose among several; "" when there is none (after the message "Aucun modèle
-// d'impression trouvé") or when the user cancelled.
-QString Choix_Rpt(const QString &folder, const QString &prefix);
+// d'impression trouvé") or when the user cancelled. The chooser is built on the run's view
+// that the printing window was handed.
+QString Choix_Rpt(const shell::VueEtat &etat, const QString &folder, const QString &prefix);
 
 // The path of a template of the folder whose name matches, letter case aside (the
 // chooser spells names in capitals, the files may not be); the folder followed by the

@@ -6,9 +6,7 @@
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "shell/valeurs.h"
 #include "tools/fenetre_outil.h"
 #include "tools/outil_grille.h"
@@ -32,8 +30,8 @@ const QString etatRechercher = QStringLiteral("Rechercher");
 
 } // namespace
 
-FCHERCHE::FCHERCHE(QWidget *parent)
-    : QDialog(parent), m_grille(Bloc_Outil().OG_Grille), m_champ(Bloc_Outil().OG_Champ),
+FCHERCHE::FCHERCHE(const shell::VueEtat &etat, QWidget *parent)
+    : Fenetre(etat, parent), m_grille(Bloc_Outil().OG_Grille), m_champ(Bloc_Outil().OG_Champ),
       m_type(Bloc_Outil().OG_TypeCellule)
 {
     setObjectName(QStringLiteral("FCHERCHE"));
@@ -71,8 +69,8 @@ FCHERCHE::FCHERCHE(QWidget *parent)
     Gras_Hors_Focus(Cmd_GoCherche);
 
     adjustSize();
-    shell::Place_Sous_Menu(this);
-    shell::Trad_Form(this);
+    Centrer_Sous_Menu();
+    Traduire();
     const Bloc_Outil_Grille &og = Bloc_Outil();
     setWindowTitle(shell::TRAD(QStringLiteral("Recherche sur [")) + og.OG_Titre + QLatin1Char(']'));
     if (og.OG_X != 0 && og.OG_Y != 0)

@@ -5,6 +5,8 @@
 // (the next launch goes on from the list's active row), "Rechercher" when the next
 // launch starts from the first row again (no match, or the value changed).
 
+#include "forms/fenetre.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -18,14 +20,14 @@ class GridView;
 
 namespace tools {
 
-class FCHERCHE : public QDialog {
+class FCHERCHE : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
     // Reads the list, its active column (bound field, header text, cell type) and the
     // right click's position from the grid-tool block: placed there when both
     // coordinates are non-zero, else centred under the menu bar.
-    explicit FCHERCHE(QWidget *parent = nullptr);
+    explicit FCHERCHE(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QLabel *FND_LabelRech;
     QLineEdit *CTX3_CHERCHE;

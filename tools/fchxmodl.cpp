@@ -39,8 +39,8 @@ QCheckBox *caseCachee(const QString &legende, QWidget *parent)
 
 } // namespace
 
-FCHXMODL::FCHXMODL(QWidget *parent)
-    : FenetreChoix(descriptionFCHXMODL(), parent), CTX_NOMDOT(m_nom), CTX_PREFDOT(m_prefixe),
+FCHXMODL::FCHXMODL(const shell::VueEtat &etat, QWidget *parent)
+    : FenetreChoix(descriptionFCHXMODL(), etat, parent), CTX_NOMDOT(m_nom), CTX_PREFDOT(m_prefixe),
       CHK_PDF(caseCachee(QStringLiteral("Générer un fichier PDF"), this)),
       Check1(caseCachee(QStringLiteral("Générer un fichier XML"), this))
 {

@@ -15,7 +15,7 @@ class FCHXMODL : public FenetreChoix {
     Q_OBJECT
 
 public:
-    explicit FCHXMODL(QWidget *parent = nullptr);
+    explicit FCHXMODL(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QLineEdit *const CTX_NOMDOT;
     QLineEdit *const CTX_PREFDOT;

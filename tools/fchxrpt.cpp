@@ -31,8 +31,8 @@ DescriptionChoix descriptionFCHXRPT()
 
 } // namespace
 
-FCHXRPT::FCHXRPT(QWidget *parent)
-    : FenetreChoix(descriptionFCHXRPT(), parent), CTX_NOMRPT(m_nom), CTX_PREFRPT(m_prefixe)
+FCHXRPT::FCHXRPT(const shell::VueEtat &etat, QWidget *parent)
+    : FenetreChoix(descriptionFCHXRPT(), etat, parent), CTX_NOMRPT(m_nom), CTX_PREFRPT(m_prefixe)
 {
 }
 

@@ -12,7 +12,7 @@ class FCHXRPT : public FenetreChoix {
     Q_OBJECT
 
 public:
-    explicit FCHXRPT(QWidget *parent = nullptr);
+    explicit FCHXRPT(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QLineEdit *const CTX_NOMRPT;
     QLineEdit *const CTX_PREFRPT;

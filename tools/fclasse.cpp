@@ -5,9 +5,7 @@
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "tools/classement.h"
 #include "tools/fenetre_outil.h"
 #include "tools/outil_grille.h"
@@ -21,7 +19,7 @@
 
 namespace tools {
 
-FCLASSE::FCLASSE(QWidget *parent) : QDialog(parent), m_grille(Bloc_Outil().OG_Grille)
+FCLASSE::FCLASSE(const shell::VueEtat &etat, QWidget *parent) : Fenetre(etat, parent), m_grille(Bloc_Outil().OG_Grille)
 {
     setObjectName(QStringLiteral("FCLASSE"));
     Prepare_Fenetre_Outil(this);
@@ -51,8 +49,8 @@ FCLASSE::FCLASSE(QWidget *parent) : QDialog(parent), m_grille(Bloc_Outil().OG_Gr
     connect(Cmd_FinClasser, &QPushButton::clicked, this, &QDialog::reject);
 
     adjustSize();
-    shell::Place_Sous_Menu(this);
-    shell::Trad_Form(this);
+    Centrer_Sous_Menu();
+    Traduire();
     setWindowTitle(shell::TRAD(QStringLiteral("Classer sur [")) + Bloc_Outil().OG_Titre + QLatin1Char(']'));
 }
 

@@ -3,6 +3,8 @@
 // ascending or descending, alone or after the order in force ("Affiner le classement"),
 // then closes.
 
+#include "forms/fenetre.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -16,14 +18,14 @@ class GridView;
 
 namespace tools {
 
-class FCLASSE : public QDialog {
+class FCLASSE : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
     // Reads the list, its active column (bound field, header text) and the parts of the
     // list's query from the grid-tool block; a sort writes its new key as the block's
     // order list.
-    explicit FCLASSE(QWidget *parent = nullptr);
+    explicit FCLASSE(const shell::VueEtat &etat, QWidget *parent = nullptr);
 
     QLabel *FND_LabelClasser;
     QRadioButton *FND3_OPTClasser[2];

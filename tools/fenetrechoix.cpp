@@ -2,8 +2,6 @@
 
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
-#include "shell/ajuste_ecran.h"
-#include "shell/trad_form.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,8 +12,9 @@
 
 namespace tools {
 
-FenetreChoix::FenetreChoix(const DescriptionChoix &description, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+FenetreChoix::FenetreChoix(const DescriptionChoix &description, const shell::VueEtat &etat, QWidget *parent)
+    : Fenetre(etat, parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_desc(description)
 {
     setObjectName(m_desc.fenetre);
@@ -79,8 +78,8 @@ FenetreChoix::FenetreChoix(const DescriptionChoix &description, QWidget *parent)
     });
 
     adjustSize();
-    shell::Place_Sous_Menu(this);
-    shell::Trad_Form(this);
+    Centrer_Sous_Menu();
+    Traduire();
 }
 
 int FenetreChoix::nombreLignes() const

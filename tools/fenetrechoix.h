@@ -5,6 +5,8 @@
 // its name box when it returns. What differs from one chooser to the other is its
 // description.
 
+#include "forms/fenetre.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -37,7 +39,7 @@ struct DescriptionChoix {
     void (*activation)(QWidget *fenetre) = nullptr;
 };
 
-class FenetreChoix : public QDialog {
+class FenetreChoix : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
@@ -54,7 +56,7 @@ public:
 
 protected:
     // Builds the chooser and runs its load: placed under the menu bar and translated.
-    FenetreChoix(const DescriptionChoix &description, QWidget *parent);
+    FenetreChoix(const DescriptionChoix &description, const shell::VueEtat &etat, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
 

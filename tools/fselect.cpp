@@ -4,9 +4,7 @@
 #include "platform/gridview.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "shell/ajuste_ecran.h"
 #include "shell/traduction.h"
-#include "shell/trad_form.h"
 #include "tools/decoupe_sql.h"
 #include "tools/fenetre_outil.h"
 #include "tools/outil_grille.h"
@@ -28,8 +26,8 @@ constexpr int ErreurType = 13;
 
 } // namespace
 
-FSELECT::FSELECT(QWidget *parent)
-    : QDialog(parent), DBC3_SELECTION(new QComboBox(this)), CTX3_SELECTION(new QLineEdit(this)),
+FSELECT::FSELECT(const shell::VueEtat &etat, QWidget *parent)
+    : Fenetre(etat, parent), DBC3_SELECTION(new QComboBox(this)), CTX3_SELECTION(new QLineEdit(this)),
       Cmd_GoSelection(new QPushButton(QStringLiteral("&Sélectionner"), this)),
       Cmd_FinSelection(Bouton_Fermer_Outil(this, "Cmd_FinSelection"))
 {
@@ -59,10 +57,10 @@ FSELECT::FSELECT(QWidget *parent)
     // Load: operator 0, no value, placed under the menu bar, captioned with the column.
     DBC3_SELECTION->setCurrentIndex(operateur::CommencantPar);
     CTX3_SELECTION->clear();
-    shell::Trad_Form(this);
+    Traduire();
     setWindowTitle(shell::TRAD(QStringLiteral("Sélection sur [")) + Bloc_Outil().OG_Titre + u']');
     adjustSize();
-    shell::Place_Sous_Menu(this);
+    Centrer_Sous_Menu();
 }
 
 bool FSELECT::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,8 @@
 // and rewrites the block (Bloc_Outil), reloads the list and closes, except after a date
 // or a number that does not read, where it stays open for a corrected value.
 
+#include "forms/fenetre.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -13,12 +15,12 @@ class QPushButton;
 
 namespace tools {
 
-class FSELECT : public QDialog {
+class FSELECT : public forms::Fenetre<QDialog> {
     Q_OBJECT
 
 public:
     // parent: the calling window, whose Tag holds the initial condition.
-    explicit FSELECT(QWidget *parent);
+    FSELECT(const shell::VueEtat &etat, QWidget *parent);
 
     QComboBox *const DBC3_SELECTION;
     QLineEdit *const CTX3_SELECTION;

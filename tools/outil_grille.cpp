@@ -18,16 +18,16 @@ namespace tools {
 namespace {
 
 template <class Fenetre>
-void montre(QWidget *appelante)
+void montre(const shell::VueEtat &etat, QWidget *appelante)
 {
-    Fenetre fenetre(appelante);
+    Fenetre fenetre(etat, appelante);
     fenetre.exec();
 }
 
 // The window of each interactive tool, shown modal over the list's window.
-const QHash<short, void (*)(QWidget *)> &fenetresOutils()
+const QHash<short, void (*)(const shell::VueEtat &, QWidget *)> &fenetresOutils()
 {
-    static const QHash<short, void (*)(QWidget *)> fenetres = {
+    static const QHash<short, void (*)(const shell::VueEtat &, QWidget *)> fenetres = {
         {outil::Selection, montre<FSELECT>},
         {outil::Recherche, montre<FCHERCHE>},
         {outil::Classement, montre<FCLASSE>},
@@ -48,7 +48,7 @@ QString Condition_Initiale(const QWidget *fenetre)
     return fenetre->property(shell::Propriete_Tag).toString();
 }
 
-void Outil_Grille(short action, grid::GridView *grille)
+void Outil_Grille(const shell::VueEtat &etat, short action, grid::GridView *grille)
 {
     if (action == outil::Export) {
         Exporte_Liste(grille);
@@ -81,11 +81,12 @@ void Outil_Grille(short action, grid::GridView *grille)
     og.OG_Titre = colonne.header;
     og.OG_Grille = grille;
     if (const auto montre = fenetresOutils().value(action))
-        montre(fenetre);
+        montre(etat, fenetre);
     og.OG_Grille = nullptr;
 }
 
-void Grille_RightClick(QWidget *fenetre, grid::GridView *grille, int col, int row, int x, int y)
+void Grille_RightClick(const shell::VueEtat &etat, QWidget *fenetre, grid::GridView *grille, int col, int row, int x,
+                       int y)
 {
     Bloc_Outil_Grille &og = Bloc_Outil();
     if (col > 0) {
@@ -95,7 +96,7 @@ void Grille_RightClick(QWidget *fenetre, grid::GridView *grille, int col, int ro
             grille->setActiveCell(col, row > 0 ? row : qMax(1, grille->activeRow()));
         Marque_Colonne(grille);
         QCoreApplication::processEvents();
-        Outil_Grille(row > 0 ? outil::Recherche : outil::Selection, grille);
+        Outil_Grille(etat, row > 0 ? outil::Recherche : outil::Selection, grille);
     }
     og.OG_X = 0;
     og.OG_Y = 0;
@@ -115,14 +116,14 @@ void Marque_Colonne(grid::GridView *grille)
     grille->setHeaderItalic(active, true);
 }
 
-void Brancher_Outils(grid::GridView *grille)
+void Brancher_Outils(const shell::VueEtat &etat, grid::GridView *grille)
 {
     QObject::connect(grille, &grid::GridView::click, grille, [grille](int col, int) {
         if (col > 0)
             Marque_Colonne(grille);
     });
-    QObject::connect(grille, &grid::GridView::rightClick, grille, [grille](int col, int row, const QPoint &pos) {
-        Grille_RightClick(grille->window(), grille, col, row, pos.x(), pos.y());
+    QObject::connect(grille, &grid::GridView::rightClick, grille, [etat, grille](int col, int row, const QPoint &pos) {
+        Grille_RightClick(etat, grille->window(), grille, col, row, pos.x(), pos.y());
     });
 }
 

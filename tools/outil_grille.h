@@ -8,6 +8,8 @@
 // query at the first use of a tool ("***" when the query had none); it is never changed
 // afterwards, and the selection window goes back to it.
 
+#include "shell/vue_etat.h"
+
 #include <QString>
 
 class QWidget;
@@ -43,14 +45,16 @@ struct Bloc_Outil_Grille {
 };
 Bloc_Outil_Grille &Bloc_Outil();
 
-// The list's tools: 0 selection, 1 search, 2 sort (their windows), 3 print, 4 export;
-// any other action only splits the query and stores the initial condition.
-void Outil_Grille(short action, grid::GridView *grille);
+// The list's tools: 0 selection, 1 search, 2 sort (their windows, built on the run's view
+// that the list's window was handed), 3 print, 4 export; any other action only splits the
+// query and stores the initial condition.
+void Outil_Grille(const shell::VueEtat &etat, short action, grid::GridView *grille);
 
 // A right click on the list: on the column headers the selection window, on a cell the
 // search window placed at the click, on the row headers nothing. pos: in the grid's
 // coordinates, as the grid's rightClick reports it.
-void Grille_RightClick(QWidget *fenetre, grid::GridView *grille, int col, int row, int x, int y);
+void Grille_RightClick(const shell::VueEtat &etat, QWidget *fenetre, grid::GridView *grille, int col, int row, int x,
+                       int y);
 
 // The header of the active column in italics, that of the first column marked before
 // (from the left) no longer.
@@ -61,6 +65,6 @@ void Marque_Colonne(grid::GridView *grille);
 QString Condition_Initiale(const QWidget *fenetre);
 
 // Binds the list's tools to its right click: Grille_RightClick on its window.
-void Brancher_Outils(grid::GridView *grille);
+void Brancher_Outils(const shell::VueEtat &etat, grid::GridView *grille);
 
 } // namespace tools

@@ -43,7 +43,7 @@ F_INIMDP::F_INIMDP(const shell::VueEtat &etat, const db::Database &base, const Q
     setObjectName(QStringLiteral("F_INIMDP"));
     setWindowTitle(QStringLiteral("Initialisation des mots de passe"));
     setFixedSize(shell::Twips_Vers_Pixels(Largeur_Twips), shell::Twips_Vers_Pixels(Hauteur_Twips));
-    construire();
+    construire(etat);
 
     // Under the menu bar, centred on its width.
     const QWidget *menu = shell::Fenetre_Menu();
@@ -62,7 +62,7 @@ F_INIMDP::F_INIMDP(const shell::VueEtat &etat, const db::Database &base, const Q
     Charger_Profils();
 }
 
-void F_INIMDP::construire()
+void F_INIMDP::construire(const shell::VueEtat &etat)
 {
     using namespace grid;
     DBG_PRF = new GridView(this);
@@ -92,7 +92,7 @@ void F_INIMDP::construire()
     auto *menus = new QVBoxLayout(Frm_menus);
     menus->addWidget(DBG_AUT);
 
-    m_avance = new DroitsChamps(m_base, m_suffixe, this);
+    m_avance = new DroitsChamps(etat, m_base, m_suffixe, this);
     m_cadres = new QStackedWidget(this);
     m_cadres->addWidget(Frm_menus);
     m_cadres->addWidget(m_avance->Frm_avance);

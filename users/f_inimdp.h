@@ -55,7 +55,7 @@ public:
     short Niveau_Acces = 2;
 
 private:
-    void construire();
+    void construire(const shell::VueEtat &etat);
     void viderProfil();
     void remplirMotsDePasse();
     void remplirDroitsMenu();

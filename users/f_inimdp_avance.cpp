@@ -97,8 +97,9 @@ QList<ChampProtegeable> Champs_Protegeables(const QWidget *fenetre)
     return champs;
 }
 
-DroitsChamps::DroitsChamps(const db::Database &base, const QString &suffixe, QWidget *administration)
-    : QObject(administration), m_base(base), m_suffixe(suffixe), m_administration(administration)
+DroitsChamps::DroitsChamps(const shell::VueEtat &etat, const db::Database &base, const QString &suffixe,
+                           QWidget *administration)
+    : QObject(administration), m_etat(etat), m_base(base), m_suffixe(suffixe), m_administration(administration)
 {
     using namespace grid;
     Frm_avance = new QGroupBox(QStringLiteral("Sécurités avancées (autorisations sur les champs)"), administration);
@@ -280,7 +281,7 @@ void DroitsChamps::Voir_Resultat()
         if (!ouverte->close())
             return; // it kept itself open (unsaved input)
         delete ouverte; // at once: the menu would otherwise bring the closing window forward
-        shell::Ouvrir_Fenetre(entree.nom);
+        shell::Ouvrir_Fenetre(m_etat, entree.nom);
         return;
     }
 }

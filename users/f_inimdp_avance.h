@@ -6,6 +6,7 @@
 // résultat" opens that window again so that its load applies the rights.
 
 #include "platform/database.h"
+#include "shell/vue_etat.h"
 
 #include <QList>
 #include <QObject>
@@ -44,8 +45,10 @@ QList<ChampProtegeable> Champs_Protegeables(const QWidget *fenetre);
 class DroitsChamps : public QObject {
     Q_OBJECT
 public:
-    // Builds the two frames (hidden) as children of the administration window.
-    DroitsChamps(const db::Database &base, const QString &suffixe, QWidget *administration);
+    // Builds the two frames (hidden) as children of the administration window, which hands
+    // on the run's view that the window it opens again is built on.
+    DroitsChamps(const shell::VueEtat &etat, const db::Database &base, const QString &suffixe,
+                 QWidget *administration);
 
     QGroupBox *Frm_avance;
     QGroupBox *FRM_ChoixChp;
@@ -76,6 +79,7 @@ private:
     void remplirDroits();
     bool ecrireDroit(int row); // false, after its message, when refused
 
+    const shell::VueEtat m_etat;
     db::Database m_base;
     QString m_suffixe;
     QWidget *m_administration;

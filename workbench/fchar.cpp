@@ -171,7 +171,7 @@ void FCHAR::Imprimer(short mode)
     for (const QString &erreur : std::as_const(resultat.erreurs))
         ui::msg(erreur);
 
-    const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPCHARG"));
+    const QString modele = tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), QStringLiteral("IMPCHARG"));
     if (modele.isEmpty())
         return;
     tools::Vide_Edition(m_edition);

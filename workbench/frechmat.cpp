@@ -144,7 +144,7 @@ void FRECHMAT::Imprimer(short mode)
         if (!resultat.erreur.isEmpty())
             ui::msg(QStringLiteral("Prepa_TMP ") + resultat.erreur);
     }
-    const QString modele = tools::Choix_Rpt(tools::Dossier_Programme(), QStringLiteral("IMPRECHM"));
+    const QString modele = tools::Choix_Rpt(m_etat, tools::Dossier_Programme(), QStringLiteral("IMPRECHM"));
     if (modele.isEmpty())
         return;
     tools::Bloc_Edition edition;

@@ -72,7 +72,7 @@ class tst_favanc : public QObject {
     }
     void ouvre()
     {
-        w = qobject_cast<Favanc *>(shell::Ouvrir_Fenetre(QStringLiteral("M_LANC_AVANC")));
+        w = qobject_cast<Favanc *>(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_LANC_AVANC")));
         QVERIFY(w);
         QVERIFY(fixture::montre(w));
     }
@@ -152,7 +152,7 @@ private slots:
         ouvre();
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Etat d'avancement d'un produit")));
         QVERIFY(allume());
-        QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_LANC_AVANC")), w.data());
+        QCOMPARE(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_LANC_AVANC")), w.data());
         QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
         QTRY_VERIFY(!w);
         QVERIFY(!allume());

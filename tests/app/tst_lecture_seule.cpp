@@ -304,9 +304,9 @@ private slots:
                 essayee = true;
                 essayerFenetre(m_cible, champ, texte);
             });
-            shell::Ouvrir_Fenetre(entree);
+            shell::Ouvrir_Fenetre(shell::Vue_Etat(), entree);
         } else {
-            m_cible = shell::Ouvrir_Fenetre(entree);
+            m_cible = shell::Ouvrir_Fenetre(shell::Vue_Etat(), entree);
             QVERIFY(m_cible);
             essayee = true;
             essayerFenetre(m_cible, champ, texte);

@@ -160,8 +160,8 @@ int walkEveryWindow()
                     quit(w);
                 }
             });
-            shell::Ouvrir_Fenetre(e.nom);
-        } else if (QWidget *w = shell::Ouvrir_Fenetre(e.nom)) {
+            shell::Ouvrir_Fenetre(shell::Vue_Etat(), e.nom);
+        } else if (QWidget *w = shell::Ouvrir_Fenetre(shell::Vue_Etat(), e.nom)) {
             QTest::qWait(100);
             cut << cutInEveryTab(w, e.fenetre);
             quit(w);

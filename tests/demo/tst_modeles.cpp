@@ -6,6 +6,7 @@
 #include "demo/modeles.h"
 #include "platform/reporttemplate.h"
 #include "platform/scriptedprompts.h"
+#include "shell/etat.h"
 #include "tools/choix_rpt.h"
 
 #include <QDir>
@@ -46,7 +47,8 @@ private slots:
         QTextStream out(&sortie), err(&erreurs);
         QCOMPARE(demo::executerDemo({racine.path()}, out, err), 0);
         const QString programme = racine.filePath(QStringLiteral("VESTRAMO"));
-        QCOMPARE(tools::Choix_Rpt(programme + QStringLiteral("/"), QStringLiteral("ESSAI")), QStringLiteral("ESSAI.rpt"));
+        QCOMPARE(tools::Choix_Rpt(shell::Vue_Etat(), programme + QStringLiteral("/"), QStringLiteral("ESSAI")),
+                 QStringLiteral("ESSAI.rpt"));
         QCOMPARE(QDir(programme).entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name),
                  sources().entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name));
     }

@@ -136,7 +136,6 @@ private slots:
     void ouverture_par_le_menu()
     {
         orders::Enregistrer_Fenetre_Consommations(fixture::Stock_OF_Run());
-        shell::Definir_Etat_Fenetres(shell::Vue_Etat());
         QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_ACTMAT")));
         bool vue = false;
         fixture::Quand_Modale<FACTMAT>(this, [&](FACTMAT &w) {
@@ -144,7 +143,7 @@ private slots:
             QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
             QVERIFY(!w.isVisible());
         });
-        QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_ACTMAT")), nullptr);
+        QCOMPARE(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_ACTMAT")), nullptr);
         QVERIFY(vue);
         QCOMPARE(f().prompts->texts(), QStringList{});
     }

@@ -204,7 +204,7 @@ private slots:
         QVERIFY(f().ouvre());
         f().execute(f().family().planPath, QStringLiteral("DROP TABLE TOFA"));
         orders::Enregistrer_Fenetres_OF(fixture::Stock_OF_Run());
-        QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_LANC_ORFA")), nullptr);
+        QCOMPARE(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_LANC_ORFA")), nullptr);
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages().at(0).startsWith(QStringLiteral("Load : ")));
         for (QWidget *t : QApplication::topLevelWidgets())

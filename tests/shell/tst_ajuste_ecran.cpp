@@ -265,13 +265,12 @@ void tst_ajuste_ecran::widerWindowStaysReachable()
     QWidget menu;
     menu.resize(800, 29);
     Definir_Fenetre_Menu(&menu);
-    Definir_Etat_Fenetres(Vue_Etat());
     const EtatReglages avant = Reglages;
     Reglages.Top_Fenetres = 600;
     Reglages.Hauteur_Ref = 9000;
     QWidget w;
     w.resize(900, 700);
-    Place_Sous_Menu(&w, 2);
+    Place_Sous_Menu(&w, Reglages, 2);
     QCOMPARE(w.x(), 0);
     QCOMPARE(w.y(), Twips_Vers_Pixels(600));
     Reglages = avant;

@@ -33,7 +33,6 @@ class tst_menupla : public QObject {
     std::optional<fixture::PromptsScope> m_scope;
 
 private slots:
-    void initTestCase() { Definir_Etat_Fenetres(Vue_Etat()); }
     void init() { m_scope.emplace(); }
     void cleanup()
     {

@@ -14,6 +14,7 @@
 #include "stock/sortie.h"
 
 #include "platform/gridview.h"
+#include "shell/etat.h"
 #include "shell/valeurs.h"
 #include "stock/fchxlots.h"
 #include "stock/ouvre_stock.h"
@@ -66,7 +67,7 @@ class tst_fchxlots : public QObject {
 
     void ouvre(double qte = 5, const QString &imp1 = {})
     {
-        m_w = std::make_unique<FCHXLOTS>(m_lots,
+        m_w = std::make_unique<FCHXLOTS>(shell::Vue_Etat(), m_lots,
                                          Sortie_A_Repartir{QStringLiteral("VIS-M6"), qte, QStringLiteral("S1"), imp1, m_par});
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
@@ -329,7 +330,7 @@ private slots:
     // The program's lot choice shows the window modal and waits for it.
     void programChoiceIsTheWindow()
     {
-        Enregistrer_Choix_Lots();
+        Enregistrer_Choix_Lots(shell::Vue_Etat());
         bool vue = false;
         QTimer::singleShot(0, this, [&] {
             auto *w = qobject_cast<FCHXLOTS *>(QApplication::activeModalWidget());
@@ -363,7 +364,7 @@ private slots:
                                                     "HAVING COUNT(*) >= 2 AND MAX(TARTIS_QTE) >= 1 ORDER BY 1");
         QVERIFY(!articles.isEmpty());
         const QString code = articles.first();
-        Enregistrer_Choix_Lots();
+        Enregistrer_Choix_Lots(shell::Vue_Etat());
         qint16 lot = 0;
         int lignes = 0;
         QTimer::singleShot(0, this, [&] {

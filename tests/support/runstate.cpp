@@ -3,7 +3,6 @@
 #include "fixturefamily.h"
 #include "shell/etat.h"
 #include "shell/demarrage.h"
-#include "shell/registre_fenetres.h"
 
 #include <QFileInfo>
 
@@ -12,7 +11,6 @@ namespace fixture {
 RunState::RunState()
 {
     shell::Chemins.Code_Appli = 3;
-    shell::Definir_Etat_Fenetres(shell::Vue_Etat());
     setProfile(QStringLiteral("*"));
 }
 

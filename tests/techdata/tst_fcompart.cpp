@@ -53,7 +53,7 @@ private slots:
     void composes()
     {
         Depose_Code_Compose("PF");
-        FCOMPART w(stock());
+        FCOMPART w(m_etat->vue(), stock());
         QCOMPARE(w.CTX_CODFAM->text(), QString("PF"));
         QVERIFY(!w.CTX_ARG[0]->isHidden() && w.CTX_ARG[0]->isReadOnly());
         QCOMPARE(w.CTL_ARG[0]->text(), QString());
@@ -75,7 +75,7 @@ private slots:
     void constantsOnly()
     {
         Depose_Code_Compose("KK");
-        FCOMPART w(stock());
+        FCOMPART w(m_etat->vue(), stock());
         QCOMPARE(w.CTX_SUITE_CODE->text(), QString("ABCD"));
         w.Cmd_OK->click();
         QCOMPARE(Code_Compose_En_Attente(), QString("KKABCD"));
@@ -84,7 +84,7 @@ private slots:
     void closingKeepsFamily()
     {
         Depose_Code_Compose("PF");
-        FCOMPART w(stock());
+        FCOMPART w(m_etat->vue(), stock());
         w.show();
         w.CTX_ARG[1]->setText("ACI");
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -94,7 +94,7 @@ private slots:
     void noLayout()
     {
         Depose_Code_Compose("XX");
-        FCOMPART w(stock());
+        FCOMPART w(m_etat->vue(), stock());
         QCOMPARE(m_prompts->texts(), QStringList{"La définition du code article n'a pas été saisie pour la famille XX"});
         QCOMPARE(w.CTX_CODFAM->text(), QString());
         w.Cmd_OK->click();
@@ -104,7 +104,7 @@ private slots:
     void refusedSegmentKeepsFocus()
     {
         Depose_Code_Compose("PF");
-        FCOMPART w(stock());
+        FCOMPART w(m_etat->vue(), stock());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();

@@ -3,6 +3,7 @@
 // template chooser FCHXMODL.
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
+#include "shell/etat.h"
 #include "tools/choix_rpt.h"
 #include "tools/fchxmodl.h"
 #include "tools/fchxrpt.h"
@@ -139,7 +140,7 @@ private slots:
                 w->hide();
             }
         });
-        QTEST(Choix_Rpt(folder(), "IMPOF"), "expected");
+        QTEST(Choix_Rpt(shell::Vue_Etat(), folder(), "IMPOF"), "expected");
         QCOMPARE(m_prompts->texts(), messages);
         QCOMPARE(shown, row > 0);
         if (row > 0) {
@@ -151,7 +152,7 @@ private slots:
     void chooserFollowsTheActiveRow()
     {
         files({"IMPOF.rpt", "IMPOFA.rpt", "IMPOF_2.rpt"});
-        FCHXRPT w;
+        FCHXRPT w(shell::Vue_Etat());
         QCOMPARE(w.windowTitle(), QString("Choix du modèle d'impression (.rpt)"));
         w.CTX_PATH->setText(folder());
         w.CTX_PREFRPT->setText("IMPOF");
@@ -189,7 +190,7 @@ private slots:
         QFETCH(int, geste);
         QFETCH(QString, expected);
         files({"LETTRE.dot", "LETTRE.dotx", "LETTREA.dotx", "LETTREB.dot", "LETTREC.rpt", "AUTRE.dot"});
-        FCHXMODL w;
+        FCHXMODL w(shell::Vue_Etat());
         QCOMPARE(w.windowTitle(), QString("Choix du modèle de document WORD (.dot)"));
         QVERIFY(w.CHK_PDF->isHidden());
         QVERIFY(w.Check1->isHidden());

@@ -416,7 +416,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, name);
         if (name.isEmpty())
-            name = Choix_Rpt(Dossier_Programme(), "essai");
+            name = Choix_Rpt(shell::Vue_Etat(), Dossier_Programme(), "essai");
         QCOMPARE(name.toUpper(), QString("ESSAI.RPT"));
         remplitEssai(short(mode), name);
         F_RPT w(shell::Vue_Etat(), m_edition);

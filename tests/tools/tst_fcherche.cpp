@@ -4,6 +4,7 @@
 
 #include "bloc_outil.h"
 #include "listeof.h"
+#include "shell/etat.h"
 #include "support/modale.h"
 #include "support/promptsscope.h"
 #include "tools/fcherche.h"
@@ -29,7 +30,7 @@ class tst_fcherche : public QObject {
     {
         m_grille->setActiveCell(col, 1);
         fixture::Bloc_Pour(m_grille, position);
-        auto f = std::make_unique<FCHERCHE>(&m_liste->window);
+        auto f = std::make_unique<FCHERCHE>(shell::Vue_Etat(), &m_liste->window);
         f->show();
         return f;
     }
@@ -225,7 +226,7 @@ private slots:
         QVERIFY(m_grille->grid()->fetchedRows() < 3000);
         m_grille->setActiveCell(3, 1);
         fixture::Bloc_Pour(m_grille);
-        FCHERCHE f(&liste.window);
+        FCHERCHE f(shell::Vue_Etat(), &liste.window);
         f.show();
         lance(f, "fin");
         QCOMPARE(m_grille->activeRow(), 2999);
@@ -236,7 +237,7 @@ private slots:
     // dispatcher computed; the window searches from there and the block is let go.
     void clicDroit()
     {
-        tools::Brancher_Outils(m_grille);
+        tools::Brancher_Outils(shell::Vue_Etat(), m_grille);
         m_liste->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_liste->window));
         QPoint place;
@@ -263,7 +264,7 @@ private slots:
         m_grille->setActiveCell(3, 1);
         fixture::Bloc_Pour(m_grille);
         tools::Bloc_Outil().OG_Champ = "TOFA_Absent";
-        auto f = std::make_unique<FCHERCHE>(&m_liste->window);
+        auto f = std::make_unique<FCHERCHE>(shell::Vue_Etat(), &m_liste->window);
         f->show();
         lance(*f, "x");
         QCOMPARE(messages().size(), 1);

@@ -4,6 +4,7 @@
 
 #include "bloc_outil.h"
 #include "listeof.h"
+#include "shell/etat.h"
 #include "support/modale.h"
 #include "support/promptsscope.h"
 #include "tools/fclasse.h"
@@ -33,7 +34,7 @@ class tst_fclasse : public QObject {
         fixture::Bloc_Pour(m_grille);
         if (!champ.isEmpty())
             tools::Bloc_Outil().OG_Champ = champ;
-        auto f = std::make_unique<FCLASSE>(&m_liste->window);
+        auto f = std::make_unique<FCLASSE>(shell::Vue_Etat(), &m_liste->window);
         f->show();
         return f;
     }
@@ -152,14 +153,14 @@ private slots:
             f.FND3_OPTClasser[1]->setChecked(true);
             f.Cmd_GoClasser->click();
         });
-        tools::Outil_Grille(tools::outil::Classement, m_grille);
+        tools::Outil_Grille(shell::Vue_Etat(), tools::outil::Classement, m_grille);
         QCOMPARE(m_grille->recordSource(), "SELECT * FROM TOFA Order by TOFA_Qte DESC;");
         QVERIFY(m_grille->setActiveCell(1, 1));
         fixture::Quand_Modale<FCLASSE>(this, [](FCLASSE &f) {
             f.CHK_TYPTRI->setChecked(true);
             f.Cmd_GoClasser->click();
         });
-        tools::Outil_Grille(tools::outil::Classement, m_grille);
+        tools::Outil_Grille(shell::Vue_Etat(), tools::outil::Classement, m_grille);
         QCOMPARE(m_grille->recordSource(), "SELECT * FROM TOFA Order by TOFA_QTE DESC, TOFA_NumOF;");
         QCOMPARE(numeros(), QString("000004 000002 000001 000005 000003"));
         QCOMPARE(tools::Bloc_Outil().OG_Grille, nullptr);

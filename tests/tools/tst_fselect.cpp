@@ -3,6 +3,7 @@
 // messages of a value that does not fit its column, of an empty result and of a query
 // the data base refuses.
 #include "listeof.h"
+#include "shell/etat.h"
 #include "support/modale.h"
 #include "support/promptsscope.h"
 #include "tools/fselect.h"
@@ -37,7 +38,7 @@ Lancement lancer(QObject *context, listeof::Fenetre &f, int col, int op, const Q
         QTest::mouseClick(w.Cmd_GoSelection, Qt::LeftButton);
         l.closed = !w.isVisible();
     });
-    Outil_Grille(outil::Selection, f.grille);
+    Outil_Grille(shell::Vue_Etat(), outil::Selection, f.grille);
     return l;
 }
 
@@ -219,7 +220,7 @@ private slots:
             QTest::keyClick(w.CTX3_SELECTION, Qt::Key_Escape);
             closed = !w.isVisible();
         });
-        Outil_Grille(outil::Selection, f.grille);
+        Outil_Grille(shell::Vue_Etat(), outil::Selection, f.grille);
         QVERIFY(active);
         QVERIFY(focused);
         QVERIFY(!bold);

@@ -4,6 +4,7 @@
 #include "listeof.h"
 #include "platform/filechoice.h"
 #include "platform/printpreview.h"
+#include "shell/etat.h"
 #include "support/modale.h"
 #include "support/promptsscope.h"
 #include "tools/fcherche.h"
@@ -64,14 +65,14 @@ private slots:
         QFETCH(QString, query);
         listeof::Fenetre f(m_base, query);
         QCOMPARE(tag(f), QString());
-        Outil_Grille(99, f.grille); // no tool, but the split and the Tag
+        Outil_Grille(shell::Vue_Etat(), 99, f.grille); // no tool, but the split and the Tag
         QTEST(tag(f), "tag");
         QCOMPARE(Bloc_Outil().OG_Select, QStringLiteral("SELECT * FROM TOFA"));
         QCOMPARE(Bloc_Outil().OG_OrderBy, QStringLiteral("TOFA_NUMOF DESC"));
 
         // A later use on another query leaves it as it is.
         f.grille->setRecordSource(QStringLiteral("select * from TOFA where TOFA_Qte > 5"));
-        Outil_Grille(99, f.grille);
+        Outil_Grille(shell::Vue_Etat(), 99, f.grille);
         QCOMPARE(Bloc_Outil().OG_Where, QStringLiteral("TOFA_QTE > 5"));
         QTEST(tag(f), "tag");
         QCOMPARE(prompts().shown().size(), 0);
@@ -81,7 +82,7 @@ private slots:
     {
         listeof::Fenetre f(m_base);
         QVERIFY(f.grille->setActiveCell(4, 2));
-        Outil_Grille(99, f.grille);
+        Outil_Grille(shell::Vue_Etat(), 99, f.grille);
         const Bloc_Outil_Grille &og = Bloc_Outil();
         QCOMPARE(og.OG_Col, 4);
         QCOMPARE(og.OG_Champ, QStringLiteral("TOFA_Qte"));
@@ -103,7 +104,7 @@ private slots:
         QFETCH(short, action);
         listeof::Fenetre f(m_base);
         QVERIFY(f.grille->setActiveCell(8, 1));
-        Outil_Grille(action, f.grille);
+        Outil_Grille(shell::Vue_Etat(), action, f.grille);
         QCOMPARE(prompts().beeps(), 1);
         QCOMPARE(prompts().texts(), QStringList{QStringLiteral("Opération impossible sur cette colonne.")});
         QCOMPARE(tag(f), QStringLiteral("***"));
@@ -124,7 +125,7 @@ private slots:
     void rightClickRoutes()
     {
         listeof::Fenetre f(m_base);
-        Brancher_Outils(f.grille);
+        Brancher_Outils(shell::Vue_Etat(), f.grille);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
 
@@ -158,7 +159,7 @@ private slots:
     void cellRightClickReachesTheTools()
     {
         listeof::Fenetre f(m_base);
-        Brancher_Outils(f.grille);
+        Brancher_Outils(shell::Vue_Etat(), f.grille);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         QWidget *cells = f.grille->viewport();
@@ -188,7 +189,7 @@ private slots:
         if (!empty)
             QVERIFY(f.grille->setActiveCell(2, 3));
         prompts().answer(ui::Answer::Yes);
-        Outil_Grille(outil::Export, f.grille);
+        Outil_Grille(shell::Vue_Etat(), outil::Export, f.grille);
         QDir::setCurrent(previous);
 
         const QString file = here.filePath(QStringLiteral("Liste des OF.xlsx"));
@@ -217,7 +218,7 @@ private slots:
         listeof::Fenetre f(m_base);
         QVERIFY(f.grille->setActiveCell(3, 4));
         prompts().answer(ui::Answer::No);
-        Outil_Grille(outil::Export, f.grille);
+        Outil_Grille(shell::Vue_Etat(), outil::Export, f.grille);
         QDir::setCurrent(previous);
         QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(prompts().texts().size(), 1);
@@ -239,7 +240,7 @@ private slots:
             pages = apercu.pageCount();
             saved = apercu.saveAsPdf();
         });
-        Outil_Grille(outil::Impression, f.grille);
+        Outil_Grille(shell::Vue_Etat(), outil::Impression, f.grille);
         ui::setSaveFileChooser({});
         QCOMPARE(pages, 1);
         QVERIFY(saved);

@@ -410,7 +410,7 @@ private slots:
     {
         Profils t;
         shell::Enregistrer_Fenetre(QStringLiteral("M_OPER"), [](const shell::VueEtat &) { return fenetreOperateurs(); });
-        QPointer<QWidget> avant = shell::Ouvrir_Fenetre(QStringLiteral("M_OPER"));
+        QPointer<QWidget> avant = shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_OPER"));
         QVERIFY(avant);
         F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
@@ -445,7 +445,7 @@ private slots:
             Init_Acces_Controles(shell::Vue_Etat(), base, w, QStringLiteral("M_OPER"));
             return w;
         });
-        QVERIFY(shell::Ouvrir_Fenetre(QStringLiteral("M_OPER")));
+        QVERIFY(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_OPER")));
         F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();
@@ -531,7 +531,7 @@ private slots:
             Init_Acces_Controles(shell::Vue_Etat(), base, w, QStringLiteral("M_OPER"));
             return w;
         });
-        QPointer<QWidget> avant = shell::Ouvrir_Fenetre(QStringLiteral("M_OPER"));
+        QPointer<QWidget> avant = shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_OPER"));
         F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();

@@ -170,7 +170,7 @@ private slots:
         for (const QString &nom : noms)
             f().execute(f().family().planPath, QStringLiteral("DROP TABLE IF EXISTS ") + nom);
         workbench::Enregistrer_Fenetres(app::Stock_Run());
-        QCOMPARE(shell::Ouvrir_Fenetre(QStringLiteral("M_PLANN_PREV")), nullptr);
+        QCOMPARE(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_PLANN_PREV")), nullptr);
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages().at(0).startsWith(QStringLiteral("(Load): ")));
         for (QWidget *t : QApplication::topLevelWidgets())
