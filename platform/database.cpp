@@ -89,6 +89,31 @@ void bringTextOrderUpToDate(const QSqlDatabase &base)
     }
 }
 
+// Whether the file of the schema holds a table of its own (the engine's are not counted).
+bool holdsTables(const QSqlDatabase &base, const QString &schema)
+{
+    QSqlQuery q = sqlite::prepare(base, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' "
+                                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1")
+                                            .arg(sqlite::quoteId(schema)));
+    sqlite::exec(q);
+    const bool any = q.next();
+    q.finish();
+    return any;
+}
+
+// A file that must hold tables and holds none is refused; only then is it checked for
+// writing, so that a spoilt family file is told as such even when it is also protected.
+void checkContent(const QSqlDatabase &base, const QString &schema, const QString &path, Content content, bool readOnly)
+{
+    if (content == Content::Any)
+        return;
+    if (!holdsTables(base, schema))
+        throw Error(err::NotADatabase, QStringLiteral("le fichier ne contient aucune table"))
+            .setFile(QFileInfo(path).absoluteFilePath());
+    if (!readOnly)
+        checkOpenable(path, false);
+}
+
 std::atomic<quint64> connectionCount{0};
 
 // A writer stopped in the middle of its commit (a killed program, a power cut) leaves its
@@ -316,10 +341,10 @@ Database Database::open(const QString &path, bool readOnly)
     return connect(path, readOnly, Durability::Durable);
 }
 
-Database Database::open(const QString &path, Durability durability)
+Database Database::open(const QString &path, Durability durability, Content content)
 {
-    checkOpenable(path, false);
-    return connect(path, false, durability);
+    checkOpenable(path, content == Content::Tables); // such a file's writing is checked once it is read
+    return connect(path, false, durability, content);
 }
 
 Database Database::create(const QString &path, Durability durability)
@@ -333,7 +358,7 @@ Database Database::create(const QString &path, Durability durability)
     return connect(path, false, durability);
 }
 
-Database Database::connect(const QString &path, bool readOnly, Durability durability)
+Database Database::connect(const QString &path, bool readOnly, Durability durability, Content content)
 {
     auto impl = std::make_shared<Database::Impl>();
     impl->durability = durability;
@@ -349,10 +374,19 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
             throw Error(e.number() == err::General ? err::CannotOpen : e.number(), e.description()).setFile(path);
         }
         sqlite::registerTextRules(b);
+        const auto opening = [&](const Error &e) {
+            const int number = e.number() == err::General ? err::CannotOpen : e.number();
+            return Error(number, path + QStringLiteral(" : ") + e.description()).setFile(path);
+        };
         try {
             // Opening reads nothing; this read of the tables' descriptions tells a data
             // base from any other file, and a damaged one from both.
             firstRead(path, readOnly, [&] { runStatement(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")); });
+        } catch (const Error &e) {
+            throw opening(e);
+        }
+        checkContent(b, QStringLiteral("main"), path, content, readOnly);
+        try {
             for (const QString &pragma : sqlite::cachePragmas())
                 runStatement(b, pragma);
             if (!readOnly) {
@@ -362,8 +396,7 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
                 bringTextOrderUpToDate(b);
             }
         } catch (const Error &e) {
-            const int number = e.number() == err::General ? err::CannotOpen : e.number();
-            throw Error(number, path + QStringLiteral(" : ") + e.description()).setFile(path);
+            throw opening(e);
         }
     }
     Database base;
@@ -406,18 +439,19 @@ void Database::close()
     d.reset();
 }
 
-Database Database::attachedFile(const QString &path, const QString &alias) const
+Database Database::attachedFile(const QString &path, const QString &alias, Content content) const
 {
     if (!isOpen())
         throw notOpen();
-    return attachedFile(path, alias, Naming::Bare, d->durability);
+    return attachedFile(path, alias, Naming::Bare, d->durability, content);
 }
 
-Database Database::attachedFile(const QString &path, const QString &alias, Naming naming, Durability durability) const
+Database Database::attachedFile(const QString &path, const QString &alias, Naming naming, Durability durability,
+                                Content content) const
 {
     if (!isOpen())
         throw notOpen();
-    checkOpenable(path, d->readOnly);
+    checkOpenable(path, d->readOnly || content == Content::Tables);
     const QString file = QFileInfo(path).absoluteFilePath();
     return onFile(file, [&] {
         // Attaching reads the file's description of its tables: a file that is no data
@@ -444,6 +478,7 @@ Database Database::attachedFile(const QString &path, const QString &alias, Namin
         attachment->durability = durability;
         shared.m_attachment = std::move(attachment);
         // From here on, a failure lets shared go, which detaches the file.
+        checkContent(connection(), alias, path, content, d->readOnly);
         if (naming == Naming::Bare)
             refuseTakenNames({}, alias);
         for (const QString &pragma : sqlite::cachePragmas(alias))

@@ -41,6 +41,11 @@ enum class Durability { Durable, Scratch };
 // that handle that reaches a table of that name in another file is refused.
 enum class Naming { Bare, Qualified };
 
+// What a file must hold to be opened. Tables: a file that holds no table at all (an empty
+// file, another program's new data base) is refused with NotADatabase, on the connection
+// that opens it and before anything is written into it; it is told before ReadOnly.
+enum class Content { Any, Tables };
+
 class Database;
 
 // What a set of rows held when it was read ("changed since read"): a digest of every
@@ -107,7 +112,7 @@ public:
     // built in an older text order has them rebuilt first, once.
     static Database open(const QString &path, bool readOnly = false);
     // Opens an existing file read and write, written as durability asks.
-    static Database open(const QString &path, Durability durability);
+    static Database open(const QString &path, Durability durability, Content content = Content::Any);
     // Creates a new empty data base file (an existing file is an error).
     static Database create(const QString &path, Durability durability = Durability::Durable);
 
@@ -136,12 +141,13 @@ public:
     // handle's file is (read only, durable or scratch). Throws TableNameTaken when
     // a table of the file has the name of one in a file already on the connection: an
     // unqualified statement could then reach the wrong file.
-    Database attachedFile(const QString &path, const QString &alias) const;
+    Database attachedFile(const QString &path, const QString &alias, Content content = Content::Any) const;
     // The same with the names and the writing chosen: a Qualified file is not checked for
     // names taken (statements name its tables through table()); a Scratch file on a
     // durable connection waits for no disk, though one Transaction still covers it with
     // the others. An empty file is a new data base.
-    Database attachedFile(const QString &path, const QString &alias, Naming naming, Durability durability) const;
+    Database attachedFile(const QString &path, const QString &alias, Naming naming, Durability durability,
+                          Content content = Content::Any) const;
 
     // The table as a statement on this handle's connection names it to reach this handle's
     // file whatever the other files attached to the connection hold: "alias"."TABLE".
@@ -233,7 +239,7 @@ public:
     QSqlDatabase connection() const;
 
 private:
-    static Database connect(const QString &path, bool readOnly, Durability durability);
+    static Database connect(const QString &path, bool readOnly, Durability durability, Content content = Content::Any);
     QString schema() const;                          // "main", or the attached file's alias
     QString qualified(const QString &table) const;   // the table in this handle's file
     // The statement, kept or prepared now; prepared through a handle on a Qualified file,

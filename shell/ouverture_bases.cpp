@@ -188,19 +188,6 @@ bool recreateWorkBase(const QString &model)
     return copied;
 }
 
-// A file that holds no table at all (an empty file) is no family data base: it is refused
-// before anything opens it for writing, which would already write into it. A family file
-// that lacks one of its tables is told by the procedure that needs that table.
-void Verifie_Base_Produit(const QString &path)
-{
-    db::Database lue = db::Database::open(path, true);
-    const bool vide = lue.tableNames().isEmpty();
-    lue.close();
-    if (vide)
-        throw db::Error(db::err::NotADatabase, QStringLiteral("le fichier ne contient aucune table"))
-            .setFile(QFileInfo(path).absoluteFilePath());
-}
-
 } // namespace
 
 QString Version_MajMin(const QString &version)
@@ -294,18 +281,22 @@ void Liberer_Base_Locale()
 
 db::Database Ouvre_Base_Produit(short code, const QString &path)
 {
-    Verifie_Base_Produit(path);
+    // A file that holds no table at all (an empty file) is no family data base: it is
+    // refused before anything is written into it. A family file that lacks one of its
+    // tables is told by the procedure that needs that table.
+    const db::Content famille = db::Content::Tables;
     if (!Bases.Base_Plan.isOpen())
-        return db::Database::open(path);
+        return db::Database::open(path, db::Durability::Durable, famille);
     switch (code) {
     case 1:
-        return Bases.Base_Plan.attachedFile(path, QStringLiteral("stock"));
+        return Bases.Base_Plan.attachedFile(path, QStringLiteral("stock"), famille);
     case 2:
-        return Bases.Base_Plan.attachedFile(path, QStringLiteral("commune"));
+        return Bases.Base_Plan.attachedFile(path, QStringLiteral("commune"), famille);
     case 5: // its TPAR has the name of the planning file's: named with its file
-        return Bases.Base_Plan.attachedFile(path, QStringLiteral("achat"), db::Naming::Qualified, db::Durability::Durable);
+        return Bases.Base_Plan.attachedFile(path, QStringLiteral("achat"), db::Naming::Qualified, db::Durability::Durable,
+                                            famille);
     default:
-        return db::Database::open(path);
+        return db::Database::open(path, db::Durability::Durable, famille);
     }
 }
 

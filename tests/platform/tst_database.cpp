@@ -58,6 +58,8 @@ private slots:
     void readOnlyPlaces_data();
     void readOnlyPlaces();
     void readOnlyOpenRefusesWrites();
+    void fileWithoutTables_data();
+    void fileWithoutTables();
     void createdSchemaReadsBack();
     void tableNamesAndCase();
     void statementErrors_data();
@@ -198,6 +200,55 @@ void tst_database::readOnlyOpenRefusesWrites()
     Database base = Database::open(path("base.db"), true);
     QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 0);
     QCOMPARE(errorOf([&] { base.execute("INSERT INTO TART (TART_CODE) VALUES (?)", {"A"}); }), err::ReadOnly);
+}
+
+void tst_database::fileWithoutTables_data()
+{
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("number"); // 0: opened
+
+    for (const bool attached : {false, true}) {
+        const char *road = attached ? "attached" : "opened";
+        QTest::addRow("%s, empty file", road) << attached << "empty" << err::NotADatabase;
+        QTest::addRow("%s, new data base", road) << attached << "new" << err::NotADatabase;
+        QTest::addRow("%s, with a table", road) << attached << "table" << 0;
+    }
+}
+
+void tst_database::fileWithoutTables()
+{
+    QFETCH(bool, attached);
+    QFETCH(QString, kind);
+    QFETCH(int, number);
+    const QString p = path("famille.mdb");
+    if (kind == "table") {
+        m_folder.create("famille.mdb", articles()).close();
+    } else if (kind == "new") {
+        Database::create(p).close();
+    } else {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const auto content = [&] {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    };
+    const QByteArray before = content();
+    const Database host = Database::create(path("hote.db"));
+    Database opened;
+    const int found = errorOf([&] {
+        opened = attached ? host.attachedFile(p, "famille", Content::Tables)
+                          : Database::open(p, Durability::Durable, Content::Tables);
+    });
+    QCOMPARE(found, number);
+    if (number == 0) {
+        QCOMPARE(opened.tableNames(), QStringList{"TART"});
+        return;
+    }
+    QCOMPARE(content(), before); // refused before anything was written into it
+    // Refused, it is let go; taken as it is, it opens as a new data base.
+    QVERIFY(host.attachedFile(p, "famille").tableNames().isEmpty());
 }
 
 void tst_database::createdSchemaReadsBack()
