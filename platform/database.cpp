@@ -244,8 +244,10 @@ Value Query::value(int column) const
 {
     if (column < 0 || column >= columnCount())
         throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : %1").arg(column));
-    const QVariant stored = m_statement.statement().value(column);
     const std::optional<FieldType> type = m_types.at(column);
+    if (Value v; type && m_statement.statement().storedValue(column, *type, v))
+        return v;
+    const QVariant stored = m_statement.statement().value(column);
     return type ? sqlite::fromStored(stored, *type) : Value::fromVariant(stored);
 }
 

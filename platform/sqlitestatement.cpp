@@ -183,6 +183,11 @@ QVariant Statement::value(int column) const
     }
 }
 
+bool Statement::storedValue(int column, FieldType type, Value &value) const
+{
+    return m_pending && live() && fromStoredColumn(m_stmt, column, type, value);
+}
+
 void Statement::addRowTo(QCryptographicHash &digest) const
 {
     if (!m_pending || !live())
