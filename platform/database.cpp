@@ -243,44 +243,12 @@ Query::Query(StatementCache::Lease statement, std::shared_ptr<const void> connec
     }
 }
 
-namespace {
-
-// Adds one row to a digest: each value with its kind, so that 1, 1.0, "1" and Null differ.
-void addRow(QCryptographicHash &digest, const sqlite::Statement &statement, int columns)
-{
-    for (int i = 0; i < columns; ++i) {
-        const QVariant v = statement.value(i);
-        QByteArray bytes;
-        char kind = 'T';
-        if (v.isNull()) {
-            kind = 'N';
-        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            kind = 'I';
-            bytes = QByteArray::number(v.toLongLong());
-        } else if (v.typeId() == QMetaType::Double) {
-            kind = 'D';
-            bytes = QByteArray::number(v.toDouble(), 'g', 17);
-        } else if (v.typeId() == QMetaType::QByteArray) {
-            kind = 'B';
-            bytes = v.toByteArray();
-        } else {
-            bytes = v.toString().toUtf8();
-        }
-        const QByteArray head = kind + QByteArray::number(bytes.size()) + ':';
-        digest.addData(head);
-        digest.addData(bytes);
-    }
-    digest.addData(QByteArrayView("\n"));
-}
-
-} // namespace
-
 bool Query::next()
 {
     sqlite::Statement &statement = m_statement.statement();
     if (statement.next()) {
         if (m_digest)
-            addRow(*m_digest, statement, columnCount());
+            statement.addRowTo(*m_digest);
         return true;
     }
     // The read has ended, so that the connection sees later writes.
@@ -301,8 +269,10 @@ Value Query::value(int column) const
 {
     if (column < 0 || column >= columnCount())
         throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : %1").arg(column));
-    const QVariant stored = m_statement.statement().value(column);
     const std::optional<FieldType> type = m_types.at(column);
+    if (Value v; type && m_statement.statement().storedValue(column, *type, v))
+        return v;
+    const QVariant stored = m_statement.statement().value(column);
     return type ? sqlite::fromStored(stored, *type) : Value::fromVariant(stored);
 }
 

@@ -972,22 +972,27 @@ namespace {
 
 // A day written "yyyy-MM-dd", read digit by digit: the format parser costs more than the
 // rest of a row. Invalid when the text is not exactly that.
-QDate isoDay(const QString &text)
+template <typename Char>
+QDate isoDay(const Char *c)
 {
-    const QChar *c = text.constData();
     int n[3] = {0, 0, 0};
     for (int i = 0, part = 0; i < 10; ++i) {
         if (i == 4 || i == 7) {
-            if (c[i] != u'-')
+            if (c[i] != Char('-'))
                 return {};
             ++part;
-        } else if (c[i] >= u'0' && c[i] <= u'9') {
-            n[part] = n[part] * 10 + (c[i].unicode() - u'0');
+        } else if (c[i] >= Char('0') && c[i] <= Char('9')) {
+            n[part] = n[part] * 10 + int(c[i] - Char('0'));
         } else {
             return {};
         }
     }
     return QDate(n[0], n[1], n[2]);
+}
+
+QDate isoDay(const QString &text)
+{
+    return isoDay(text.utf16());
 }
 
 } // namespace
@@ -1024,6 +1029,53 @@ Value fromStored(const QVariant &stored, FieldType type)
     }
     }
     return Value::fromVariant(stored);
+}
+
+bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value &value)
+{
+    const int kind = sqlite3_column_type(statement, column);
+    if (kind == SQLITE_NULL) {
+        value = Value();
+        return true;
+    }
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (kind != SQLITE_TEXT)
+            return false;
+        value = Value(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                        sqlite3_column_bytes(statement, column)));
+        return true;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+        if (kind != SQLITE_INTEGER)
+            return false;
+        value = Value(qint64(sqlite3_column_int64(statement, column)));
+        return true;
+    case FieldType::Single:
+    case FieldType::Double:
+        if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT)
+            return false;
+        value = Value(kind == SQLITE_FLOAT ? sqlite3_column_double(statement, column)
+                                           : double(sqlite3_column_int64(statement, column)));
+        return true;
+    case FieldType::Date: {
+        if (kind != SQLITE_TEXT)
+            return false;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        if (sqlite3_column_bytes(statement, column) != 10)
+            return false;
+        const QDate day = isoDay(text);
+        if (!day.isValid())
+            return false;
+        value = Value(day);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 Value fromColumn(const QVariant &stored, const QString &declared)

@@ -167,6 +167,10 @@ private:
 // Values as the data base holds them for a field of the given type, and back.
 QVariant toStored(const Value &value, FieldType type);
 Value fromStored(const QVariant &stored, FieldType type);
+// The same read straight from a column of the statement's current row, with no QVariant
+// between, for the kinds a field of that type usually holds; false when the column holds
+// another kind, for fromStored to read it.
+bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value &value);
 // A value read from a column of unknown type: by its declared type when there is one.
 Value fromColumn(const QVariant &stored, const QString &declared);
 

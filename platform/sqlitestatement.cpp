@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -180,6 +181,55 @@ QVariant Statement::value(int column) const
         return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
     }
     }
+}
+
+bool Statement::storedValue(int column, FieldType type, Value &value) const
+{
+    return m_pending && live() && fromStoredColumn(m_stmt, column, type, value);
+}
+
+void Statement::addRowTo(QCryptographicHash &digest) const
+{
+    if (!m_pending || !live())
+        return;
+    // The row in one buffer, handed to the digest at once: a kind, the size, the bytes.
+    QVarLengthArray<char, 512> row;
+    const auto add = [&row](char kind, const void *bytes, int size) {
+        const qint32 n = size;
+        row.append(kind);
+        row.append(reinterpret_cast<const char *>(&n), sizeof n);
+        row.append(static_cast<const char *>(bytes), size);
+    };
+    const int columns = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < columns; ++i) {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 n = sqlite3_column_int64(m_stmt, i);
+            add('I', &n, sizeof n);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double x = sqlite3_column_double(m_stmt, i);
+            add('D', &x, sizeof x);
+            break;
+        }
+        case SQLITE_NULL:
+            add('N', nullptr, 0);
+            break;
+        case SQLITE_BLOB: {
+            const void *blob = sqlite3_column_blob(m_stmt, i);
+            add('B', blob, sqlite3_column_bytes(m_stmt, i));
+            break;
+        }
+        default: {
+            const unsigned char *text = sqlite3_column_text(m_stmt, i);
+            add('T', text, sqlite3_column_bytes(m_stmt, i));
+            break;
+        }
+        }
+    }
+    row.append('\n');
+    digest.addData(QByteArrayView(row.constData(), row.size()));
 }
 
 int Statement::columnCount() const

@@ -8,8 +8,11 @@
 // QSqlQuery keeps the statement (and finalises it, also when the connection closes).
 
 #include "platform/dberror.h"
+#include "platform/dbschema.h"
+#include "platform/dbvalue.h"
 
 #include <QByteArrayList>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -42,6 +45,12 @@ public:
     // A value of the current row, as the driver gives it: whole numbers as qint64, texts
     // as QString, Null as a null QVariant.
     QVariant value(int column) const;
+    // A value of the current row as a field of that type holds it (fromStoredColumn);
+    // false when it must be read through value() and fromStored.
+    bool storedValue(int column, FieldType type, Value &value) const;
+    // Adds the current row to a digest: each value as the engine holds it, with its kind,
+    // so that 1, 1.0, "1" and Null differ; no value object is made for it.
+    void addRowTo(QCryptographicHash &digest) const;
     int columnCount() const;
     QString columnName(int column) const;
     // The column of that name ignoring case ("table.column" also matches a column of that

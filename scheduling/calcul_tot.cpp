@@ -20,7 +20,8 @@ class Parcours_Au_Plus_Tot {
 public:
     Parcours_Au_Plus_Tot(Donnees_Planif &d, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
                          Planification &resultat)
-        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui), m_charge(charge), m_resultat(resultat)
+        : m_d(d), m_cal(d.calendrier), m_mode(mode), m_aujourdhui(aujourdhui), m_charge(charge), m_resultat(resultat),
+          m_etapes(d, mode)
     {
     }
 
@@ -68,11 +69,10 @@ private:
         m_jour = debut;
         m_charge.ligne(ligne);
 
-        const QList<Operation_Planif> &ops = m_d.gamme(ligne.codArt, ligne.varGam);
         if (ligne.qte != 0)
-            for (const Operation_Planif &op : ops)
-                if (const Section_Planif *sec = m_d.section(op.codSec))
-                    placeOperation(ligne, op, *sec);
+            for (const Etape_Planif &e : m_etapes.de(ligne))
+                if (e.section)
+                    placeOperation(ligne, e);
 
         if (m_jour > m_finNiveau.jour)
             m_finNiveau = {m_jour, m_part};
@@ -81,23 +81,26 @@ private:
         m_resultat.dates.append({ligne.compteur, debut, m_jour});
     }
 
-    void placeOperation(const Ligne_Plan &ligne, const Operation_Planif &op, const Section_Planif &sec)
+    void placeOperation(const Ligne_Plan &ligne, const Etape_Planif &e)
     {
+        const Operation_Planif &op = *e.op;
+        const Section_Planif &sec = *e.section;
         if (sec.capa == 0)
             Avertit_Capacite_Zero(m_resultat.avertissements, sec.codSec);
         if (op.estCycle()) {
-            placeCycle(ligne, op, sec);
+            placeCycle(ligne, e);
         } else if (sec.capa != 0) {
             double heures = Heures_Operation(op, ligne.qte);
             while (heures > 0)
-                heures = placeSurJour(sec, heures);
+                heures = placeSurJour(e, heures);
         }
     }
 
     // The cycle's days follow the current day, whatever the part of it used; the next
     // step starts on the last of them, after the cycle's fraction of that day.
-    void placeCycle(const Ligne_Plan &ligne, const Operation_Planif &op, const Section_Planif &sec)
+    void placeCycle(const Ligne_Plan &ligne, const Etape_Planif &e)
     {
+        const Operation_Planif &op = *e.op;
         if (!op.cycleSansJour()) {
             const int n = Jours_Cycle(Sens_Planif::Avant, op.dureeCycle, m_part);
             m_part = Part_Apres_Cycle_Avant(op.dureeCycle);
@@ -108,7 +111,7 @@ private:
                     throw Calendrier_Epuise_Tot();
                 m_jour = m_cal.date(pos);
                 if (!op.sousTraitee())
-                    ecrit(sec, m_jour, duree, 0, 1);
+                    ecrit(e, m_jour, duree, 0, 1);
             }
         }
         m_jour = Regle_Jours(Sens_Planif::Avant, m_jour, op.joursCycle);
@@ -116,12 +119,12 @@ private:
 
     // One pass: what the current day offers at its own rate; every pass writes its row,
     // 0 hours when the day offers nothing. Returns the hours left.
-    double placeSurJour(const Section_Planif &sec, double heures)
+    double placeSurJour(const Etape_Planif &e, double heures)
     {
         const QDate jour = m_jour;
         const double avant = m_part;
-        const double charge = m_mode == Mode_Capa::Finie ? m_d.charge.charge(sec.codSec, jour) : 0;
-        const Placement p = Place_Sur_Jour(sec, m_cal.tauxDuJour(jour), avant, heures, m_mode, charge);
+        const double charge = m_mode == Mode_Capa::Finie ? m_d.charge.charge(e.carte, jour) : 0;
+        const Placement p = Place_Sur_Jour(*e.section, m_cal.tauxDuJour(jour), avant, heures, m_mode, charge);
         if (p.jourFini) {
             const int pos = m_cal.premierApres(jour);
             if (!m_cal.valide(pos))
@@ -130,16 +133,16 @@ private:
         }
         m_part = p.partUtilisee;
         const Fractions f = Fractions_Ligne(Sens_Planif::Avant, avant, p);
-        ecrit(sec, jour, Coupe_Heures(p.place), f.deb, f.fin);
+        ecrit(e, jour, Coupe_Heures(p.place), f.deb, f.fin);
         return p.restant;
     }
 
     // A row of the current line.
-    void ecrit(const Section_Planif &sec, const QDate &jour, double duree, double deb, double fin)
+    void ecrit(const Etape_Planif &e, const QDate &jour, double duree, double deb, double fin)
     {
-        m_charge.ajoute(sec.codSec, jour, duree, deb, fin);
+        m_charge.ajoute(e.section->codSec, jour, duree, deb, fin);
         if (m_mode == Mode_Capa::Finie)
-            m_d.charge.ajoute(sec.codSec, jour, duree);
+            m_d.charge.ajoute(e.carte, jour, duree);
     }
 
     Donnees_Planif &m_d;
@@ -148,6 +151,7 @@ private:
     const QDate m_aujourdhui;
     Sortie_Charge &m_charge;
     Planification &m_resultat;
+    Etapes_Planif m_etapes;
     int m_w = 0;                    // the previous line's level
     Fin_Au_Plus_Tot m_finNiveau;    // latest end of the current level
     Fin_Au_Plus_Tot m_finPrecedent; // latest end of the level below

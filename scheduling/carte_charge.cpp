@@ -14,12 +14,33 @@ Carte_Charge Carte_Charge::Lit(const db::Database &plan)
 
 void Carte_Charge::ajoute(const QString &codSec, const QDate &jour, double heures)
 {
-    m_charge[Cle{codSec.toCaseFolded(), jour.toJulianDay()}] += heures;
+    ajoute(section(codSec), jour, heures);
 }
 
 double Carte_Charge::charge(const QString &codSec, const QDate &jour) const
 {
-    return m_charge.value(Cle{codSec.toCaseFolded(), jour.toJulianDay()});
+    const auto it = m_sections.constFind(codSec.toCaseFolded());
+    return it == m_sections.cend() ? 0 : charge(*it, jour);
+}
+
+int Carte_Charge::section(const QString &codSec)
+{
+    const QString cle = codSec.toCaseFolded();
+    if (const auto it = m_sections.constFind(cle); it != m_sections.cend())
+        return *it;
+    const int numero = int(m_sections.size());
+    m_sections.insert(cle, numero);
+    return numero;
+}
+
+void Carte_Charge::ajoute(int section, const QDate &jour, double heures)
+{
+    m_charge[Cle{section, jour.toJulianDay()}] += heures;
+}
+
+double Carte_Charge::charge(int section, const QDate &jour) const
+{
+    return m_charge.value(Cle{section, jour.toJulianDay()});
 }
 
 } // namespace scheduling

@@ -24,13 +24,20 @@ public:
     // The section's load on that day; 0 when nothing is there.
     double charge(const QString &codSec, const QDate &jour) const;
 
+    // The same by the section's number in this map, given once per code: a walk adds and
+    // reads a section's days many times without folding its code each time.
+    int section(const QString &codSec);
+    void ajoute(int section, const QDate &jour, double heures);
+    double charge(int section, const QDate &jour) const;
+
 private:
     struct Cle {
-        QString section; // case-folded
+        int section = 0; // number of the case-folded code
         qint64 jour = 0; // julian day
         bool operator==(const Cle &) const = default;
     };
     friend size_t qHash(const Cle &cle, size_t seed) { return qHashMulti(seed, cle.section, cle.jour); }
+    QHash<QString, int> m_sections; // case-folded code: its number
     QHash<Cle, double> m_charge;
 };
 

@@ -47,6 +47,24 @@ void Donnees_Planif::ajouteSection(const Section_Planif &sec)
     m_sections.insert(sec.codSec.toCaseFolded(), sec);
 }
 
+Etapes_Planif::Etapes_Planif(Donnees_Planif &donnees, Mode_Capa mode)
+    : m_d(donnees), m_finie(mode == Mode_Capa::Finie)
+{
+}
+
+const QList<Etape_Planif> &Etapes_Planif::de(const Ligne_Plan &ligne)
+{
+    const std::pair<QString, QString> cle(ligne.codArt, ligne.varGam);
+    if (const auto it = m_etapes.constFind(cle); it != m_etapes.cend())
+        return *it;
+    QList<Etape_Planif> etapes;
+    for (const Operation_Planif &op : m_d.gamme(ligne.codArt, ligne.varGam)) {
+        const Section_Planif *sec = m_d.section(op.codSec);
+        etapes.append({&op, sec, sec && m_finie ? m_d.charge.section(sec->codSec) : -1});
+    }
+    return *m_etapes.insert(cle, etapes);
+}
+
 Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode)
 {
     return Donnees_Des_Lignes(plan, Lit_Lignes_A_Planifier(plan, sens == Sens_Planif::Avant), sens, mode);

@@ -40,6 +40,30 @@ private:
     QHash<QString, Section_Planif> m_sections;
 };
 
+// An operation of a routing with its section (null when the section does not exist) and,
+// in finite mode, the section's number in the load map.
+struct Etape_Planif {
+    const Operation_Planif *op = nullptr;
+    const Section_Planif *section = nullptr;
+    int carte = -1;
+};
+
+// The routings of a walk's lines with their sections found, once per article and routing
+// index as the lines spell them, instead of folding and looking up the codes again for
+// every operation of every line. Points into the inputs' routings and sections, which
+// must not change while it is used (the load map may).
+class Etapes_Planif {
+public:
+    Etapes_Planif(Donnees_Planif &donnees, Mode_Capa mode);
+    // The operations of the line's routing, in gamme()'s order.
+    const QList<Etape_Planif> &de(const Ligne_Plan &ligne);
+
+private:
+    Donnees_Planif &m_d;
+    const bool m_finie;
+    QHash<std::pair<QString, QString>, QList<Etape_Planif>> m_etapes;
+};
+
 // Reads everything a run in that direction and mode needs. Throws db::Error.
 Donnees_Planif Lit_Donnees_Planif(const db::Database &plan, Sens_Planif sens, Mode_Capa mode);
 // The same around lines already read in that direction's order (Lit_Lignes_A_Planifier),
