@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/journalbuffer.h"
 #include "platform/nameguard.h"
 #include "platform/sqlitedialect.h"
 
@@ -330,6 +331,7 @@ Database Database::create(const QString &path, Durability durability)
 
 Database Database::connect(const QString &path, bool readOnly, Durability durability, Content content)
 {
+    sqlite::bufferJournals();
     auto impl = std::make_shared<Database::Impl>();
     impl->durability = durability;
     impl->readOnly = readOnly;
