@@ -25,8 +25,8 @@ namespace app {
 void Enregistrer_Fenetres_Programme()
 {
     techdata::Enregistrer_Fenetres();
-    techdata::Enregistrer_Analyse_Gammes();
-    techdata::Enregistrer_Fenetres_Gamme();
+    techdata::Enregistrer_Analyse_Gammes(Stock_Run());
+    techdata::Enregistrer_Fenetres_Gamme(Stock_Run());
     users::Enregistrer_Fenetres();
     stock::Enregistrer_Choix_Lots(shell::Vue_Etat());
     // The order windows and procedures open the run's stock when they need it.

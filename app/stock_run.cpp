@@ -8,16 +8,10 @@ namespace app {
 
 namespace {
 
-// Declared the run's to the stock, for the windows that complete it without being handed it.
-struct Stock_Du_Run {
-    stock::Ouverture_Stock ouverture{Ouvre_Stock};
-    Stock_Du_Run() { stock::Declarer_Stock_Run(ouverture.contexte()); }
-};
-
 stock::Ouverture_Stock &ouverture()
 {
-    static Stock_Du_Run run;
-    return run.ouverture;
+    static stock::Ouverture_Stock run{Ouvre_Stock};
+    return run;
 }
 
 } // namespace

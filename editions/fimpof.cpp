@@ -295,7 +295,7 @@ void FIMPOF::Entree_Article()
     if (famille) {
         techdata::Depose_Code_Compose(*famille);
         {
-            techdata::FCOMPART composition(m_etat, bases().stock, this);
+            techdata::FCOMPART composition(m_etat, m_stock, this);
             composition.exec();
         }
         CTX_CODART->setFocus();

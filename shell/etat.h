@@ -2,8 +2,8 @@
 // Shared state of the run, set by the start-up and held until Fin_Execution: a few plain
 // structs with one instance each. The end of a run puts each back as a whole, so that a
 // member added later is reset with the others. The other code reads it through the view
-// it is handed (VueEtat). The stock's parameters and shared cursors are the stock's own
-// (stock/ouvre_stock.h).
+// it is handed (VueEtat). The stock's parameters and shared cursors are in the stock's
+// context (stock/contexte.h); the run's is opened by the program (app/stock_run.h).
 
 #include "shell/vue_etat.h"
 

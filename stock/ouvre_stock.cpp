@@ -154,13 +154,6 @@ bool ouvre(const QString &chemin, const QString &fichier, db::Database &base, Co
     return true;
 }
 
-// The context the program declared the run's.
-const Contexte *&stockRun()
-{
-    static const Contexte *run = nullptr;
-    return run;
-}
-
 } // namespace
 
 std::optional<Contexte> Ouvre_Stock(const QString &chemin, const QString &fichier, db::Database &base)
@@ -194,17 +187,6 @@ void Ouverture_Stock::Ferme()
 bool Stock_Pret(const Contexte &c)
 {
     return c.Ouverture_Complete || (c.Completer_Ouverture && c.Completer_Ouverture());
-}
-
-bool Ouvre_Stock()
-{
-    const Contexte *run = stockRun();
-    return run && run->Completer_Ouverture && run->Completer_Ouverture();
-}
-
-void Declarer_Stock_Run(const Contexte &run)
-{
-    stockRun() = &run;
 }
 
 QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock)

@@ -53,11 +53,6 @@ private:
 // (with its messages). A context opened on its own is complete.
 bool Stock_Pret(const Contexte &c);
 
-// Transitional, for the windows not yet handed the run's stock: the opening of the context
-// the program declared the run's (Declarer_Stock_Run); false when none is declared.
-bool Ouvre_Stock();
-void Declarer_Stock_Run(const Contexte &run);
-
 // Every field of the stock parameters' row (TPARA) as stored, keyed by field name in
 // capitals; empty when the table has no row. Throws db::Error.
 QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock);

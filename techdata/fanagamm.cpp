@@ -134,9 +134,10 @@ FANAGAMM::~FANAGAMM()
     forms::Detache_Champs_Article(this);
 }
 
-FANAGAMM::FANAGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent)
+FANAGAMM::FANAGAMM(const shell::VueEtat &etat, const BasesGamme &bases, const stock::Contexte &stock,
+                   QWidget *parent)
     : Fenetre(etat, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plan(bases.plan),
-      m_stock(bases.stock), m_achat(bases.achat)
+      m_stock(bases.stock), m_achat(bases.achat), m_contexteStock(stock)
 {
     Niveau_Acces = 2; // full until the profile's rights are applied
     setObjectName(QStringLiteral("FANAGAMM"));
@@ -258,7 +259,7 @@ void FANAGAMM::construire()
     FRM1_ListeArti->colorerCodeSeul();
     FRM1_ListeArti->installEventFilter(this);
     m_champArticle = new forms::ChampArticle(CTX_CODART_PERE, Cmd_Lst_Codart, CTX_LIBART, FRM1_ListeArti,
-                                             Recherche_Article(m_etat, m_stock, this));
+                                             Recherche_Article(m_etat, m_contexteStock, m_stock, this));
     // Found: on to the period, which leaves the field and shows the analysis.
     connect(m_champArticle, &forms::ChampArticle::trouve, this, [this] { CTX_DATE[0]->setFocus(Qt::TabFocusReason); });
     connect(m_champArticle, &forms::ChampArticle::quitte, this, [this] { articleQuitte(); });
@@ -688,12 +689,14 @@ void FANAGAMM::imprimer()
     }
 }
 
-void Enregistrer_Analyse_Gammes()
+void Enregistrer_Analyse_Gammes(const stock::Contexte &stock)
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_ANAGAMMES"), shell::Fabrique([](const shell::VueEtat &etat) -> QWidget * {
-        stock::Ouvre_Stock();
-        return new FANAGAMM(etat, Bases_Courantes(etat));
-    }));
+    shell::Enregistrer_Fenetre(QStringLiteral("M_ANAGAMMES"),
+                               shell::Fabrique([&stock](const shell::VueEtat &etat) -> QWidget * {
+                                   // Opened before the window takes the run's data bases.
+                                   stock::Stock_Pret(stock);
+                                   return new FANAGAMM(etat, Bases_Courantes(etat), stock);
+                               }));
 }
 
 } // namespace techdata

@@ -11,6 +11,7 @@
 
 #include "forms/fenetre.h"
 #include "platform/database.h"
+#include "stock/contexte.h"
 #include "techdata/analysegamme.h"
 
 class QGroupBox;
@@ -35,8 +36,9 @@ class FANAGAMM : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
-    // On the data bases given.
-    FANAGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent = nullptr);
+    // On the data bases given and the run's stock.
+    FANAGAMM(const shell::VueEtat &etat, const BasesGamme &bases, const stock::Contexte &stock,
+             QWidget *parent = nullptr);
     ~FANAGAMM() override;
 
     QLineEdit *CTX_CODART_PERE;
@@ -98,6 +100,7 @@ private:
     db::Database m_plan;
     db::Database m_stock;
     db::Database m_achat; // not open when purchasing is not configured
+    const stock::Contexte &m_contexteStock; // handed on to the composition window
     forms::ChampArticle *m_champArticle = nullptr;
     AnalyseGamme m_analyse;
     QString m_article;         // article and period of m_analyse
@@ -107,7 +110,8 @@ private:
     QString m_dernierPdf;
 };
 
-// Registers the window under its menu entry M_ANAGAMMES, which it makes available.
-void Enregistrer_Analyse_Gammes();
+// Registers the window under its menu entry M_ANAGAMMES, which it makes available, on the
+// run's stock.
+void Enregistrer_Analyse_Gammes(const stock::Contexte &stock);
 
 } // namespace techdata

@@ -20,7 +20,7 @@ namespace techdata {
 
 using shell::TRAD;
 
-FCOMPART::FCOMPART(const shell::VueEtat &etat, const db::Database &stock, QWidget *parent)
+FCOMPART::FCOMPART(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent)
     : Fenetre(etat, parent), m_stock(stock)
 {
     setObjectName(QStringLiteral("FCOMPART"));
@@ -84,7 +84,7 @@ FCOMPART::FCOMPART(const shell::VueEtat &etat, const db::Database &stock, QWidge
 
 void FCOMPART::charger()
 {
-    stock::Ouvre_Stock();
+    stock::Stock_Pret(m_stock);
     const QString famille = Code_Compose_En_Attente();
     m_segments.clear();
     m_utilises = 0;
@@ -98,7 +98,7 @@ void FCOMPART::charger()
         CTL_ARG[i]->clear();
     }
     try {
-        m_segments = stock::Definition_Code(m_stock, famille);
+        m_segments = stock::Definition_Code(m_stock.Base_Stock, famille);
         if (m_segments.isEmpty()) {
             ui::msg(TRAD(QStringLiteral("La définition du code article n'a pas été saisie pour la famille ")) + famille);
             return;
@@ -184,7 +184,7 @@ void FCOMPART::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-FCOMPART *Affiche_Composition(const shell::VueEtat &etat, const db::Database &stock, QWidget *parent)
+FCOMPART *Affiche_Composition(const shell::VueEtat &etat, const stock::Contexte &stock, QWidget *parent)
 {
     static QPointer<FCOMPART> instance;
     if (instance && instance->CTX_CODFAM->text() != Code_Compose_En_Attente())
@@ -197,9 +197,10 @@ FCOMPART *Affiche_Composition(const shell::VueEtat &etat, const db::Database &st
     return instance;
 }
 
-bool Compose_Si_Famille(const shell::VueEtat &etat, const db::Database &stock, const QString &texte, QWidget *parent)
+bool Compose_Si_Famille(const shell::VueEtat &etat, const stock::Contexte &stock, const db::Database &baseStock,
+                        const QString &texte, QWidget *parent)
 {
-    const std::optional<QString> famille = stock::Code_Famille(stock, texte);
+    const std::optional<QString> famille = stock::Code_Famille(baseStock, texte);
     if (!famille)
         return false;
     Depose_Code_Compose(*famille);
@@ -207,15 +208,16 @@ bool Compose_Si_Famille(const shell::VueEtat &etat, const db::Database &stock, c
     return true;
 }
 
-forms::RechercheArticle Recherche_Article(const shell::VueEtat &etat, const db::Database &baseStock, QWidget *fenetre)
+forms::RechercheArticle Recherche_Article(const shell::VueEtat &etat, const stock::Contexte &stock,
+                                          const db::Database &baseStock, QWidget *fenetre)
 {
     return {[baseStock](const QString &code) -> std::optional<QString> {
                 if (const std::optional<stock::Article> a = stock::Cherche_Article_Stock(baseStock, code))
                     return a->libelle;
                 return std::nullopt;
             },
-            [etat, baseStock, fenetre](const QString &texte) {
-                return Compose_Si_Famille(etat, baseStock, texte, fenetre);
+            [etat, &stock, baseStock, fenetre](const QString &texte) {
+                return Compose_Si_Famille(etat, stock, baseStock, texte, fenetre);
             },
             [] { return Prend_Code_Compose(); }};
 }

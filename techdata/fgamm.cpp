@@ -33,8 +33,8 @@ FGAMM::~FGAMM()
     forms::Detache_Champs_Article(this);
 }
 
-FGAMM::FGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent)
-    : Fenetre(etat, parent), m_bases(bases)
+FGAMM::FGAMM(const shell::VueEtat &etat, const BasesGamme &bases, const stock::Contexte &stock, QWidget *parent)
+    : Fenetre(etat, parent), m_bases(bases), m_contexteStock(stock)
 {
     Niveau_Acces = 2; // full until the profile's rights are applied
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -73,7 +73,7 @@ void FGAMM::construire()
     m_tailleNormale = size();
     setFixedSize(m_tailleNormale);
 
-    stock::Ouvre_Stock();
+    stock::Stock_Pret(m_contexteStock);
     // Pick lists over the grid, made before the window is translated so that they are too.
     FRM1_ListeArti = new ListeArticles(m_bases.stock, m_bases.plan, m_page);
     FRM1_ListeSec = new ListeSections(m_bases.plan, m_page);
@@ -283,10 +283,11 @@ bool FGAMM::eventFilter(QObject *objet, QEvent *event)
     return QWidget::eventFilter(objet, event);
 }
 
-void Enregistrer_Fenetres_Gamme()
+void Enregistrer_Fenetres_Gamme(const stock::Contexte &stock)
 {
-    shell::Enregistrer_Fenetre(QStringLiteral("M_GAMME"), shell::Fabrique([](const shell::VueEtat &etat) -> QWidget * {
-                                   return new FGAMM(etat, Bases_Courantes(etat));
+    shell::Enregistrer_Fenetre(QStringLiteral("M_GAMME"),
+                               shell::Fabrique([&stock](const shell::VueEtat &etat) -> QWidget * {
+                                   return new FGAMM(etat, Bases_Courantes(etat), stock);
                                }));
 }
 

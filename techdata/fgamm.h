@@ -11,6 +11,7 @@
 // (the bars' tools).
 
 #include "forms/fenetre.h"
+#include "stock/contexte.h"
 #include "techdata/feuilletravail.h"
 #include "techdata/gamme.h"
 
@@ -58,8 +59,10 @@ class FGAMM : public forms::Fenetre<QWidget> {
     Q_OBJECT
 
 public:
-    // On the data bases given. Throws db::Error when the rights cannot be read.
-    FGAMM(const shell::VueEtat &etat, const BasesGamme &bases, QWidget *parent = nullptr);
+    // On the data bases given and the run's stock, opened first when it is not yet. Throws
+    // db::Error when the rights cannot be read.
+    FGAMM(const shell::VueEtat &etat, const BasesGamme &bases, const stock::Contexte &stock,
+          QWidget *parent = nullptr);
     ~FGAMM() override;
 
     // Header
@@ -152,6 +155,7 @@ private:
     // A grid list closed without a pick: the cursor back in its cell, with an editor of its own.
     void retourListe(int colonne);
     BasesGamme m_bases;
+    const stock::Contexte &m_contexteStock; // handed on to the composition window
     forms::ChampArticle *m_champArticle = nullptr; // the header's; the insertion has one too
     QString m_articleCharge; // the routing in the grid belongs to this article and index
     QString m_indiceCharge;
@@ -165,7 +169,7 @@ private:
     QSize m_tailleNormale; // the window's fixed size when it is not maximised
 };
 
-// Registers the routing editor under its menu entry M_GAMME.
-void Enregistrer_Fenetres_Gamme();
+// Registers the routing editor under its menu entry M_GAMME, on the run's stock.
+void Enregistrer_Fenetres_Gamme(const stock::Contexte &stock);
 
 } // namespace techdata

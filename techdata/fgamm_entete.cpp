@@ -21,7 +21,7 @@ namespace techdata {
 forms::ChampArticle *FGAMM::champArticle(QLineEdit *code, QPushButton *bouton, QLineEdit *libelle)
 {
     auto *champ =
-        new forms::ChampArticle(code, bouton, libelle, FRM1_ListeArti, Recherche_Article(m_etat, m_bases.stock, this));
+        new forms::ChampArticle(code, bouton, libelle, FRM1_ListeArti, Recherche_Article(m_etat, m_contexteStock, m_bases.stock, this));
     // F4 and the list buttons open the list over the grid.
     champ->setPlacementListe([this] { return DBG_SaisieGam->geometry().adjusted(20, 20, -300, -20); });
     return champ;

@@ -242,20 +242,6 @@ private slots:
         QCOMPARE(texts(), QStringList());
     }
 
-    // A window not handed the run's stock opens it through the context the program
-    // declared the run's, with the run's messages.
-    void openedThroughTheDeclaredRun()
-    {
-        app::Stock_Run(); // declared by the program's first use
-        QVERIFY(!stock::Ouvre_Stock());
-        QCOMPARE(texts(), QStringList{"Cette fonction ne peut pas fonctionner sans BRUNELDA"});
-        m_family->prompts->clear();
-        useStock();
-        QVERIFY(stock::Ouvre_Stock());
-        QVERIFY(app::Stock_Ouvert() && Bases.Base_Stock.isOpen());
-        QCOMPARE(texts(), QStringList());
-    }
-
     // Once the missing table is there, the next call opens it and the stock is ready.
     void missingPieceOpenedLater()
     {

@@ -184,7 +184,7 @@ private:
 void tst_fanagamm::ouvrir()
 {
     delete m_fenetre;
-    m_fenetre = new FANAGAMM(m_etat->vue(), {m_plan, m_stock, {}});
+    m_fenetre = new FANAGAMM(m_etat->vue(), {m_plan, m_stock, {}}, app::Stock_Run());
     m_fenetre->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_fenetre));
     m_fenetre->activateWindow();
@@ -720,7 +720,7 @@ void tst_fanagamm::largeursGamme()
 void tst_fanagamm::enregistrement()
 {
     QVERIFY(!shell::Fenetre_Disponible(QStringLiteral("M_ANAGAMMES")));
-    Enregistrer_Analyse_Gammes();
+    Enregistrer_Analyse_Gammes(app::Stock_Run());
     QVERIFY(shell::Fenetre_Disponible(QStringLiteral("M_ANAGAMMES")));
 }
 
@@ -739,7 +739,7 @@ void tst_fanagamm::familleDemo()
     QVERIFY2(!article.isEmpty(), "the demo has no closed order with recorded hours");
 
     delete m_fenetre;
-    m_fenetre = new FANAGAMM(m_etat->vue(), {plan, stock, {}});
+    m_fenetre = new FANAGAMM(m_etat->vue(), {plan, stock, {}}, app::Stock_Run());
     m_fenetre->show();
     m_fenetre->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_fenetre));
@@ -851,7 +851,7 @@ void tst_fanagamm::chargementVideCodeCompose()
     // A code composed for another window and not taken there is dropped on opening.
     delete m_fenetre;
     Depose_Code_Compose(QStringLiteral("PUX00012"));
-    m_fenetre = new FANAGAMM(m_etat->vue(), {m_plan, m_stock, {}});
+    m_fenetre = new FANAGAMM(m_etat->vue(), {m_plan, m_stock, {}}, app::Stock_Run());
     QVERIFY(Code_Compose_En_Attente().isEmpty());
     m_fenetre->show();
     m_fenetre->activateWindow();

@@ -1,7 +1,9 @@
 // The composition window: a layout's fields, the code hand-over on OK,
-// the family code kept on closing, a family without a layout.
+// the family code kept on closing, a family without a layout, the run's stock opened.
 
+#include "app/stock_run.h"
 #include "platform/scriptedprompts.h"
+#include "shell/etat.h"
 #include "support/fixturefamily.h"
 #include "support/runstate.h"
 #include "techdata/fcompart.h"
@@ -20,7 +22,6 @@ class tst_fcompart : public QObject {
     std::shared_ptr<ui::ScriptedPrompts> m_prompts;
     std::optional<fixture::RunState> m_etat;
 
-    db::Database stock() const { return m_family->open(m_family->family().stockPath); }
     void segment(const QString &fam, int rang, const QString &type, int longueur, const QString &titre)
     {
         m_family->insert(m_family->family().stockPath, "TFAM_DETAIL",
@@ -53,7 +54,7 @@ private slots:
     void composes()
     {
         Depose_Code_Compose("PF");
-        FCOMPART w(m_etat->vue(), stock());
+        FCOMPART w(m_etat->vue(), app::Stock_Run());
         QCOMPARE(w.CTX_CODFAM->text(), QString("PF"));
         QVERIFY(!w.CTX_ARG[0]->isHidden() && w.CTX_ARG[0]->isReadOnly());
         QCOMPARE(w.CTL_ARG[0]->text(), QString());
@@ -75,7 +76,7 @@ private slots:
     void constantsOnly()
     {
         Depose_Code_Compose("KK");
-        FCOMPART w(m_etat->vue(), stock());
+        FCOMPART w(m_etat->vue(), app::Stock_Run());
         QCOMPARE(w.CTX_SUITE_CODE->text(), QString("ABCD"));
         w.Cmd_OK->click();
         QCOMPARE(Code_Compose_En_Attente(), QString("KKABCD"));
@@ -84,7 +85,7 @@ private slots:
     void closingKeepsFamily()
     {
         Depose_Code_Compose("PF");
-        FCOMPART w(m_etat->vue(), stock());
+        FCOMPART w(m_etat->vue(), app::Stock_Run());
         w.show();
         w.CTX_ARG[1]->setText("ACI");
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -94,7 +95,7 @@ private slots:
     void noLayout()
     {
         Depose_Code_Compose("XX");
-        FCOMPART w(m_etat->vue(), stock());
+        FCOMPART w(m_etat->vue(), app::Stock_Run());
         QCOMPARE(m_prompts->texts(), QStringList{"La définition du code article n'a pas été saisie pour la famille XX"});
         QCOMPARE(w.CTX_CODFAM->text(), QString());
         w.Cmd_OK->click();
@@ -104,7 +105,7 @@ private slots:
     void refusedSegmentKeepsFocus()
     {
         Depose_Code_Compose("PF");
-        FCOMPART w(m_etat->vue(), stock());
+        FCOMPART w(m_etat->vue(), app::Stock_Run());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
@@ -113,6 +114,26 @@ private slots:
         QTest::keyClick(w.CTX_ARG[1], Qt::Key_Return);
         QCOMPARE(m_prompts->texts(), QStringList{"Longueur obligatoire : 3 caractères"});
         QCOMPARE(w.CTX_ARG[1]->text(), QString("AC"));
+    }
+
+    // The window handed the run's stock opens it, with the run's messages, before it reads
+    // the layout from it; once the stock can be opened, the next load opens it.
+    void opensTheRunsStock()
+    {
+        const QString dossier = shell::Chemins.Chemin_Stock;
+        shell::Chemins.Chemin_Stock.clear();
+        Depose_Code_Compose("PF");
+        FCOMPART w(m_etat->vue(), app::Stock_Run());
+        QCOMPARE(m_prompts->texts().value(0), QString("Cette fonction ne peut pas fonctionner sans BRUNELDA"));
+        QVERIFY(!app::Stock_Ouvert());
+        QCOMPARE(w.CTX_CODFAM->text(), QString());
+        m_prompts->clear();
+        shell::Chemins.Chemin_Stock = dossier;
+        w.charger();
+        QVERIFY(app::Stock_Ouvert() && shell::Bases.Base_Stock.isOpen());
+        QCOMPARE(w.CTX_CODFAM->text(), QString("PF"));
+        QCOMPARE(w.CTL_ARG[1]->text(), QString("Matière"));
+        QCOMPARE(m_prompts->texts(), QStringList());
     }
 };
 

@@ -63,7 +63,7 @@ class tst_fgamm : public QObject {
         delete w;
         m_etat->setProfile("LECTEUR");
         QVERIFY(shell::Marques_Menu().appliquer("M_GAMME", 1));
-        w = new FGAMM(m_etat->vue(), m_family->bases);
+        w = new FGAMM(m_etat->vue(), m_family->bases, app::Stock_Run());
         QVERIFY(fixture::montre(w));
         QCOMPARE(w->Niveau_Acces, short(1));
     }
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(app::Ouvre_Stock());
         QVERIFY(Enregistre_Gamme(m_family->bases, "ART2", "00",
                                  {GammeFamily::ope(5), GammeFamily::ope(6, "B"), GammeFamily::ope(7)}));
-        w = new FGAMM(m_etat->vue(), m_family->bases);
+        w = new FGAMM(m_etat->vue(), m_family->bases, app::Stock_Run());
         QVERIFY(fixture::montre(w));
     }
     void cleanup()
@@ -1327,7 +1327,7 @@ private slots:
         m.menuLargeur = shell::Largeur_Menu(m.ecranLargeur);
         m.menuHauteur = 40 * tpp;
         // As the program does it: fitted while the window is built, before it is first shown.
-        std::unique_ptr<FGAMM> f(new FGAMM(m_etat->vue(), m_family->bases));
+        std::unique_ptr<FGAMM> f(new FGAMM(m_etat->vue(), m_family->bases, app::Stock_Run()));
         auto *etiquette = f->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively);
         QVERIFY(etiquette);
         const double police = etiquette->font().pointSizeF();

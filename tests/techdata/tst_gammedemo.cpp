@@ -102,7 +102,7 @@ private slots:
         QVERIFY(avant.size() >= 2);
         QTemporaryDir dir;
         fixture::DossierCourant courant(dir.path());
-        FGAMM w(m_etat->vue(), m_bases);
+        FGAMM w(m_etat->vue(), m_bases, app::Stock_Run());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
