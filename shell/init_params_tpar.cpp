@@ -1,7 +1,7 @@
 #include "shell/init_params_tpar.h"
 
 #include "platform/prompts.h"
-#include "platform/tablecursor.h"
+#include "platform/firstrow.h"
 #include "shell/arret.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
@@ -11,38 +11,32 @@ namespace shell {
 
 namespace {
 
-// The first record of a parameter table, read field by field. An empty table or a
-// missing field gives the default and is told once, when the reading is over.
+// The first record of a parameter table, read at once. An empty table or a missing field
+// gives the default and is told once, when the reading is over.
 class LigneParametre {
 public:
     LigneParametre(const db::Database &base, const QString &table, const QString &file)
-        : m_cursor(base, table, true), m_table(table), m_file(file)
+        : m_row(db::firstRow(base, table)), m_table(table), m_file(file)
     {
-        m_empty = m_cursor.recordCount() == 0;
-        if (!m_empty)
-            m_cursor.moveFirst();
     }
 
     db::Value value(const QString &field)
     {
-        if (m_empty)
+        if (!m_row)
             return {};
-        try {
-            return m_cursor.field(field);
-        } catch (const db::Error &e) {
-            if (e.number() != db::err::NoSuchField)
-                throw;
+        const auto it = m_row->constFind(field.toUpper());
+        if (it == m_row->constEnd()) {
             m_missing << field;
             return {};
         }
+        return *it;
     }
     QString text(const QString &field) { return value(field).toString(); }
     bool flag(const QString &field) { return value(field).toBool(); }
 
     void close()
     {
-        m_cursor.close();
-        if (m_empty)
+        if (!m_row)
             ui::msg(TRAD("La table ") + m_table + TRAD(" de la base ") + m_file
                     + TRAD(" est vide : les paramètres par défaut sont utilisés."));
         else if (!m_missing.isEmpty())
@@ -52,10 +46,9 @@ public:
     }
 
 private:
-    db::TableCursor m_cursor;
+    std::optional<QHash<QString, db::Value>> m_row;
     QString m_table;
     QString m_file;
-    bool m_empty = false;
     QStringList m_missing;
 };
 

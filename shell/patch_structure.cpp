@@ -5,6 +5,23 @@
 
 namespace shell {
 
+namespace {
+
+// The table's fields as the file declares them; none when the file has no such table. One
+// read, where asking first whether the table is there would read the file's tables too.
+QList<db::FieldInfo> champsDeclares(const db::Database &base, const QString &table)
+{
+    try {
+        return base.fields(table);
+    } catch (const db::Error &e) {
+        if (e.number() != db::err::NoSuchTable)
+            throw;
+        return {};
+    }
+}
+
+} // namespace
+
 bool Patch_Structure(const db::Database &plan)
 {
     const QString table = QStringLiteral("TMP_HTMPS");
@@ -55,9 +72,9 @@ void Patch_Largeurs(const db::Database &plan, const db::Database &locale)
                         declaree = f.size;
         // The work file's copy too, made from the narrower template at this start.
         for (const db::Database &base : {plan, locale}) {
-            if (!base.isOpen() || !base.hasTable(table))
+            if (!base.isOpen())
                 continue;
-            for (const db::FieldInfo &f : base.fields(table))
+            for (const db::FieldInfo &f : champsDeclares(base, table))
                 if (f.name.compare(champ, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text
                     && f.size < declaree)
                     base.setFieldSize(table, champ, declaree);
