@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <array>
 #include <atomic>
 
 namespace db {
@@ -233,15 +234,9 @@ struct Database::Attachment {
 // ---------------------------------------------------------------- Query
 
 Query::Query(StatementCache::Lease statement, std::shared_ptr<const void> connection)
-    : m_connection(std::move(connection)), m_statement(std::move(statement))
+    : m_connection(std::move(connection)), m_statement(std::move(statement)),
+      m_types(m_statement.statement().columnTypes())
 {
-    const QStringList declared = sqlite::declaredTypes(m_statement.query()); // one per column, even without a type
-    m_types.reserve(declared.size());
-    for (const QString &type : declared) {
-        bool known = false;
-        const FieldType field = type.isEmpty() ? FieldType::Text : sqlite::typeOf(type, nullptr, &known);
-        m_types.append(known ? std::optional<FieldType>(field) : std::nullopt);
-    }
 }
 
 bool Query::next()
@@ -1196,6 +1191,33 @@ void setUnitObserver(std::function<void(UnitPoint)> observer)
     unitObserver = std::move(observer);
 }
 
+namespace {
+
+enum class Point { Open, Release, RollBackTo };
+
+// The statement of a save point at a depth. The usual depths' texts are made once: every
+// stock call inside a unit of work opens and closes one.
+QString savepointSql(Point what, int depth)
+{
+    constexpr int Kept = 8;
+    static const std::array<std::array<QString, Kept>, 3> kept = [] {
+        std::array<std::array<QString, Kept>, 3> t;
+        for (int d = 0; d < Kept; ++d) {
+            t[0][d] = QStringLiteral("SAVEPOINT sp%1").arg(d);
+            t[1][d] = QStringLiteral("RELEASE sp%1").arg(d);
+            t[2][d] = QStringLiteral("ROLLBACK TO sp%1").arg(d);
+        }
+        return t;
+    }();
+    if (depth < Kept)
+        return kept[size_t(what)][size_t(depth)];
+    QString deeper = kept[size_t(what)][0];
+    deeper.chop(1);
+    return deeper + QString::number(depth);
+}
+
+} // namespace
+
 // Nested transactions become save points of the outer one.
 Transaction::Transaction(const Database &base) : m_base(base)
 {
@@ -1210,7 +1232,7 @@ Transaction::Transaction(const Database &base) : m_base(base)
     const bool observed = unitObserver && depth == 0 && !scratch;
     if (observed)
         unitObserver(UnitPoint::ReadsDone);
-    m_base.execute(depth > 0    ? QStringLiteral("SAVEPOINT sp%1").arg(depth)
+    m_base.execute(depth > 0    ? savepointSql(Point::Open, depth)
                    : scratch    ? QStringLiteral("BEGIN")
                                 : QStringLiteral("BEGIN IMMEDIATE"));
     if (depth == 0) {
@@ -1233,8 +1255,8 @@ Transaction::~Transaction()
         if (depth == 0)
             m_base.execute(QStringLiteral("ROLLBACK"));
         else {
-            m_base.execute(QStringLiteral("ROLLBACK TO sp%1").arg(depth));
-            m_base.execute(QStringLiteral("RELEASE sp%1").arg(depth));
+            m_base.execute(savepointSql(Point::RollBackTo, depth));
+            m_base.execute(savepointSql(Point::Release, depth));
         }
     } catch (const Error &) {
         // Nothing more can be done here: the engine has ended the transaction itself.
@@ -1248,7 +1270,7 @@ void Transaction::commit()
     const int depth = m_base.d->transactionDepth - 1;
     if (unitObserver && depth == 0 && m_base.d->sharedTransaction)
         unitObserver(UnitPoint::BeforeCommit);
-    m_base.execute(depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(depth));
+    m_base.execute(depth == 0 ? QStringLiteral("COMMIT") : savepointSql(Point::Release, depth));
     m_base.d->transactionDepth = depth;
     if (depth == 0)
         m_base.d->transactionClosed();

@@ -1,6 +1,7 @@
 #include "platform/dynaset.h"
 
 #include "platform/sqlitedialect.h"
+#include "platform/upperindex.h"
 
 #include <QHash>
 #include <QMap>
@@ -228,7 +229,7 @@ struct Dynaset::Impl {
 
     int column(const QString &name) const
     {
-        const int i = columnIndex.value(name.toUpper(), -1);
+        const int i = indexOfUpper(columnIndex, name);
         if (i < 0)
             throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : ") + name);
         return i;

@@ -2,11 +2,11 @@
 
 #include "platform/runerror.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <string>
 
 namespace num {
 
@@ -37,43 +37,63 @@ double roundDecimal(double value, int decimals, Rounding rounding)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value;
-    // Shortest text that reads back as the value: "d.ddde±x".
+    // A whole number has no decimals to drop; most quantities are whole.
+    if (decimals >= 0 && value == std::trunc(value))
+        return value;
+    // Shortest text that reads back as the value: "d.ddde±x". Fixed buffers: this runs for
+    // every quantity and price written.
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-    const std::string s(text, written.ptr);
-    const bool negative = s[0] == '-';
-    const size_t e = s.find('e');
-    std::string digits;
-    for (size_t i = negative ? 1 : 0; i < e; ++i)
-        if (s[i] != '.')
-            digits += s[i];
+    char *const end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific).ptr;
+    *end = '\0'; // for the exponent's reading
+    const bool negative = text[0] == '-';
+    const char *const e = std::find(text, end, 'e');
+    char digits[32];
+    long n = 0;
+    for (const char *c = text + (negative ? 1 : 0); c < e; ++c)
+        if (*c != '.')
+            digits[n++] = *c;
     // value = 0.digits x 10^point
-    const long point = std::strtol(s.c_str() + e + 1, nullptr, 10) + 1;
+    const long point = std::strtol(e + 1, nullptr, 10) + 1;
     const long keep = point + decimals; // digits that stay
-    if (keep >= long(digits.size()))
+    if (keep >= n)
         return value;
     bool up = false;
     if (keep >= 0) {
-        const char next = digits[size_t(keep)];
-        const bool moreAfter = size_t(keep) + 1 < digits.size(); // the text has no trailing zeros
+        const char next = digits[keep];
+        const bool moreAfter = keep + 1 < n; // the text has no trailing zeros
         if (rounding == Rounding::HalfAwayFromZero || !negative)
             up = next >= '5';
         else
             up = next > '5' || (next == '5' && moreAfter);
     }
-    std::string kept = keep > 0 ? digits.substr(0, size_t(keep)) : std::string("0");
-    if (up) {
-        int i = int(kept.size()) - 1;
-        while (i >= 0 && kept[size_t(i)] == '9')
-            kept[size_t(i--)] = '0';
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[size_t(i)];
+    // The result's text: sign, the digits kept (one more when a carry runs through them), "e-decimals".
+    char result[64];
+    char *r = result;
+    if (negative)
+        *r++ = '-';
+    char *const kept = r;
+    if (keep > 0) {
+        std::copy(digits, digits + keep, kept);
+        r += keep;
+    } else {
+        *r++ = '0';
     }
-    const std::string result = (negative ? "-" : "") + kept + "e" + std::to_string(-decimals);
+    if (up) {
+        char *i = r - 1;
+        while (i >= kept && *i == '9')
+            *i-- = '0';
+        if (i < kept) {
+            std::copy_backward(kept, r, r + 1);
+            *kept = '1';
+            ++r;
+        } else {
+            ++*i;
+        }
+    }
+    *r++ = 'e';
+    r = std::to_chars(r, result + sizeof result, -decimals).ptr;
     double out = 0;
-    std::from_chars(result.data(), result.data() + result.size(), out);
+    std::from_chars(result, r, out);
     return out == 0.0 ? 0.0 : out; // no negative zero
 }
 

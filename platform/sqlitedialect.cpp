@@ -367,6 +367,11 @@ int compareUtf8(const unsigned char *a, const unsigned char *endA, const unsigne
 {
     while (a < endA && b < endB) {
         if (((*a | *b) & 0x80) == 0) {
+            if (*a == *b) { // codes compared in an index mostly share their first characters
+                ++a;
+                ++b;
+                continue;
+            }
             const char32_t x = fold(*a++), y = fold(*b++);
             if (x != y)
                 return x < y ? -1 : 1;

@@ -260,6 +260,24 @@ int Statement::indexOf(const QString &name) const
     return column;
 }
 
+const QList<std::optional<FieldType>> &Statement::columnTypes() const
+{
+    sqlite3_stmt *const stmt = statementOf(m_query);
+    const int prepared = stmt ? sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+    if (prepared == m_typesPrepared)
+        return m_types;
+    const QStringList declared = declaredTypes(m_query); // one per column, even without a type
+    m_types.clear();
+    m_types.reserve(declared.size());
+    for (const QString &type : declared) {
+        bool known = false;
+        const FieldType field = type.isEmpty() ? FieldType::Text : typeOf(type, nullptr, &known);
+        m_types.append(known ? std::optional<FieldType>(field) : std::nullopt);
+    }
+    m_typesPrepared = prepared;
+    return m_types;
+}
+
 int Statement::lookUp(const QString &name) const
 {
     const qsizetype dot = name.indexOf(u'.');

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include <optional>
+
 struct sqlite3_stmt;
 
 namespace db::sqlite {
@@ -57,6 +59,9 @@ public:
     // table); -1 when none. Each name is looked up once while the statement keeps its
     // columns: a reader asks for the same names on every row.
     int indexOf(const QString &name) const;
+    // Per column, the field type its declared type names; none when it names no type of
+    // ours. Kept as the column names are, while the engine has not prepared it again.
+    const QList<std::optional<FieldType>> &columnTypes() const;
     int rowsAffected() const;     // by the last run
     QVariant lastInsertId() const; // the row id the last insertion gave; none when 0
     // Ends the read, so that the connection sees later writes.
@@ -81,6 +86,8 @@ private:
     // again (its columns may then differ: a table changed by another station).
     mutable QHash<QString, int> m_columns;
     mutable int m_columnsPrepared = 0; // the engine's count of its own re-preparations then
+    mutable QList<std::optional<FieldType>> m_types;
+    mutable int m_typesPrepared = -1; // as m_columnsPrepared, for m_types; -1 before they are read
 };
 
 } // namespace db::sqlite

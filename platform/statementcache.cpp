@@ -13,16 +13,15 @@ StatementCache::Lease::Entry::~Entry()
 StatementCache::Lease StatementCache::take(const std::function<QSqlDatabase()> &base, const QString &sql)
 {
     Lease lease;
-    lease.m_entry = std::make_shared<Lease::Entry>();
-    Lease::Entry &entry = *lease.m_entry;
     if (const auto found = m_bySql.constFind(sql); found != m_bySql.cend()) {
         const std::list<Kept>::iterator kept = *found;
-        entry.statement = std::move(kept->statement);
+        lease.m_entry = std::make_shared<Lease::Entry>(std::move(kept->statement));
         m_bySql.erase(found);
         m_free.erase(kept);
     } else {
-        entry.statement = sqlite::Statement(sqlite::prepare(base(), sql));
+        lease.m_entry = std::make_shared<Lease::Entry>(sqlite::Statement(sqlite::prepare(base(), sql)));
     }
+    Lease::Entry &entry = *lease.m_entry;
     entry.sql = sql;
     entry.generation = m_generation;
     entry.cache = weak_from_this();

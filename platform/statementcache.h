@@ -36,6 +36,9 @@ public:
     private:
         friend class StatementCache;
         struct Entry {
+            // Made around its statement: a statement made empty first would ask the driver
+            // for its default connection, at a cost that shows on every call.
+            explicit Entry(sqlite::Statement s) : statement(std::move(s)) {}
             std::weak_ptr<StatementCache> cache;
             quint64 generation = 0;
             QString sql;

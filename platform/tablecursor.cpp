@@ -2,6 +2,7 @@
 
 #include "platform/sqlitedialect.h"
 #include "platform/sqlitestatement.h"
+#include "platform/upperindex.h"
 
 #include <QHash>
 #include <QMap>
@@ -169,7 +170,7 @@ struct TableCursor::Impl {
                 const QString name = desc ? field.chopped(5).trimmed() : field.trimmed();
                 keys.append(sqlite::quoteId(name));
                 descending.append(desc);
-                keyFields.append(fieldIndex.value(name.toUpper(), -1));
+                keyFields.append(indexOfUpper(fieldIndex, name));
             }
         keys.append(QStringLiteral("rowid"));
         descending.append(false);
@@ -196,7 +197,7 @@ struct TableCursor::Impl {
 
     int column(const QString &name) const
     {
-        const int i = fieldIndex.value(name.toUpper(), -1);
+        const int i = indexOfUpper(fieldIndex, name);
         if (i < 0)
             throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : ") + name);
         return i;
@@ -433,11 +434,14 @@ void TableCursor::update()
 {
     if (d->mode == EditMode::None)
         throw Error(err::NotEditing, QStringLiteral("Mise à jour ou annulation sans ajout ni modification en cours."));
-    // One statement per set of written fields, kept for the next record written the same way.
+    // One statement per set of written fields, kept for the next record written the same way;
+    // the set is named by one character per field.
     QString key;
+    key.reserve(d->changes.size() + 1);
     QVariantList params;
+    params.reserve(d->changes.size() + 1 + (d->mode == EditMode::AddNew ? 0 : d->fields.size()));
     for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
-        key += QString::number(it.key()) + u',';
+        key += QChar(char16_t(it.key() + 1));
         params.append(it.value());
     }
     auto changedNames = [&] {

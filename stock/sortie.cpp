@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace stock {
 
@@ -112,7 +113,7 @@ std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString
 // The exit's writes, inside its transaction, on the article read afresh; or on the row
 // the controls left current when they read it inside the same transaction, which nobody
 // else can have changed since.
-void ecritSortie(const Contexte &c, Bloc_Stock &p, const std::optional<Tab_Lots> &lignes, bool articleLu)
+void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool articleLu)
 {
     db::TableCursor &art = p.Rs_Articles;
     if (!articleLu) {
@@ -150,7 +151,9 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const std::optional<Tab_Lots>
                                      art.field(QStringLiteral("TARTI_Site")).toString(),
                                      art.field(QStringLiteral("TARTI_Allee")).toString(),
                                      art.field(QStringLiteral("TARTI_Poste")).toString()};
-        if (!ST_OUT0_MvtLots(c, prix, lignes.value_or(Tab_Lots()), article, p)) {
+        // The table is large: one without lines is made only when none was listed.
+        const std::unique_ptr<Tab_Lots> aucune = lignes ? nullptr : std::make_unique<Tab_Lots>();
+        if (!ST_OUT0_MvtLots(c, prix, lignes ? *lignes : *aucune, article, p)) {
             art.cancelUpdate();
             throw Refus_Stock(QString());
         }
@@ -225,7 +228,10 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     };
     if (const std::optional<QString> refus = Refus_Saisie(p))
         return refuse(*refus);
-    std::optional<Tab_Lots> lignes;
+    // The lines the exit takes: the caller's, or listed here. Held through pointers, as the
+    // table is large and most exits list none.
+    const Tab_Lots *lignes = nullptr;
+    std::unique_ptr<Tab_Lots> listees;
     try {
         if (const std::optional<QString> refus = controlesSortie(c, p, avertissement))
             return refuse(*refus);
@@ -236,7 +242,12 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
             avertissement.clear();
         }
         if (p.Qte > 0 && sortieParLignes(c, p.Rs_Articles)) {
-            lignes = choisies ? std::optional<Tab_Lots>(*choisies) : Lignes_Sortie(c, p);
+            if (choisies)
+                lignes = choisies;
+            else if (std::optional<Tab_Lots> l = Lignes_Sortie(c, p)) {
+                listees = std::make_unique<Tab_Lots>(std::move(*l));
+                lignes = listees.get();
+            }
             if (!lignes) {
                 // A lot list that failed has told why among the unit's notices.
                 const QStringList avis = dansUnite ? Avis_Unite() : QStringList();

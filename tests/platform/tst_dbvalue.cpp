@@ -120,6 +120,11 @@ void tst_dbvalue::boundForm_data()
                                         << QVariant(QStringLiteral("2024-05-06 07:08:09"));
     QTest::newRow("midnight as its day") << Value(QDateTime(QDate(2024, 5, 6), QTime(0, 0)))
                                          << QVariant(QStringLiteral("2024-05-06"));
+    QTest::newRow("early year padded") << Value(QDate(5, 1, 2)) << QVariant(QStringLiteral("0005-01-02"));
+    QTest::newRow("milliseconds dropped") << Value(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)))
+                                          << QVariant(QStringLiteral("2024-12-31 23:59:59"));
+    QTest::newRow("year past 9999 as the format writes it")
+        << Value(QDate(12000, 3, 4)) << QVariant(QDate(12000, 3, 4).toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void tst_dbvalue::boundForm()

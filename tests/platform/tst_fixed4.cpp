@@ -42,6 +42,12 @@ private slots:
         QTest::newRow("0.1 + 0.2 at 6") << 0.1 + 0.2 << 6 << away << 0.3;
         QTest::newRow("already short") << 3.25 << 3 << away << 3.25;
         QTest::newRow("large") << 123456789.125 << 2 << up << 123456789.13;
+        QTest::newRow("whole kept") << 999999.0 << 2 << away << 999999.0;
+        QTest::newRow("negative whole kept") << -42.0 << 0 << up << -42.0;
+        QTest::newRow("carry to a new digit") << -9.96 << 1 << away << -10.0;
+        QTest::newRow("carry from nothing kept") << 0.96 << 0 << away << 1.0;
+        QTest::newRow("hundreds") << 1250.0 << -2 << away << 1300.0;
+        QTest::newRow("hundreds of a fraction") << 1249.75 << -2 << away << 1200.0;
     }
     void roundDecimal()
     {
