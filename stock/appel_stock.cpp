@@ -55,7 +55,8 @@ bool dansAppel(const Message_Erreur &message, const std::function<void()> &trava
 
 } // namespace
 
-bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail)
+bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail,
+                 Ecritures ecritures)
 {
     if (appelEnCours)
         return dansAppel(message, travail);
@@ -74,9 +75,13 @@ bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, c
         std::optional<Refus_Stock> refus;
         try {
             MarqueAppel marque(appel);
-            db::Transaction transaction(c.Base_Stock);
+            // Inside another transaction, that one already keeps the reads and the write together.
+            std::optional<db::Transaction> transaction;
+            if (ecritures == Ecritures::Plusieurs || !c.Base_Stock.inTransaction())
+                transaction.emplace(c.Base_Stock);
             travail();
-            transaction.commit();
+            if (transaction)
+                transaction->commit();
         } catch (const Refus_Stock &r) {
             refus = r;
         } catch (const db::Error &e) {

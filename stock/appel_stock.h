@@ -55,13 +55,20 @@ inline bool Refus_Regle(const Echec_Stock &e)
 // Builds the message of a call's error handler from the error.
 using Message_Erreur = std::function<QString(const db::Error &)>;
 
+// What a stock call's work writes, which tells how a refusal inside another transaction
+// undoes it. `Plusieurs`: back to a save point of the call's own. `Une_Derniere`: a single
+// write, as its last statement: a refusal comes before anything is written and a failed
+// statement undoes itself, so no save point is taken (it costs more than the write).
+enum class Ecritures { Plusieurs, Une_Derniere };
+
 // Runs `travail` as one stock call: in its own transaction on the context's stock data base, tried
 // at most `essais` times on a conflict; inside another stock call's work it simply runs
 // as part of it (an error becomes that call's refusal, worded by `message`). Returns true
 // once committed; false after showing the notices and the refusal or error message.
 // A context whose opening failed half-way (the run's stock) is completed first (Stock_Pret,
 // with its messages); the call returns false when it still cannot be.
-bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail);
+bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail,
+                 Ecritures ecritures = Ecritures::Plusieurs);
 
 // The try in progress of the outermost stock call: 1, then 2... (0 outside a call).
 int Essai_Stock();

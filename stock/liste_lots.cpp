@@ -53,6 +53,8 @@ std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QStr
 {
     RemplissageLots liste(lots);
     try {
+        // The list is read under one lock of the stock, let go before a failure is told.
+        const db::ReadTransaction lecture(c.Base_Stock);
         const db::TableCursor &art = p.Rs_Articles;
         Exige_Curseur(art);
         const bool parLots = c.Parametres.Par_GestLots && art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();

@@ -49,7 +49,7 @@ bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, doub
         nouveauLibre = Arrondi_Qte(Arrondi_Qte(nouveauLibre, DecimalesIntermediaires), c.Parametres.Par_NbrDec);
         // Read inside this transaction, the row cannot change before it is written.
         Ecrit_Quantites_Article(base, codArt, nouveauLibre, nouveauReserve);
-    });
+    }, Ecritures::Une_Derniere);
     if (fait) {
         quantite = db::Value(q);
         libre = nouveauLibre;

@@ -233,7 +233,14 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     const Tab_Lots *lignes = nullptr;
     std::unique_ptr<Tab_Lots> listees;
     try {
-        if (const std::optional<QString> refus = controlesSortie(c, p, avertissement))
+        std::optional<QString> refus;
+        {
+            // The controls read under one lock of the stock, not one per statement; it is
+            // let go before anything is shown.
+            const db::ReadTransaction lecture(c.Base_Stock);
+            refus = controlesSortie(c, p, avertissement);
+        }
+        if (refus)
             return refuse(*refus);
         if (p.Qte == 0)
             return true;

@@ -180,6 +180,45 @@ private slots:
         QCOMPARE(article(), QStringList{"10|4"});
         QCOMPARE(m_family->prompts->texts(), QStringList());
     }
+
+    // A reservation refused inside a unit that goes on leaves nothing of its own, and the
+    // unit's other writes stay once it commits.
+    void refusedInsideAUnitThatGoesOn_data()
+    {
+        QTest::addColumn<QString>("refusee");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("unknown article") << "INCONNU" << "Article INCONNU inconnu !";
+        QTest::newRow("write refused") << "Q" << "ST_res0, Err. n° 3000 lors de la mise à jour de l'article";
+    }
+    void refusedInsideAUnitThatGoesOn()
+    {
+        QFETCH(QString, refusee);
+        QFETCH(QString, description);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 4, 2);
+        m_family->article("Q", 7, 1, 2);
+        m_family->execute(m_family->stockPath(), "CREATE TRIGGER refus BEFORE UPDATE ON TARTI "
+                                                 "WHEN OLD.TARTI_CODART = 'Q' BEGIN SELECT RAISE(ABORT, 'refusé'); END");
+        db::Value quantite(2.0);
+        double libre = 0, reserve = 0;
+        {
+            db::Transaction unit(shell::Bases.Base_Stock);
+            QVERIFY(ST_res0(m_family->contexte(), "P", quantite, libre, reserve));
+            db::Value autre(3.0);
+            try {
+                ST_res0(m_family->contexte(), refusee, autre, libre, reserve);
+                QFAIL("no failure thrown");
+            } catch (const Echec_Stock &e) {
+                QVERIFY(Refus_Regle(e));
+                QVERIFY2(e.description().startsWith(description), qPrintable(e.description()));
+            }
+            unit.commit();
+        }
+        QCOMPARE(article(), QStringList{"8|6"});
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'Q'"),
+                 QStringList{"7|1"});
+        QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_reservation)
