@@ -160,9 +160,15 @@ bool Controle_TPLA(const db::Database &plan, const db::Database &commune, QList<
 {
     try {
         db::Transaction controle(plan);
-        for (const Ligne_Plan &l : lignesDuPlan(plan))
-            if (!Affaire_Existe(commune, l.numaff))
+        // A job has several lines: asked once each.
+        QHash<QString, bool> existe;
+        for (const Ligne_Plan &l : lignesDuPlan(plan)) {
+            auto it = existe.constFind(l.numaff);
+            if (it == existe.cend())
+                it = existe.insert(l.numaff, Affaire_Existe(commune, l.numaff));
+            if (!*it)
                 scheduling::Supprime_Ligne(plan, l.compteur);
+        }
         controle.commit();
         return true;
     } catch (const db::Error &e) {
@@ -253,8 +259,8 @@ Resultat_Import Import_AFS(const db::Database &plan, const db::Database &commune
                                                         + TRAD(QStringLiteral(" n'existe plus !"))});
                 return r;
             }
-            for (const Ligne_Plan &l : net.lignes)
-                scheduling::Modifie_Ligne(plan, l);
+            // The netting changes only these two fields of the lines just stored.
+            scheduling::Ecrit_Quantites_Priorites(plan, net.lignes);
             scheduling::Remplace_Disponibilites(plan, net.disponibilites);
         }
         // No schedule outlives an import: emptied with it, in the same unit.

@@ -176,6 +176,15 @@ bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
     return plan.execute(sql, valeurs) > 0;
 }
 
+void Ecrit_Quantites_Priorites(const db::Database &plan, const QList<Ligne_Plan> &lignes)
+{
+    QList<db::Values> valeurs;
+    valeurs.reserve(lignes.size());
+    for (const Ligne_Plan &l : lignes)
+        valeurs.append({l.qte, l.prior, l.compteur});
+    plan.executeRows(QStringLiteral("UPDATE TPLA SET TPLA_Qte = ?, TPLA_PRIOR = ? WHERE TPLA_COMPTEUR = ?"), valeurs);
+}
+
 int Supprime_Lignes(const db::Database &plan, const Clause_Select &filtre)
 {
     return plan.execute(QStringLiteral("DELETE FROM TPLA ") + filtre.where, filtre.valeurs);

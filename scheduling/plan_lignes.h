@@ -97,6 +97,9 @@ qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
 void Ajoute_Lignes(const db::Database &plan, const QList<Ligne_Plan> &lignes);
 // Writes every field of the line of that counter; false when no line has it.
 bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
+// Writes the quantity and the priority of each line given, by its counter, through one
+// statement prepared once: the other fields and the indexes over them are left alone.
+void Ecrit_Quantites_Priorites(const db::Database &plan, const QList<Ligne_Plan> &lignes);
 // Deletes the lines under a clause (every line for an empty one); returns how many.
 int Supprime_Lignes(const db::Database &plan, const Clause_Select &filtre);
 // Deletes the dependent lines (level not 0); returns how many.

@@ -1,6 +1,7 @@
 // The plan lines: a line written comes back as written; the counter grows with every
 // insertion and is never given again, deletions included; counts and the toolbar's view
-// state under a selection; updates by counter; deletions under a selection.
+// state under a selection; updates by counter, whole or of the quantity and priority
+// alone; deletions under a selection.
 
 #include "scheduling/plan_lignes.h"
 #include "support/fixturefamily.h"
@@ -196,6 +197,28 @@ private slots:
         l.compteur += 1;
         QVERIFY(!Modifie_Ligne(m_plan, l));
         QCOMPARE(Compte_Lignes(m_plan), 1);
+    }
+
+    void quantitesPriorites()
+    {
+        Ligne_Plan a = ligne("A", 0, 0, 10);
+        a.compteur = Ajoute_Ligne(m_plan, a);
+        Ligne_Plan b = ligne("B", 0, 0, 20);
+        b.compteur = Ajoute_Ligne(m_plan, b);
+        const Ligne_Plan lue = *Lit_Ligne(m_plan, b.compteur);
+        // Other fields changed in memory are not written.
+        Ligne_Plan ecrite = b;
+        ecrite.qte = 7;
+        ecrite.prior = 2;
+        ecrite.codArt = QStringLiteral("Z");
+        ecrite.finPrev = QDate(2026, 7, 1);
+        Ecrit_Quantites_Priorites(m_plan, {ecrite});
+        Ligne_Plan attendue = lue;
+        attendue.qte = 7;
+        attendue.prior = 2;
+        QCOMPARE(Lit_Ligne(m_plan, b.compteur), attendue);
+        // A line not given keeps its own.
+        QCOMPARE(Lit_Ligne(m_plan, a.compteur)->qte, 10.0);
     }
 
     void suppressions()
