@@ -12,7 +12,6 @@
 // Usage: bench_semaine                 the weeks at the scales of VESTRAMO_WEEK_SCALES (1,5,20)
 //        bench_semaine famille DIR N   writes the demo family at scale N (plan empty)
 //        bench_semaine semaine DIR     one week on it: a line per job
-//        bench_semaine import DIR      its first job alone: the import and explosion
 #include "analyses/calcul_avancement.h"
 #include "analyses/calcul_difcons.h"
 #include "analyses/selection_difcons.h"
@@ -75,8 +74,8 @@ QStringList colonne(const db::Database &base, const QString &sql)
 }
 
 // The week on the family in the folder, as the planner runs it on the day the jobs are
-// taken on; only its import and explosion when importSeul.
-int semaine(const QString &dossier, bool importSeul)
+// taken on.
+int semaine(const QString &dossier)
 {
     const QDate jour = demo::dateBascule();
     if (!bench::Ouvre_Demo(dossier))
@@ -93,10 +92,6 @@ int semaine(const QString &dossier, bool importSeul)
         requirements::Annonce_Messages(induits.messages);
         return 0;
     });
-    if (importSeul) {
-        shell::Fin_Execution();
-        return 0;
-    }
     const requirements::Bases_Simulation simulation{b.Base_Plan, b.Base_Stock, b.Base_Achat};
     for (const bool avant : {false, true})
         mesure(avant ? "schedule_forward" : "schedule_backward", [&] {
@@ -206,19 +201,15 @@ Semaines semaines(const QString &racine, int echelle)
     const QString modele = racine + QStringLiteral("/famille%1").arg(echelle);
     lance({QStringLiteral("famille"), modele, QString::number(echelle)});
     // The small weeks wobble with the machine's load: more of them. The scale-1 week is
-    // the divisor of every growth ratio, and its jobs last a few milliseconds: nine.
-    const int nombre = echelle == 1 ? 9 : echelle <= 5 ? 5 : 1;
-    // The scale-40 week runs once, and its import and explosion, whose growth lies nearest
-    // its target, would then hang on one reading: it runs twice more on its own, on fresh
-    // copies, for a median of three.
-    const int imports = echelle >= 40 ? 3 : nombre;
+    // the divisor of every growth ratio, and its jobs last a few milliseconds: nine. A
+    // single big week would let one reading decide a ratio: three.
+    const int nombre = echelle == 1 ? 9 : echelle <= 5 ? 5 : 3;
     Semaines s;
-    for (int k = 0; k < std::max(nombre, imports); ++k) {
+    for (int k = 0; k < nombre; ++k) {
         const QString dossier = racine + QStringLiteral("/semaine%1-%2").arg(echelle).arg(k);
         if (!bench::Copie_Demo(modele, dossier))
             echec(QStringLiteral("cannot copy the family"));
-        const QString mode = k < nombre ? QStringLiteral("semaine") : QStringLiteral("import");
-        for (const QByteArray &ligne : lance({mode, dossier}).split('\n')) {
+        for (const QByteArray &ligne : lance({QStringLiteral("semaine"), dossier}).split('\n')) {
             const QList<QByteArray> c = ligne.split(' ');
             if (c.size() != 7 || c.at(0) != "JOB")
                 continue;
@@ -295,8 +286,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == u"famille")
         return bench::Cree_Demo(args.at(2), args.at(3).toInt()) ? 0 : 1;
-    if (args.size() == 3 && (args.at(1) == u"semaine" || args.at(1) == u"import"))
-        return semaine(args.at(2), args.at(1) == u"import");
+    if (args.size() == 3 && args.at(1) == u"semaine")
+        return semaine(args.at(2));
     QList<int> echelles;
     for (const QString &e : qEnvironmentVariable("VESTRAMO_WEEK_SCALES", QStringLiteral("1,5,20")).split(u','))
         if (e.toInt() > 0)
