@@ -107,7 +107,14 @@ private slots:
         QVERIFY2(mean < 1, qPrintable(QString::number(mean)));
     }
 
-    void builtInPictureIsShipped() { QVERIFY(!QPixmap(Image_Accueil_Integree()).isNull()); }
+    // Shipped, and opaque without an alpha channel: it loads straight into the screen's
+    // format, with no pass to find out that it is opaque.
+    void builtInPictureIsShipped()
+    {
+        const QImage picture(Image_Accueil_Integree());
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.format(), QImage::Format_RGB32);
+    }
 
     void placedUnderTheMenuBar()
     {
