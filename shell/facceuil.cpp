@@ -26,9 +26,8 @@ QPointer<FAcceuil> &instance()
     return w;
 }
 
-// The picture stretched to the label. It is scaled once per size shown, by bilinear
-// filtering: as smooth to the eye as the area averaging of a scaled-contents label,
-// at a fraction of its cost on a screen-sized window.
+// The picture stretched to the label, scaled once per size shown by bilinear filtering:
+// smooth to the eye, at a fraction of the cost of area averaging on a screen-sized window.
 class ImageEtiree : public QLabel {
 public:
     using QLabel::QLabel;

@@ -13,7 +13,7 @@ namespace shell {
 // Adds the missing columns (looked for without regard to letter case, as the data base
 // names them) and returns true, after its message, when it added any. lus: the template's
 // fields as the start already read them; none: read here.
-bool Patch_Structure(const db::Database &plan, const QList<db::FieldInfo> &lus = {});
+bool Patch_Structure(const db::Database &plan, const QList<db::FieldInfo> &lus);
 
 // Widens TOFA_MAT_POSTE of an older file (3 characters) to its declared width, the room a
 // movement's first reference leaves after the order number and "-", and TMP_NumAffOF of
