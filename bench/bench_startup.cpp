@@ -120,11 +120,14 @@ double startupRatio(int scale, int runs)
     QDir::setCurrent(f.programDir);
 
     // The reference and the start by turns, so that a busy spell of the machine weighs
-    // on both alike; the median of each.
+    // on both alike; each timed run follows an untimed one of its own kind, so that it
+    // meets the machine as a series of its own would leave it. The median of each.
     bool ok = true;
     std::vector<double> opens, starts;
     for (int i = 0; i < runs; ++i) {
+        openAndReadOneRow(f);
         opens.push_back(timed([&] { openAndReadOneRow(f); }));
+        ok = startAndShowMenu() >= 0 && ok;
         const double ms = startAndShowMenu();
         ok = ok && ms >= 0;
         starts.push_back(std::abs(ms));
