@@ -3,7 +3,7 @@
 // the same at ten times the demo's size (only the empty work-table templates are
 // copied, so the ratio should not grow); and the cost of one TRAD lookup with a
 // translation table of 5,000 texts.
-// Usage: bench_startup [runs]   (default 5; the median run is kept)
+// Usage: bench_startup [runs]   (default 31; the median run of each is kept)
 
 #include "app/stock_run.h"
 #include "demo/demodata.h"
@@ -29,13 +29,8 @@
 
 namespace {
 
-// The median of the runs; each run returns its own time in milliseconds.
-template <typename F>
-double medianMs(int runs, F &&run)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(run());
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -49,7 +44,9 @@ double timed(F &&f)
     return t.nsecsElapsed() / 1e6;
 }
 
-void openAndReadOneRow(const demo::Family &f)
+// The reference and the start below are kept out of line, so that a profile by
+// instructions gives each its own cost per call.
+[[gnu::noinline]] void openAndReadOneRow(const demo::Family &f)
 {
     for (const QString &path : {f.dbpathPath, f.planPath, f.stockPath, f.communePath, f.achatPath}) {
         const db::Database base = db::Database::open(path);
@@ -66,7 +63,7 @@ QList<QPair<const char *, double>> g_marks;
 
 // One start as the menu window makes it, up to the menu shown; then the end of the run,
 // which is not timed. Returns the time of the start, negative when it stopped.
-double startAndShowMenu()
+[[gnu::noinline]] double startAndShowMenu()
 {
     QElapsedTimer clock;
     clock.start();
@@ -122,13 +119,20 @@ double startupRatio(int scale, int runs)
     const QString previous = QDir::currentPath();
     QDir::setCurrent(f.programDir);
 
+    // The reference and the start by turns, so that a busy spell of the machine weighs
+    // on both alike; each timed run follows an untimed one of its own kind, so that it
+    // meets the machine as a series of its own would leave it. The median of each.
     bool ok = true;
-    const double open = medianMs(runs, [&] { return timed([&] { openAndReadOneRow(f); }); });
-    const double start = medianMs(runs, [&] {
+    std::vector<double> opens, starts;
+    for (int i = 0; i < runs; ++i) {
+        openAndReadOneRow(f);
+        opens.push_back(timed([&] { openAndReadOneRow(f); }));
+        ok = startAndShowMenu() >= 0 && ok;
         const double ms = startAndShowMenu();
         ok = ok && ms >= 0;
-        return std::abs(ms);
-    });
+        starts.push_back(std::abs(ms));
+    }
+    const double open = median(opens), start = median(starts);
     QDir::setCurrent(previous);
     if (!ok)
         std::fprintf(stderr, "the start stopped at scale %d\n", scale);
@@ -189,7 +193,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     auto prompts = std::make_shared<ui::ScriptedPrompts>();
     ui::setPrompts(prompts);
 

@@ -10,6 +10,7 @@
 #include "shell/patch_vues.h"
 #include "shell/chemins.h"
 #include "shell/schema_locale.h"
+#include "shell/schema_plan.h"
 #include "shell/etat.h"
 #include "shell/traduction.h"
 #include "shell/version.h"
@@ -125,8 +126,11 @@ bool Demarrage(const Etapes_Demarrage &etapes)
             if (const std::optional<int> hauteur = etapes.accueil())
                 Reglages.Hauteur_Ref = *hauteur;
 
+        // Built once for the patches that compare the file with them.
+        const QList<db::TableDef> declarees = schema::planTables();
+        QList<db::FieldInfo> htmps; // the template's fields, read once for two patches
         try {
-            Patch_Largeurs(Bases.Base_Plan, Bases.Base_Locale);
+            htmps = Patch_Largeurs(Bases.Base_Plan, Bases.Base_Locale, declarees);
         } catch (const db::Error &e) {
             // The positions stay as narrow as they were: a longer one is refused when written.
             showProcedureError(QStringLiteral("Patch_Largeurs"), e);
@@ -148,14 +152,14 @@ bool Demarrage(const Etapes_Demarrage &etapes)
         }
 
         try {
-            Index_Plan(Bases.Base_Plan);
+            Index_Plan(Bases.Base_Plan, declarees);
         } catch (const db::Error &e) {
             // Without them the closings read the lots and hours more slowly, nothing more.
             showProcedureError(QStringLiteral("Index_Plan"), e);
         }
 
         try {
-            if (Patch_Structure(Bases.Base_Plan))
+            if (Patch_Structure(Bases.Base_Plan, htmps))
                 return false;
         } catch (const db::Error &e) {
             // The template stays as it is; only the time history misses the columns.

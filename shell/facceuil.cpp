@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 
@@ -25,6 +26,40 @@ QPointer<FAcceuil> &instance()
     return w;
 }
 
+// The picture stretched to the label, scaled once per size shown by bilinear filtering:
+// smooth to the eye, at a fraction of the cost of area averaging on a screen-sized window.
+class ImageEtiree : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QPixmap picture = pixmap();
+        if (picture.isNull())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        const QSize shown = (QSizeF(size()) * ratio).toSize();
+        if (m_scaled.size() != shown || m_source != picture.cacheKey()) {
+            QImage scaled(shown, picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                           : QImage::Format_RGB32);
+            QPainter p(&scaled);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(scaled.rect(), picture);
+            p.end();
+            m_scaled = QPixmap::fromImage(std::move(scaled));
+            m_scaled.setDevicePixelRatio(ratio);
+            m_source = picture.cacheKey();
+        }
+        QPainter(this).drawPixmap(0, 0, m_scaled);
+    }
+
+private:
+    QPixmap m_scaled;
+    qint64 m_source = 0;
+};
+
 } // namespace
 
 QString Image_Accueil_Integree()
@@ -35,11 +70,10 @@ QString Image_Accueil_Integree()
 
 FAcceuil::FAcceuil(const VueEtat &etat, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_image(new QLabel(this))
+    , m_image(new ImageEtiree(this))
 {
     setObjectName(QStringLiteral("FAcceuil"));
     m_image->setObjectName(QStringLiteral("Img_Acceuil"));
-    m_image->setScaledContents(true);
     resize(Twips_Vers_Pixels(11970), Twips_Vers_Pixels(9000));
     m_image->setGeometry(0, 0, Twips_Vers_Pixels(12000), Twips_Vers_Pixels(9000));
     m_image->setPixmap(QPixmap(Image_Accueil_Integree()));

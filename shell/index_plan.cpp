@@ -1,15 +1,13 @@
 #include "shell/index_plan.h"
 
-#include "shell/schema_plan.h"
-
 namespace shell {
 
-void Index_Plan(const db::Database &plan)
+void Index_Plan(const db::Database &plan, const QList<db::TableDef> &declarees)
 {
     const QStringList tables = plan.tableNames();
     const QHash<QString, QStringList> index = plan.indexNames();
     QList<std::pair<QString, db::IndexDef>> manquants;
-    for (const db::TableDef &table : schema::planTables()) {
+    for (const db::TableDef &table : declarees) {
         if (table.indexes.isEmpty() || !tables.contains(table.name, Qt::CaseInsensitive))
             continue;
         QStringList presents;

@@ -3,10 +3,12 @@
 // before they were declared, or by a sibling product without them) are added at start-up.
 
 #include "platform/database.h"
+#include "platform/dbschema.h"
 
 namespace shell {
 
-// Adds them in one write to the planning data base. Throws db::Error (nothing added).
-void Index_Plan(const db::Database &plan);
+// Adds them in one write to the planning data base. declarees: the planning tables as this
+// program declares them. Throws db::Error (nothing added).
+void Index_Plan(const db::Database &plan, const QList<db::TableDef> &declarees);
 
 } // namespace shell

@@ -97,11 +97,21 @@ void writeLine(QFile &log, const QString &line)
         throw db::Error(db::err::General, log.errorString());
 }
 
+// Ends the log at what this start wrote. The log is written over in place rather than
+// emptied first: emptying a file that holds data makes the file system write it out at
+// once, a wait at every start for the same few lines.
+void closeLog(QFile &log)
+{
+    if (!log.resize(log.pos()))
+        throw db::Error(db::err::General, log.errorString());
+    log.close();
+}
+
 // The module check and DAOCHECK.LOG. Stops the program on a major.minor difference.
 void checkModules(const QList<ModuleAcces> &modules)
 {
     QFile log(QDir::current().absoluteFilePath(LogFile));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!log.open(QIODevice::ReadWrite))
         throw db::Error(db::err::CannotOpen, log.errorString());
     writeLine(log, Titre_Log);
     writeLine(log, QString(66, u'-'));
@@ -112,7 +122,7 @@ void checkModules(const QList<ModuleAcces> &modules)
         const QString majMin = Version_MajMin(*m.trouve);
         const QString buildRev = Version_BuildRev(*m.trouve);
         if (majMin != m.attenduMajMin) {
-            log.close();
+            closeLog(log);
             ui::msg(TRAD("Le module d'accès aux données ") + m.chemin + TRAD(" n'a pas la bonne version") + u'\r'
                     + TRAD(" Version attendue ") + m.attenduMajMin + TRAD("     Version rencontrée ") + majMin + u'\r'
                     + TRAD(" Le programme ne peut continuer sous peine d'endommager gravement vos données"));
@@ -123,7 +133,7 @@ void checkModules(const QList<ModuleAcces> &modules)
                                + QStringLiteral(" au lieu de ") + m.attenduMajMin + u'.' + m.attenduBuildRev);
     }
     writeLine(log, QString(81, u'-'));
-    log.close();
+    closeLog(log);
 }
 
 // Deletes BDLOC.MDB and what a copy that ended abruptly left beside it.

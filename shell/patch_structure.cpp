@@ -1,7 +1,6 @@
 #include "shell/patch_structure.h"
 
 #include "platform/prompts.h"
-#include "shell/schema_plan.h"
 
 namespace shell {
 
@@ -20,9 +19,22 @@ QList<db::FieldInfo> champsDeclares(const db::Database &base, const QString &tab
     }
 }
 
+// Widens the field to its declared width when the base holds it narrower, as text;
+// returns the table's fields as read (none when the base is closed or has no such table).
+QList<db::FieldInfo> elargit(const db::Database &base, const QString &table, const QString &champ, int declaree)
+{
+    if (!base.isOpen())
+        return {};
+    const QList<db::FieldInfo> champs = champsDeclares(base, table);
+    for (const db::FieldInfo &f : champs)
+        if (f.name.compare(champ, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text && f.size < declaree)
+            base.setFieldSize(table, champ, declaree);
+    return champs;
+}
+
 } // namespace
 
-bool Patch_Structure(const db::Database &plan)
+bool Patch_Structure(const db::Database &plan, const QList<db::FieldInfo> &lus)
 {
     const QString table = QStringLiteral("TMP_HTMPS");
     const QList<db::FieldDef> wanted = {
@@ -33,7 +45,9 @@ bool Patch_Structure(const db::Database &plan)
     };
 
     QStringList present;
-    for (const db::FieldInfo &f : plan.fields(table))
+    // A table has at least one field: none read, or no table, is read again here, where a
+    // missing table is reported.
+    for (const db::FieldInfo &f : lus.isEmpty() ? plan.fields(table) : lus)
         present << f.name.toUpper();
 
     QString report;
@@ -55,14 +69,16 @@ bool Patch_Structure(const db::Database &plan)
     return true;
 }
 
-void Patch_Largeurs(const db::Database &plan, const db::Database &locale)
+QList<db::FieldInfo> Patch_Largeurs(const db::Database &plan, const db::Database &locale,
+                                    const QList<db::TableDef> &declarees)
 {
     // The order component's position, and the order's imputation copied by the time history.
+    const QString htmps = QStringLiteral("TMP_HTMPS");
     const QList<std::pair<QString, QString>> colonnes = {
         {QStringLiteral("TOFA_MAT"), QStringLiteral("TOFA_MAT_POSTE")},
-        {QStringLiteral("TMP_HTMPS"), QStringLiteral("TMP_NumAffOF")},
+        {htmps, QStringLiteral("TMP_NumAffOF")},
     };
-    const QList<db::TableDef> declarees = schema::planTables();
+    QList<db::FieldInfo> champsHtmps;
     for (const auto &[table, champ] : colonnes) {
         int declaree = 0;
         for (const db::TableDef &t : declarees)
@@ -70,16 +86,13 @@ void Patch_Largeurs(const db::Database &plan, const db::Database &locale)
                 for (const db::FieldDef &f : t.fields)
                     if (f.name == champ)
                         declaree = f.size;
+        const QList<db::FieldInfo> lus = elargit(plan, table, champ, declaree);
+        if (table == htmps)
+            champsHtmps = lus;
         // The work file's copy too, made from the narrower template at this start.
-        for (const db::Database &base : {plan, locale}) {
-            if (!base.isOpen())
-                continue;
-            for (const db::FieldInfo &f : champsDeclares(base, table))
-                if (f.name.compare(champ, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text
-                    && f.size < declaree)
-                    base.setFieldSize(table, champ, declaree);
-        }
+        elargit(locale, table, champ, declaree);
     }
+    return champsHtmps;
 }
 
 void Patch_Types(const db::Database &plan)

@@ -158,6 +158,8 @@ private:
             templateWithout(f.planPath, {"TMP_CODART", "TMP_QTEOF", "TMP_NBRHGAMME", "TMP_NumAffOF"});
         else if (setup == "template columns in small letters")
             templateWithout(f.planPath, {}, true);
+        else if (setup == "template missing")
+            m_family->open(f.planPath).dropTable("TMP_HTMPS");
         else
             QVERIFY2(setup == "normal" || setup == "login refused" || setup == "module of another version",
                      qPrintable(setup));
@@ -268,6 +270,8 @@ private slots:
         // Messages after which the start goes on.
         QTest::newRow("template columns in small letters")
             << "template columns in small letters" << true << QStringList() << AllSteps << true;
+        QTest::newRow("template missing")
+            << "template missing" << true << QStringList{"Procedure Patch_Structure  Err. *"} << AllSteps << true;
         QTest::newRow("common data base missing")
             << "common data base missing" << true
             << QStringList{"(Control Appli.): Base de données <root>DONNEES/TORQUAL.MDB introuvable."} << AllSteps

@@ -74,7 +74,47 @@ private slots:
                  Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(w.frameGeometry().height())));
     }
 
-    void builtInPictureIsShipped() { QVERIFY(!QPixmap(Image_Accueil_Integree()).isNull()); }
+    // The picture is drawn stretched to the label, and smooth: what the user sees stays
+    // within a level of the area-averaged scaling, shrunk or enlarged.
+    void pictureStretchedSmoothly_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("shrunk") << QSize(330, 250);
+        QTest::newRow("enlarged") << QSize(1100, 900);
+    }
+    void pictureStretchedSmoothly()
+    {
+        QFETCH(QSize, size);
+        // Shades and sharp edges, where a scaling without filtering shows.
+        QImage picture(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / 400, y * 255 / 300, (x / 7 + y / 5) % 2 ? 220 : 30));
+        Reglages.Mire_Plan = m_dir.path() + "/degrade.png";
+        QVERIFY(picture.save(Reglages.Mire_Plan));
+        FAcceuil w(Vue_Etat());
+        w.resize(size);
+        const QImage shown = w.image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), size);
+        const QImage reference = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 difference = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = reference.pixel(x, y);
+                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+            }
+        const double mean = double(difference) / (3.0 * size.width() * size.height());
+        QVERIFY2(mean < 1, qPrintable(QString::number(mean)));
+    }
+
+    // Shipped, and opaque without an alpha channel: it loads straight into the screen's
+    // format, with no pass to find out that it is opaque.
+    void builtInPictureIsShipped()
+    {
+        const QImage picture(Image_Accueil_Integree());
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.format(), QImage::Format_RGB32);
+    }
 
     void placedUnderTheMenuBar()
     {

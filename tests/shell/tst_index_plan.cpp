@@ -3,6 +3,7 @@
 
 #include "platform/sqlitedialect.h"
 #include "shell/index_plan.h"
+#include "shell/schema_plan.h"
 #include "support/startsession.h"
 
 #include <QTest>
@@ -20,14 +21,14 @@ private slots:
         const auto noms = [&](const char *table) { return plan.indexNames().value(table); };
         const QStringList theu = noms("THEU");
         QVERIFY(!theu.contains("NTX_NUMAFF"));
-        shell::Index_Plan(plan);
+        shell::Index_Plan(plan, schema::planTables());
         QVERIFY(noms("TOFA_FINI").contains("NTX_FINI_NUMOF"));
         QCOMPARE(noms("THEU").size(), theu.size() + 1);
         const QList<db::IndexDef> index = plan.indexes("THEU");
         const auto numAff = std::find_if(index.cbegin(), index.cend(), [](const db::IndexDef &i) { return i.name == "NTX_NUMAFF"; });
         QVERIFY(numAff != index.cend());
         QCOMPARE(numAff->fields, (QStringList{"THEU_NumAff", "THEU_Date"}));
-        shell::Index_Plan(plan); // nothing more to add
+        shell::Index_Plan(plan, schema::planTables()); // nothing more to add
         QCOMPARE(noms("THEU").size(), theu.size() + 1);
     }
 };

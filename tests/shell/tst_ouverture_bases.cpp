@@ -110,6 +110,14 @@ QString readLog()
     return QString::fromUtf8(f.readAll());
 }
 
+// The log of an earlier start, longer than any written here: each start's log replaces it whole.
+void writeLongerLog()
+{
+    QFile f("DAOCHECK.LOG");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.write(QByteArray(4000, 'x') + "\r\n") > 0);
+}
+
 QString logOf(const QStringList &moduleLines)
 {
     QString s = Titre_Log + Crlf + QString(66, '-') + Crlf + " " + Crlf;
@@ -270,6 +278,7 @@ private slots:
     {
         QFETCH(QList<ModuleAcces>, modules);
         QFETCH(QStringList, lines);
+        writeLongerLog();
         QVERIFY(open(modules));
         QCOMPARE(m_family->prompts->texts(), QStringList());
         QCOMPARE(readLog(), logOf(lines));
@@ -280,6 +289,7 @@ private slots:
         const QList<ModuleAcces> modules{module("/lib/a.so", "4.0", "8618.0", "4.0.9025.0"),
                                          module("/lib/vbajet.so", "6.0", "1.9431", "6.1.1.9431"),
                                          module("/lib/never.so", "4.0", "1.0", "4.0.2.0")};
+        writeLongerLog();
         QVERIFY(!open(modules));
         QCOMPARE(m_family->prompts->texts(),
                  QStringList{"Le module d'accès aux données /lib/vbajet.so n'a pas la bonne version\r"

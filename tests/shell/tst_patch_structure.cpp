@@ -96,7 +96,7 @@ private slots:
         const QStringList stockees = lignes();
         const QString declaree = declaration();
         shell::Bases.Base_Plan = db::Database::open(plan());
-        shell::Patch_Largeurs(shell::Bases.Base_Plan, shell::Bases.Base_Locale);
+        shell::Patch_Largeurs(shell::Bases.Base_Plan, shell::Bases.Base_Locale, schema::planTables());
         QCOMPARE(largeur(), apres);
         QCOMPARE(lignes(), stockees);
         if (avant == apres)
@@ -129,7 +129,17 @@ private slots:
         shell::Bases.Base_Plan = db::Database::open(plan());
         shell::Bases.Base_Locale = shell::Bases.Base_Plan.attachedFile(bdloc, "locale", db::Naming::Qualified,
                                                                        db::Durability::Scratch);
-        shell::Patch_Largeurs(shell::Bases.Base_Plan, shell::Bases.Base_Locale);
+        const QList<db::FieldInfo> lus =
+            shell::Patch_Largeurs(shell::Bases.Base_Plan, shell::Bases.Base_Locale, schema::planTables());
+        // The template's fields as read, for the structure patch: the names the file holds.
+        const auto noms = [](const QList<db::FieldInfo> &champs) {
+            QStringList n;
+            for (const db::FieldInfo &f : champs)
+                n << f.name;
+            return n;
+        };
+        QCOMPARE(noms(lus), noms(shell::Bases.Base_Plan.fields("TMP_HTMPS")));
+        QVERIFY(noms(lus).contains("TMP_NumAffOF"));
         for (const db::Database &base : {shell::Bases.Base_Plan, shell::Bases.Base_Locale})
             for (const db::FieldInfo &f : base.fields("TMP_HTMPS"))
                 if (f.name == "TMP_NumAffOF")
