@@ -1,5 +1,7 @@
 #include "platform/dbvalue.h"
 
+#include "platform/daytext.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -75,50 +77,6 @@ QDateTime readIsoMoment(const QString &text)
     return wallClock(day, QTime(h, mi, s, ms));
 }
 
-// Digits of value right-aligned in text[at, at + width).
-void putDigits(char *text, int at, int value, int width)
-{
-    for (int i = at + width - 1; i >= at; --i, value /= 10)
-        text[i] = char('0' + value % 10);
-}
-
-// "yyyy-MM-dd" written digit by digit into text: the format parser costs more than the
-// rest of a row's write. False for an invalid date or a year outside 0-9999, which the
-// parser then writes as it always has.
-bool putIsoDay(char *text, const QDate &day)
-{
-    int y = 0, m = 0, d = 0;
-    day.getDate(&y, &m, &d);
-    if (!day.isValid() || y < 0 || y > 9999)
-        return false;
-    putDigits(text, 0, y, 4);
-    text[4] = text[7] = '-';
-    putDigits(text, 5, m, 2);
-    putDigits(text, 8, d, 2);
-    return true;
-}
-
-QString isoDay(const QDate &day)
-{
-    char text[10];
-    return putIsoDay(text, day) ? QString::fromLatin1(text, 10) : day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// "yyyy-MM-dd HH:mm:ss", as isoDay.
-QString isoMoment(const QDateTime &moment)
-{
-    char text[19];
-    if (!moment.isValid() || !putIsoDay(text, moment.date()))
-        return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QTime time = moment.time();
-    text[10] = ' ';
-    putDigits(text, 11, time.hour(), 2);
-    text[13] = text[16] = ':';
-    putDigits(text, 14, time.minute(), 2);
-    putDigits(text, 17, time.second(), 2);
-    return QString::fromLatin1(text, 19);
-}
-
 double dayCount(const QDateTime &m)
 {
     return double(DayZero.daysTo(m.date())) + m.time().msecsSinceStartOfDay() / 86400000.0;
@@ -189,9 +147,9 @@ QString Value::toString() const
     case Kind::Currency:
         return QString::number(toDouble(), 'g', QLocale::FloatingPointShortest);
     case Kind::Date:
-        return isoDay(m_data.toDate());
+        return isoDayText(m_data.toDate());
     case Kind::DateTime:
-        return isoMoment(m_data.toDateTime());
+        return isoMomentText(m_data.toDateTime());
     case Kind::Boolean:
         return m_data.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     }
@@ -301,7 +259,7 @@ QVariant Value::toVariant() const
     case Kind::DateTime: {
         // A moment at midnight is stored as its day, so that equal moments compare equal in SQL.
         const QDateTime m = m_data.toDateTime();
-        return m.time() == QTime(0, 0) ? isoDay(m.date()) : toString();
+        return m.time() == QTime(0, 0) ? isoDayText(m.date()) : toString();
     }
     case Kind::Boolean:
         return qint64(m_data.toBool() ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "platform/gridformat.h"
 
+#include "platform/daytext.h"
 #include "platform/runerror.h"
 
 #include <QFontMetrics>
@@ -58,8 +59,9 @@ QString formatNumber(const Column &column, double v)
         sign = QStringLiteral("-");
         s.remove(0, 1);
     }
-    QString whole = s.section(QLatin1Char('.'), 0, 0);
-    const QString frac = s.section(QLatin1Char('.'), 1);
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? s : s.left(dot);
+    const QString frac = dot < 0 ? QString() : s.mid(dot + 1);
     if (column.thousands)
         whole = groupDigits(whole);
     if (sign == QLatin1String("-") && whole.trimmed() == QLatin1String("0") && frac.count(QLatin1Char('0')) == frac.size())
@@ -70,7 +72,7 @@ QString formatNumber(const Column &column, double v)
 QString dateTimeText(const QDateTime &moment)
 {
     if (moment.time() == QTime(0, 0))
-        return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return db::frenchDayText(moment.date());
     return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
@@ -172,7 +174,7 @@ QString displayText(const Column &column, const QVariant &cell)
     if (isNumeric(column.type))
         return formatNumber(column, cell.toDouble());
     if (column.type == CellType::Date)
-        return cell.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return db::frenchDayText(cell.toDate());
     return cell.toString();
 }
 
