@@ -2,13 +2,15 @@
 // movements against 1× (the cost should grow with them, no faster), and against the same
 // work on raw SQLite (the order list, then per order in one transaction the grouped query
 // of its exits, the reset of its lines and one write per line reached), on copies of the
-// same files written with the same journal.
+// same files written with the same journal. Both sides wait on the disk's syncs: the
+// ratios held are those of processor time with the syncs switched off.
 // Each order: 20 lines (half of them at a position), 4 exits per line one of which a
 // return, and an entry of the product; one order in five is closed and left alone.
-// Usage: bench_consumption_update [runs]   (default 7; the median of each side counts)
+// Usage: bench_consumption_update [runs]   (default 15; the median of each side counts)
 
 #include "app/stock_run.h"
 #include "bench/famille.h"
+#include "bench/chrono.h"
 #include "bench/median.h"
 #include "bench/rawsqlite.h"
 #include "orders/consommations.h"
@@ -16,10 +18,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
+#include <tuple>
 #include <cstdlib>
 
 namespace {
@@ -80,6 +82,8 @@ public:
                               "TOFA_MAT_QTERES, TOFA_MAT_QTECONS, TOFA_MAT_QTEOUT) VALUES (?2, ?3, ?4, 0, 0, 0, ?1)");
     }
 
+    sqlite3 *db() const { return m_c.db; }
+
     void actualise()
     {
         QList<QByteArray> ordres;
@@ -134,19 +138,55 @@ private:
     sqlite3_stmt *m_zero = nullptr, *m_ecrit = nullptr, *m_ajout = nullptr;
 };
 
-// One update of every open order; its time in nanoseconds.
-double actualise()
+// The plan and stock files of one family, as the update takes them.
+struct Fichiers_Famille {
+    db::Database plan, stock;
+};
+
+// One update of every open order of the family; its times.
+bench::Duree actualise(const Fichiers_Famille &f)
 {
-    QElapsedTimer t;
-    t.start();
-    const orders::Resultat_Consommations r =
-        orders::Actualise_Consommations(shell::Bases.Base_Plan, shell::Bases.Base_Stock, {});
-    const double ns = double(t.nsecsElapsed());
+    const bench::Chrono t;
+    const orders::Resultat_Consommations r = orders::Actualise_Consommations(f.plan, f.stock, {});
+    const bench::Duree d = t.ecoule();
     if (r.issue != orders::Issue_Consommations::Faite) {
         std::fprintf(stderr, "update failed at %s: %s\n", qPrintable(r.ofArrete), qPrintable(r.erreur));
         std::exit(1);
     }
-    return ns;
+    return d;
+}
+
+// The syncs of the families' files switched off, or back on.
+void syncsDe(const QList<Fichiers_Famille> &familles, bool durables)
+{
+    for (const Fichiers_Famille &f : familles) {
+        bench::syncs(f.plan, durables);
+        bench::syncs(f.stock, durables);
+    }
+}
+
+// The 5× family's update against the 1× family's, in turn so that a change of the
+// machine's pace weighs on both: the medians as they write, then without syncs.
+struct Croissance {
+    bench::Duree un, cinq, unSansSync, cinqSansSync;
+};
+
+Croissance croissance(const Fichiers_Famille &un, const Fichiers_Famille &cinq, int runs)
+{
+    const auto passe = [&] {
+        QList<bench::Duree> a, b;
+        for (int r = 0; r < runs; ++r) {
+            a.append(actualise(un));
+            b.append(actualise(cinq));
+        }
+        return std::pair{bench::median(a), bench::median(b)};
+    };
+    Croissance c;
+    std::tie(c.un, c.cinq) = passe();
+    syncsDe({un, cinq}, false);
+    std::tie(c.unSansSync, c.cinqSansSync) = passe();
+    syncsDe({un, cinq}, true);
+    return c;
 }
 
 double issu(int of)
@@ -161,65 +201,60 @@ double issu(int of)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
     if (runs <= 0)
         return 1;
     auto prompts = std::make_shared<ui::ScriptedPrompts>();
     ui::setPrompts(prompts);
 
-    // 1× against raw SQLite on a copy.
-    QList<double> un, brute;
-    {
-        const bench::Famille famille;
-        creeFamille(famille.planPath, famille.stockPath, Ordres1x);
-        QDir(famille.dir.path()).mkpath(QStringLiteral("brut"));
-        const QString planBrut = famille.dir.filePath(QStringLiteral("brut/PLAN.MDB"));
-        const QString stockBrut = famille.dir.filePath(QStringLiteral("brut/BRUNELDA.MDB"));
-        QFile::copy(famille.planPath, planBrut);
-        QFile::copy(famille.stockPath, stockBrut);
-        if (!famille.ouvre())
-            return 1;
-        Brut brut(planBrut, stockBrut);
-        actualise(); // warm-up: statements prepared, pages cached on both sides
-        brut.actualise();
-        QElapsedTimer t;
-        for (int r = 0; r < runs; ++r) {
-            un.append(actualise());
-            t.start();
-            brut.actualise();
-            brute.append(double(t.nsecsElapsed()));
-        }
-        const double attendu = Lignes * (2.0 * (SortiesParLigne - 1) - 1);
-        if (issu(1) != attendu || issu(5) != 0) {
-            std::fprintf(stderr, "unexpected result: issued %g and %g\n", issu(1), issu(5));
-            return 1;
-        }
-        app::Ferme_Stock();
-        shell::Bases = {};
+    // 1× against raw SQLite on a copy: both sides as they write, then without syncs.
+    const bench::Famille famille;
+    creeFamille(famille.planPath, famille.stockPath, Ordres1x);
+    QDir(famille.dir.path()).mkpath(QStringLiteral("brut"));
+    const QString planBrut = famille.dir.filePath(QStringLiteral("brut/PLAN.MDB"));
+    const QString stockBrut = famille.dir.filePath(QStringLiteral("brut/BRUNELDA.MDB"));
+    QFile::copy(famille.planPath, planBrut);
+    QFile::copy(famille.stockPath, stockBrut);
+    if (!famille.ouvre())
+        return 1;
+    const Fichiers_Famille un{shell::Bases.Base_Plan, shell::Bases.Base_Stock};
+    Brut brut(planBrut, stockBrut);
+    actualise(un); // warm-up: statements prepared, pages cached on both sides
+    brut.actualise();
+    bench::compare("consumption_update", runs, un.plan, brut.db(), [&] { return actualise(un); },
+                   [&] {
+                       const bench::Chrono t;
+                       brut.actualise();
+                       return t.ecoule();
+                   },
+                   3);
+    const double attendu = Lignes * (2.0 * (SortiesParLigne - 1) - 1);
+    if (issu(1) != attendu || issu(5) != 0) {
+        std::fprintf(stderr, "unexpected result: issued %g and %g\n", issu(1), issu(5));
+        return 1;
     }
-    // 5× the orders and movements.
-    QList<double> cinq;
-    {
-        const bench::Famille famille;
-        creeFamille(famille.planPath, famille.stockPath, 5 * Ordres1x);
-        if (!famille.ouvre())
-            return 1;
-        actualise();
-        for (int r = 0; r < runs; ++r)
-            cinq.append(actualise());
-        app::Ferme_Stock();
-        shell::Bases = {};
-    }
+    // 5× the orders and movements, in a family of its own opened beside the first.
+    const bench::Famille grande;
+    creeFamille(grande.planPath, grande.stockPath, 5 * Ordres1x);
+    Fichiers_Famille cinq{db::Database::open(grande.planPath), {}};
+    cinq.stock = cinq.plan.attachedFile(grande.stockPath, QStringLiteral("stock"));
+    actualise(cinq);
+    const Croissance c = croissance(un, cinq, runs);
+    cinq = {};
+    app::Ferme_Stock();
+    shell::Bases = {};
     ui::setPrompts(nullptr);
     if (!prompts->texts().isEmpty()) {
         std::fprintf(stderr, "unexpected boxes: %s\n", qPrintable(prompts->texts().join(u'\n')));
         return 1;
     }
 
-    const double a = bench::median(un), b = bench::median(brute), c = bench::median(cinq);
-    std::printf("# median of %d runs: %d orders (%d exits) %.2f ms, raw %.2f ms; %d orders %.2f ms\n", runs, Ordres1x,
-                Ordres1x * Lignes * SortiesParLigne, a / 1e6, b / 1e6, 5 * Ordres1x, c / 1e6);
-    std::printf("RATIO consumption_update_growth_5x %.2f target<=5.5\n", c / a);
-    std::printf("RATIO consumption_update %.2f target<=3\n", a / b);
+    std::printf("# medians of %d runs: %d orders (%d exits) %.2f ms (processor %.2f ms without syncs); %d orders "
+                "%.2f ms (%.2f ms)\n",
+                runs, Ordres1x, Ordres1x * Lignes * SortiesParLigne, c.un.mur / 1e6, c.unSansSync.cpu / 1e6,
+                5 * Ordres1x, c.cinq.mur / 1e6, c.cinqSansSync.cpu / 1e6);
+    std::printf("RATIO consumption_update_growth_5x %.2f wall time, not held (the disk's syncs on both sides)\n",
+                c.cinq.mur / c.un.mur);
+    std::printf("RATIO consumption_update_growth_5x_cpu %.2f target<=5.5\n", c.cinqSansSync.cpu / c.unSansSync.cpu);
     return 0;
 }
