@@ -8,7 +8,8 @@
 // the closing ask for per order. The syncs are counted and not made (see
 // compteur_syncs.h), unless VESTRAMO_WEEK_DISK=1: the wall times then wait for the disk.
 // Each week runs in a process of its own on a fresh copy of the family, so that its peak
-// memory is its own; the small scales run several weeks, and each job keeps its median.
+// memory is its own; every scale runs several weeks, taken in rounds across the scales,
+// and each job keeps its median.
 // Usage: bench_semaine                 the weeks at the scales of VESTRAMO_WEEK_SCALES (1,5,20)
 //        bench_semaine famille DIR N   writes the demo family at scale N (plan empty)
 //        bench_semaine semaine DIR     one week on it: a line per job
@@ -196,35 +197,47 @@ struct Travail {
 };
 using Semaines = QMap<QString, Travail>; // by job
 
-Semaines semaines(const QString &racine, int echelle)
+// The weeks run at a scale: the small ones wobble with the machine's load, so more of
+// them. The scale-1 week is the divisor of every growth ratio, and its jobs last a few
+// milliseconds: nine. A single big week would let one reading decide a ratio: three.
+int nombreDeSemaines(int echelle) { return echelle == 1 ? 9 : echelle <= 5 ? 5 : 3; }
+
+// One week on a fresh copy of the scale's family, its jobs added to s.
+void semaine(const QString &racine, int echelle, int k, Semaines &s)
 {
-    const QString modele = racine + QStringLiteral("/famille%1").arg(echelle);
-    lance({QStringLiteral("famille"), modele, QString::number(echelle)});
-    // The small weeks wobble with the machine's load: more of them. The scale-1 week is
-    // the divisor of every growth ratio, and its jobs last a few milliseconds: nine. A
-    // single big week would let one reading decide a ratio: three.
-    const int nombre = echelle == 1 ? 9 : echelle <= 5 ? 5 : 3;
-    Semaines s;
-    for (int k = 0; k < nombre; ++k) {
-        const QString dossier = racine + QStringLiteral("/semaine%1-%2").arg(echelle).arg(k);
-        if (!bench::Copie_Demo(modele, dossier))
-            echec(QStringLiteral("cannot copy the family"));
-        for (const QByteArray &ligne : lance({QStringLiteral("semaine"), dossier}).split('\n')) {
-            const QList<QByteArray> c = ligne.split(' ');
-            if (c.size() != 7 || c.at(0) != "JOB")
-                continue;
-            Travail &t = s[QString::fromLatin1(c.at(1))];
-            t.durees.append({c.at(2).toDouble() * 1e6, c.at(3).toDouble() * 1e6});
-            t.creteMo = std::max(t.creteMo, c.at(4).toDouble());
-            t.syncs = c.at(5).toLongLong();
-            t.ordres = c.at(6).toInt();
-        }
-        QDir(dossier).removeRecursively();
+    const QString dossier = racine + QStringLiteral("/semaine%1-%2").arg(echelle).arg(k);
+    if (!bench::Copie_Demo(racine + QStringLiteral("/famille%1").arg(echelle), dossier))
+        echec(QStringLiteral("cannot copy the family"));
+    for (const QByteArray &ligne : lance({QStringLiteral("semaine"), dossier}).split('\n')) {
+        const QList<QByteArray> c = ligne.split(' ');
+        if (c.size() != 7 || c.at(0) != "JOB")
+            continue;
+        Travail &t = s[QString::fromLatin1(c.at(1))];
+        t.durees.append({c.at(2).toDouble() * 1e6, c.at(3).toDouble() * 1e6});
+        t.creteMo = std::max(t.creteMo, c.at(4).toDouble());
+        t.syncs = c.at(5).toLongLong();
+        t.ordres = c.at(6).toInt();
     }
-    QDir(modele).removeRecursively();
-    if (s.size() != Travaux.size())
-        echec(QStringLiteral("a week of scale %1 missed a job").arg(echelle));
-    return s;
+    QDir(dossier).removeRecursively();
+}
+
+// The weeks of every scale, taken in rounds (a week of each scale in turn), so that a
+// stretch of the machine's slower pace weighs on every scale alike, not on one.
+QMap<int, Semaines> semaines(const QString &racine, const QList<int> &echelles)
+{
+    for (int echelle : echelles)
+        lance({QStringLiteral("famille"), racine + QStringLiteral("/famille%1").arg(echelle), QString::number(echelle)});
+    QMap<int, Semaines> parEchelle;
+    for (int k = 0; k < nombreDeSemaines(1); ++k)
+        for (int echelle : echelles)
+            if (k < nombreDeSemaines(echelle))
+                semaine(racine, echelle, k, parEchelle[echelle]);
+    for (int echelle : echelles) {
+        QDir(racine + QStringLiteral("/famille%1").arg(echelle)).removeRecursively();
+        if (parEchelle[echelle].size() != Travaux.size())
+            echec(QStringLiteral("a week of scale %1 missed a job").arg(echelle));
+    }
+    return parEchelle;
 }
 
 double syncsParOrdre(const Travail &t) { return t.ordres ? double(t.syncs) / t.ordres : 0; }
@@ -233,9 +246,8 @@ int rapport(const QList<int> &echelles)
 {
     // Static: removed also when a failure ends the process.
     static QTemporaryDir racine;
-    QMap<int, Semaines> parEchelle;
+    QMap<int, Semaines> parEchelle = semaines(racine.path(), echelles);
     for (int echelle : echelles) {
-        parEchelle[echelle] = semaines(racine.path(), echelle);
         double crete = 0;
         for (const QString &nom : Travaux) {
             const Travail &t = parEchelle[echelle][nom];
