@@ -52,7 +52,9 @@ std::optional<Ligne_Matiere> Premiere_Ligne(db::Query q)
 
 std::optional<Ligne_Matiere> Lit_Ligne_Matiere(const db::Database &plan, qint64 id)
 {
-    return Premiere_Ligne(plan.query(Colonnes_Ligne + QStringLiteral("WHERE %1 = ?").arg(db::sql::rowId()), {id}));
+    // Read for every line a save books: the statement's text is made once.
+    static const QString parLigne = Colonnes_Ligne + QStringLiteral("WHERE %1 = ?").arg(db::sql::rowId());
+    return Premiere_Ligne(plan.query(parLigne, {id}));
 }
 
 std::optional<Ligne_Matiere> Cherche_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt,
@@ -88,11 +90,12 @@ qint64 Ecrit_Ligne_Matiere(const db::Database &plan, const Ligne_Matiere &l)
 {
     const QString poste = l.poste.isNull() ? QStringLiteral("") : l.poste;
     if (l.id != 0) {
-        plan.execute(QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_NUMOF = ?, TOFA_MAT_CODART = ?, TOFA_MAT_POSTE = ?, "
-                                    "TOFA_MAT_QTE = ?, TOFA_MAT_QTERES = ?, TOFA_MAT_QTEOUT = ?, TOFA_MAT_QTECONS = ? "
-                                    "WHERE %1 = ?")
-                         .arg(db::sql::rowId()),
-                     {l.numOF, l.codArt, poste, l.qte, l.qteRes, l.qteOut, l.qteCons, l.id});
+        // Written for every line a save books: the statement's text is made once.
+        static const QString ecrit =
+            QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_NUMOF = ?, TOFA_MAT_CODART = ?, TOFA_MAT_POSTE = ?, "
+                           "TOFA_MAT_QTE = ?, TOFA_MAT_QTERES = ?, TOFA_MAT_QTEOUT = ?, TOFA_MAT_QTECONS = ? WHERE %1 = ?")
+                .arg(db::sql::rowId());
+        plan.execute(ecrit, {l.numOF, l.codArt, poste, l.qte, l.qteRes, l.qteOut, l.qteCons, l.id});
         return l.id;
     }
     plan.execute(QStringLiteral("INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, "
