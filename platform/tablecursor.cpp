@@ -12,14 +12,6 @@
 
 namespace db {
 
-// The cursor never loads the table: each move is one or a few keyset statements
-// ("the first row after this key in index order"), prepared once and kept. The row id
-// ends every key, so that rows with equal keys still have one order.
-//
-// A move from a key goes level by level: rows with the same first L key values and the
-// next one beyond, deepest level first. Each level is an index range, so a move costs a
-// few index look-ups whatever the table's size, and Null keys (which sort first) are
-// handled with IS / IS NULL instead of comparisons that would skip them.
 namespace {
 
 // The fields written since addNew or edit: column -> stored value, in column order, as a
@@ -74,6 +66,14 @@ private:
 
 } // namespace
 
+// The cursor never loads the table: each move is one or a few keyset statements
+// ("the first row after this key in index order"), prepared once and kept. The row id
+// ends every key, so that rows with equal keys still have one order.
+//
+// A move from a key goes level by level: rows with the same first L key values and the
+// next one beyond, deepest level first. Each level is an index range, so a move costs a
+// few index look-ups whatever the table's size, and Null keys (which sort first) are
+// handled with IS / IS NULL instead of comparisons that would skip them.
 struct TableCursor::Impl {
     Database base;
     QString table;
