@@ -21,7 +21,6 @@
 #include <QFile>
 
 #include <cstdio>
-#include <tuple>
 #include <cstdlib>
 
 namespace {
@@ -165,30 +164,6 @@ void syncsDe(const QList<Fichiers_Famille> &familles, bool durables)
     }
 }
 
-// The 5× family's update against the 1× family's, in turn so that a change of the
-// machine's pace weighs on both: the medians as they write, then without syncs.
-struct Croissance {
-    bench::Duree un, cinq, unSansSync, cinqSansSync;
-};
-
-Croissance croissance(const Fichiers_Famille &un, const Fichiers_Famille &cinq, int runs)
-{
-    const auto passe = [&] {
-        QList<bench::Duree> a, b;
-        for (int r = 0; r < runs; ++r) {
-            a.append(actualise(un));
-            b.append(actualise(cinq));
-        }
-        return std::pair{bench::median(a), bench::median(b)};
-    };
-    Croissance c;
-    std::tie(c.un, c.cinq) = passe();
-    syncsDe({un, cinq}, false);
-    std::tie(c.unSansSync, c.cinqSansSync) = passe();
-    syncsDe({un, cinq}, true);
-    return c;
-}
-
 double issu(int of)
 {
     return shell::Bases.Base_Plan
@@ -239,7 +214,11 @@ int main(int argc, char **argv)
     Fichiers_Famille cinq{db::Database::open(grande.planPath), {}};
     cinq.stock = cinq.plan.attachedFile(grande.stockPath, QStringLiteral("stock"));
     actualise(cinq);
-    const Croissance c = croissance(un, cinq, runs);
+    // The 5× family's update against the 1× family's, in turn, so that a change of the
+    // machine's pace weighs on both.
+    bench::compare(
+        "consumption_update_growth_5x", runs, [&](bool durables) { syncsDe({un, cinq}, durables); },
+        [&] { return actualise(cinq); }, [&] { return actualise(un); }, 5.5);
     cinq = {};
     app::Ferme_Stock();
     shell::Bases = {};
@@ -249,12 +228,5 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("# medians of %d runs: %d orders (%d exits) %.2f ms (processor %.2f ms without syncs); %d orders "
-                "%.2f ms (%.2f ms)\n",
-                runs, Ordres1x, Ordres1x * Lignes * SortiesParLigne, c.un.mur / 1e6, c.unSansSync.cpu / 1e6,
-                5 * Ordres1x, c.cinq.mur / 1e6, c.cinqSansSync.cpu / 1e6);
-    std::printf("RATIO consumption_update_growth_5x %.2f wall time, not held (the disk's syncs on both sides)\n",
-                c.cinq.mur / c.un.mur);
-    std::printf("RATIO consumption_update_growth_5x_cpu %.2f target<=5.5\n", c.cinqSansSync.cpu / c.unSansSync.cpu);
     return 0;
 }

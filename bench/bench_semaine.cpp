@@ -227,11 +227,17 @@ QMap<int, Semaines> semaines(const QString &racine, const QList<int> &echelles)
 {
     for (int echelle : echelles)
         lance({QStringLiteral("famille"), racine + QStringLiteral("/famille%1").arg(echelle), QString::number(echelle)});
+    // A scale with fewer weeks has them spread over the rounds, not bunched at the start.
+    int rondes = 0;
+    for (int echelle : echelles)
+        rondes = std::max(rondes, nombreDeSemaines(echelle));
     QMap<int, Semaines> parEchelle;
-    for (int k = 0; k < nombreDeSemaines(1); ++k)
-        for (int echelle : echelles)
-            if (k < nombreDeSemaines(echelle))
+    for (int k = 0; k < rondes; ++k)
+        for (int echelle : echelles) {
+            const int n = nombreDeSemaines(echelle);
+            if ((k + 1) * n / rondes != k * n / rondes)
                 semaine(racine, echelle, k, parEchelle[echelle]);
+        }
     for (int echelle : echelles) {
         QDir(racine + QStringLiteral("/famille%1").arg(echelle)).removeRecursively();
         if (parEchelle[echelle].size() != Travaux.size())

@@ -111,11 +111,10 @@ inline void ratios(const char *name, const Duree &durable, const Duree &durableR
 }
 
 // Times the runs of both sides in turn, first as the program writes its files, then with
-// the syncs off on both connections, and prints the ratios of the medians. nous() and
-// brut() each run one call and give its times; without a raw connection, both sides are
-// ours, on base (a growth ratio).
-template <typename Nous, typename Brut>
-void compare(const char *name, int runs, const db::Database &base, sqlite3 *raw, Nous &&nous, Brut &&brut, double cible)
+// the syncs off (syncsEn(false), and back on after), and prints the ratios of the medians.
+// nous() and brut() each run one call and give its times.
+template <typename Syncs, typename Nous, typename Brut>
+void compare(const char *name, int runs, Syncs &&syncsEn, Nous &&nous, Brut &&brut, double cible)
 {
     const auto passe = [&] {
         QList<Duree> a, b;
@@ -126,15 +125,25 @@ void compare(const char *name, int runs, const db::Database &base, sqlite3 *raw,
         return std::pair{median(a), median(b)};
     };
     const auto [durable, durableReference] = passe();
-    const auto syncsEn = [&](bool durables) {
-        syncs(base, durables);
-        if (raw)
-            syncs(raw, durables);
-    };
     syncsEn(false);
     const auto [sansSync, sansSyncReference] = passe();
     syncsEn(true);
     ratios(name, durable, durableReference, sansSync, sansSyncReference, cible);
+}
+
+// The same on ours against raw SQLite; without a raw connection, both sides are ours, on
+// base (a growth ratio).
+template <typename Nous, typename Brut>
+void compare(const char *name, int runs, const db::Database &base, sqlite3 *raw, Nous &&nous, Brut &&brut, double cible)
+{
+    compare(
+        name, runs,
+        [&](bool durables) {
+            syncs(base, durables);
+            if (raw)
+                syncs(raw, durables);
+        },
+        nous, brut, cible);
 }
 
 } // namespace bench

@@ -84,7 +84,8 @@ FCOMPART::FCOMPART(const shell::VueEtat &etat, const stock::Contexte &stock, QWi
 
 void FCOMPART::charger()
 {
-    stock::Stock_Pret(m_stock);
+    if (!stock::Stock_Pret(m_stock))
+        return; // the opening has told why
     const QString famille = Code_Compose_En_Attente();
     m_segments.clear();
     m_utilises = 0;
