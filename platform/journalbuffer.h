@@ -11,6 +11,8 @@
 // whose prior image is missing from the journal on disk, as without the shim. A process
 // killed meanwhile leaves a journal short of its last records over a file they had not
 // changed yet, which the next opening rolls back as it would have done anyway.
+// That holds only while a file journal is synced (synchronous NORMAL or FULL); a file
+// written with its syncs off keeps no promise after a crash, shim or not.
 
 namespace db::sqlite {
 

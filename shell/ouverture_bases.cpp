@@ -93,8 +93,11 @@ bool lockWorkBase()
 void writeLine(QFile &log, const QString &line)
 {
     const QByteArray bytes = (line + Crlf).toUtf8();
-    if (log.write(bytes) != bytes.size())
-        throw db::Error(db::err::General, log.errorString());
+    if (log.write(bytes) != bytes.size()) {
+        const QString erreur = log.errorString();
+        log.resize(log.pos()); // no tail of the previous start's log left after a failure
+        throw db::Error(db::err::General, erreur);
+    }
 }
 
 // Ends the log at what this start wrote. The log is written over in place rather than

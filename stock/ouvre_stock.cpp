@@ -1,5 +1,6 @@
 #include "stock/ouvre_stock.h"
 
+#include "platform/firstrow.h"
 #include "platform/prompts.h"
 #include "platform/tablecursor.h"
 #include "shell/ouverture_bases.h"
@@ -191,8 +192,7 @@ bool Stock_Pret(const Contexte &c)
 
 QHash<QString, db::Value> Lire_Parametres_Stock(const db::Database &stock)
 {
-    db::Query q = stock.query(QStringLiteral("SELECT * FROM TPARA LIMIT 1"));
-    return q.next() ? q.fieldsByName() : QHash<QString, db::Value>();
+    return db::firstRow(stock, QStringLiteral("TPARA")).value_or(QHash<QString, db::Value>());
 }
 
 } // namespace stock
