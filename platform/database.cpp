@@ -490,8 +490,10 @@ StatementCache::Lease Database::statement(const QString &sql) const
     if (!isOpen())
         throw notOpen();
     const auto handle = [this] { return d->base(); };
-    if (!m_attachment || m_attachment->naming == Naming::Bare || d->statements->holds(sql))
+    if (!m_attachment || m_attachment->naming == Naming::Bare)
         return d->statements->take(handle, sql);
+    if (std::optional<StatementCache::Lease> kept = d->statements->lend(sql))
+        return std::move(*kept);
     const QSqlDatabase base = handle();
     // This file's tables whose names another file on the connection also has. Its own
     // list is read from it; the others' are not read, so that a unit begun on this file

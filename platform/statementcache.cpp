@@ -2,42 +2,93 @@
 
 #include "platform/sqlitedialect.h"
 
+#include <cstring>
+
 namespace db {
 
-StatementCache::Lease::Entry::~Entry()
+// The general string hash is a keyed hash at a few cycles a byte, and a statement's text
+// runs to hundreds of characters: that was most of the cost of lending a statement. The
+// index is this connection's own, built from the program's texts: a multiplicative hash
+// over eight bytes at a time spreads them as well.
+size_t qHash(const StatementCache::Key &key, size_t seed) noexcept
 {
-    if (const std::shared_ptr<StatementCache> owner = cache.lock())
-        owner->giveBack(std::move(sql), std::move(statement), generation);
+    constexpr quint64 Odd = 0x9e3779b97f4a7c15ull;
+    const char *bytes = reinterpret_cast<const char *>(key.sql.constData());
+    const size_t size = size_t(key.sql.size()) * sizeof(QChar);
+    quint64 h = (quint64(seed) ^ size) * Odd;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * Odd;
+        h ^= h >> 29;
+    }
+    if (i < size) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + i, size - i);
+        h = (h ^ word) * Odd;
+    }
+    return size_t(h ^ (h >> 32));
+}
+
+StatementCache::Lease::Lease(std::shared_ptr<StatementCache> cache, Slot slot) : m_cache(std::move(cache)), m_slot(slot)
+{
+    ++m_slot->leases;
+}
+
+StatementCache::Lease::Lease(const Lease &other) : m_cache(other.m_cache), m_slot(other.m_slot)
+{
+    if (m_cache)
+        ++m_slot->leases;
+}
+
+StatementCache::Lease::Lease(Lease &&other) noexcept : m_cache(std::move(other.m_cache)), m_slot(other.m_slot) {}
+
+StatementCache::Lease &StatementCache::Lease::operator=(Lease other) noexcept
+{
+    std::swap(m_cache, other.m_cache);
+    std::swap(m_slot, other.m_slot);
+    return *this;
+}
+
+StatementCache::Lease::~Lease()
+{
+    if (m_cache && --m_slot->leases == 0)
+        m_cache->giveBack(m_slot);
+}
+
+std::optional<StatementCache::Lease> StatementCache::lend(const QString &sql)
+{
+    for (auto [it, end] = m_bySql.equal_range(Key{sql}); it != end; ++it)
+        if (const Slot slot = *it; slot->leases == 0) {
+            m_lent.splice(m_lent.begin(), m_free, slot);
+            return Lease(shared_from_this(), slot);
+        }
+    return std::nullopt;
 }
 
 StatementCache::Lease StatementCache::take(const std::function<QSqlDatabase()> &base, const QString &sql)
 {
-    Lease lease;
-    if (const auto found = m_bySql.constFind(sql); found != m_bySql.cend()) {
-        const std::list<Kept>::iterator kept = *found;
-        lease.m_entry = std::make_shared<Lease::Entry>(std::move(kept->statement));
-        m_bySql.erase(found);
-        m_free.erase(kept);
-    } else {
-        lease.m_entry = std::make_shared<Lease::Entry>(sqlite::Statement(sqlite::prepare(base(), sql)));
-    }
-    Lease::Entry &entry = *lease.m_entry;
-    entry.sql = sql;
-    entry.generation = m_generation;
-    entry.cache = weak_from_this();
-    return lease;
+    if (std::optional<Lease> kept = lend(sql))
+        return std::move(*kept);
+    m_lent.push_front({sql, sqlite::Statement(sqlite::prepare(base(), sql)), m_generation});
+    const Slot slot = m_lent.begin();
+    if (m_capacity > 0)
+        m_bySql.insert(Key{sql}, slot);
+    return Lease(shared_from_this(), slot);
 }
 
-void StatementCache::giveBack(QString sql, sqlite::Statement statement, quint64 generation)
+void StatementCache::giveBack(Slot slot)
 {
-    statement.finish(); // no read stays open: the connection must see other stations' writes
-    if (generation != m_generation || m_capacity <= 0)
+    slot->statement.finish(); // no read stays open: the connection must see other stations' writes
+    if (slot->generation != m_generation || m_capacity <= 0) {
+        m_lent.erase(slot); // not indexed: the index was cleared since, or never held it
         return;
-    m_free.push_front({std::move(sql), std::move(statement)});
-    m_bySql.insert(m_free.front().sql, m_free.begin());
+    }
+    m_free.splice(m_free.begin(), m_lent, slot);
     while (qsizetype(m_free.size()) > m_capacity) {
-        const std::list<Kept>::iterator oldest = std::prev(m_free.end());
-        m_bySql.remove(oldest->sql, oldest);
+        const Slot oldest = std::prev(m_free.end());
+        m_bySql.remove(Key{oldest->sql}, oldest);
         m_free.erase(oldest);
     }
 }

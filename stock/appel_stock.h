@@ -59,7 +59,9 @@ using Message_Erreur = std::function<QString(const db::Error &)>;
 // undoes it. `Plusieurs`: back to a save point of the call's own. `Une_Derniere`: a single
 // write, as its last statement: a refusal comes before anything is written and a failed
 // statement undoes itself, so no save point is taken (it costs more than the write).
-enum class Ecritures { Plusieurs, Une_Derniere };
+// `Par_Le_Travail`: the work takes back what it wrote before a refusal, or takes a save
+// point of its own where it writes more; none is taken for it.
+enum class Ecritures { Plusieurs, Une_Derniere, Par_Le_Travail };
 
 // Runs `travail` as one stock call: in its own transaction on the context's stock data base, tried
 // at most `essais` times on a conflict; inside another stock call's work it simply runs

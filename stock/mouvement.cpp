@@ -8,11 +8,6 @@
 
 namespace stock {
 
-namespace {
-
-
-} // namespace
-
 void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt)
 {
     mvts.addNew();
@@ -32,6 +27,19 @@ void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt)
         if (*valeur)
             mvts.setField(champ, Texte_Ecrit(**valeur));
     mvts.update();
+}
+
+void Reprend_Mouvement(db::TableCursor &mvts)
+{
+    try {
+        mvts.setBookmark(mvts.lastModified());
+        mvts.remove();
+    } catch (const db::Error &e) {
+        if (e.number() > db::err::General)
+            throw;
+        throw db::Error(db::err::NotUpdatable,
+                        shell::TRAD("Le mouvement de stock n'a pu être repris : ") + e.userMessage());
+    }
 }
 
 void CREA_MVT(const Contexte &c, db::TableCursor &mvts, const QString &codArt, const QString &codMvt, double qte, num::Fixed4 pu,

@@ -32,6 +32,10 @@ struct Mouvement {
 
 // Adds the row through the movements cursor. Throws db::Error.
 void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt);
+// Takes back the row the cursor added last, for a call refused after writing it that has
+// no save point to go back to. Throws db::Error, never one of a refusal by a rule
+// (stock::Refus_Regle): a movement that stays must end the caller's unit.
+void Reprend_Mouvement(db::TableCursor &mvts);
 
 // Adds a movement without site and store. Inside a stock call a failure fails the call;
 // alone it is its own transaction and shows "CREA_MVT, Err. n° ..." on failure.

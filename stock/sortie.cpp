@@ -22,7 +22,6 @@ using shell::TRAD;
 
 namespace {
 
-
 // An empty flag allows negative stock.
 bool negatifInterdit(const db::TableCursor &art)
 {
@@ -112,8 +111,10 @@ std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString
 
 // The exit's writes, inside its transaction, on the article read afresh; or on the row
 // the controls left current when they read it inside the same transaction, which nobody
-// else can have changed since.
-void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool articleLu)
+// else can have changed since. Inside another transaction (`dansAutre`) the call has no
+// save point of its own: an exit of one movement takes it back when the article's write
+// is refused, one that writes more takes a save point here.
+void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool articleLu, bool dansAutre)
 {
     db::TableCursor &art = p.Rs_Articles;
     if (!articleLu) {
@@ -122,6 +123,10 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
             throw Refus_Stock(QStringLiteral("ST_OUTO, ")
                               + TRAD("L'article vient d'être supprimé par un autre utilisateur"));
     }
+    const bool parLignes = sortieParLignes(c, art);
+    std::optional<db::Transaction> point;
+    if (dansAutre && (parLignes || p.Inventaire))
+        point.emplace(c.Base_Stock);
     // The lots chosen are claimed before any write: another station may have issued from
     // them since they were read, and the choice would then take what is no longer there.
     if (p.Qte > 0 && lignes)
@@ -145,7 +150,7 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
     if (p.Qte < 0)
         prix = Prix_Derniere_Sortie(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2).value_or(cout);
 
-    if (sortieParLignes(c, art)) {
+    if (parLignes) {
         const Article_Sortie article{gereParLots(art),
                                      Qte_Nette(nouveauLibre + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))),
                                      art.field(QStringLiteral("TARTI_Site")).toString(),
@@ -157,18 +162,29 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
             art.cancelUpdate();
             throw Refus_Stock(QString());
         }
+        art.update();
     } else {
         // Lot, second site and store stay at the table's defaults.
         Ecrit_Mouvement(p.Rs_Mvts, {p.CodArt, QStringLiteral("S"), p.Qte, prix, p.DateMvt, p.IMP1, p.IMP2, 0, p.Nature,
                                     p.Site, Code_Site_Mag(p.Allee, p.Poste), std::nullopt, std::nullopt});
+        try {
+            art.update();
+        } catch (const db::Error &e) {
+            // A refusal by a rule lets the caller's unit go on without the exit; any other
+            // error ends the unit, which takes the movement back with the rest.
+            if (dansAutre && !point && e.number() <= db::err::General)
+                Reprend_Mouvement(p.Rs_Mvts);
+            throw;
+        }
     }
-    art.update();
     if (p.Inventaire) {
         art.seek(QStringLiteral("="), {p.CodArt});
         art.edit();
         art.setField(QStringLiteral("TARTI_DatDernInv"), p.DateMvt);
         art.update();
     }
+    if (point)
+        point->commit();
     p.PU = prix;
     p.QteDisp = nouveauLibre;
 }
@@ -273,8 +289,8 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
             Avis_Stock(avertissement);
         // Issue lines listed here ran other stock procedures on the stock's cursors: the
         // article is read again after them.
-        ecritSortie(c, p, lignes, stockTenu && !lignes);
-    });
+        ecritSortie(c, p, lignes, stockTenu && !lignes, stockTenu);
+    }, Ecritures::Par_Le_Travail);
 }
 
 } // namespace

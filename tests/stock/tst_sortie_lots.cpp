@@ -590,6 +590,53 @@ private slots:
         QVERIFY(m_family->prompts->texts().isEmpty());
     }
 
+    // Inside a caller's unit, an exit whose last write the engine refuses (a rule of the
+    // file's own) throws a refusal the unit goes on after: none of the exit's rows stay,
+    // the unit's other writes commit. The exit of one movement takes that movement back
+    // itself; one that writes more (lots, the inventory date) goes back to its save point.
+    void refusedInsideAUnitThatGoesOn_data()
+    {
+        QTest::addColumn<bool>("parLots");
+        QTest::addColumn<bool>("inventaire");
+        QTest::addColumn<QString>("champRefuse");
+        QTest::newRow("one movement") << false << false << "TARTI_QTEDISP";
+        QTest::newRow("one movement, the inventory date") << false << true << "TARTI_DatDernInv";
+        QTest::newRow("by lots") << true << false << "TARTI_QTEDISP";
+    }
+    void refusedInsideAUnitThatGoesOn()
+    {
+        QFETCH(bool, parLots);
+        QFETCH(bool, inventaire);
+        QFETCH(QString, champRefuse);
+        QVERIFY(m_family->ouvre(3, parLots));
+        if (parLots) {
+            articleLots(7);
+            m_family->lot("P", 3, 7);
+        } else {
+            m_family->article("P", 7, 0, 2.0, {{"TARTI_STKTAMP", 0.0}});
+        }
+        m_family->execute(m_family->stockPath(), "CREATE TRIGGER refus BEFORE UPDATE OF " + champRefuse
+                                                     + " ON TARTI BEGIN SELECT RAISE(ABORT, 'refusé'); END");
+        const QStringList avant = m_family->toutLeStock();
+        {
+            db::Transaction unite(shell::Bases.Base_Stock);
+            shell::Bases.Base_Stock.execute("INSERT INTO TFAM (TFAM_CODE, TFAM_LIBELLE) VALUES ('F1', 'autre')");
+            Bloc_Stock &p = bloc(2);
+            p.Inventaire = inventaire;
+            try {
+                ST_OUTO(m_family->contexte(), p);
+                QFAIL("the exit was booked");
+            } catch (const Echec_Stock &e) {
+                QVERIFY2(Refus_Regle(e), qPrintable(e.description()));
+                QVERIFY2(e.description().contains("refusé"), qPrintable(e.description()));
+            }
+            unite.commit();
+        }
+        QCOMPARE(m_family->toutLeStock(), avant);
+        QCOMPARE(m_family->lignes("SELECT TFAM_CODE FROM TFAM"), QStringList{"F1"});
+        QVERIFY(m_family->prompts->texts().isEmpty());
+    }
+
     // A write refused half-way (the places, after the movements and lots): the whole exit
     // is undone, with the procedure's message.
     void failureLeavesTheStockAsItWas()
