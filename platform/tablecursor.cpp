@@ -151,11 +151,19 @@ struct TableCursor::Impl {
         return keyFields[level] < 0 ? QVariant(rowid) : row[keyFields[level]];
     }
 
+    // The name of a move's statement: its kind, then small numbers, one character each
+    // (made on every move: no formatting).
+    static QString moveKey(char16_t kind, int a, int b = 0, int c = 0, int d = 0)
+    {
+        const char16_t key[] = {kind, char16_t(a + 1), char16_t(b + 1), char16_t(c + 1), char16_t(d + 1)};
+        return QString(reinterpret_cast<const QChar *>(key), qsizetype(std::size(key)));
+    }
+
     // First row in the direction among those whose first `count` keys are equal to
     // `values` (IS: Null equals Null here, as in the index).
     bool firstWithPrefix(bool forward, const QVariantList &values, int count)
     {
-        const QString key = QStringLiteral("p%1%2").arg(forward).arg(count);
+        const QString key = moveKey(u'p', forward, count);
         sqlite::Statement &q = statement(key, [&] {
             QStringList where;
             for (int i = 0; i < count; ++i)
@@ -173,23 +181,28 @@ struct TableCursor::Impl {
             const bool greater = forward != descending[level];
             const bool null = values[level].isNull();
             // Null sorts first: beyond a Null upwards is any value; nothing is below it.
-            QStringList conditions;
+            enum Condition { NotNull, Greater, Less, IsNull };
+            static const QString conditionSql[] = {QStringLiteral("IS NOT NULL"), QStringLiteral("> ?"),
+                                                   QStringLiteral("< ?"), QStringLiteral("IS NULL")};
+            Condition conditions[2];
+            int n = 0;
             if (greater)
-                conditions.append(null ? QStringLiteral("IS NOT NULL") : QStringLiteral("> ?"));
-            else if (!null)
-                conditions << QStringLiteral("< ?") << QStringLiteral("IS NULL");
-            for (int variant = 0; variant < conditions.size(); ++variant) {
-                const QString &condition = conditions[variant];
-                const QString key = QStringLiteral("b%1%2%3%4").arg(forward).arg(level).arg(condition).arg(count);
-                sqlite::Statement &q = statement(key, [&] {
+                conditions[n++] = null ? NotNull : Greater;
+            else if (!null) {
+                conditions[n++] = Less;
+                conditions[n++] = IsNull;
+            }
+            for (int variant = 0; variant < n; ++variant) {
+                const Condition condition = conditions[variant];
+                sqlite::Statement &q = statement(moveKey(u'b', forward, level, condition, count), [&] {
                     QStringList where;
                     for (int i = 0; i < level; ++i)
                         where.append(keys[i] + QStringLiteral(" IS ?"));
-                    where.append(keys[level] + u' ' + condition);
+                    where.append(keys[level] + u' ' + conditionSql[condition]);
                     return select(where.join(QStringLiteral(" AND ")), forward);
                 });
                 QVariantList params = values.mid(0, level);
-                if (condition.contains(u'?'))
+                if (condition == Greater || condition == Less)
                     params.append(values[level]);
                 if (fetch(q, params))
                     return true;

@@ -55,29 +55,20 @@ void DELETE_LOT0(const Contexte &c, const QString &codArt)
         return QStringLiteral("Procedure DELETE_LOT0    Err. ") + QString::number(e.number()) + QStringLiteral("   ")
              + e.userMessage() + u'\r' + shell::TRAD("Vous devrez contrôler votre stock sur l'article ") + codArt;
     };
-    Appel_Stock(c, 1, message, [&] {
-        db::TableCursor lots = Curseurs_Contexte(c).Lots;
-        Exige_Curseur(lots);
-        // On the article's last lot, which stays whatever it holds.
-        lots.seek(QStringLiteral(">"), {codArt, int(Lot_Plafond)});
-        if (lots.noMatch())
-            lots.moveLast();
-        else
-            lots.movePrevious();
-        if (lots.bof() || lots.eof())
-            return;
-        lots.movePrevious();
-        if (lots.bof() || !lotDeLArticle(lots, codArt))
-            return;
-        while (!lots.bof()) {
-            if (!lotDeLArticle(lots, codArt))
-                return;
-            const db::Value qte = lots.field(QStringLiteral("TARTIS_QTE"));
-            if (!qte.isNull() && qte.toDouble() == 0)
-                lots.remove();
-            lots.movePrevious();
-        }
-    });
+    // One statement: the lots of the article up to the ceiling, in the order of the key,
+    // the last of them kept whatever it holds, the others deleted when they hold 0 (not
+    // Null). A statement that fails deletes nothing.
+    static const QString purge = QStringLiteral(
+        "DELETE FROM TARTIS WHERE TARTIS_CODART = ?1 AND TARTIS_QTE = 0 AND rowid <> "
+        "(SELECT rowid FROM TARTIS WHERE TARTIS_CODART = ?1 AND (TARTIS_LOT IS NULL OR TARTIS_LOT <= ?2) "
+        "ORDER BY TARTIS_LOT DESC, rowid DESC LIMIT 1) AND (TARTIS_LOT IS NULL OR TARTIS_LOT <= ?2)");
+    Appel_Stock(
+        c, 1, message,
+        [&] {
+            Exige_Curseur(Curseurs_Contexte(c).Lots);
+            c.Base_Stock.execute(purge, {codArt, int(Lot_Plafond)});
+        },
+        Ecritures::Une_Derniere);
 }
 
 qint16 Lot_Suivant(qint16 lot)

@@ -31,8 +31,8 @@ std::optional<double> Qte_Lot(db::TableCursor &lots, const QString &codArt, qint
 // Rewrites the quantity of the lot the cursor stands on.
 void Ecrit_Qte_Lot(db::TableCursor &lots, double qte);
 
-// Deletes the article's empty lots, except its last one, through a lots cursor of its
-// own. Inside a stock call a failure fails the call; alone it is its own transaction and
+// Deletes the article's empty lots, except its last one up to the ceiling (those above it
+// stay). Inside a stock call a failure fails the call; alone it is its own transaction and
 // shows "Procedure DELETE_LOT0    Err. ..." on failure.
 void DELETE_LOT0(const Contexte &c, const QString &codArt);
 
