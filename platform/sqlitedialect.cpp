@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 #include <cstring>
 
@@ -363,8 +364,36 @@ int compareBaseLetters(const unsigned char *a, const unsigned char *endA, const 
 // ignoring case (then their first-level keys are the same too). At the first difference,
 // between two ASCII characters the first level differs there as well; otherwise the rest
 // of each text is compared at the first level, and the difference found decides a tie.
+// How many of the leading bytes two texts share while those are ASCII, eight at a time: an
+// index compares codes that mostly share their first characters.
+std::ptrdiff_t sameAsciiPrefix(const unsigned char *a, const unsigned char *endA, const unsigned char *b,
+                               const unsigned char *endB)
+{
+    constexpr quint64 HighBits = 0x8080808080808080ull;
+    std::ptrdiff_t n = 0;
+    while (endA - a - n >= 8 && endB - b - n >= 8) {
+        quint64 x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if ((x | y) & HighBits)
+            break;
+        if (x != y) {
+            const quint64 differ = x ^ y;
+            if constexpr (std::endian::native == std::endian::little)
+                return n + std::countr_zero(differ) / 8;
+            else
+                return n + std::countl_zero(differ) / 8;
+        }
+        n += 8;
+    }
+    return n;
+}
+
 int compareUtf8(const unsigned char *a, const unsigned char *endA, const unsigned char *b, const unsigned char *endB)
 {
+    const std::ptrdiff_t same = sameAsciiPrefix(a, endA, b, endB);
+    a += same;
+    b += same;
     while (a < endA && b < endB) {
         if (((*a | *b) & 0x80) == 0) {
             if (*a == *b) { // codes compared in an index mostly share their first characters
@@ -790,6 +819,9 @@ bool changesSchema(const QString &sql)
     while (start < sql.size() && sql.at(start).isSpace())
         ++start;
     const QStringView text = QStringView(sql).mid(start);
+    // Every write of a row runs through here: its first letter settles most of them.
+    if (text.isEmpty() || !QByteArrayView("CDAcda").contains(char(text.front().unicode() & 0x7f)))
+        return false;
     for (const QLatin1StringView verb : verbs) {
         if (!text.startsWith(verb, Qt::CaseInsensitive))
             continue;

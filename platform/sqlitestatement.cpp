@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace db::sqlite {
@@ -164,6 +165,19 @@ QVariant Statement::value(int column) const
 {
     if (!m_pending || !live() || column < 0 || column >= sqlite3_column_count(m_stmt))
         return {};
+    return columnValue(column);
+}
+
+void Statement::values(int first, QVariantList &into) const
+{
+    const int count = m_pending && live() ? sqlite3_column_count(m_stmt) : 0;
+    into.resize(std::max(count - first, 0));
+    for (int column = first; column < count; ++column)
+        into[column - first] = columnValue(column);
+}
+
+QVariant Statement::columnValue(int column) const
+{
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
@@ -172,8 +186,10 @@ QVariant Statement::value(int column) const
         return qint64(sqlite3_column_int64(m_stmt, column));
     case SQLITE_FLOAT:
         return sqlite3_column_double(m_stmt, column);
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_NULL: {
+        static const QVariant nullText{QMetaType::fromType<QString>()};
+        return nullText;
+    }
     default: {
         // The files hold UTF-8: read as stored and decoded by Qt, rather than converted by
         // the engine into a buffer of its own that each text then costs an allocation.

@@ -47,6 +47,9 @@ public:
     // A value of the current row, as the driver gives it: whole numbers as qint64, texts
     // as QString, Null as a null QVariant.
     QVariant value(int column) const;
+    // The values of the current row from that column on, as value() gives them; none
+    // without a row.
+    void values(int first, QVariantList &into) const;
     // A value of the current row as a field of that type holds it (fromStoredColumn);
     // false when it must be read through value() and fromStored.
     bool storedValue(int column, FieldType type, Value &value) const;
@@ -72,6 +75,7 @@ private:
     bool live() const;
     sqlite3_stmt *handle() const; // throws when the connection has closed since
     void bind(int mark, const QVariant &value);
+    QVariant columnValue(int column) const; // of the current row, which there is
     int lookUp(const QString &name) const;
 
     QSqlQuery m_query;

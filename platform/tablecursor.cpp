@@ -120,9 +120,7 @@ struct TableCursor::Impl {
         const bool found = q.next();
         if (found) {
             rowid = q.value(0).toLongLong();
-            row.resize(fields.size());
-            for (int i = 0; i < fields.size(); ++i)
-                row[i] = q.value(i + 1);
+            q.values(1, row); // the columns, in the order of the fields
             readIn = base.writeTransaction();
             hasRecord = hasPosition = true;
             atEof = atBof = false;

@@ -124,6 +124,12 @@ void tst_sqlitedialect::textOrder_data()
     QTest::newRow("ASCII prefix, accent after") << "ab" << "abé" << -1;
     QTest::newRow("accent after ASCII tie") << "abé" << "ABE" << 1;
     QTest::newRow("letters after ASCII") << "xyé" << "XYF" << -1;
+    QTest::newRow("long, two same words then a difference") << "0123456789abcdefX" << "0123456789ABCDEFY" << -1;
+    QTest::newRow("long, differs in the first word") << "OF000123-10" << "OF000124-10" << -1;
+    QTest::newRow("long, case in the first word") << "reference-AB" << "REFERENCE-ac" << -1;
+    QTest::newRow("long, equal ignoring case and accents' case") << "Longue référence" << "LONGUE RÉFÉRENCE" << 0;
+    QTest::newRow("long, accent after eight letters") << "abcdefghé" << "ABCDEFGHE" << 1;
+    QTest::newRow("long, prefix of eight") << "abcdefgh" << "ABCDEFGH-" << -1;
 }
 
 void tst_sqlitedialect::textOrder()
