@@ -26,11 +26,39 @@ namespace {
 
 constexpr int TableRows = 100000;
 constexpr int Repeats = 7;
+constexpr int CheapRepeats = 51;
 
 using bench::median;
 
 // Shows the view and runs the event loop until its cells are on screen.
 bool showFirstScreen(QAbstractItemView &g) { return bench::firstScreen(g, g); }
+
+// The rows of the first screen read through the data layer; their number. Kept apart,
+// as gridPart, so that a profile names each.
+[[gnu::noinline]] int queryAlone(const db::Database &base, int rows)
+{
+    db::Query q = base.query(bench::ListQuery + QStringLiteral(" LIMIT ?"), {rows});
+    int n = 0;
+    while (q.next()) {
+        for (int c = 0; c < q.columnCount(); ++c)
+            q.value(c);
+        ++n;
+    }
+    return n;
+}
+
+// The grid's own part: reading and formatting the cells of the first screen, the drawing
+// left out.
+[[gnu::noinline]] void gridPart(const db::Database &base, int rows)
+{
+    grid::GridModel m;
+    m.setColumns(bench::orderColumns());
+    m.setFetchSize(rows, 256);
+    m.bind(std::make_shared<grid::RecordSource>(base, bench::ListQuery));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+            m.data(m.index(r, c));
+}
 
 } // namespace
 
@@ -104,39 +132,23 @@ int main(int argc, char **argv)
                 return 1;
         }
         peer << t.nsecsElapsed() / 1e6;
-
-        t.restart();
-        {
-            db::Query q = base.query(bench::ListQuery + QStringLiteral(" LIMIT ?"), {screenRows});
-            int n = 0;
-            while (q.next()) {
-                for (int c = 0; c < q.columnCount(); ++c)
-                    q.value(c);
-                ++n;
-            }
-            if (n != screenRows)
-                return 1;
-        }
+    }
+    // The grid's own part against the query alone: a fraction of a millisecond each, so
+    // timed many times, in turn.
+    for (int k = 0; k < CheapRepeats; ++k) {
+        QElapsedTimer t;
+        t.start();
+        if (queryAlone(base, screenRows) != screenRows)
+            return 1;
         query << t.nsecsElapsed() / 1e6;
-
-        // The grid's own part: reading and formatting the cells of the first screen, the
-        // drawing left out.
         t.restart();
-        {
-            grid::GridModel m;
-            m.setColumns(bench::orderColumns());
-            m.setFetchSize(screenRows, 256);
-            m.bind(std::make_shared<grid::RecordSource>(base, bench::ListQuery));
-            for (int r = 0; r < screenRows; ++r)
-                for (int c = 0; c < m.columnCount(); ++c)
-                    m.data(m.index(r, c));
-        }
+        gridPart(base, screenRows);
         data << t.nsecsElapsed() / 1e6;
     }
     const double q = median(query), g = median(shown), p = median(peer), d = median(data);
     std::printf("first screen: %d rows; query %.3f ms, bound grid opened and painted %.3f ms, table view over a "
-                "query model %.3f ms, grid's rows read and formatted %.3f ms (medians of %d)\n",
-                screenRows, q, g, p, d, Repeats);
+                "query model %.3f ms, grid's rows read and formatted %.3f ms (medians of %d, the last two of %d)\n",
+                screenRows, q, g, p, d, Repeats, CheapRepeats);
     std::printf("RATIO grid_open_vs_qtableview %.2f target<=0.8\n", g / p);
     std::printf("RATIO grid_open_without_drawing %.2f target<=3\n", d / q);
     return 0;

@@ -290,6 +290,11 @@ QString Query::columnName(int column) const
     return m_statement.statement().columnName(column);
 }
 
+std::optional<FieldType> Query::columnType(int column) const
+{
+    return column >= 0 && column < m_types.size() ? m_types.at(column) : std::nullopt;
+}
+
 QHash<QString, Value> Query::fieldsByName() const
 {
     QHash<QString, Value> champs;

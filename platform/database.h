@@ -85,6 +85,9 @@ public:
     Value value(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
+    // The field type the column's declared type names: a column of a table (or of a view
+    // over one) has it; none for an expression or a type that is none of ours.
+    std::optional<FieldType> columnType(int column) const;
     // The current row's values under their column names in capitals.
     QHash<QString, Value> fieldsByName() const;
     // The version of the rows read, for a query opened by versionedQuery once next() has

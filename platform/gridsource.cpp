@@ -57,7 +57,8 @@ RecordSource::RecordSource(const db::Database &base, const QString &sqlOrTable, 
     if (from.contains(QLatin1Char(',')) || from.contains(QLatin1Char('[')) || from.contains(QLatin1Char('.'))
         || readOnlyMarks.match(list).hasMatch() || readOnlyMarks.match(sql).hasMatch())
         return;
-    const QStringList words = from.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = from.split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty() || words.size() > 3)
         return;
     m_table = words.at(0);
@@ -83,16 +84,35 @@ void RecordSource::open()
     m_fields.clear();
     for (int i = writable() ? 1 : 0; i < q.columnCount(); ++i)
         m_fields << q.columnName(i);
-    readTypes();
+    readTypes(q);
     m_opened = true;
 }
 
-void RecordSource::readTypes()
+void RecordSource::readTypes(const db::Query &q)
+{
+    // A column of a table has its declared type on the query; only the others (an
+    // expression named after a field) are looked up by name among the tables read.
+    const int first = writable() ? 1 : 0;
+    std::optional<QHash<QString, db::FieldType>> known;
+    m_types.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (const std::optional<db::FieldType> declared = q.columnType(first + i)) {
+            m_types << *declared;
+            continue;
+        }
+        if (!known)
+            known = typesByName();
+        m_types << known->value(m_fields.at(i).toUpper(), db::FieldType::Text);
+    }
+}
+
+QHash<QString, db::FieldType> RecordSource::typesByName() const
 {
     QHash<QString, db::FieldType> known;
     QStringList tables = m_tables;
     if (writable())
         tables.prepend(m_table);
+    tables.removeDuplicates(); // the written table is also among those read
     for (const QString &t : std::as_const(tables)) {
         QList<db::FieldInfo> fields;
         try {
@@ -104,9 +124,7 @@ void RecordSource::readTypes()
             if (!known.contains(f.name.toUpper()))
                 known.insert(f.name.toUpper(), f.type);
     }
-    m_types.clear();
-    for (const QString &f : std::as_const(m_fields))
-        m_types << known.value(f.toUpper(), db::FieldType::Text);
+    return known;
 }
 
 int RecordSource::fieldIndex(const QString &name) const
@@ -172,7 +190,7 @@ QList<SourceRow> RecordSource::fetch(int count)
         // The first window names the fields, sparing a query of its own.
         for (int i = writable() ? 1 : 0; i < q.columnCount(); ++i)
             m_fields << q.columnName(i);
-        readTypes();
+        readTypes(q);
         m_opened = true;
     }
     int read = 0;

@@ -73,7 +73,10 @@ private:
     // The read statement without the rows this source added, and its values.
     QString readSql(db::Values *params) const;
     SourceRow rowOf(const db::Query &q) const;
-    void readTypes();
+    // The types of the fields, from the first query's columns.
+    void readTypes(const db::Query &q);
+    // Upper-case field name -> type, over the tables read (the written one first).
+    QHash<QString, db::FieldType> typesByName() const;
 
     db::Database m_base;
     QString m_statement;

@@ -519,6 +519,43 @@ private slots:
         QCOMPARE(m.rowCount(), 990);
     }
 
+    // The type of each field: a table's column has its declared one, through a view or a
+    // subquery too; an expression named after a field takes that field's; any other is
+    // text. Opened by its first window or alone, the same.
+    void fieldTypes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("byFetch");
+        QTest::addColumn<QList<db::FieldType>>("types");
+        using T = db::FieldType;
+        const QList<T> table{T::Text, T::Text, T::Double, T::Long, T::Date, T::Boolean};
+        QTest::newRow("the table") << "SELECT * FROM TSEC ORDER BY TSEC_CodSec" << true << table;
+        QTest::newRow("the table, opened alone") << "TSEC" << false << table;
+        QTest::newRow("a subquery") << "SELECT TSEC_Date, TSEC_Actif FROM (SELECT * FROM TSEC)" << true
+                                    << QList<T>{T::Date, T::Boolean};
+        QTest::newRow("an expression named after a field")
+            << "SELECT TSEC_CodSec, TSEC_capa * 2 AS TSEC_capa, 1 + 1 AS Deux FROM TSEC" << true
+            << QList<T>{T::Text, T::Double, T::Text};
+        QTest::newRow("a view") << "SELECT * FROM VSEC" << false << QList<T>{T::Date, T::Text};
+    }
+    void fieldTypes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, byFetch);
+        QFETCH(QList<db::FieldType>, types);
+        db::Database base = sections(2);
+        base.execute(QStringLiteral("CREATE VIEW VSEC AS SELECT TSEC_Date, TSEC_pcmax + 0 AS TSEC_pcmax FROM TSEC"));
+        RecordSource s(base, sql);
+        if (byFetch)
+            QCOMPARE(s.fetch(1).size(), 1);
+        else
+            s.open();
+        QList<db::FieldType> read;
+        for (int i = 0; i < s.fields().size(); ++i)
+            read << s.fieldType(i);
+        QCOMPARE(read, types);
+    }
+
     // Rows a source added itself are in the grid already: its count, its windows for
     // display, its scans and its reading in order all leave them out, wherever they sort.
     void rowsAddedAreReadOnce()
