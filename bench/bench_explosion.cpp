@@ -3,7 +3,7 @@
 // each exploded as the order window explodes it, in processor time with the files' syncs
 // off (see chrono.h). The scale multiplies the bills, not their depth: the cost should
 // grow with the scale, no faster.
-// Usage: bench_explosion [rounds]   (default 3; the median round of each scale is kept)
+// Usage: bench_explosion [rounds]   (default 7; the median round of each scale is kept)
 
 #include "bench/chrono.h"
 #include "bench/famille_demo.h"
@@ -19,10 +19,14 @@
 
 namespace {
 
-struct Mesure {
-    bench::Duree duree; // of the median round
-    qsizetype ordres = 0; // per round
-    qint64 lignes = 0;    // written by every round
+// One scale's family, and what its rounds measured.
+struct Echelle {
+    QString dossier;
+    int echelle = 1;
+    QList<std::pair<QString, QString>> bills; // made articles with a bill, per bill index
+    int premier = 1;                          // the number of the next order made
+    QList<bench::Duree> durees;               // one per round
+    qint64 lignes = 0;                        // written by a round
 };
 
 // The made articles with a bill of materials, under each of their bill indexes.
@@ -58,23 +62,21 @@ bench::Duree explose(const QList<std::pair<QString, QString>> &bills, int &premi
     return chrono.ecoule();
 }
 
-Mesure mesure(const QString &dossier, int echelle, int rounds)
+// One round on the scale's family, opened for it and closed after.
+void round(Echelle &e)
 {
-    if (!bench::Cree_Demo(dossier, echelle) || !bench::Ouvre_Demo(dossier))
+    if (!bench::Ouvre_Demo(e.dossier))
         std::exit(1);
-    const QList<std::pair<QString, QString>> bills = nomenclatures(shell::Bases.Base_Stock);
     const auto lignes = [] {
         return shell::Bases.Base_Plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA_MAT")).toLong();
     };
+    if (e.bills.isEmpty())
+        e.bills = nomenclatures(shell::Bases.Base_Stock);
     const qint64 avant = lignes();
     bench::syncs(shell::Bases.Base_Plan, false);
-    int premier = 1;
-    QList<bench::Duree> durees;
-    for (int r = 0; r < rounds; ++r)
-        durees << explose(bills, premier);
-    const Mesure m{bench::median(durees), bills.size(), lignes() - avant};
+    e.durees << explose(e.bills, e.premier);
+    e.lignes = lignes() - avant;
     shell::Fin_Execution();
-    return m;
 }
 
 } // namespace
@@ -82,20 +84,29 @@ Mesure mesure(const QString &dossier, int echelle, int rounds)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     if (rounds <= 0)
         return 1;
     // A component missing from the article table is told: answered as the user pressing Enter.
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
     QTemporaryDir dossier;
-    const Mesure un = mesure(dossier.filePath(QStringLiteral("echelle1")), 1, rounds);
-    const Mesure cinq = mesure(dossier.filePath(QStringLiteral("echelle5")), 5, rounds);
+    Echelle un{dossier.filePath(QStringLiteral("echelle1")), 1}, cinq{dossier.filePath(QStringLiteral("echelle5")), 5};
+    for (const Echelle *e : {&un, &cinq})
+        if (!bench::Cree_Demo(e->dossier, e->echelle))
+            return 1;
+    // The scales by turns, the first one changing at each round, so that a slow spell of
+    // the machine weighs on both alike.
+    for (int r = 0; r < rounds; ++r) {
+        round(r % 2 ? cinq : un);
+        round(r % 2 ? un : cinq);
+    }
     if (un.lignes == 0 || cinq.lignes == 0)
         return 1;
-    std::printf("# demo scale 1: %lld orders a round, %.1f ms (processor %.1f ms), %lld lines written; scale 5: %lld "
-                "orders, %.1f ms (processor %.1f ms), %lld lines (median of %d rounds, without syncs)\n",
-                qint64(un.ordres), un.duree.mur / 1e6, un.duree.cpu / 1e6, un.lignes, qint64(cinq.ordres),
-                cinq.duree.mur / 1e6, cinq.duree.cpu / 1e6, cinq.lignes, rounds);
-    std::printf("RATIO bom_explosion_growth_5x %.2f target<=5.5\n", cinq.duree.cpu / un.duree.cpu);
+    const bench::Duree d1 = bench::median(un.durees), d5 = bench::median(cinq.durees);
+    std::printf("# demo scale 1: %lld orders, %.1f ms (processor %.1f ms), %lld lines written; scale 5: %lld "
+                "orders, %.1f ms (processor %.1f ms), %lld lines (a round; median of %d rounds by turns, without syncs)\n",
+                qint64(un.bills.size()), d1.mur / 1e6, d1.cpu / 1e6, un.lignes, qint64(cinq.bills.size()),
+                d5.mur / 1e6, d5.cpu / 1e6, cinq.lignes, rounds);
+    std::printf("RATIO bom_explosion_growth_5x %.2f target<=5.5\n", d5.cpu / d1.cpu);
     return 0;
 }

@@ -6,6 +6,7 @@
 // Usage: bench_startup [runs]   (default 31; the median run of each is kept)
 
 #include "app/stock_run.h"
+#include "bench/chrono.h"
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "platform/scriptedprompts.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -33,15 +33,6 @@ double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-template <typename F>
-double timed(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
 }
 
 // The reference and the start below are kept out of line, so that a profile by
@@ -62,9 +53,10 @@ double timed(F &&f)
 QList<QPair<const char *, double>> g_marks;
 
 // One start as the menu window makes it, up to the menu shown; then the end of the run,
-// which is not timed. Returns the time of the start, negative when it stopped.
-[[gnu::noinline]] double startAndShowMenu()
+// which is not timed. Gives the times of the start; false when it stopped.
+[[gnu::noinline]] bool startAndShowMenu(bench::Duree &temps)
 {
+    const bench::Chrono chrono;
     QElapsedTimer clock;
     clock.start();
     g_marks.clear();
@@ -105,13 +97,15 @@ QList<QPair<const char *, double>> g_marks;
         QCoreApplication::processEvents();
     }
     mark("menu shown");
-    const double ms = clock.nsecsElapsed() / 1e6;
+    temps = chrono.ecoule();
     delete shell::Fenetre_Accueil();
     shell::Fin_Execution();
-    return started ? ms : -ms;
+    return started;
 }
 
-double startupRatio(int scale, int runs)
+// The ratios of the start to the reference at that scale, wall time and processor time:
+// the start writes its log and its work base, so that the disk weighs on the first.
+bench::Duree startupRatio(int scale, int runs)
 {
     QTemporaryDir dir;
     const demo::Family f = demo::createFamily(dir.path());
@@ -123,24 +117,30 @@ double startupRatio(int scale, int runs)
     // on both alike; each timed run follows an untimed one of its own kind, so that it
     // meets the machine as a series of its own would leave it. The median of each.
     bool ok = true;
-    std::vector<double> opens, starts;
+    std::vector<double> opens, starts, opensCpu, startsCpu;
     for (int i = 0; i < runs; ++i) {
         openAndReadOneRow(f);
-        opens.push_back(timed([&] { openAndReadOneRow(f); }));
-        ok = startAndShowMenu() >= 0 && ok;
-        const double ms = startAndShowMenu();
-        ok = ok && ms >= 0;
-        starts.push_back(std::abs(ms));
+        const bench::Chrono chrono;
+        openAndReadOneRow(f);
+        const bench::Duree open = chrono.ecoule();
+        opens.push_back(open.mur);
+        opensCpu.push_back(open.cpu);
+        bench::Duree start;
+        ok = startAndShowMenu(start) && ok;
+        ok = startAndShowMenu(start) && ok;
+        starts.push_back(start.mur);
+        startsCpu.push_back(start.cpu);
     }
-    const double open = median(opens), start = median(starts);
+    const bench::Duree open{median(opens), median(opensCpu)}, start{median(starts), median(startsCpu)};
     QDir::setCurrent(previous);
     if (!ok)
         std::fprintf(stderr, "the start stopped at scale %d\n", scale);
-    std::printf("# scale %d: open %.2f ms, start %.2f ms;", scale, open, start);
+    std::printf("# scale %d: open %.2f ms (processor %.2f), start %.2f ms (processor %.2f);", scale, open.mur / 1e6,
+                open.cpu / 1e6, start.mur / 1e6, start.cpu / 1e6);
     for (const auto &[what, ms] : g_marks)
         std::printf(" %s %.1f", what, ms);
     std::printf("\n");
-    return start / open;
+    return {start.mur / open.mur, start.cpu / open.cpu};
 }
 
 double tradMicroseconds()
@@ -197,11 +197,12 @@ int main(int argc, char *argv[])
     auto prompts = std::make_shared<ui::ScriptedPrompts>();
     ui::setPrompts(prompts);
 
-    const double ratio1 = startupRatio(1, runs);
-    const double ratio10 = startupRatio(10, runs);
-    std::printf("RATIO startup_vs_open %.2f target<=5\n", ratio1);
-    std::printf("RATIO startup_vs_open_10x %.2f target<=5\n", ratio10);
-    std::printf("RATIO startup_growth_10x %.2f target<=1.5\n", ratio10 / ratio1);
+    const bench::Duree ratio1 = startupRatio(1, runs);
+    const bench::Duree ratio10 = startupRatio(10, runs);
+    std::printf("RATIO startup_vs_open %.2f target<=5\n", ratio1.mur);
+    std::printf("RATIO startup_vs_open_cpu %.2f target<=5\n", ratio1.cpu);
+    std::printf("RATIO startup_vs_open_10x %.2f target<=5\n", ratio10.mur);
+    std::printf("RATIO startup_growth_10x %.2f target<=1.5\n", ratio10.mur / ratio1.mur);
     std::printf("RATIO trad_lookup_us %.3f target<=1\n", tradMicroseconds());
     for (const QString &t : prompts->texts())
         std::fprintf(stderr, "shown: %s\n", qPrintable(t));

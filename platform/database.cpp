@@ -787,7 +787,7 @@ QList<FieldInfo> Database::fields(const QString &table) const
         list.append(info);
     }
     if (list.isEmpty())
-        throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+        throw noSuchTable(table);
     return list;
 }
 
@@ -825,7 +825,7 @@ QStringList Database::readPlan(const QString &sql, const Values &params) const
 QList<IndexDef> Database::indexes(const QString &table) const
 {
     if (!hasTable(table))
-        throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+        throw noSuchTable(table);
     QHash<QString, bool> unique;
     Query list = query(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?)"), {table, schema()});
     while (list.next())
@@ -898,7 +898,7 @@ void Database::redeclareField(const QString &table, const QString &field,
 {
     const QString stored = tableName(table);
     if (stored.isEmpty())
-        throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+        throw noSuchTable(table);
     QStringList columns, names;
     bool counter = false, found = false;
     for (auto [def, defaultLiteral] : declaredFields(stored)) {
@@ -1049,7 +1049,7 @@ TablesToCopy describeTables(const Database &reader, const QString &schema, const
     }
     for (const QString &table : tables)
         if (!result.columns.contains(table.toUpper()))
-            throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table).setFile(file);
+            throw noSuchTable(table).setFile(file);
     for (qsizetype first = 0; first < filled.size(); first += sqlite::MaxCompoundTerms) {
         Query q = reader.query(filled.mid(first, sqlite::MaxCompoundTerms).join(QStringLiteral(" UNION ALL ")));
         while (q.next())

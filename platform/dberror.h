@@ -83,4 +83,11 @@ inline Error fieldTooSmall(const QString &field, int size)
     return e;
 }
 
+// A table the file does not have, worded as the engine words it (userMessage adds the
+// French message).
+inline Error noSuchTable(const QString &table)
+{
+    return Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+}
+
 } // namespace db

@@ -12,7 +12,7 @@ std::optional<QHash<QString, Value>> firstRow(const Database &base, const QStrin
     } catch (const Error &e) {
         // Told as the field list of a missing table tells it.
         if (e.number() == err::NoSuchTable)
-            throw Error(err::NoSuchTable, QStringLiteral("no such table: ") + table);
+            throw noSuchTable(table);
         throw;
     }
 }
