@@ -80,7 +80,7 @@ stock::Bloc_Stock bloc(double qte, int i)
 
 struct Raw : bench::RawConnection {
     sqlite3_stmt *article, *lotExists, *places, *origin, *updateArticle, *insertMvt, *lot, *updateLot,
-        *place, *updatePlace, *emptyLots, *issues;
+        *place, *updatePlace, *emptyLots, *lastPrice, *issues;
 
     explicit Raw(const QString &path) : RawConnection(path)
     {
@@ -99,8 +99,12 @@ struct Raw : bench::RawConnection {
                         "AND TARTI_LOC_Allee = 'A' AND TARTI_LOC_Poste = ? AND TARTI_LOC_lot = ?");
         updatePlace = prepare("UPDATE TARTI_LOC SET TARTI_LOC_QTE = ? WHERE rowid = ?");
         emptyLots = prepare("SELECT TARTIS_LOT FROM TARTIS WHERE TARTIS_CODART = ? AND TARTIS_QTE = 0");
-        issues = prepare("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_site1, TMVTS_MAG1 FROM TMVTS WHERE TMVTS_CODART = ? "
-                         "AND TMVTS_CODMVT = 'S' AND TMVTS_IMP1 = ? ORDER BY TMVTS_LOT DESC");
+        // The order line's movements through the references' index, as the program reads
+        // them: the article's own index would run through all its movements.
+        lastPrice = prepare("SELECT TMVTS_PU FROM TMVTS WHERE +TMVTS_CODART = ? AND TMVTS_IMP1 = ? AND TMVTS_IMP2 = 'AFF' "
+                            "AND +TMVTS_CODMVT = 'S' AND TMVTS_QTE > 0 ORDER BY TMVTS_DATE DESC, rowid DESC LIMIT 1");
+        issues = prepare("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_site1, TMVTS_MAG1 FROM TMVTS WHERE +TMVTS_CODART = ? "
+                         "AND +TMVTS_CODMVT = 'S' AND TMVTS_IMP1 = ? ORDER BY TMVTS_LOT DESC, TMVTS_DATE DESC, rowid DESC");
     }
 
     const QByteArray code = QByteArrayLiteral("R");
@@ -177,6 +181,9 @@ struct Raw : bench::RawConnection {
     {
         run(begin, "begin");
         const double libre = readArticle();
+        sqlite3_bind_text(lastPrice, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+        sqlite3_bind_text(lastPrice, 2, imp1.constData(), int(imp1.size()), SQLITE_STATIC);
+        run(lastPrice, "last price");
         sqlite3_bind_text(issues, 1, code.constData(), int(code.size()), SQLITE_STATIC);
         sqlite3_bind_text(issues, 2, imp1.constData(), int(imp1.size()), SQLITE_STATIC);
         run(issues, "issues");
