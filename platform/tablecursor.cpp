@@ -80,7 +80,7 @@ struct TableCursor::Impl {
     bool readOnly = false;
     QList<FieldInfo> fields;
     QVariantList defaults;          // per column, what a new record gets when given nothing
-    QHash<QString, int> fieldIndex; // upper-case name -> column
+    QHash<QString, int> fieldIndex; // upper-case and declared name -> column
     QString columns;                // "rowid, "A", "B"..."
 
     QString indexName;
@@ -292,7 +292,10 @@ TableCursor::TableCursor(const Database &base, const QString &table, bool readOn
     QStringList literals; // of the table's definition, read by the engine itself, all at once
     QList<int> defaulted;
     for (int i = 0; i < d->fields.size(); ++i) {
+        // Also under the name as declared, which the code mostly spells: found so without
+        // upper-casing it.
         d->fieldIndex.insert(d->fields[i].name.toUpper(), i);
+        d->fieldIndex.insert(d->fields[i].name, i);
         columns.append(sqlite::quoteId(d->fields[i].name));
         if (!d->fields[i].defaultLiteral.isEmpty()) {
             literals.append(d->fields[i].defaultLiteral);

@@ -7,9 +7,9 @@
 
 namespace db {
 
-// The entry of name in an index keyed by upper-case names; -1 when none. Names in the code
-// are mostly spelled as declared, in capitals: those are found without the copy that
-// upper-casing makes.
+// The entry of name in an index keyed by upper-case names (and perhaps also by the names as
+// declared); -1 when none. Names in the code are mostly spelled as declared: those are
+// found without the copy that upper-casing makes.
 inline int indexOfUpper(const QHash<QString, int> &byUpperName, const QString &name)
 {
     if (const auto it = byUpperName.constFind(name); it != byUpperName.cend())

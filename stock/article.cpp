@@ -97,7 +97,8 @@ Article_Besoin articleBesoin(const db::Query &q)
 
 std::optional<Article_Besoin> Cherche_Article_Besoin(const db::Database &stock, const QString &code)
 {
-    db::Query q = stock.query(QStringLiteral("SELECT %1 FROM TARTI WHERE TARTI_CODART = ?").arg(Champs_Besoin), {code});
+    static const QString texte = QStringLiteral("SELECT %1 FROM TARTI WHERE TARTI_CODART = ?").arg(Champs_Besoin);
+    db::Query q = stock.query(texte, {code});
     if (!q.next())
         return std::nullopt;
     return articleBesoin(q);

@@ -13,13 +13,17 @@ namespace {
 
 QList<Ligne_Emplacement> Emplacements_Article(const db::Database &stock, const QString &codArt, bool parSite)
 {
-    const QString id = db::sql::rowId();
-    db::Query q = stock.query(QStringLiteral("SELECT %1, TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, "
-                                             "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_DatDernInv "
-                                             "FROM TARTI_LOC WHERE TARTI_LOC_CODART = ? ORDER BY ")
-                                      .arg(id)
-                                  + (parSite ? QStringLiteral("TARTI_LOC_Site, ") + id : id),
-                              {codArt});
+    // Read on every exit and entry by places: the texts are made once.
+    static const auto texte = [](bool site) {
+        const QString id = db::sql::rowId();
+        return QStringLiteral("SELECT %1, TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, TARTI_LOC_Poste, "
+                              "TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_DatDernInv FROM TARTI_LOC "
+                              "WHERE TARTI_LOC_CODART = ? ORDER BY ")
+                   .arg(id)
+            + (site ? QStringLiteral("TARTI_LOC_Site, ") + id : id);
+    };
+    static const QString parRang = texte(false), parSiteRang = texte(true);
+    db::Query q = stock.query(parSite ? parSiteRang : parRang, {codArt});
     QList<Ligne_Emplacement> lignes;
     while (q.next())
         lignes.append({q.value(0).toLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -45,15 +49,16 @@ void Ajoute_Emplacement(const db::Database &stock, Ligne_Emplacement &ligne)
 
 void Ecrit_Emplacement(const db::Database &stock, const Ligne_Emplacement &ligne)
 {
-    stock.execute(QStringLiteral("UPDATE TARTI_LOC SET TARTI_LOC_Allee = ?, TARTI_LOC_Poste = ?, TARTI_LOC_QTE = ?, "
-                                 "TARTI_LOC_DatDernInv = ? WHERE %1 = ?")
-                      .arg(db::sql::rowId()),
-                  {Texte_Ecrit(ligne.Allee), Texte_Ecrit(ligne.Poste), ligne.Qte, ligne.DatDernInv, ligne.id});
+    static const QString texte = QStringLiteral("UPDATE TARTI_LOC SET TARTI_LOC_Allee = ?, TARTI_LOC_Poste = ?, "
+                                                "TARTI_LOC_QTE = ?, TARTI_LOC_DatDernInv = ? WHERE %1 = ?")
+                                     .arg(db::sql::rowId());
+    stock.execute(texte, {Texte_Ecrit(ligne.Allee), Texte_Ecrit(ligne.Poste), ligne.Qte, ligne.DatDernInv, ligne.id});
 }
 
 void Supprime_Emplacement(const db::Database &stock, qint64 id)
 {
-    stock.execute(QStringLiteral("DELETE FROM TARTI_LOC WHERE %1 = ?").arg(db::sql::rowId()), {id});
+    static const QString texte = QStringLiteral("DELETE FROM TARTI_LOC WHERE %1 = ?").arg(db::sql::rowId());
+    stock.execute(texte, {id});
 }
 
 bool Meme_Place(const Ligne_Emplacement &ligne, const QString &site, const QString &allee, const QString &poste)

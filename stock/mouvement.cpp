@@ -71,12 +71,12 @@ std::optional<qint16> Lot_Entree_Anterieure(const db::Database &stock, const QSt
                                             const QString &imp2)
 {
     // The first such entry in the order of addition.
-    db::Query q = stock.query(
+    static const QString texte =
         QStringLiteral("SELECT TMVTS_LOT FROM TMVTS WHERE TMVTS_CODART = ? AND TMVTS_CODMVT = 'E' AND TMVTS_QTE > 0 "
                        "AND trim(coalesce(TMVTS_IMP1, '') || coalesce(TMVTS_IMP2, '')) <> '' "
                        "AND TMVTS_IMP1 = ? AND TMVTS_IMP2 = ? ORDER BY %1 LIMIT 1")
-            .arg(db::sql::rowId()),
-        {codArt, Texte_Ecrit(imp1), Texte_Ecrit(imp2)});
+            .arg(db::sql::rowId());
+    db::Query q = stock.query(texte, {codArt, Texte_Ecrit(imp1), Texte_Ecrit(imp2)});
     if (!q.next())
         return std::nullopt;
     return Numero_Lot(q.value(0));

@@ -19,11 +19,11 @@ std::optional<num::Fixed4> Prix_Derniere_Sortie(const db::Database &stock, const
                                                 const QString &imp2)
 {
     // Through the references' index: an order line has few movements, an article many.
-    db::Query q = stock.query(QStringLiteral("SELECT TMVTS_PU FROM TMVTS WHERE %1 = ? AND TMVTS_IMP1 = ? "
-                                             "AND TMVTS_IMP2 = ? AND %2 = 'S' AND TMVTS_QTE > 0 "
-                                             "ORDER BY TMVTS_DATE DESC, %3 DESC LIMIT 1")
-                                  .arg(Article_Hors_Index, Mouvement_Hors_Index, db::sql::rowId()),
-                              {codArt, imp1, imp2});
+    static const QString texte = QStringLiteral("SELECT TMVTS_PU FROM TMVTS WHERE %1 = ? AND TMVTS_IMP1 = ? "
+                                                "AND TMVTS_IMP2 = ? AND %2 = 'S' AND TMVTS_QTE > 0 "
+                                                "ORDER BY TMVTS_DATE DESC, %3 DESC LIMIT 1")
+                                     .arg(Article_Hors_Index, Mouvement_Hors_Index, db::sql::rowId());
+    db::Query q = stock.query(texte, {codArt, imp1, imp2});
     if (!q.next())
         return std::nullopt;
     return num::Fixed4::fromDouble(Nombre_Exige(q.value(0)));
@@ -31,11 +31,11 @@ std::optional<num::Fixed4> Prix_Derniere_Sortie(const db::Database &stock, const
 
 QList<Sortie_Anterieure> Sorties_Reference(const db::Database &stock, const QString &codArt, const QString &imp1)
 {
-    db::Query q = stock.query(QStringLiteral("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_site1, TMVTS_MAG1 FROM TMVTS "
-                                             "WHERE %1 = ? AND %2 = 'S' AND TMVTS_IMP1 = ? "
-                                             "ORDER BY TMVTS_LOT DESC, TMVTS_DATE DESC, %3 DESC")
-                                  .arg(Article_Hors_Index, Mouvement_Hors_Index, db::sql::rowId()),
-                              {codArt, imp1});
+    static const QString texte = QStringLiteral("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_PU, TMVTS_site1, TMVTS_MAG1 "
+                                                "FROM TMVTS WHERE %1 = ? AND %2 = 'S' AND TMVTS_IMP1 = ? "
+                                                "ORDER BY TMVTS_LOT DESC, TMVTS_DATE DESC, %3 DESC")
+                                     .arg(Article_Hors_Index, Mouvement_Hors_Index, db::sql::rowId());
+    db::Query q = stock.query(texte, {codArt, imp1});
     QList<Sortie_Anterieure> sorties;
     while (q.next())
         sorties.append({Numero_Lot(q.value(0)), Nombre_Exige(q.value(1)), num::Fixed4::fromDouble(Nombre_Exige(q.value(2))),
