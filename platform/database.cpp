@@ -598,7 +598,7 @@ int Database::execute(const QString &sql, const Values &params) const
             if (schema)
                 d->statements->clear();
         });
-        lease.statement().exec(toVariants(params));
+        lease.statement().run(params);
         return lease.statement().rowsAffected();
     });
 }
@@ -607,7 +607,7 @@ Query Database::query(const QString &sql, const Values &params) const
 {
     return onFile(path(), [&] {
         StatementCache::Lease lease = statement(sql); // throws when not open
-        lease.statement().exec(toVariants(params));
+        lease.statement().run(params);
         return Query(std::move(lease), d);
     });
 }

@@ -117,7 +117,37 @@ void Statement::bind(int mark, const QVariant &value)
         throw failure(m_stmt, QStringLiteral("Unable to bind parameters"), QSqlError::StatementError, rc);
 }
 
-void Statement::exec(const QVariantList &params)
+void Statement::bind(int mark, const Value &value)
+{
+    int rc = SQLITE_OK;
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        rc = sqlite3_bind_null(m_stmt, mark + 1);
+        break;
+    case Value::Kind::Long:
+        rc = sqlite3_bind_int64(m_stmt, mark + 1, value.toLong());
+        break;
+    case Value::Kind::Double:
+    case Value::Kind::Currency:
+        rc = sqlite3_bind_double(m_stmt, mark + 1, value.toDouble());
+        break;
+    case Value::Kind::Boolean:
+        rc = sqlite3_bind_int64(m_stmt, mark + 1, value.toBool() ? 1 : 0);
+        break;
+    case Value::Kind::Text: {
+        const QString text = value.toString();
+        rc = text.isNull() ? sqlite3_bind_null(m_stmt, mark + 1) : bindText(m_stmt, mark + 1, text, m_texts[mark]);
+        break;
+    }
+    default: // days and moments, written as their value object writes them
+        bind(mark, value.toVariant());
+        return;
+    }
+    if (rc != SQLITE_OK)
+        throw failure(m_stmt, QStringLiteral("Unable to bind parameters"), QSqlError::StatementError, rc);
+}
+
+void Statement::start(qsizetype given)
 {
     if (sqlite3_stmt *const statement = handle(); statement != m_stmt) {
         m_stmt = statement; // prepared again: other columns, perhaps
@@ -125,10 +155,28 @@ void Statement::exec(const QVariantList &params)
     }
     m_reading = m_firstRow = m_pending = false;
     sqlite3_reset(m_stmt);
-    if (params.size() != m_values)
-        throw parameterCount(m_values, params.size());
+    if (given != m_values)
+        throw parameterCount(m_values, given);
+}
+
+void Statement::exec(const QVariantList &params)
+{
+    start(params.size());
     for (int mark = 0; mark < m_marks.size(); ++mark)
         bind(mark, params.at(m_marks.at(mark)));
+    step();
+}
+
+void Statement::run(const Values &params)
+{
+    start(params.size());
+    for (int mark = 0; mark < m_marks.size(); ++mark)
+        bind(mark, params.at(m_marks.at(mark)));
+    step();
+}
+
+void Statement::step()
+{
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
         m_reading = m_firstRow = true;

@@ -41,6 +41,9 @@ public:
     // in order; ParameterCount when they are not as many), and runs the statement up to
     // its first row. Throws Error.
     void exec(const QVariantList &params = {});
+    // The same with the data layer's values, bound as toVariants would give them, without
+    // making that list.
+    void run(const Values &params);
     // The next row: the first one after exec, then each further one; false at the end,
     // where the read ends (the statement no longer holds the file).
     bool next();
@@ -75,6 +78,9 @@ private:
     bool live() const;
     sqlite3_stmt *handle() const; // throws when the connection has closed since
     void bind(int mark, const QVariant &value);
+    void bind(int mark, const Value &value);
+    void start(qsizetype given); // a run begins: the statement reset, the values counted
+    void step();                 // ... and steps to its first row
     QVariant columnValue(int column) const; // of the current row, which there is
     int lookUp(const QString &name) const;
 
