@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 
 namespace grid {
@@ -38,35 +40,43 @@ bool isWholeField(db::FieldType t)
         || t == db::FieldType::Counter;
 }
 
-QString groupDigits(const QString &digits)
+// Appends the digits with a blank before each group of three from the right.
+void appendGrouped(QString &out, QStringView digits)
 {
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
             out += QLatin1Char(' ');
         out += digits.at(i);
     }
-    return out;
 }
 
+// Made for every number cell drawn: the text is put together in one string.
 QString formatNumber(const Column &column, double v)
 {
     const int decimals = column.type == CellType::Integer ? 0 : qMax(0, column.decimals);
-    QString s = QString::number(v, 'f', decimals);
-    QString sign;
-    if (s.startsWith(QLatin1Char('-'))) {
-        sign = QStringLiteral("-");
-        s.remove(0, 1);
-    }
-    const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? s : s.left(dot);
-    const QString frac = dot < 0 ? QString() : s.mid(dot + 1);
+    const QString s = QString::number(v, 'f', decimals);
+    QStringView digits(s);
+    const bool negative = digits.startsWith(u'-');
+    if (negative)
+        digits = digits.mid(1);
+    const qsizetype dot = digits.indexOf(u'.');
+    const QStringView whole = dot < 0 ? digits : digits.left(dot);
+    const QStringView frac = dot < 0 ? QStringView() : digits.mid(dot + 1);
+    const auto zeros = [](QStringView t) { return std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'0'; }); };
+    QString out;
+    out.reserve(s.size() + s.size() / 3 + 1);
+    if (negative && !(whole == u"0" && zeros(frac))) // no "-0.00"
+        out += QLatin1Char('-');
     if (column.thousands)
-        whole = groupDigits(whole);
-    if (sign == QLatin1String("-") && whole.trimmed() == QLatin1String("0") && frac.count(QLatin1Char('0')) == frac.size())
-        sign.clear(); // no "-0.00"
-    return sign + whole + (frac.isEmpty() ? QString() : QString(column.decimalChar) + frac);
+        appendGrouped(out, whole);
+    else
+        out += whole;
+    if (!frac.isEmpty()) {
+        out += column.decimalChar;
+        out += frac;
+    }
+    return out;
 }
 
 QString dateTimeText(const QDateTime &moment)

@@ -32,6 +32,10 @@ private slots:
                                               << QStringLiteral("1 000,25") << QStringLiteral("1000.25");
         QTest::newRow("no minus zero") << commaNumber() << QStringLiteral("-0.001") << true << QStringLiteral("0,00")
                                        << QStringLiteral("-0.00");
+        QTest::newRow("three groups") << commaNumber() << QStringLiteral("1234567.891") << true
+                                      << QStringLiteral("1 234 567,89") << QStringLiteral("1234567.89");
+        QTest::newRow("negative, one whole group") << commaNumber() << QStringLiteral("-1000") << true
+                                                   << QStringLiteral("-1 000,00") << QStringLiteral("-1000.00");
         QTest::newRow("not a number") << commaNumber() << QStringLiteral("12a") << false << QString() << QString();
         // What a cost cell stores for the text typed: either separator is the decimal one.
         const struct {
