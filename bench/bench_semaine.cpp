@@ -199,8 +199,9 @@ using Semaines = QMap<QString, Travail>; // by job
 
 // The weeks run at a scale: the small ones wobble with the machine's load, so more of
 // them. The scale-1 week is the divisor of every growth ratio, and its jobs last a few
-// milliseconds: nine. A single big week would let one reading decide a ratio: three.
-int nombreDeSemaines(int echelle) { return echelle == 1 ? 9 : echelle <= 5 ? 5 : 3; }
+// milliseconds: nine. The big weeks last seconds, but a slow spell of the machine moves
+// one of them by a tenth and more: five, so that no two readings decide a ratio.
+int nombreDeSemaines(int echelle) { return echelle == 1 ? 9 : 5; }
 
 // One week on a fresh copy of the scale's family, its jobs added to s.
 void semaine(const QString &racine, int echelle, int k, Semaines &s)
