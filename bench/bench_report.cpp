@@ -1,6 +1,8 @@
 // Rendering a long report to PDF against only reading its rows from the data base, and
 // the memory the renderer holds at two row counts (it streams: the peak must stay flat).
+// The times are the medians of a few runs of each, by turns.
 
+#include "bench/median.h"
 #include "platform/database.h"
 #include "platform/reportengine.h"
 
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int RowsPerPage = 20;
+constexpr int Repeats = 5;
 
 void fill(const QString &path, int rows)
 {
@@ -105,11 +108,18 @@ int main(int argc, char **argv)
         for (const int rows : {5000, 20000}) {
             const QString base = dir.filePath(QStringLiteral("bench%1.db").arg(rows));
             fill(base, rows);
-            const double read = readMs(base);
-            QElapsedTimer timer;
-            timer.start();
-            const int pages = rpt::exportPdf(benchTemplate(base), dir.filePath(QStringLiteral("bench.pdf")));
-            const double render = timer.nsecsElapsed() / 1e6;
+            // The read and the rendering by turns, the median of each: a single reading of
+            // either wobbles with the machine by a tenth and more.
+            QList<double> reads, renders;
+            int pages = 0;
+            for (int k = 0; k < Repeats; ++k) {
+                reads.append(readMs(base));
+                QElapsedTimer timer;
+                timer.start();
+                pages = rpt::exportPdf(benchTemplate(base), dir.filePath(QStringLiteral("bench.pdf")));
+                renders.append(timer.nsecsElapsed() / 1e6);
+            }
+            const double read = bench::median(reads), render = bench::median(renders);
             const qint64 pdfKb = QFile(dir.filePath(QStringLiteral("bench.pdf"))).size() / 1024;
             std::printf("INFO report_pdf rows=%d pages=%d read_ms=%.1f render_ms=%.1f pdf_kb=%lld\n", rows, pages,
                         read, render, pdfKb);

@@ -8,7 +8,7 @@
 // A statement is taken and given back for every call of the data layer, so neither makes
 // nor frees anything: a kept statement stays indexed while it is lent and moves between
 // the free and the lent lists, and its texts are indexed by a hash cheaper than the
-// general one (the texts are long; see sqlHash).
+// general one (the texts are long; see its qHash).
 
 #include "platform/sqlitestatement.h"
 
