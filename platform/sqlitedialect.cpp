@@ -360,10 +360,6 @@ int compareBaseLetters(const unsigned char *a, const unsigned char *endA, const 
     }
 }
 
-// Both levels in one pass: the texts are read together while their letters are the same
-// ignoring case (then their first-level keys are the same too). At the first difference,
-// between two ASCII characters the first level differs there as well; otherwise the rest
-// of each text is compared at the first level, and the difference found decides a tie.
 // How many of the leading bytes two texts share while those are ASCII, eight at a time: an
 // index compares codes that mostly share their first characters.
 std::ptrdiff_t sameAsciiPrefix(const unsigned char *a, const unsigned char *endA, const unsigned char *b,
@@ -389,6 +385,10 @@ std::ptrdiff_t sameAsciiPrefix(const unsigned char *a, const unsigned char *endA
     return n;
 }
 
+// Both levels in one pass: the texts are read together while their letters are the same
+// ignoring case (then their first-level keys are the same too). At the first difference,
+// between two ASCII characters the first level differs there as well; otherwise the rest
+// of each text is compared at the first level, and the difference found decides a tie.
 int compareUtf8(const unsigned char *a, const unsigned char *endA, const unsigned char *b, const unsigned char *endB)
 {
     const std::ptrdiff_t same = sameAsciiPrefix(a, endA, b, endB);

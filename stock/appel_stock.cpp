@@ -55,6 +55,23 @@ bool dansAppel(const Message_Erreur &message, const std::function<void()> &trava
 
 } // namespace
 
+bool Sans_Point_Propre(const Contexte &c, Ecritures ecritures)
+{
+    if (!c.Base_Stock.inTransaction())
+        return false;
+    switch (ecritures) {
+    case Ecritures::Une_Derniere:
+        return true;
+    case Ecritures::Par_Le_Travail:
+        // Only a caller's unit rolls back on an error that is no rule's refusal: in any
+        // other transaction the call shows its error and goes back to its own point.
+        return db::Transaction::heldOnSharedBase();
+    case Ecritures::Plusieurs:
+        break;
+    }
+    return false;
+}
+
 bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail,
                  Ecritures ecritures)
 {
@@ -77,7 +94,7 @@ bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, c
             MarqueAppel marque(appel);
             // Inside another transaction, that one already keeps the reads and the write together.
             std::optional<db::Transaction> transaction;
-            if (ecritures == Ecritures::Plusieurs || !c.Base_Stock.inTransaction())
+            if (!Sans_Point_Propre(c, ecritures))
                 transaction.emplace(c.Base_Stock);
             travail();
             if (transaction)

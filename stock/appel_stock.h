@@ -59,9 +59,13 @@ using Message_Erreur = std::function<QString(const db::Error &)>;
 // undoes it. `Plusieurs`: back to a save point of the call's own. `Une_Derniere`: a single
 // write, as its last statement: a refusal comes before anything is written and a failed
 // statement undoes itself, so no save point is taken (it costs more than the write).
-// `Par_Le_Travail`: the work takes back what it wrote before a refusal, or takes a save
-// point of its own where it writes more; none is taken for it.
+// `Par_Le_Travail`: inside a caller's unit of work, the work takes back what it wrote
+// before a refusal, or takes a save point of its own where it writes more; none is taken
+// for it (Sans_Point_Propre tells the work).
 enum class Ecritures { Plusieurs, Une_Derniere, Par_Le_Travail };
+// Whether a call whose work writes so runs without a transaction or save point of its
+// own: inside another transaction on the stock, as the mode allows.
+bool Sans_Point_Propre(const Contexte &c, Ecritures ecritures);
 
 // Runs `travail` as one stock call: in its own transaction on the context's stock data base, tried
 // at most `essais` times on a conflict; inside another stock call's work it simply runs

@@ -111,9 +111,9 @@ std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString
 
 // The exit's writes, inside its transaction, on the article read afresh; or on the row
 // the controls left current when they read it inside the same transaction, which nobody
-// else can have changed since. Inside another transaction (`dansAutre`) the call has no
-// save point of its own: an exit of one movement takes it back when the article's write
-// is refused, one that writes more takes a save point here.
+// else can have changed since. Inside a caller's unit (`dansAutre`) the call has no save
+// point of its own: an exit of one movement takes it back when the article's write is
+// refused, one that writes more takes a save point here.
 void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool articleLu, bool dansAutre)
 {
     db::TableCursor &art = p.Rs_Articles;
@@ -284,12 +284,13 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     } catch (const db::Error &e) {
         return refuse(messageSortie(e));
     }
+    const bool sansPoint = Sans_Point_Propre(c, Ecritures::Par_Le_Travail);
     return Appel_Stock(c, Essais_Sortie, messageSortie, [&] {
         if (!avertissement.isEmpty())
             Avis_Stock(avertissement);
         // Issue lines listed here ran other stock procedures on the stock's cursors: the
         // article is read again after them.
-        ecritSortie(c, p, lignes, stockTenu && !lignes, stockTenu);
+        ecritSortie(c, p, lignes, stockTenu && !lignes, sansPoint);
     }, Ecritures::Par_Le_Travail);
 }
 
