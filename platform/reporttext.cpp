@@ -44,7 +44,8 @@ LaidText::LaidText(const QString &text, const QFont &font, const QPainter &paint
               && (whole.height() <= size.height() + slack || whole.height() < 1.5 * metrics.lineSpacing());
         return;
     }
-    QTextLayout layout(text, font);
+    m_layout = std::make_unique<QTextLayout>(text, font);
+    QTextLayout &layout = *m_layout;
     QTextOption option;
     option.setTextDirection(painter.layoutDirection());
     option.setAlignment(Qt::AlignLeft); // each line is placed when drawn
@@ -70,14 +71,14 @@ LaidText::LaidText(const QString &text, const QFont &font, const QPainter &paint
     }
     layout.endLayout();
     for (int i = 0; i < layout.lineCount(); ++i)
-        m_lines.push_back({layout.lineAt(i).glyphRuns(), layout.lineAt(i).horizontalAdvance()});
-    m_fits = m_width <= size.width() + slack && !more && (m_lines.size() == 1 || m_height <= size.height() + slack);
+        m_advances.push_back(layout.lineAt(i).horizontalAdvance());
+    m_fits = m_width <= size.width() + slack && !more && (m_advances.size() == 1 || m_height <= size.height() + slack);
 }
 
 void LaidText::draw(QPainter &painter, const QPointF &topLeft) const
 {
     const QRectF rect(topLeft, m_size);
-    if (m_lines.empty()) {
+    if (!m_layout) {
         if (painter.font() == m_font) {
             painter.drawText(rect, m_flags, m_text);
             return;
@@ -106,14 +107,13 @@ void LaidText::draw(QPainter &painter, const QPointF &topLeft) const
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    for (const Line &line : m_lines) {
+    for (int i = 0; i < int(m_advances.size()); ++i) {
         x = 0;
         if (m_flags & Qt::AlignRight)
-            x = m_size.width() - line.advance;
+            x = m_size.width() - m_advances[i];
         else if (m_flags & Qt::AlignHCenter)
-            x = (m_size.width() - line.advance) / 2;
-        for (const QGlyphRun &run : line.runs)
-            painter.drawGlyphRun(QPointF(rect.x() + x, rect.y() + y), run);
+            x = (m_size.width() - m_advances[i]) / 2;
+        m_layout->lineAt(i).draw(&painter, QPointF(rect.x() + x, rect.y() + y));
     }
     if (clip)
         painter.restore();

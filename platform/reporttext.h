@@ -4,7 +4,7 @@
 // shaping a text costs about as much as writing it into a PDF file.
 
 #include <QFont>
-#include <QGlyphRun>
+#include <QTextLayout>
 #include <QSizeF>
 #include <QString>
 
@@ -33,13 +33,12 @@ public:
     bool fits() const { return m_fits; }
 
 private:
-    struct Line {
-        QList<QGlyphRun> runs; // placed from the top left of the text
-        qreal advance;
-    };
+    // The lines, placed from the top left of the text; none: the painter draws the text
+    // itself. Drawn by the layout straight from its glyphs.
+    std::unique_ptr<QTextLayout> m_layout;
+    std::vector<qreal> m_advances; // of each line
     QString m_text;
     QFont m_font;
-    std::vector<Line> m_lines; // none: the painter draws the text itself
     QSizeF m_size;
     int m_flags;
     qreal m_width = 0; // of the widest line
