@@ -1,7 +1,6 @@
 #include "platform/reporttext.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
