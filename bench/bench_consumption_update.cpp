@@ -11,7 +11,6 @@
 #include "app/stock_run.h"
 #include "bench/famille.h"
 #include "bench/chrono.h"
-#include "bench/median.h"
 #include "bench/rawsqlite.h"
 #include "orders/consommations.h"
 #include "platform/scriptedprompts.h"
@@ -137,13 +136,8 @@ private:
     sqlite3_stmt *m_zero = nullptr, *m_ecrit = nullptr, *m_ajout = nullptr;
 };
 
-// The plan and stock files of one family, as the update takes them.
-struct Fichiers_Famille {
-    db::Database plan, stock;
-};
-
 // One update of every open order of the family; its times.
-bench::Duree actualise(const Fichiers_Famille &f)
+bench::Duree actualise(const bench::Fichiers &f)
 {
     const bench::Chrono t;
     const orders::Resultat_Consommations r = orders::Actualise_Consommations(f.plan, f.stock, {});
@@ -153,15 +147,6 @@ bench::Duree actualise(const Fichiers_Famille &f)
         std::exit(1);
     }
     return d;
-}
-
-// The syncs of the families' files switched off, or back on.
-void syncsDe(const QList<Fichiers_Famille> &familles, bool durables)
-{
-    for (const Fichiers_Famille &f : familles) {
-        bench::syncs(f.plan, durables);
-        bench::syncs(f.stock, durables);
-    }
 }
 
 double issu(int of)
@@ -192,7 +177,7 @@ int main(int argc, char **argv)
     QFile::copy(famille.stockPath, stockBrut);
     if (!famille.ouvre())
         return 1;
-    const Fichiers_Famille un{shell::Bases.Base_Plan, shell::Bases.Base_Stock};
+    const bench::Fichiers un{shell::Bases.Base_Plan, shell::Bases.Base_Stock};
     Brut brut(planBrut, stockBrut);
     actualise(un); // warm-up: statements prepared, pages cached on both sides
     brut.actualise();
@@ -211,13 +196,17 @@ int main(int argc, char **argv)
     // 5× the orders and movements, in a family of its own opened beside the first.
     const bench::Famille grande;
     creeFamille(grande.planPath, grande.stockPath, 5 * Ordres1x);
-    Fichiers_Famille cinq{db::Database::open(grande.planPath), {}};
+    bench::Fichiers cinq{db::Database::open(grande.planPath), {}};
     cinq.stock = cinq.plan.attachedFile(grande.stockPath, QStringLiteral("stock"));
     actualise(cinq);
     // The 5× family's update against the 1× family's, in turn, so that a change of the
     // machine's pace weighs on both.
     bench::compare(
-        "consumption_update_growth_5x", runs, [&](bool durables) { syncsDe({un, cinq}, durables); },
+        "consumption_update_growth_5x", runs, [&](bool durables) {
+            // Each family's stock is attached to its plan's connection: switched with it.
+            bench::syncs(un.plan, durables);
+            bench::syncs(cinq.plan, durables);
+        },
         [&] { return actualise(cinq); }, [&] { return actualise(un); }, 5.5);
     cinq = {};
     app::Ferme_Stock();

@@ -62,8 +62,10 @@ bench::Duree explose(const QList<std::pair<QString, QString>> &bills, int &premi
     return chrono.ecoule();
 }
 
-// One round on the scale's family, opened for it and closed after.
-void round(Echelle &e)
+// One round on the scale's family, opened for it and closed after. An untimed explosion
+// of its first bill comes first, so that the one-off costs of a fresh opening (statements
+// prepared, pages read) weigh on no reading: they would lower the growth.
+void ronde(Echelle &e)
 {
     if (!bench::Ouvre_Demo(e.dossier))
         std::exit(1);
@@ -72,8 +74,9 @@ void round(Echelle &e)
     };
     if (e.bills.isEmpty())
         e.bills = nomenclatures(shell::Bases.Base_Stock);
-    const qint64 avant = lignes();
     bench::syncs(shell::Bases.Base_Plan, false);
+    explose(e.bills.mid(0, 1), e.premier);
+    const qint64 avant = lignes();
     e.durees << explose(e.bills, e.premier);
     e.lignes = lignes() - avant;
     shell::Fin_Execution();
@@ -97,8 +100,8 @@ int main(int argc, char **argv)
     // The scales by turns, the first one changing at each round, so that a slow spell of
     // the machine weighs on both alike.
     for (int r = 0; r < rounds; ++r) {
-        round(r % 2 ? cinq : un);
-        round(r % 2 ? un : cinq);
+        ronde(r % 2 ? cinq : un);
+        ronde(r % 2 ? un : cinq);
     }
     if (un.lignes == 0 || cinq.lignes == 0)
         return 1;

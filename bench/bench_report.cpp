@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -120,6 +122,10 @@ int main(int argc, char **argv)
                 renders.append(timer.nsecsElapsed() / 1e6);
             }
             const double read = bench::median(reads), render = bench::median(renders);
+            if (std::any_of(reads.cbegin(), reads.cend(), [](double ms) { return ms < 0; })) {
+                std::fprintf(stderr, "bench_report: the rows were not read\n");
+                return 1;
+            }
             const qint64 pdfKb = QFile(dir.filePath(QStringLiteral("bench.pdf"))).size() / 1024;
             std::printf("INFO report_pdf rows=%d pages=%d read_ms=%.1f render_ms=%.1f pdf_kb=%lld\n", rows, pages,
                         read, render, pdfKb);

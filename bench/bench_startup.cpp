@@ -25,15 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The reference and the start below are kept out of line, so that a profile by
 // instructions gives each its own cost per call.
@@ -57,10 +50,8 @@ QList<QPair<const char *, double>> g_marks;
 [[gnu::noinline]] bool startAndShowMenu(bench::Duree &temps)
 {
     const bench::Chrono chrono;
-    QElapsedTimer clock;
-    clock.start();
     g_marks.clear();
-    auto mark = [&](const char *what) { g_marks.append({what, clock.nsecsElapsed() / 1e6}); };
+    auto mark = [&](const char *what) { g_marks.append({what, chrono.ecoule().mur / 1e6}); };
     QMainWindow menu;
     menu.setWindowTitle(QStringLiteral("VESTRAMO"));
     menu.menuBar()->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Quitter"));
@@ -117,21 +108,18 @@ bench::Duree startupRatio(int scale, int runs)
     // on both alike; each timed run follows an untimed one of its own kind, so that it
     // meets the machine as a series of its own would leave it. The median of each.
     bool ok = true;
-    std::vector<double> opens, starts, opensCpu, startsCpu;
+    QList<bench::Duree> opens, starts;
     for (int i = 0; i < runs; ++i) {
         openAndReadOneRow(f);
         const bench::Chrono chrono;
         openAndReadOneRow(f);
-        const bench::Duree open = chrono.ecoule();
-        opens.push_back(open.mur);
-        opensCpu.push_back(open.cpu);
+        opens.append(chrono.ecoule());
         bench::Duree start;
         ok = startAndShowMenu(start) && ok;
         ok = startAndShowMenu(start) && ok;
-        starts.push_back(start.mur);
-        startsCpu.push_back(start.cpu);
+        starts.append(start);
     }
-    const bench::Duree open{median(opens), median(opensCpu)}, start{median(starts), median(startsCpu)};
+    const bench::Duree open = bench::median(opens), start = bench::median(starts);
     QDir::setCurrent(previous);
     if (!ok)
         std::fprintf(stderr, "the start stopped at scale %d\n", scale);

@@ -520,8 +520,9 @@ private slots:
     }
 
     // The type of each field: a table's column has its declared one, through a view or a
-    // subquery too; an expression named after a field takes that field's; any other is
-    // text. Opened by its first window or alone, the same.
+    // subquery too; an expression named after a field of a table read takes that field's
+    // (a view's own expression stays text); any other is text. Opened by its first window
+    // or alone, the same.
     void fieldTypes_data()
     {
         QTest::addColumn<QString>("sql");
