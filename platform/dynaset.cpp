@@ -71,7 +71,7 @@ struct Dynaset::Impl {
     QStringList names;     // the query's column names
     QStringList tempNames; // their quoted names in the copy (a repeated name gets a suffix)
     QStringList declared;
-    QHash<QString, int> columnIndex; // upper-case name -> column
+    QHash<QString, int> columnIndex; // upper-case and spelt name -> first such column
     QString baseTable;               // empty: not updatable
     QStringList origins;             // base column per query column, empty for an expression
 
@@ -132,6 +132,9 @@ struct Dynaset::Impl {
                                                                          : names.last()));
             if (!columnIndex.contains(upper))
                 columnIndex.insert(upper, i);
+            // Also as spelt, which the code mostly uses: found without upper-casing it.
+            if (!columnIndex.contains(names.last()))
+                columnIndex.insert(names.last(), columnIndex.value(upper));
             const sqlite::ColumnOrigin origin = columns.value(i);
             declared.append(origin.declared);
             origins.append(origin.column);

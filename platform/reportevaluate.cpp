@@ -1,6 +1,7 @@
 // Evaluating formula trees, and the values they give.
 
 #include "platform/reportformulanode.h"
+#include "platform/daytext.h"
 
 #include <QLocale>
 
@@ -45,7 +46,7 @@ QString Value::toText(int decimals) const
         return text;
     }
     case Kind::Date:
-        return date().toString(QStringLiteral("dd/MM/yyyy"));
+        return db::frenchDayText(date());
     case Kind::DateTime:
         return dateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case Kind::Boolean:

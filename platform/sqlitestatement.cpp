@@ -152,6 +152,7 @@ void Statement::start(qsizetype given)
     if (sqlite3_stmt *const statement = handle(); statement != m_stmt) {
         m_stmt = statement; // prepared again: other columns, perhaps
         m_columns.clear();
+        m_typesPrepared = -1;
     }
     m_reading = m_firstRow = m_pending = false;
     sqlite3_reset(m_stmt);
