@@ -163,9 +163,9 @@ bool Controle_TPLA(const db::Database &plan, const db::Database &commune, QList<
         // A job has several lines: asked once each.
         QHash<QString, bool> existe;
         for (const Ligne_Plan &l : lignesDuPlan(plan)) {
-            auto it = existe.constFind(l.numaff);
+            auto it = existe.constFind(cle(l.numaff));
             if (it == existe.cend())
-                it = existe.insert(l.numaff, Affaire_Existe(commune, l.numaff));
+                it = existe.insert(cle(l.numaff), Affaire_Existe(commune, l.numaff));
             if (!*it)
                 scheduling::Supprime_Ligne(plan, l.compteur);
         }

@@ -19,6 +19,7 @@ namespace {
 struct AppelEnCours {
     int essai = 0;
     QStringList avis;
+    bool sansPoint = false; // the call took no transaction or save point of its own
 };
 thread_local AppelEnCours *appelEnCours = nullptr;
 
@@ -53,9 +54,9 @@ bool dansAppel(const Message_Erreur &message, const std::function<void()> &trava
     return true;
 }
 
-} // namespace
-
-bool Sans_Point_Propre(const Contexte &c, Ecritures ecritures)
+// Whether a call whose work writes so runs without a transaction or save point of its
+// own: inside another transaction on the stock, as the mode allows.
+bool sansPointPropre(const Contexte &c, Ecritures ecritures)
 {
     if (!c.Base_Stock.inTransaction())
         return false;
@@ -71,6 +72,8 @@ bool Sans_Point_Propre(const Contexte &c, Ecritures ecritures)
     }
     return false;
 }
+
+} // namespace
 
 bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, const std::function<void()> &travail,
                  Ecritures ecritures)
@@ -88,13 +91,13 @@ bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, c
             return false;
     }
     for (int essai = 1;; ++essai) {
-        AppelEnCours appel{essai, {}};
+        AppelEnCours appel{essai, {}, sansPointPropre(c, ecritures)};
         std::optional<Refus_Stock> refus;
         try {
             MarqueAppel marque(appel);
             // Inside another transaction, that one already keeps the reads and the write together.
             std::optional<db::Transaction> transaction;
-            if (!Sans_Point_Propre(c, ecritures))
+            if (!appel.sansPoint)
                 transaction.emplace(c.Base_Stock);
             travail();
             if (transaction)
@@ -125,6 +128,11 @@ bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, c
             ui::msg(texte);
         return false;
     }
+}
+
+bool Appel_Sans_Point()
+{
+    return appelEnCours && appelEnCours->sansPoint;
 }
 
 int Essai_Stock()

@@ -61,11 +61,8 @@ using Message_Erreur = std::function<QString(const db::Error &)>;
 // statement undoes itself, so no save point is taken (it costs more than the write).
 // `Par_Le_Travail`: inside a caller's unit of work, the work takes back what it wrote
 // before a refusal, or takes a save point of its own where it writes more; none is taken
-// for it (Sans_Point_Propre tells the work).
+// for it (Appel_Sans_Point tells the work).
 enum class Ecritures { Plusieurs, Une_Derniere, Par_Le_Travail };
-// Whether a call whose work writes so runs without a transaction or save point of its
-// own: inside another transaction on the stock, as the mode allows.
-bool Sans_Point_Propre(const Contexte &c, Ecritures ecritures);
 
 // Runs `travail` as one stock call: in its own transaction on the context's stock data base, tried
 // at most `essais` times on a conflict; inside another stock call's work it simply runs
@@ -78,6 +75,10 @@ bool Appel_Stock(const Contexte &c, int essais, const Message_Erreur &message, c
 
 // The try in progress of the outermost stock call: 1, then 2... (0 outside a call).
 int Essai_Stock();
+// Inside a stock call's work: whether the outermost call runs without a transaction or
+// save point of its own (inside a caller's unit), so that its work must take back what a
+// refusal would leave.
+bool Appel_Sans_Point();
 
 // A message of the stock procedures: kept during a call and shown after it, in order,
 // before the call's own refusal; shown at once outside a call. Inside a caller's unit of

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/runerror.h"
+#include "platform/sqlspelling.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/quantites.h"
@@ -58,10 +59,11 @@ void DELETE_LOT0(const Contexte &c, const QString &codArt)
     // One statement: the lots of the article up to the ceiling, in the order of the key,
     // the last of them kept whatever it holds, the others deleted when they hold 0 (not
     // Null). A statement that fails deletes nothing.
-    static const QString purge = QStringLiteral(
-        "DELETE FROM TARTIS WHERE TARTIS_CODART = ?1 AND TARTIS_QTE = 0 AND rowid <> "
-        "(SELECT rowid FROM TARTIS WHERE TARTIS_CODART = ?1 AND (TARTIS_LOT IS NULL OR TARTIS_LOT <= ?2) "
-        "ORDER BY TARTIS_LOT DESC, rowid DESC LIMIT 1) AND (TARTIS_LOT IS NULL OR TARTIS_LOT <= ?2)");
+    static const QString purge =
+        QStringLiteral("DELETE FROM TARTIS WHERE TARTIS_CODART = ?1 AND TARTIS_QTE = 0 AND %1 <> "
+                       "(SELECT %1 FROM TARTIS WHERE TARTIS_CODART = ?1 AND (TARTIS_LOT IS NULL OR TARTIS_LOT <= ?2) "
+                       "ORDER BY TARTIS_LOT DESC, %1 DESC LIMIT 1) AND (TARTIS_LOT IS NULL OR TARTIS_LOT <= ?2)")
+            .arg(db::sql::rowId());
     Appel_Stock(
         c, 1, message,
         [&] {

@@ -156,9 +156,9 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
                                      art.field(QStringLiteral("TARTI_Site")).toString(),
                                      art.field(QStringLiteral("TARTI_Allee")).toString(),
                                      art.field(QStringLiteral("TARTI_Poste")).toString()};
-        // The table is large: one without lines is made only when none was listed.
-        const std::unique_ptr<Tab_Lots> aucune = lignes ? nullptr : std::make_unique<Tab_Lots>();
-        if (!ST_OUT0_MvtLots(c, prix, lignes ? *lignes : *aucune, article, p)) {
+        // The table is large: the one without lines is made once.
+        static const Tab_Lots aucune{};
+        if (!ST_OUT0_MvtLots(c, prix, lignes ? *lignes : aucune, article, p)) {
             art.cancelUpdate();
             throw Refus_Stock(QString());
         }
@@ -284,13 +284,12 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     } catch (const db::Error &e) {
         return refuse(messageSortie(e));
     }
-    const bool sansPoint = Sans_Point_Propre(c, Ecritures::Par_Le_Travail);
     return Appel_Stock(c, Essais_Sortie, messageSortie, [&] {
         if (!avertissement.isEmpty())
             Avis_Stock(avertissement);
         // Issue lines listed here ran other stock procedures on the stock's cursors: the
         // article is read again after them.
-        ecritSortie(c, p, lignes, stockTenu && !lignes, sansPoint);
+        ecritSortie(c, p, lignes, stockTenu && !lignes, Appel_Sans_Point());
     }, Ecritures::Par_Le_Travail);
 }
 
