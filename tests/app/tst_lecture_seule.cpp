@@ -100,7 +100,7 @@ QMap<QString, QByteArray> fichiers(const QString &racine)
 bool sortie(const QString &fichier)
 {
     const QString suffixe = QFileInfo(fichier).suffix().toLower();
-    return suffixe == QLatin1String("pdf") || suffixe == QLatin1String("xls");
+    return suffixe == QLatin1String("pdf") || suffixe == QLatin1String("xls") || suffixe == QLatin1String("xlsx");
 }
 
 bool quitte(const QAbstractButton *b)
@@ -263,7 +263,23 @@ class tst_lecture_seule : public QObject {
                 g << v;
             return g;
         };
-        for (const QPointer<grid::GridView> &g : grilles())
+        // Every button the reader can press, the ones that a press brings out too; the
+        // buttons first as the window shows them, before a key in a grid turns its page.
+        const auto boutons = [&](int tours) {
+            for (int tour = 0; tour < tours && fenetre; ++tour) {
+                QList<QPointer<QAbstractButton>> liste;
+                for (QAbstractButton *b : fenetre->findChildren<QAbstractButton *>())
+                    if (!exclu(b))
+                        liste << b;
+                for (const QPointer<QAbstractButton> &b : liste)
+                    if (fenetre && fenetre->isVisible() && b && b->isVisible() && b->isEnabled()) {
+                        b->click();
+                        QTest::qWait(1);
+                    }
+            }
+        };
+        boutons(1);
+        for (const QPointer<grid::GridView> &g : fenetre ? grilles() : QList<QPointer<grid::GridView>>{})
             if (g && fenetre)
                 essayerGrille(g);
         for (QLineEdit *e : fenetre ? fenetre->findChildren<QLineEdit *>() : QList<QLineEdit *>{})
@@ -276,18 +292,7 @@ class tst_lecture_seule : public QObject {
                  {Qt::Key_F10, {}}, {Qt::Key_Delete, Qt::ControlModifier}, {Qt::Key_F10, Qt::ShiftModifier}})
             if (fenetre && fenetre->isVisible())
                 QTest::keyClick(fenetre->focusWidget() ? fenetre->focusWidget() : fenetre.data(), touche, modif);
-        // Every button the reader can press, the ones that a press brings out too.
-        for (int tour = 0; tour < (dessus ? 1 : 2) && fenetre; ++tour) {
-            QList<QPointer<QAbstractButton>> boutons;
-            for (QAbstractButton *b : fenetre->findChildren<QAbstractButton *>())
-                if (!exclu(b))
-                    boutons << b;
-            for (const QPointer<QAbstractButton> &b : boutons)
-                if (fenetre && fenetre->isVisible() && b && b->isVisible() && b->isEnabled()) {
-                    b->click();
-                    QTest::qWait(1);
-                }
-        }
+        boutons(dessus ? 1 : 2);
         for (const QPointer<grid::GridView> &g : fenetre ? grilles() : QList<QPointer<grid::GridView>>{})
             if (g && fenetre)
                 essayerGrille(g);
@@ -621,6 +626,14 @@ private slots:
             QVERIFY(!cache);
             QVERIFY(verrouille);
         }
+    }
+
+    // The windows that the gestures above opened on top were driven, not just closed.
+    void sousFenetresConduites()
+    {
+        for (const char *classe : {"tools::FSELECT", "tools::FCHERCHE", "tools::FCLASSE", "workbench::FMAT",
+                                   "forms::F_CALENDAR", "tools::FSELMACRO", "tools::F_RPT"})
+            QVERIFY2(m_conduitesVues.contains(QLatin1String(classe)), classe);
     }
 
 private:
