@@ -22,6 +22,7 @@
 #include "tools/choix_rpt.h"
 #include "tools/f_rpt.h"
 #include "tools/param_edition.h"
+#include "users/droits.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -144,6 +145,11 @@ void FIMPOF::construire()
 
     auto *boutons = new QHBoxLayout;
     Cmd_Imprimer = Poser_Boutons_Imprimer(boutons);
+    // A print marks the orders printed: at read-only only the preview, which marks
+    // nothing, is offered, as the order window offers no marking print either.
+    Niveau_Acces = users::Niveau_Fenetre(m_etat.Session.Profil_Courant, QStringLiteral("M_LANC_EDIOF"));
+    for (int mode = 1; mode < Cmd_Imprimer.size(); ++mode)
+        Cmd_Imprimer[mode]->setEnabled(users::Ecriture_Permise(Niveau_Acces));
     boutons->addStretch();
     Cmd_Quitter = forms::Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
     boutons->addWidget(Cmd_Quitter);
@@ -354,6 +360,8 @@ orders::Criteres_Edition_OF FIMPOF::Criteres() const
 
 void FIMPOF::Imprimer(short mode)
 {
+    if (mode != 0 && !users::Controle_Ecriture(Niveau_Acces))
+        return;
     // A date never left (its text never checked) is checked now: nothing prints on it.
     for (QLineEdit *date : {CTX_DateDeb, CTX_DateFin})
         if (!dateQuittee(date))

@@ -2,6 +2,34 @@
 
 namespace tools {
 
+namespace {
+
+// The first place of mot in texte that is outside quoted values and names and outside
+// parentheses; -1 when none. A quote left open runs to the end of the text.
+qsizetype Position_Hors_Citations(const QString &texte, QLatin1String mot)
+{
+    int profondeur = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte.at(i);
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            // A doubled quote inside a value closes and opens it again: the same state.
+            const qsizetype fin = texte.indexOf(c == u'[' ? QChar(u']') : c, i + 1);
+            if (fin < 0)
+                return -1;
+            i = fin;
+        } else if (c == u'(') {
+            ++profondeur;
+        } else if (c == u')') {
+            profondeur = qMax(0, profondeur - 1);
+        } else if (profondeur == 0 && QStringView(texte).mid(i).startsWith(mot)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 void Decoupe_SQL(const QString &instruction, QString &selection, QString &condition, QString &ordre)
 {
     if (instruction.isEmpty())
@@ -12,13 +40,13 @@ void Decoupe_SQL(const QString &instruction, QString &selection, QString &condit
     tete = tete.toUpper();
 
     // The order list starts one character after "ORDER BY", normally its blank.
-    if (const qsizetype p = tete.indexOf(QLatin1String("ORDER BY")); p >= 0) {
+    if (const qsizetype p = Position_Hors_Citations(tete, QLatin1String("ORDER BY")); p >= 0) {
         ordre = tete.mid(p + 2).trimmed().mid(7).trimmed();
         tete.truncate(p);
     } else {
         ordre.clear();
     }
-    if (const qsizetype q = tete.indexOf(QLatin1String("WHERE")); q >= 0) {
+    if (const qsizetype q = Position_Hors_Citations(tete, QLatin1String("WHERE")); q >= 0) {
         condition = tete.mid(q + 5).trimmed();
         tete.truncate(q);
     } else {

@@ -7,9 +7,12 @@
 namespace tools {
 
 // Splits a statement into its select part, its condition (without WHERE) and its order
-// list (without ORDER BY), all three in capitals with their inner blanks kept. The
-// searches are plain text: a "WHERE" or "ORDER BY" inside a name or a quoted value counts
-// as well. A closing ";" goes; an empty statement leaves the three outputs as they were.
+// list (without ORDER BY), all three in capitals with their inner blanks kept. The split
+// is at the first "ORDER BY" and the first "WHERE" of the statement itself: not inside a
+// quoted value ('…', with its doubled quotes), a quoted name ("…", […], `…`) or
+// parentheses (a subquery), where a typed value or another statement's words may stand.
+// Elsewhere the searches are plain text: a "WHERE" inside a bare name counts. A closing
+// ";" goes; an empty statement leaves the three outputs as they were.
 void Decoupe_SQL(const QString &instruction, QString &selection, QString &condition, QString &ordre);
 
 // The statement that the tools give a list: the select part, then " Where ", the

@@ -82,6 +82,18 @@ bool FSELECT::eventFilter(QObject *watched, QEvent *event)
 
 void FSELECT::lance()
 {
+    // An error of the data layer or of a value procedure is told here, in French: none
+    // leaves the button's slot. The launch then ends as after a reload.
+    try {
+        selectionne();
+    } catch (const db::Error &e) {
+        ui::msg(QStringLiteral("SELECTION (ERREUR %1): ").arg(e.number()) + e.userMessage());
+        accept();
+    }
+}
+
+void FSELECT::selectionne()
+{
     const ui::BusyPointer sablier;
     Bloc_Outil_Grille &og = Bloc_Outil();
     if (CTX3_SELECTION->text().isEmpty()) {

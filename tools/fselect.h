@@ -32,6 +32,7 @@ protected:
 
 private:
     void lance();
+    void selectionne();
     // The list reloaded on the query; when the data base refuses it, the error is shown
     // and the list keeps its query and rows.
     void recharge(const QString &requete);

@@ -76,13 +76,14 @@ PieceSelection pieceNombre(const QString &f, int op, const QString &t)
 {
     if (op == operateur::Contient)
         return issue(PieceSelection::Issue::ModeImpossible);
-    double nombre = 0;
+    // "nan" and "inf" read as numbers but are none: refused as "1e999" is.
+    QString nombre;
     try {
-        nombre = shell::Val_Num(t);
+        nombre = shell::Nombre_SQL(shell::Val_Num(t));
     } catch (const rt::Error &) {
         return issue(PieceSelection::Issue::NombreAttendu);
     }
-    return piece(u' ' + f + signe(op) + shell::Nombre_SQL(nombre) + u' ');
+    return piece(u' ' + f + signe(op) + nombre + u' ');
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "stock/article.h"
 #include "tools/outil_grille.h"
 #include "tools/outil_grille_sortie.h"
+#include "users/droits.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -66,8 +67,10 @@ FMAT::FMAT(const shell::VueEtat &etat, const requirements::Bases_DA &bases, cons
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     construire();
     Limite_Critiques = false;
+    // The planning window's rights: a reader who sees the shortages requests nothing.
+    Niveau_Acces = users::Niveau_Fenetre(etat.Session.Profil_Courant, QStringLiteral("M_PLANN_PREV"));
     // Without purchasing no request can be made, nor any open line shown.
-    Cmd_DA->setEnabled(m_bases.achat.isOpen());
+    Cmd_DA->setEnabled(m_bases.achat.isOpen() && users::Ecriture_Permise(Niveau_Acces));
     chargeCommandes();
     Traduire();
     Afficher_Dossier(windowTitle());
@@ -238,6 +241,8 @@ void FMAT::Imprimer()
 
 void FMAT::Creation_DA()
 {
+    if (!users::Controle_Ecriture(Niveau_Acces))
+        return;
     if (!m_bases.achat.isOpen() || !Cmd_DA->isEnabled())
         return;
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmez-vous la création des demandes d'achat ?"))))

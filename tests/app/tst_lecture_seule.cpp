@@ -2,13 +2,18 @@
 // family with its ready plan, opens every window of the menu as the menu opens it, and
 // tries every road that writes: typing in every cell of the grids, on a stored row and on
 // a new one, the keys that save, delete or insert, every button it can click, the quit
-// button last; every question is answered yes. Then every table of every data base of the
-// family holds what it held before, row for row.
+// button last; every question is answered yes. Each window that a gesture opens on top
+// (the grid tools, the shortages, the plan's options, the date picker, the macros ...) is
+// driven the same way in its turn, its closing buttons last. Then every table of every
+// data base of the family holds what it held before, row for row, and the files beside
+// them (the ini file, the report templates) are as they were.
 
 #include "app/fenetres_programme.h"
 #include "app/stock_run.h"
 #include "demo/demodata.h"
 #include "demo/modeles.h"
+#include "editions/fimpof.h"
+#include "orders/forfa.h"
 #include "platform/filechoice.h"
 #include "platform/gridview.h"
 #include "shell/demarrage.h"
@@ -18,22 +23,34 @@
 #include "shell/marquesmenu.h"
 #include "shell/menupla.h"
 #include "shell/registre_fenetres.h"
+#include "shell/traduction.h"
 #include "support/fixturefamily.h"
+#include "support/modale.h"
 #include "support/promptsscope.h"
+#include "tools/fselect.h"
+#include "tools/outil_grille.h"
+#include "tools/selection.h"
 #include "users/connexion.h"
 #include "users/profils_demo.h"
+#include "workbench/fmat.h"
+#include "workbench/fplan.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -60,10 +77,57 @@ QMap<QString, QByteArray> empreinte(const QString &chemin)
     return tables;
 }
 
+// The files beside the data bases, under the family's root: their bytes, hashed. The data
+// bases (compared table by table), their journals and the station's work data base aside.
+QMap<QString, QByteArray> fichiers(const QString &racine)
+{
+    QMap<QString, QByteArray> empreintes;
+    for (QDirIterator it(racine, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString chemin = it.next();
+        const QString suffixe = QFileInfo(chemin).suffix().toLower();
+        if (suffixe == QLatin1String("mdb") || suffixe == QLatin1String("db") || chemin.endsWith(QLatin1String("-journal")))
+            continue;
+        QFile fichier(chemin);
+        if (fichier.open(QIODevice::ReadOnly))
+            empreintes.insert(QDir(racine).relativeFilePath(chemin),
+                              QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha1).toHex());
+    }
+    return empreintes;
+}
+
+// A file the reader may leave behind: a print saved as PDF, a list exported.
+bool sortie(const QString &fichier)
+{
+    const QString suffixe = QFileInfo(fichier).suffix().toLower();
+    return suffixe == QLatin1String("pdf") || suffixe == QLatin1String("xls") || suffixe == QLatin1String("xlsx");
+}
+
 bool quitte(const QAbstractButton *b)
 {
     return b->objectName().contains(QLatin1String("Quit"), Qt::CaseInsensitive);
 }
+
+// A button that closes the window it stands in: tried last.
+bool fermeture(const QAbstractButton *b)
+{
+    static const QStringList noms = {QStringLiteral("Quit"), QStringLiteral("Cmd_Fin"), QStringLiteral("Fermer"),
+                                     QStringLiteral("Annul"), QStringLiteral("Cancel"), QStringLiteral("Close")};
+    static const QStringList textes = {QStringLiteral("Annuler"), QStringLiteral("Fermer"), QStringLiteral("Quitter"),
+                                       QStringLiteral("Cancel"), QStringLiteral("Close")};
+    for (const QString &n : noms)
+        if (b->objectName().contains(n, Qt::CaseInsensitive))
+            return true;
+    return textes.contains(b->text().remove(u'&').trimmed(), Qt::CaseInsensitive);
+}
+
+// A dialog of Qt's own (files, printers, progress): nothing of the program's to try there.
+bool dialogueQt(const QWidget *w)
+{
+    return QByteArray(w->metaObject()->className()).startsWith('Q');
+}
+
+// How deep windows opened from windows are driven; deeper ones are closed.
+constexpr int ProfondeurMax = 3;
 
 } // namespace
 
@@ -74,8 +138,10 @@ class tst_lecture_seule : public QObject {
     std::unique_ptr<fixture::DossierCourant> m_dossier;
     std::unique_ptr<fixture::PromptsScope> m_prompts;
     std::unique_ptr<shell::MENUPLA> m_menu;
-    QTimer m_gardien;          // closes what a gesture opened on top of the window tried
+    bool m_veille = false;     // windows opened on top of the window tried are driven
     QPointer<QWidget> m_cible; // the window tried
+    QList<QPointer<QWidget>> m_conduites; // the windows on top being driven, the outermost first
+    QSet<QString> m_conduitesVues;        // the class of every window driven on top
 
     QMap<QString, QMap<QString, QByteArray>> empreintes() const
     {
@@ -87,20 +153,56 @@ class tst_lecture_seule : public QObject {
         return toutes;
     }
 
-    // As a user would: nothing is closed while long work holds the busy pointer.
-    void fermerAuDessus()
+    // Looks every 20 ms for a window that a gesture opened on top. Each look arms the next
+    // one first, as a timer of its own: a look that drives a window waits in that window's
+    // event loop, where the next look must still come.
+    void veiller()
+    {
+        if (!m_veille)
+            return;
+        QTimer::singleShot(20, this, [this] { veiller(); });
+        conduireAuDessus();
+    }
+
+    static void fermer(QWidget *w)
+    {
+        if (auto *dialogue = qobject_cast<QDialog *>(w))
+            dialogue->reject();
+        else
+            w->close();
+    }
+
+    // As a user would: nothing is touched while long work holds the busy pointer. A window
+    // on top is driven like the window tried (typing, keys, every button, its closing ones
+    // last), then closed if it is still open.
+    void conduireAuDessus()
     {
         if (QApplication::overrideCursor())
             return;
-        if (QWidget *menu = QApplication::activePopupWidget())
+        if (QWidget *menu = QApplication::activePopupWidget()) {
             menu->close();
-        QWidget *modale = QApplication::activeModalWidget();
-        if (!modale || modale == m_cible || !modale->isVisible())
             return;
-        if (auto *dialogue = qobject_cast<QDialog *>(modale))
-            dialogue->reject();
-        else
-            modale->close();
+        }
+        QWidget *modale = QApplication::activeModalWidget();
+        if (!modale || modale == m_cible || !modale->isVisible() || m_conduites.contains(modale))
+            return;
+        if (dialogueQt(modale) || m_conduites.size() >= ProfondeurMax) {
+            fermer(modale);
+            return;
+        }
+        const QPointer<QWidget> fenetre(modale);
+        m_conduites << fenetre;
+        m_conduitesVues << QString::fromLatin1(modale->metaObject()->className());
+        passe(fenetre, true);
+        for (QAbstractButton *b : fenetre ? fenetre->findChildren<QAbstractButton *>() : QList<QAbstractButton *>{})
+            if (fenetre && fenetre->isVisible() && fermeture(b) && b->isVisible() && b->isEnabled()) {
+                b->click();
+                break;
+            }
+        if (fenetre && fenetre->isVisible())
+            fermer(fenetre);
+        m_conduites.removeAll(fenetre);
+        m_conduites.removeAll(nullptr);
     }
 
     static void taperGrille(grid::GridView *g, int row)
@@ -149,16 +251,34 @@ class tst_lecture_seule : public QObject {
             g->writeChanges();
     }
 
-    // One round of every road on what the window shows now.
-    void passe(const QPointer<QWidget> &fenetre)
+    // One round of every road on what the window shows now. A window on top (dessus) has
+    // its closing buttons kept for the end; the window tried, its quit button.
+    void passe(const QPointer<QWidget> &fenetre, bool dessus = false)
     {
+        const auto exclu = [dessus](const QAbstractButton *b) { return dessus ? fermeture(b) : quitte(b); };
         const auto grilles = [&fenetre] {
             QList<QPointer<grid::GridView>> g;
             for (grid::GridView *v : fenetre->findChildren<grid::GridView *>())
                 g << v;
             return g;
         };
-        for (const QPointer<grid::GridView> &g : grilles())
+        // Every button the reader can press, the ones that a press brings out too; the
+        // buttons first as the window shows them, before a key in a grid turns its page.
+        const auto boutons = [&](int tours) {
+            for (int tour = 0; tour < tours && fenetre; ++tour) {
+                QList<QPointer<QAbstractButton>> liste;
+                for (QAbstractButton *b : fenetre->findChildren<QAbstractButton *>())
+                    if (!exclu(b))
+                        liste << b;
+                for (const QPointer<QAbstractButton> &b : liste)
+                    if (fenetre && fenetre->isVisible() && b && b->isVisible() && b->isEnabled()) {
+                        b->click();
+                        QTest::qWait(1);
+                    }
+            }
+        };
+        boutons(1);
+        for (const QPointer<grid::GridView> &g : fenetre ? grilles() : QList<QPointer<grid::GridView>>{})
             if (g && fenetre)
                 essayerGrille(g);
         for (QLineEdit *e : fenetre ? fenetre->findChildren<QLineEdit *>() : QList<QLineEdit *>{})
@@ -171,18 +291,7 @@ class tst_lecture_seule : public QObject {
                  {Qt::Key_F10, {}}, {Qt::Key_Delete, Qt::ControlModifier}, {Qt::Key_F10, Qt::ShiftModifier}})
             if (fenetre && fenetre->isVisible())
                 QTest::keyClick(fenetre->focusWidget() ? fenetre->focusWidget() : fenetre.data(), touche, modif);
-        // Every button the reader can press, the ones that a press brings out too.
-        for (int tour = 0; tour < 2 && fenetre; ++tour) {
-            QList<QPointer<QAbstractButton>> boutons;
-            for (QAbstractButton *b : fenetre->findChildren<QAbstractButton *>())
-                if (!quitte(b))
-                    boutons << b;
-            for (const QPointer<QAbstractButton> &b : boutons)
-                if (fenetre && fenetre->isVisible() && b && b->isVisible() && b->isEnabled()) {
-                    b->click();
-                    QTest::qWait(1);
-                }
-        }
+        boutons(dessus ? 1 : 2);
         for (const QPointer<grid::GridView> &g : fenetre ? grilles() : QList<QPointer<grid::GridView>>{})
             if (g && fenetre)
                 essayerGrille(g);
@@ -251,14 +360,13 @@ private slots:
         for (const shell::EntreeMenu &e : shell::Entrees_Menu())
             if (!e.fenetre.isEmpty() && shell::Marques_Menu().cachee(e.nom))
                 QVERIFY(shell::Marques_Menu().appliquer(e.nom, 1));
-        m_gardien.setInterval(20);
-        connect(&m_gardien, &QTimer::timeout, this, [this] { fermerAuDessus(); });
-        m_gardien.start();
+        m_veille = true;
+        veiller();
     }
 
     void cleanupTestCase()
     {
-        m_gardien.stop();
+        m_veille = false;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != m_menu.get() && w->isVisible())
                 w->close();
@@ -295,6 +403,7 @@ private slots:
                                                       .scalar(requete)
                                                       .toString();
         const auto avant = empreintes();
+        const auto avantFichiers = fichiers(m_famille->root());
         const shell::EntreeMenu *e = shell::Entree_Menu(entree);
         bool essayee = false;
         if (e->ouverture == shell::Ouverture::Modale) {
@@ -317,6 +426,220 @@ private slots:
             if (w != m_menu.get() && w->isVisible() && !qobject_cast<QMenu *>(w))
                 w->close();
         QTest::qWait(20);
+        rienChange(avant, avantFichiers);
+    }
+
+    // As the reader in "Gestion des OF": a typed value stays a value, whatever it holds. A
+    // value that reads as the end of the list's condition, then one that reads as a
+    // condition on the profiles' table, select nothing, and the list's query stays one the
+    // data base reads: the empty value brings the whole list back.
+    void selectionNeLitQueLaListe()
+    {
+        m_veille = false;
+        auto *forfa = qobject_cast<orders::FORFA *>(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_LANC_ORFA")));
+        QVERIFY(forfa);
+        const QPointer<QWidget> garde(forfa);
+        forfa->SST_Onglet->setCurrentIndex(orders::onglet::Liste);
+        grid::GridView *liste = forfa->DBG_Liste;
+        ui::ScriptedPrompts &prompts = *m_prompts->prompts;
+        prompts.clear();
+        const qint64 ordres = db::Database::open(m_famille->family().planPath, true)
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA"))
+                               .toLong();
+        QVERIFY(ordres > 0);
+        const auto selectionner = [&](int col, const QString &valeur) {
+            if (liste->grid()->rowCount() > 0)
+                liste->setActiveCell(col, 1);
+            fixture::Quand_Modale<tools::FSELECT>(this, [&](tools::FSELECT &w) {
+                w.DBC3_SELECTION->setCurrentIndex(tools::operateur::CommencantPar);
+                QTest::keyClicks(w.CTX3_SELECTION, valeur);
+                QTest::mouseClick(w.Cmd_GoSelection, Qt::LeftButton);
+            });
+            forfa->Cmd_ToolBar.at(tools::outil::Selection)->click();
+            if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
+                return qint64(-1);
+            // What the list holds, all of it read.
+            return db::Database::open(m_famille->family().planPath, true)
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(liste->recordSource().chopped(1)))
+                .toLong();
+        };
+        QCOMPARE(selectionner(3, QStringLiteral("ORDER BY A")), qint64(0));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Sélection vide.")});
+        // The first column, the list being empty: "N° d'OF".
+        QCOMPARE(selectionner(1, QStringLiteral(" OR EXISTS(SELECT 1 FROM TZPR WHERE TZPR_MDP>0) OR TOFA_NUMOF=")), qint64(0));
+        QCOMPARE(liste->grid()->rowCount(), 0);
+        QCOMPARE(selectionner(1, QString()), ordres);
+        QVERIFY(liste->grid()->rowCount() > 0);
+        QCOMPARE(prompts.texts(), QStringList({QStringLiteral("Sélection vide."), QStringLiteral("Sélection vide.")}));
+        forfa->close();
+        QTRY_VERIFY(!garde || !garde->isVisible());
+        m_veille = true;
+        veiller();
+    }
+
+    // The shortages window opened from the read-only planning window requests nothing:
+    // "Créer DA" is grey, and the request asked all the same only beeps.
+    void manquantsSansDemande()
+    {
+        const auto avant = empreintes();
+        const auto avantFichiers = fichiers(m_famille->root());
+        auto *plan = qobject_cast<workbench::FPLAN *>(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_PLANN_PREV")));
+        QVERIFY(plan);
+        const QPointer<QWidget> garde(plan);
+        QTRY_VERIFY(plan->Cmd_Manque->isEnabled()); // once the window is active
+        bool vue = false, grise = false;
+        int bips = -1;
+        m_veille = false;
+        fixture::Quand_Modale<workbench::FMAT>(this, [&](workbench::FMAT &w) {
+            vue = w.DBG_MANQ->grid()->rowCount() > 0;
+            grise = !w.Cmd_DA->isEnabled();
+            const int avantBips = m_prompts->prompts->beeps();
+            w.Creation_DA();
+            bips = m_prompts->prompts->beeps() - avantBips;
+        });
+        plan->Cmd_Manque->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        m_veille = true;
+        veiller();
+        QVERIFY(vue);
+        QVERIFY(grise);
+        QCOMPARE(bips, 1);
+        plan->close();
+        QTRY_VERIFY(!garde || !garde->isVisible());
+        rienChange(avant, avantFichiers);
+    }
+
+    // The series edition as the reader: the preview, which marks nothing, and no print,
+    // which would mark the orders printed (as the order window offers none either).
+    void editionSerieSansMarque()
+    {
+        const auto avant = empreintes();
+        const auto avantFichiers = fichiers(m_famille->root());
+        bool apercu = false, impressions = true;
+        int bips = -1;
+        m_veille = false;
+        fixture::Quand_Modale<editions::FIMPOF>(this, [&](editions::FIMPOF &w) {
+            // What the prints would open is driven as everywhere else.
+            m_cible = &w;
+            m_veille = true;
+            veiller();
+            apercu = w.Cmd_Imprimer.at(0)->isEnabled();
+            impressions = w.Cmd_Imprimer.at(1)->isEnabled() || w.Cmd_Imprimer.at(2)->isEnabled();
+            const int avantBips = m_prompts->prompts->beeps();
+            w.Imprimer(1);
+            w.Imprimer(2);
+            bips = m_prompts->prompts->beeps() - avantBips;
+        });
+        shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_LANC_EDIOF"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        if (!m_veille) {
+            m_veille = true;
+            veiller();
+        }
+        QVERIFY(apercu);
+        QVERIFY(!impressions);
+        QCOMPARE(bips, 2);
+        rienChange(avant, avantFichiers);
+    }
+
+    // Field rights: a field hidden (with its label), a field locked, in the general
+    // parameters at full rights and read-only; what is typed there is never saved.
+    void droitsDesChamps_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<int>("acces");
+        QTest::addColumn<bool>("lectureSeule"); // the window's level
+        QTest::newRow("hidden") << "CTX_TITRESOC" << 0 << false;
+        QTest::newRow("locked") << "CTX_LIBUSER1" << 1 << false;
+        QTest::newRow("hidden, window read-only") << "CTX_LIBUSER2" << 0 << true;
+        QTest::newRow("locked, window read-only") << "CTX_LIBUSER3" << 1 << true;
+    }
+
+    void droitsDesChamps()
+    {
+        QFETCH(QString, controle);
+        QFETCH(int, acces);
+        QFETCH(bool, lectureSeule);
+        const demo::Family &f = m_famille->family();
+        const QString tzch = QStringLiteral("TZCH") + users::Suffixe_Profils(shell::Chemins.Code_Appli);
+        m_famille->execute(f.planPath,
+                           QStringLiteral("INSERT INTO %1 (TZCH_PROFIL, TZCH_FRMNOM, TZCH_CHPNOM, TZCH_ACCES, TZCH_CHPTAG) "
+                                          "VALUES ('LECTEUR', 'FPARPLAN', ?, ?, ?)")
+                               .arg(tzch),
+                           {controle, acces, controle});
+        // The entry at full rights for the reader, the other marks kept.
+        const shell::MarquesMenu marques = shell::Marques_Menu();
+        if (!lectureSeule) {
+            shell::Marques_Menu().effacer();
+            for (const shell::EntreeMenu &e : shell::Entrees_Menu()) {
+                if (marques.cachee(e.nom))
+                    shell::Marques_Menu().appliquer(e.nom, 0);
+                if (!marques.tag(e.nom).isEmpty() && e.nom != QLatin1String("M_PARAM"))
+                    shell::Marques_Menu().appliquer(e.nom, 1);
+            }
+        }
+        const auto avant = empreintes();
+        const auto avantFichiers = fichiers(m_famille->root());
+        bool cache = false, verrouille = false, etiquetteCachee = false, titre = false;
+        m_veille = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *w = QApplication::activeModalWidget();
+            titre = w->windowTitle().contains(QLatin1String("(Lecture seule)")) == lectureSeule;
+            auto *champ = w->findChild<QLineEdit *>(controle);
+            QVERIFY(champ);
+            cache = champ->isHidden();
+            verrouille = champ->isReadOnly();
+            etiquetteCachee = true;
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->text() == champ->property(shell::Propriete_Tag).toString() && !l->isHidden())
+                    etiquetteCachee = false;
+            if (!cache) {
+                champ->setFocus();
+                QTest::keyClicks(champ, QStringLiteral("Change"));
+                QTest::keyClick(champ, Qt::Key_F10);
+            }
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                if (quitte(b) && b->isVisible() && b->isEnabled()) {
+                    b->click();
+                    break;
+                }
+            if (w->isVisible())
+                w->close();
+        });
+        // Whatever the checks find, the rights go back as they were.
+        const auto remettre = qScopeGuard([&] {
+            shell::Marques_Menu() = marques;
+            m_famille->execute(f.planPath, QStringLiteral("DELETE FROM %1 WHERE TZCH_PROFIL = 'LECTEUR'").arg(tzch));
+            m_veille = true;
+            veiller();
+        });
+        shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_PARAM"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        rienChange(avant, avantFichiers);
+        QVERIFY(titre);
+        if (acces == 0) {
+            QVERIFY(cache);
+            QVERIFY(etiquetteCachee);
+        } else {
+            QVERIFY(!cache);
+            QVERIFY(verrouille);
+        }
+    }
+
+    // The windows that the gestures above opened on top were driven, not just closed.
+    void sousFenetresConduites()
+    {
+        for (const char *classe : {"tools::FSELECT", "tools::FCHERCHE", "tools::FCLASSE", "workbench::FMAT",
+                                   "forms::F_CALENDAR", "tools::FSELMACRO", "tools::F_RPT"})
+            QVERIFY2(m_conduitesVues.contains(QLatin1String(classe)), classe);
+    }
+
+private:
+    // Every table as it was, every file beside them as it was; the reader may have added
+    // prints and exports, nothing else.
+    void rienChange(const QMap<QString, QMap<QString, QByteArray>> &avant, const QMap<QString, QByteArray> &avantFichiers)
+    {
         const auto apres = empreintes();
         for (auto base = avant.cbegin(); base != avant.cend(); ++base)
             for (auto table = base->cbegin(); table != base->cend(); ++table)
@@ -324,6 +647,11 @@ private slots:
                          qPrintable(QStringLiteral("%1 %2 : %3 -> %4")
                                         .arg(base.key(), table.key(), QString::fromLatin1(table.value()),
                                              QString::fromLatin1(apres.value(base.key()).value(table.key())))));
+        const auto fichiersApres = fichiers(m_famille->root());
+        for (auto f = avantFichiers.cbegin(); f != avantFichiers.cend(); ++f)
+            QVERIFY2(fichiersApres.value(f.key()) == f.value(), qPrintable(f.key()));
+        for (auto f = fichiersApres.cbegin(); f != fichiersApres.cend(); ++f)
+            QVERIFY2(avantFichiers.contains(f.key()) || sortie(f.key()), qPrintable(f.key()));
     }
 };
 

@@ -135,6 +135,31 @@ private slots:
         QCOMPARE(p.shown().size(), 6); // the six input boxes, no message
     }
 
+    // A value typed stays one quoted value when the list's query is split again: a sort
+    // after a selection on "… ORDER BY …" keeps that selection.
+    void valeurTapeeResteUneValeur()
+    {
+        fixture::FixtureFamily f;
+        fixture::PromptsScope scope;
+        const QString stock = f.family().stockPath;
+        f.insert(stock, "TARTI",
+                 QList<fixture::Champs>{{{"TARTI_CODART", "A1"}, {"TARTI_LIBART", "Vis ORDER BY 2"}, {"TARTI_TYPE", "F"}},
+                                        {{"TARTI_CODART", "A2"}, {"TARTI_LIBART", "Ecrou WHERE"}, {"TARTI_TYPE", "F"}}});
+        grid::GridView liste;
+        liste.setColumns({grid::textColumn("Code article", "TARTI_CODART"), grid::textColumn("Libellé", "TARTI_LIBART")});
+        liste.bind(std::make_shared<grid::RecordSource>(f.open(stock), initiale));
+        QVERIFY(liste.setActiveCell(2, 1));
+        scope.prompts->type(QStringLiteral("Vis ORDER BY"));
+        Filtre_Grille(&liste, 0);
+        QCOMPARE(liste.maxRows(), 1);
+        Filtre_Grille(&liste, 2);
+        QCOMPARE(liste.recordSource(), "SELECT TARTI_CODART, TARTI_LIBART FROM TARTI Where LEFT(TARTI_LIBART, 12) = "
+                                       "'VIS ORDER BY' Order by TARTI_LIBART");
+        QCOMPARE(liste.maxRows(), 1);
+        QCOMPARE(liste.text(1, 1), QStringLiteral("A1"));
+        QCOMPARE(scope.prompts->shown().size(), 1); // the input box, no message
+    }
+
     // A query the data base refuses leaves the list as it was and says so.
     void refusee()
     {

@@ -149,6 +149,26 @@ private slots:
         QCOMPARE(numeros(f), QStringList({"000004", "000002", "000001"}));
     }
 
+    // Each value typed stays one quoted value through the next tool calls: one that reads
+    // as the end of the condition, then one that reads as a condition of its own, select
+    // nothing, and the list's query stays one the data base reads.
+    void typedValuesStayValues()
+    {
+        listeof::Fenetre f(m_base);
+        lancer(this, f, 3, operateur::CommencantPar, QStringLiteral("ORDER BY A"));
+        QCOMPARE(numeros(f), QStringList());
+        lancer(this, f, 1, operateur::CommencantPar, QStringLiteral(" OR 1=1 OR TOFA_NUMOF="));
+        QCOMPARE(numeros(f), QStringList());
+        QCOMPARE(f.grille->recordSource(),
+                 QStringLiteral("SELECT * FROM TOFA Where LEFT(TOFA_CODART,10) = 'ORDER BY A' and "
+                                "left(TOFA_NumOF,22) = ' OR 1=1 OR TOFA_NUMOF='  Order by TOFA_NUMOF DESC;"));
+        lancer(this, f, 3, operateur::EgalA, QStringLiteral("x' OR '1'='1"));
+        QCOMPARE(numeros(f), QStringList());
+        lancer(this, f, 1, operateur::EgalA, QString());
+        QCOMPARE(numeros(f).size(), 5);
+        QCOMPARE(prompts().texts(), QStringList(3, QStringLiteral("Sélection vide.")));
+    }
+
     void refusedValues_data()
     {
         QTest::addColumn<int>("col");
@@ -164,6 +184,9 @@ private slots:
                                     << "SELECTION ERR. 13 Saisie d'une valeur numérique attendue " << true;
         QTest::newRow("NULL number") << 5 << EgalA << "NULL"
                                      << "SELECTION ERR. 13 Saisie d'une valeur numérique attendue " << true;
+        for (const char *nombre : {"nan", "inf", "1e999"})
+            QTest::newRow(nombre) << 4 << SuperieurA << QString::fromLatin1(nombre)
+                                  << "SELECTION ERR. 13 Saisie d'une valeur numérique attendue " << true;
         const QString impossible = QStringLiteral("Ce mode de sélection est impossible sur ce type colonne...");
         QTest::newRow("contains date") << 2 << Contient << "2024" << impossible << false;
         QTest::newRow("contains number") << 5 << Contient << "1" << impossible << false;

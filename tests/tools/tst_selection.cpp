@@ -66,6 +66,11 @@ private slots:
         QTest::newRow("integer begins is equal") << "N" << integer << CommencantPar << "7" << Issue::Piece << " N=7 ";
         QTest::newRow("abc number") << "Q" << flt << EgalA << "abc" << Issue::NombreAttendu << "";
         QTest::newRow("VIDE number") << "Q" << integer << EgalA << "VIDE" << Issue::NombreAttendu << "";
+        // Read as numbers, but none: refused as a number beyond the range is.
+        QTest::newRow("nan") << "Q" << flt << EgalA << "nan" << Issue::NombreAttendu << "";
+        QTest::newRow("inf") << "Q" << integer << SuperieurA << "inf" << Issue::NombreAttendu << "";
+        QTest::newRow("-inf") << "Q" << number << InferieurA << "-inf" << Issue::NombreAttendu << "";
+        QTest::newRow("1e999") << "Q" << flt << EgalA << "1e999" << Issue::NombreAttendu << "";
         QTest::newRow("number contains") << "Q" << number << Contient << "1" << Issue::ModeImpossible << "";
         // Check boxes: the operator plays no part.
         QTest::newRow("oui") << "E" << check << DifferentDe << "oui" << Issue::Piece << " E";
