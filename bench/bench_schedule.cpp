@@ -148,7 +148,7 @@ scheduling::Planification marcheAvant(const db::Database &plan, const QDate &auj
     scheduling::Efface_planif(plan);
     d = scheduling::Lit_Donnees_Planif(plan, scheduling::Sens_Planif::Avant, scheduling::Mode_Capa::Finie);
     scheduling::Planification p;
-    scheduling::Echelonne_Au_Plus_Tot(d, scheduling::Mode_Capa::Finie, aujourdhui, sortie, p);
+    scheduling::Calcul_Tot(d, scheduling::Mode_Capa::Finie, aujourdhui, sortie, p);
     return p;
 }
 

@@ -16,7 +16,7 @@ void echelonnerPlan(const QString &planPath)
     Planification planif;
     Ecrit_Planification(
         plan,
-        [&](Sortie_Charge &charge, Planification &p) { Echelonne_Au_Plus_Tard(donnees, Mode_Capa::Finie, charge, p); },
+        [&](Sortie_Charge &charge, Planification &p) { Calcul_Tard(donnees, Mode_Capa::Finie, charge, p); },
         planif);
     // The warnings about the subcontracting section, which has no capacity of its own, are
     // the planner's: the generator has no one to show them to.

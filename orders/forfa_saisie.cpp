@@ -485,6 +485,9 @@ void FORFA::focusRefus(ChampRefuse champ)
     case ChampRefuse::CodArt:
         CTX_OFA_CodArt->setFocus();
         break;
+    case ChampRefuse::Qte:
+        CTX_OFA_Qte->setFocus();
+        break;
     case ChampRefuse::DatDispoMat:
         CTX_OFA_DatDispoMat->setFocus();
         break;

@@ -59,7 +59,7 @@ void FORFA::Supprimer()
         Ordre_Affiche o = ordreAffiche();
         o.numOF = numero;
         const ui::BusyPointer attente;
-        r = Supprime_OF(bases(), o);
+        r = Supprime_OF(bases(), o, true); // the button is enabled for a never-closed order only
     } catch (const db::Error &e) {
         r.messages = {QStringLiteral("Cmd_Delete : ") + e.userMessage()};
     }

@@ -2,13 +2,16 @@
 #include "forms/date_saisie.h"
 
 #include "orders/matiere_of.h"
+#include "platform/fixed4.h"
 #include "platform/gridformat.h"
 #include "platform/prompts.h"
+#include "platform/runerror.h"
 #include "platform/tablecursor.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
+#include "stock/quantites.h"
 
 #include <QLocale>
 
@@ -209,6 +212,26 @@ QString Dernier_Numero_OF(const db::Database &plan)
     return ordres.field(QStringLiteral("TOFA_NumOF")).toString();
 }
 
+bool Qte_OF_Admise(double qte)
+{
+    return stock::Qte_Admise(qte) && qte >= 0 && num::roundDecimal(qte, 4, num::Rounding::HalfAwayFromZero) == qte;
+}
+
+std::optional<double> Qte_OF_Saisie(const QString &texte)
+{
+    if (texte.trimmed().isEmpty())
+        return std::nullopt;
+    double qte = 0;
+    try {
+        qte = shell::Val_Num(texte);
+    } catch (const rt::Error &) {
+        return std::nullopt; // not a number
+    }
+    if (!Qte_OF_Admise(qte))
+        return std::nullopt;
+    return qte;
+}
+
 std::optional<Refus> Controle_OF(const FicheOF &fiche, const ContexteSaisie &contexte)
 {
     if (contexte.multiSite && fiche.texte(QStringLiteral("TOFA_Site")).trimmed().isEmpty())
@@ -220,6 +243,10 @@ std::optional<Refus> Controle_OF(const FicheOF &fiche, const ContexteSaisie &con
         return Refus{ChampRefuse::Date, TRAD(QStringLiteral("Date obligatoire"))};
     if (fiche.texte(QStringLiteral("TOFA_CodArt")).trimmed().isEmpty())
         return Refus{ChampRefuse::CodArt, TRAD(QStringLiteral("Code article obligatoire"))};
+    // The components are reserved for this quantity: one typing slip would spoil the free
+    // stock of each of them.
+    if (!Qte_OF_Saisie(fiche.texte(QStringLiteral("TOFA_Qte"))))
+        return Refus{ChampRefuse::Qte, TRAD(QStringLiteral("Saisie incorrecte."))};
     // A text that is no date would reach the table as nothing, or be refused by it.
     const QList<std::pair<QString, ChampRefuse>> dates = {{QStringLiteral("TOFA_Date"), ChampRefuse::Date},
                                                           {QStringLiteral("TOFA_DatDispoMat"), ChampRefuse::DatDispoMat},
@@ -230,6 +257,11 @@ std::optional<Refus> Controle_OF(const FicheOF &fiche, const ContexteSaisie &con
         if (!t.trimmed().isEmpty() && !forms::Date_Saisie(t))
             return Refus{refus, TRAD(QStringLiteral("Date incorrecte."))};
     }
+    // The load and the shortages are placed between the two: an order cannot end before it starts.
+    const std::optional<QDate> debut = forms::Date_Saisie(fiche.texte(QStringLiteral("TOFA_DebPrev")));
+    const std::optional<QDate> fin = forms::Date_Saisie(fiche.texte(QStringLiteral("TOFA_FinPrev")));
+    if (debut && fin && *fin < *debut)
+        return Refus{ChampRefuse::FinPrev, TRAD(QStringLiteral("La fin prévue est antérieure au début prévu."))};
     return std::nullopt;
 }
 
@@ -254,6 +286,9 @@ ResultatEnregistrement Enregistre_OF(const Bases_OF &bases, FicheOF &fiche)
         champs << c.nom;
         valeurs << Valeur(fiche.texte(c.nom), c.genre);
     }
+    // Whoever calls, no order is written with a quantity the save's check refuses.
+    if (!Qte_OF_Saisie(fiche.texte(QStringLiteral("TOFA_Qte"))))
+        return {false, TRAD(QStringLiteral("Saisie incorrecte."))};
     const bool nouvelle = fiche.nouvelle();
     // The explosion reads the bill in the stock: opened before the unit, which no box may interrupt.
     if (nouvelle && !bases.Ouvre_Stock())

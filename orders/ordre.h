@@ -75,7 +75,8 @@ struct Dernier_OF_Lu {
 // number already taken (a last number that is no number gives "000001"), in the
 // caller's transaction; returns the number, kept in `dernier`. annonce, when given, is
 // told the number before the order is written (the launch's progress line). Throws
-// db::Error: DuplicateKey with its message once the numbers are used up to 999999.
+// db::Error: DuplicateKey with its message once the numbers are used up to 999999;
+// General, nothing written, for a quantity Qte_OF_Admise refuses.
 QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF_Lu &dernier,
                         const std::function<void(const QString &numero)> &annonce = {});
 
@@ -86,13 +87,24 @@ struct ContexteSaisie {
     bool enCreation = false; // a new order is being entered
 };
 // The field a refused check sends the user back to.
-enum class ChampRefuse { Aucun, Site, Ajout, Date, CodArt, DatDispoMat, DebPrev, FinPrev };
+enum class ChampRefuse { Aucun, Site, Ajout, Date, CodArt, Qte, DatDispoMat, DebPrev, FinPrev };
 struct Refus {
     ChampRefuse champ = ChampRefuse::Aucun;
     QString message; // empty: a beep only
 };
+// A planned quantity an order may hold: what the stock takes for the reservations of its
+// components (finite, below 1e9 in size, four decimals at most), and not below 0: an
+// order makes its product, a negative one would hand other orders' components back to
+// the free stock.
+bool Qte_OF_Admise(double qte);
+// The planned quantity typed, when it is one the order may hold; nothing for an empty
+// text, one that is no number, or a quantity refused above.
+std::optional<double> Qte_OF_Saisie(const QString &texte);
+
 // The checks of the save, in their order; nothing when the order may be written. The site,
-// the creation date and the article are required; every date given must be a date.
+// the creation date, the article and the planned quantity are required ("Saisie
+// incorrecte." for a quantity Qte_OF_Saisie refuses); every date given must be a date, and
+// the planned end may not come before the planned start.
 std::optional<Refus> Controle_OF(const FicheOF &fiche, const ContexteSaisie &contexte);
 
 // The article of an order: its label when the stock holds that very code (letter case

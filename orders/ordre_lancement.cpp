@@ -3,12 +3,18 @@
 #include "orders/ordre.h"
 
 #include "shell/traduction.h"
+#include "shell/valeurs.h"
 
 namespace orders {
 
 QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF_Lu &dernier,
                         const std::function<void(const QString &numero)> &annonce)
 {
+    if (!Qte_OF_Admise(of.qte))
+        throw db::Error(db::err::General, shell::TRAD(QStringLiteral("Quantité incorrecte pour un OF : "))
+                                              + shell::Texte_Nombre(of.qte)
+                                              + shell::TRAD(QStringLiteral(" (0 ou plus, moins d'un milliard, "
+                                                                           "quatre décimales au plus).")));
     // A table cursor per order was a quarter of a launch: read once per transaction.
     if (const quint64 transaction = plan.writeTransaction(); transaction == 0 || dernier.transaction != transaction)
         dernier = {transaction, Dernier_Numero_OF(plan)};

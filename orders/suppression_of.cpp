@@ -76,7 +76,7 @@ std::optional<QStringList> Leve_Reservation(const stock::Contexte &stock, QStrin
 std::optional<QStringList> Reintegre(const stock::Contexte &stock, QStringList &avis, const Ordre_Affiche &o,
                                      const Ligne_Matiere &l)
 {
-    stock::Bloc_Stock p(stock);
+    stock::Bloc_Stock p = stock::ST_Param(stock);
     p.CodArt = l.codArt;
     p.Site = stock.Parametres.Multi_Site ? o.site : QStringLiteral("");
     p.Allee = QStringLiteral("");
@@ -91,9 +91,22 @@ std::optional<QStringList> Reintegre(const stock::Contexte &stock, QStringList &
     return Refus_Appel(avis, message, [&] { return stock::ST_OUTO(stock, p); });
 }
 
+// Why a closed order is not deleted; nothing when it is not closed.
+std::optional<QString> Refus_OF_Cloture(const db::Database &plan, const QString &numOF)
+{
+    const std::optional<Ordre_Cloture> ordre = Lit_Ordre_Cloture(plan, numOF);
+    if (!ordre || ordre->etat.trimmed().isEmpty())
+        return std::nullopt;
+    const QString etat = ordre->etat.trimmed().toUpper();
+    const QString comment = etat == QLatin1String("T")   ? TRAD(" est clôturé en totalité")
+                            : etat == QLatin1String("P") ? TRAD(" est clôturé en partie")
+                                                         : TRAD(" est clôturé");
+    return TRAD("L'OF n° ") + numOF + comment + TRAD(" : un OF déjà clôturé ne peut pas être supprimé.");
+}
+
 } // namespace
 
-Suppression_OF Supprime_OF(const Bases_OF &bases, const Ordre_Affiche &o)
+Suppression_OF Supprime_OF(const Bases_OF &bases, const Ordre_Affiche &o, bool luOuvert)
 {
     Suppression_OF r;
     const QString nonSupprime = TRAD("L'OF n° ") + o.numOF + TRAD(" n'a pas été supprimé.");
@@ -103,6 +116,12 @@ Suppression_OF Supprime_OF(const Bases_OF &bases, const Ordre_Affiche &o)
     }
     const db::Database &plan = bases.plan;
     try {
+        // Closed before the caller read it: its closing is no other station's news.
+        if (!luOuvert)
+            if (const std::optional<QString> refus = Refus_OF_Cloture(plan, o.numOF)) {
+                r.messages = {*refus, nonSupprime};
+                return r;
+            }
         const int demandes = Lignes_Avec_Demande(bases.achat, Lignes_Ordonnees(plan, o.numOF), o.imputation);
         QStringList avis;
         db::Transaction unite(plan);

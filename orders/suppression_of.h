@@ -26,6 +26,9 @@ struct Suppression_OF {
 // configured) holds requests of the planning for the job of the order's components: those
 // requests are not touched. The reservations and issues are undone whatever the
 // parameters of manual reservation and issue say. Nothing is shown here.
-Suppression_OF Supprime_OF(const Bases_OF &bases, const Ordre_Affiche &ordre);
+// An order closed in part or in full is never deleted: refused as such ("L'OF n° …
+// est clôturé en partie : …"), unless the caller read it never closed (luOuvert, the
+// window's enabled button), when its closing came from another station meanwhile.
+Suppression_OF Supprime_OF(const Bases_OF &bases, const Ordre_Affiche &ordre, bool luOuvert = false);
 
 } // namespace orders

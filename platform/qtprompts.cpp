@@ -117,8 +117,8 @@ Answer QtPrompts::showMessage(const QString &text, Buttons buttons, Icon icon, c
     const ButtonSet set = qtButtons(buttons);
     const ActivationKept owner;
     const PointerForTheUser pointer;
-    // The messages end their lines as the original engine's boxes took them, with "\r\n" or
-    // a lone "\r"; a Qt box breaks a line only at "\n".
+    // Many messages break their lines with "\r\n" (the structure update's report, texts of
+    // the translation table) or a lone "\r"; a Qt box breaks a line only at "\n".
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QMessageBox box(qtIcon(icon), titleOr(title), shown, set.buttons, owner.window());

@@ -4,6 +4,7 @@
 #include "purchase/demande_achat.h"
 #include "purchase/fournisseur.h"
 #include "requirements/calc_manq.h"
+#include "scheduling/besoins_demandes.h"
 #include "shell/vue_etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
@@ -11,6 +12,7 @@
 #include "stock/lien.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace requirements {
@@ -67,16 +69,30 @@ public:
         const Article_DA *a = article(g.codArt);
         if (!a)
             return;
-        if (a->sousType == Sous_Type_Kit) {
-            const auto lien = m_liensKits.constFind(g.codArt.toUpper());
-            // A kit that holds none of it cannot cover it: the component is asked itself.
-            if (lien != m_liensKits.cend() && lien->qteUni != 0) {
-                ++kits;
-                metDeCote(g, lien->kit, g.qteTot / lien->qteUni);
-                return;
-            }
+        if (const stock::Lien_Kit *lien = kitDe(g, *a)) {
+            ++kits;
+            metDeCote(g, lien->kit, g.qteTot / lien->qteUni);
+            return;
         }
         demande(g, *a);
+    }
+
+    // How many requests these needs make, as the run would: one each, the components of a
+    // kit one per kit and job. Nothing is written.
+    int nombreDemandes(const QList<Manque_Groupe> &groupes)
+    {
+        int n = 0;
+        QSet<QString> kitsAffaire;
+        for (const Manque_Groupe &g : groupes) {
+            const Article_DA *a = article(g.codArt);
+            if (!a)
+                continue;
+            if (const stock::Lien_Kit *lien = kitDe(g, *a))
+                kitsAffaire.insert(lien->kit.toUpper() + QChar(0) + g.numAff.toUpper());
+            else
+                ++n;
+        }
+        return n + int(kitsAffaire.size());
     }
 
     // The kit pass: one request per job and kit, for the most kits that any of its
@@ -104,6 +120,16 @@ public:
     int kits = 0;
 
 private:
+    // The kit a component is requested through; none when it is requested itself (a kit
+    // that holds none of it cannot cover it).
+    const stock::Lien_Kit *kitDe(const Manque_Groupe &g, const Article_DA &a) const
+    {
+        if (a.sousType != Sous_Type_Kit)
+            return nullptr;
+        const auto lien = m_liensKits.constFind(g.codArt.toUpper());
+        return lien != m_liensKits.cend() && lien->qteUni != 0 ? &*lien : nullptr;
+    }
+
     const Article_DA *article(const QString &code)
     {
         const QString cle = code.toUpper();
@@ -193,16 +219,34 @@ Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres)
         // The requests and the kit table are one unit of work, begun on the shared file.
         db::Transaction travail(bases.achat);
         bases.locale.execute(QStringLiteral("DELETE FROM %1").arg(bases.locale.table(QStringLiteral("TMP_KIT"))));
-        const QList<Manque_Groupe> groupes = Manques_Groupes(bases.locale);
+        QList<Manque_Groupe> groupes = Manques_Groupes(bases.locale);
         if (groupes.isEmpty()) {
             travail.commit();
             return r;
         }
         Run_DA run(bases, parametres);
+        // Read inside the unit: a request another station made meanwhile is not made again.
+        if (bases.plan.isOpen()) {
+            const QSet<QString> marques = scheduling::Besoins_Demandes(bases.plan);
+            QList<Manque_Groupe> deja;
+            groupes.removeIf([&](const Manque_Groupe &g) {
+                const bool demande = marques.contains(scheduling::Cle_Besoin({g.codArt, g.datLivr, g.numAff}));
+                if (demande)
+                    deja.append(g);
+                return demande;
+            });
+            r.dejaDemandees = run.nombreDemandes(deja);
+        }
         for (const Manque_Groupe &g : groupes)
             run.besoin(g);
         run.passeKits();
         purchase::Ecrit_Demandes_Achat(bases.achat, run.demandes);
+        if (bases.plan.isOpen()) {
+            QList<scheduling::Besoin_Demande> besoins;
+            for (const Manque_Groupe &g : std::as_const(groupes))
+                besoins.append({g.codArt, g.datLivr, g.numAff});
+            scheduling::Marque_Besoins_Demandes(bases.plan, besoins);
+        }
         travail.commit();
         r.nombre = int(run.demandes.size());
         r.retards = run.retards;

@@ -28,6 +28,10 @@ struct Bases_DA {
     db::Database stock;
     db::Database achat;
     db::Database locale;
+    // The planning data base, on the purchasing file's connection: the needs it marks as
+    // requested are left out, and those requested now are marked with the requests
+    // (scheduling/besoins_demandes.h). Not open: every need is requested.
+    db::Database plan;
 };
 
 struct Parametres_DA {
@@ -45,9 +49,12 @@ struct Resultat_DA {
     int retards = 0; // requests whose order date is already past
     int kits = 0;    // needs of kit components turned into kit requests
     QString erreur;  // the failure that rolled the run back (nombre is then 0); empty when none
+    int dejaDemandees = 0; // requests the needs left out made: requested since the plan's load was computed
 };
 
-// The run. Tells nothing: see Annonce_DA.
+// The run. Tells nothing: see Annonce_DA. One request per need at most: an article, need
+// date and job that the plan marks as requested is left out, and the requests it made are
+// counted in dejaDemandees instead.
 Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres);
 
 // Tells the planner, through the prompts, the late-delivery warning or the failure.

@@ -335,7 +335,7 @@ Resultat_DA Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement
     } catch (const db::Error &e) {
         return {0, 0, 0, e.userMessage()};
     }
-    return Genere_DA({bases.stock, bases.achat, bases.locale}, options.demandes);
+    return Genere_DA({bases.stock, bases.achat, bases.locale, bases.plan}, options.demandes);
 }
 
 // The first row whose article has no routing, as Controle_Gammes tells it; the messages
@@ -456,7 +456,12 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
     // the last of them, for the lines taken only.
     affiche(2, Texte_Commandes_ST_Creees(r.commandesST));
     Annonce_DA(demandes);
-    affiche(3, QString::number(r.demandes) + TRAD(QStringLiteral(" DA pour le stock créées")));
+    r.dejaDemandees = demandes.dejaDemandees;
+    QString texteDA = QString::number(r.demandes) + TRAD(QStringLiteral(" DA pour le stock créées"));
+    if (r.dejaDemandees > 0)
+        texteDA += QStringLiteral(", ") + QString::number(r.dejaDemandees)
+                   + TRAD(QStringLiteral(" DA déjà créées depuis la fenêtre des manquants"));
+    affiche(3, texteDA);
     affiche(4, QString::number(r.ordres) + TRAD(QStringLiteral(" OF créés")));
     if (r.dejaLancees > 0)
         ui::msg(QString::number(r.dejaLancees)

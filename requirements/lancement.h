@@ -94,6 +94,7 @@ struct Options_Lancement {
 struct Resultat_Lancement {
     int commandesST = 0;      // subcontract orders of the launched lines
     int demandes = 0;         // purchase requests for the stock
+    int dejaDemandees = 0;    // needs of the lines launched already requested from the shortage window
     int ordres = 0;           // manufacturing orders
     int lignesSansHeures = 0; // lines in scope left in the plan: a quantity but no scheduled hours
     int dejaLancees = 0;      // lines in scope that another station launched after they were read
@@ -103,7 +104,10 @@ struct Resultat_Lancement {
 // The launch after the routing check. The shortages of the selection are computed first,
 // on the stock as it stands; those of the lines this run launched become purchase
 // requests at its end, written with the last group, after a stop too (told as their runs
-// tell them; a failure there does not stop the launch). The notices of the material lines
+// tell them; a failure there does not stop the launch), except the needs the shortage
+// window requested since the plan was scheduled: its progress line then ends with ", N DA
+// déjà créées depuis la fenêtre des manquants". A line whose quantity no order may hold
+// (orders::Qte_OF_Admise) stops the launch there, as a failure does. The notices of the material lines
 // and of the stock are told after the unit of work of their line, the group committed
 // first. Once every line in scope is done, the schedule of
 // the lines left is cleared; after a stop it is kept, and so it is when another station

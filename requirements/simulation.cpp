@@ -387,8 +387,8 @@ Fin_Simulation Cmd_Simu(const Bases_Simulation &bases, const Choix_Simulation &c
         scheduling::Marche_Planif marche;
         if (donnees.erreur.isEmpty())
             marche = [&](scheduling::Sortie_Charge &charge, scheduling::Planification &p) {
-                avant ? scheduling::Echelonne_Au_Plus_Tot(donnees, mode, aujourdhui, charge, p)
-                      : scheduling::Echelonne_Au_Plus_Tard(donnees, mode, charge, p);
+                avant ? scheduling::Calcul_Tot(donnees, mode, aujourdhui, charge, p)
+                      : scheduling::Calcul_Tard(donnees, mode, charge, p);
             };
         Ecrit_Simulation(bases.plan, lues, &delais.delais, marche, planif, &choix);
         // Told once everything is written: nobody waits on the plan meanwhile.

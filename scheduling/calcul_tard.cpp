@@ -206,7 +206,7 @@ private:
 
 } // namespace
 
-void Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge, Planification &resultat)
+void Calcul_Tard(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge, Planification &resultat)
 {
     Marche_Arriere(donnees, mode, charge, resultat).execute();
 }

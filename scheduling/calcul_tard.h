@@ -11,7 +11,7 @@ namespace scheduling {
 
 // The walk over inputs read once: each row goes to `charge` as it is placed (and, in
 // finite mode, onto donnees.charge), the dates and messages into `resultat`.
-void Echelonne_Au_Plus_Tard(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge,
+void Calcul_Tard(Donnees_Planif &donnees, Mode_Capa mode, Sortie_Charge &charge,
                             Planification &resultat);
 
 } // namespace scheduling

@@ -161,7 +161,7 @@ private:
 
 } // namespace
 
-void Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
+void Calcul_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
                            Planification &resultat)
 {
     Parcours_Au_Plus_Tot(donnees, mode, aujourdhui, charge, resultat).parcourt();

@@ -13,7 +13,7 @@ namespace scheduling {
 
 // The walk over inputs read once: each row goes to `charge` as it is placed (and, in
 // finite mode, onto donnees.charge), the dates and messages into `resultat`.
-void Echelonne_Au_Plus_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
+void Calcul_Tot(Donnees_Planif &donnees, Mode_Capa mode, const QDate &aujourdhui, Sortie_Charge &charge,
                            Planification &resultat);
 
 } // namespace scheduling

@@ -1,12 +1,17 @@
 #include "scheduling/charge_planifiee.h"
 
 #include "platform/sqlspelling.h"
+#include "scheduling/besoins_demandes.h"
 
 namespace scheduling {
 
 void Vide_Charge(const db::Database &plan)
 {
+    db::Transaction ecriture(plan);
     plan.execute(QStringLiteral("DELETE FROM TPLA_DETAIL"));
+    // The shortages of the next load are computed on its own dates: they may be requested.
+    Oublie_Besoins_Demandes(plan);
+    ecriture.commit();
 }
 
 bool Charge_Presente(const db::Database &plan)

@@ -10,7 +10,8 @@
 
 namespace scheduling {
 
-// Empties the scheduled load of every line. Throws db::Error.
+// Empties the scheduled load of every line, and forgets with it the needs requested
+// (besoins_demandes.h). Throws db::Error.
 void Vide_Charge(const db::Database &plan);
 
 // Whether any line has scheduled load. Throws db::Error.

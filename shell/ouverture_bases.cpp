@@ -113,7 +113,12 @@ void closeLog(QFile &log)
 // The module check and DAOCHECK.LOG. Stops the program on a major.minor difference.
 void checkModules(const QList<ModuleAcces> &modules)
 {
-    QFile log(QDir::current().absoluteFilePath(LogFile));
+    const QString chemin = QDir::current().absoluteFilePath(LogFile);
+    // A link there is replaced by the log, as the work data base is: whatever it points
+    // to is not the program's to write.
+    if (QFileInfo(chemin).isSymLink() && !QFile::remove(chemin))
+        throw db::Error(db::err::CannotOpen, QStringLiteral("%1 : %2").arg(LogFile, QFile(chemin).errorString()));
+    QFile log(chemin);
     if (!log.open(QIODevice::ReadWrite))
         throw db::Error(db::err::CannotOpen, log.errorString());
     writeLine(log, Titre_Log);

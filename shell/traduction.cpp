@@ -207,9 +207,18 @@ void Ouvre_Trad(EtatReglages &reglages, const QString &fichierTrad, const db::Da
         loadTranslations(reglages, fichierTrad, locale);
     } catch (const db::Error &e) {
         // Without its table a language in force would fail at every text: go on in French.
+        const short langue = reglages.Langue;
         reglages.Langue = 0;
         Ferme_Trad();
-        ui::msg(QStringLiteral("Procedure Ouvre_Trad : ") + e.description());
+        // A language the translation data base has no column for is the likely typo.
+        const QString texte =
+            e.number() == db::err::NoSuchField
+                ? QStringLiteral("La base de traduction n'a pas de textes pour la langue %1 (LANGUE du fichier "
+                                 "d'initialisation) : le programme continue en français.\n(Détail : %2)")
+                      .arg(langue)
+                      .arg(e.description())
+                : e.userMessage();
+        ui::msg(QStringLiteral("Procedure Ouvre_Trad : ") + texte);
     }
 }
 

@@ -25,6 +25,11 @@ QString trimBlanks(const QString &text)
     return text.mid(from, to - from);
 }
 
+bool isDateKind(db::Value::Kind k)
+{
+    return k == db::Value::Kind::Date || k == db::Value::Kind::DateTime;
+}
+
 // A date, a date and time or a time of day written as text (ISO or the display forms),
 // as the wall clock reads it: only the day and the time are used, so no zone is looked up
 // and no moment is refused for an hour that the local clock skips.
@@ -116,6 +121,19 @@ double numberOf(const db::Value &v)
     return v.toDouble();
 }
 
+// a <= b; false when either is Null.
+bool lessOrEqual(const db::Value &a, const db::Value &b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    const auto ka = a.kind(), kb = b.kind();
+    if (ka == db::Value::Kind::Text && kb == db::Value::Kind::Text)
+        return a.toString() <= b.toString(); // character codes, case counts
+    if (isDateKind(ka) && isDateKind(kb))
+        return momentOf(a).ms <= momentOf(b).ms;
+    return numberOf(a) <= numberOf(b);
+}
+
 qint64 floorDiv(qint64 a, qint64 b)
 {
     qint64 q = a / b;
@@ -166,6 +184,16 @@ double Val_Num(const QString &text)
     if (!ok)
         rt::typeMismatch();
     return d;
+}
+
+db::Value Maxi(const db::Value &a, const db::Value &b)
+{
+    return lessOrEqual(a, b) ? b : a;
+}
+
+db::Value Mini(const db::Value &a, const db::Value &b)
+{
+    return lessOrEqual(a, b) ? a : b;
 }
 
 short Jour_Semaine(const QDate &date)

@@ -23,6 +23,12 @@ double Arrondi(double value, short decimals);
 // a type mismatch, it does not give 0.
 double Val_Num(const QString &text);
 
+// One comparison a <= b: Maxi gives b when it holds, else a; Mini a when it holds,
+// else b. A comparison with Null never holds: Maxi(Null, 5) is Null, Mini(Null, 5) is 5.
+// Numbers, dates (as day counts) and texts that read as numbers compare with each other.
+db::Value Maxi(const db::Value &a, const db::Value &b);
+db::Value Mini(const db::Value &a, const db::Value &b);
+
 // Weekday with Sunday first: 1 Sunday ... 7 Saturday. An invalid date throws.
 short Jour_Semaine(const QDate &date);
 

@@ -37,4 +37,11 @@ struct Bloc_Stock {
     bool Inventaire = false; // the entry also stamps the inventory dates
 };
 
+// The record of one stock call, empty, on the context's cursors: every call fills one of
+// its own rather than a record shared by all. Throws db::Error.
+inline Bloc_Stock ST_Param(const Contexte &contexte)
+{
+    return Bloc_Stock(contexte);
+}
+
 } // namespace stock

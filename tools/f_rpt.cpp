@@ -32,7 +32,7 @@ void Definir_Impression(Impression print)
 }
 
 F_RPT::F_RPT(const shell::VueEtat &etat, Bloc_Edition &edition, QWidget *parent)
-    : ui::PrintPreview(parent), m_etat(etat), m_edition(edition)
+    : ui::PrintPreview(parent), Param_Edition(edition), m_etat(etat)
 {
     setObjectName(QStringLiteral("F_RPT"));
     setModal(true);
@@ -74,18 +74,18 @@ std::optional<int> F_RPT::deroule()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 
-    if (m_edition.NomRpt.isEmpty())
+    if (Param_Edition.NomRpt.isEmpty())
         return Rejected;
     if (ui::prompts().message(shell::TRAD(QStringLiteral("Confirmation")), ui::Buttons::YesNo) != ui::Answer::Yes)
         return Rejected;
     if (m_fermeture)
         return std::nullopt; // closed while the question was asked: nothing is printed
-    const QString name = m_edition.NomRpt;
+    const QString name = Param_Edition.NomRpt;
     try {
         m_report = rpt::Template::load(Fichier_Modele(Dossier_Programme(), name));
         Traduit_Textes(*m_report, m_etat.Reglages);
         Traduit_Formules(*m_report);
-        Applique_Edition(*m_report, m_edition);
+        Applique_Edition(*m_report, Param_Edition);
         Localise_Par_Role(*m_report, m_etat);
         return sortie();
     } catch (const db::Error &e) { // the engine's errors too
@@ -105,7 +105,7 @@ void F_RPT::echec(const QString &name, const QString &reason)
 // Named after the template.
 QString F_RPT::nomPdf() const
 {
-    return QFileInfo(m_edition.NomRpt).completeBaseName() + QStringLiteral(".pdf");
+    return QFileInfo(Param_Edition.NomRpt).completeBaseName() + QStringLiteral(".pdf");
 }
 
 std::optional<int> F_RPT::sortie()
@@ -114,7 +114,7 @@ std::optional<int> F_RPT::sortie()
     const auto imprime = [&](bool prompt) {
         return print ? print(*m_report, prompt, this) : rpt::print(*m_report, prompt, this, nomPdf());
     };
-    switch (m_edition.ModeImpression) {
+    switch (Param_Edition.ModeImpression) {
     case 0:
         // The preview keeps its own copy of the report: it gets it once the record applies.
         rpt::preview(*CRViewer91, *m_report, nomPdf());
@@ -138,7 +138,7 @@ void F_RPT::done(int result)
         return;
     }
     m_fermeture.reset();
-    Vide_Edition(m_edition);
+    Vide_Edition(Param_Edition);
     m_report.reset();
     ui::PrintPreview::done(result);
 }

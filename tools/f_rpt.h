@@ -36,8 +36,9 @@ public:
     // Whether the last showing printed the report (modes 1 and 2): false for a preview, a
     // printer dialog or PDF file name cancelled, a print stopped or failed.
     bool impressionFaite() const { return m_imprime; }
-    // The record it prints.
-    const Bloc_Edition &edition() const { return m_edition; }
+    // The record it prints: the printing window's, which fills it before the window is
+    // shown; emptied when the window closes.
+    Bloc_Edition &Param_Edition;
 
     void done(int result) override;
 
@@ -55,7 +56,6 @@ private:
     QString nomPdf() const;
 
     const shell::VueEtat m_etat;
-    Bloc_Edition &m_edition;
 
     std::optional<rpt::Template> m_report;
     bool m_imprime = false;

@@ -254,7 +254,12 @@ void FMAT::Creation_DA()
             requirements::Genere_DA(m_bases, requirements::Parametres_DA_Programme(m_etat.Parametres, m_stock.Parametres));
     }
     if (resultat.erreur.isEmpty()) {
-        ui::msg(QString::number(resultat.nombre) + TRAD(QStringLiteral(" DA créées")));
+        QString texte = QString::number(resultat.nombre) + TRAD(QStringLiteral(" DA créées"));
+        // Those of an earlier "Créer DA" on this schedule, from here or another station.
+        if (resultat.dejaDemandees > 0)
+            texte += QStringLiteral("\r\n") + QString::number(resultat.dejaDemandees)
+                     + TRAD(QStringLiteral(" DA déjà créées depuis la fenêtre des manquants"));
+        ui::msg(texte);
         // These shortages are now requests: asked again, they would be requested twice.
         // The next shortage computation opens a new window.
         Cmd_DA->setEnabled(false);

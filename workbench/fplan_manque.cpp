@@ -39,7 +39,7 @@ void FPLAN::Manque()
     }
     requirements::Annonce_Manq(resultat);
     // An empty selection leaves the last result, which the window shows all the same.
-    FMAT fenetre(m_etat, {m_bases.stock, m_bases.achat, m_bases.locale}, m_stock, this);
+    FMAT fenetre(m_etat, {m_bases.stock, m_bases.achat, m_bases.locale, m_bases.plan}, m_stock, this);
     fenetre.exec();
 }
 

@@ -81,7 +81,7 @@ private slots:
         m_imprimes.clear();
         m_selections.clear();
         tools::Definir_Impression([this](const rpt::Template &report, bool, QWidget *rpt) {
-            m_selections << qobject_cast<tools::F_RPT *>(rpt)->edition().ValFormule[1];
+            m_selections << qobject_cast<tools::F_RPT *>(rpt)->Param_Edition.ValFormule[1];
             m_imprimes << report.tables.first().location.section(u'/', -1) + u':' + report.sections.first().objects.first().text;
             return rpt::exportPdf(report, f().programDir() + QStringLiteral("BILAN%1.pdf").arg(m_imprimes.size())) > 0;
         });

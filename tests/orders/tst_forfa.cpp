@@ -417,6 +417,42 @@ private slots:
         QCOMPARE(f().open(f().family().planPath).scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA")).toLong(), 0);
     }
 
+    // A planned quantity typed out of range, negative or left empty: F10 refuses it, the
+    // field gets the focus back with what was typed, and no order nor reservation is written.
+    void quantiteRefusee_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("a typing slip") << "999999999999999";
+        QTest::newRow("1e9") << "1000000000";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("five decimals") << "1.00001";
+        QTest::newRow("empty") << "";
+    }
+    void quantiteRefusee()
+    {
+        QFETCH(QString, texte);
+        QVERIFY(f().ouvre());
+        f().articles({"P:F", "A:A", "B:A"});
+        f().liens({"P>A*2@10", "P>B*3"});
+        const QStringList stock = f().toutLeStock();
+        ouvre();
+        saisitNouvelOrdre(QStringLiteral("P"));
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->selectAll();
+        QTest::keyClick(w->CTX_OFA_Qte, Qt::Key_Delete);
+        QTest::keyClicks(w->CTX_OFA_Qte, texte);
+        QCOMPARE(w->CTX_OFA_Qte->text(), texte);
+        w->Touche_F10();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Saisie incorrecte.")});
+        QVERIFY(w->CTX_OFA_Qte->hasFocus());
+        QCOMPARE(w->CTX_OFA_Qte->text(), texte);
+        QVERIFY(w->OF_En_Creation);
+        const db::Database plan = f().open(f().family().planPath);
+        QCOMPARE(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA")).toLong(), 0);
+        QCOMPARE(plan.scalar(QStringLiteral("SELECT COUNT(*) FROM TOFA_MAT")).toLong(), 0);
+        QCOMPARE(f().toutLeStock(), stock);
+    }
+
     // An article code that no stock article carries exactly: emptied, the list opens on
     // the nearest code.
     void articleInconnu_data()

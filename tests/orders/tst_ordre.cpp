@@ -111,6 +111,44 @@ private slots:
                                         << int(ChampRefuse::DatDispoMat) << "Date incorrecte.";
         QTest::newRow("planned end") << false << false << true << QStringList{"TOFA_FinPrev=x"}
                                      << int(ChampRefuse::FinPrev) << "Date incorrecte.";
+        QTest::newRow("end before start") << false << false << false
+                                          << QStringList{"TOFA_DebPrev=15/03/2024", "TOFA_FinPrev=14/03/2024"}
+                                          << int(ChampRefuse::FinPrev)
+                                          << "La fin prévue est antérieure au début prévu.";
+        QTest::newRow("ends the day it starts") << false << false << false
+                                                << QStringList{"TOFA_DebPrev=15/03/2024", "TOFA_FinPrev=15/03/2024"}
+                                                << aucun << "";
+        QTest::newRow("end without start") << false << false << false
+                                           << QStringList{"TOFA_DebPrev=", "TOFA_FinPrev=01/01/2020"} << aucun << "";
+        // The planned quantity: what the stock takes for the reservations, not below 0,
+        // checked before the dates that follow it on the record.
+        const int qte = int(ChampRefuse::Qte);
+        const QString incorrecte = QStringLiteral("Saisie incorrecte.");
+        const QList<std::pair<const char *, QString>> refusees = {
+            {"quantity empty", ""},
+            {"quantity blank", "   "},
+            {"quantity not a number", "abc"},
+            {"quantity both separators", "1.234,5"},
+            {"quantity nan", "nan"},
+            {"quantity inf", "inf"},
+            {"quantity 1e999", "1e999"},
+            {"quantity 999999999999999", "999999999999999"},
+            {"quantity 1e9", "1000000000"},
+            {"quantity five decimals", "1,00001"},
+            {"quantity negative", "-5"},
+            {"quantity negative, below -1e9", "-99999999999"},
+        };
+        for (const auto &[nom, texte] : refusees)
+            QTest::newRow(nom) << false << false << true
+                               << QStringList{"TOFA_Qte=" + texte, "TOFA_FinPrev=x"} << qte << incorrecte;
+        const QList<std::pair<const char *, QString>> admises = {
+            {"quantity 0", "0"},
+            {"quantity four decimals", "1,0001"},
+            {"quantity just below 1e9", "999999999,9999"},
+            {"quantity with a point", "12.5"},
+        };
+        for (const auto &[nom, texte] : admises)
+            QTest::newRow(nom) << false << false << false << QStringList{"TOFA_Qte=" + texte} << aucun << "";
     }
     void controle()
     {

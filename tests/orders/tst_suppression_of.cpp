@@ -246,12 +246,38 @@ private slots:
         const QStringList stock = f().toutLeStock();
         f().execute(plan(), ailleurs);
         const QString restant = restes();
-        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre());
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre(), true);
         QVERIFY(!r.supprime);
         QCOMPARE(r.messages.size(), 1);
         QVERIFY2(r.messages[0].startsWith(QStringLiteral("Cmd_Delete : ")), qPrintable(r.messages[0]));
         QVERIFY2(r.messages[0].contains(raison), qPrintable(r.messages[0]));
         QVERIFY(r.messages[0].endsWith(QStringLiteral("L'OF n° 000001 n'a pas été supprimé.")));
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(restes(), restant);
+    }
+
+    // An order closed before the caller read it: refused for what it is, nothing undone.
+    void ordreDejaCloture_data()
+    {
+        QTest::addColumn<QString>("etat");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("partly closed") << "P" << "L'OF n° 000001 est clôturé en partie : un OF déjà clôturé ne peut "
+                                                 "pas être supprimé.";
+        QTest::newRow("closed in full") << "T" << "L'OF n° 000001 est clôturé en totalité : un OF déjà clôturé ne "
+                                                  "peut pas être supprimé.";
+    }
+    void ordreDejaCloture()
+    {
+        QFETCH(QString, etat);
+        QFETCH(QString, raison);
+        f().stocke("A", 20, 5);
+        lignes({"A|10|10|5|3"});
+        f().execute(plan(), QStringLiteral("UPDATE TOFA SET TOFA_EtatCloture = ?"), {etat});
+        const QStringList stock = f().toutLeStock();
+        const QString restant = restes();
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), ordre());
+        QVERIFY(!r.supprime);
+        QCOMPARE(r.messages, (QStringList{raison, QStringLiteral("L'OF n° 000001 n'a pas été supprimé.")}));
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(restes(), restant);
     }

@@ -68,6 +68,26 @@ private slots:
         m_prompts.reset();
     }
 
+    // Order 000005 is closed in part by the demo: the deletion says so, and nothing moves.
+    void ordreClotureEnPartieRefuse()
+    {
+        const QString numOF = QStringLiteral("000005");
+        QCOMPARE(plan().scalar(QStringLiteral("SELECT TOFA_EtatCloture FROM TOFA WHERE TOFA_NumOF = ?"), {numOF})
+                     .toString(),
+                 QStringLiteral("P"));
+        const QMap<QString, QPair<double, double>> avant = stock();
+        const qint64 mouvements = nombre(QStringLiteral("SELECT COUNT(*) FROM stock.TMVTS"));
+        const orders::Suppression_OF r = orders::Supprime_OF(fixture::Bases_OF_Run(), {numOF, QDate(), QString(), QString()});
+        QVERIFY(!r.supprime);
+        QCOMPARE(r.messages, (QStringList{"L'OF n° 000005 est clôturé en partie : un OF déjà clôturé ne peut pas être "
+                                          "supprimé.",
+                                          "L'OF n° 000005 n'a pas été supprimé."}));
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TOFA WHERE TOFA_NumOF = ?"), {numOF}), 1);
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM stock.TMVTS")), mouvements);
+        QCOMPARE(stock(), avant);
+        m_prompts->prompts->clear();
+    }
+
     void ordreOuvertAvecDemandes()
     {
         // The first open order whose job has a request for one of its components.

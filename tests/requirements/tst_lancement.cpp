@@ -6,6 +6,7 @@
 #include "app/stock_run.h"
 #include "lancementfixture.h"
 #include "requirements/import_reapp.h"
+#include "shell/valeurs.h"
 #include "stock/reservation.h"
 #include "support/progressionnotee.h"
 
@@ -434,6 +435,31 @@ private slots:
         QVERIFY2(r.echec.contains(QStringLiteral("étape : ") + message), qPrintable(r.echec));
         QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
         QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TCMD"), QStringList{"0"});
+        QCOMPARE(m_f->restantes().size(), 2);
+    }
+
+    // A line whose quantity no order may hold stops the launch there, as a failure does:
+    // no order of it, nothing reserved for it, the line left in the plan.
+    void quantiteRefusee_data()
+    {
+        QTest::addColumn<double>("qte");
+        QTest::newRow("negative") << -5.0;
+        QTest::newRow("a typing slip") << 999999999999999.0;
+        QTest::newRow("five decimals") << 1.00001;
+    }
+    void quantiteRefusee()
+    {
+        QFETCH(double, qte);
+        const QString texte = shell::Texte_Nombre(qte);
+        troisLignes();
+        m_f->execute(m_f->family().planPath, QStringLiteral("UPDATE TPLA SET TPLA_Qte = ? WHERE TPLA_CodArt = 'B'"),
+                     {qte});
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.contains(QStringLiteral("étape : création de l'OF\nQuantité incorrecte pour un OF : ") + texte
+                                  + QStringLiteral(" (0 ou plus, moins d'un milliard, quatre décimales au plus).")),
+                 qPrintable(r.echec));
+        QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
+        QCOMPARE(m_f->reserves(), QStringList{"CA|10|990"});
         QCOMPARE(m_f->restantes().size(), 2);
     }
 

@@ -269,7 +269,7 @@ private slots:
         Donnees_Planif d = donnees(cal, gammes, plan, charge);
         Charge_Memoire placees;
         Planification p;
-        Echelonne_Au_Plus_Tot(d, capa == u"F" ? Mode_Capa::Finie : Mode_Capa::Infinie, Aujourdhui, placees, p);
+        Calcul_Tot(d, capa == u"F" ? Mode_Capa::Finie : Mode_Capa::Infinie, Aujourdhui, placees, p);
         QCOMPARE(lignes(placees.details), liste(rows, u';'));
         QCOMPARE(planif_test::dates(p.dates), liste(dates, u' '));
         QCOMPARE(p.avertissements, avertissements);

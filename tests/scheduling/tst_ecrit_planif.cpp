@@ -148,8 +148,8 @@ class tst_ecrit_planif : public QObject {
         Ecrit_Planification(
             m_plan,
             [&](Sortie_Charge &charge, Planification &r) {
-                avant ? Echelonne_Au_Plus_Tot(d, mode, QDate(2026, 6, 3), charge, r)
-                      : Echelonne_Au_Plus_Tard(d, mode, charge, r);
+                avant ? Calcul_Tot(d, mode, QDate(2026, 6, 3), charge, r)
+                      : Calcul_Tard(d, mode, charge, r);
             },
             p);
         for (const QString &avertissement : p.avertissements)

@@ -309,6 +309,25 @@ private slots:
         QCOMPARE(m_family->prompts->texts(), QStringList{"(Ouverture Bases): La base de données  n'a pu être ouverte !"});
     }
 
+    // A link in the log's place is replaced by the log; the file it points to is left alone.
+    void linkedLogIsReplacedNotFollowed()
+    {
+        const QString cible = QDir(m_family->programDir()).filePath("ailleurs.txt");
+        {
+            QFile f(cible);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("autre fichier\n") > 0);
+        }
+        QVERIFY(QFile::link(cible, "DAOCHECK.LOG"));
+        const QList<ModuleAcces> modules{module("/lib/a.so", "4.0", "8618.0", "4.0.8618.0")};
+        QVERIFY(open(modules));
+        QFile f(cible);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("autre fichier\n"));
+        QVERIFY(!QFileInfo("DAOCHECK.LOG").isSymLink());
+        QCOMPARE(readLog(), logOf({}));
+    }
+
     void everyProductIsOpened()
     {
         QVERIFY(open());

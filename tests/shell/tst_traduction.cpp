@@ -132,7 +132,11 @@ private slots:
                                            << QStringList();
         QTest::newRow("small letters") << QStringList{"langue=2"} << 0 << 0 << ""
                                        << QStringList{"Procedure Ouvre_Trad : Type incompatible"};
-        QTest::newRow("no such language column") << QStringList{"LANGUE=7"} << 0 << 0 << "" << QStringList{"*"};
+        QTest::newRow("no such language column")
+            << QStringList{"LANGUE=999"} << 0 << 0 << ""
+            << QStringList{"Procedure Ouvre_Trad : La base de traduction n'a pas de textes pour la langue 999 (LANGUE "
+                           "du fichier d'initialisation) : le programme continue en français.\n"
+                           "(Détail : no such column: T_TRAD999)"};
         QTest::newRow("charset not a number") << QStringList{"LANGUE=1", "CHARSET=EE"} << 0 << 0 << ""
                                               << QStringList{"Procedure Ouvre_Trad : Type incompatible"};
     }
@@ -149,13 +153,7 @@ private slots:
             QCOMPARE(int(Reglages.Charset), charset);
             QCOMPARE(Reglages.Police, police);
         }
-        if (messages == QStringList{"*"}) {
-            // A missing column is reported with the engine's own words; the start goes on.
-            QCOMPARE(m_family->prompts->texts().size(), 1);
-            QVERIFY(m_family->prompts->texts().first().startsWith("Procedure Ouvre_Trad : "));
-        } else {
-            QCOMPARE(m_family->prompts->texts(), messages);
-        }
+        QCOMPARE(m_family->prompts->texts(), messages);
         // Without a language in force, every text stays French.
         if (langue == 0)
             QCOMPARE(TRAD("Bonjour"), QString("Bonjour"));

@@ -124,6 +124,45 @@ private slots:
             QCOMPARE(got, expected);
     }
 
+    void maxiMini_data()
+    {
+        QTest::addColumn<Value>("a");
+        QTest::addColumn<Value>("b");
+        QTest::addColumn<Value>("maxi");
+        QTest::addColumn<Value>("mini");
+        QTest::addColumn<int>("maxiKind"); // tells which argument came back when they are equal
+        QTest::addColumn<int>("miniKind");
+        const int L = int(Value::Kind::Long), D = int(Value::Kind::Double), N = int(Value::Kind::Null);
+        QTest::newRow("equal: second, first") << Value(3) << Value(3.0) << Value(3.0) << Value(3) << D << L;
+        QTest::newRow("ordered") << Value(-1) << Value(0) << Value(0) << Value(-1) << L << L;
+        QTest::newRow("reversed") << Value(2.5) << Value(1) << Value(2.5) << Value(1) << D << L;
+        QTest::newRow("null first") << Value() << Value(5) << Value() << Value(5) << N << L;
+        QTest::newRow("null second") << Value(5) << Value() << Value(5) << Value() << L << N;
+        const Value d1(QDate(2024, 3, 1)), d2(QDate(2024, 2, 28));
+        const int Dt = int(Value::Kind::Date);
+        QTest::newRow("dates") << d1 << d2 << d1 << d2 << Dt << Dt;
+        QTest::newRow("text read as number") << Value(QStringLiteral("10")) << Value(9) << Value(QStringLiteral("10"))
+                                             << Value(9) << int(Value::Kind::Text) << L;
+    }
+    void maxiMini()
+    {
+        QFETCH(Value, a);
+        QFETCH(Value, b);
+        QFETCH(Value, maxi);
+        QFETCH(Value, mini);
+        QFETCH(int, maxiKind);
+        QFETCH(int, miniKind);
+        QCOMPARE(int(Maxi(a, b).kind()), maxiKind);
+        QCOMPARE(int(Mini(a, b).kind()), miniKind);
+        QVERIFY(Maxi(a, b) == maxi);
+        QVERIFY(Mini(a, b) == mini);
+    }
+
+    void maxiOfTextNotNumberThrows()
+    {
+        QCOMPARE(errorOf([] { Maxi(Value(QStringLiteral("abc")), Value(1)); }), rt::err::TypeMismatch);
+    }
+
     void jourSemaine_data()
     {
         QTest::addColumn<QDate>("date");

@@ -9,6 +9,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/printpreview.h"
+#include "scheduling/charge_planifiee.h"
 #include "shell/etat.h"
 #include "support/fenetre.h"
 #include "support/manqfixture.h"
@@ -44,10 +45,12 @@ class tst_fmat : public QObject {
     QPointer<FMAT> w;
 
     ui::ScriptedPrompts &prompts() { return *m_prompts->prompts; }
-    void ouvre()
+    // avecPlan: as the planning window opens it, the needs it requested marked in the plan.
+    void ouvre(bool avecPlan = false)
     {
         const shell::EtatBases &b = shell::Bases;
-        w = new FMAT(m_etat->vue(), {b.Base_Stock, b.Base_Achat, b.Base_Locale}, app::Stock_Run());
+        w = new FMAT(m_etat->vue(), {b.Base_Stock, b.Base_Achat, b.Base_Locale, avecPlan ? b.Base_Plan : db::Database()},
+                     app::Stock_Run());
         QVERIFY(fixture::montre(w));
     }
     // The rows shown: cells joined by "|", "!" before a red order date.
@@ -231,6 +234,35 @@ private slots:
         QCOMPARE(prompts().texts().isEmpty(), oui);
         if (oui)
             QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")), ecrites);
+    }
+
+    // The window opened again on the same schedule requests nothing twice, and says so;
+    // once the load is computed again, its shortages may be requested.
+    void demandesUneFoisParEchelonnement()
+    {
+        ouvre(true);
+        prompts().clear();
+        prompts().answer(ui::Answer::Yes);
+        QTest::mouseClick(w->Cmd_DA, Qt::LeftButton);
+        const qint64 ecrites = m_f->compte(m_f->achat, QStringLiteral("TDEM"));
+        QVERIFY(ecrites > 0);
+        delete w;
+
+        ouvre(true);
+        prompts().clear();
+        prompts().answer(ui::Answer::Yes);
+        QTest::mouseClick(w->Cmd_DA, Qt::LeftButton);
+        QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")), ecrites);
+        QCOMPARE(prompts().texts().value(1), QStringLiteral("0 DA créées\r\n") + QString::number(ecrites)
+                                                 + QStringLiteral(" DA déjà créées depuis la fenêtre des manquants"));
+        delete w;
+
+        scheduling::Vide_Charge(m_f->plan);
+        ouvre(true);
+        prompts().clear();
+        prompts().answer(ui::Answer::Yes);
+        QTest::mouseClick(w->Cmd_DA, Qt::LeftButton);
+        QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")), 2 * ecrites);
     }
 
     void sansAchats()

@@ -1,0 +1,119 @@
+// The demo's ready plan: the shortage window's "Créer DA", then the launch, request each
+// need once, whichever station asks and after a restart; a new schedule lets its
+// shortages be requested.
+
+#include "app/stock_run.h"
+#include "demo/demodata.h"
+#include "demo/demodata_planif.h"
+#include "demo/familybuilder.h"
+#include "requirements/calc_manq.h"
+#include "requirements/genere_da.h"
+#include "requirements/lancement.h"
+#include "shell/demarrage.h"
+#include "shell/etat.h"
+#include "support/basesdemo.h"
+#include "support/progressionnotee.h"
+#include "support/promptsscope.h"
+#include "support/runstate.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace requirements;
+
+class tst_demandesdemo : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+    demo::Family m_famille;
+    std::unique_ptr<fixture::PromptsScope> m_prompts;
+    std::unique_ptr<fixture::RunState> m_etat;
+
+    static qint64 demandes()
+    {
+        const db::Database &achat = shell::Bases.Base_Achat;
+        return achat.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(achat.table(QStringLiteral("TDEM")))).toLong();
+    }
+    // The planning window's shortage command on every line, then "Créer DA".
+    static Resultat_DA creerDA()
+    {
+        const shell::EtatBases &b = shell::Bases;
+        const Resultat_Manq m = Calc_Manq({b.Base_Plan, b.Base_Stock, b.Base_Achat, b.Base_Locale}, {},
+                                          app::Stock_Run().Parametres.Par_NbrDec);
+        if (!m.erreur.isEmpty() || m.manques.isEmpty())
+            return {0, 0, 0, QStringLiteral("no shortage: ") + m.erreur};
+        return Genere_DA({b.Base_Stock, b.Base_Achat, b.Base_Locale, b.Base_Plan},
+                         Parametres_DA_Programme(shell::Parametres, app::Stock_Run().Parametres));
+    }
+    // The program closed and started again.
+    void redemarre()
+    {
+        m_etat.reset();
+        shell::Fin_Execution();
+        m_etat = std::make_unique<fixture::RunState>();
+        QVERIFY(fixture::Ouvre_Bases_Demo(m_famille));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_famille = demo::createFamily(m_dossier.path());
+        demo::remplirFamille(m_famille, 1, demo::Sites::Un, demo::EntreeProduits::AuPMP, demo::Plan::Pret);
+        m_prompts = std::make_unique<fixture::PromptsScope>();
+        m_etat = std::make_unique<fixture::RunState>();
+        QVERIFY(fixture::Ouvre_Bases_Demo(m_famille));
+    }
+    void cleanupTestCase()
+    {
+        m_etat.reset();
+        shell::Fin_Execution();
+        m_prompts.reset();
+    }
+
+    void chaqueBesoinUneFois()
+    {
+        const qint64 avant = demandes();
+        const Resultat_DA premiere = creerDA();
+        QVERIFY2(premiere.erreur.isEmpty(), qPrintable(premiere.erreur));
+        QVERIFY(premiere.nombre > 0);
+        QCOMPARE(premiere.dejaDemandees, 0);
+        QCOMPARE(demandes(), avant + premiere.nombre);
+
+        // Asked again after a restart: nothing more.
+        redemarre();
+        const Resultat_DA seconde = creerDA();
+        QVERIFY2(seconde.erreur.isEmpty(), qPrintable(seconde.erreur));
+        QCOMPARE(seconde.nombre, 0);
+        QCOMPARE(seconde.dejaDemandees, premiere.nombre);
+        QCOMPARE(demandes(), avant + premiere.nombre);
+
+        // Scheduled again, by another station: the new schedule's shortages may be requested.
+        demo::echelonnerPlan(m_famille.planPath);
+        const Resultat_DA apresEchelonnement = creerDA();
+        QVERIFY2(apresEchelonnement.erreur.isEmpty(), qPrintable(apresEchelonnement.erreur));
+        QCOMPARE(apresEchelonnement.dejaDemandees, 0);
+        QCOMPARE(apresEchelonnement.nombre, premiere.nombre);
+        const qint64 avantLancement = demandes();
+
+        // The launch requests none of them again, and says so.
+        fixture::ProgressionNotee suivi;
+        Options_Lancement o;
+        o.aujourdhui = QDate::currentDate();
+        o.demandes = Parametres_DA_Programme(shell::Parametres, app::Stock_Run().Parametres);
+        o.progression = &suivi;
+        const shell::EtatBases &b = shell::Bases;
+        const Resultat_Lancement r =
+            Lance_Plan({b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale}, app::Stock_Run(), o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QVERIFY(r.ordres > 0);
+        QCOMPARE(r.demandes, 0);
+        QVERIFY(r.dejaDemandees > 0);
+        QCOMPARE(demandes(), avantLancement);
+        QVERIFY2(suivi.textes.contains(QStringLiteral("3: 0 DA pour le stock créées, ") + QString::number(r.dejaDemandees)
+                                       + QStringLiteral(" DA déjà créées depuis la fenêtre des manquants")),
+                 qPrintable(suivi.textes.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(tst_demandesdemo)
+#include "tst_demandesdemo.moc"
