@@ -198,6 +198,9 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
     if (!bases.parametres.Par_ReservManu)
         l.qteRes =
             Reserve_Ligne(bases.contexte, l.codArt, reserve - ancienneReserve, messages) ? reserve : ancienneReserve;
+    else if (o.soldee)
+        l.qteRes = 0; // reservations made by hand book nothing, but a closed order holds none
+
     l.id = Ecrit_Ligne_Matiere(bases.plan, l);
     l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons}; // as stored now, for the next save
     return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};

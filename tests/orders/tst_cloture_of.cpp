@@ -191,6 +191,9 @@ private slots:
         QTest::newRow("reservations by hand: kept") << false << true << int(Type_Cloture::Partielle) << 4.0
                                                     << "A|10|10|8|6|6" << "M|20|5|5|0|0" << "6|" + d + "|P" << 0
                                                     << QStringList{"A|4|000001-10|AFF|" + d};
+        QTest::newRow("total, reservations by hand: none left on the order")
+            << false << true << int(Type_Cloture::Totale) << 4.0 << "A|10|10|0|6|6" << "M|20|5|0|0|0"
+            << "6|" + d + "|T" << 3 << QStringList{"A|4|000001-10|AFF|" + d};
         QTest::newRow("back to 0 produced: open again") << false << false << int(Type_Cloture::Totale) << -2.0
                                                         << "A|10|10|4|6|6" << "M|20|5|0|0|0" << "0||" << 0
                                                         << QStringList{"A|4|000001-10|AFF|" + QDate::currentDate().toString(Qt::ISODate)};
