@@ -209,6 +209,8 @@ void Ouvre_Calendrier(QWidget *cible)
 void Bouton_Calendrier(QAbstractButton *bouton, QLineEdit *champ, const std::function<void()> &ouvrir)
 {
     new SuitChamp(bouton, champ);
+    // A mouse control, as F4 is the keyboard's: Tab goes from field to field.
+    bouton->setFocusPolicy(Qt::NoFocus);
     QObject::connect(bouton, &QAbstractButton::clicked, champ, [champ, ouvrir] {
         if (!Prend_Une_Date(champ))
             return;

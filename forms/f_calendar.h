@@ -64,7 +64,7 @@ void Ouvre_Calendrier(QWidget *cible = nullptr);
 // its box, so that a right that hides or locks the box takes the button along. A click
 // opens the picker for that box alone (ouvrir, once the box has the focus; the picker
 // directly when none is given): a box hidden, disabled or locked gets no date, and the
-// control that has the focus none either.
+// control that has the focus none either. Tab passes it by.
 void Bouton_Calendrier(QAbstractButton *bouton, QLineEdit *champ, const std::function<void()> &ouvrir = {});
 
 // F4 in the text box opens the picker (the key goes no further).

@@ -362,6 +362,7 @@ private slots:
         QVERIFY(w->Cmd_OKDestock->isVisible() && w->Cmd_AnnuleDestock->isVisible());
         QVERIFY(!w->Cmd_Destocker->isVisible() && !w->Cmd_AjoutComp->isVisible());
         QVERIFY(w->Cmd_RAZReleve->isVisible());
+        QCOMPARE(w->Cmd_RAZReleve->text(), QStringLiteral("Remettre à 0 toutes les quantités relevées"));
         QCOMPARE(g()->activeCol(), col_mat::Releve);
 
         // Not confirmed: the mode stays, nothing written.
