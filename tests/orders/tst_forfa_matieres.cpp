@@ -433,6 +433,27 @@ private slots:
         QVERIFY(!w->modeDestockage());
     }
 
+    // A return typed straight in: the caret left after the proposal by a click in the
+    // cell, "-2" gives -2, as the lot grid takes it.
+    void retourTapeDirectement()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 5, 5);
+        ouvre();
+        w->Destocker();
+        QVERIFY(g()->setActiveCell(col_mat::Releve, 1));
+        QTRY_VERIFY(g()->editMode());
+        auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editeur);
+        editeur->deselect();
+        editeur->end(false);
+        QTest::keyClicks(editeur, QStringLiteral("-2"));
+        g()->commitEditor();
+        QCOMPARE(nombre(col_mat::Releve, 1), -2.0);
+        QCOMPARE(f().prompts->beeps(), 0);
+    }
+
     // Left without booking: nothing written, the grid as before.
     void annulationDestockage()
     {
