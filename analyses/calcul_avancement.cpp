@@ -182,6 +182,10 @@ QList<LigneCal> Lignes_Ordre(const orders::Ordre_Article &ordre, const QList<Poi
 Fin_Avancement Calcul_Avancement(const Bases_Avancement &bases, const QString &codeArticle, int mode,
                                  const Sortie_Avancement &sortie)
 {
+    if (codeArticle.trimmed().isEmpty()) {
+        ui::msg(TRAD(QStringLiteral("Code article obligatoire")));
+        return Fin_Avancement::Sans_Article;
+    }
     if (!ui::askYesNo(TRAD(QStringLiteral("Confirmation"))))
         return Fin_Avancement::Non_Confirme;
     QList<LigneCal> lignes;

@@ -57,6 +57,7 @@ struct Bases_Avancement {
 };
 
 enum class Fin_Avancement {
+    Sans_Article, // no article code typed: nothing asked
     Non_Confirme, // the user answered No
     Sans_Pointages, // TSAIHEU is empty
     Sans_Gamme,     // the article has no routing
@@ -69,7 +70,7 @@ enum class Fin_Avancement {
 using Sortie_Avancement = std::function<void(int mode)>;
 
 // The whole computation for the article typed (taken as it is), with its messages, then
-// the output in the mode given.
+// the output in the mode given. Without a code there is nothing to confirm: it is asked for.
 Fin_Avancement Calcul_Avancement(const Bases_Avancement &bases, const QString &codeArticle, int mode,
                                  const Sortie_Avancement &sortie);
 

@@ -124,7 +124,9 @@ Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent)
         this);
     Frm_listearti->hide();
 
-    resize(shell::Twips_Vers_Pixels(11925), shell::Twips_Vers_Pixels(8565));
+    // Drawn at the width of the other large windows (in the proportions of its design), so
+    // that the stretch under the menu bar gives its texts the size of theirs.
+    resize(1000, 718);
     m_etatEcran = Placer_Sous_Menu(shell::Etat_Placement);
     shell::Allumer_Menu(Raccourci);
     Traduire();
@@ -132,14 +134,16 @@ Favanc::Favanc(const shell::VueEtat &etat, QWidget *parent)
     Afficher_Dossier(windowTitle());
 
     CTX_CODART->installEventFilter(this);
-    // The label names the code shown: another code typed or picked waits for Enter.
+    // The label names the code shown: another code typed or picked waits for Enter, or for
+    // the box to be left.
     connect(CTX_CODART, &QLineEdit::textChanged, CTX_LIBART, &QLineEdit::clear);
+    connect(CTX_CODART, &QLineEdit::editingFinished, this, [this] { afficheLibelle(); });
     connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
         CTX_CODART->setFocus();
         ouvrirListe();
     });
     connect(Frm_listearti, &forms::ListeChoix::choisi, this, [this](const QString &code, const QString &) {
-        // The label follows when the user presses Enter in the box.
+        // The label follows when the user presses Enter in the box, or leaves it.
         CTX_CODART->setText(code);
         Frm_listearti->hide();
         CTX_CODART->setFocus();
@@ -193,6 +197,19 @@ void Favanc::ouvrirListe()
     Frm_listearti->ouvrir(CTX_CODART);
 }
 
+void Favanc::afficheLibelle()
+{
+    grid::GridView *liste = Frm_listearti->grille();
+    const QString code = CTX_CODART->text();
+    if (code.trimmed().isEmpty())
+        return;
+    for (int r = 1; r <= liste->maxRows(); ++r)
+        if (db::Database::compareText(liste->text(1, r), code) == 0) {
+            CTX_LIBART->setText(liste->text(2, r));
+            return;
+        }
+}
+
 void Favanc::Entree_Code()
 {
     grid::GridView *liste = Frm_listearti->grille();
@@ -235,7 +252,8 @@ void Favanc::Calcul(int mode)
                 Imprime();
         });
     }
-    if (fin == Fin_Avancement::Non_Confirme || fin == Fin_Avancement::Sans_Gamme || fin == Fin_Avancement::Sortie)
+    if (fin == Fin_Avancement::Sans_Article || fin == Fin_Avancement::Non_Confirme || fin == Fin_Avancement::Sans_Gamme
+        || fin == Fin_Avancement::Sortie)
         CTX_CODART->setFocus();
 }
 

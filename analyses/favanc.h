@@ -57,6 +57,8 @@ private:
     void Affiche_Grille();
     void Imprime();
     void ouvrirListe();
+    // The label of the manufactured article whose code the box holds, when there is one.
+    void afficheLibelle();
     const Bases_Avancement m_bases;
     const db::Database m_stock; // where the manufactured articles are listed
     bool m_chargement = true;

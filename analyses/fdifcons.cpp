@@ -194,14 +194,8 @@ void FDIFCONS::connecter()
         });
         date->installEventFilter(this);
     }
-    connect(Cmd_Cal_DatDeb, &QPushButton::clicked, this, [this] {
-        CTX_DATE[0]->setFocus();
-        shell::Envoi_Touches(QStringLiteral("{F4}"));
-    });
-    connect(Cmd_Cal_DatFin, &QPushButton::clicked, this, [this] {
-        CTX_DATE[1]->setFocus();
-        shell::Envoi_Touches(QStringLiteral("{F4}"));
-    });
+    forms::Bouton_Calendrier(Cmd_Cal_DatDeb, CTX_DATE[0], [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
+    forms::Bouton_Calendrier(Cmd_Cal_DatFin, CTX_DATE[1], [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
 }
 
 void FDIFCONS::videOrdres()

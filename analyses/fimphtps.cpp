@@ -238,14 +238,8 @@ void FIMPHTPS::connecter()
         liste->clearEditText();
         liste->setFocus();
     });
-    connect(Cmd_Cal_Date, &QPushButton::clicked, this, [this] {
-        CTX_DATE[0]->setFocus();
-        shell::Envoi_Touches(QStringLiteral("{F4}"));
-    });
-    connect(fpBtn1, &QPushButton::clicked, this, [this] {
-        CTX_DATE[1]->setFocus();
-        shell::Envoi_Touches(QStringLiteral("{F4}"));
-    });
+    forms::Bouton_Calendrier(Cmd_Cal_Date, CTX_DATE[0], [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
+    forms::Bouton_Calendrier(fpBtn1, CTX_DATE[1], [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
     for (QWidget *w : {static_cast<QWidget *>(CTX_DATE[0]), static_cast<QWidget *>(CTX_DATE[1]),
                        static_cast<QWidget *>(DBC_OPE), static_cast<QWidget *>(DBC_SEC),
                        static_cast<QWidget *>(DBC_AFF), static_cast<QWidget *>(DBC_OF)})

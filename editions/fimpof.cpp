@@ -162,10 +162,7 @@ void FIMPOF::connecter()
     const QList<std::pair<QPushButton *, QLineEdit *>> calendriers = {{Cmd_Cal_DatDeb, CTX_DateDeb},
                                                                       {Cmd_Cal_DatFin, CTX_DateFin}};
     for (const auto &[bouton, champ] : calendriers)
-        connect(bouton, &QPushButton::clicked, this, [champ] {
-            champ->setFocus();
-            shell::Envoi_Touches(QStringLiteral("{F4}"));
-        });
+        forms::Bouton_Calendrier(bouton, champ, [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
     connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] {
         CTX_CODART->setFocus();
         ouvrirListe();

@@ -128,10 +128,7 @@ void FIMPServ::construire()
     boutons->addWidget(Cmd_Quitter);
     grille->addLayout(boutons, 7, 0, 1, 4);
 
-    connect(Cmd_Cal_DateRef, &QPushButton::clicked, this, [this] {
-        CTX_DateRef->setFocus();
-        shell::Envoi_Touches(QStringLiteral("{F4}"));
-    });
+    forms::Bouton_Calendrier(Cmd_Cal_DateRef, CTX_DateRef, [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
     CTX_POSTE->installEventFilter(this);
     CTX_DateRef->installEventFilter(this);
 }

@@ -90,10 +90,7 @@ void FIMPSUIV::construire()
     const QList<std::pair<QPushButton *, QLineEdit *>> calendriers = {{Cmd_Cal_DatDeb, CTX_DATDEB},
                                                                       {Cmd_Cal_DatFin, CTX_DATFIN}};
     for (const auto &[bouton, champ] : calendriers) {
-        connect(bouton, &QPushButton::clicked, this, [champ] {
-            champ->setFocus();
-            shell::Envoi_Touches(QStringLiteral("{F4}"));
-        });
+        forms::Bouton_Calendrier(bouton, champ, [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
         champ->installEventFilter(this);
     }
     DBC_NUMAFF->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "platform/keycodes.h"
 #include "shell/twips.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -41,6 +42,51 @@ public:
     }
 };
 
+// Whether a date box takes a date from the picker: shown, enabled and not locked.
+bool Prend_Une_Date(const QLineEdit *champ)
+{
+    return champ->isVisibleTo(champ->window()) && champ->isEnabled() && !champ->isReadOnly();
+}
+
+// The picker's button follows its date box.
+class SuitChamp : public QObject {
+public:
+    SuitChamp(QAbstractButton *bouton, QLineEdit *champ) : QObject(bouton), m_bouton(bouton), m_champ(champ)
+    {
+        champ->installEventFilter(this);
+        if (champ->testAttribute(Qt::WA_WState_ExplicitShowHide) && champ->isHidden())
+            bouton->hide();
+        suitAcces();
+    }
+
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (objet == m_champ) {
+            switch (event->type()) {
+            case QEvent::HideToParent:
+                m_bouton->hide();
+                break;
+            case QEvent::ShowToParent:
+                m_bouton->show();
+                break;
+            case QEvent::EnabledChange:
+            case QEvent::ReadOnlyChange:
+                suitAcces();
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(objet, event);
+    }
+
+private:
+    void suitAcces() { m_bouton->setEnabled(m_champ->isEnabled() && !m_champ->isReadOnly()); }
+
+    QAbstractButton *m_bouton;
+    QLineEdit *m_champ;
+};
+
 } // namespace
 
 QPoint Place_Calendrier(bool grille, const QRect &target, const QSize &window, const QSize &picker, const QSize &screen)
@@ -56,11 +102,11 @@ QPoint Place_Calendrier(bool grille, const QRect &target, const QSize &window, c
     return {left, top};
 }
 
-F_CALENDAR::F_CALENDAR(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+F_CALENDAR::F_CALENDAR(QWidget *parent, QWidget *cible) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("F_CALENDAR"));
     setModal(true);
-    m_target = QApplication::focusWidget();
+    m_target = cible ? cible : QApplication::focusWidget();
     m_grid = gridOf(m_target);
     if (m_grid)
         m_target = m_grid;
@@ -128,7 +174,8 @@ void F_CALENDAR::pick(const QDate &date)
     } else if (auto *dateEdit = qobject_cast<QDateEdit *>(m_target.data())) {
         dateEdit->setDate(date);
     } else if (auto *line = qobject_cast<QLineEdit *>(m_target.data())) {
-        line->setText(QLocale().toString(date, QLocale::ShortFormat));
+        if (!line->isReadOnly()) // a locked box keeps its date
+            line->setText(QLocale().toString(date, QLocale::ShortFormat));
     } else if (m_target) {
         m_target->setProperty("text", QLocale().toString(date, QLocale::ShortFormat));
     }
@@ -151,12 +198,28 @@ void F_CALENDAR::done(int result)
     QDialog::done(result);
 }
 
-void Ouvre_Calendrier()
+void Ouvre_Calendrier(QWidget *cible)
 {
     Marque_Calendrier_Ouvert(true);
-    F_CALENDAR picker(QApplication::activeWindow());
+    F_CALENDAR picker(QApplication::activeWindow(), cible);
     picker.exec();
     Marque_Calendrier_Ouvert(false);
+}
+
+void Bouton_Calendrier(QAbstractButton *bouton, QLineEdit *champ, const std::function<void()> &ouvrir)
+{
+    new SuitChamp(bouton, champ);
+    // A mouse control, as F4 is the keyboard's: Tab goes from field to field.
+    bouton->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(bouton, &QAbstractButton::clicked, champ, [champ, ouvrir] {
+        if (!Prend_Une_Date(champ))
+            return;
+        champ->setFocus();
+        if (!ouvrir)
+            Ouvre_Calendrier(champ);
+        else if (QApplication::focusWidget() == champ) // what ouvrir sends reaches the box alone
+            ouvrir();
+    });
 }
 
 void Calendrier_F4(QLineEdit *champ)

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
+
+class QAbstractButton;
 class QCalendarWidget;
 class QLineEdit;
 
@@ -33,9 +36,9 @@ class F_CALENDAR : public QDialog {
     Q_OBJECT
 
 public:
-    // Takes the control with the focus in the active window as its target and places
-    // itself beside it.
-    explicit F_CALENDAR(QWidget *parent = nullptr);
+    // Takes cible, or else the control with the focus in the active window, as its target
+    // and places itself beside it.
+    explicit F_CALENDAR(QWidget *parent = nullptr, QWidget *cible = nullptr);
 
     QWidget *target() const { return m_target; }
     QCalendarWidget *CAL = nullptr;
@@ -54,8 +57,15 @@ private:
     QPointer<grid::GridView> m_grid;
 };
 
-// Marks the picker open and shows it modal for the control with the focus.
-void Ouvre_Calendrier();
+// Marks the picker open and shows it modal for cible, or the control with the focus.
+void Ouvre_Calendrier(QWidget *cible = nullptr);
+
+// The picker's button ("...") beside a date box: hidden, shown, enabled and disabled with
+// its box, so that a right that hides or locks the box takes the button along. A click
+// opens the picker for that box alone (ouvrir, once the box has the focus; the picker
+// directly when none is given): a box hidden, disabled or locked gets no date, and the
+// control that has the focus none either. Tab passes it by.
+void Bouton_Calendrier(QAbstractButton *bouton, QLineEdit *champ, const std::function<void()> &ouvrir = {});
 
 // F4 in the text box opens the picker (the key goes no further).
 void Calendrier_F4(QLineEdit *champ);

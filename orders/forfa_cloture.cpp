@@ -119,10 +119,7 @@ void FORFA::connecterCloture()
     Saisie_Cloture_Ouverte = [this]() -> QWidget * { return m_cloture ? CTX_QteCloture : nullptr; };
     connect(CMD_OKCloture, &QPushButton::clicked, this, [this] { OK_Cloture(); });
     connect(Cmd_AnnulCloture, &QPushButton::clicked, this, [this] { Annule_Cloture(); });
-    connect(Cmd_Cal_DatClot, &QPushButton::clicked, this, [this] {
-        CTX_DateCloture->setFocus();
-        forms::Ouvre_Calendrier();
-    });
+    forms::Bouton_Calendrier(Cmd_Cal_DatClot, CTX_DateCloture);
     for (int i = 0; i < 2; ++i) {
         connect(BXO_TypeCloture[i], &QRadioButton::clicked, this, [this, i] { Choix_Type(i); });
         BXO_TypeCloture[i]->installEventFilter(this);

@@ -96,7 +96,7 @@ QWidget *FORFA::construireMatieres(QWidget *parent)
     CTL_LibartComp = forms::Etiquette(FRM_MAT, QStringLiteral("CTL_LibartComp"), QString());
     Cmd_AjoutComp = forms::Bouton(FRM_MAT, QStringLiteral("Cmd_AjoutComp"), QStringLiteral("Ajouter une ligne de composant"));
     Cmd_RAZReleve =
-        forms::Bouton(FRM_MAT, QStringLiteral("Cmd_RAZReleve"), QStringLiteral("Remmetre à 0 toutes les quantités releveés"));
+        forms::Bouton(FRM_MAT, QStringLiteral("Cmd_RAZReleve"), QStringLiteral("Remettre à 0 toutes les quantités relevées"));
     Cmd_RAZReleve->hide();
     // Enabled by the display of an order that may take them.
     for (QPushButton *b : {Cmd_AjoutComp, Cmd_Destocker})

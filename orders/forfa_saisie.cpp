@@ -264,17 +264,9 @@ void FORFA::connecterFiche()
     connect(m_champArticle, &forms::ChampArticle::trouve, this, [this] { focusNextChild(); });
     connect(m_champArticle, &forms::ChampArticle::quitte, this, [this] { articleQuitte(); });
     connect(Cmd_Lst_Codart, &QPushButton::clicked, this, [this] { Origine_ListeArti = QStringLiteral("CTX"); });
-    const auto calendrier = [this](QPushButton *b, QLineEdit *champ) {
-        connect(b, &QPushButton::clicked, this, [champ] {
-            if (champ->isReadOnly())
-                return;
-            champ->setFocus();
-            forms::Ouvre_Calendrier();
-        });
-    };
-    calendrier(Cmd_Cal_DateOF, CTX_OFA_Date);
-    calendrier(Cmd_Cal_DebFab, CTX_OFA_DebPrev);
-    calendrier(Cmd_Cal_FinFab, CTX_OFA_FinPrev);
+    forms::Bouton_Calendrier(Cmd_Cal_DateOF, CTX_OFA_Date);
+    forms::Bouton_Calendrier(Cmd_Cal_DebFab, CTX_OFA_DebPrev);
+    forms::Bouton_Calendrier(Cmd_Cal_FinFab, CTX_OFA_FinPrev);
     for (QLineEdit *d : {CTX_OFA_DatDispoMat, CTX_OFA_DebPrev, CTX_OFA_FinPrev})
         d->installEventFilter(this);
     for (QLineEdit *e : {CTX_OFA_NumOF, CTX_OFA_Date, CTX_OFA_CodArt, CTX_OFA_VarGam, CTX_OFA_VARNOM, CTX_OFA_IMPUT,

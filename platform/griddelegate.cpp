@@ -188,6 +188,15 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
         const Column &c = m_view->grid()->column(index.column() + 1);
         const int caret = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         if (!acceptsKey(c, typed.at(0), line->text(), caret, int(line->selectedText().size()))) {
+            // A sign typed before anything else (the caret left in the cell's value by a
+            // click) starts the value, as a digit would start it after the cell's text.
+            const bool nombre = c.type == CellType::Number || c.type == CellType::Float || c.type == CellType::Integer;
+            const bool signe = typed.at(0) == QLatin1Char('-') || typed.at(0) == QLatin1Char('+');
+            if (nombre && signe && !line->isModified()) {
+                line->selectAll();
+                line->insert(typed);
+                return true;
+            }
             ui::prompts().beep(); // a refused key is swallowed with a beep
             return true;
         }

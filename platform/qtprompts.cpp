@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -110,6 +112,18 @@ private:
     bool m_busy;
 };
 
+// The width a box keeps for its caption in the title bar: a short message makes a narrow
+// box, whose title bar would otherwise cut the caption down to its ends ("V…O"). The
+// caption's own width, drawn bold and a little larger by most title bars, and room for the
+// bar's icon and buttons.
+int titleRoom(const QString &title, const QFont &font)
+{
+    QFont caption = font;
+    caption.setBold(true);
+    caption.setPointSizeF(caption.pointSizeF() > 0 ? caption.pointSizeF() * 1.2 : 12);
+    return QFontMetrics(caption).horizontalAdvance(title) + 140;
+}
+
 } // namespace
 
 Answer QtPrompts::showMessage(const QString &text, Buttons buttons, Icon icon, const QString &title)
@@ -126,6 +140,10 @@ Answer QtPrompts::showMessage(const QString &text, Buttons buttons, Icon icon, c
         b->setText(buttonText(box.standardButton(b)));
     box.setDefaultButton(set.defaultButton);
     box.setEscapeButton(set.escapeButton);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleRoom(box.windowTitle(), box.font()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     return answerOf(box.standardButton(box.clickedButton()), set.escapeButton);
 }

@@ -24,7 +24,6 @@ struct Bases_Commandes_ST {
 };
 
 // What the launch's progress frame shows, before and after the orders of all its lines.
-inline const QString Texte_Creation_Commandes_ST = QStringLiteral("Création des commandes de sous traitance en cours");
 QString Texte_Commandes_ST_Creees(int nombre);
 
 struct Resultat_Commandes_ST {

@@ -395,11 +395,12 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
             options.progression->tell(ligne, texte);
     };
     Resultat_Lancement r;
-    // The subcontract orders are written with the order of each line launched.
-    affiche(2, TRAD(Texte_Creation_Commandes_ST));
-    affiche(3, TRAD(QStringLiteral("Création des DA pour le stock en cours")));
-    const Resultat_Manq manques = Manques_Stock(bases, options);
+    // Each line tells its step while that step runs, and its count once done. The shortages
+    // are read with the preparation; the subcontract orders are written with the order of
+    // each line launched and the purchase requests after the orders: until then their lines
+    // stay empty rather than say a work in hand that is not.
     affiche(4, TRAD(QStringLiteral("Préparation des OF")));
+    const Resultat_Manq manques = Manques_Stock(bases, options);
     QSet<qint64> lancees; // the lines this run took out of the plan, once their group committed
     bool echelonnementGarde = false; // another station's new schedule, kept
     Groupe_Lance g;
@@ -438,6 +439,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
     }
     // The requests go with the last group, after a stop too, for the lines it and the
     // others took.
+    affiche(3, TRAD(QStringLiteral("Création des DA pour le stock en cours")));
     try {
         groupe.begin();
         demandes = Demandes_Stock(bases, options, manques, lancees + g.lancees);

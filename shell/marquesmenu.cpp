@@ -28,6 +28,29 @@ bool MarquesMenu::visible(const QString &nom) const
     return entree->parent.isEmpty() || !cachee(entree->parent);
 }
 
+bool MarquesMenu::ligneSansGroupe(const QString &nom) const
+{
+    const QList<EntreeMenu> &entrees = Entrees_Menu();
+    qsizetype i = 0;
+    while (i < entrees.size() && entrees.at(i).nom != nom)
+        ++i;
+    if (i == entrees.size() || entrees.at(i).ouverture != Ouverture::Separateur)
+        return false;
+    const QString &menu = entrees.at(i).parent;
+    bool groupe = false;
+    for (++i; i < entrees.size(); ++i) {
+        const EntreeMenu &e = entrees.at(i);
+        if (e.parent != menu)
+            continue;
+        if (e.ouverture == Ouverture::Separateur)
+            break;
+        if (!cachee(e.nom))
+            return false;
+        groupe = true;
+    }
+    return groupe;
+}
+
 QString MarquesMenu::tag(const QString &nom) const
 {
     return m_tags.value(nom);

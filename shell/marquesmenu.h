@@ -20,6 +20,10 @@ public:
 
     bool cachee(const QString &nom) const;      // hidden itself
     bool visible(const QString &nom) const;     // neither it nor its top-level menu is hidden
+    // A line of a menu whose group (the entries after it, up to the next line or the menu's
+    // end) has entries and all of them hidden: it would stand alone, so it goes with them.
+    // A line with no entry after it by design (a menu's end line) stays.
+    bool ligneSansGroupe(const QString &nom) const;
     QString tag(const QString &nom) const;      // "*RO*" or empty
     // Whether the entry named by key, compared in capitals, carries the read-only mark.
     bool lectureSeule(const QString &cle) const;

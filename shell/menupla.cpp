@@ -185,7 +185,7 @@ void MENUPLA::Appliquer_Marques()
     const MarquesMenu &marques = Marques_Menu();
     for (auto it = m_entrees.cbegin(); it != m_entrees.cend(); ++it) {
         // A hidden top-level menu takes its whole sub-menu with it.
-        it.value()->setVisible(!marques.cachee(it.key()));
+        it.value()->setVisible(!marques.cachee(it.key()) && !marques.ligneSansGroupe(it.key()));
         const QString tag = marques.tag(it.key());
         it.value()->setProperty(Propriete_Tag, tag.isEmpty() ? QVariant() : QVariant(tag));
     }

@@ -2,6 +2,7 @@
 
 #include "forms/controles.h"
 #include "forms/date_saisie.h"
+#include "forms/f_calendar.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -99,10 +100,7 @@ FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
     connect(Cmd_DEL, &QPushButton::clicked, this, &FCAL::Effacer_Calendrier);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FCAL::Quitter);
     for (auto [b, champ] : {std::pair{Cmd_Cal_DatFin, CTX_DATFIN}, std::pair{Cmd_Cal_Journee, CTX_JOURNEE}})
-        connect(b, &QPushButton::clicked, this, [champ] {
-            champ->setFocus();
-            shell::Envoi_Touches(QStringLiteral("{F4}"));
-        });
+        forms::Bouton_Calendrier(b, champ, [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
     connect(DBG_CAL, &grid::GridView::click, this, [this](int col, int row) {
         if (col == 0) {
             DBG_CAL->setEditModePermanent(false);

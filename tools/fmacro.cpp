@@ -67,6 +67,8 @@ void FMACRO::construire()
 
     grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("Nom de la macro :")), 0, 1);
     CTX_NOMMACRO = forms::Champ(this, QStringLiteral("CTX_NOMMACRO"), 50);
+    // A name of a few words shows whole beside its label.
+    CTX_NOMMACRO->setMinimumWidth(CTX_NOMMACRO->fontMetrics().horizontalAdvance(QString(28, QLatin1Char('n'))));
     grille->addWidget(CTX_NOMMACRO, 0, 2);
     grille->addWidget(forms::Etiquette(this, {}, QStringLiteral("Limitée au formulaire :")), 1, 1);
     CTX_FORNAME = forms::Champ(this, QStringLiteral("CTX_FORNAME"), 20);
@@ -175,8 +177,11 @@ void FMACRO::affiche(int ligne)
     m_affichage = true;
     m_courante = ligne;
     const Macro m = ligne >= 0 ? m_macros.at(ligne) : Macro{};
-    CTX_NOMMACRO->setText(m.nom);
-    CTX_FORNAME->setText(m.form);
+    // Shown from their start: a name longer than its box keeps its first words in view.
+    for (auto [champ, texte] : {std::pair{CTX_NOMMACRO, m.nom}, std::pair{CTX_FORNAME, m.form}}) {
+        champ->setText(texte);
+        champ->setCursorPosition(0);
+    }
     CTX_DETMACRO->setPlainText(m.detail);
     if (ligne >= 0)
         DBG_LSTMAC->setCurrentCell(ligne, 0);

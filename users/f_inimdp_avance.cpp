@@ -77,8 +77,10 @@ QWidget *Fenetre_A_Proteger(const QWidget *administration)
     const QList<QWidget *> fenetres = Fenetres_Chargees();
     for (qsizetype i = fenetres.size() - 1; i >= 0; --i) {
         QWidget *w = fenetres.at(i);
-        if (w != administration && w != shell::Fenetre_Menu()
-            && w->objectName() != QLatin1String("F_INIMDP") && w->objectName() != QLatin1String("MENUPLA"))
+        // A window closed but kept for later (the log-in box) is no longer open.
+        if (w != administration && w != shell::Fenetre_Menu() && w->isVisible()
+            && w->objectName() != QLatin1String("F_INIMDP") && w->objectName() != QLatin1String("MENUPLA")
+            && w->objectName() != QLatin1String("FAcceuil"))
             return w;
     }
     return nullptr;

@@ -30,8 +30,9 @@ void Suivre_Fenetres_Chargees();
 // The windows still open, first loaded first.
 QList<QWidget *> Fenetres_Chargees();
 
-// The window to protect: the last loaded one that is neither the administration nor the
-// menu bar; nullptr when there is none.
+// The window to protect: the last loaded one still shown that is neither the
+// administration, the menu bar nor the welcome picture behind the windows (which has no
+// control to protect and no caption); nullptr when there is none.
 QWidget *Fenetre_A_Proteger(const QWidget *administration);
 
 // A control that field rights can reach: it has a tag. The display text is the tag, after

@@ -71,11 +71,64 @@ void cacherEtiquette(QWidget *fenetre, const QString &tag)
     }
 }
 
+// Keeps a field right on its control whatever the window does with it later: its own
+// states (a toolbar enabled by the plan, a frame shown by an option) would otherwise give
+// back what the profile may not have.
+class MaintienDroit : public QObject {
+public:
+    static inline const QString Nom = QStringLiteral("MaintienDroit");
+
+    MaintienDroit(QWidget *controle, Mesure mesure) : QObject(controle), m_controle(controle), m_mesure(mesure)
+    {
+        setObjectName(Nom);
+        controle->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (objet == m_controle) {
+            switch (m_mesure) {
+            case Mesure::Cacher:
+                if (event->type() == QEvent::ShowToParent)
+                    m_controle->hide();
+                break;
+            case Mesure::Desactiver:
+                if (event->type() == QEvent::EnabledChange && m_controle->isEnabled())
+                    m_controle->setEnabled(false);
+                break;
+            case Mesure::Verrouiller:
+                if (event->type() == QEvent::ReadOnlyChange)
+                    verrouillerTexte(m_controle);
+                break;
+            case Mesure::Aucune:
+                break;
+            }
+        }
+        return QObject::eventFilter(objet, event);
+    }
+
+private:
+    static void verrouillerTexte(QWidget *w)
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && !e->isReadOnly())
+            e->setReadOnly(true);
+        else if (auto *t = qobject_cast<QTextEdit *>(w); t && !t->isReadOnly())
+            t->setReadOnly(true);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w); p && !p->isReadOnly())
+            p->setReadOnly(true);
+    }
+
+    QWidget *m_controle;
+    Mesure m_mesure;
+};
+
 } // namespace
 
 short Init_Acces_Controles(const shell::VueEtat &etat, const db::Database &base, QWidget *fenetre,
                            const QString &cle, const std::optional<QString> &profil)
 {
+    // A window loaded again takes the rights afresh.
+    qDeleteAll(fenetre->findChildren<QObject *>(MaintienDroit::Nom));
     const QString &courant = etat.Session.Profil_Courant;
     if (courant == QLatin1String("*"))
         return Niveau_Complet;
@@ -100,7 +153,13 @@ short Init_Acces_Controles(const shell::VueEtat &etat, const db::Database &base,
         const short niveauControle =
             Niveau_Controle(niveau, droit == droits.constEnd() ? nullptr : &droit.value());
         const QString tag = tagDe(w);
-        switch (Mesure_Controle(genreDe(w), niveauControle, tag.isEmpty())) {
+        const Mesure mesure = Mesure_Controle(genreDe(w), niveauControle, tag.isEmpty());
+        // The profile's own right on the control outlives the load; the window's read-only
+        // level is the window's to keep (a reader may still choose what he sees).
+        if (droit != droits.constEnd() && mesure != Mesure::Aucune
+            && (mesure != Mesure::Verrouiller || genreDe(w) == GenreDroit::Texte))
+            new MaintienDroit(w, mesure);
+        switch (mesure) {
         case Mesure::Cacher:
             w->hide();
             if (genreDe(w) == GenreDroit::Texte)

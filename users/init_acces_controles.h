@@ -18,7 +18,8 @@ namespace users {
 // read-only by their kind; at level 1 every grid of the window is made read-only, tagged or
 // not (grid::GridModel::setReadOnly). The profile is the session's (etat) unless given; "*"
 // has every right. The window keeps the level and refuses to write below 2
-// (users/droits.h). Throws db::Error when the field rights cannot be read.
+// (users/droits.h). A field right holds through whatever the window later does with the
+// control (its own enabling, showing or unlocking). Throws db::Error when the field rights cannot be read.
 short Init_Acces_Controles(const shell::VueEtat &etat, const db::Database &base, QWidget *fenetre,
                            const QString &cle, const std::optional<QString> &profil = std::nullopt);
 

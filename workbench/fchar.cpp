@@ -86,14 +86,8 @@ void FCHAR::construire()
     grille->addLayout(boutons, 2, 0, 1, 6);
 
     connect(Cmd_Quitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Cmd_Cal_DatDeb, &QPushButton::clicked, this, [this] {
-        CTX_DATE[0]->setFocus();
-        shell::Envoi_Touches(QStringLiteral("{F4}"));
-    });
-    connect(Cmd_Cal_DatFin, &QPushButton::clicked, this, [this] {
-        CTX_DATE[1]->setFocus();
-        shell::Envoi_Touches(QStringLiteral("{F4}"));
-    });
+    forms::Bouton_Calendrier(Cmd_Cal_DatDeb, CTX_DATE[0], [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
+    forms::Bouton_Calendrier(Cmd_Cal_DatFin, CTX_DATE[1], [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
     for (QLineEdit *date : CTX_DATE)
         date->installEventFilter(this);
     DBC_SEC->installEventFilter(this);

@@ -170,7 +170,7 @@ void FMAT::chargeManques()
         DBG_MANQ->setText(col_manq::Article, r, l.codArt);
         DBG_MANQ->setText(col_manq::Libelle, r, l.libelle);
         DBG_MANQ->setText(col_manq::Besoin, r, Jour(l.besoin));
-        DBG_MANQ->setText(col_manq::Quantite, r, shell::Texte_Nombre(l.quantite));
+        DBG_MANQ->setText(col_manq::Quantite, r, quantite(l.quantite));
         DBG_MANQ->setText(col_manq::Affaire, r, l.affaire);
         DBG_MANQ->setText(col_manq::DateCde, r, Jour(l.dateCde));
         DBG_MANQ->setText(col_manq::Fournisseur, r, l.fournisseur);
@@ -182,6 +182,13 @@ void FMAT::chargeManques()
         DBG_MANQ->setRowHidden(r, !requirements::Rangee_Visible(l, Limite_Critiques));
     }
     DBG_MANQ->setRedraw(true);
+}
+
+QString FMAT::quantite(double valeur) const
+{
+    // A sum of quantities carries the binary remainders of its terms (0,0949999999):
+    // shown at the stock's decimals, as the stock shows them.
+    return shell::Texte_Nombre(shell::Arrondi(valeur, m_stock.Parametres.Par_NbrDec));
 }
 
 void FMAT::chargeCommandes()
@@ -209,8 +216,8 @@ void FMAT::chargeCommandes()
         DBG_CdeUtil->setText(3, r, l.codFourn);
         DBG_CdeUtil->setText(4, r, l.numCmde);
         DBG_CdeUtil->setText(5, r, Jour(l.datCmde));
-        DBG_CdeUtil->setText(6, r, shell::Texte_Nombre(l.qte));
-        DBG_CdeUtil->setText(7, r, shell::Texte_Nombre(l.qteLivr));
+        DBG_CdeUtil->setText(6, r, quantite(l.qte));
+        DBG_CdeUtil->setText(7, r, quantite(l.qteLivr));
         DBG_CdeUtil->setText(8, r, Jour(l.datLivrSouh));
     }
 }

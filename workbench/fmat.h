@@ -51,6 +51,8 @@ private:
     void construire();
     void chargeManques();
     void chargeCommandes();
+    // A quantity at the stock's decimals.
+    QString quantite(double valeur) const;
 
     const requirements::Bases_DA m_bases;
     const stock::Contexte &m_stock;

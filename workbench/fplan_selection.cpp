@@ -106,10 +106,7 @@ void FPLAN::connecterSelection()
         forms::Champ_Nombre(champ, true);
     CTX_SEL_DATLIVR->installEventFilter(this);
     CHK_SEL_lignazero->installEventFilter(this);
-    connect(Cmd_Cal_DateRef, &QPushButton::clicked, this, [this] {
-        CTX_SEL_DATLIVR->setFocus();
-        shell::Envoi_Touches(QStringLiteral("{F4}"));
-    });
+    forms::Bouton_Calendrier(Cmd_Cal_DateRef, CTX_SEL_DATLIVR, [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
     connect(Cmd_Reaffich, &QPushButton::clicked, this, [this] { Reaffich(); });
     connect(Cmd_AnnulSelect, &QPushButton::clicked, this, [this] { Annule_Selection(); });
 }

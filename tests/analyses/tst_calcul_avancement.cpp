@@ -260,8 +260,11 @@ private slots:
         QTest::newRow("empty TSAIHEU") << "P200" << true << false
                                        << QStringList{conf, "Cette fonction opère sur les temps saisis par code barre"}
                                        << int(Fin_Avancement::Sans_Pointages) << false;
-        QTest::newRow("empty code") << "" << true << true << QStringList{conf, sansGamme}
-                                    << int(Fin_Avancement::Sans_Gamme) << false;
+        // Without a code nothing is asked but the code.
+        QTest::newRow("empty code") << "" << true << true << QStringList{"Code article obligatoire"}
+                                    << int(Fin_Avancement::Sans_Article) << false;
+        QTest::newRow("blanks only") << "   " << true << true << QStringList{"Code article obligatoire"}
+                                     << int(Fin_Avancement::Sans_Article) << false;
         QTest::newRow("unknown code") << "INCONNU" << true << true << QStringList{conf, sansGamme}
                                       << int(Fin_Avancement::Sans_Gamme) << false;
         QTest::newRow("open orders, no routing") << "SANSGAM" << true << true << QStringList{conf, sansGamme}

@@ -5,6 +5,8 @@
 
 #include "analyses/favanc.h"
 #include "analyses/fenetres_avancement.h"
+#include "forms/fenetre.h"
+#include "shell/ajuste_ecran.h"
 #include "forms/listechoix.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
@@ -23,6 +25,7 @@
 #include "tools/param_edition.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -192,6 +195,58 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), w->Cmd_Ok);
         }
         QVERIFY(prompts().texts().isEmpty());
+    }
+
+    // A code typed and left (Tab, or a click on "Calculer") shows its article's label, as
+    // Enter does; a code that names no manufactured article none.
+    void libelleApresSaisie_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("libelle");
+        QTest::newRow("an article") << "P200" << "Article P200";
+        QTest::newRow("small letters") << "p300" << "Article P300";
+        QTest::newRow("its beginning") << "P2" << "";
+        QTest::newRow("a bought article") << "V900" << "";
+    }
+    void libelleApresSaisie()
+    {
+        QFETCH(QString, code);
+        ouvre();
+        w->CTX_CODART->setFocus();
+        QTest::keyClicks(w->CTX_CODART, code);
+        QTest::keyClick(w->CTX_CODART, Qt::Key_Tab);
+        QTEST(w->CTX_LIBART->text(), "libelle");
+        QCOMPARE(w->CTX_CODART->text(), code);
+        QVERIFY(prompts().texts().isEmpty());
+    }
+
+    // The calculation without a code asks for it, and nothing else.
+    void calculSansCode()
+    {
+        ouvre();
+        prompts().answer(ui::Answer::Yes);
+        QTest::mouseClick(w->Cmd_Ok, Qt::LeftButton);
+        QCOMPARE(prompts().texts(), QStringList{"Code article obligatoire"});
+        QTRY_COMPARE(QApplication::focusWidget(), w->CTX_CODART);
+    }
+
+    // Stretched under the menu bar, the window's texts have the size of the other large
+    // windows' (the order window's, 1000 pixels wide at design).
+    void policeDesAutresFenetres()
+    {
+        QWidget menu;
+        menu.resize(1280, 29);
+        QWidget *ancien = shell::Fenetre_Menu();
+        shell::Definir_Fenetre_Menu(&menu);
+        QWidget autre;
+        autre.resize(1000, 680);
+        auto *etiquette = new QLabel(QStringLiteral("Code article"), &autre);
+        forms::Placer_Fenetre_Sous_Menu(&autre, shell::Etat_Placement);
+        ouvre();
+        const qreal taille = w->Label1->font().pointSizeF();
+        shell::Definir_Fenetre_Menu(ancien);
+        QVERIFY(etiquette->font().pointSizeF() > QApplication::font().pointSizeF());
+        QCOMPARE(taille, etiquette->font().pointSizeF());
     }
 
     void listeSautEtChoix()

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 
 using namespace editions;
@@ -164,6 +165,20 @@ private slots:
         QCOMPARE(w->CTX_DATFIN->text(), attendu);
         QCOMPARE(prompts().texts(), messages);
         QCOMPARE(prompts().beeps(), messages.size());
+    }
+
+    // Tab goes from field to field, past the pickers' buttons.
+    void ordreDesChamps()
+    {
+        commune();
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->CTX_DATDEB->setFocus();
+        QTest::keyClick(w->CTX_DATDEB, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->CTX_DATFIN);
+        QTest::keyClick(w->CTX_DATFIN, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->DBC_NUMAFF);
     }
 
     // The picker left with Escape leaves a text that is no date: nothing prints.

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QTest>
@@ -146,6 +147,88 @@ private slots:
         QCOMPARE(flagWhileOpen, true);
         QCOMPARE(Calendrier_Est_Ouvert(), false);
         QCOMPARE(form.field->text() != QStringLiteral("01/01/2020"), written);
+    }
+
+    // The "..." beside a date box goes with its box: hidden, locked or disabled with it, and
+    // its click never writes a date into the control that has the focus.
+    void pickerButtonFollowsItsField_data()
+    {
+        QTest::addColumn<QString>("etat"); // what was done to the box
+        QTest::addColumn<bool>("parF4");   // the button opens the picker by the box's F4
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("actif");
+        QTest::addColumn<QString>("ecrit"); // the box's text after the click
+        const QString pique = QDate(2026, 7, 14).toString(QLocale().dateFormat(QLocale::ShortFormat));
+        for (bool f4 : {false, true}) {
+            const char *voie = f4 ? " (F4)" : "";
+            QTest::addRow("free%s", voie) << "" << f4 << true << true << pique;
+            QTest::addRow("hidden%s", voie) << "hidden" << f4 << false << true << "01/01/2020";
+            QTest::addRow("locked%s", voie) << "locked" << f4 << true << false << "01/01/2020";
+            QTest::addRow("disabled%s", voie) << "disabled" << f4 << true << false << "01/01/2020";
+            QTest::addRow("shown again%s", voie) << "shown again" << f4 << true << true << pique;
+            QTest::addRow("unlocked again%s", voie) << "unlocked again" << f4 << true << true << pique;
+        }
+    }
+    void pickerButtonFollowsItsField()
+    {
+        QFETCH(QString, etat);
+        QFETCH(bool, parF4);
+        Form form;
+        auto *autre = new QLineEdit(&form.window);
+        autre->setGeometry(15, 250, 90, 22);
+        auto *bouton = new QPushButton(QStringLiteral("..."), form.frame);
+        bouton->setGeometry(110, 20, 24, 22);
+        autre->show();
+        bouton->show();
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        Calendrier_F4(form.field);
+        if (parF4)
+            Bouton_Calendrier(bouton, form.field, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4); });
+        else
+            Bouton_Calendrier(bouton, form.field);
+        if (etat.startsWith(QLatin1String("hidden")) || etat == QLatin1String("shown again"))
+            form.field->hide();
+        if (etat == QLatin1String("locked") || etat == QLatin1String("unlocked again"))
+            form.field->setReadOnly(true);
+        if (etat == QLatin1String("disabled"))
+            form.field->setEnabled(false);
+        if (etat == QLatin1String("shown again"))
+            form.field->show();
+        if (etat == QLatin1String("unlocked again"))
+            form.field->setReadOnly(false);
+        QTEST(!bouton->isHidden(), "visible");
+        QTEST(bouton->isEnabled(), "actif");
+
+        autre->setFocus();
+        bool ouvert = false;
+        QTimer::singleShot(0, this, [&ouvert] {
+            if (auto *picker = qobject_cast<F_CALENDAR *>(QApplication::activeModalWidget())) {
+                ouvert = true;
+                picker->pick(QDate(2026, 7, 14));
+            }
+        });
+        // A hidden button takes the click of a shortcut or a macro all the same.
+        emit bouton->clicked();
+        QCoreApplication::processEvents();
+        QTEST(form.field->text(), "ecrit");
+        QCOMPARE(autre->text(), QString());
+        QCOMPARE(Calendrier_Est_Ouvert(), false);
+    }
+
+    // A locked box keeps its date whatever opens the picker on it.
+    void lockedFieldKeepsItsDate()
+    {
+        Form form;
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        Calendrier_F4(form.field);
+        form.field->setReadOnly(true);
+        QTimer::singleShot(0, this, [] {
+            if (auto *picker = qobject_cast<F_CALENDAR *>(QApplication::activeModalWidget()))
+                picker->pick(QDate(2026, 7, 14));
+        });
+        QTest::keyClick(form.field, Qt::Key_F4);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.field->text(), QStringLiteral("01/01/2020"));
     }
 
     void f4InAGridDateColumn()

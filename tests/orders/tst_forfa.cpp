@@ -3,6 +3,7 @@
 // pending, the rights, the sites and the captions of the user fields.
 
 #include "explosionfixture.h"
+#include "forms/f_calendar.h"
 #include "forms/listechoix.h"
 #include "orders/forfa.h"
 #include "orders/ligne_matiere.h"
@@ -14,6 +15,7 @@
 #include "stock/liste_articles.h"
 #include "support/basesof.h"
 #include "support/fenetre.h"
+#include "support/modale.h"
 #include "support/runstate.h"
 #include "techdata/codecompose.h"
 #include "tools/boutons_filtre.h"
@@ -665,6 +667,56 @@ private slots:
         QCOMPARE(bips(), 2);
         w->Annuler();
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Gestion des OF (Lecture seule)")));
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    // A date field that the profile may not see or change takes its "..." along: the
+    // picker never writes into the field that has the focus, nor into the locked one.
+    void droitsDesDates_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<int>("droit");
+        QTest::addColumn<QString>("bouton");
+        QTest::newRow("end hidden") << "CTX_OFA_FinPrev" << 0 << "Cmd_Cal_FinFab";
+        QTest::newRow("start read-only") << "CTX_OFA_DebPrev" << 1 << "Cmd_Cal_DebFab";
+    }
+    void droitsDesDates()
+    {
+        QFETCH(QString, champ);
+        QFETCH(int, droit);
+        QFETCH(QString, bouton);
+        QVERIFY(f().ouvre());
+        f().articles({"P:F"});
+        f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 1.0);
+        const QString plan = f().family().planPath;
+        f().execute(plan, QStringLiteral("UPDATE TOFA SET TOFA_Date = '2024-02-20', TOFA_Sec_Destin = 'AT1', TOFA_DebPrev = '2024-03-01', "
+                                         "TOFA_FinPrev = '2024-03-08'"));
+        f().insert(plan, QStringLiteral("TZCH"),
+                   fixture::Champs{{"TZCH_PROFIL", "LECTEUR"}, {"TZCH_FRMNOM", "FORFA"}, {"TZCH_CHPNOM", champ},
+                                   {"TZCH_ACCES", droit}, {"TZCH_CHPTAG", "date"}});
+        m_etat->setProfile(QStringLiteral("LECTEUR"));
+        ouvre();
+        w->Ouvre_Fiche(1);
+        auto *date = w->findChild<QLineEdit *>(champ);
+        auto *calendrier = w->findChild<QPushButton *>(bouton);
+        QCOMPARE(date->isHidden(), droit == 0);
+        QVERIFY(calendrier->isHidden() == (droit == 0) && !calendrier->isEnabled() == (droit == 1));
+        const QString avant = date->text();
+        bool ouvert = false;
+        fixture::Quand_Modale<forms::F_CALENDAR>(this, [&ouvert](forms::F_CALENDAR &picker) {
+            ouvert = true;
+            picker.pick(QDate(2026, 12, 31));
+        });
+        w->CTX_OFA_SEC_DESTIN->setFocus();
+        emit calendrier->clicked(); // a hidden or greyed button's click, by a macro
+        QCoreApplication::processEvents();
+        QVERIFY(!ouvert);
+        QCOMPARE(w->CTX_OFA_SEC_DESTIN->text(), QStringLiteral("AT1"));
+        QCOMPARE(date->text(), avant);
+        w->Touche_F10();
+        QCOMPARE(f().open(plan).scalar(QStringLiteral("SELECT TOFA_Sec_Destin || '|' || TOFA_DebPrev || '|' || "
+                                                      "TOFA_FinPrev FROM TOFA")).toString(),
+                 QStringLiteral("AT1|2024-03-01|2024-03-08"));
         QCOMPARE(messages(), QStringList{});
     }
 

@@ -362,6 +362,7 @@ private slots:
         QVERIFY(w->Cmd_OKDestock->isVisible() && w->Cmd_AnnuleDestock->isVisible());
         QVERIFY(!w->Cmd_Destocker->isVisible() && !w->Cmd_AjoutComp->isVisible());
         QVERIFY(w->Cmd_RAZReleve->isVisible());
+        QCOMPARE(w->Cmd_RAZReleve->text(), QStringLiteral("Remettre à 0 toutes les quantités relevées"));
         QCOMPARE(g()->activeCol(), col_mat::Releve);
 
         // Not confirmed: the mode stays, nothing written.
@@ -430,6 +431,27 @@ private slots:
                                                    "n'est pas marqué effectué :\r\nA (poste 10) : déstocké 2 sur 6"));
         QVERIFY(!w->CHK_OFA_PREDSTK->isChecked());
         QVERIFY(!w->modeDestockage());
+    }
+
+    // A return typed straight in: the caret left after the proposal by a click in the
+    // cell, "-2" gives -2, as the lot grid takes it.
+    void retourTapeDirectement()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 5, 5);
+        ouvre();
+        w->Destocker();
+        QVERIFY(g()->setActiveCell(col_mat::Releve, 1));
+        QTRY_VERIFY(g()->editMode());
+        auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editeur);
+        editeur->deselect();
+        editeur->end(false);
+        QTest::keyClicks(editeur, QStringLiteral("-2"));
+        g()->commitEditor();
+        QCOMPARE(nombre(col_mat::Releve, 1), -2.0);
+        QCOMPARE(f().prompts->beeps(), 0);
     }
 
     // Left without booking: nothing written, the grid as before.

@@ -153,6 +153,52 @@ private slots:
         QTEST(m_prompts->beeps(), "beeps");
     }
 
+    // The editor open on a cell's value with the caret after it (a click in the cell): a
+    // sign typed before anything else starts the value; once the user has typed, a sign
+    // that cannot go there is refused.
+    void signStartsTheValue_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("beeps");
+        for (int col : {1, 2}) {
+            const bool whole = col == 1;
+            const auto row = [col](const char *name) -> QTestData & { return QTest::addRow("%s, column %d", name, col); };
+            row("minus first") << col << "-1" << (whole ? "-1" : "-1.000") << 0;
+            row("plus first") << col << "+3" << (whole ? "3" : "3.000") << 0;
+            // The digit goes after the value, whatever the column writes of it.
+            row("digit first") << col << "4" << QString() << 0;
+            row("sign after a digit") << col << "4-" << QString() << 1;
+        }
+    }
+    void signStartsTheValue()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        GridView g;
+        g.setColumns({integerColumn(QStringLiteral("Entier"), {}), numberColumn(QStringLiteral("Qté"), {}, 3, 15)});
+        g.setMaxRows(2);
+        g.grid()->setText(col, 1, col == 1 ? QStringLiteral("9") : QStringLiteral("9.5"));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.setActiveCell(col, 1));
+        g.setEditMode(true);
+        QVERIFY(QTest::qWaitFor([&g] { return g.editMode(); }, 1000));
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(line);
+        line->deselect();
+        line->end(false);
+        QTest::keyClicks(line, typed);
+        QFETCH(QString, stored);
+        if (stored.isEmpty())
+            QVERIFY(line->text().endsWith(QLatin1Char('4')));
+        QTest::keyClick(line, Qt::Key_Tab);
+        if (!stored.isEmpty())
+            QCOMPARE(g.grid()->value(col, 1), stored);
+        QTEST(m_prompts->beeps(), "beeps");
+    }
+
     void columnFitsItsCharacters_data()
     {
         QTest::addColumn<double>("characters");

@@ -182,6 +182,31 @@ private slots:
         QCOMPARE(title, QStringLiteral("VESTRAMO"));
     }
 
+    // A short message leaves its caption whole in the title bar: the box keeps the width
+    // of the caption and the bar's buttons.
+    void shortMessageKeepsItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("program") << QString();
+        QTest::newRow("long caption") << QStringLiteral("Confirmation de la suppression du profil");
+    }
+    void shortMessageKeepsItsTitle()
+    {
+        QFETCH(QString, title);
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("VESTRAMO"));
+        int width = 0;
+        QString shown;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            width = box->width();
+            shown = box->windowTitle();
+            box->accept();
+        });
+        QtPrompts().message(QStringLiteral("OK"), Buttons::Ok, Icon::None, title);
+        QFont caption = QApplication::font();
+        caption.setBold(true);
+        QVERIFY2(width > QFontMetrics(caption).horizontalAdvance(shown) + 100, qPrintable(QString::number(width)));
+    }
+
     void inputBoxGivesTypedTextOrNothing_data()
     {
         QTest::addColumn<bool>("accept");

@@ -487,30 +487,32 @@ private slots:
         QCOMPARE(r.ordres, 3);
     }
 
-    // The texts of the progress frame in the order of the work: the steps before the
-    // orders, each order's number, then the counts of subcontract orders (made with the
-    // orders), of purchase requests (written with the last group of orders, for the lines
-    // taken only: all are written once the counts are told) and of orders. A stop on a
-    // line counts what was made before it.
+    // The texts of the progress frame in the order of the work: the preparation, each
+    // order's number, the requests under way, then the counts of subcontract orders (made
+    // with the orders), of purchase requests (written with the last group of orders, for
+    // the lines taken only: all are written once the counts are told) and of orders. A stop
+    // on a line counts what was made before it.
     void progression_data()
     {
         QTest::addColumn<bool>("arret");
         QTest::addColumn<QStringList>("textes");
-        const QStringList debut{"2: Création des commandes de sous traitance en cours | 0",
-                                "3: Création des DA pour le stock en cours | 0", "4: Préparation des OF | 0",
-                                "4: Création de l'OF 000001 en cours | 0"};
+        // Only the step under way says "en cours": the subcontract orders and the requests
+        // are not told before the orders are made.
+        const QStringList debut{"4: Préparation des OF | 0", "4: Création de l'OF 000001 en cours | 0"};
+        const QString da = QStringLiteral("3: Création des DA pour le stock en cours | 0");
         QTest::newRow("lancement complet")
             << false
             << debut + QStringList{"4: Création de l'OF 000002 en cours | 0", "4: Création de l'OF 000003 en cours | 0",
-                                   "2: 1 Commandes de sous traitance créées | 1", "3: 1 DA pour le stock créées | 1",
-                                   "4: 3 OF créés | 1"};
+                                   da, "2: 1 Commandes de sous traitance créées | 1",
+                                   "3: 1 DA pour le stock créées | 1", "4: 3 OF créés | 1"};
         QTest::newRow("arrêt à la deuxième ligne")
             << true
-            << debut + QStringList{"2: 1 Commandes de sous traitance créées | 0", "3: 0 DA pour le stock créées | 0",
-                                   "4: 1 OF créés | 0"};
+            << debut + QStringList{da, "2: 1 Commandes de sous traitance créées | 0",
+                                   "3: 0 DA pour le stock créées | 0", "4: 1 OF créés | 0"};
     }
     void progression()
     {
+        const QString da = QStringLiteral("3: Création des DA pour le stock en cours | 0");
         QFETCH(bool, arret);
         QFETCH(QStringList, textes);
         troisLignes();
@@ -524,9 +526,10 @@ private slots:
         const Resultat_Lancement r = lance(o);
         QCOMPARE(r.echec.isEmpty(), !arret);
         QCOMPARE(progression.textes, textes);
-        // Inside a line's unit of work only its order's number, which the frame paints
-        // without letting the event loop run.
-        QCOMPARE(progression.dansUneUnite, progression.textes.filter(QStringLiteral("4: Création de l'OF ")));
+        // Inside a unit of work only an order's number and the requests, which go with the
+        // last group: texts that the frame paints without letting the event loop run.
+        QCOMPARE(progression.dansUneUnite,
+                 progression.textes.filter(QStringLiteral("4: Création de l'OF ")) + QStringList{da});
     }
 
     // A failure at any write of the second line: the first is launched, the second is

@@ -44,6 +44,8 @@ private slots:
     void barInOrder();
     void separatorsShown_data();
     void separatorsShown();
+    void linesOfHiddenGroups_data();
+    void linesOfHiddenGroups();
     void absentWindowsGreyed();
     void modelessOnce();
     void modalWaits();
@@ -121,6 +123,37 @@ void tst_menupla::separatorsShown()
         QVERIFY2(ligneMenu.top() > 1 && ligneMenu.bottom() < sousMenu->height() - 2, qPrintable(ligne));
     }
     sousMenu->close();
+}
+
+// A line whose group of entries the profile no longer sees goes with it; the others,
+// and a menu's end line, stay.
+void tst_menupla::linesOfHiddenGroups_data()
+{
+    QTest::addColumn<QStringList>("cachees");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("lignes"); // the lines still shown
+    QTest::newRow("nothing hidden") << QStringList{} << "M_PLANN" << QStringList{"M_SEPAR2", "M_SEP9"};
+    QTest::newRow("load analysis hidden") << QStringList{"M_PLANN_CHAR"} << "M_PLANN" << QStringList{"M_SEPAR2"};
+    QTest::newRow("one of a group") << QStringList{"M_ANAGAMMES"} << "M_SUIVI"
+                                    << QStringList{"M_SEPAR3", "M_SEPAR8", "M_SEPAR10", "M_SEP20"};
+    QTest::newRow("a whole group") << QStringList{"M_ANAGAMMES", "M_HISTO"} << "M_SUIVI"
+                                   << QStringList{"M_SEPAR3", "M_SEPAR8", "M_SEP20"};
+    QTest::newRow("end line stays") << QStringList{"M_SECUR", "M_MACROS"} << "M_UTIL" << QStringList{"M_SEPAR7"};
+}
+
+void tst_menupla::linesOfHiddenGroups()
+{
+    QFETCH(QStringList, cachees);
+    QFETCH(QString, menu);
+    MENUPLA fenetre(Vue_Etat());
+    for (const QString &nom : std::as_const(cachees))
+        QVERIFY(Marques_Menu().appliquer(nom, 0));
+    fenetre.Appliquer_Marques();
+    QStringList lignes;
+    for (QAction *a : fenetre.entree(menu)->menu()->actions())
+        if (a->isSeparator() && a->isVisible())
+            lignes << a->objectName();
+    QTEST(lignes, "lignes");
 }
 
 void tst_menupla::absentWindowsGreyed()

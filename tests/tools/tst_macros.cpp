@@ -285,6 +285,30 @@ private slots:
         QCOMPARE(m_prompts->prompts->texts(), QStringList{});
     }
 
+    // A macro's name shows from its start, whole when it is a few words long.
+    void nomVisible_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("a few words") << "Fiche et impression";
+        QTest::newRow("longer than the box") << QString("Impression de la fiche et de la liste à servir");
+    }
+    void nomVisible()
+    {
+        QFETCH(QString, nom);
+        ajoute(nom, "FORFA", "x");
+        ajoute("Autre", "*", "y");
+        FMACRO f(shell::Vue_Etat());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const int ligne = f.DBG_LSTMAC->findItems(nom, Qt::MatchExactly).value(0)->row();
+        f.DBG_LSTMAC->setCurrentCell(1 - ligne, 0);
+        f.DBG_LSTMAC->setCurrentCell(ligne, 0);
+        QCOMPARE(f.CTX_NOMMACRO->text(), nom);
+        QCOMPARE(f.CTX_NOMMACRO->cursorPosition(), 0);
+        const int largeur = f.CTX_NOMMACRO->fontMetrics().horizontalAdvance(QStringLiteral("Fiche et impression"));
+        QVERIFY2(f.CTX_NOMMACRO->width() > largeur, qPrintable(QString::number(f.CTX_NOMMACRO->width())));
+    }
+
     // The editor: a new macro typed and saved, the help inserted at the caret, a refused
     // save keeping the input, closing refused while unsaved, then the deletion.
     void editeur()

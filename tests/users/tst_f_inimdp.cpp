@@ -344,14 +344,35 @@ private slots:
         QCOMPARE(m_prompts->texts().size(), 2);
     }
 
+    // Only a window still open can be protected: neither one closed since (the log-in box
+    // is kept once closed) nor the welcome picture behind the windows.
+    void avanceSansFenetre_data()
+    {
+        QTest::addColumn<QString>("autre"); // the window shown before, "" none
+        QTest::addColumn<bool>("fermee");   // and closed again
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("closed window") << "FOPE" << true;
+        QTest::newRow("welcome picture") << "FAcceuil" << false;
+    }
     void avanceSansFenetre()
     {
+        QFETCH(QString, autre);
+        QFETCH(bool, fermee);
         Profils t;
+        std::unique_ptr<QWidget> avant;
+        if (!autre.isEmpty()) {
+            avant.reset(fenetreOperateurs());
+            avant->setObjectName(autre);
+            avant->setWindowTitle({});
+            avant->show();
+            if (fermee)
+                avant->hide();
+        }
         F_INIMDP f(shell::Vue_Etat(), t.base(), {});
         f.show();
         f.Cmd_avance_Click();
         QCOMPARE(m_prompts->texts(), QStringList{Choisir});
-        QVERIFY(f.avance()->Frm_avance->isHidden());
+        QVERIFY(f.avance()->Frm_avance->isHidden() && f.avance()->FRM_ChoixChp->isHidden());
     }
 
     void droitsChamps()

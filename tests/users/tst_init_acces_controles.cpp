@@ -89,6 +89,8 @@ private slots:
     void windowLevelCapsField();
     void negativeRightLeavesControl();
     void otherProfileGiven();
+    void rightOutlivesWindowStates_data();
+    void rightOutlivesWindowStates();
     void missingTableReachesCaller();
 };
 
@@ -176,6 +178,64 @@ void tst_init_acces_controles::otherProfileGiven()
     QCOMPARE(Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER"), QStringLiteral("chef")), short(2));
     QVERIFY(!f.section->isEnabled());
     QVERIFY(!f.nom->isReadOnly());
+}
+
+// A field right holds whatever the window does later with its control (a toolbar enabled
+// by the plan's state, a field shown by an option, unlocked for a new record); a control
+// left to the window's level is the window's to change.
+void tst_init_acces_controles::rightOutlivesWindowStates_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<int>("droit"); // -1: no field right, the window's level only
+    QTest::addColumn<bool>("tenu");
+    QTest::newRow("button read-only") << "CMD_ENR" << 1 << true;
+    QTest::newRow("button hidden") << "CMD_ENR" << 0 << true;
+    QTest::newRow("combo read-only") << "CBO_SEC" << 1 << true;
+    QTest::newRow("text box read-only") << "CTX_NOM" << 1 << true;
+    QTest::newRow("text box hidden") << "CTX_NOM" << 0 << true;
+    QTest::newRow("window read-only") << "CMD_ENR" << -1 << false;
+}
+
+void tst_init_acces_controles::rightOutlivesWindowStates()
+{
+    QFETCH(QString, controle);
+    QFETCH(int, droit);
+    QFETCH(bool, tenu);
+    ProfileTables t;
+    if (droit >= 0)
+        t.fieldRight(QStringLiteral("LECTEUR"), QStringLiteral("FOPE"), controle, droit);
+    else
+        shell::Marques_Menu().appliquer(QStringLiteral("M_OPER"), 1);
+    Fenetre f;
+    f.w.show();
+    Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER"));
+    QWidget *w = f.w.findChild<QWidget *>(controle);
+    const auto limite = [w, droit] {
+        if (droit == 0)
+            return w->isHidden();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->isReadOnly();
+        return !w->isEnabled();
+    };
+    QVERIFY(limite());
+    // The window's own states, as its handlers set them after the load.
+    for (int fois = 0; fois < 2; ++fois) {
+        w->setEnabled(true);
+        w->show();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setReadOnly(false);
+        QCOMPARE(limite(), tenu);
+    }
+    // A load again with the right gone gives the control back.
+    if (droit >= 0) {
+        t.base().execute(QStringLiteral("DELETE FROM TZCH"));
+        Init_Acces_Controles(shell::Vue_Etat(), t.base(), &f.w, QStringLiteral("M_OPER"));
+        w->setEnabled(true);
+        w->show();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setReadOnly(false);
+        QVERIFY(!limite());
+    }
 }
 
 void tst_init_acces_controles::missingTableReachesCaller()

@@ -142,6 +142,26 @@ private slots:
         QVERIFY(!w->FRM_CdeUtil->isVisible());
     }
 
+    // The sums of needs carry the remainders of their terms: every quantity shows at the
+    // stock's decimals.
+    void quantitesAuxDecimales()
+    {
+        m_f->locale.execute(QStringLiteral("DELETE FROM %1").arg(m_f->locale.table(QStringLiteral("TMP_MAT"))));
+        m_f->manque(QStringLiteral("M1"), QDate(2024, 1, 10), QStringLiteral("A0001"), 0.0949999999);
+        m_f->manque(QStringLiteral("M2"), QDate(2024, 1, 10), QStringLiteral("A0001"), 0.1);
+        m_f->manque(QStringLiteral("M2"), QDate(2024, 1, 10), QStringLiteral("A0001"), 0.2);
+        m_f->locale.execute(QStringLiteral("UPDATE %1 SET TMAT_DispoDepasse = 1 WHERE TMAT_CODART = 'M1'")
+                                .arg(m_f->locale.table(QStringLiteral("TMP_MAT"))));
+        m_f->achat.execute(QStringLiteral("UPDATE %1 SET TCMD_DETAIL_Qte = TCMD_DETAIL_Qte + 0.0000000004")
+                               .arg(m_f->achat.table(QStringLiteral("TCMD_DETAIL"))));
+        ouvre();
+        QCOMPARE(w->DBG_MANQ->text(4, 1), QStringLiteral("0,095"));
+        QCOMPARE(w->DBG_MANQ->text(4, 2), QStringLiteral("0,3"));
+        QVERIFY(w->DBG_CdeUtil->maxRows() > 0);
+        for (int r = 1; r <= w->DBG_CdeUtil->maxRows(); ++r)
+            QVERIFY2(!w->DBG_CdeUtil->text(6, r).contains(QLatin1String("0000")), qPrintable(w->DBG_CdeUtil->text(6, r)));
+    }
+
     void critiques()
     {
         ouvre();

@@ -17,6 +17,7 @@
 #include "workbench/fenetres.h"
 #include "workbench/fplan.h"
 #include "stock/liste_articles.h"
+#include "users/f_inimdp_avance.h"
 #include "support/fenetre.h"
 
 #include <QAction>
@@ -205,6 +206,57 @@ private slots:
         QCOMPARE(f().prompts->beeps(), 2);
         QCOMPARE(lignesDuPlan(), (QStringList{"A100|0|planifiée", "A100|0|"}));
         QCOMPARE(messages(), QStringList{});
+    }
+
+    // A button that the profile's field rights make read-only stays so through the
+    // toolbar's own enabling (the plan's state after an import, a scheduling, an activation),
+    // every button that the rights administration lists for the window.
+    void droitsDesBoutons_data()
+    {
+        QTest::addColumn<int>("etat"); // 0 empty plan (the import offered), 1 scheduled
+        QTest::newRow("vide") << 0;
+        QTest::newRow("échelonné") << 1;
+    }
+    void droitsDesBoutons()
+    {
+        QFETCH(int, etat);
+        f().fabriques({"A100"});
+        if (etat == 1) {
+            f().ligne(QStringLiteral("A100"), QStringLiteral("B0012"), 0, 5, QDate(2024, 5, 20));
+            f().execute(f().family().planPath,
+                        QStringLiteral("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, "
+                                       "TPLA_DETAIL_DUREE) SELECT TPLA_COMPTEUR, 'S1', '2024-05-20', 2 FROM TPLA"));
+        }
+        // The buttons as the administration lists them, each made read-only.
+        QStringList boutons;
+        {
+            workbench::FPLAN modele(m_etat->vue(), app::Stock_Run());
+            for (const users::ChampProtegeable &c : users::Champs_Protegeables(&modele))
+                if (c.texte.startsWith(QLatin1String("<Btn> "))) {
+                    boutons << c.nom;
+                    f().insert(f().family().planPath, QStringLiteral("TZCH"),
+                               fixture::Champs{{"TZCH_PROFIL", "LECTEUR"}, {"TZCH_FRMNOM", "FPLAN"},
+                                               {"TZCH_CHPNOM", c.nom}, {"TZCH_ACCES", 1}, {"TZCH_CHPTAG", c.texte}});
+                }
+        }
+        QVERIFY(boutons.contains(QStringLiteral("Cmd_Simu")) && boutons.contains(QStringLiteral("Cmd_Import")));
+        m_etat->setProfile(QStringLiteral("LECTEUR"));
+        ouvre();
+        QCOMPARE(w->Niveau_Acces, short(2));
+        const auto actifs = [this, &boutons] {
+            QStringList noms;
+            for (const QString &nom : std::as_const(boutons))
+                if (w->findChild<QPushButton *>(nom)->isEnabled())
+                    noms << nom;
+            return noms;
+        };
+        QCOMPARE(actifs(), QStringList{});
+        w->Cache_Boutons();
+        QCOMPARE(actifs(), QStringList{});
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(w);
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(actifs(), QStringList{});
     }
 
     // The first activation checks that the stock has an article to plan; the window

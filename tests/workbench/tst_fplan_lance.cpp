@@ -261,17 +261,17 @@ private slots:
     {
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QStringList>("textes");
-        const QStringList debut{"Contrôle des gammes en cours", "Contrôle des gammes terminé",
-                                "Création des commandes de sous traitance en cours",
-                                "Création des DA pour le stock en cours", "Préparation des OF"};
+        const QStringList debut{"Contrôle des gammes en cours", "Contrôle des gammes terminé", "Préparation des OF"};
+        const QString da = QStringLiteral("Création des DA pour le stock en cours");
         QTest::newRow("lancé") << "lancé"
-                               << debut + QStringList{"Création de l'OF 000001 en cours",
+                               << debut + QStringList{"Création de l'OF 000001 en cours", da,
                                                       "0 Commandes de sous traitance créées",
                                                       "0 DA pour le stock créées", "1 OF créés"};
         QTest::newRow("gamme manquante") << "sans gamme" << QStringList{"Contrôle des gammes en cours"};
         QTest::newRow("article disparu, arrêt")
             << "sans article"
-            << debut + QStringList{"0 Commandes de sous traitance créées", "0 DA pour le stock créées", "0 OF créés"};
+            << debut + QStringList{da, "0 Commandes de sous traitance créées", "0 DA pour le stock créées",
+                                   "0 OF créés"};
     }
     void progressionPeinte()
     {
