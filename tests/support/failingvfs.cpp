@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstring>
@@ -132,7 +133,7 @@ void restart(const QString &under, bool armed, const Fault &fault)
 {
     std::lock_guard lock(state.mutex);
     // The engine names a file by its full path, its links resolved or not by its version.
-    const QFileInfo info(under);
+    const QFileInfo info(QDir::cleanPath(under));
     const QString tail = info.isDir() ? QStringLiteral("/") : QString();
     state.prefix = under.isEmpty() ? std::string() : (info.absoluteFilePath() + tail).toStdString();
     state.canonical = under.isEmpty() ? std::string()
