@@ -34,6 +34,11 @@ QString Error::userMessage() const
                                  "puis recommencez.")
                       .arg(inTheBase(m_file));
         break;
+    case err::DiskIo:
+        message = QStringLiteral("Erreur d'écriture ou de lecture sur le disque : rien n'a été enregistré%1. Vérifiez "
+                                 "le disque ou la connexion au réseau, puis recommencez.")
+                      .arg(inTheBase(m_file));
+        break;
     case err::ReadOnly:
         message = theBase(m_file)
                   + QStringLiteral(" est en lecture seule (fichier ou dossier protégé en écriture) : rien ne peut "
