@@ -45,8 +45,11 @@ const std::array<QString, 17> Champs_Lus{
 
 // Where a query's rows hold those fields, found once for all its rows rather than by
 // name for every value; -1 for a field the query lacks (read by name then, which says so).
+// Made without a query, every field is read by name: for a single row, finding them all
+// would cost more.
 class Colonnes_Ligne {
 public:
+    Colonnes_Ligne() { m_positions.fill(-1); }
     explicit Colonnes_Ligne(const db::Query &q)
     {
         m_positions.fill(-1);
@@ -145,7 +148,7 @@ std::optional<Ligne_Plan> Lit_Ligne(const db::Database &plan, qint64 compteur)
     db::Query q = plan.query(QStringLiteral("SELECT * FROM TPLA WHERE TPLA_COMPTEUR = ?"), {compteur});
     if (!q.next())
         return std::nullopt;
-    return ligneLue(q, Colonnes_Ligne(q));
+    return ligneLue(q, Colonnes_Ligne());
 }
 
 qint64 Compte_Lignes(const db::Database &plan)
