@@ -4,7 +4,8 @@
 // own: the cost should grow with the lines, no faster. Processor time, the syncs that the
 // units of work ask for counted and not made (compteur_syncs.h): what is held is the
 // program's work, not the disk's wait.
-// Usage: bench_launch [rounds]   (default 3; the median round is kept)
+// Usage: bench_launch [rounds]   (default 7: a round of 100 lines lasts a few tens of
+// milliseconds of processor, which a busy machine moves by a fifth; the median is kept)
 
 #include "app/stock_run.h"
 #include "bench/chrono.h"
@@ -105,7 +106,7 @@ int main(int argc, char **argv)
 {
     bench::compteSyncs(false); // before any data base opens
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     if (rounds <= 0)
         return 1;
     const bench::Famille famille;
