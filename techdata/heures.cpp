@@ -139,13 +139,12 @@ void Ajoute_Heures_Planifiees_OF(const db::Database &plan, const QString &numOF,
         rangs.insert(cle, lignes.size());
         lignes.append(h);
     }
-    plan.insertRows(QStringLiteral("THEU"),
-                    {QStringLiteral("THEU_Date"), QStringLiteral("THEU_CodOpe"), QStringLiteral("THEU_NumAff"),
-                     QStringLiteral("THEU_CodSec"), QStringLiteral("THEU_NbrHPlan")},
-                    lignes.size(), [&](qsizetype i) {
-                        const Heures_Prevues &h = lignes.at(i);
-                        return db::Values{h.date, Operateur_Planifie, numOF, h.codSec, h.heures};
-                    });
+    // One insert per row, in the caller's unit as Ajoute_Heures_Planifiees writes them: a
+    // batch insertion would open a save point of its own for a handful of rows.
+    for (const Heures_Prevues &h : std::as_const(lignes))
+        plan.execute(QStringLiteral("INSERT INTO THEU (THEU_Date, THEU_CodOpe, THEU_NumAff, THEU_CodSec, THEU_NbrHPlan) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {h.date, Operateur_Planifie, numOF, h.codSec, h.heures});
 }
 
 // --- Time history
