@@ -2,11 +2,14 @@
 // clockings (with the operators' pause markers) against 50 orders and 5,000 in the same
 // run. Every clocking is measured through its operator's own rows and every order's
 // clockings are found by their code, so five times the rows should cost about five
-// times the time, not more.
+// times the time, not more. Processor time, the syncs counted and not made
+// (compteur_syncs.h).
 // Then the larger run with TZ unset, where every local moment made costs a reading of the
 // zone file, against TZ=UTC: the stored moments are read without the zone, so the two
 // should cost about the same.
 #include "analyses/calcul_avancement.h"
+#include "bench/chrono.h"
+#include "bench/compteur_syncs.h"
 #include "bench/median.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
@@ -14,7 +17,6 @@
 #include "shell/schema_plan.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -84,17 +86,17 @@ analyses::Bases_Avancement famille(const QString &dossier, int ordres)
 
 double temps(const analyses::Bases_Avancement &bases)
 {
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono chrono;
     if (analyses::Calcul_Avancement(bases, QStringLiteral("P"), 0, [](int) {}) != analyses::Fin_Avancement::Sortie)
         std::exit(1);
-    return t.nsecsElapsed() / 1e6;
+    return chrono.ecoule().cpu / 1e6;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    bench::compteSyncs(false); // before any data base opens
     QCoreApplication app(argc, argv);
     auto prompts = std::make_shared<ui::ScriptedPrompts>(); // "Confirmation" answered Yes
     ui::setPrompts(prompts);

@@ -1,16 +1,18 @@
 // Genere_Calendrier over ten years against raw prepared SQLite statements inserting the
-// same rows, both in one transaction (the procedure writes a period all or nothing).
-// Each side runs on an emptied calendar several times; the best run counts.
-// Usage: bench_calendar [runs]   (default 20)
+// same rows, both in one durable transaction (the procedure writes a period all or
+// nothing). Each side runs on an emptied calendar several times, in turn, first as the
+// program writes its file, then with the syncs off on both sides, held in processor time
+// (see chrono.h); the median run counts.
+// Usage: bench_calendar [runs]   (default 21)
 
 #include "platform/prompts.h"
 #include "shell/schema_plan.h"
 #include "techdata/calendrier.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "bench/chrono.h"
 #include "bench/rawsqlite.h"
 
 #include <cstdio>
@@ -27,20 +29,18 @@ struct Ligne {
     double taux;
 };
 
-double genere(const db::Database &base, const QDate &fin, int &lignes)
+bench::Duree genere(const db::Database &base, const QDate &fin, int &lignes)
 {
     base.execute(QStringLiteral("DELETE FROM TCAL"));
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono chrono;
     lignes = techdata::Genere_Calendrier(base, fin, Aujourdhui);
-    return double(timer.nsecsElapsed());
+    return chrono.ecoule();
 }
 
-double brut(sqlite3 *raw, const QList<Ligne> &lignes)
+bench::Duree brut(sqlite3 *raw, const QList<Ligne> &lignes)
 {
     check(sqlite3_exec(raw, "DELETE FROM TCAL", nullptr, nullptr, nullptr), raw, "delete");
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono chrono;
     sqlite3_stmt *insert = nullptr;
     check(sqlite3_prepare_v2(raw, "INSERT INTO TCAL (TCAL_DATE, TCAL_LIB, TCAL_TxACTIV) VALUES (?, ?, ?)", -1, &insert,
                              nullptr),
@@ -55,7 +55,7 @@ double brut(sqlite3 *raw, const QList<Ligne> &lignes)
     }
     check(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), raw, "commit");
     sqlite3_finalize(insert);
-    return double(timer.nsecsElapsed());
+    return chrono.ecoule();
 }
 
 } // namespace
@@ -63,7 +63,7 @@ double brut(sqlite3 *raw, const QList<Ligne> &lignes)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 21;
     if (runs <= 0)
         return 1;
     QTemporaryDir dir;
@@ -84,22 +84,16 @@ int main(int argc, char **argv)
 
     sqlite3 *raw = bench::openRaw(path);
 
-    double meilleurGenere = 0, meilleurBrut = 0;
     int ecrites = 0;
-    for (int i = 0; i < runs; ++i) {
-        const double g = genere(base, fin, ecrites);
-        const double b = brut(raw, lignes);
-        meilleurGenere = i == 0 ? g : qMin(meilleurGenere, g);
-        meilleurBrut = i == 0 ? b : qMin(meilleurBrut, b);
-    }
+    bench::compare(
+        "genere_calendrier", runs, base, raw, [&] { return genere(base, fin, ecrites); },
+        [&] { return brut(raw, lignes); }, 2);
     sqlite3_close(raw);
     if (ecrites != lignes.size()) {
         std::fprintf(stderr, "Genere_Calendrier wrote %d rows, expected %lld\n", ecrites, qlonglong(lignes.size()));
         return 1;
     }
-    std::printf("# %d rows, %s to %s: Genere_Calendrier %.2f ms, raw inserts %.2f ms (best of %d)\n", ecrites,
-                qPrintable(debut.toString(Qt::ISODate)), qPrintable(fin.toString(Qt::ISODate)), meilleurGenere / 1e6,
-                meilleurBrut / 1e6, runs);
-    std::printf("RATIO genere_calendrier %.2f target<=2\n", meilleurGenere / meilleurBrut);
+    std::printf("# %d rows, %s to %s (medians of %d)\n", ecrites, qPrintable(debut.toString(Qt::ISODate)),
+                qPrintable(fin.toString(Qt::ISODate)), runs);
     return 0;
 }

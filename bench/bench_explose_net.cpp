@@ -1,17 +1,19 @@
 // The sub-assembly needs of a plan (dependent lines cleared, direct needs exploded and
 // netted, dependent lines written and merged by job) on a plan and bills of materials five
 // times larger, direct lines and links alike, against the base size, in one run: the cost
-// should grow with them, no faster.
+// should grow with them, no faster. Processor time, the syncs counted and not made
+// (compteur_syncs.h).
 // Each product's bill: four made sub-assemblies, each of three made components and two
 // bought ones; a little stock and a few open orders so that the netting has work to do.
 // Usage: bench_explose_net [runs]   (default 5 per size, taken in turn, the median kept)
 
+#include "bench/chrono.h"
+#include "bench/compteur_syncs.h"
 #include "bench/famille.h"
 #include "bench/median.h"
 #include "requirements/besoins_induits.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,11 +84,10 @@ Taille creeFamille(const bench::Famille &f, int produits)
 // The command once on the family, in nanoseconds; the lines it leaves.
 double commande(const db::Database &plan, const db::Database &stock, qint64 &induits)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono chrono;
     const requirements::Resultat_Induits resultat =
         requirements::Calcul_Induits(plan, stock, requirements::Cle_Regroupement::Affaire);
-    const double ns = double(timer.nsecsElapsed());
+    const double ns = chrono.ecoule().cpu;
     if (!resultat.ecrit) {
         std::fprintf(stderr, "%s\n", qPrintable(resultat.erreur));
         std::exit(1);
@@ -99,6 +100,7 @@ double commande(const db::Database &plan, const db::Database &stock, qint64 &ind
 
 int main(int argc, char **argv)
 {
+    bench::compteSyncs(false); // before any data base opens
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     if (runs <= 0)

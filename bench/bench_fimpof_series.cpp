@@ -1,10 +1,15 @@
 // The edition of 1,000 orders in series to PDF, as the order edition window runs it: the
 // selection read, each order prepared into the work tables in one unit of work, then the
-// shipped order sheet template rendered to a PDF file; against raw prepared SQLite
-// statements only reading the rows those sheets print (the order, its article, its
-// component lines with their articles, its routing).
+// shipped order sheet template rendered to a PDF file; against the plainest program
+// printing the same sheets: raw prepared SQLite statements reading the rows those sheets
+// print (the order, its article, its component lines with their articles, its routing),
+// and a bare QPainter drawing on a QPdfWriter the pages the renderer drew (the same texts,
+// fonts, lines and pages, caught once beforehand: pages_enregistrees.h). Processor time;
+// the reading alone is printed for the record.
 // Usage: bench_fimpof_series [orders]   (default 1000)
 
+#include "bench/chrono.h"
+#include "bench/pages_enregistrees.h"
 #include "bench/rawsqlite.h"
 #include "demo/modeles.h"
 #include "editions/edition_serie.h"
@@ -14,7 +19,6 @@
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -36,17 +40,33 @@ Serie nous(const demo::Family &f, const db::Database &plan, const db::Database &
     rpt::Template modele = rpt::Template::load(f.programDir + QStringLiteral("IMPOF.rpt"));
     for (rpt::Table &table : modele.tables)
         table.location = table.name == QLatin1String("TSEC") ? f.planPath : locale.path();
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     if (editions::Prepare_Serie_OF(bases, shell::Parametres, orders::Selection_Edition_OF({}), 0) != editions::Fin_Serie::Preparee) {
         std::fprintf(stderr, "la série n'a pas été préparée\n");
         std::exit(1);
     }
     Serie s;
-    s.preparation = double(t.nsecsElapsed());
+    s.preparation = t.ecoule().cpu;
     s.pages = rpt::exportPdf(modele, f.programDir + QStringLiteral("SERIE.pdf"));
-    s.ns = double(t.nsecsElapsed());
+    s.ns = t.ecoule().cpu;
     return s;
+}
+
+// The pages of the series as the renderer draws them, caught without writing them (the
+// work tables as the series last prepared them).
+struct Dessin {
+    std::vector<bench::Page> pages;
+    QPageLayout mise;
+};
+Dessin pagesDessinees(const demo::Family &f, const db::Database &locale)
+{
+    rpt::Template modele = rpt::Template::load(f.programDir + QStringLiteral("IMPOF.rpt"));
+    for (rpt::Table &table : modele.tables)
+        table.location = table.name == QLatin1String("TSEC") ? f.planPath : locale.path();
+    bench::Enregistreur enregistreur(f.programDir + QStringLiteral("NOTE.pdf"));
+    enregistreur.setResolution(300);
+    rpt::render(modele, enregistreur);
+    return {std::move(enregistreur.pages), enregistreur.pageLayout()};
 }
 
 struct Lecture : bench::RawConnection {
@@ -77,8 +97,7 @@ struct Lecture : bench::RawConnection {
 double brut(const demo::Family &f)
 {
     Lecture l(f);
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     while (sqlite3_step(l.of) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(l.of); ++c)
             sqlite3_column_text(l.of, c);
@@ -95,7 +114,7 @@ double brut(const demo::Family &f)
         sqlite3_reset(l.mat);
     }
     sqlite3_reset(l.of);
-    return double(t.nsecsElapsed());
+    return t.ecoule().cpu;
 }
 
 } // namespace
@@ -118,17 +137,33 @@ int main(int argc, char *argv[])
                                                   db::Durability::Scratch);
     shell::Parametres.Par_ImprPieces = shell::Parametres.Par_ImprInstrOF = true;
     shell::Parametres.Par_ImprLibOpeAfs = shell::Parametres.Par_ImprDetailOpeAfs = true;
-    QList<double> n, p, b;
+    QList<double> n, p, b, d;
     int pages = 0;
+    Dessin dessinees;
     for (int tour = 0; tour < 3; ++tour) {
         const Serie s = nous(famille, plan, locale);
         n << s.ns;
         p << s.preparation;
         pages = s.pages;
+        if (dessinees.pages.empty())
+            dessinees = pagesDessinees(famille, locale);
         b << brut(famille);
+        const bench::Chrono t;
+        if (!bench::Dessine_Pages(dessinees.pages, famille.programDir + QStringLiteral("BRUT.pdf"), dessinees.mise, 300))
+            return 1;
+        d << t.ecoule().cpu;
     }
-    std::printf("fimpof_series: %d ordres, %d pages, nous %.1f ms (préparation %.1f ms), brut %.1f ms\n", ordres,
-                pages, bench::median(n) / 1e6, bench::median(p) / 1e6, bench::median(b) / 1e6);
-    std::printf("RATIO fimpof_series_1000 %.1f target<=40\n", bench::median(n) / bench::median(b));
+    if (qsizetype(pages) != qsizetype(dessinees.pages.size())) {
+        std::fprintf(stderr, "%d pages rendues, %lld notées\n", pages, qint64(dessinees.pages.size()));
+        return 1;
+    }
+    const double brutTout = bench::median(b) + bench::median(d);
+    std::printf("fimpof_series: %d ordres, %d pages, processeur : nous %.1f ms (préparation %.1f ms), brut %.1f ms "
+                "(lecture %.1f ms, dessin %.1f ms)\n",
+                ordres, pages, bench::median(n) / 1e6, bench::median(p) / 1e6, brutTout / 1e6, bench::median(b) / 1e6,
+                bench::median(d) / 1e6);
+    std::printf("RATIO fimpof_series_1000_vs_read %.1f the rows' reading alone, not held\n",
+                bench::median(n) / bench::median(b));
+    std::printf("RATIO fimpof_series_1000 %.2f target<=1.5\n", bench::median(n) / brutTout);
     return 0;
 }

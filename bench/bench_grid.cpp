@@ -1,6 +1,7 @@
 // Opening a bound grid on a 100,000-row table and drawing its first screen (one window
 // of rows read; the list is counted right after), against Qt's own table view over a
-// query model doing the same in the same run; and the grid's own part, reading and
+// query model of the same query limited to the rows of that screen, made and painted in
+// the same run, each timed once its first screen is painted; and the grid's own part, reading and
 // formatting the cells of that screen, against running the query for those rows alone.
 // A program always has a window open before a grid opens: one view of each kind on
 // another table is shown first, so that the one-off set-up of fonts and styles that the
@@ -121,17 +122,20 @@ int main(int argc, char **argv)
                 return 1;
         }
 
+        // The peer reads a screen of rows alone (its model would fetch 256), and its time
+        // is read at the same point as the grid's: its first screen painted, before the
+        // view and its model are destroyed.
         t.restart();
         {
             QSqlQueryModel model;
-            model.setQuery(bench::ListQuery, peerBase);
+            model.setQuery(bench::ListQuery + QStringLiteral(" LIMIT %1").arg(screenRows), peerBase);
             QTableView v;
             v.setModel(&model);
             v.resize(1000, 600);
             if (!showFirstScreen(v) || model.rowCount() <= 0)
                 return 1;
+            peer << t.nsecsElapsed() / 1e6;
         }
-        peer << t.nsecsElapsed() / 1e6;
     }
     // The grid's own part against the query alone: a fraction of a millisecond each, so
     // timed many times, in turn.

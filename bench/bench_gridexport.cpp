@@ -2,10 +2,8 @@
 // exporting 1,000 rows of the same table: the rows are read and written one at a time,
 // so the peak stays that of the program itself. Each export runs in a process of its
 // own, which reports its peak resident size (VmHWM) once done; the median of a few runs
-// is kept. The engine's page cache, bounded per file by the data layer, fills with the
-// pages the reading goes through whatever the program keeps: its own peak is printed and
-// taken off the held figure, so that what is held is what the export keeps of the rows.
-// That cache has a bound of its own (64 MB a file), which a 100,000-row file stays under.
+// is kept. What is held is the whole process: the engine's page cache too, which a
+// read-once export keeps to a few pages of the list (its peak is printed for the record).
 #include "bench/ordertable.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
@@ -104,9 +102,6 @@ int main(int argc, char **argv)
     std::printf("export peak memory: %d rows %ld kB (page cache %ld kB), %d rows %ld kB (page cache %ld kB); medians "
                 "of %d processes\n",
                 SmallRows, smallPeak.whole, smallPeak.pageCache, BigRows, bigPeak.whole, bigPeak.pageCache, Repeats);
-    std::printf("RATIO grid_export_100k_memory_whole %.2f page cache included, not held\n",
-                double(bigPeak.whole) / double(smallPeak.whole));
-    std::printf("RATIO grid_export_100k_memory %.2f target<=1.5\n",
-                double(bigPeak.whole - bigPeak.pageCache) / double(smallPeak.whole - smallPeak.pageCache));
+    std::printf("RATIO grid_export_100k_memory %.2f target<=1.5\n", double(bigPeak.whole) / double(smallPeak.whole));
     return 0;
 }

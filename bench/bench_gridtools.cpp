@@ -150,11 +150,13 @@ int main(int argc, char **argv)
                 median(bareQt), median(raw), Repeats);
     std::printf("selection on %d rows, first screen %.1f ms, raw filtered query of its rows %.1f ms\n", LongRows,
                 median(selected), median(rawSelect));
-    // Our export hands the sheet's writing to a thread of its own: the processor time of
-    // both threads, the work done against the library's alone, is printed for the record.
-    std::printf("RATIO grid_export_vs_raw_writer %.2f target<=1.3\n", ours.mur / writer.mur);
-    std::printf("RATIO grid_export_vs_raw_writer_cpu %.2f processor time of both threads, not held\n",
-                ours.cpu / writer.cpu);
+    // Our export hands the sheet's writing to a thread of its own: held is the processor
+    // time of both threads, the work done, against the library's alone; the wall time,
+    // which the second thread shortens, is printed for the record.
+    std::printf("RATIO grid_export_vs_raw_writer_wall %.2f wall time, not held (the sheet written on a second "
+                "thread)\n",
+                ours.mur / writer.mur);
+    std::printf("RATIO grid_export_vs_raw_writer %.2f target<=1.3\n", ours.cpu / writer.cpu);
     std::printf("RATIO grid_print_vs_bare_qt %.2f target<=1.2\n", median(printed) / median(bareQt));
     std::printf("RATIO grid_select_100k %.2f target<=3\n", median(selected) / median(rawSelect));
     return 0;

@@ -1,17 +1,21 @@
 // The launch of a scheduled plan: 500 plan lines against 100 of the same shape, in one
 // run. Each line makes an order with its material lines and reservations, its planned
 // hours, its job line marked and its plan line and load deleted, in a unit of work of its
-// own: the cost should grow with the lines, no faster.
-// Usage: bench_launch [rounds]   (default 3; the median round is kept)
+// own: the cost should grow with the lines, no faster. Processor time, the syncs that the
+// units of work ask for counted and not made (compteur_syncs.h): what is held is the
+// program's work, not the disk's wait.
+// Usage: bench_launch [rounds]   (default 7: a round of 100 lines lasts a few tens of
+// milliseconds of processor, which a busy machine moves by a fifth; the median is kept)
 
 #include "app/stock_run.h"
+#include "bench/chrono.h"
+#include "bench/compteur_syncs.h"
 #include "bench/famille.h"
 #include "bench/median.h"
 #include "requirements/lancement.h"
 #include "shell/schema_commune.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +81,7 @@ void planifie(int n, int &premier)
     premier += n;
 }
 
-// Schedules n lines and launches them; the time of the launch alone.
+// Schedules n lines and launches them; the processor time of the launch alone.
 double lance(int n, int &premier)
 {
     planifie(n, premier);
@@ -86,10 +90,9 @@ double lance(int n, int &premier)
     options.reservManu = true; // the purchase requests are a run of their own, once per launch
     const requirements::Bases_Lancement bases{shell::Bases.Base_Plan, shell::Bases.Base_Stock, shell::Bases.Base_Commune,
                                               {}, {}};
-    QElapsedTimer timer;
-    timer.start();
+    const bench::Chrono chrono;
     const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, app::Stock_Run(), options);
-    const double ns = double(timer.nsecsElapsed());
+    const double ns = chrono.ecoule().cpu;
     if (!r.echec.isEmpty() || r.ordres != n) {
         std::fprintf(stderr, "launch failed: %s\n", qPrintable(r.echec));
         std::exit(1);
@@ -101,8 +104,9 @@ double lance(int n, int &premier)
 
 int main(int argc, char **argv)
 {
+    bench::compteSyncs(false); // before any data base opens
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     if (rounds <= 0)
         return 1;
     const bench::Famille famille;
@@ -120,7 +124,7 @@ int main(int argc, char **argv)
         cinq.append(lance(500, premier));
     }
     const double m1 = bench::median(un), m5 = bench::median(cinq);
-    std::printf("# %d rounds: 100 lines %.1f ms, 500 lines %.1f ms (%.2f ms per line)\n", rounds, m1 / 1e6, m5 / 1e6,
+    std::printf("# %d rounds, processor: 100 lines %.1f ms, 500 lines %.1f ms (%.2f ms per line)\n", rounds, m1 / 1e6, m5 / 1e6,
                 m5 / 500 / 1e6);
     std::printf("RATIO launch_growth_5x %.2f target<=5.5\n", m5 / m1);
     shell::Bases.Base_Commune = {};

@@ -1,8 +1,9 @@
-// The order window's list tab opened on 20,000 orders (the list read again from its
-// query, as the refresh and the grid tools do) until its first screen is painted, against
-// Qt's own table view over a query model of the same query, made and painting the same
-// first screen in the same run. The whole window's opening (its record tab, panels, rights
-// and parameters besides the list) is printed beside it for information. One window of
+// The order window's list tab on 20,000 orders read again from its query (as the refresh
+// and the grid tools do) until its first screen is painted, against Qt's own table view
+// over a query model, already shown, given the same query again and painting the same
+// first screen, in the same run. The whole window's opening (its record tab, panels,
+// rights and parameters besides the list) is printed beside a table view and its model
+// made and painted, for information. One window of
 // each kind is opened and closed first, so that the one-off set-up of fonts and styles of
 // the first window of a process is not counted against either.
 #include "app/stock_run.h"
@@ -69,6 +70,16 @@ double openList(orders::FORFA &w)
     return painted && w.DBG_Liste->grid()->rowCount() > 0 ? ms : -1;
 }
 
+// The query given again to a shown view's model and painted; -1 on failure.
+double refreshPeer(const QSqlDatabase &peer, QSqlQueryModel &model, QTableView &v)
+{
+    QElapsedTimer t;
+    t.start();
+    const bool painted = bench::paintedAfter(v, [&] { model.setQuery(ListQuery, peer); });
+    const double ms = t.nsecsElapsed() / 1e6;
+    return painted && model.rowCount() > 0 ? ms : -1;
+}
+
 double openPeer(const QSqlDatabase &peer, const QSize &size)
 {
     QElapsedTimer t;
@@ -108,25 +119,34 @@ int main(int argc, char **argv)
     if (openWindow(&size) < 0 || openPeer(peer, size) < 0) // the first window of each kind
         return 1;
 
-    QList<double> window, list, stock;
+    QList<double> window, list, stock, refreshed;
     {
         orders::FORFA w(shell::Vue_Etat(), fixture::Stock_OF_Run());
         if (!bench::firstScreen(w, *w.DBG_Liste))
             return 1;
+        QSqlQueryModel model;
+        model.setQuery(ListQuery, peer);
+        QTableView v;
+        v.setModel(&model);
+        v.resize(size);
+        if (!bench::firstScreen(v, v))
+            return 1;
         for (int k = 0; k < Repeats; ++k) {
             list << openList(w);
+            refreshed << refreshPeer(peer, model, v);
             stock << openPeer(peer, size);
             window << openWindow();
-            if (list.last() < 0 || stock.last() < 0 || window.last() < 0)
+            if (list.last() < 0 || refreshed.last() < 0 || stock.last() < 0 || window.last() < 0)
                 return 1;
         }
     }
-    const double l = bench::median(list), p = bench::median(stock), w = bench::median(window);
-    std::printf("%d orders; list tab read and painted %.3f ms, table view over a query model made and painted "
-                "%.3f ms, whole order window opened with its list painted %.3f ms (%.2f x the table view; medians "
-                "of %d)\n",
-                Orders, l, p, w, w / p, Repeats);
-    std::printf("RATIO order_list_open %.2f target<=1\n", l / p);
+    const double l = bench::median(list), r = bench::median(refreshed), p = bench::median(stock),
+                 w = bench::median(window);
+    std::printf("%d orders; list tab read again and painted %.3f ms, shown table view given its query again and "
+                "painted %.3f ms; whole order window opened with its list painted %.3f ms, table view over a query "
+                "model made and painted %.3f ms (%.2f x; medians of %d)\n",
+                Orders, l, r, w, p, w / p, Repeats);
+    std::printf("RATIO order_list_open %.2f target<=1\n", l / r);
     std::fflush(stdout);
     peer.close();
     shell::Fin_Execution(); // the data bases closed as the program closes them

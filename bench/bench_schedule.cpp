@@ -3,7 +3,7 @@
 // the lines with them, everything written in one transaction:
 //  - five times the plan lines and routings against the base size, capacity spread so
 //    that no section is saturated: the run grows with the days walked and the rows
-//    written only, in finite as in infinite capacity;
+//    written only, in finite as in infinite capacity (processor time);
 //  - a run on 5,000 lines: the load rows of its walk written as the program writes them
 //    (each row as the walk hands it) against raw prepared statements binding the same
 //    values, in processor time; and the whole run (delays found, lines walked,
@@ -12,12 +12,16 @@
 //  - finite capacity on one saturated section, where every line passes the full days of
 //    the lines before it with a row of 0 hours each: the time per row written stays the
 //    same at five times the lines.
+// The syncs that the data bases ask for are counted and not made, on every side
+// (compteur_syncs.h): what is held is the work, not the disk's wait.
 // On a demo family, for the growth with the demo's scale and the memory a run holds:
 //   bench_schedule demo N          the two steps below in a temporary folder
 //   bench_schedule famille DIR N   writes the demo family at scale N, its ready plan in it
 //   bench_schedule avant DIR       one forward finite run on it, as the planner confirms it:
 //                                  time, rows, peak memory of the process; then the load
 //                                  writing against raw statements, as above
+#include "bench/chrono.h"
+#include "bench/compteur_syncs.h"
 #include "bench/median.h"
 #include "bench/memoire.h"
 #include "bench/plan_bench.h"
@@ -51,11 +55,10 @@ template <typename Calcul>
 double uneFois(const db::Database &plan, Calcul calcul)
 {
     scheduling::Efface_planif(plan);
-    QElapsedTimer t;
-    t.start();
+    const double cpu = bench::processeur();
     if (!calcul())
         std::exit(1);
-    return t.nsecsElapsed() / 1e6;
+    return (bench::processeur() - cpu) / 1e6;
 }
 
 using Bases = requirements::Bases_Simulation;
@@ -333,6 +336,7 @@ int main(int argc, char **argv)
 {
     // The heap set as the program sets it at start.
     rt::keepFreedMemory();
+    bench::compteSyncs(false); // before any data base opens
     QCoreApplication app(argc, argv);
     // Every confirmation answered as the planner pressing Enter: OK.
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());

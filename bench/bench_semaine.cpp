@@ -21,17 +21,11 @@
 #include "bench/compteur_syncs.h"
 #include "bench/famille_demo.h"
 #include "bench/memoire.h"
-#include "orders/cloture_multiple.h"
+#include "bench/travaux_semaine.h"
 #include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
-#include "requirements/besoins_induits.h"
-#include "requirements/import_afs.h"
-#include "requirements/lancement.h"
-#include "requirements/simulation.h"
 #include "scheduling/graphe_charge.h"
 #include "scheduling/options_plan.h"
-#include "techdata/parametres.h"
-#include "tests/support/basesof.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -59,20 +53,8 @@ void mesure(const char *nom, Travail travail)
     std::fflush(stdout);
 }
 
-[[noreturn]] void echec(const QString &texte)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(texte));
-    std::exit(1);
-}
-
-QStringList colonne(const db::Database &base, const QString &sql)
-{
-    QStringList valeurs;
-    db::Query q = base.query(sql);
-    while (q.next())
-        valeurs << q.value(0).toString();
-    return valeurs;
-}
+using bench::colonne;
+using bench::echec;
 
 // The week on the family in the folder, as the planner runs it on the day the jobs are
 // taken on.
@@ -82,24 +64,14 @@ int semaine(const QString &dossier)
     if (!bench::Ouvre_Demo(dossier))
         echec(QStringLiteral("the family did not open"));
     const shell::EtatBases &b = shell::Bases;
-    const scheduling::Options_Plan options =
-        scheduling::Options_Initiales(techdata::Lire_Parametres(b.Base_Plan), true);
+    const scheduling::Options_Plan options = bench::Options_Semaine();
     mesure("import_explosion", [&] {
-        const requirements::Resultat_Import import = requirements::Import_AFS(b.Base_Plan, b.Base_Commune, b.Base_Stock, jour);
-        const requirements::Resultat_Induits induits = requirements::Calcul_Induits(
-            b.Base_Plan, b.Base_Stock, requirements::Regroupement_Choisi(options.regrAffaire, options.regrPriorite));
-        if (!import.ecrit || !induits.ecrit)
-            echec(QStringLiteral("import or explosion failed: ") + induits.erreur);
-        requirements::Annonce_Messages(induits.messages);
+        bench::Import_Explosion(jour);
         return 0;
     });
-    const requirements::Bases_Simulation simulation{b.Base_Plan, b.Base_Stock, b.Base_Achat};
     for (const bool avant : {false, true})
         mesure(avant ? "schedule_forward" : "schedule_backward", [&] {
-            const requirements::Choix_Simulation choix{
-                avant ? scheduling::Type_Plan::AuPlusTot : scheduling::Type_Plan::AuPlusTard, scheduling::Capacite::Finie};
-            if (requirements::Cmd_Simu(simulation, choix, jour) != requirements::Fin_Simulation::Confirmee)
-                echec(QStringLiteral("the schedule stopped"));
+            bench::Planifie(avant, jour);
             return 0;
         });
     mesure("load_chart", [&] {
@@ -125,35 +97,11 @@ int semaine(const QString &dossier)
     });
     const QString numeros = QStringLiteral("SELECT TOFA_NumOF FROM TOFA");
     const QStringList avant = colonne(b.Base_Plan, numeros);
-    mesure("launch", [&] {
-        const requirements::Bases_Lancement bases{b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat,
-                                                  b.Base_Locale};
-        QList<requirements::Ligne_Controlee> rangees;
-        for (const scheduling::Ligne_Plan &l :
-             scheduling::Lit_Lignes(b.Base_Plan, scheduling::Clause_Select(), scheduling::Ordre_Plan::Grille))
-            rangees.append({l.codArt, l.varGam, l.niv});
-        if (const requirements::Resultat_Controle c = requirements::Controle_Gammes(bases, rangees, options.sansGamme);
-            c.rang >= 0)
-            echec(c.message);
-        requirements::Options_Lancement o;
-        o.aujourdhui = jour;
-        o.reservManu = shell::Parametres.Par_ReservManu;
-        o.demandes = requirements::Parametres_DA_Programme(shell::Parametres, app::Stock_Run().Parametres);
-        const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, app::Stock_Run(), o);
-        if (!r.echec.isEmpty())
-            echec(r.echec);
-        return r.ordres;
-    });
+    mesure("launch", [&] { return bench::Lance_Semaine(jour); });
     QStringList lances = colonne(b.Base_Plan, numeros);
     for (const QString &n : avant)
         lances.removeOne(n);
-    mesure("closing", [&] {
-        const orders::Bilan_Cloture_Multiple bilan =
-            orders::Cloture_Multiple(fixture::Bases_OF_Run(), lances, QString(), jour);
-        if (bilan.closes.isEmpty())
-            echec(QStringLiteral("no order closed"));
-        return int(bilan.closes.size());
-    });
+    mesure("closing", [&] { return bench::Ferme_Semaine(lances, jour); });
     mesure("profitability", [&] {
         analyses::Options_DifCons o;
         o.nbrDec = app::Stock_Run().Parametres.Par_NbrDec;

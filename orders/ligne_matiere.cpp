@@ -22,6 +22,17 @@ void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const 
         valeurs);
     if (faits > 0)
         return;
+    Insere_Ligne_Matiere(plan, numOF, codArt, poste, qte, qteRes);
+}
+
+bool A_Lignes_Matiere(const db::Database &plan, const QString &numOF)
+{
+    return !plan.scalar(QStringLiteral("SELECT 1 FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ? LIMIT 1"), {numOF}).isNull();
+}
+
+void Insere_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
+                          double qte, double qteRes)
+{
     plan.execute(QStringLiteral("INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTE, "
                                 "TOFA_MAT_QTERES, TOFA_MAT_QTEOUT, TOFA_MAT_QTECONS) VALUES (?, ?, ?, ?, ?, 0, 0)"),
                  {numOF, codArt, poste.isEmpty() ? db::Value() : db::Value(poste), qte, qteRes});

@@ -20,6 +20,13 @@ namespace orders {
 // db::Error.
 void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
                           double qte, double qteRes);
+// Whether the order has a component line. Throws db::Error.
+bool A_Lignes_Matiere(const db::Database &plan, const QString &numOF);
+// Adds the order's line of the component at the position with the quantities given, the
+// issued and consumed ones at 0, without looking for one to add to: for an order known to
+// have no such line. An empty position is held as Null. Throws db::Error.
+void Insere_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
+                          double qte, double qteRes);
 
 // One component line as stored, or as a window holds it to be written. An empty position
 // is "" whether the row holds Null or ""; Null quantities read as 0.

@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -171,6 +172,11 @@ QString Manque(const Ordre_Matiere &ordre)
     return shell::TRAD("L'OF ") + ordre.numOF + manque + shell::TRAD(" : ses composants n'ont pas été calculés.");
 }
 
+bool Ascii(const QString &texte)
+{
+    return std::all_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 double Reserve(const stock::Contexte &stock, const LignePrevue &ligne, QStringList &refus)
 {
     db::Value quantite(ligne.qte);
@@ -193,9 +199,18 @@ QStringList Ecrit_Lignes(const db::Database &plan, const stock::Contexte &stock,
                          const QList<LignePrevue> &lignes)
 {
     QStringList refus;
+    // The lines of an explosion are one per component and position as the capitals of
+    // their codes tell them apart, which for codes in ASCII is how the data base tells
+    // them apart: an order without lines has them added at once. Codes in other letters
+    // (and those after them) look for a line to add to, as lines of an order that has some.
+    bool neuves = !lignes.isEmpty() && !A_Lignes_Matiere(plan, ordre.numOF);
     for (const LignePrevue &ligne : lignes) {
         const double reserve = ligne.reserver ? Reserve(stock, ligne, refus) : 0.0;
-        Ajoute_Ligne_Matiere(plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
+        neuves = neuves && Ascii(ligne.codArt) && Ascii(ligne.poste);
+        if (neuves)
+            Insere_Ligne_Matiere(plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
+        else
+            Ajoute_Ligne_Matiere(plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
     }
     return refus;
 }

@@ -2,9 +2,11 @@
 
 #include "platform/dberror.h"
 #include "platform/gridformat.h"
+#include "platform/gridsource.h"
 #include "platform/partfile.h"
 #include "platform/progress.h"
 #include "platform/sheetwriter.h"
+#include "platform/sqlitedialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,9 @@ QByteArray numberFormat(const Column &c)
         f += '.' + QByteArray(decimals, '0');
     return f;
 }
+
+// What a read-once export keeps of the pages it reads, per file.
+constexpr int ReadOncePagesKib = 2048;
 
 } // namespace
 
@@ -122,6 +127,10 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
         return true;
     };
     QString failure;
+    // Each row is read once: the engine keeps a few pages of the list, not all it went through.
+    std::optional<db::sqlite::PageCacheBound> bound;
+    if (model.source())
+        bound.emplace(model.source()->base().connection(), ReadOncePagesKib);
     try {
         model.countRows(); // the total that the progress shows
         ui::Progress progress(QStringLiteral("Exportation : ligne %1 sur %2"), model.rowCount(), true);

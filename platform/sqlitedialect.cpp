@@ -633,6 +633,56 @@ QStringList cachePragmas(const QString &schema)
     return {QStringLiteral("PRAGMA %1.cache_size=-65536").arg(quoteId(schema))};
 }
 
+namespace {
+
+sqlite3 *engineConnection(const QSqlDatabase &base)
+{
+    const QVariant handle = base.driver() ? base.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+void setCacheSize(sqlite3 *connection, const QByteArray &schema, qint64 size)
+{
+    const QByteArray sql = "PRAGMA \"" + schema + "\".cache_size=" + QByteArray::number(size);
+    sqlite3_exec(connection, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+PageCacheBound::PageCacheBound(const QSqlDatabase &base, int kib)
+{
+    sqlite3 *connection = engineConnection(base);
+    if (!connection)
+        return;
+    m_connection = connection;
+    QList<QByteArray> schemas;
+    sqlite3_stmt *list = nullptr;
+    if (sqlite3_prepare_v2(connection, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK)
+        while (sqlite3_step(list) == SQLITE_ROW)
+            schemas << reinterpret_cast<const char *>(sqlite3_column_text(list, 1));
+    sqlite3_finalize(list);
+    for (const QByteArray &schema : std::as_const(schemas)) {
+        if (schema.contains('"'))
+            continue;
+        sqlite3_stmt *size = nullptr;
+        const QByteArray sql = "PRAGMA \"" + schema + "\".cache_size";
+        if (sqlite3_prepare_v2(connection, sql.constData(), -1, &size, nullptr) == SQLITE_OK
+            && sqlite3_step(size) == SQLITE_ROW)
+            m_bounds.append({schema, sqlite3_column_int64(size, 0)});
+        sqlite3_finalize(size);
+    }
+    for (const auto &[schema, before] : std::as_const(m_bounds))
+        setCacheSize(connection, schema, -qint64(kib));
+}
+
+PageCacheBound::~PageCacheBound()
+{
+    for (const auto &[schema, before] : std::as_const(m_bounds))
+        setCacheSize(static_cast<sqlite3 *>(m_connection), schema, before);
+}
+
 Error errorFrom(const QSqlError &error, const QString &context)
 {
     static const QRegularExpression widthCheck(QStringLiteral("CHECK constraint failed: size:(.+):(\\d+)$"));

@@ -28,6 +28,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -108,6 +110,22 @@ QStringList scratchPragmas(const QString &schema = {});
 // given), its temporary files in memory: the statement and savepoint journals of a unit
 // that writes many rows, which would otherwise write and read them back through the disk.
 QStringList cachePragmas(const QString &schema = {});
+
+// While it lives, each file on the connection keeps at most `kib` kibibytes of the pages
+// read, and lets go of those beyond as it reads on: a reading that goes once through a
+// long list (an export) holds no more, where the pages of every row read would stay in
+// the cache. Each file's own bound comes back after.
+class PageCacheBound {
+public:
+    PageCacheBound(const QSqlDatabase &base, int kib);
+    ~PageCacheBound();
+    PageCacheBound(const PageCacheBound &) = delete;
+    PageCacheBound &operator=(const PageCacheBound &) = delete;
+
+private:
+    void *m_connection = nullptr; // the engine's connection; none when not open
+    QList<std::pair<QByteArray, qint64>> m_bounds; // schema, its cache_size before
+};
 
 Error errorFrom(const QSqlError &error, const QString &context = {});
 

@@ -150,8 +150,11 @@ int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const
     if (!matiere.arret.isEmpty())
         throw Echec_Etape{TRAD(QStringLiteral("lignes de matière")), matiere.arret};
     Etape_Lancement(TRAD(QStringLiteral("heures planifiées")), [&] {
+        QList<techdata::Heures_Prevues> prevues;
+        prevues.reserve(heures.size());
         for (const scheduling::Charge_Ligne_Jour &h : heures)
-            techdata::Ajoute_Heures_Planifiees(bases.plan, numero, h.codSec, h.date, h.heures);
+            prevues.append({h.codSec, h.date, h.heures});
+        techdata::Ajoute_Heures_Planifiees_OF(bases.plan, numero, prevues);
     });
     const QString etapeST = TRAD(QStringLiteral("commandes de sous-traitance"));
     const Resultat_Commandes_ST st = Etape_Lancement(etapeST, [&] {

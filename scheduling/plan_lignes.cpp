@@ -3,6 +3,9 @@
 
 #include "platform/sqlspelling.h"
 
+#include <array>
+#include <optional>
+
 namespace scheduling {
 namespace {
 
@@ -31,26 +34,61 @@ db::Values valeursEcrites(const Ligne_Plan &l)
             db::textOrNull(l.secDestin)};
 }
 
-Ligne_Plan ligneLue(const db::Query &q)
+// The fields of a plan line read, in the order of Colonnes_Ligne's positions.
+const std::array<QString, 17> Champs_Lus{
+    QStringLiteral("TPLA_COMPTEUR"), QStringLiteral("TPLA_CodArt"),    QStringLiteral("TPLA_VarNom"),
+    QStringLiteral("TPLA_VarGam"),   QStringLiteral("TPLA_Numaff"),    QStringLiteral("TPLA_AffNumlig"),
+    QStringLiteral("TPLA_Qte"),      QStringLiteral("TPLA_QteEco"),    QStringLiteral("TPLA_DelaiComp"),
+    QStringLiteral("TPLA_DebPrev"),  QStringLiteral("TPLA_FinPrev"),   QStringLiteral("TPLA_DatLivr"),
+    QStringLiteral("TPLA_Niv"),      QStringLiteral("TPLA_PRIOR"),     QStringLiteral("TPLA_ORIG"),
+    QStringLiteral("TPLA_IDPROD"),   QStringLiteral("TPLA_Sec_Destin")};
+
+// Where a query's rows hold those fields, found once for all its rows rather than by
+// name for every value; -1 for a field the query lacks (read by name then, which says so).
+// Made without a query, every field is read by name: for a single row, finding them all
+// would cost more.
+class Colonnes_Ligne {
+public:
+    Colonnes_Ligne() { m_positions.fill(-1); }
+    explicit Colonnes_Ligne(const db::Query &q)
+    {
+        m_positions.fill(-1);
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const QString nom = q.columnName(c);
+            for (size_t i = 0; i < Champs_Lus.size(); ++i)
+                if (m_positions[i] < 0 && nom.compare(Champs_Lus[i], Qt::CaseInsensitive) == 0)
+                    m_positions[i] = c;
+        }
+    }
+    db::Value valeur(const db::Query &q, size_t champ) const
+    {
+        return m_positions[champ] >= 0 ? q.value(m_positions[champ]) : q.value(Champs_Lus[champ]);
+    }
+
+private:
+    std::array<int, Champs_Lus.size()> m_positions;
+};
+
+Ligne_Plan ligneLue(const db::Query &q, const Colonnes_Ligne &c)
 {
     Ligne_Plan l;
-    l.compteur = q.value(QStringLiteral("TPLA_COMPTEUR")).toLong();
-    l.codArt = q.value(QStringLiteral("TPLA_CodArt")).toString();
-    l.varNom = q.value(QStringLiteral("TPLA_VarNom")).toString();
-    l.varGam = q.value(QStringLiteral("TPLA_VarGam")).toString();
-    l.numaff = q.value(QStringLiteral("TPLA_Numaff")).toString();
-    l.affNumlig = q.value(QStringLiteral("TPLA_AffNumlig")).toLong();
-    l.qte = q.value(QStringLiteral("TPLA_Qte")).toDouble();
-    l.qteEco = q.value(QStringLiteral("TPLA_QteEco")).toDouble();
-    l.delaiComp = q.value(QStringLiteral("TPLA_DelaiComp")).toDouble();
-    l.debPrev = q.value(QStringLiteral("TPLA_DebPrev")).toDate();
-    l.finPrev = q.value(QStringLiteral("TPLA_FinPrev")).toDate();
-    l.datLivr = q.value(QStringLiteral("TPLA_DatLivr")).toDate();
-    l.niv = int(q.value(QStringLiteral("TPLA_Niv")).toLong());
-    l.prior = int(q.value(QStringLiteral("TPLA_PRIOR")).toLong());
-    l.orig = q.value(QStringLiteral("TPLA_ORIG")).toString();
-    l.idProd = q.value(QStringLiteral("TPLA_IDPROD")).toString();
-    const db::Value sec = q.value(QStringLiteral("TPLA_Sec_Destin"));
+    l.compteur = c.valeur(q, 0).toLong();
+    l.codArt = c.valeur(q, 1).toString();
+    l.varNom = c.valeur(q, 2).toString();
+    l.varGam = c.valeur(q, 3).toString();
+    l.numaff = c.valeur(q, 4).toString();
+    l.affNumlig = c.valeur(q, 5).toLong();
+    l.qte = c.valeur(q, 6).toDouble();
+    l.qteEco = c.valeur(q, 7).toDouble();
+    l.delaiComp = c.valeur(q, 8).toDouble();
+    l.debPrev = c.valeur(q, 9).toDate();
+    l.finPrev = c.valeur(q, 10).toDate();
+    l.datLivr = c.valeur(q, 11).toDate();
+    l.niv = int(c.valeur(q, 12).toLong());
+    l.prior = int(c.valeur(q, 13).toLong());
+    l.orig = c.valeur(q, 14).toString();
+    l.idProd = c.valeur(q, 15).toString();
+    const db::Value sec = c.valeur(q, 16);
     if (!sec.isNull())
         l.secDestin = sec.toString();
     return l;
@@ -96,8 +134,12 @@ QList<Ligne_Plan> Lit_Lignes(const db::Database &plan, const Clause_Select &clau
     const Requete_Plan r = Requete_Lignes(clause, ordre);
     QList<Ligne_Plan> lignes;
     db::Query q = plan.query(r.sql, r.valeurs);
-    while (q.next())
-        lignes.append(ligneLue(q));
+    std::optional<Colonnes_Ligne> colonnes;
+    while (q.next()) {
+        if (!colonnes)
+            colonnes.emplace(q);
+        lignes.append(ligneLue(q, *colonnes));
+    }
     return lignes;
 }
 
@@ -106,7 +148,7 @@ std::optional<Ligne_Plan> Lit_Ligne(const db::Database &plan, qint64 compteur)
     db::Query q = plan.query(QStringLiteral("SELECT * FROM TPLA WHERE TPLA_COMPTEUR = ?"), {compteur});
     if (!q.next())
         return std::nullopt;
-    return ligneLue(q);
+    return ligneLue(q, Colonnes_Ligne());
 }
 
 qint64 Compte_Lignes(const db::Database &plan)
@@ -139,8 +181,12 @@ QList<Ligne_Plan> Lignes_Directes(const db::Database &plan)
 {
     QList<Ligne_Plan> lignes;
     db::Query q = plan.query(QStringLiteral("SELECT * FROM TPLA WHERE TPLA_NIV = 0 ORDER BY TPLA_PRIOR, TPLA_COMPTEUR"));
-    while (q.next())
-        lignes.append(ligneLue(q));
+    std::optional<Colonnes_Ligne> colonnes;
+    while (q.next()) {
+        if (!colonnes)
+            colonnes.emplace(q);
+        lignes.append(ligneLue(q, *colonnes));
+    }
     return lignes;
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/sqlspelling.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace techdata {
 
 namespace {
@@ -97,6 +101,50 @@ void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, co
     plan.execute(QStringLiteral("INSERT INTO THEU (THEU_Date, THEU_CodOpe, THEU_NumAff, THEU_CodSec, THEU_NbrHPlan) "
                                 "VALUES (?, ?, ?, ?, ?)"),
                  cle + db::Values{heures});
+}
+
+namespace {
+
+bool Ascii(const QString &texte)
+{
+    for (const QChar c : texte)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void Ajoute_Heures_Planifiees_OF(const db::Database &plan, const QString &numOF, const QList<Heures_Prevues> &heures)
+{
+    if (heures.isEmpty())
+        return;
+    // Sections in ASCII are told apart by their capitals exactly as the data base tells
+    // them apart, letter case aside: their rows are summed here. Another order's rows, or
+    // a section in other letters, go through the look-up of each row.
+    const bool ascii = std::all_of(heures.cbegin(), heures.cend(), [](const Heures_Prevues &h) { return Ascii(h.codSec); });
+    if (!ascii || !plan.scalar(QStringLiteral("SELECT 1 FROM THEU WHERE THEU_NumAff = ? LIMIT 1"), {numOF}).isNull()) {
+        for (const Heures_Prevues &h : heures)
+            Ajoute_Heures_Planifiees(plan, numOF, h.codSec, h.date, h.heures);
+        return;
+    }
+    QList<Heures_Prevues> lignes;
+    QHash<std::pair<QDate, QString>, qsizetype> rangs;
+    for (const Heures_Prevues &h : heures) {
+        const std::pair<QDate, QString> cle{h.date, h.codSec.toUpper()};
+        if (const auto rang = rangs.constFind(cle); rang != rangs.cend()) {
+            lignes[*rang].heures += h.heures;
+            continue;
+        }
+        rangs.insert(cle, lignes.size());
+        lignes.append(h);
+    }
+    // One insert per row, in the caller's unit as Ajoute_Heures_Planifiees writes them: a
+    // batch insertion would open a save point of its own for a handful of rows.
+    for (const Heures_Prevues &h : std::as_const(lignes))
+        plan.execute(QStringLiteral("INSERT INTO THEU (THEU_Date, THEU_CodOpe, THEU_NumAff, THEU_CodSec, THEU_NbrHPlan) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {h.date, Operateur_Planifie, numOF, h.codSec, h.heures});
 }
 
 // --- Time history

@@ -58,6 +58,10 @@ QList<Heures_Prevues> Heures_Prevues_Section(const db::Database &plan, const QSt
 inline const QString Operateur_Planifie = QStringLiteral("****");
 void Ajoute_Heures_Planifiees(const db::Database &plan, const QString &numOF, const QString &codSec,
                               const QDate &date, double heures);
+// The same for each entry in turn, the rows of an order made a moment ago: while the order
+// has no hour row, they are written at once, one per day and section, the hours of the
+// same ones added in the order given. Throws db::Error.
+void Ajoute_Heures_Planifiees_OF(const db::Database &plan, const QString &numOF, const QList<Heures_Prevues> &heures);
 
 // --- Time history
 

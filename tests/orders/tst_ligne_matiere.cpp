@@ -54,6 +54,28 @@ private slots:
         QCOMPARE(lues, lignes);
     }
 
+    // A line added without a look-up: an empty position held as Null, issued and consumed
+    // at 0; an order has lines once one is added, whatever the other orders have.
+    void insertion()
+    {
+        fixture::FixtureFamily f;
+        const db::Database plan = f.open(f.family().planPath);
+        orders::Insere_Ligne_Matiere(plan, "2", "B", "10", 4, 1);
+        QVERIFY(!orders::A_Lignes_Matiere(plan, "1"));
+        orders::Insere_Ligne_Matiere(plan, "1", "a", "", 5, 5);
+        orders::Insere_Ligne_Matiere(plan, "1", "a", "x", 2, 0);
+        QVERIFY(orders::A_Lignes_Matiere(plan, "1"));
+        QStringList lues;
+        db::Query q = plan.query("SELECT * FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = '1' ORDER BY rowid");
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.columnCount(); ++i)
+                v << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+            lues << v.join('|');
+        }
+        QCOMPARE(lues, (QStringList{"1|a|-|5|5|0|0", "1|a|x|2|0|0|0"}));
+    }
+
     // The line a save replaces: for an empty position the one holding "", else the one
     // holding Null; the component ignoring case.
     void recherche_data()

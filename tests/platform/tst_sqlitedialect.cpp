@@ -1,8 +1,10 @@
 // The engine-particular part of the data-access layer: declared type names read back as
 // the same field type, and engine errors mapped to the layer's numbers.
 
+#include "platform/database.h"
 #include "platform/sqlitedialect.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace db;
@@ -25,6 +27,7 @@ private slots:
     void textOrder();
     void storedDays_data();
     void storedDays();
+    void pageCacheBound();
 };
 
 void tst_sqlitedialect::typeNamesReadBack_data()
@@ -162,6 +165,27 @@ void tst_sqlitedialect::storedDays()
     const Value read = sqlite::fromStored(stored, FieldType::Date);
     QCOMPARE(read.kind(), expected.kind());
     QVERIFY(read == expected);
+}
+
+// A read-once reading bounds the pages kept of every file on the connection, attached
+// ones too, and each file's own bound comes back after.
+void tst_sqlitedialect::pageCacheBound()
+{
+    QTemporaryDir dir;
+    const db::Database base = db::Database::create(dir.filePath("a.db"));
+    db::Database::create(dir.filePath("b.db")).close();
+    const db::Database autre = base.attachedFile(dir.filePath("b.db"), "autre");
+    const auto tailles = [&] {
+        return QList<qint64>{base.scalar("PRAGMA main.cache_size").toLong(),
+                             base.scalar("PRAGMA autre.cache_size").toLong()};
+    };
+    const QList<qint64> avant = tailles();
+    QCOMPARE(avant, (QList<qint64>{-65536, -65536}));
+    {
+        const sqlite::PageCacheBound bound(base.connection(), 2048);
+        QCOMPARE(tailles(), (QList<qint64>{-2048, -2048}));
+    }
+    QCOMPARE(tailles(), avant);
 }
 
 QTEST_GUILESS_MAIN(tst_sqlitedialect)

@@ -73,6 +73,47 @@ private slots:
                  QString("000001:1, 000001:1,000002:0"));
     }
 
+    // The planned hours of an order, written at once while it has none: hours of the same
+    // day and section (letter case aside) added in turn, as one row at a time would; an
+    // order that has rows, or a section in other letters, gets them added one at a time.
+    void plannedOfOrder_data()
+    {
+        QTest::addColumn<QString>("existante"); // a planned row of the order before, as "section:hours"
+        QTest::addColumn<QStringList>("sections");
+        QTest::addColumn<QStringList>("lignes"); // day, section, hours
+        const QStringList deux{"S1", "s1", "S2", "S1"};
+        QTest::newRow("new order") << QString() << deux << QStringList{"1 S1 6.25", "1 S2 0.5", "2 S1 1"};
+        QTest::newRow("rows already") << QString("S1:10") << deux << QStringList{"1 S1 16.25", "1 S2 0.5", "2 S1 1"};
+        QTest::newRow("other letters") << QString() << QStringList{"É1", "é1", "S2", "S1"}
+                                       << QStringList{"1 É1 6.25", "1 S2 0.5", "2 S1 1"};
+    }
+    void plannedOfOrder()
+    {
+        QFETCH(QString, existante);
+        QFETCH(QStringList, sections);
+        const db::Database &plan = shell::Bases.Base_Plan;
+        const QDate jour(2024, 1, 1);
+        if (!existante.isEmpty())
+            techdata::Ajoute_Heures_Planifiees(plan, "000001", existante.section(u':', 0, 0), jour,
+                                               existante.section(u':', 1).toDouble());
+        techdata::Ajoute_Heures_Planifiees(plan, "000002", "S1", jour, 7); // another order's row is left alone
+        techdata::Ajoute_Heures_Planifiees_OF(plan, "000001",
+                                              {{sections.at(0), jour, 2.5},
+                                               {sections.at(1), jour, 3.75},
+                                               {sections.at(2), jour, 0.5},
+                                               {sections.at(3), jour.addDays(1), 1}});
+        QStringList lignes;
+        db::Query q = plan.query("SELECT THEU_Date, THEU_CodSec, THEU_NbrHPlan, THEU_CodOpe FROM THEU "
+                                 "WHERE THEU_NumAff = '000001' ORDER BY THEU_Date, THEU_CodSec");
+        while (q.next()) {
+            QCOMPARE(q.value(3).toString(), techdata::Operateur_Planifie);
+            lignes << QString::number(q.value(0).toDate().day()) + u' ' + q.value(1).toString() + u' '
+                          + QString::number(q.value(2).toDouble());
+        }
+        QTEST(lignes, "lignes");
+        QCOMPARE(plan.scalar("SELECT THEU_NbrHPlan FROM THEU WHERE THEU_NumAff = '000002'").toDouble(), 7.0);
+    }
+
     // Rows of 0 worked hours count nothing: a section with only such rows is left out.
     void perSection()
     {
