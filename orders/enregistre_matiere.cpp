@@ -173,7 +173,8 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         messages << TRAD("Le déstockage n'a pas pu être actualisé pour l'article ") + l.codArt + QStringLiteral(".");
         s.quantite = 0;
     }
-    double reserve = l.qteRes;
+    // A line reserves nothing below zero: the stock would release less than the line asks.
+    double reserve = std::max(l.qteRes, 0.0);
     if (s.quantite != s.difference) {
         // What was not issued stays to consume, and reserved.
         l.qteOut = ancienneSortie + s.quantite;

@@ -92,6 +92,14 @@ private slots:
         QTest::newRow("only the reserved quantity changes")
             << true << db::Value(false) << 0.0 << 10.0 << "10|0|0" << "10" << "4|0|0" << false << jour
             << "A|10|10|4|0|0" << QStringList{"A|6|4"} << QStringList{} << QStringList{};
+        // A release is cut to what the article holds reserved: a line below zero would
+        // part from its article.
+        QTest::newRow("a reservation below zero is none")
+            << true << db::Value(false) << 10.0 << 0.0 << "0|0|0" << "10" << "-2.5|0|0" << false << jour
+            << "A|10|10|0|0|0" << QStringList{"A|10|0"} << QStringList{} << QStringList{};
+        QTest::newRow("a release below zero stops at zero")
+            << true << db::Value(false) << 7.0 << 3.0 << "3|0|0" << "10" << "-2|0|0" << false << jour
+            << "A|10|10|0|0|0" << QStringList{"A|10|0"} << QStringList{} << QStringList{};
         QTest::newRow("new line without position")
             << true << db::Value(false) << 10.0 << 0.0 << "" << "" << "5|2|2" << false << jour
             << "A||10|5|2|2" << QStringList{"A|3|5"} << QStringList{"A|2|000001|AFF|" + d} << QStringList{};
