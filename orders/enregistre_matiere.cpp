@@ -219,6 +219,11 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
     const stock::Contexte &stock = bases.contexte;
     if (!Sorties_Par_Lignes(stock.Parametres))
         return choix;
+    // Lines of one article are listed less what the lines before them take, as they will
+    // read once those are written.
+    stock::Prises_Lots locales;
+    if (!prises)
+        prises = &locales;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
         const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0);
