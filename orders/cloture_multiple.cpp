@@ -168,7 +168,15 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
             try {
                 // Its unit enters its product before issuing its components.
                 Note_Entrees(bases.contexte, e, essai, o.prises, siens);
-                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &essai, entres);
+                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &essai, entres, true);
+                // A lot choice cancelled leaves the order out, as if it were not ticked.
+                if (const QString codArt = Choix_Annule(o.choix, e.lignes); !codArt.isEmpty()) {
+                    o.raison = Choix_Lots_Abandonne(numOF, codArt);
+                    o.prises = {};
+                    o.choix.clear();
+                    prets.append(std::move(o));
+                    continue;
+                }
                 prises = std::move(essai);
                 entres += siens;
             } catch (const db::Error &err) {

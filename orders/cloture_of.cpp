@@ -40,10 +40,13 @@ QList<Ligne_Matiere> Lignes_Closes(const Saisie_Cloture &s, bool totale, const s
     QList<Ligne_Matiere> lignes = s.lignes;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere &l = lignes[i];
-        const double e = s.releves.value(i);
-        l.qteCons += e;
-        if (!par.Par_SortieManu)
+        double e = s.releves.value(i);
+        if (!par.Par_SortieManu) {
+            // A take-back returns at most what the line issued.
+            e = std::max(e, std::min({0.0, l.qte, l.qteOut}) - l.qteOut);
             l.qteOut += e;
+        }
+        l.qteCons += e;
         if (!par.Par_ReservManu)
             l.qteRes = totale || s.verrouillees.value(i) ? 0 : std::max(l.qte - l.qteOut, 0.0);
     }
@@ -163,6 +166,8 @@ Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
         }
 
         const Cloture_Ecrite c = Ecrit_Cloture(bases, e);
+        if (c.annulee)
+            return {};
         for (const QString &texte : c.messages)
             ui::msg(texte);
         if (!c.faite)

@@ -55,12 +55,26 @@ QString Cloture_Non_Faite(const QString &numOF, const QString &raison)
            + shell::TRAD(" n'a pas été faite : rien n'a été enregistré.");
 }
 
+QString Choix_Lots_Abandonne(const QString &numOF, const QString &codArt)
+{
+    return Cloture_Non_Faite(numOF, shell::TRAD("Le choix des lots de l'article ") + codArt
+                                        + shell::TRAD(" a été abandonné."));
+}
+
 Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, const Choix_Lots_Lignes *choixDonnes)
 {
     Cloture_Ecrite r;
     const db::Database &plan = bases.plan;
     try {
-        const Choix_Lots_Lignes choix = choixDonnes ? *choixDonnes : Prepare_Lignes_Matiere(bases, e.ordre, e.lignes);
+        Ordre_Affiche ordre = e.ordre;
+        ordre.soldee = e.etat == u"T";
+        const Choix_Lots_Lignes choix =
+            choixDonnes ? *choixDonnes : Prepare_Lignes_Matiere(bases, ordre, e.lignes, nullptr, {}, true);
+        if (const QString codArt = Choix_Annule(choix, e.lignes); !codArt.isEmpty()) {
+            r.annulee = true;
+            r.messages = {Choix_Lots_Abandonne(e.ordre.numOF, codArt)};
+            return r;
+        }
         QStringList messages;
         db::Transaction unite(plan);
         // Claimed first: a closing decided from an order another station has closed or
@@ -68,7 +82,7 @@ Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, 
         Ecrit_Cloture_Ordre(plan, e.ordre.numOF, e.lu, e.qteReel, e.cloture, e.etat);
         Entre_Produits(bases.contexte, e);
         messages << stock::Avis_Unite();
-        r.lignes = Booke_Lignes_Matiere(bases, e.ordre, e.lignes, choix, messages);
+        r.lignes = Booke_Lignes_Matiere(bases, ordre, e.lignes, choix, messages);
         for (const Lot_Fini &lot : e.lots)
             Ecrit_Lot_Fini(plan, e.ordre.numOF, lot);
         if (e.clotureHeures)

@@ -41,18 +41,23 @@ struct Cloture_Ecrite {
     bool faite = false;
     QList<Ligne_Enregistree> lignes; // once written
     QStringList messages; // the bookings' messages, or why nothing was written: to show
+    bool annulee = false; // a lot choice cancelled: nothing written, the message says which
 };
 
 // The lot choices of the components' issues are asked first, unless they were settled
-// before for e.lignes (`choix`, from Prepare_Lignes_Matiere: nothing is asked then), then
+// before for e.lignes (`choix`, from Prepare_Lignes_Matiere: nothing is asked then); a
+// choice the user cancels cancels the closing, as its confirmation refused would. Then
 // everything is written in one unit, which first claims the order: another station that closed or changed it since
 // `lu` was read refuses this closing. A refused entry (negative stock ...) or an engine
-// failure rolls it all back too: nothing is written, and the messages say why. Nothing is
-// shown here. The stock must be open.
+// failure rolls it all back too: nothing is written, and the messages say why. An order
+// closed in full ("T") keeps no reservation on its lines, whatever could be issued.
+// Nothing is shown here. The stock must be open.
 Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e,
                              const Choix_Lots_Lignes *choix = nullptr);
 
 // The message of a closing that wrote nothing: why, then that nothing was written.
 QString Cloture_Non_Faite(const QString &numOF, const QString &raison);
+// Why a closing whose lot choice of that component was cancelled wrote nothing.
+QString Choix_Lots_Abandonne(const QString &numOF, const QString &codArt);
 
 } // namespace orders

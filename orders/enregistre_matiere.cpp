@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shell/traduction.h"
+#include "shell/valeurs.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
 #include "stock/quantites.h"
@@ -55,6 +56,13 @@ bool Quantites_Admises(const Ligne_Matiere &l, double ancienneSortie)
         if (!stock::Qte_Admise(q))
             return false;
     return true;
+}
+
+// A return that would take the line's issued quantity below what it issued (below 0, or
+// below its need for a line that gives stock back): stock would come from nothing.
+bool Retour_Au_Dela(const Ligne_Matiere &l, double ancienneSortie)
+{
+    return l.qteOut < ancienneSortie && stock::Qte_Nette(l.qteOut - std::min({0.0, l.qte, ancienneSortie})) < 0;
 }
 
 // `pris`: what issues settled before it and not written yet take of the article.
@@ -164,6 +172,12 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         return {l, Etat_Ligne::Refusee};
     }
 
+    if (Retour_Au_Dela(l, ancienneSortie)) {
+        messages << TRAD("Retour refusé pour l'article ") + l.codArt + TRAD(" : l'OF n'en a sorti que ")
+                        + shell::Texte_Nombre(std::max(ancienneSortie, 0.0)) + QStringLiteral(".");
+        return {l, Etat_Ligne::Refusee, l.qteOut - ancienneSortie, 0};
+    }
+
     Sortie_Prevue s = Sortie_Prevue_Ligne(bases, l, ancienneSortie);
     if (!s.articleConnu)
         messages << TRAD("Erreur interne, l'article ") + l.codArt + TRAD(" n'existe plus") + QStringLiteral("\r\n")
@@ -179,11 +193,15 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         // What was not issued stays to consume, and reserved.
         l.qteOut = ancienneSortie + s.quantite;
         l.qteCons = l.qteCons - (s.difference - s.quantite);
-        reserve = std::max(s.difference - s.quantite + reserve, 0.0);
+        if (!o.soldee)
+            reserve = std::max(s.difference - s.quantite + reserve, 0.0);
     }
     if (!bases.parametres.Par_ReservManu)
         l.qteRes =
             Reserve_Ligne(bases.contexte, l.codArt, reserve - ancienneReserve, messages) ? reserve : ancienneReserve;
+    else if (o.soldee)
+        l.qteRes = 0; // reservations made by hand book nothing, but a closed order holds none
+
     l.id = Ecrit_Ligne_Matiere(bases.plan, l);
     l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons}; // as stored now, for the next save
     return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};
@@ -213,7 +231,7 @@ bool Sorties_Par_Lignes(const stock::ParametresStock &par)
 // The lot choices of the issues that need them, asked while no unit holds the stock.
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &o,
                                          const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises,
-                                         const QSet<QString> &entres)
+                                         const QSet<QString> &entres, bool annulable)
 {
     Choix_Lots_Lignes choix;
     const stock::Contexte &stock = bases.contexte;
@@ -240,10 +258,21 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock, p, prises);
         if (prises && lots.lignes)
             prises->note(l.codArt, *lots.lignes);
+        const bool annulee = lots.annulee;
         if (lots.requises)
             choix.insert(i, {s->quantite, std::move(lots)});
+        if (annulee && annulable)
+            break;
     }
     return choix;
+}
+
+QString Choix_Annule(const Choix_Lots_Lignes &choix, const QList<Ligne_Matiere> &lignes)
+{
+    for (auto c = choix.cbegin(); c != choix.cend(); ++c)
+        if (c->lignes.annulee)
+            return lignes.value(c.key()).codArt;
+    return {};
 }
 
 bool Choix_Apres_Entrees(const Bases_OF &bases, const Ordre_Affiche &o, const QList<Ligne_Matiere> &lignes,

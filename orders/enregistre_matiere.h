@@ -24,6 +24,8 @@ struct Ordre_Affiche {
     QDate cloture;      // the closing date shown; none: the movements are dated today
     QString imputation; // second reference of the movements
     QString site;       // the site chosen in the window's list; read only when the stock has sites
+    bool soldee = false; // closed in full by this save: its lines keep no reservation, not
+                         // even for what could not be issued
 };
 
 enum class Etat_Ligne {
@@ -51,9 +53,13 @@ struct Enregistrement {
 //   not go below zero is cut to its physical stock; what is not issued (short stock, a
 //   refusal of the stock, an article gone, a cancelled lot choice) is left on the line's
 //   consumption and reservation instead: issued = old + issued now, consumed lowered by
-//   the part not issued, reserved = max(part not issued + reserved, 0);
+//   the part not issued, reserved = max(part not issued + reserved, 0) (0 on an order
+//   closed in full);
+// - a return gives back at most what the line issued: one beyond it is refused with its
+//   message, the line left as stored;
 // - unless reservations are made by hand (Par_ReservManu), the reserved quantity's change
 //   goes through ST_res0 (also when 0); refused, the line keeps its stored reservation.
+//   By hand, nothing is booked, and a line of an order closed in full is written with 0;
 // A stored line (id given) cannot change its component or position, and a new line cannot
 // take those of a stored one; a line whose quantities, or those its booking may give it,
 // are beyond the stock's range (stock::Qte_Admise) is "Saisie incorrecte.": such a line
@@ -87,9 +93,13 @@ struct Choix_Lots_Ligne {
 // By the line's place in the list. A map: a hash would reserve room for dozens of these
 // large entries at its first, and a batch holds hundreds of them.
 using Choix_Lots_Lignes = QMap<int, Choix_Lots_Ligne>;
+// A closing (`annulable`) is cancelled by a cancelled lot choice: nothing more is asked
+// after it. Elsewhere such an issue books nothing and the other lines go on.
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
                                          const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises = nullptr,
-                                         const QSet<QString> &entres = {});
+                                         const QSet<QString> &entres = {}, bool annulable = false);
+// The component whose lot choice the user cancelled; empty when none was.
+QString Choix_Annule(const Choix_Lots_Lignes &choix, const QList<Ligne_Matiere> &lignes);
 // Whether an issue of the lines on an article of `entres` could ask its lot choice once
 // those entries are written (in doubt, yes): its order must then wait for them.
 bool Choix_Apres_Entrees(const Bases_OF &bases, const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,

@@ -30,7 +30,12 @@ Proposition_Ligne Releve(double n, double r, double q, const Composant_Cloture &
     if (c.manuel) {
         p.verrouillee = true;
     } else if (q < 0) {
+        // A take-back returns at most what the line issued.
         p.releve = Arrondi(c.qte / n * q, d);
+        if (c.qte >= 0)
+            p.releve = std::max(p.releve, -std::max(c.qteOut, 0.0));
+        else
+            p.releve = std::min(p.releve, -std::min(c.qteOut, 0.0));
     } else if (c.qte >= 0) {
         // Noted plus issued never falls below 0, also where the rounding would cross it.
         p.releve = Arrondi(std::max(c.qte / n * (q + r) - c.qteOut, 0.0), d);

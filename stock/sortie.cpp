@@ -343,7 +343,9 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
         QString avertissement;
         if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(c, p, avertissement) || !sortieParLignes(c, p.Rs_Articles))
             return {};
-        return {true, Lignes_Sortie(c, p, prises)};
+        Lignes_Choisies choix{true};
+        choix.lignes = Lignes_Sortie(c, p, prises, &choix.annulee);
+        return choix;
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
         return {true, std::nullopt};

@@ -34,6 +34,7 @@ bool ST_OUTO(const Contexte &c, Bloc_Stock &p);
 struct Lignes_Choisies {
     bool requises = false;          // the issue is taken out by lines (sites, locations, lots)
     std::optional<Tab_Lots> lignes; // required and nothing: not listed, or the choice cancelled
+    bool annulee = false;           // the user cancelled the lot choice (the stock could issue)
 };
 // For the exit filled in p: the lines of an issue that needs them (Lignes_Sortie, the lot
 // choice asked when there are several), or nothing required for a return, an article

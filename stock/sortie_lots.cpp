@@ -201,7 +201,7 @@ void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
     }
 }
 
-std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
+std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises, bool *annulee)
 {
     // The places are read again inside the transaction: no cursor is kept from here.
     Tab_Lots l;
@@ -236,8 +236,12 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
     Fixed4 total;
     for (int i = 1; i <= Lots_Max_Lignes && l.Lot_Etat[i] != -1; ++i)
         total += Fixed4::fromDouble(l.Lot_Qte[i]);
-    if (total == Fixed4())
+    if (total == Fixed4()) {
+        // A confirmed choice adds up to the issue, never to 0: the user cancelled it.
+        if (annulee && *n > 1)
+            *annulee = true;
         return std::nullopt;
+    }
     return l;
 }
 

@@ -29,8 +29,10 @@ struct Article_Sortie {
 // message is shown) or their quantities add up to zero (a cancelled choice). Reads only.
 // Several lines while a caller's unit of work holds the stock throw Echec_Stock: the
 // user cannot be asked then. With `prises`, the lines are listed less what the earlier
-// issues of its batch took of them.
-std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr);
+// issues of its batch took of them. `annulee`, when given, tells a choice the user
+// cancelled from lines that could not be listed.
+std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr,
+                                      bool *annulee = nullptr);
 
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,

@@ -58,8 +58,21 @@ TauxJours Lire_Taux_Jours(const db::Database &base)
     return taux;
 }
 
+QString Message_Taux()
+{
+    return shell::TRAD(QStringLiteral("Le taux d'activité doit être compris entre 0 et 1."));
+}
+
+void Taux_Admis(double taux)
+{
+    if (!(taux >= 0 && taux <= 1))
+        throw rt::Error(rt::err::TypeMismatch, Message_Taux());
+}
+
 void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux)
 {
+    for (int w = 1; w <= 7; ++w)
+        Taux_Admis(taux[w]);
     db::Transaction travail(base);
     db::TableCursor par(base, QStringLiteral("TPAR"));
     par.moveFirst();
@@ -112,8 +125,10 @@ int Ajoute_Jours(const db::Database &base, const QList<JourCalendrier> &jours)
 {
     QList<db::Values> lignes;
     lignes.reserve(jours.size());
-    for (const JourCalendrier &j : jours)
+    for (const JourCalendrier &j : jours) {
+        Taux_Admis(j.taux);
         lignes.append({j.date, j.libelle, j.taux});
+    }
     base.insertRows(QStringLiteral("TCAL"),
                     {QStringLiteral("TCAL_DATE"), QStringLiteral("TCAL_LIB"), QStringLiteral("TCAL_TxACTIV")}, lignes);
     return int(jours.size());
@@ -172,7 +187,9 @@ double Lire_Taux(const QString &texte)
 {
     if (texte.trimmed().isEmpty())
         rt::typeMismatch();
-    return shell::Val_Num(texte);
+    const double taux = shell::Val_Num(texte);
+    Taux_Admis(taux);
+    return taux;
 }
 
 QList<JourCalendrier> Lit_Jours(const db::Database &base)

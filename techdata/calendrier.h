@@ -26,8 +26,15 @@ const LibellesJours &Noms_Jours();
 // The stored weekday rates, from the first TPAR row. A Null rate throws rt::Error
 // (invalid use of Null), as does a missing row.
 TauxJours Lire_Taux_Jours(const db::Database &base);
-// Writes the seven rates into the TPAR row in one transaction. Throws db::Error.
+// Writes the seven rates into the TPAR row in one transaction. Throws db::Error; a rate
+// outside 0 to 1 throws rt::Error (Taux_Admis), nothing written.
 void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux);
+
+// A day's activity rate goes from 0 (not worked) to 1 (a full day): anything else would
+// give the schedulers a negative or swollen capacity. Throws rt::Error with the message
+// "Le taux d'activité doit être compris entre 0 et 1." when out of it.
+void Taux_Admis(double taux);
+QString Message_Taux();
 
 // Every stored day in date order: the calendar grid.
 inline const QString Requete_TCAL = QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE");
@@ -53,7 +60,8 @@ QList<JourCalendrier> Jours_Periode(const QDate &debut, const QDate &fin, const 
                                     const LibellesJours &noms = Noms_Jours());
 
 // Appends the days to TCAL in one transaction: all of them or, on a failure (a day
-// already stored, a locked data base), none. Throws db::Error. Returns the rows written.
+// already stored, a rate outside 0 to 1, a locked data base), none. Throws db::Error.
+// Returns the rows written.
 int Ajoute_Jours(const db::Database &base, const QList<JourCalendrier> &jours);
 
 // The first day of an extension: the day after the last day, or, for an empty calendar,
@@ -85,8 +93,9 @@ void Supprime_Jours(const db::Database &base, const QList<QDate> &jours);
 // A date typed in a window (forms::Date_Saisie). Anything else throws rt::Error whose
 // description is "Date incorrecte".
 QDate Lire_Date(const QString &texte);
-// A rate typed in a window: a number with either decimal separator. An empty or
-// non-numeric text throws rt::Error (type mismatch), so that no day is written with it.
+// A rate typed in a window: a number with either decimal separator, from 0 to 1. An
+// empty or non-numeric text throws rt::Error (type mismatch), one out of range the
+// message of Taux_Admis, so that no day is written with it.
 double Lire_Taux(const QString &texte);
 
 // Every stored day in date order, label left empty: the calendar of a scheduling run.

@@ -44,9 +44,11 @@ FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
 
     DBG_CAL = new grid::GridView(this);
     DBG_CAL->setObjectName(QStringLiteral("DBG_CAL"));
+    grid::Column taux = grid::floatColumn(QStringLiteral("Taux"), QStringLiteral("TCAL_TxACTIV"), 2, 8);
+    taux.min = 0; // a rate outside 0 to 1 is refused by the cell
+    taux.max = 1;
     DBG_CAL->setColumns({grid::dateColumn(QStringLiteral("Date"), QStringLiteral("TCAL_DATE"), 13),
-                         grid::textColumn(QStringLiteral("Jour"), QStringLiteral("TCAL_LIB"), 3, 6),
-                         grid::floatColumn(QStringLiteral("Taux"), QStringLiteral("TCAL_TxACTIV"), 2, 8)});
+                         grid::textColumn(QStringLiteral("Jour"), QStringLiteral("TCAL_LIB"), 3, 6), taux});
 
     auto *jours = new QGroupBox(this);
     auto *lj = new QGridLayout(jours);
@@ -108,6 +110,14 @@ FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
         } else if (DBG_CAL->isBlockSelected()) {
             DBG_CAL->clearBlock();
         }
+    });
+    connect(DBG_CAL, &grid::GridView::editError, this, [this](int col, int, int code) {
+        if (code == grid::editerr::InvalidValue) {
+            if (col == 3)
+                ui::msg(Message_Taux());
+            return;
+        }
+        ui::msg(QStringLiteral("(%1): ").arg(code) + DBG_CAL->lastErrorText(), ui::Icon::Warning);
     });
     connect(DBG_CAL, &grid::GridView::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         if (*key == keys::Delete && DBG_CAL->isBlockSelected()) {

@@ -284,6 +284,43 @@ private slots:
                  (QStringList{"3|2", "7|4"}));
     }
 
+    // "Annuler" in an order's lot choice leaves that order out, nothing written for it,
+    // listed as not closed with why; the orders after it are closed.
+    void cancelledLotChoiceLeavesTheOrderOut()
+    {
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        ouvreParLots(choix);
+        choix->annule().tape({"1", "1"});
+        f().piece("P", 0, 2);
+        f().piece("A", 6, 3, 0, {{"TARTI_QTERES", 4.0}, {"TARTI_GESTLOTS", true}});
+        f().lot("A", 3, 5);
+        f().lot("A", 7, 5);
+        f().ordreCloture("000001", "P", 5);
+        f().ordreCloture("000002", "P", 5);
+        f().ligne("A", "10", 2, 2, 0, 0, "000001");
+        f().ligne("A", "10", 2, 2, 0, 0, "000002");
+        const QString ordre = f().etatOF("000001");
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001", "000002"}, "", Jour);
+        QCOMPARE(choix->demandes(), 2);
+        QCOMPARE(b.closes, QStringList{"000002"});
+        QCOMPARE(b.ecartes.size(), 1);
+        QCOMPARE(b.ecartes[0].numOF, QString("000001"));
+        const QString raison = "Le choix des lots de l'article A a été abandonné.\r\nLa clôture de l'OF n° 000001 "
+                               "n'a pas été faite : rien n'a été enregistré.";
+        QCOMPARE(b.ecartes[0].raison, raison);
+        QCOMPARE(f().etatOF("000001"), ordre);
+        QCOMPARE(f().lignesOF("000001"), QStringList{"A|10|2|2|0|0"});
+        QCOMPARE(f().lignesOF("000002"), QStringList{"A|10|2|0|2|2"});
+        QCOMPARE(f().lignes("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'A'"),
+                 QStringList{"6|2"});
+        QCOMPARE(f().prompts->texts(),
+                 (QStringList{"Clôturer les OFs sélectionnés ?",
+                              "Les Ofs sélectionnés ont été clôturés ...\r\nOF clôturés : 000002\r\nOF n° 000001 non "
+                              "clôturé : " + raison}));
+    }
+
     // An order takes a component A that an order before it in the batch enters (5 at U 1,
     // at the closing's site). An entry into a place row A has is counted by the choices
     // after it, which the batch asks before its group opens. An entry in a line of its own

@@ -4,6 +4,8 @@
 #include "cloturefixture.h"
 #include "orders/cloture_of.h"
 #include "support/basesof.h"
+#include "support/choixlotsscripte.h"
+#include "support/invariants.h"
 
 #include <QTest>
 
@@ -52,7 +54,30 @@ private slots:
         f().operateur("O0", 0.0);
         f().operateur("ON", db::Value());
     }
-    void cleanup() { m_family.reset(); }
+    void cleanup()
+    {
+        stock::Installer_Choix_Lots(nullptr);
+        m_family.reset();
+    }
+
+    // The family again, its stock managed by lots, the lot choices scripted.
+    void ouvreParLots(const std::shared_ptr<fixture::ChoixLotsScripte> &choix)
+    {
+        m_family.reset();
+        m_family = std::make_unique<fixture::ClotureSession>();
+        QVERIFY(f().ouvre(3, true));
+        stock::Installer_Choix_Lots(choix);
+    }
+
+    // The checks of the reservations that fail on article A or order 000001.
+    QStringList reservationsFausses() const
+    {
+        QStringList fautes;
+        for (const QString &faute : fixture::Invariants_Famille(m_family->family()))
+            if (faute.contains(QLatin1String("réservé")) && (faute.contains("article=A ") || faute.contains("numof=000001")))
+                fautes << faute;
+        return fautes;
+    }
 
     // The unit cost of the entry: materials and labour over Q.
     void costPrice_data()
@@ -166,6 +191,9 @@ private slots:
         QTest::newRow("reservations by hand: kept") << false << true << int(Type_Cloture::Partielle) << 4.0
                                                     << "A|10|10|8|6|6" << "M|20|5|5|0|0" << "6|" + d + "|P" << 0
                                                     << QStringList{"A|4|000001-10|AFF|" + d};
+        QTest::newRow("total, reservations by hand: none left on the order")
+            << false << true << int(Type_Cloture::Totale) << 4.0 << "A|10|10|0|6|6" << "M|20|5|0|0|0"
+            << "6|" + d + "|T" << 3 << QStringList{"A|4|000001-10|AFF|" + d};
         QTest::newRow("back to 0 produced: open again") << false << false << int(Type_Cloture::Totale) << -2.0
                                                         << "A|10|10|4|6|6" << "M|20|5|0|0|0" << "0||" << 0
                                                         << QStringList{"A|4|000001-10|AFF|" + QDate::currentDate().toString(Qt::ISODate)};
@@ -357,6 +385,82 @@ private slots:
         QCOMPARE(textes.size(), 2);
         QVERIFY2(textes[1].contains("Stock physique négatif non autorisé pour l'article P"), qPrintable(textes[1]));
         QVERIFY(textes[1].endsWith("La clôture de l'OF n° 000001 n'a pas été faite : rien n'a été enregistré."));
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+    }
+
+    // Order of 4, A needing 13 per unit and 9 in stock, none allowed below 0: the partial
+    // closing of 1 issues the 9 and keeps the 4 it could not reserved; the total closing of
+    // the 3 left cannot issue anything, says so, and leaves nothing reserved on the order,
+    // the article's reserved total moved with the line each time.
+    void closingThatCannotIssueLeavesNoReservation()
+    {
+        f().ordreCloture("000001", "P", 4, 0, P, "");
+        f().piece("P", 0, 1);
+        f().piece("A", -43, 3, 0, {{"TARTI_QTERES", 52.0}, {"TARTI_stkneg", false}});
+        f().execute(f().stockPath(), "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_QTE, TMVTS_DATE) "
+                                     "VALUES ('A', 'E', 9, '2024-03-01')");
+        f().ligne("A", "10", 52, 52, 0, 0);
+        QCOMPARE(reservationsFausses(), QStringList());
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(1, {13})).issue, Issue_Cloture::Faite);
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|52|43|9|9"});
+        QCOMPARE(reservationsFausses(), QStringList());
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(3, {39}, {}, Type_Cloture::Totale)).issue,
+                 Issue_Cloture::Faite);
+        QVERIFY(f().prompts->texts().contains("Le déstockage n'a pas pu être actualisé pour l'article A."));
+        QCOMPARE(f().etatOF(), "4|" + D.toString(Qt::ISODate) + "|T");
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|52|0|9|9"});
+        QCOMPARE(f().lignes("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'A'"),
+                 QStringList{"0|0"});
+        QCOMPARE(reservationsFausses(), QStringList());
+    }
+
+    // On that order, 9 issued from lot 3: a closing of -1 returns those 9 into lot 3, not
+    // the 13 that -1 x 52 / 4 would make, and the line issues 0 again.
+    void takeBackReturnsWhatWasIssued()
+    {
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        ouvreParLots(choix);
+        f().ordreCloture("000001", "P", 4, 0, P, "");
+        f().piece("P", 0, 1);
+        f().piece("A", -43, 3, 0, {{"TARTI_QTERES", 52.0}, {"TARTI_stkneg", false}, {"TARTI_GESTLOTS", true}});
+        f().lot("A", 3, 9);
+        f().ligne("A", "10", 52, 52, 0, 0);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(1, {13})).issue, Issue_Cloture::Faite);
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|52|43|9|9"});
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(-1, {-13})).issue, Issue_Cloture::Faite);
+        QCOMPARE(f().lignesOF(), QStringList{"A|10|52|52|0|0"});
+        QCOMPARE(f().lignes("SELECT TMVTS_LOT, TMVTS_QTE FROM TMVTS WHERE TMVTS_CODART = 'A' ORDER BY rowid"),
+                 (QStringList{"3|9", "3|-9"}));
+        QCOMPARE(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'A'"), QStringList{"3|9"});
+        QCOMPARE(f().lignes("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'A'"),
+                 QStringList{"-43|52"});
+        QCOMPARE(choix->demandes(), 0);
+    }
+
+    // "Annuler" in the lot choice cancels the closing as "Annuler" at its confirmation
+    // does: nothing written, nothing more said.
+    void cancelledLotChoiceCancelsTheClosing()
+    {
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        choix->annule();
+        ouvreParLots(choix);
+        f().ordreCloture("000001", "P", 4, 0, P, "");
+        f().piece("P", 0, 1);
+        f().piece("A", 2, 3, 0, {{"TARTI_QTERES", 8.0}, {"TARTI_GESTLOTS", true}});
+        f().lot("A", 3, 5);
+        f().lot("A", 7, 5);
+        f().ligne("A", "10", 8, 8, 0, 0);
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignes = f().lignesOF();
+        const QString ordre = f().etatOF();
+        const orders::Resultat_Cloture r =
+            orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(4, {8}, {}, Type_Cloture::Totale));
+        QCOMPARE(r.issue, Issue_Cloture::Annulee);
+        QCOMPARE(choix->demandes(), 1);
+        QCOMPARE(f().prompts->texts(), QStringList{"Confirmez la clôture de cet OF !"});
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().etatOF(), ordre);
         QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 

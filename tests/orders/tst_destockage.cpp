@@ -102,6 +102,17 @@ private slots:
             << 100.0 << false << QList<double>{8, 0, 0} << Issue_Destockage::Faite
             << QStringList{"A|10|10|0|12|12", "B||5|5|0|0", "C||5|0|7|7"}
             << QStringList{"A|8|000001-10|AFF|2024-06-10"} << QStringList{confirme};
+        QTest::newRow("a return beyond what was issued: that line left as stored")
+            << 100.0 << false << QList<double>{0, -3, -8} << Issue_Destockage::Incomplete
+            << QStringList{"A|10|10|6|4|4", "B||5|5|0|0", "C||5|0|7|7"} << QStringList{}
+            << QStringList{confirme, "Retour refusé pour l'article B : l'OF n'en a sorti que 0.",
+                           "Retour refusé pour l'article C : l'OF n'en a sorti que 7.",
+                           "Composants non déstockés ou déstockés en partie, le pré déstockage n'est pas marqué "
+                           "effectué :\r\nB : déstocké 0 sur -3\r\nC : déstocké 0 sur -8"};
+        QTest::newRow("a return of all that was issued")
+            << 100.0 << false << QList<double>{0, 0, -7} << Issue_Destockage::Faite
+            << QStringList{"A|10|10|6|4|4", "B||5|5|0|0", "C||5|5|0|0"}
+            << QStringList{"C|-7|000001|AFF|2024-06-10"} << QStringList{confirme};
         QTest::newRow("manual reservations")
             << 100.0 << true << QList<double>{6, 5, -2} << Issue_Destockage::Faite
             << QStringList{"A|10|10|6|10|10", "B||5|5|5|5", "C||5|0|5|5"}

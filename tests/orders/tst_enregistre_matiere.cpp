@@ -398,7 +398,8 @@ private slots:
         QTest::newRow("consumed -1e9") << 0.0 << 10.0 << 0.0 << 0.0 << -1e9 << false;
         QTest::newRow("a change of issue of 1.8e9") << -9e8 << 10.0 << 0.0 << 9e8 << 0.0 << false;
         QTest::newRow("an issue just below 1e9") << 0.0 << 10.0 << 0.0 << 999999999.0 << 999999999.0 << true;
-        QTest::newRow("a return just above -1e9") << 0.0 << 10.0 << 0.0 << -999999999.0 << 0.0 << true;
+        // A return never goes beyond what the line issued: the line issued that much first.
+        QTest::newRow("a return just above -1e9") << 999999999.0 << 10.0 << 0.0 << 0.0 << 0.0 << true;
     }
     void typedValues()
     {

@@ -9,6 +9,7 @@
 #include "platform/gridview.h"
 #include "shell/marquesmenu.h"
 #include "support/basesof.h"
+#include "support/choixlotsscripte.h"
 #include "support/fenetre.h"
 #include "support/gridinput.h"
 #include "support/runstate.h"
@@ -43,17 +44,23 @@ class tst_forfa_cloture : public QObject {
 
     // Order 000001 of P for 10 that produced `produit`: component A (20 needed, in stock at
     // 2) and B issued by hand (10 needed).
-    void famille(double produit = 0, const QString &etat = {})
+    // With `lots`, the stock is managed by lots and A lies in two of them.
+    void famille(double produit = 0, const QString &etat = {}, bool lots = false)
     {
         m_family = std::make_unique<fixture::ClotureSession>();
         m_etat.emplace(*m_family);
-        QVERIFY(f().ouvre());
+        QVERIFY(f().ouvre(3, lots));
         f().ordreCloture("000001", "P", 10, produit, produit ? QDate(2024, 5, 31) : QDate(), etat);
         f().stocke("P", 0, 0);
         f().stocke("A", 100, 20);
         f().stocke("B", 100, 0, {}, {{"TARTI_DestockManu", true}});
         f().ligne("A", "10", 20, 20, 0, 0);
         f().ligne("B", "20", 10, 10, 0, 0);
+        if (lots) {
+            f().execute(f().stockPath(), "UPDATE TARTI SET TARTI_GESTLOTS = 1 WHERE TARTI_CODART = 'A'");
+            f().lot("A", 3, 60);
+            f().lot("A", 7, 60);
+        }
     }
     void ouvre(int ligne = 1)
     {
@@ -84,6 +91,7 @@ private slots:
     {
         delete w;
         w = nullptr;
+        stock::Installer_Choix_Lots(nullptr);
         shell::Marques_Menu().effacer();
         m_etat.reset();
         m_family.reset();
@@ -261,6 +269,9 @@ private slots:
     void clotureNegative()
     {
         famille(4, "P");
+        // A issued for the 4 produced: the take-back returns its share of them.
+        f().execute(f().family().planPath,
+                    "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 8, TOFA_MAT_QTECONS = 8 WHERE TOFA_MAT_CODART = 'A'");
         f().insert(f().family().planPath, "TOFA_FINI",
                    fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
         f().execute(f().stockPath(), "UPDATE TARTI SET TARTI_QTEDISP = 4 WHERE TARTI_CODART = 'P'");
@@ -353,6 +364,9 @@ private slots:
     {
         QFETCH(int, col);
         famille(4, "P");
+        // A issued for the 4 produced: the take-back returns its share of them.
+        f().execute(f().family().planPath,
+                    "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 8, TOFA_MAT_QTECONS = 8 WHERE TOFA_MAT_CODART = 'A'");
         f().insert(f().family().planPath, "TOFA_FINI",
                    fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
         ouvre();
@@ -396,13 +410,19 @@ private slots:
     void annulation_data()
     {
         QTest::addColumn<bool>("parConfirmation");
-        QTest::newRow("cancel button") << false;
-        QTest::newRow("confirmation refused") << true;
+        QTest::addColumn<bool>("choixLots"); // confirmed, then "Annuler" in A's lot choice
+        QTest::newRow("cancel button") << false << false;
+        QTest::newRow("confirmation refused") << true << false;
+        QTest::newRow("lot choice cancelled") << false << true;
     }
     void annulation()
     {
         QFETCH(bool, parConfirmation);
-        famille();
+        QFETCH(bool, choixLots);
+        famille(0, {}, choixLots);
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        stock::Installer_Choix_Lots(choix);
+        choix->annule();
         ouvre();
         const QStringList stock = f().toutLeStock();
         const QStringList lignes = f().lignesOF();
@@ -413,9 +433,15 @@ private slots:
         if (parConfirmation) {
             f().prompts->answer(ui::Answer::Cancel);
             w->OK_Cloture();
+        } else if (choixLots) {
+            tapeLot(col_lot::Qte, 1, QStringLiteral("4"), col_lot::NumLot, 1);
+            f().prompts->answer(ui::Answer::Ok);
+            w->OK_Cloture();
+            QCOMPARE(choix->demandes(), 1);
         } else {
             w->Annule_Cloture();
         }
+        QCOMPARE(messages(), parConfirmation || choixLots ? QStringList{"Confirmez la clôture de cet OF !"} : QStringList{});
         QVERIFY(!w->modeCloture());
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), lignes);

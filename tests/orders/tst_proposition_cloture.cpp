@@ -51,6 +51,12 @@ private slots:
                                                                  << false << 0.0 << 50.0 << false;
         QTest::newRow("Q < 0: a negative consumption") << 100.0 << 40.0 << -20.0 << 250.0 << 100.0 << false << false
                                                        << -50.0 << -50.0 << false;
+        QTest::newRow("Q < 0: back at most what was issued") << 4.0 << 1.0 << -1.0 << 52.0 << 9.0 << false
+                                                             << false << -13.0 << -9.0 << false;
+        QTest::newRow("Q < 0: nothing issued, nothing back") << 4.0 << 1.0 << -1.0 << 52.0 << 0.0 << false << false
+                                                             << -13.0 << 0.0 << false;
+        QTest::newRow("Q < 0, negative component: back at most what it gave")
+            << 10.0 << 5.0 << -5.0 << -4.0 << -1.0 << false << false << 2.0 << 1.0 << false;
         QTest::newRow("N = 0, Q = 0: kept") << 0.0 << 0.0 << 0.0 << 5.0 << 1.0 << false << true << 0.0 << 0.0
                                             << true;
         QTest::newRow("N = 0, Q = 4: 0, no division") << 0.0 << 0.0 << 4.0 << 5.0 << 1.0 << false << true << 0.0

@@ -35,6 +35,10 @@ const Invariant Invariants[] = {
      "  FROM TOFA_MAT m JOIN TOFA o ON o.TOFA_NumOF = m.TOFA_MAT_NUMOF "
      "  WHERE COALESCE(o.TOFA_EtatCloture, '') <> 'T' GROUP BY m.TOFA_MAT_CODART) l ON l.code = a.TARTI_CODART "
      "WHERE abs(COALESCE(a.TARTI_QTERES, 0) - COALESCE(l.somme, 0)) > 0.0005"},
+    {"pas de réservé sur un OF clôturé en totalité",
+     "SELECT m.TOFA_MAT_NUMOF AS numof, m.TOFA_MAT_CODART AS article, m.TOFA_MAT_QTERES AS reserve FROM TOFA_MAT m "
+     "JOIN TOFA o ON o.TOFA_NumOF = m.TOFA_MAT_NUMOF "
+     "WHERE o.TOFA_EtatCloture = 'T' AND abs(COALESCE(m.TOFA_MAT_QTERES, 0)) > 0.0005"},
     {"une ligne du planning devient au plus un OF",
      "SELECT TOFA_IMPUT AS affaire, TOFA_AFFNUMLIG AS ligne, TOFA_IDPROD AS produit, TOFA_NIV AS niveau, "
      "TOFA_CodArt AS article, group_concat(TOFA_NumOF) AS ofs FROM TOFA WHERE COALESCE(TOFA_IDPROD, '') <> '' "

@@ -75,9 +75,6 @@ private slots:
         QTest::newRow("Saturday at half rate")
             << QDate(2026, 3, 31) << QDate(2026, 6, 30) << Taux{0, 1, 1, 1, 1, 1, 0.5} << 78 << QDate(2026, 4, 1)
             << QDate(2026, 6, 30);
-        QTest::newRow("a negative rate is written as it is")
-            << QDate(2026, 3, 31) << QDate(2026, 4, 30) << Taux{0, -1, 0, 0, 0, 0, 0} << 4 << QDate(2026, 4, 6)
-            << QDate(2026, 4, 27);
     }
     void genere()
     {
@@ -136,6 +133,40 @@ private slots:
             QCOMPARE(e.number(), db::err::DuplicateKey);
         }
         QCOMPARE(lignes(), 1);
+    }
+
+    // A rate outside 0 to 1 (a negative or swollen day capacity) is refused by every
+    // writer, with its message, nothing written.
+    void tauxHorsDeZeroAUn_data()
+    {
+        QTest::addColumn<double>("taux");
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("7") << 7.0;
+        QTest::newRow("-1") << -1.0;
+    }
+    void tauxHorsDeZeroAUn()
+    {
+        QFETCH(double, taux);
+        ecrireTaux(m_plan, Semaine);
+        const QString message = QStringLiteral("Le taux d'activité doit être compris entre 0 et 1.");
+        try {
+            Ajoute_Jours(m_plan, {{QDate(2026, 1, 14), QStringLiteral("Mer"), 1}, {QDate(2026, 1, 17), QStringLiteral("Sam"), taux}});
+            QFAIL("a day written at that rate");
+        } catch (const rt::Error &e) {
+            QCOMPARE(e.description(), message);
+        }
+        QCOMPARE(lignes(), 0);
+        TauxJours t = Lire_Taux_Jours(m_plan);
+        t[7] = taux;
+        QVERIFY_THROWS_EXCEPTION(rt::Error, Ecrire_Taux_Jours(m_plan, t));
+        QVERIFY_THROWS_EXCEPTION(rt::Error, Etend_Calendrier(m_plan, QDate(2026, 2, 28), t, QDate(2026, 1, 1)));
+        QCOMPARE(lignes(), 0);
+        QCOMPARE(Lire_Taux_Jours(m_plan)[7], 0.0);
+        // A rate stored outside the range by an older version: the extension says so.
+        m_plan.execute(QStringLiteral("UPDATE TPAR SET TPAR_TxActiv_SAM = ?"), {taux});
+        QCOMPARE(Genere_Calendrier(m_plan, QDate(2026, 2, 28), QDate(2026, 6, 15)), 0);
+        QCOMPARE(m_prompts->texts(), QStringList{message});
+        QCOMPARE(lignes(), 0);
     }
 
     void periodeInversee()
@@ -232,7 +263,10 @@ private slots:
         QTest::addColumn<double>("taux");
         QTest::newRow("point") << QStringLiteral("0.5") << true << 0.5;
         QTest::newRow("comma") << QStringLiteral("0,75") << true << 0.75;
-        QTest::newRow("negative") << QStringLiteral("-1") << true << -1.0;
+        QTest::newRow("zero") << QStringLiteral("0") << true << 0.0;
+        QTest::newRow("one") << QStringLiteral("1") << true << 1.0;
+        QTest::newRow("negative") << QStringLiteral("-1") << false << 0.0;
+        QTest::newRow("above one") << QStringLiteral("2") << false << 0.0;
         QTest::newRow("empty") << QString() << false << 0.0;
         QTest::newRow("letters") << QStringLiteral("un") << false << 0.0;
     }

@@ -10,6 +10,7 @@
 #include "shell/marquesmenu.h"
 #include "techdata/fcal.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,10 @@ private slots:
                                              << QString() << QStringList{confirme, debut, QStringLiteral("Date incorrecte")};
         QTest::newRow("empty rate") << QStringLiteral("20/02/2026") << QString() << false << QString()
                                     << QStringList{confirme, QStringLiteral("Type incompatible")};
+        QTest::newRow("rate above one") << QStringLiteral("20/02/2026") << QStringLiteral("2") << false << QString()
+                                        << QStringList{confirme, QStringLiteral("Le taux d'activité doit être compris entre 0 et 1.")};
+        QTest::newRow("negative rate") << QStringLiteral("20/02/2026") << QStringLiteral("-1") << false << QString()
+                                       << QStringList{confirme, QStringLiteral("Le taux d'activité doit être compris entre 0 et 1.")};
         QTest::newRow("rate not a number") << QStringLiteral("20/02/2026") << QStringLiteral("1/2") << false
                                            << QString() << QStringList{confirme, QStringLiteral("Type incompatible")};
     }
@@ -264,6 +269,44 @@ private slots:
         QCOMPARE(m_session->prompts->texts().last(), QStringLiteral("Confirmez-vous la destruction du calendrier"));
         QCOMPARE(jours(), 0);
         QCOMPARE(w.DBG_CAL->maxRows(), 0);
+    }
+
+    // A rate typed in the grid outside 0 to 1 is refused with its message; the day keeps
+    // its rate. One inside it is written.
+    void gridRateFromZeroToOne_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<double>("stocke");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList refus{QStringLiteral("Le taux d'activité doit être compris entre 0 et 1.")};
+        QTest::newRow("7") << QStringLiteral("7") << 1.0 << refus;
+        QTest::newRow("-1") << QStringLiteral("-1") << 1.0 << refus;
+        QTest::newRow("1.5") << QStringLiteral("1.5") << 1.0 << refus;
+        QTest::newRow("0.5") << QStringLiteral("0.5") << 0.5 << QStringList{};
+    }
+    void gridRateFromZeroToOne()
+    {
+        QFETCH(QString, saisie);
+        FCAL w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.DBG_CAL->setFocus();
+        // The grid opens its editor on demand (no permanent edit mode).
+        QVERIFY(w.DBG_CAL->setActiveCell(3, 1));
+        w.DBG_CAL->setEditMode(true);
+        QTRY_VERIFY(w.DBG_CAL->editMode());
+        auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editeur);
+        editeur->selectAll();
+        QTest::keyClicks(editeur, saisie);
+        QVERIFY(w.DBG_CAL->writeChanges());
+        QTEST(m_session->prompts->texts(), "messages");
+        QTEST(m_session->base().scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL")).toDouble(), "stocke");
+        // Nothing else written on quitting.
+        QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+        QTEST(m_session->base().scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL")).toDouble(), "stocke");
     }
 
     void ratesWrittenOnQuit()
