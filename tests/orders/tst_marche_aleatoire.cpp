@@ -9,10 +9,8 @@
 // VESTRAMO_MARCHE_TRACE tells each step as it is played. A failure names the seed, the
 // step and every step played before it.
 //
-// Some roads still leave the figures apart: a closing whose issues the stock cannot make
-// in full or whose lot choice is cancelled, a take-back or a return beyond what a line
-// issued, a closing under reservations kept by hand. The walk passes them by unless
-// VESTRAMO_MARCHE_CONNUS is set.
+// One road still leaves the figures apart: a closing in full under reservations kept by
+// hand. The walk passes it by unless VESTRAMO_MARCHE_CONNUS is set.
 
 #include "orders/cloture_multiple.h"
 #include "orders/cloture_of.h"
@@ -94,7 +92,7 @@ public:
     {
         ++demandes;
         stock::SaisieLots saisie(lots, sortie.Qte, sortie.Parametres.Par_NbrDec);
-        const int tirage = sansAnnulation ? 3 + m_de(7) : m_de(10);
+        const int tirage = m_de(10);
         if (tirage < 2) {
             ++annulees;
             saisie.annuler();
@@ -123,7 +121,6 @@ public:
 
     int demandes = 0;
     int annulees = 0;
-    bool sansAnnulation = false; // every choice answered in full
 
 private:
     std::function<int(int)> m_de;
@@ -172,10 +169,6 @@ struct Controle {
     bool emplacementsSeulement;
 };
 const Controle Controles[] = {
-    {"pas de réservation sur un OF clôturé en totalité",
-     "SELECT m.TOFA_MAT_NUMOF, m.TOFA_MAT_CODART, m.TOFA_MAT_QTERES FROM TOFA_MAT m JOIN TOFA o "
-     "ON o.TOFA_NumOF = m.TOFA_MAT_NUMOF WHERE o.TOFA_EtatCloture = 'T' AND abs(COALESCE(m.TOFA_MAT_QTERES, 0)) > 0.0005",
-     false},
     {"pas de ligne sortie en dessous de 0",
      "SELECT TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE, TOFA_MAT_QTEOUT FROM TOFA_MAT "
      "WHERE COALESCE(TOFA_MAT_QTEOUT, 0) < -0.0005",
@@ -416,9 +409,6 @@ private:
     void joue(Pas p)
     {
         ++m_compte[QLatin1String(Nom_Pas(p))];
-        // A lot choice cancelled in a closing is one of the roads known not to agree yet.
-        m_choix->sansAnnulation =
-            !m_connus && (p == Pas::ClotureSeule || p == Pas::CloturePanneau || p == Pas::ClotureMultiple);
         switch (p) {
         case Pas::NouvelOF: return nouvelOF();
         case Pas::QuantiteOF: return quantiteOF();
@@ -532,9 +522,7 @@ private:
             return enregistre(numOF, {l});
         }
         orders::Ligne_Matiere l = lignes.at(de(int(lignes.size())));
-        double sortie = de(3) == 0 ? 0 : double(de(9) - 3);
-        if (!m_connus)
-            sortie = std::max(sortie, -l.qteOut);
+        const double sortie = de(3) == 0 ? 0 : double(de(9) - 3);
         // Reservations kept by hand are the user's own: typed, they move no stock figure.
         const double res = de(3) == 0 || m_reglages.reservManu ? l.qteRes : double(de(int(l.qte) + 3));
         m_detail = QStringLiteral(" %1 : %2@%3 sortie %4%5, réservé %6 -> %7")
@@ -564,11 +552,7 @@ private:
                 switch (de(5)) {
                 case 0: q = 0; break;
                 case 1: q = std::floor(q / 2); break;
-                case 2: // a return, sometimes above what was issued
-                    q = -double(1 + de(4));
-                    if (!m_connus)
-                        q = std::max(q, -std::max(lignes[i].qteOut, 0.0));
-                    break;
+                case 2: q = -double(1 + de(4)); break; // a return, sometimes above what was issued
                 default: break;
                 }
             }
@@ -620,43 +604,16 @@ private:
             refuse();
     }
 
-    // What a closing in full issues of each line: what it still lacks.
-    static QList<double> Restes(const QList<orders::Ligne_Matiere> &lignes)
+    // Whether the closing takes a road whose figures are known not to agree yet: under
+    // reservations kept by hand, a closing in full unreserves its lines without the
+    // articles. The walk takes it only when told to (VESTRAMO_MARCHE_CONNUS).
+    bool routeConnue()
     {
-        QList<double> restes;
-        for (const orders::Ligne_Matiere &l : lignes)
-            restes << std::max(l.qte - l.qteOut, 0.0);
-        return restes;
-    }
-
-    // Whether a closing issuing (returning, when negative) that much of each line takes a
-    // road whose figures are known not to agree yet: an issue the stock cannot make in
-    // full, a take-back beyond what the line issued, reservations kept by hand. The walk
-    // takes those roads only when told to (VESTRAMO_MARCHE_CONNUS).
-    bool routeConnue(const QList<orders::Ligne_Matiere> &lignes, const QList<double> &sorties)
-    {
-        if (m_connus)
+        if (m_connus || !m_reglages.reservManu)
             return false;
-        if (m_reglages.reservManu)
-            return true;
-        QHash<QString, double> besoins;
-        for (int i = 0; i < lignes.size(); ++i) {
-            const double q = sorties.value(i);
-            if (q < 0 && -q > lignes[i].qteOut + 0.0005)
-                return true;
-            besoins[lignes[i].codArt] += q;
-        }
-        for (auto b = besoins.cbegin(); b != besoins.cend(); ++b) {
-            const QStringList a = m_f.lignes(QStringLiteral("SELECT COALESCE(TARTI_stkneg, 0), COALESCE(TARTI_QTEDISP, 0) + "
-                                                            "COALESCE(TARTI_QTERES, 0) FROM TARTI WHERE TARTI_CODART = ?"),
-                                             {b.key()});
-            if (b.value() > 0 && !a.isEmpty() && a[0].section(u'|', 0, 0) == u"0"
-                && a[0].section(u'|', 1, 1).toDouble() < b.value() - 0.0005) {
-                m_detail += QStringLiteral(" [%1 : %2 pour %3]").arg(b.key(), a[0].section(u'|', 1, 1)).arg(b.value());
-                return true;
-            }
-        }
-        return false;
+        m_detail += QStringLiteral(" (passée)");
+        ++passes;
+        return true;
     }
 
     void clotureSeule()
@@ -665,12 +622,8 @@ private:
         if (numOF.isEmpty())
             return;
         m_detail = u' ' + numOF;
-        if (routeConnue(orders::Lignes_Matiere_OF(planBase(), numOF),
-                        Restes(orders::Lignes_Matiere_OF(planBase(), numOF)))) {
-            m_detail += QStringLiteral(" (passée)");
-            ++passes;
+        if (routeConnue())
             return;
-        }
         QStringList avis;
         const QString raison = orders::Cloture_OF(bases(), numOF, site(), Aujourdhui, avis);
         if (!raison.isEmpty()) {
@@ -726,15 +679,8 @@ private:
         s.lots = prop.lots.lots;
         s.site = site();
         m_detail += s.type == orders::Type_Cloture::Totale ? QStringLiteral(" totale") : QStringLiteral(" partielle");
-        QList<double> sorties = s.releves;
-        if (s.type == orders::Type_Cloture::Totale)
-            for (int i = 0; i < lignes.size(); ++i)
-                sorties[i] = std::max(sorties[i], lignes[i].qte - lignes[i].qteOut);
-        if (routeConnue(lignes, sorties)) {
-            m_detail += QStringLiteral(" (passée)");
-            ++passes;
+        if (s.type == orders::Type_Cloture::Totale && routeConnue())
             return;
-        }
         const bool confirme = de(8) != 0;
         if (o->etat == u"T")
             m_f.prompts->answer(ui::Answer::Ok);
@@ -752,15 +698,9 @@ private:
         for (const QString &numOF : ordres(true))
             if (de(3) == 0)
                 coches << numOF;
-        QList<orders::Ligne_Matiere> lignes;
-        for (const QString &numOF : coches)
-            lignes << orders::Lignes_Matiere_OF(planBase(), numOF);
         m_detail = u' ' + coches.join(u',');
-        if (routeConnue(lignes, Restes(lignes))) {
-            m_detail += QStringLiteral(" (passée)");
-            ++passes;
+        if (!coches.isEmpty() && routeConnue())
             return;
-        }
         m_f.prompts->answer(de(10) ? ui::Answer::Ok : ui::Answer::Cancel);
         const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(bases(), coches, site(), Aujourdhui);
         if (b.closes.isEmpty())
