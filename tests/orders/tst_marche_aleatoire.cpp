@@ -6,8 +6,9 @@
 // Each seed picks its parameters (places managed, issues and reservations by hand) and
 // plays the same steps every time. VESTRAMO_MARCHE_GRAINE (one seed or several, comma
 // separated) and VESTRAMO_MARCHE_PAS (steps per seed) replay or lengthen a walk;
-// VESTRAMO_MARCHE_TRACE tells each step as it is played. A failure names the seed, the
-// step and every step played before it.
+// VESTRAMO_MARCHE_TRACE tells each step as it is played (a long walk also needs Qt Test's
+// QTEST_FUNCTION_TIMEOUT raised). A failure names the seed, the step and every step
+// played before it.
 //
 // One road still leaves the figures apart: a closing in full under reservations kept by
 // hand. The walk passes it by unless VESTRAMO_MARCHE_CONNUS is set.
@@ -94,7 +95,6 @@ public:
         stock::SaisieLots saisie(lots, sortie.Qte, sortie.Parametres.Par_NbrDec);
         const int tirage = m_de(10);
         if (tirage < 2) {
-            ++annulees;
             saisie.annuler();
             return;
         }
@@ -113,14 +113,11 @@ public:
                 reste -= prise;
             }
         }
-        if (!saisie.terminer(saisis)) {
-            ++annulees;
+        if (!saisie.terminer(saisis))
             saisie.annuler();
-        }
     }
 
     int demandes = 0;
-    int annulees = 0;
 
 private:
     std::function<int(int)> m_de;
@@ -274,7 +271,7 @@ public:
         if (!m_f.ouvre(3, true, m_reglages.emplacements, 1))
             throw db::Error(db::err::CannotOpen, QStringLiteral("stock non ouvert"));
         // P and Q are made; A may go below zero, B may not, L is by lots, M is issued by
-        // hand, N is short and may not go below zero.
+        // hand, N may not go below zero either.
         m_f.articles({"P:F:g", "Q:F:g", "A:A", "B:A", "L:A", "M:A:d", "N:A"});
         m_f.execute(m_f.stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 0, TARTI_QTERES = 0, TARTI_STKTAMP = 0, TARTI_CoefFRG = 0, "
                                                     "TARTI_stkneg = (TARTI_CODART IN ('A', 'M', 'P', 'Q')), "
