@@ -187,7 +187,8 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         messages << TRAD("Le déstockage n'a pas pu être actualisé pour l'article ") + l.codArt + QStringLiteral(".");
         s.quantite = 0;
     }
-    double reserve = l.qteRes;
+    // A line reserves nothing below zero: the stock would release less than the line asks.
+    double reserve = std::max(l.qteRes, 0.0);
     if (s.quantite != s.difference) {
         // What was not issued stays to consume, and reserved.
         l.qteOut = ancienneSortie + s.quantite;
@@ -236,6 +237,11 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
     const stock::Contexte &stock = bases.contexte;
     if (!Sorties_Par_Lignes(stock.Parametres))
         return choix;
+    // Lines of one article are listed less what the lines before them take, as they will
+    // read once those are written.
+    stock::Prises_Lots locales;
+    if (!prises)
+        prises = &locales;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
         const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0);

@@ -92,6 +92,14 @@ private slots:
         QTest::newRow("only the reserved quantity changes")
             << true << db::Value(false) << 0.0 << 10.0 << "10|0|0" << "10" << "4|0|0" << false << jour
             << "A|10|10|4|0|0" << QStringList{"A|6|4"} << QStringList{} << QStringList{};
+        // A release is cut to what the article holds reserved: a line below zero would
+        // part from its article.
+        QTest::newRow("a reservation below zero is none")
+            << true << db::Value(false) << 10.0 << 0.0 << "0|0|0" << "10" << "-2.5|0|0" << false << jour
+            << "A|10|10|0|0|0" << QStringList{"A|10|0"} << QStringList{} << QStringList{};
+        QTest::newRow("a release below zero stops at zero")
+            << true << db::Value(false) << 7.0 << 3.0 << "3|0|0" << "10" << "-2|0|0" << false << jour
+            << "A|10|10|0|0|0" << QStringList{"A|10|0"} << QStringList{} << QStringList{};
         QTest::newRow("new line without position")
             << true << db::Value(false) << 10.0 << 0.0 << "" << "" << "5|2|2" << false << jour
             << "A||10|5|2|2" << QStringList{"A|3|5"} << QStringList{"A|2|000001|AFF|" + d} << QStringList{};
@@ -347,6 +355,32 @@ private slots:
 
     // Quantities beyond the stock's range, typed or given by the booking (the whole change
     // of issue left to reserve): the line is refused before anything is booked.
+    // Two lines of one lot article in one save: the second is listed less what the first
+    // takes, and both are booked.
+    void twoLinesOfOneLotArticle()
+    {
+        m_family.reset();
+        m_family = std::make_unique<fixture::ComposantsSession>();
+        QVERIFY(f().ouvre(3, true));
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        stock::Installer_Choix_Lots(choix);
+        choix->tape({"2", "1"}).tape({"0", "3"});
+        f().stocke("P", 6, 0, false, {{"TARTI_GESTLOTS", true}});
+        f().lot("P", 3, 2);
+        f().lot("P", 7, 4);
+        const qint64 dix = f().ligne("P", "10", 10, 0, 0, 0);
+        const qint64 vingt = f().ligne("P", "20", 10, 0, 0, 0);
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            fixture::Bases_OF_Run(), ordre(), {saisie(dix, "P", "10", 0, 3, 3), saisie(vingt, "P", "20", 0, 3, 3)});
+        QVERIFY(r.fait);
+        QCOMPARE(choix->demandes(), 2);
+        QCOMPARE(choix->lignes().last().value(0).stock, 0.0);
+        QCOMPARE(choix->lignes().last().value(1).stock, 3.0);
+        QCOMPARE(f().lignesOF(), (QStringList{"P|10|10|0|3|3", "P|20|10|0|3|3"}));
+        QCOMPARE(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1"), QStringList{"7|0"}); // the last lot stays
+        QCOMPARE(f().prompts->texts(), QStringList{});
+    }
+
     void typedValues_data()
     {
         QTest::addColumn<double>("sortieStockee");
