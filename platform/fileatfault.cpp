@@ -62,15 +62,18 @@ QString fullFile(const Database &base)
         if (most > 0 && pages >= most)
             return f.path;
     }
+    // Files on one disk share its room: none of them is the one full more than another.
     QString least;
     qint64 leastRoom = -1;
     bool differ = false;
+    QByteArray device;
     for (const File &f : files) {
-        const qint64 room = QStorageInfo(QFileInfo(f.path).absolutePath()).bytesAvailable();
-        if (leastRoom >= 0 && room != leastRoom)
+        const QStorageInfo disk(QFileInfo(f.path).absolutePath());
+        if (!device.isEmpty() && disk.device() != device)
             differ = true;
-        if (leastRoom < 0 || room < leastRoom) {
-            leastRoom = room;
+        device = disk.device();
+        if (leastRoom < 0 || disk.bytesAvailable() < leastRoom) {
+            leastRoom = disk.bytesAvailable();
             least = f.path;
         }
     }

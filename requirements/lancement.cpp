@@ -492,11 +492,15 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
         if (arret->verrou && !lancees.isEmpty() && Demandes_A_Faire(bases, options, manques))
             r.echec += u'\n' + TRAD(QStringLiteral("Les demandes d'achat des lignes lancées n'ont pas été créées."));
     }
+    // Every line is launched by then: a failure of the clearing leaves the schedule of the
+    // lines left as it was, and the launch done.
     try {
         if (!arret)
             echelonnementGarde = !Efface_Echelonnement_Lu(bases.plan, charges, unites);
     } catch (const db::Error &e) {
-        r.echec = QStringLiteral("(OF): ") + e.userMessage();
+        ui::msg(TRAD(QStringLiteral("Les lignes sont lancées, mais l'échelonnement des lignes restées au planning n'a "
+                                    "pas été effacé.\n"))
+                + Message_Erreur(e));
     }
     // The subcontract orders were made with the orders of their lines, the requests with
     // the last of them, for the lines taken only.
