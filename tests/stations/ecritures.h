@@ -5,8 +5,9 @@
 // the road's writes; then the family opened again as the program opens it, and checked:
 // every file passes the engine's integrity check; the family is as it was before one of
 // the road's units or at its end (each unit whole or absent); the invariants hold; the
-// messages are French, the engine's text only after "(Détail : …)"; a road that says it
-// is done left the family as done, and one that says it was refused told the user so.
+// messages are French, the engine's text only after "(Détail : …)", and none calls a
+// sound file damaged; a road that says it is done left the family as done, and one that
+// says it was refused told the user so.
 
 #include "app/stock_run.h"
 #include "harnais.h"
@@ -204,6 +205,10 @@ inline QStringList Constate(const demo::Family &famille, const QString &route, c
     fautes << Integrite(famille);
     if (!fautes.isEmpty())
         return fautes;
+    // Told to replace a sound file by its backup, a planner would lose a day's work.
+    for (const QString &m : f.messages)
+        if (m.contains(QStringLiteral("endommagé")))
+            fautes << QStringLiteral("fichier sain dit endommagé : ") + QString(m).replace(famille.root, QStringLiteral("…"));
     const fixture::Empreinte laissee = fixture::Empreinte_Famille(famille);
     const QString dernier = f.messages.isEmpty() ? QString() : f.messages.last();
     if (route == u"lancement") {
