@@ -50,6 +50,21 @@ auto onFile(const QString &path, Work &&work)
     }
 }
 
+// The same on a connection, which also learns whether the error ended its transaction.
+template <typename Connection, typename Work>
+auto onFile(const QString &path, const Connection &connection, Work &&work)
+{
+    try {
+        return work();
+    } catch (Error &e) {
+        if (e.file().isEmpty())
+            e.setFile(path);
+        if (connection)
+            connection->noteLoss(e);
+        throw;
+    }
+}
+
 void runStatement(const QSqlDatabase &base, const QString &sql)
 {
     QSqlQuery q = sqlite::prepare(base, sql);
@@ -174,6 +189,18 @@ struct Database::Impl {
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
 
     bool sharedTransaction = false; // the outermost transaction holds shared files
+    // The error after which the engine ended the open transaction by itself; kept until
+    // the program's outermost transaction ends too.
+    mutable std::optional<Error> lostBy;
+
+    bool engineInTransaction() const { return sqlite::engineInTransaction(base()); }
+    bool transactionLost() const { return transactionDepth > 0 && !engineInTransaction(); }
+    // After an error under a transaction: was it the one that ended it?
+    void noteLoss(const Error &e) const
+    {
+        if (!lostBy && transactionLost())
+            lostBy = e;
+    }
 
     // The outermost transaction begins or ends.
     void transactionOpened(bool shared)
@@ -184,6 +211,7 @@ struct Database::Impl {
     }
     void transactionClosed()
     {
+        lostBy.reset();
         if (sharedTransaction)
             --sharedWriteTransactions;
         sharedTransaction = false;
@@ -397,6 +425,27 @@ quint64 Database::writeTransaction() const
     return inTransaction() ? d->transactionsBegun : 0;
 }
 
+void Database::refuseIfLost() const
+{
+    if (d && d->lostBy)
+        throw *d->lostBy;
+}
+
+bool Database::transactionLost() const
+{
+    return isOpen() && d->transactionLost();
+}
+
+Error Database::lostTransaction() const
+{
+    if (d && d->lostBy)
+        return *d->lostBy;
+    return Error(err::General, QStringLiteral("Le travail en cours sur la base de données %1 a été annulé par une erreur : "
+                                              "rien n'en a été enregistré.")
+                                   .arg(path()))
+        .setFile(path());
+}
+
 QString Database::path() const
 {
     if (m_attachment)
@@ -588,7 +637,8 @@ QSqlDatabase Database::connection() const
 
 int Database::execute(const QString &sql, const Values &params) const
 {
-    return onFile(path(), [&] {
+    return onFile(path(), d, [&] {
+        refuseIfLost();
         // A statement that changes the schema lets the kept ones go, before (they may name
         // what it drops) and after (a table made again must be prepared anew).
         const bool schema = sqlite::changesSchema(sql);
@@ -606,7 +656,8 @@ int Database::execute(const QString &sql, const Values &params) const
 
 Query Database::query(const QString &sql, const Values &params) const
 {
-    return onFile(path(), [&] {
+    return onFile(path(), d, [&] {
+        refuseIfLost();
         StatementCache::Lease lease = statement(sql); // throws when not open
         lease.statement().run(params);
         return Query(std::move(lease), d);
@@ -754,7 +805,12 @@ void PreparedStatement::bind(int mark, QStringView text)
 
 int PreparedStatement::run()
 {
-    return onFile(d->path, [&] { return d->binder.run(); });
+    const auto *connection = static_cast<const Database::Impl *>(d->connection.get());
+    return onFile(d->path, connection, [&] {
+        if (connection->lostBy)
+            throw *connection->lostBy;
+        return d->binder.run();
+    });
 }
 
 QStringList Database::tableNames() const
@@ -1238,6 +1294,10 @@ Transaction::Transaction(const Database &base) : m_base(base)
     const bool scratch = m_base.m_attachment ? m_base.m_attachment->durability == Durability::Scratch
                                              : m_base.d->durability == Durability::Scratch;
     const bool observed = unitObserver && depth == 0 && !scratch;
+    // A save point opened once the engine has ended the transaction would begin a new one,
+    // which its release would commit alone.
+    if (depth > 0 && m_base.d->transactionLost())
+        throw m_base.lostTransaction();
     if (observed)
         unitObserver(UnitPoint::ReadsDone);
     try {
@@ -1263,8 +1323,12 @@ Transaction::~Transaction()
     if (m_done || !m_base.isOpen())
         return;
     const int depth = --m_base.d->transactionDepth;
+    // The engine may have ended the transaction itself: nothing is left to undo then.
+    const bool ended = !m_base.d->engineInTransaction();
     if (depth == 0)
         m_base.d->transactionClosed();
+    if (ended)
+        return;
     try {
         if (depth == 0)
             m_base.execute(QStringLiteral("ROLLBACK"));
@@ -1273,7 +1337,7 @@ Transaction::~Transaction()
             m_base.execute(savepointSql(Point::Release, depth));
         }
     } catch (const Error &) {
-        // Nothing more can be done here: the engine has ended the transaction itself.
+        // Nothing more can be done here: the engine ends the transaction itself.
     }
 }
 
@@ -1282,6 +1346,8 @@ void Transaction::commit()
     if (m_done)
         return;
     const int depth = m_base.d->transactionDepth - 1;
+    if (m_base.d->transactionLost())
+        throw m_base.lostTransaction();
     if (unitObserver && depth == 0 && m_base.d->sharedTransaction)
         unitObserver(UnitPoint::BeforeCommit);
     try {

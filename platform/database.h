@@ -130,6 +130,14 @@ public:
     // on it has had; 0 when none is open. What is read while the same number stays current
     // cannot have been changed by another station since.
     quint64 writeTransaction() const;
+    // A transaction is open on the connection, yet the engine has ended it by itself after
+    // an error (a full disk, an I/O error): everything written under it is undone, and
+    // nothing more may be written in it. Every Transaction still open then refuses to
+    // begin a save point or to commit (throwing lostTransaction()).
+    bool transactionLost() const;
+    // What ended it: the error that the engine returned then, else an error saying it
+    // ended. For a connection whose transaction is not lost, that last.
+    Error lostTransaction() const;
     QString path() const;
     // Closes the connection for every handle on it; a handle on an attached file only lets
     // go of it (the file is detached once no handle holds it).
@@ -256,6 +264,9 @@ private:
     void redeclareField(const QString &table, const QString &field,
                         const std::function<bool(FieldDef &)> &change) const;
     void refuseTakenNames(const QStringList &tables, const QString &ownSchema) const;
+    // Once an error has ended the transaction, nothing more runs on the connection until
+    // the program's transaction ends too: a statement would run outside any, alone.
+    void refuseIfLost() const;
     struct Impl;
     struct Attachment;
     std::shared_ptr<Impl> d;

@@ -39,6 +39,14 @@ QString Error::userMessage(Saved saved) const
                       .arg(saved == Saved::Nothing ? inTheBase(m_file) : m_file)
                   + QStringLiteral(" Libérez de la place sur le disque, puis recommencez.");
         break;
+    case err::DiskIo:
+        message = (saved == Saved::Nothing
+                       ? QStringLiteral("Erreur d'écriture ou de lecture sur le disque : rien n'a été enregistré%1.")
+                             .arg(inTheBase(m_file))
+                       : QStringLiteral("Erreur d'écriture ou de lecture sur le disque%1.")
+                             .arg(m_file.isEmpty() ? QString() : QStringLiteral(" de la base de données ") + m_file))
+                  + QStringLiteral(" Vérifiez le disque ou la connexion au réseau, puis recommencez.");
+        break;
     case err::ReadOnly:
         message = theBase(m_file)
                   + QStringLiteral(" est en lecture seule (fichier ou dossier protégé en écriture) : rien ne peut "

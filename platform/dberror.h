@@ -23,6 +23,7 @@ constexpr int NoSuchIndex = 3800;
 constexpr int Syntax = 3075;
 constexpr int ReadOnly = 3027;      // a read-only file, folder or opening
 constexpr int DiskFull = 3026;      // not enough space on the disk
+constexpr int DiskIo = 3040;        // the disk (or the share) failed a read or a write
 constexpr int Corrupt = 3049;       // a damaged data base file
 constexpr int NullInRequired = 3314;
 constexpr int NotUpdatable = 3073;
@@ -55,8 +56,8 @@ public:
     QString field() const { return m_field; }
     int width() const { return m_width; }
 
-    // What the user is told: for the engine's conditions (busy or locked, disk full,
-    // read-only, damaged or foreign file, missing table or field, duplicate key, text too
+    // What the user is told: for the engine's conditions (busy or locked, disk full, a
+    // failed read or write, read-only, damaged or foreign file, missing table or field, duplicate key, text too
     // long, changed since read, missing or refused file) a French message that says what happened and what
     // to do, followed by the engine's text as a detail line; the description alone for
     // any other error, which the program words itself. The message says that nothing

@@ -35,41 +35,46 @@ struct JournalFile {
 JournalFile *journal(sqlite3_file *f) { return reinterpret_cast<JournalFile *>(f); }
 sqlite3_file *realOf(sqlite3_file *f) { return journal(f)->real; }
 
-// Hands the appends kept on; a failure is the write's.
+// Hands the appends kept on. The engine was told each of them is written: they stay kept
+// until a write of them succeeds, and every later use of the journal tries again first and
+// fails as long as they cannot be written (a full disk), so no sync makes durable a journal
+// with a hole in it, and no roll-back reads one.
 int flushRun(sqlite3_file *f)
 {
     JournalFile *j = journal(f);
     if (j->runLength == 0)
         return SQLITE_OK;
-    const int length = j->runLength;
+    if (const int rc = j->real->pMethods->xWrite(j->real, j->run, j->runLength, j->runStart); rc != SQLITE_OK)
+        return rc;
     j->runLength = 0;
-    return j->real->pMethods->xWrite(j->real, j->run, length, j->runStart);
+    return SQLITE_OK;
 }
 
 // Appends are kept; a write over what was written before (the header's count of records,
-// written once the records are synced) goes to the file at once, after those kept.
+// written once the records are synced) goes to the file at once, after those kept. A write
+// that fails leaves the journal's end as it was.
 int journalWrite(sqlite3_file *f, const void *data, int amount, sqlite3_int64 offset)
 {
     JournalFile *j = journal(f);
     const bool appends = offset >= j->end;
-    j->end = std::max(j->end, offset + amount);
     if (appends && j->runLength > 0 && offset == j->runStart + j->runLength && j->runLength + amount <= JournalRun) {
         std::memcpy(j->run + j->runLength, data, size_t(amount));
         j->runLength += amount;
+        j->end = offset + amount;
         return SQLITE_OK;
     }
     if (const int rc = flushRun(f); rc != SQLITE_OK)
         return rc;
-    if (!appends || amount >= JournalRun)
-        return j->real->pMethods->xWrite(j->real, data, amount, offset);
-    if (!j->run) {
-        j->run = static_cast<char *>(sqlite3_malloc(JournalRun));
-        if (!j->run)
-            return j->real->pMethods->xWrite(j->real, data, amount, offset);
+    if (!appends || amount >= JournalRun || (!j->run && !(j->run = static_cast<char *>(sqlite3_malloc(JournalRun))))) {
+        const int rc = j->real->pMethods->xWrite(j->real, data, amount, offset);
+        if (rc == SQLITE_OK)
+            j->end = std::max(j->end, offset + amount);
+        return rc;
     }
     std::memcpy(j->run, data, size_t(amount));
     j->runStart = offset;
     j->runLength = amount;
+    j->end = offset + amount;
     return SQLITE_OK;
 }
 

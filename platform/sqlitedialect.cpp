@@ -585,6 +585,15 @@ QString reindexText()
     return QStringLiteral("REINDEX NOCASE");
 }
 
+bool engineInTransaction(const QSqlDatabase &base)
+{
+    const QVariant handle = base.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return connection && sqlite3_get_autocommit(connection) == 0;
+}
+
 void registerTextRules(const QSqlDatabase &base)
 {
     const QVariant handle = base.driver()->handle();
@@ -650,6 +659,9 @@ Error errorFrom(const QSqlError &error, const QString &context)
         break;
     case SQLITE_FULL:
         number = err::DiskFull;
+        break;
+    case SQLITE_IOERR:
+        number = err::DiskIo;
         break;
     case SQLITE_CORRUPT:
         number = err::Corrupt;

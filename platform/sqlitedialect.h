@@ -63,6 +63,10 @@ QString readOnlyUri(const QString &path);
 // engine did: "É" equals "é", "Œ" equals "œ"; "é" sorts with "e" (compareText). A file
 // stays readable elsewhere: there the engine's own NOCASE and functions apply.
 void registerTextRules(const QSqlDatabase &base);
+
+// Whether the engine holds a transaction open on the connection. It ends one by itself on
+// some errors (a full disk, an I/O error, no memory), whatever the program believes open.
+bool engineInTransaction(const QSqlDatabase &base);
 // The family's query dialect, which the stored lists and the grid tools write, read by
 // this engine. translateQuery rewrites a statement: #mm/dd/yyyy# (or #m/d/yy#, two-digit
 // years in 1930-2029) becomes the ISO text of that day, "&" joins texts as "||" does, and

@@ -23,8 +23,15 @@ bool UnitGroup::full() const
     return m_transaction && (m_units >= MaxUnits || m_open.elapsed() >= MaxTimeMs);
 }
 
+bool UnitGroup::lost() const
+{
+    return m_transaction && m_base.transactionLost();
+}
+
 void UnitGroup::begin()
 {
+    if (lost())
+        commit();
     if (m_transaction)
         return;
     m_depth = m_base.d->transactionDepth;
@@ -51,7 +58,7 @@ void UnitGroup::commit()
     } catch (const Error &e) {
         failure = e;
     }
-    m_transaction.reset(); // rolled back when its commit failed
+    m_transaction.reset(); // rolled back when its commit failed (the engine's own when lost)
     openGroup = m_outer;
     m_settled(failure ? &*failure : nullptr);
 }

@@ -4,6 +4,9 @@
 // save point: a unit that fails is undone alone and the units before it stay, while a
 // thousand units cost a few commits, so a few syncs of the disk, instead of one each. A
 // crash, or a commit that fails, loses the open group only: its units read as never done.
+// So does an error after which the engine ends the group's transaction by itself (a full
+// disk, an I/O error): the group is then lost, settled as failed at the next beginUnit or
+// commit, and the next unit begins a new group.
 //
 // An open group keeps every other station's writer waiting: it is full once it holds
 // MaxUnits units or has been open for MaxTimeMs, and its owner then commits it before
@@ -31,7 +34,8 @@ public:
     static constexpr qint64 MaxTimeMs = 2000;
 
     // Told after each commit of the group, whoever asked for it: nothing once its units
-    // are written, else the failure that undid every one of them.
+    // are written, else the failure that undid every one of them (each unit counted
+    // since the last call, the one under way when the group was lost included).
     using Settled = std::function<void(const Error *failure)>;
 
     UnitGroup(const Database &base, Settled settled);
@@ -42,13 +46,17 @@ public:
     UnitGroup &operator=(const UnitGroup &) = delete;
 
     bool isOpen() const { return m_transaction.has_value(); }
+    // Open, but its transaction ended by the engine after an error: every unit is undone.
+    bool lost() const;
     // Open, and holding its count of units or open for its time: to commit before the next.
     bool full() const;
     // Begins a group when none is open (waiting for other stations as a Transaction does:
-    // throws Error once the busy timeout has passed); counts a unit when one is to follow.
+    // throws Error once the busy timeout has passed), a lost one settled first; counts a
+    // unit when one is to follow.
     void begin();
     void beginUnit();
-    // Commits the open group, if any; `settled` is told how it went. Throws nothing.
+    // Commits the open group, if any; `settled` is told how it went (a lost group is told
+    // the error that ended it). Throws nothing.
     void commit();
 
     // Before a question to the user: the group open on this thread between two of its

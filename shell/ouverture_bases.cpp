@@ -229,6 +229,22 @@ QList<ModuleAcces> Modules_Installes()
     };
 }
 
+namespace {
+
+// What an error while the work data base is made again is told as. Another copy holding
+// it, or a cause the engine does not name: the usual message, the cause as its detail. A
+// full disk, a failing disk, a file refused or damaged: that, in French, since the program
+// is not open elsewhere then.
+QString Message_Base_Travail(const db::Error &e)
+{
+    if (e.number() != db::err::RecordLocked && e.userMessage() != e.description())
+        return e.userMessage();
+    return TRAD("Cette application est déjà ouverte !") + Crlf + QStringLiteral("(Détail : Err. ")
+           + QString::number(e.number()) + QStringLiteral(" : ") + e.description() + u')';
+}
+
+} // namespace
+
 bool Ouverture_Bases(const QList<ModuleAcces> &modules)
 {
     QString lastFolder;
@@ -273,9 +289,7 @@ bool Ouverture_Bases(const QList<ModuleAcces> &modules)
         if (!fromModel)
             Bases.Base_Plan.copyTablesTo(templates, Bases.Base_Locale);
     } catch (const db::Error &e) {
-        // The usual message, then the real cause: here it is not another running copy.
-        ui::msg(TRAD("Cette application est déjà ouverte !") + Crlf + QStringLiteral("Err. ") + QString::number(e.number()) + QStringLiteral(" : ")
-                    + e.description());
+        ui::msg(Message_Base_Travail(e));
         return false;
     }
 

@@ -7,10 +7,15 @@
 #include "platform/unitgroup.h"
 #include "support/basesof.h"
 #include "support/choixlotsscripte.h"
+#include "support/failingvfs.h"
 #include "support/verrouposte.h"
 
+#include <QDirIterator>
 #include <QScopeGuard>
 #include <QTest>
+
+Q_DECLARE_METATYPE(failingvfs::Outcome)
+Q_DECLARE_METATYPE(failingvfs::Span)
 
 class tst_cloture_multiple : public QObject {
     Q_OBJECT
@@ -43,7 +48,34 @@ class tst_cloture_multiple : public QObject {
         return out;
     }
 
+    // A family with orders to close, their numbers.
+    QStringList ordresAClore(int ordres)
+    {
+        f().piece("P", 0, 2);
+        QStringList coches;
+        for (int n = 1; n <= ordres; ++n) {
+            coches << QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            f().ordreCloture(coches.last(), "P", 5);
+        }
+        f().prompts->answer(ui::Answer::Ok);
+        return coches;
+    }
+    // Every data base file of the family passes the engine's check, read afresh.
+    QStringList fichiersAbimes() const
+    {
+        QStringList abimes;
+        for (QDirIterator it(m_family->root(), {"*.MDB", "*.mdb"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString chemin = it.next();
+            if (db::Database::open(chemin).scalar("PRAGMA integrity_check").toString() != "ok")
+                abimes << chemin;
+        }
+        return abimes;
+    }
+
 private slots:
+    // Below the journal buffer: before the first file opens.
+    void initTestCase() { failingvfs::install(); }
+
     void init()
     {
         m_family = std::make_unique<fixture::ClotureSession>();
@@ -210,6 +242,53 @@ private slots:
         }
         QCOMPARE(ecartes, coches);
         QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan).size(), Ordres);
+    }
+
+    // A write of the family's files fails during the closing, the k-th of those it makes
+    // (once, space coming back, or for good), k through the closing: the orders it reports
+    // closed are those the files hold closed, the others are reported with a French
+    // reason, and every file is whole.
+    void failedWrite_data()
+    {
+        QTest::addColumn<failingvfs::Outcome>("outcome");
+        QTest::addColumn<failingvfs::Span>("span");
+        QTest::newRow("I/O error once") << failingvfs::Outcome::IoError << failingvfs::Span::Once;
+        QTest::newRow("disk full once") << failingvfs::Outcome::Full << failingvfs::Span::Once;
+        QTest::newRow("disk full for good") << failingvfs::Outcome::Full << failingvfs::Span::Lasting;
+    }
+    void failedWrite()
+    {
+        QFETCH(failingvfs::Outcome, outcome);
+        QFETCH(failingvfs::Span, span);
+        constexpr int Ordres = 40;
+        const QStringList toutes = ordresAClore(Ordres);
+        failingvfs::count(m_family->root());
+        orders::Cloture_Multiple(fixture::Bases_OF_Run(), toutes, "", Jour);
+        const int n = failingvfs::writes();
+        QVERIFY(n > 0);
+        const auto fin = qScopeGuard([] { failingvfs::disarm(); });
+        for (const int k : {1, 2, n / 8, n / 4, n / 2, 3 * n / 4, n - 1, n}) {
+            const QString cas = QStringLiteral("k = %1 of %2").arg(k).arg(n);
+            m_family.reset();
+            init();
+            const QStringList coches = ordresAClore(Ordres);
+            failingvfs::arm({failingvfs::Operation::Write, std::max(k, 1), outcome, span}, m_family->root());
+            const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(fixture::Bases_OF_Run(), coches, "", Jour);
+            failingvfs::disarm();
+            QVERIFY2(failingvfs::failures() > 0, qPrintable(cas));
+            QStringList ecartes;
+            for (const orders::OF_Ecarte &x : b.ecartes) {
+                ecartes << x.numOF;
+                QVERIFY2(!x.raison.contains("no transaction") && !x.raison.contains("endommagée"),
+                         qPrintable(cas + " : " + x.raison));
+            }
+            QCOMPARE(b.closes.size() + ecartes.size(), Ordres);
+            QStringList ouverts = orders::OF_Non_Clotures(db::Database::open(shell::Bases.Base_Plan.path()));
+            ouverts.sort();
+            ecartes.sort();
+            QVERIFY2(ouverts == ecartes, qPrintable(cas + " : " + ouverts.join(",") + " / " + ecartes.join(",")));
+            QVERIFY2(fichiersAbimes().isEmpty(), qPrintable(cas + " : " + fichiersAbimes().join(", ")));
+        }
     }
 
     // Three orders of one batch take A from its lots 3 (7) and 7 (4), their choices made

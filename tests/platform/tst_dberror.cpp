@@ -3,8 +3,10 @@
 // what happened and what to do, with the engine's text only as a detail line.
 
 #include "platform/database.h"
+#include "support/failingvfs.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +66,14 @@ class tst_dberror : public QObject {
         } else if (condition == "disk full") {
             base.execute(QString("PRAGMA max_page_count = %1").arg(base.scalar("PRAGMA page_count").toLong() + 2));
             base.execute("INSERT INTO TART (TART_CODE, TART_NOTE) VALUES ('B', ?)", {QString(64 * 1024, 'n')});
+        } else if (condition == "write fails" || condition == "no space left") {
+            // The file system refuses every write from the next one on.
+            failingvfs::arm({failingvfs::Operation::Write, 1,
+                             condition == "write fails" ? failingvfs::Outcome::IoError : failingvfs::Outcome::Full,
+                             failingvfs::Span::Lasting},
+                            m_dir->path());
+            const auto space = qScopeGuard([] { failingvfs::disarm(); });
+            base.execute("INSERT INTO TART (TART_CODE) VALUES ('B')");
         } else if (condition == "read-only") {
             base.close();
             Database::open(m_path, true).execute("DELETE FROM TART");
@@ -85,6 +95,8 @@ class tst_dberror : public QObject {
     }
 
 private slots:
+    void initTestCase() { failingvfs::install(); }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -103,6 +115,13 @@ private slots:
         QTest::newRow("disk full") << "disk full" << err::DiskFull
                                    << "Disque plein : rien n'a été enregistré dans la base de données <file>. "
                                       "Libérez de la place sur le disque, puis recommencez.";
+        QTest::newRow("no space left") << "no space left" << err::DiskFull
+                                       << "Disque plein : rien n'a été enregistré dans la base de données <file>. "
+                                          "Libérez de la place sur le disque, puis recommencez.";
+        QTest::newRow("write fails") << "write fails" << err::DiskIo
+                                     << "Erreur d'écriture ou de lecture sur le disque : rien n'a été enregistré dans "
+                                        "la base de données <file>. Vérifiez le disque ou la connexion au réseau, puis "
+                                        "recommencez.";
         QTest::newRow("read-only") << "read-only" << err::ReadOnly
                                    << "La base de données <file> est en lecture seule (fichier ou dossier protégé en "
                                       "écriture) : rien ne peut y être enregistré. Faites autoriser l'écriture sur "

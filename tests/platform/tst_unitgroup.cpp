@@ -1,17 +1,22 @@
 // Units of work grouped in one transaction, each a save point: a failed unit undone
 // alone, a question between two units committing the group first, a full group
 // committed before the next unit, and a group that could not be committed told to its
-// owner with its units undone.
+// owner with its units undone; a group whose transaction the engine ended after a
+// failed write told as lost, every unit reported done being in the file and no other.
 
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
 #include "platform/unitgroup.h"
+#include "support/failingvfs.h"
 #include "support/tempfolder.h"
 
 #include <QScopeGuard>
 #include <QTest>
 
 using namespace db;
+
+Q_DECLARE_METATYPE(failingvfs::Outcome)
+Q_DECLARE_METATYPE(failingvfs::Span)
 
 class tst_unitgroup : public QObject {
     Q_OBJECT
@@ -51,6 +56,9 @@ class tst_unitgroup : public QObject {
     }
 
 private slots:
+    // Below the journal buffer: before the first file opens.
+    void initTestCase() { failingvfs::install(); }
+
     void init()
     {
         m_base = Database();
@@ -162,6 +170,67 @@ private slots:
         group.commit();
         QCOMPARE(rows(), QStringList{"2"});
         QCOMPARE(m_regles.last(), QString("ok"));
+    }
+
+    // A write fails at the third of five units (once, or for good), a unit large enough
+    // for the engine to write the journal and the file before the commit. Whatever the
+    // engine then undoes, the units reported done are those the file holds, and no unit
+    // runs outside a group.
+    void failedWrite_data()
+    {
+        QTest::addColumn<failingvfs::Outcome>("outcome");
+        QTest::addColumn<failingvfs::Span>("span");
+        QTest::addColumn<QStringList>("faites");
+        QTest::newRow("I/O error once: the group lost, a new one")
+            << failingvfs::Outcome::IoError << failingvfs::Span::Once << QStringList{"4", "5"};
+        QTest::newRow("I/O error for good") << failingvfs::Outcome::IoError << failingvfs::Span::Lasting << QStringList();
+        QTest::newRow("disk full for good") << failingvfs::Outcome::Full << failingvfs::Span::Lasting << QStringList();
+    }
+    void failedWrite()
+    {
+        QFETCH(failingvfs::Outcome, outcome);
+        QFETCH(failingvfs::Span, span);
+        QFETCH(QStringList, faites);
+        m_base.execute("CREATE TABLE TGRAND (TXT TEXT)");
+        m_base.execute("PRAGMA cache_size = 8");
+        QStringList faitesDites; // the units the group's owner was told are written
+        QStringList enCours;     // those of the open group
+        QStringList echecs;
+        UnitGroup group(m_base, [&](const Error *failure) {
+            if (failure)
+                echecs << failure->description();
+            else
+                faitesDites << enCours;
+            enCours.clear();
+        });
+        const auto fin = qScopeGuard([] { failingvfs::disarm(); });
+        for (int numero = 1; numero <= 5; ++numero) {
+            if (numero == 3)
+                failingvfs::arm({failingvfs::Operation::Write, 1, outcome, span}, m_folder.dir());
+            try {
+                group.beginUnit();
+                Transaction unite(m_base);
+                m_base.execute("INSERT INTO TORD VALUES (?)", {numero});
+                if (numero == 3)
+                    m_base.execute("INSERT INTO TGRAND SELECT hex(randomblob(200000))");
+                unite.commit();
+                enCours << QString::number(numero);
+            } catch (const Error &) {
+                // the unit is not done; the group, if lost, is told at the next unit
+            }
+        }
+        group.commit();
+        failingvfs::disarm();
+        QCOMPARE(failingvfs::failures() > 0, true);
+        QVERIFY(!echecs.isEmpty());
+        for (const QString &e : std::as_const(echecs))
+            QVERIFY2(!e.contains("no transaction"), qPrintable(e));
+        QCOMPARE(faitesDites, faites);
+        // What the file holds, once the disk works again, read afresh.
+        m_base = Database();
+        m_base = Database::open(m_folder.path("plan.db"));
+        QCOMPARE(rows(), faites);
+        QCOMPARE(m_base.scalar("PRAGMA integrity_check").toString(), QString("ok"));
     }
 
     // A group left open when its run ends through an exception undoes its units.

@@ -3,6 +3,7 @@
 // planning data base's TMP_ templates, and the refusal of a second copy in the same
 // directory (run as a second process of this test program).
 
+#include "support/failingvfs.h"
 #include "support/fixturefamily.h"
 #include "support/startsession.h"
 #include "support/tempfolder.h"
@@ -128,6 +129,8 @@ QString logOf(const QStringList &moduleLines)
 
 } // namespace
 
+Q_DECLARE_METATYPE(failingvfs::Outcome)
+
 class tst_ouverture_bases : public QObject {
     Q_OBJECT
 
@@ -214,6 +217,9 @@ private:
     }
 
 private slots:
+    // Below the journal buffer: before the first file opens.
+    void initTestCase() { failingvfs::install(); }
+
     void init()
     {
         m_family = std::make_unique<fixture::StartSession>();
@@ -605,6 +611,34 @@ private slots:
         QCOMPARE(temoin->enTransaction, QList<bool>{false});
         QVERIFY(temoin->texts().value(0).startsWith("Procedure Index_Tables_Travail (TMP_KIT)  Err. "));
         QCOMPARE(Bases.Base_Locale.indexes("TMP_CAL").size(), 2); // the others are made all the same
+    }
+
+    // The disk is full, or fails, from the start's first write on (the work data base's):
+    // the start stops and says so in French, the engine's words only as the detail, and not
+    // that another copy runs.
+    void workBaseOnAFailingDisk_data()
+    {
+        QTest::addColumn<failingvfs::Outcome>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("disk full") << failingvfs::Outcome::Full << "Disque plein : rien n'a été enregistré";
+        QTest::newRow("I/O error") << failingvfs::Outcome::IoError << "Erreur d'écriture ou de lecture sur le disque";
+    }
+    void workBaseOnAFailingDisk()
+    {
+        QFETCH(failingvfs::Outcome, outcome);
+        QFETCH(QString, message);
+        failingvfs::arm({failingvfs::Operation::Write, 1, outcome, failingvfs::Span::Lasting});
+        const bool opened = open();
+        failingvfs::disarm();
+        QVERIFY(!opened);
+        QVERIFY(failingvfs::failures() > 0);
+        const QStringList texts = m_family->prompts->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith(message), qPrintable(texts.first()));
+        QVERIFY2(!texts.first().contains("déjà ouverte"), qPrintable(texts.first()));
+        const QStringList lines = texts.first().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.last().startsWith("(Détail : "), qPrintable(texts.first()));
     }
 
     void secondCopyIsRefusedAndLeavesTheFirstOneAlone()

@@ -113,6 +113,10 @@ int main(int argc, char **argv)
     etapes.modules = QList<shell::ModuleAcces>{};
     if (!shell::Demarrage(etapes)) {
         Fin(*prompts, QStringLiteral("demarrage"));
+        // What the start opened before its refusal closes now, while the application
+        // still runs, not among the static objects' destructors after it.
+        shell::Fin_Execution();
+        ui::setPrompts(nullptr);
         return 1;
     }
     prompts->clear();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstring>
 #include <mutex>
@@ -16,7 +17,7 @@ struct State {
     std::mutex mutex;
     sqlite3_vfs *below = nullptr;
     sqlite3_vfs vfs{};
-    std::string folder, canonical; // files under either are watched; every file when empty
+    std::string prefix, canonical; // files whose path begins with either are watched; all when empty
     bool armed = false;
     bool failing = false; // a lasting fault has struck
     Fault fault;
@@ -29,7 +30,7 @@ State state;
 struct File {
     sqlite3_file base;
     sqlite3_file *real;
-    bool watched;
+    const char *name; // the engine's, kept until the file closes; null for a temporary file
 };
 
 File *file(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
@@ -38,9 +39,13 @@ sqlite3_file *realOf(sqlite3_file *f) { return file(f)->real; }
 // Counts the operation and tells whether it is to fail.
 bool strikes(sqlite3_file *f, Operation operation)
 {
-    if (!file(f)->watched)
-        return false;
     std::lock_guard lock(state.mutex);
+    const char *name = file(f)->name;
+    const auto under = [name](const std::string &folder) {
+        return name && std::strncmp(name, folder.c_str(), folder.size()) == 0;
+    };
+    if (!state.prefix.empty() && !under(state.prefix) && !under(state.canonical))
+        return false;
     const int n = operation == Operation::Write ? ++state.writes : ++state.syncs;
     if (!state.armed)
         return false;
@@ -110,13 +115,7 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *o
     File *w = file(f);
     w->base.pMethods = nullptr;
     w->real = reinterpret_cast<sqlite3_file *>(w + 1);
-    {
-        std::lock_guard lock(state.mutex);
-        const auto under = [&](const std::string &folder) {
-            return name && std::strncmp(name, folder.c_str(), folder.size()) == 0;
-        };
-        w->watched = state.folder.empty() || under(state.folder) || under(state.canonical);
-    }
+    w->name = name;
     const int rc = state.below->xOpen(state.below, name, w->real, flags, outFlags);
     if (!w->real->pMethods)
         return rc;
@@ -130,12 +129,16 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *o
     return rc;
 }
 
-void restart(const QString &folder, bool armed, const Fault &fault)
+void restart(const QString &under, bool armed, const Fault &fault)
 {
     std::lock_guard lock(state.mutex);
     // The engine names a file by its full path, its links resolved or not by its version.
-    state.folder = folder.isEmpty() ? std::string() : QDir(folder).absolutePath().toStdString() + '/';
-    state.canonical = folder.isEmpty() ? std::string() : QDir(folder).canonicalPath().toStdString() + '/';
+    const QFileInfo info(QDir::cleanPath(under));
+    const QString tail = info.isDir() ? QStringLiteral("/") : QString();
+    state.prefix = under.isEmpty() ? std::string() : (info.absoluteFilePath() + tail).toStdString();
+    state.canonical = under.isEmpty() ? std::string()
+                                      : (QFileInfo(info.absolutePath()).canonicalFilePath() + u'/' + info.fileName() + tail)
+                                            .toStdString();
     state.armed = armed;
     state.failing = false;
     state.fault = fault;
@@ -160,9 +163,9 @@ void install()
     });
 }
 
-void count(const QString &folder) { restart(folder, false, Fault{}); }
+void count(const QString &under) { restart(under, false, Fault{}); }
 
-void arm(const Fault &fault, const QString &folder) { restart(folder, true, fault); }
+void arm(const Fault &fault, const QString &under) { restart(under, true, fault); }
 
 void disarm()
 {

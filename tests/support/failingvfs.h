@@ -17,8 +17,10 @@
 //         runTheRoad();  checkFilesAndReport();
 //     }
 //     failingvfs::disarm();
-// Only the files under the folder given to `count`/`arm` are counted and failed (every
-// file when it is empty); the engine's other files (a test's own scratch bases) go through.
+// Only the files that `under` names are counted and failed: those of a folder, or for a
+// file's path the file and its journal (whose path begins with it), or for a journal's path
+// the journal alone; every file when it is empty. The others (a test's own scratch bases)
+// go through.
 
 #include <QString>
 
@@ -46,10 +48,10 @@ struct Fault {
 // process; later calls do nothing.
 void install();
 
-// Counts from zero, failing nothing: the writes and syncs of the files under `folder`.
-void count(const QString &folder = QString());
-// Counts from zero, and fails as `fault` says the files under `folder`.
-void arm(const Fault &fault, const QString &folder = QString());
+// Counts from zero, failing nothing: the writes and syncs of the files `under` names.
+void count(const QString &under = QString());
+// Counts from zero, and fails as `fault` says the files `under` names.
+void arm(const Fault &fault, const QString &under = QString());
 // Fails nothing more; the counts go on.
 void disarm();
 

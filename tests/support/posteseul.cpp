@@ -46,6 +46,12 @@ bool Poste_Seul::Suivant()
     return m_poste.etat == Poste_Processus::Etat::AuPoint;
 }
 
+bool Poste_Seul::Sortie_Propre()
+{
+    m_poste.processus->waitForFinished(10000);
+    return m_poste.processus->state() == QProcess::NotRunning && m_poste.processus->exitStatus() == QProcess::NormalExit;
+}
+
 void Poste_Seul::Tue(int apresMs)
 {
     if (apresMs >= 0 && m_poste.etat == Poste_Processus::Etat::AuPoint) {

@@ -30,6 +30,9 @@ public:
     // `apresMs` milliseconds, wherever it then is; waits until it is gone.
     void Tue(int apresMs = -1);
     const Fin_Poste &fin() const { return m_poste.fin; }
+    // Once it has ended by itself: waits for its process to end; true when it exited (any
+    // code) rather than died of a signal after its last line.
+    bool Sortie_Propre();
 
 private:
     Poste_Processus m_poste;
