@@ -1,13 +1,13 @@
 #pragma once
 // What every test of failing writes runs: a road of the station program on a fresh copy
 // of the family, under a file system that fails the k-th write or sync of the family's
-// data folder as a full disk (once, the space then back; or for good), k sampled over
-// the road's writes; then the family opened again as the program opens it, and checked:
-// every file passes the engine's integrity check; the family is as it was before one of
-// the road's units or at its end (each unit whole or absent); the invariants hold; the
-// messages are French, the engine's text only after "(Détail : …)", and none calls a
-// sound file damaged; a road that says it is done left the family as done, and one that
-// says it was refused told the user so.
+// data folder as a full disk (once, the space then back; or for good) or a failing
+// device, k sampled over the road's writes; then the family opened again as the program
+// opens it, and checked: every file passes the engine's integrity check; the family is
+// as it was before one of the road's units or at its end (each unit whole or absent);
+// the invariants hold; the messages are French, the engine's text only after "(Détail :
+// …)", and none calls a sound file damaged; a road that says it is done left the family
+// as done, and one that says it was refused told the user so.
 
 #include "app/stock_run.h"
 #include "harnais.h"
@@ -228,7 +228,8 @@ inline QStringList Constate(const demo::Family &famille, const QString &route, c
 }
 
 // Runs the road under every fault chosen: writes (`autres` spread beyond those always
-// taken), then syncs (the first, the last, one between), each once and for good. The
+// taken), then syncs (the first, the last, one between), each once and for good, as a
+// full disk; and, as a failing device, every write from the first of each commit on. The
 // faults found, each with the first run that showed it; the runs counted in `courses`.
 inline QMap<QString, QString> Parcourt(const demo::Family &modele, const QString &route, int autres, int &courses,
                                         QString &journal)
@@ -257,6 +258,9 @@ inline QMap<QString, QString> Parcourt(const demo::Family &modele, const QString
     for (const int k : Ecritures_Choisies(compte, autres))
         for (const char *duree : {"once", "lasting"})
             pannes << QStringLiteral("write:%1:%2").arg(k).arg(QLatin1String(duree));
+    // A device that fails from the first write of each commit on.
+    for (const int v : std::as_const(compte.validations))
+        pannes << QStringLiteral("write:%1:lasting:io").arg(v + 1);
     for (const int k : QSet<int>{1, (compte.syncs + 1) / 2, compte.syncs})
         if (k >= 1)
             for (const char *duree : {"once", "lasting"})

@@ -14,7 +14,7 @@
 // system that counts the writes and syncs of the files under VESTRAMO_PANNE_DOSSIER (the
 // family's data folder) from the road's start: "compte" fails none; "write:<k>:<once|
 // lasting>" or "sync:<k>:..." fails the k-th as a full disk (SQLITE_FULL), that one only
-// or it and every later one. Before its "FIN" line the station then writes "VALIDATION
+// or it and every later one; with ":io" added, as a device that fails (an I/O error). Before its "FIN" line the station then writes "VALIDATION
 // <n>" for each commit of a unit, n the writes made before it, and "ECRITURES <writes>
 // <syncs> <failures>".
 
@@ -76,12 +76,14 @@ void Fin(const ui::ScriptedPrompts &prompts, const QString &issue)
 std::optional<failingvfs::Fault> Panne_Demandee(const QString &panne)
 {
     const QStringList parts = panne.split(u':');
-    if (parts.size() != 3)
+    if (parts.size() != 3 && parts.size() != 4)
         return std::nullopt;
     failingvfs::Fault f;
     f.operation = parts.at(0) == u"sync" ? failingvfs::Operation::Sync : failingvfs::Operation::Write;
     f.k = parts.at(1).toInt();
     f.span = parts.at(2) == u"lasting" ? failingvfs::Span::Lasting : failingvfs::Span::Once;
+    if (parts.value(3) == u"io")
+        f.outcome = failingvfs::Outcome::IoError;
     return f;
 }
 
