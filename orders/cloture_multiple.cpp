@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace orders {
 
@@ -254,7 +255,13 @@ Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList
     QStringList avis;
     QList<OF_Prepare> prets;
     QList<qsizetype> enAttente; // ranks in `prets` closed in the open group, counted once it commits
+    // Why the batch stops: another station held the files beyond the wait, refusing a
+    // group's commit, or a group could not begin; every later group would wait or fail as
+    // long, so the orders left are told with that reason.
+    std::optional<db::Error> arret;
     db::UnitGroup groupe(bases.plan, [&](const db::Error *echec) {
+        if (echec && echec->number() == db::err::RecordLocked)
+            arret = *echec;
         for (const qsizetype k : std::as_const(enAttente)) {
             if (!echec) {
                 b.closes << prets.at(k).numOF;
@@ -267,7 +274,7 @@ Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList
     });
     // Opened before the group: the opening attaches its files, which no transaction allows.
     bases.Ouvre_Stock();
-    bool arret = false;
+    int suivant = 0; // the rank of the first order not reached
     for (int debut = 0; debut < coches.size() && !arret; debut += int(prets.size())) {
         // Every question of a group is asked before it opens: a question between two of its
         // units would commit it.
@@ -278,15 +285,16 @@ Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList
                 avancement(rang);
             if (groupe.full())
                 groupe.commit();
-            try {
-                groupe.beginUnit();
-            } catch (const db::Error &e) {
-                // Another station held the files beyond the wait: the rest would wait as long.
-                for (const QString &reste : coches.mid(rang))
-                    b.ecartes.append({reste, e.userMessage()});
-                arret = true;
-                break;
+            if (!arret) {
+                try {
+                    groupe.beginUnit();
+                } catch (const db::Error &e) {
+                    arret = e;
+                }
             }
+            if (arret)
+                break;
+            suivant = rang + 1;
             const QString raison = Cloture_Preparee(bases, prets.at(k), site, aujourdhui, avis);
             if (!raison.isEmpty()) {
                 b.ecartes.append({prets.at(k).numOF, raison});
@@ -299,6 +307,9 @@ Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList
         }
         groupe.commit();
     }
+    if (arret)
+        for (const QString &reste : coches.mid(suivant))
+            b.ecartes.append({reste, arret->userMessage()});
     if (avancement)
         avancement(int(coches.size()));
     for (const QString &texte : std::as_const(avis))

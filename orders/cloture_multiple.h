@@ -47,6 +47,8 @@ QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QS
 // OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message,
 // "Les Ofs sélectionnés ont été clôturés ...", goes on with the orders closed and those
 // left, with why; an order whose group could not be committed is left with that reason.
+// A group that cannot begin, or whose commit another station's lock refused beyond the
+// wait, stops the batch there: the orders not reached are left with that reason.
 // `avancement`, when given, is told the rank of each order before it is closed (inside
 // the group: it may repaint, but ask nothing), and the count once all are done, before
 // the end message.

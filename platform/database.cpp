@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/fileatfault.h"
 #include "platform/journalbuffer.h"
 #include "platform/nameguard.h"
 #include "platform/sqlitedialect.h"
@@ -1299,9 +1300,15 @@ Transaction::Transaction(const Database &base) : m_base(base)
         throw m_base.lostTransaction();
     if (observed)
         unitObserver(UnitPoint::ReadsDone);
-    m_base.execute(depth > 0    ? savepointSql(Point::Open, depth)
-                   : scratch    ? QStringLiteral("BEGIN")
-                                : QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        m_base.execute(depth > 0    ? savepointSql(Point::Open, depth)
+                       : scratch    ? QStringLiteral("BEGIN")
+                                    : QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (Error &e) {
+        if (depth == 0)
+            nameFileAtFault(m_base, e); // a lock on any file of the connection refuses the begin
+        throw;
+    }
     if (depth == 0) {
         m_base.d->transactionOpened(!scratch);
         ++m_base.d->transactionsBegun;
@@ -1343,7 +1350,13 @@ void Transaction::commit()
         throw m_base.lostTransaction();
     if (unitObserver && depth == 0 && m_base.d->sharedTransaction)
         unitObserver(UnitPoint::BeforeCommit);
-    m_base.execute(depth == 0 ? QStringLiteral("COMMIT") : savepointSql(Point::Release, depth));
+    try {
+        m_base.execute(depth == 0 ? QStringLiteral("COMMIT") : savepointSql(Point::Release, depth));
+    } catch (Error &e) {
+        if (depth == 0)
+            nameFileAtFault(m_base, e); // the commit writes every file of the connection
+        throw;
+    }
     m_base.d->transactionDepth = depth;
     if (depth == 0)
         m_base.d->transactionClosed();

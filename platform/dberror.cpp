@@ -17,27 +17,35 @@ QString inTheBase(const QString &file)
 
 } // namespace
 
-QString Error::userMessage() const
+QString Error::userMessage(Saved saved) const
 {
+    // Said by the message when the caller does not tell what was saved itself.
+    const QString rien = saved == Saved::Nothing ? QStringLiteral(" : rien n'a été enregistré") : QString();
     QString message;
     switch (m_number) {
     case err::RecordLocked:
-        message = theBase(m_file)
-                  + QStringLiteral(" est occupée par un autre poste : rien n'a été enregistré. Réessayez dans un instant.");
+        message = theBase(m_file) + QStringLiteral(" est occupée par un autre poste") + rien
+                  + QStringLiteral(". Réessayez dans un instant.");
         break;
     case err::RecordChanged:
-        message = QStringLiteral("Les données ont été modifiées par un autre poste depuis leur lecture : rien n'a été "
-                                 "enregistré. Relisez-les, puis refaites votre modification.");
+        message = QStringLiteral("Les données ont été modifiées par un autre poste depuis leur lecture") + rien
+                  + QStringLiteral(". Relisez-les, puis refaites votre modification.");
         break;
     case err::DiskFull:
-        message = QStringLiteral("Disque plein : rien n'a été enregistré%1. Libérez de la place sur le disque, "
-                                 "puis recommencez.")
-                      .arg(inTheBase(m_file));
+        message = (saved == Saved::Nothing
+                       ? QStringLiteral("Disque plein : rien n'a été enregistré%1.")
+                       : (m_file.isEmpty() ? QStringLiteral("Disque plein%1.")
+                                           : QStringLiteral("Le disque de la base de données %1 est plein.")))
+                      .arg(saved == Saved::Nothing ? inTheBase(m_file) : m_file)
+                  + QStringLiteral(" Libérez de la place sur le disque, puis recommencez.");
         break;
     case err::DiskIo:
-        message = QStringLiteral("Erreur d'écriture ou de lecture sur le disque : rien n'a été enregistré%1. Vérifiez "
-                                 "le disque ou la connexion au réseau, puis recommencez.")
-                      .arg(inTheBase(m_file));
+        message = (saved == Saved::Nothing
+                       ? QStringLiteral("Erreur d'écriture ou de lecture sur le disque : rien n'a été enregistré%1.")
+                             .arg(inTheBase(m_file))
+                       : QStringLiteral("Erreur d'écriture ou de lecture sur le disque%1.")
+                             .arg(m_file.isEmpty() ? QString() : QStringLiteral(" de la base de données ") + m_file))
+                  + QStringLiteral(" Vérifiez le disque ou la connexion au réseau, puis recommencez.");
         break;
     case err::ReadOnly:
         message = theBase(m_file)
@@ -70,17 +78,15 @@ QString Error::userMessage() const
                                    "base à jour, ou vérifiez les chemins d'accès des bases de données.");
         break;
     case err::DuplicateKey:
-        message = QStringLiteral("Cette valeur existe déjà%1 (doublon) : rien n'a été enregistré. Saisissez-en une "
-                                 "autre.")
-                      .arg(inTheBase(m_file));
+        message = QStringLiteral("Cette valeur existe déjà%1 (doublon)").arg(inTheBase(m_file)) + rien
+                  + QStringLiteral(". Saisissez-en une autre.");
         break;
     case err::FieldTooSmall:
-        message = m_field.isEmpty()
-                      ? QStringLiteral("Texte trop long : rien n'a été enregistré. Raccourcissez votre saisie.")
-                      : QStringLiteral("Texte trop long pour le champ %1 (%2 caractères au plus) : rien n'a été "
-                                       "enregistré. Raccourcissez votre saisie.")
-                            .arg(m_field)
-                            .arg(m_width);
+        message = (m_field.isEmpty() ? QStringLiteral("Texte trop long")
+                                     : QStringLiteral("Texte trop long pour le champ %1 (%2 caractères au plus)")
+                                           .arg(m_field)
+                                           .arg(m_width))
+                  + rien + QStringLiteral(". Raccourcissez votre saisie.");
         break;
     case err::TableNameTaken:
         message = theBase(m_file)

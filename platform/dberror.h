@@ -60,8 +60,11 @@ public:
     // failed read or write, read-only, damaged or foreign file, missing table or field, duplicate key, text too
     // long, changed since read, missing or refused file) a French message that says what happened and what
     // to do, followed by the engine's text as a detail line; the description alone for
-    // any other error, which the program words itself.
-    QString userMessage() const;
+    // any other error, which the program words itself. The message says that nothing
+    // was saved, as the unit of work that failed left it; a long run stopped halfway,
+    // whose earlier units stay, tells what it saved itself and asks for the rest alone.
+    enum class Saved { Nothing, ToldApart };
+    QString userMessage(Saved saved = Saved::Nothing) const;
 
 private:
     friend Error fieldTooSmall(const QString &field, int size);

@@ -270,7 +270,7 @@ Resultat_Import Import_AFS(const db::Database &plan, const db::Database &commune
     } catch (const Taux_Jours_Manquants &e) {
         r.messages.append({Genre::Critique, e.description()});
     } catch (const db::Error &e) {
-        QString texte = etape + e.description();
+        QString texte = etape + e.userMessage(); // the engine's text only as its detail
         if (etape.startsWith(QLatin1String("FPLAN")))
             texte += QStringLiteral(" (") + QString::number(e.number()) + u')';
         r.messages.append({Genre::Critique, texte});

@@ -41,6 +41,13 @@ struct Echec_Etape {
     QString message;
 };
 
+// An engine's error as the stop of the launch tells it: what happened and what to do;
+// what was saved is told apart, since the lines launched before the stop stay.
+QString Message_Erreur(const db::Error &e)
+{
+    return e.userMessage(db::Error::Saved::ToldApart);
+}
+
 // Runs one step; any failure becomes the step's.
 template <typename Travail>
 auto Etape_Lancement(const QString &etape, Travail travail)
@@ -48,18 +55,40 @@ auto Etape_Lancement(const QString &etape, Travail travail)
     try {
         return travail();
     } catch (const db::Error &e) {
-        throw Echec_Etape{etape, e.userMessage()};
+        throw Echec_Etape{etape, Message_Erreur(e)};
     }
 }
 
-// The line, the step's message and the closing sentence each on lines of their own: a
-// message box breaks lines at line feeds only.
-QString Message_Echec(const Ligne_Plan &l, const Echec_Etape &e)
+// Why the launch stopped: at a line, whose step failed, or before a group could begin
+// (a lock held beyond the wait), with no line of its own.
+struct Arret_Lancement {
+    std::optional<Ligne_Plan> ligne;
+    Echec_Etape echec;
+    bool verrou = false; // another station holds a file: any later write would wait as long
+};
+
+// The stop, the step's message and what the files hold, each on lines of their own: a
+// message box breaks lines at line feeds only. Told once every group has ended, so that
+// the lines counted are those written.
+QString Message_Arret(const Arret_Lancement &a, qsizetype lignes, int ordres)
 {
-    return TRAD(QStringLiteral("Lancement arrêté à la ligne de l'article ")) + l.codArt + TRAD(QStringLiteral(", affaire "))
-           + l.numaff + TRAD(QStringLiteral(", ligne d'affaire ")) + QString::number(l.affNumlig)
-           + TRAD(QStringLiteral(", étape : ")) + e.etape + u'\n' + e.message + u'\n'
-           + TRAD(QStringLiteral("Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
+    QString texte;
+    if (const std::optional<Ligne_Plan> &l = a.ligne)
+        texte = TRAD(QStringLiteral("Lancement arrêté à la ligne de l'article ")) + l->codArt
+                + TRAD(QStringLiteral(", affaire ")) + l->numaff + TRAD(QStringLiteral(", ligne d'affaire "))
+                + QString::number(l->affNumlig) + TRAD(QStringLiteral(", étape : ")) + a.echec.etape;
+    else
+        texte = TRAD(QStringLiteral("Lancement arrêté."));
+    texte += u'\n' + a.echec.message + u'\n';
+    if (lignes == 0)
+        texte += TRAD(QStringLiteral("Lignes lancées avant l'arrêt : aucune."));
+    else
+        texte += TRAD(QStringLiteral("Lignes lancées avant l'arrêt : ")) + QString::number(lignes)
+                 + TRAD(QStringLiteral(" (OF créés : ")) + QString::number(ordres) + u')'
+                 + TRAD(QStringLiteral(", elles sont enregistrées."));
+    return texte + u'\n'
+           + (a.ligne ? TRAD(QStringLiteral("Cette ligne et les suivantes restent au planning, sans OF."))
+                      : TRAD(QStringLiteral("Les lignes suivantes restent au planning, sans OF.")));
 }
 
 // The line's job line, when it is a direct need of a job and the common data base is there.
@@ -180,7 +209,8 @@ struct Groupe_Lance {
 // another station had taken is counted, and nothing is written for it.
 void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, const Options_Lancement &options,
                  const Unite_Lancement &u, const QList<scheduling::Charge_Ligne_Jour> &heures,
-                 orders::Dernier_OF_Lu &dernier, Groupe_Lance &g, Resultat_Lancement &r)
+                 orders::Dernier_OF_Lu &dernier, Groupe_Lance &g, Resultat_Lancement &r,
+                 std::optional<Arret_Lancement> &arret)
 {
     QStringList avis;
     int commandesST = 0;
@@ -209,7 +239,7 @@ void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, 
         if (!g.premiere)
             g.premiere = u.ligne;
         g.echec = e;
-        r.echec = Message_Echec(u.ligne, e);
+        arret = Arret_Lancement{u.ligne, e};
         return;
     }
     if (!g.premiere)
@@ -227,7 +257,8 @@ void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, 
 // The group committed: its units count, its lines are launched. Lost: none of them is,
 // and the launch stops at its first line, with the failure of its last unit when there
 // was one (the cause of the loss), else that of the commit.
-void Groupe_Regle(Groupe_Lance &g, const db::Error *echec, Resultat_Lancement &r, QSet<qint64> &lancees)
+void Groupe_Regle(Groupe_Lance &g, const db::Error *echec, Resultat_Lancement &r, QSet<qint64> &lancees,
+                  std::optional<Arret_Lancement> &arret)
 {
     if (!echec) {
         r.ordres += g.ordres;
@@ -235,8 +266,9 @@ void Groupe_Regle(Groupe_Lance &g, const db::Error *echec, Resultat_Lancement &r
         r.demandes += g.demandes;
         lancees.unite(g.lancees);
     } else if (g.premiere) {
-        r.echec = Message_Echec(*g.premiere, g.echec.value_or(Echec_Etape{TRAD(QStringLiteral("enregistrement")),
-                                                                          echec->userMessage()}));
+        arret = Arret_Lancement{*g.premiere,
+                                g.echec.value_or(Echec_Etape{TRAD(QStringLiteral("enregistrement")), Message_Erreur(*echec)}),
+                                echec->number() == db::err::RecordLocked};
     }
     g = {};
 }
@@ -320,14 +352,20 @@ Resultat_Manq Manques_Stock(const Bases_Lancement &bases, const Options_Lancemen
     return manques;
 }
 
+// Whether the shortages found become purchase requests. A failed computation leaves the
+// shortages of an earlier one: no request from them.
+bool Demandes_A_Faire(const Bases_Lancement &bases, const Options_Lancement &options, const Resultat_Manq &manques)
+{
+    return !options.reservManu && manques.erreur.isEmpty() && !manques.vide && bases.achat.isOpen();
+}
+
 // The purchase requests made of the shortages of the lines this run launched, written in
 // the caller's transaction; told by Annonce_DA once it has ended. A line that another
 // station took is requested by that station.
 Resultat_DA Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement &options, const Resultat_Manq &manques,
                            const QSet<qint64> &lancees)
 {
-    // A failed computation leaves the shortages of an earlier one: no request from them.
-    if (options.reservManu || !manques.erreur.isEmpty() || manques.vide || !bases.achat.isOpen())
+    if (!Demandes_A_Faire(bases, options, manques))
         return {};
     QList<Manque> prises;
     for (const Manque &m : manques.manques)
@@ -408,10 +446,11 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
     bool echelonnementGarde = false; // another station's new schedule, kept
     Groupe_Lance g;
     Resultat_DA demandes;
+    std::optional<Arret_Lancement> arret;
     db::UnitGroup groupe(bases.plan, [&](const db::Error *echec) {
         if (echec) // requests lost with their group: told as such when they were all it held
             demandes = g.premiere ? Resultat_DA{} : Resultat_DA{0, 0, 0, echec->userMessage()};
-        Groupe_Regle(g, echec, r, lancees);
+        Groupe_Regle(g, echec, r, lancees, arret);
     });
     orders::Dernier_OF_Lu dernier;
     QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges;
@@ -420,12 +459,12 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
         charges = scheduling::Charges_Par_Ligne(bases.plan);
         unites = Unites_Lancement(bases, options, pasdOF, charges, r);
-        for (qsizetype faites = 0; faites < unites.size() && r.echec.isEmpty(); ++faites) {
+        for (qsizetype faites = 0; faites < unites.size() && !arret; ++faites) {
             const Unite_Lancement &u = unites.at(faites);
             // Where another station may come in between: no group is open there.
             if (groupe.full() || options.avantUnite)
                 groupe.commit();
-            if (!r.echec.isEmpty())
+            if (arret)
                 break; // the group was lost
             if (!groupe.isOpen()) {
                 // Between two groups: the display may let the event loop run.
@@ -435,27 +474,38 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
                     options.avantUnite();
             }
             groupe.beginUnit();
-            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), dernier, g, r);
+            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), dernier, g, r, arret);
         }
     } catch (const db::Error &e) {
-        r.echec = QStringLiteral("(OF): ") + e.userMessage();
+        arret = Arret_Lancement{std::nullopt, {QString(), Message_Erreur(e)}, e.number() == db::err::RecordLocked};
     }
     // The requests go with the last group, after a stop too, for the lines it and the
-    // others took.
-    affiche(3, TRAD(QStringLiteral("Création des DA pour le stock en cours")));
-    try {
-        groupe.begin();
-        demandes = Demandes_Stock(bases, options, manques, lancees + g.lancees);
-        g.demandes = demandes.nombre;
-    } catch (const db::Error &e) {
-        demandes = {0, 0, 0, e.userMessage()};
+    // others took; not after a lock held beyond the wait, which they would wait for again.
+    if (!arret || !arret->verrou) {
+        affiche(3, TRAD(QStringLiteral("Création des DA pour le stock en cours")));
+        try {
+            groupe.begin();
+            demandes = Demandes_Stock(bases, options, manques, lancees + g.lancees);
+            g.demandes = demandes.nombre;
+        } catch (const db::Error &e) {
+            demandes = {0, 0, 0, e.userMessage()};
+        }
     }
     groupe.commit();
+    if (arret) {
+        r.echec = Message_Arret(*arret, lancees.size(), r.ordres);
+        if (arret->verrou && !lancees.isEmpty() && Demandes_A_Faire(bases, options, manques))
+            r.echec += u'\n' + TRAD(QStringLiteral("Les demandes d'achat des lignes lancées n'ont pas été créées."));
+    }
+    // Every line is launched by then: a failure of the clearing leaves the schedule of the
+    // lines left as it was, and the launch done.
     try {
-        if (r.echec.isEmpty())
+        if (!arret)
             echelonnementGarde = !Efface_Echelonnement_Lu(bases.plan, charges, unites);
     } catch (const db::Error &e) {
-        r.echec = QStringLiteral("(OF): ") + e.userMessage();
+        ui::msg(TRAD(QStringLiteral("Les lignes sont lancées, mais l'échelonnement des lignes restées au planning n'a "
+                                    "pas été effacé.\n"))
+                + Message_Erreur(e));
     }
     // The subcontract orders were made with the orders of their lines, the requests with
     // the last of them, for the lines taken only.

@@ -16,7 +16,10 @@
 // stops the launch as a failure does, without an order made of what the plan no longer
 // says. A failure stops the launch there: the lines launched before stay launched (their
 // group commits without the failing unit), the failing one stays in the plan untouched,
-// and the message names the line and the step.
+// and the message names the line and the step, then tells how many lines the files hold
+// launched. A group refused for a lock that another station holds beyond the wait stops
+// the launch too, the busy file named; the purchase requests are then not attempted,
+// since they would wait as long, and the message says so.
 
 #include "platform/database.h"
 #include "platform/progressreport.h"

@@ -4,9 +4,11 @@
 #include "cloturefixture.h"
 #include "orders/cloture_multiple.h"
 #include "orders/ordre.h"
+#include "platform/unitgroup.h"
 #include "support/basesof.h"
 #include "support/choixlotsscripte.h"
 #include "support/failingvfs.h"
+#include "support/verrouposte.h"
 
 #include <QDirIterator>
 #include <QScopeGuard>
@@ -209,6 +211,37 @@ private slots:
             QCOMPARE(choix->demandes(), Ordres);
             QCOMPARE(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS ORDER BY 1"), (QStringList{"3|160", "7|160"}));
         }
+    }
+
+    // Another station reads the planning file for longer than the wait: the first group's
+    // commit is refused, its orders are not closed, and the batch stops there instead of
+    // waiting as long for each group after it; the orders not reached are told with the
+    // same reason.
+    void verrouTenuArreteLeLot()
+    {
+        constexpr int Ordres = db::UnitGroup::MaxUnits + 10; // two groups at least
+        f().piece("P", 0, 2);
+        QStringList coches;
+        for (int n = 1; n <= Ordres; ++n) {
+            coches << QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            f().ordreCloture(coches.last(), "P", 5);
+        }
+        f().prompts->answer(ui::Answer::Ok);
+        int commits = 0;
+        db::setUnitObserver([&](db::UnitPoint p) { commits += p == db::UnitPoint::BeforeCommit; });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        const fixture::Verrou_Poste lecture(f().family().planPath, fixture::Verrou_Poste::Sorte::Lecture);
+        QVERIFY(lecture.tenu());
+        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(fixture::Bases_OF_Run(), coches, "", Jour);
+        QCOMPARE(commits, 1);
+        QCOMPARE(b.closes, QStringList());
+        QStringList ecartes;
+        for (const orders::OF_Ecarte &x : b.ecartes) {
+            ecartes << x.numOF;
+            QVERIFY2(x.raison.contains(QStringLiteral("est occupée par un autre poste")), qPrintable(x.raison));
+        }
+        QCOMPARE(ecartes, coches);
+        QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan).size(), Ordres);
     }
 
     // A write of the family's files fails during the closing, the k-th of those it makes

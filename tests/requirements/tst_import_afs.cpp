@@ -301,6 +301,27 @@ private slots:
         QCOMPARE(m_f->plan.scalar("SELECT MAX(TCAL_DATE) FROM TCAL").toDate(), QDate(2026, 7, 31));
     }
 
+    // A full disk stops the import with nothing kept, told in French after the step's
+    // name, the engine's words only as the detail.
+    void disquePlein()
+    {
+        m_f->article("A", "FAB", 0);
+        m_f->affaire("A0001");
+        m_f->ligneAffaire("A0001", 1, "A", 1, QDate(2026, 6, 10));
+        m_f->plan.execute(QStringLiteral("CREATE TABLE T_REMPLI (x BLOB)"));
+        m_f->plan.execute(QStringLiteral("CREATE TRIGGER remplit AFTER INSERT ON TPLA "
+                                         "BEGIN INSERT INTO T_REMPLI VALUES (zeroblob(262144)); END"));
+        m_f->plan.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                              .arg(m_f->plan.scalar(QStringLiteral("PRAGMA page_count")).toLong() + 2));
+        const Resultat_Import r = Import_AFS(m_f->plan, m_f->commune, m_f->stock, QDate(2026, 6, 1));
+        QVERIFY(!r.ecrit);
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY2(r.messages[0].texte.startsWith("FPLAN Proc. Import_AFS: Disque plein : rien n'a été enregistré"),
+                 qPrintable(r.messages[0].texte));
+        QVERIFY2(r.messages[0].texte.contains("\n(Détail : "), qPrintable(r.messages[0].texte));
+        QCOMPARE(plan(), QStringList{});
+    }
+
     // A job check that fails is told, with the anomaly warning, and the import goes on:
     // the lines are netted, numbered and kept, those of vanished jobs with them.
     void controleAffairesEnEchec()

@@ -9,6 +9,9 @@
 #include "shell/valeurs.h"
 #include "stock/reservation.h"
 #include "support/progressionnotee.h"
+#include "support/verrouposte.h"
+
+#include <QFileInfo>
 
 #include <QTest>
 
@@ -230,7 +233,8 @@ private slots:
                                          "étape : retrait de la ligne du planning\n"
                                          "La ligne ou son échelonnement ont été modifiés par un autre poste depuis leur "
                                          "lecture : relancez le lancement.\n"
-                                         "Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
+                                         "Lignes lancées avant l'arrêt : 1 (OF créés : 1), elles sont enregistrées.\n"
+                                         "Cette ligne et les suivantes restent au planning, sans OF."));
         QCOMPARE(r.ordres, 1);
         QCOMPARE(m_f->ordres(), QStringList{"000001|A|J0001|1|5"});
         QCOMPARE(m_f->plan("SELECT DISTINCT THEU_NumAff FROM THEU"), QStringList{"000001"});
@@ -639,25 +643,101 @@ private slots:
     }
 
     // A full disk stops the line at its order: the engine's message stands on lines of its
-    // own between the line's and the closing one, and nothing of the line is written.
+    // own between the line's and those telling what the files hold: the lines launched
+    // before it, written, counted; this one and the next left in the plan. The file full
+    // is named, and "nothing was saved" is said only when nothing was.
+    void disquePlein_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QStringList>("ordres");
+        QTest::newRow("première ligne") << "A" << "Lignes lancées avant l'arrêt : aucune." << QStringList();
+        QTest::newRow("deuxième ligne") << "B" << "Lignes lancées avant l'arrêt : 1 (OF créés : 1), elles sont enregistrées."
+                                        << QStringList{"000001|A|J0001|1|5"};
+    }
     void disquePlein()
     {
+        QFETCH(QString, article);
+        QFETCH(QString, avant);
+        QFETCH(QStringList, ordres);
         troisLignes();
         const QString planPath = m_f->family().planPath;
         m_f->execute(planPath, QStringLiteral("CREATE TABLE T_REMPLI (x BLOB)"));
-        m_f->execute(planPath, QStringLiteral("CREATE TRIGGER remplit AFTER INSERT ON TOFA "
-                                              "BEGIN INSERT INTO T_REMPLI VALUES (zeroblob(262144)); END"));
+        m_f->execute(planPath, QStringLiteral("CREATE TRIGGER remplit AFTER INSERT ON TOFA WHEN NEW.TOFA_CodArt = '%1' "
+                                              "BEGIN INSERT INTO T_REMPLI VALUES (zeroblob(262144)); END")
+                                   .arg(article));
         const db::Database &plan = shell::Bases.Base_Plan;
         plan.execute(QStringLiteral("PRAGMA max_page_count = %1")
                          .arg(plan.scalar(QStringLiteral("PRAGMA page_count")).toLong() + 2));
-        const QStringList lignes = lance().echec.split(u'\n');
-        QVERIFY2(lignes.size() >= 3, qPrintable(lignes.join(u'|')));
-        QCOMPARE(lignes.first(), QStringLiteral("Lancement arrêté à la ligne de l'article A, affaire J0001, "
-                                                "ligne d'affaire 1, étape : création de l'OF"));
-        QVERIFY2(lignes.at(1).startsWith(QStringLiteral("Disque plein : rien n'a été enregistré")), qPrintable(lignes.at(1)));
-        QCOMPARE(lignes.last(), QStringLiteral("Les lignes précédentes sont lancées ; celle-ci reste au planning, sans OF."));
-        QCOMPARE(m_f->ordres(), QStringList());
-        QCOMPARE(m_f->restantes().size(), 3);
+        const Resultat_Lancement r = lance();
+        const QStringList lignes = r.echec.split(u'\n');
+        QCOMPARE(lignes.size(), 5);
+        QCOMPARE(lignes.first(), QStringLiteral("Lancement arrêté à la ligne de l'article %1, affaire J000%2, "
+                                                "ligne d'affaire %2, étape : création de l'OF")
+                                     .arg(article)
+                                     .arg(article == "A" ? 1 : 2));
+        QCOMPARE(lignes.at(1), QStringLiteral("Le disque de la base de données %1 est plein. Libérez de la place sur "
+                                              "le disque, puis recommencez.")
+                                   .arg(QFileInfo(planPath).absoluteFilePath()));
+        QVERIFY2(lignes.at(2).startsWith(QStringLiteral("(Détail : ")), qPrintable(lignes.at(2)));
+        QCOMPARE(lignes.at(3), avant);
+        QCOMPARE(lignes.last(), QStringLiteral("Cette ligne et les suivantes restent au planning, sans OF."));
+        QCOMPARE(r.ordres, int(ordres.size()));
+        QCOMPARE(m_f->ordres(), ordres);
+        QCOMPARE(m_f->restantes().size(), 3 - ordres.size());
+    }
+
+    // Another station holds a file of the family beyond the wait: the launch stops at the
+    // first group refused, with one message naming that file and telling the lines
+    // launched before; it does not wait again for the purchase requests, which it says
+    // are not made. The planning file or the stock one, held for writing before the first
+    // line or after it.
+    void fichierOccupe_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<int>("apres"); // lines launched before the lock is taken
+        QTest::newRow("stock après une ligne") << "stock" << 1;
+        QTest::newRow("planning d'emblée") << "plan" << 0;
+    }
+    void fichierOccupe()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(int, apres);
+        troisLignes();
+        m_f->execute(m_f->stockPath(), QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'CA'"));
+        const QString chemin = QFileInfo(fichier == "stock" ? m_f->stockPath() : m_f->family().planPath).absoluteFilePath();
+        std::unique_ptr<fixture::Verrou_Poste> verrou;
+        int unites = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (unites++ == apres)
+                verrou = std::make_unique<fixture::Verrou_Poste>(chemin, fixture::Verrou_Poste::Sorte::Ecriture);
+        };
+        const Resultat_Lancement r = lance(o);
+        QVERIFY(verrou && verrou->tenu());
+        verrou.reset();
+        const QStringList lignes = r.echec.split(u'\n');
+        QVERIFY2(lignes.size() >= 4, qPrintable(r.echec));
+        QCOMPARE(lignes.first(), QStringLiteral("Lancement arrêté."));
+        QCOMPARE(lignes.at(1), QStringLiteral("La base de données %1 est occupée par un autre poste. Réessayez dans un "
+                                              "instant.")
+                                   .arg(chemin));
+        QVERIFY2(lignes.at(2).startsWith(QStringLiteral("(Détail : ")), qPrintable(lignes.at(2)));
+        const QStringList attendues = apres == 0
+                                          ? QStringList{"Lignes lancées avant l'arrêt : aucune.",
+                                                        "Les lignes suivantes restent au planning, sans OF."}
+                                          : QStringList{"Lignes lancées avant l'arrêt : 1 (OF créés : 1), elles "
+                                                        "sont enregistrées.",
+                                                        "Les lignes suivantes restent au planning, sans OF.",
+                                                        "Les demandes d'achat des lignes lancées n'ont pas été "
+                                                        "créées."};
+        QCOMPARE(lignes.mid(3), attendues);
+        QCOMPARE(r.ordres, apres);
+        QCOMPARE(m_f->ordres().size(), apres);
+        QCOMPARE(m_f->restantes().size(), 3 - apres);
+        QCOMPARE(m_f->achat("SELECT COUNT(*) FROM TDEM"), QStringList{"0"});
+        // The stop is the one message: no other box, no second wait for the requests.
+        QCOMPARE(m_f->prompts->texts(), QStringList());
     }
 
     // A bill that loops stops the line's material step with its own message.

@@ -49,6 +49,30 @@ inline std::unique_ptr<fixture::FixtureFamily> Famille_Modele()
     return f;
 }
 
+// The model family with `n` more replenishment lines of the product in the plan, each with
+// its hours: a launch of several lines in one group of units.
+inline std::unique_ptr<fixture::FixtureFamily> Famille_Lignes(int n)
+{
+    std::unique_ptr<fixture::FixtureFamily> f = Famille_Modele();
+    const QString planPath = f->family().planPath;
+    const db::Database plan = f->open(planPath);
+    for (int i = 0; i < n; ++i) {
+        plan.execute(QStringLiteral("INSERT INTO TPLA (TPLA_CodArt, TPLA_VarNom, TPLA_VarGam, TPLA_Numaff, "
+                                    "TPLA_AffNumlig, TPLA_Qte, TPLA_DelaiComp, TPLA_DebPrev, TPLA_FinPrev, TPLA_Niv, "
+                                    "TPLA_PRIOR, TPLA_ORIG, TPLA_IDPROD) "
+                                    "VALUES (?, '00', '00', 'STOCK', 0, 1, 0, ?, ?, 0, 2, 'I', '')"),
+                     {Produit, QDate(2026, 6, 8), QDate(2026, 6, 12)});
+        f->insert(planPath, QStringLiteral("TPLA_DETAIL"),
+                  fixture::Champs{{"TPLA_DETAIL_NUMLIG", plan.scalar(QStringLiteral("SELECT MAX(TPLA_COMPTEUR) FROM TPLA"))},
+                                  {"TPLA_DETAIL_CODART", Produit},
+                                  {"TPLA_DETAIL_NUMAFF", QStringLiteral("STOCK")},
+                                  {"TPLA_DETAIL_CODSEC", "S1"},
+                                  {"TPLA_DETAIL_DATE", QDate(2026, 6, 11)},
+                                  {"TPLA_DETAIL_DUREE", 1.0}});
+    }
+    return f;
+}
+
 inline int Faits(const fixture::Entrelacement &e)
 {
     return int(e.postes[0].issue == u"fait") + int(e.postes[1].issue == u"fait");

@@ -9,6 +9,14 @@
 // waits for a line on its standard input; at the end "MESSAGE <text>" for every box shown
 // (lines of a text joined by " / "), then "FIN fait <detail>" or "FIN refuse <detail>".
 // A start that fails ends with "FIN demarrage", an exception with "FIN exception <text>".
+//
+// With VESTRAMO_PANNE set, the road runs straight through, without points, on a file
+// system that counts the writes and syncs of the files under VESTRAMO_PANNE_DOSSIER (the
+// family's data folder) from the road's start: "compte" fails none; "write:<k>:<once|
+// lasting>" or "sync:<k>:..." fails the k-th as a full disk (SQLITE_FULL), that one only
+// or it and every later one; with ":io" added, as a device that fails (an I/O error). Before its "FIN" line the station then writes "VALIDATION
+// <n>" for each commit of a unit, n the writes made before it, and "ECRITURES <writes>
+// <syncs> <failures>".
 
 #include "app/stock_run.h"
 #include "routes_poste.h"
@@ -16,6 +24,7 @@
 #include "platform/database.h"
 #include "platform/scriptedprompts.h"
 #include "shell/demarrage.h"
+#include "support/failingvfs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +72,21 @@ void Fin(const ui::ScriptedPrompts &prompts, const QString &issue)
     Ecrit(QStringLiteral("FIN ") + issue);
 }
 
+// The fault VESTRAMO_PANNE asks for; none for "compte" (or a text not understood).
+std::optional<failingvfs::Fault> Panne_Demandee(const QString &panne)
+{
+    const QStringList parts = panne.split(u':');
+    if (parts.size() != 3 && parts.size() != 4)
+        return std::nullopt;
+    failingvfs::Fault f;
+    f.operation = parts.at(0) == u"sync" ? failingvfs::Operation::Sync : failingvfs::Operation::Write;
+    f.k = parts.at(1).toInt();
+    f.span = parts.at(2) == u"lasting" ? failingvfs::Span::Lasting : failingvfs::Span::Once;
+    if (parts.value(3) == u"io")
+        f.outcome = failingvfs::Outcome::IoError;
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +107,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "dossier du poste impossible\n");
         return 2;
     }
+    const QString panne = qEnvironmentVariable("VESTRAMO_PANNE");
+    if (!panne.isEmpty())
+        failingvfs::install(); // below the journal buffer: before the first data base opens
     shell::Etapes_Demarrage etapes;
     etapes.ouvreStock = [] { return app::Ouvre_Stock(); };
     etapes.modules = QList<shell::ModuleAcces>{};
@@ -95,7 +122,20 @@ int main(int argc, char **argv)
         return 1;
     }
     prompts->clear();
-    db::setUnitObserver(Point);
+    QList<int> validations; // the writes made before each commit of a unit
+    if (panne.isEmpty()) {
+        db::setUnitObserver(Point);
+    } else {
+        db::setUnitObserver([&validations](db::UnitPoint p) {
+            if (p == db::UnitPoint::BeforeCommit)
+                validations << failingvfs::writes();
+        });
+        const QString dossier = qEnvironmentVariable("VESTRAMO_PANNE_DOSSIER");
+        if (const std::optional<failingvfs::Fault> f = Panne_Demandee(panne))
+            failingvfs::arm(*f, dossier);
+        else
+            failingvfs::count(dossier);
+    }
     QString issue;
     try {
         const postes::Issue_Route r = (*route)(poste);
@@ -104,6 +144,15 @@ int main(int argc, char **argv)
         issue = QStringLiteral("exception ") + QString::fromUtf8(e.what());
     }
     db::setUnitObserver(nullptr);
+    if (!panne.isEmpty()) {
+        // A lasting fault lasts until the station ends: its closing of the files meets it too.
+        for (const int n : std::as_const(validations))
+            Ecrit(QStringLiteral("VALIDATION %1").arg(n));
+        Ecrit(QStringLiteral("ECRITURES %1 %2 %3")
+                  .arg(failingvfs::writes())
+                  .arg(failingvfs::syncs())
+                  .arg(failingvfs::failures()));
+    }
     Fin(*prompts, issue);
     shell::Fin_Execution();
     ui::setPrompts(nullptr);

@@ -121,7 +121,7 @@ Issue_Route Lancement(const QString &)
                                  app::Stock_Run(), o);
     if (!r.echec.isEmpty())
         ui::msg(r.echec);
-    return {r.echec.isEmpty(), QStringLiteral("%1 OF").arg(r.ordres)};
+    return {r.echec.isEmpty(), QStringLiteral("%1 OF, %2 DA").arg(r.ordres).arg(r.demandes)};
 }
 
 // The job lines imported into the plan, as the planning window imports them.

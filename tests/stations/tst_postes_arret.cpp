@@ -148,30 +148,6 @@ Constat Apres_Arret(const demo::Family &famille, const QString &route, const Cou
     return constat;
 }
 
-// The model family with `n` more replenishment lines of the product in the plan, each with
-// its hours: a launch of several lines in one group of units.
-std::unique_ptr<fixture::FixtureFamily> Famille_Lignes(int n)
-{
-    std::unique_ptr<fixture::FixtureFamily> f = postes::Famille_Modele();
-    const QString planPath = f->family().planPath;
-    const db::Database plan = f->open(planPath);
-    for (int i = 0; i < n; ++i) {
-        plan.execute(QStringLiteral("INSERT INTO TPLA (TPLA_CodArt, TPLA_VarNom, TPLA_VarGam, TPLA_Numaff, "
-                                    "TPLA_AffNumlig, TPLA_Qte, TPLA_DelaiComp, TPLA_DebPrev, TPLA_FinPrev, TPLA_Niv, "
-                                    "TPLA_PRIOR, TPLA_ORIG, TPLA_IDPROD) "
-                                    "VALUES (?, '00', '00', 'STOCK', 0, 1, 0, ?, ?, 0, 2, 'I', '')"),
-                     {postes::Produit, QDate(2026, 6, 8), QDate(2026, 6, 12)});
-        f->insert(planPath, QStringLiteral("TPLA_DETAIL"),
-                  fixture::Champs{{"TPLA_DETAIL_NUMLIG", plan.scalar(QStringLiteral("SELECT MAX(TPLA_COMPTEUR) FROM TPLA"))},
-                                  {"TPLA_DETAIL_CODART", postes::Produit},
-                                  {"TPLA_DETAIL_NUMAFF", QStringLiteral("STOCK")},
-                                  {"TPLA_DETAIL_CODSEC", "S1"},
-                                  {"TPLA_DETAIL_DATE", QDate(2026, 6, 11)},
-                                  {"TPLA_DETAIL_DUREE", 1.0}});
-    }
-    return f;
-}
-
 } // namespace
 
 class tst_postes_arret : public QObject {
@@ -184,7 +160,7 @@ private slots:
     void initTestCase()
     {
         m_modele = postes::Famille_Modele();
-        m_troisLignes = Famille_Lignes(2);
+        m_troisLignes = postes::Famille_Lignes(2);
     }
     void cleanupTestCase()
     {

@@ -59,7 +59,7 @@ QStringList Texte_Moteur(const QStringList &messages)
         QStringLiteral("database is locked|database table is locked|no such table|no such column|constraint failed|"
                        "UNIQUE|SQL logic error|disk I/O|unable to open|readonly database|cannot start a transaction|"
                        "cannot commit|cannot rollback|syntax error|Parameter count|Driver not loaded|not an error|"
-                       "out of memory|is too small to accept"),
+                       "out of memory|is too small to accept|disk is full|disk image is malformed"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList trouves;
     for (const QString &m : messages) {
