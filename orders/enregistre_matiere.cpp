@@ -200,7 +200,10 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         l.qteRes =
             Reserve_Ligne(bases.contexte, l.codArt, reserve - ancienneReserve, messages) ? reserve : ancienneReserve;
     else if (o.soldee)
-        l.qteRes = 0; // reservations made by hand book nothing, but a closed order holds none
+        // Reservations kept by hand book nothing on their own, but an order closed in full holds
+        // none: what its line still reserves goes back to the article, so that its total keeps
+        // agreeing with the open lines.
+        l.qteRes = Reserve_Ligne(bases.contexte, l.codArt, -ancienneReserve, messages) ? 0 : ancienneReserve;
 
     l.id = Ecrit_Ligne_Matiere(bases.plan, l);
     l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons}; // as stored now, for the next save

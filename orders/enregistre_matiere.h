@@ -59,7 +59,8 @@ struct Enregistrement {
 //   message, the line left as stored;
 // - unless reservations are made by hand (Par_ReservManu), the reserved quantity's change
 //   goes through ST_res0 (also when 0); refused, the line keeps its stored reservation.
-//   By hand, nothing is booked, and a line of an order closed in full is written with 0;
+//   By hand, nothing is booked, but a line of an order closed in full gives back what it
+//   reserved and is written with 0;
 // A stored line (id given) cannot change its component or position, and a new line cannot
 // take those of a stored one; a line whose quantities, or those its booking may give it,
 // are beyond the stock's range (stock::Qte_Admise) is "Saisie incorrecte.": such a line

@@ -225,6 +225,10 @@ private slots:
         QTEST(f().etatOF(), "ordre");
         QTEST(f().heuresCloses(), "heures");
         QTEST(f().sorties(), "sorties");
+        // Whatever the closing did with a line's reservation, its article's total moved with it.
+        QCOMPARE(f().lignes(QStringLiteral("SELECT TARTI_CODART || '|' || printf('%g', TARTI_QTERES) FROM TARTI "
+                                           "WHERE TARTI_CODART IN ('A', 'M') ORDER BY 1")),
+                 (QStringList{"A|" + ligneA.section(u'|', 3, 3), "M|" + ligneM.section(u'|', 3, 3)}));
         QCOMPARE(f().prompts->texts().first(), QString("Confirmez la clôture de cet OF !"));
     }
 

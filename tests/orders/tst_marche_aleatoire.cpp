@@ -9,9 +9,6 @@
 // VESTRAMO_MARCHE_TRACE tells each step as it is played (a long walk also needs Qt Test's
 // QTEST_FUNCTION_TIMEOUT raised). A failure names the seed, the step and every step
 // played before it.
-//
-// One road still leaves the figures apart: a closing in full under reservations kept by
-// hand. The walk passes it by unless VESTRAMO_MARCHE_CONNUS is set.
 
 #include "orders/cloture_multiple.h"
 #include "orders/cloture_of.h"
@@ -344,8 +341,7 @@ private:
     }
 
 public:
-    int refus = 0;   // steps refused, their files compared with what they held
-    int passes = 0;  // steps passed by (VESTRAMO_MARCHE_CONNUS)
+    int refus = 0; // steps refused, their files compared with what they held
 
 private:
 
@@ -601,26 +597,12 @@ private:
             refuse();
     }
 
-    // Whether the closing takes a road whose figures are known not to agree yet: under
-    // reservations kept by hand, a closing in full unreserves its lines without the
-    // articles. The walk takes it only when told to (VESTRAMO_MARCHE_CONNUS).
-    bool routeConnue()
-    {
-        if (m_connus || !m_reglages.reservManu)
-            return false;
-        m_detail += QStringLiteral(" (passée)");
-        ++passes;
-        return true;
-    }
-
     void clotureSeule()
     {
         const QString numOF = unOrdre(true);
         if (numOF.isEmpty())
             return;
         m_detail = u' ' + numOF;
-        if (routeConnue())
-            return;
         QStringList avis;
         const QString raison = orders::Cloture_OF(bases(), numOF, site(), Aujourdhui, avis);
         if (!raison.isEmpty()) {
@@ -676,8 +658,6 @@ private:
         s.lots = prop.lots.lots;
         s.site = site();
         m_detail += s.type == orders::Type_Cloture::Totale ? QStringLiteral(" totale") : QStringLiteral(" partielle");
-        if (s.type == orders::Type_Cloture::Totale && routeConnue())
-            return;
         const bool confirme = de(8) != 0;
         if (o->etat == u"T")
             m_f.prompts->answer(ui::Answer::Ok);
@@ -696,8 +676,6 @@ private:
             if (de(3) == 0)
                 coches << numOF;
         m_detail = u' ' + coches.join(u',');
-        if (!coches.isEmpty() && routeConnue())
-            return;
         m_f.prompts->answer(de(10) ? ui::Answer::Ok : ui::Answer::Cancel);
         const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(bases(), coches, site(), Aujourdhui);
         if (b.closes.isEmpty())
@@ -768,7 +746,6 @@ private:
 
     quint64 m_graine;
     Reglages m_reglages;
-    const bool m_connus = qEnvironmentVariableIsSet("VESTRAMO_MARCHE_CONNUS");
     const bool m_trace = qEnvironmentVariableIsSet("VESTRAMO_MARCHE_TRACE"); // each step told as played
     MarcheSession &m_f;
     std::mt19937_64 m_alea;
@@ -830,8 +807,7 @@ private slots:
         QVERIFY2(echec.isEmpty(), qPrintable(echec));
         // Every kind of step was played.
         QCOMPARE(marche.compte().size(), Nombre_Pas);
-        qInfo("%d pas dont %d refusés et %d passés, %d choix de lots", pas, marche.refus, marche.passes,
-              marche.choix());
+        qInfo("%d pas dont %d refusés, %d choix de lots", pas, marche.refus, marche.choix());
     }
 };
 
