@@ -255,19 +255,21 @@ Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList
     QStringList avis;
     QList<OF_Prepare> prets;
     QList<qsizetype> enAttente; // ranks in `prets` closed in the open group, counted once it commits
-    // Why the batch stops: another station held the files beyond the wait, refusing a
-    // group's commit, or a group could not begin; every later group would wait or fail as
-    // long, so the orders left are told with that reason.
+    // Why the batch stops: another station held the files beyond the wait, or the disk
+    // refused a group's writes, or a group could not begin; every later group would wait or
+    // fail as long, so the orders left are told with that reason, once.
     std::optional<db::Error> arret;
     db::UnitGroup groupe(bases.plan, [&](const db::Error *echec) {
-        if (echec && echec->number() == db::err::RecordLocked)
+        if (echec
+            && (echec->number() == db::err::RecordLocked || echec->number() == db::err::DiskFull
+                || echec->number() == db::err::DiskIo))
             arret = *echec;
         for (const qsizetype k : std::as_const(enAttente)) {
             if (!echec) {
                 b.closes << prets.at(k).numOF;
                 continue;
             }
-            b.ecartes.append({prets.at(k).numOF, Cloture_Non_Faite(prets.at(k).numOF, echec->userMessage())});
+            b.ecartes.append({prets.at(k).numOF, echec->userMessage()});
             Rend_Prises(prets, k);
         }
         enAttente.clear();
@@ -318,8 +320,15 @@ Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList
     QString fin = QStringLiteral("Les Ofs sélectionnés ont été clôturés ...");
     if (!b.closes.isEmpty())
         fin += QStringLiteral("\r\n") + TRAD("OF clôturés : ") + b.closes.join(QStringLiteral(", "));
-    for (const OF_Ecarte &x : std::as_const(b.ecartes))
-        fin += QStringLiteral("\r\n") + TRAD("OF n° ") + x.numOF + TRAD(" non clôturé : ") + x.raison;
+    // Orders left out for one same reason (a group lost, the batch stopped) share one line.
+    for (qsizetype i = 0; i < b.ecartes.size();) {
+        QStringList numeros{b.ecartes.at(i).numOF};
+        const QString &raison = b.ecartes.at(i).raison;
+        while (++i < b.ecartes.size() && b.ecartes.at(i).raison == raison)
+            numeros << b.ecartes.at(i).numOF;
+        fin += QStringLiteral("\r\n") + TRAD("OF n° ") + numeros.join(QStringLiteral(", "))
+               + (numeros.size() == 1 ? TRAD(" non clôturé : ") : TRAD(" non clôturés : ")) + raison;
+    }
     ui::msg(fin);
     return b;
 }

@@ -288,6 +288,9 @@ private slots:
             ecartes.sort();
             QVERIFY2(ouverts == ecartes, qPrintable(cas + " : " + ouverts.join(",") + " / " + ecartes.join(",")));
             QVERIFY2(fichiersAbimes().isEmpty(), qPrintable(cas + " : " + fichiersAbimes().join(", ")));
+            // The disk's trouble is told once, however many orders it left out.
+            const QString texteFin = f().prompts->texts().last();
+            QVERIFY2(texteFin.count(QStringLiteral("rien n'a été enregistré")) <= 1, qPrintable(cas + " : " + texteFin));
         }
     }
 
