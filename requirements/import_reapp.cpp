@@ -66,7 +66,8 @@ Resultat_Import Import_Reapp(const db::Database &plan, const db::Database &stock
         import.commit();
         r.ecrit = true;
     } catch (const db::Error &e) {
-        r.messages.append({Genre::Critique, QStringLiteral("FPLAN Proc. Import_Reapp : ") + e.description()
+        // The engine's words only as the detail of the French message.
+        r.messages.append({Genre::Critique, QStringLiteral("FPLAN Proc. Import_Reapp : ") + e.userMessage()
                                                 + QStringLiteral(" (") + QString::number(e.number()) + u')'});
     }
     return r;

@@ -44,7 +44,7 @@ class tst_genere_da : public QObject {
     QString achat() const { return m_f->family().achatPath; }
     Resultat_DA lance(bool avecAchat = true)
     {
-        return Genere_DA({m_f->stock, avecAchat ? m_f->achat : db::Database(), m_f->locale},
+        return Genere_DA({m_f->stock, avecAchat ? m_f->achat : db::Database(), m_f->locale, db::Database()},
                          {3, QStringLiteral("601000"), Aujourdhui});
     }
     // The requests as "article|qty|wished|supplier|ref|price|account|job|order date|ori",
@@ -284,7 +284,7 @@ private slots:
         parStock.Par_NbrDec = 0;
         f().article("BTE", 0, {{"TARTI_UNACH_LIB", "BTE"}, {"TARTI_UNACH_COEF", 3.0}});
         f().manque("BTE", J20, "A0001", 10);
-        const Resultat_DA r = Genere_DA({f().stock, f().achat, f().locale}, Parametres_DA_Programme(parametres, parStock));
+        const Resultat_DA r = Genere_DA({f().stock, f().achat, f().locale, db::Database()}, Parametres_DA_Programme(parametres, parStock));
         QCOMPARE(r.nombre, 1);
         db::Query q = f().achat.query(QStringLiteral("SELECT TDEM_Qte, TDEM_Imput, TDEM_DatDem FROM %1")
                                           .arg(f().achat.table(QStringLiteral("TDEM"))));

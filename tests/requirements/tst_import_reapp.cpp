@@ -105,6 +105,24 @@ private slots:
         QCOMPARE(r.messages[0].texte, "Le planning n'est pas vide : l'import est refusé.");
         QCOMPARE(m_f->compte("SELECT COUNT(*) FROM TPLA"), 1);
     }
+
+    // A full disk is told in French, the engine's words only as the detail, and nothing is kept.
+    void disquePlein()
+    {
+        m_f->article("A", "FAB", 0, {{"TARTI_STKMIN", 10.0}});
+        m_f->plan.execute(QStringLiteral("CREATE TABLE T_REMPLI (x BLOB)"));
+        m_f->plan.execute(QStringLiteral("CREATE TRIGGER remplit AFTER INSERT ON TPLA "
+                                         "BEGIN INSERT INTO T_REMPLI VALUES (zeroblob(262144)); END"));
+        m_f->plan.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                              .arg(m_f->plan.scalar(QStringLiteral("PRAGMA page_count")).toLong() + 2));
+        const Resultat_Import r = Import_Reapp(m_f->plan, m_f->stock, 3, QDate(2026, 6, 1));
+        QVERIFY(!r.ecrit);
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY2(r.messages[0].texte.startsWith("FPLAN Proc. Import_Reapp : Disque plein : rien n'a été enregistré"),
+                 qPrintable(r.messages[0].texte));
+        QVERIFY2(r.messages[0].texte.contains("\n(Détail : "), qPrintable(r.messages[0].texte));
+        QCOMPARE(m_f->compte("SELECT COUNT(*) FROM TPLA"), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_import_reapp)

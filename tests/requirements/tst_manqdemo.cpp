@@ -76,7 +76,7 @@ private slots:
         QVERIFY2(!groupes.isEmpty(), "the demo plan lacks something to buy");
 
         const qint64 avant = demandes();
-        const Resultat_DA r = Genere_DA({m_stock, m_achat, m_locale}, {3, QStringLiteral("601000"), QDate::currentDate()});
+        const Resultat_DA r = Genere_DA({m_stock, m_achat, m_locale, db::Database()}, {3, QStringLiteral("601000"), QDate::currentDate()});
         QVERIFY2(r.erreur.isEmpty(), qPrintable(r.erreur));
         QVERIFY(r.nombre > 0);
         QCOMPARE(demandes() - avant, qint64(r.nombre));
