@@ -7,7 +7,7 @@
 // the units or at the end. The road then runs again to its end on that family: done, or
 // refused in French with nothing written; done exactly as the first run when no unit was.
 
-#include "app/stock_run.h"
+#include "ecritures.h"
 #include "harnais.h"
 #include "shell/demarrage.h"
 #include "support/posteseul.h"
@@ -62,25 +62,6 @@ Course Course_Seule(const demo::Family &famille, const QString &route)
     return c;
 }
 
-// The family opened as the program opens it at its start on the station, and the run
-// ended: a start refused, or a message in the engine's words, is a fault.
-QStringList Reouvre(const demo::Family &famille)
-{
-    const fixture::PromptsScope messages;
-    const fixture::DossierCourant ici(QDir(famille.root).filePath(Poste));
-    shell::Etapes_Demarrage etapes;
-    etapes.ouvreStock = [] { return app::Ouvre_Stock(); };
-    etapes.modules = QList<shell::ModuleAcces>{};
-    const bool ouverte = shell::Demarrage(etapes);
-    shell::Fin_Execution();
-    QStringList fautes;
-    if (!ouverte)
-        fautes << QStringLiteral("la famille ne s'ouvre plus : ") + messages.prompts->texts().join(QStringLiteral(" / "));
-    for (const QString &m : fixture::Texte_Moteur(messages.prompts->texts()))
-        fautes << QStringLiteral("texte du moteur à l'ouverture : ") + m;
-    return fautes;
-}
-
 // What a kill left and what became of it: the faults, and its class for the test's log.
 struct Constat {
     QStringList fautes;
@@ -132,7 +113,7 @@ Constat Apres_Arret(const demo::Family &famille, const QString &route, const Cou
 {
     Constat constat;
     const int journaux = Journaux(famille);
-    constat.fautes = Reouvre(famille);
+    constat.fautes = ecritures::Reouvre(famille);
     if (!constat.fautes.isEmpty())
         return constat;
     const fixture::Empreinte laissee = fixture::Empreinte_Famille(famille);
