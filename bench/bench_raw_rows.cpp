@@ -17,6 +17,7 @@
 #include "bench/travaux_semaine.h"
 #include "platform/heapreuse.h"
 #include "platform/scriptedprompts.h"
+#include "scheduling/besoins_demandes.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -122,6 +123,10 @@ int main(int argc, char **argv)
     bench::Import_Explosion(jour);
     bench::Planifie(false, jour);
     bench::Planifie(true, jour);
+    // The planning file holds the table of the needs requested, as one does once a request
+    // was made from it: neither side creates a table in its timed run.
+    scheduling::Marque_Besoins_Demandes(shell::Bases.Base_Plan, {{QStringLiteral("-"), jour, QString()}});
+    scheduling::Oublie_Besoins_Demandes(shell::Bases.Base_Plan);
     shell::Fin_Execution();
 
     // The launch's rows, caught on a copy that then stands launched for the closing.
