@@ -253,8 +253,11 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         if (prises && lots.lignes)
             prises->note(l.codArt, *lots.lignes);
         const bool annulee = lots.annulee;
-        if (lots.requises)
-            choix.insert(i, {s->quantite, std::move(lots)});
+        if (lots.requises) {
+            // Entered without its lines, then given them: the map would copy the large table.
+            Choix_Lots_Ligne &c = *choix.insert(i, {s->quantite, {true, std::nullopt, lots.annulee}});
+            c.lignes.lignes = std::move(lots.lignes);
+        }
         if (annulee && annulable)
             break;
     }

@@ -343,9 +343,9 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
         QString avertissement;
         if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(c, p, avertissement) || !sortieParLignes(c, p.Rs_Articles))
             return {};
-        Lignes_Choisies choix{true};
-        choix.lignes = Lignes_Sortie(c, p, prises, &choix.annulee);
-        return choix;
+        // The lines made where they are returned: the table is large.
+        bool annulee = false;
+        return {true, Lignes_Sortie(c, p, prises, &annulee), annulee};
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
         return {true, std::nullopt};
