@@ -199,6 +199,10 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
 // counted its takings, expect its lots as they stand without them.
 void Rend_Prises(QList<OF_Prepare> &prets, qsizetype k)
 {
+    // An order that took nothing leaves the others' lines as they are (their readings are
+    // rounded already).
+    if (prets.at(k).prises.vide())
+        return;
     for (qsizetype j = k + 1; j < prets.size(); ++j)
         for (auto c = prets[j].choix.begin(); c != prets[j].choix.end(); ++c)
             if (c->lignes.lignes)

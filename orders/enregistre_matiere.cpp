@@ -224,6 +224,15 @@ std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordr
     return Sortie_Prevue_Ligne(bases, l, ancienneSortie, pris);
 }
 
+// The line's entry, without lines yet: copied from one made once, since an entry made in
+// place would have the whole room of its lot table cleared, and one given its lines would
+// be copied whole into the map.
+Choix_Lots_Ligne &Entree_Choix(Choix_Lots_Lignes &choix, int i)
+{
+    static const Choix_Lots_Ligne vide;
+    return *choix.insert(i, vide);
+}
+
 bool Sorties_Par_Lignes(const stock::ParametresStock &par)
 {
     return par.Par_GestLots || par.Multi_Site || par.Multi_Empl;
@@ -252,7 +261,7 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
             continue;
         if (entres.contains(l.codArt.toCaseFolded())) {
             if (s->difference > 0 && s->articleConnu)
-                choix.insert(i, {0, {}, true});
+                Entree_Choix(choix, i).dansUnite = true;
             continue;
         }
         if (s->quantite <= 0)
@@ -262,8 +271,13 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         if (prises && lots.lignes)
             prises->note(l.codArt, *lots.lignes);
         const bool annulee = lots.annulee;
-        if (lots.requises)
-            choix.insert(i, {s->quantite, std::move(lots)});
+        if (lots.requises) {
+            Choix_Lots_Ligne &c = Entree_Choix(choix, i);
+            c.quantite = s->quantite;
+            c.lignes.requises = true;
+            c.lignes.annulee = lots.annulee;
+            c.lignes.lignes = std::move(lots.lignes);
+        }
         if (annulee && annulable)
             break;
     }

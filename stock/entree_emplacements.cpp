@@ -130,7 +130,9 @@ std::optional<qint64> Ligne_Entree_Simple(const Contexte &c, const Bloc_Stock &p
             return 0;
         return std::nullopt;
     }
-    const Ligne_Emplacement *l = ligneReceveuse(c, lignesDuSite(lignes, p.Site), p.Site, p.Allee, p.Poste);
+    // Held here: the row found points into it.
+    const QList<Ligne_Emplacement> duSite = lignesDuSite(lignes, p.Site);
+    const Ligne_Emplacement *l = ligneReceveuse(c, duSite, p.Site, p.Allee, p.Poste);
     // A row without aisle nor post takes the entry's: the exits would find it elsewhere.
     if (!l || (l->Allee.isEmpty() && l->Poste.isEmpty() && !(p.Allee.isEmpty() && p.Poste.isEmpty())))
         return std::nullopt;

@@ -11,15 +11,17 @@ QString cleArticle(const QString &codArt)
     return codArt.toCaseFolded();
 }
 
-QString cleLot(const QString &codArt, qint16 lot)
+// `article`: the article's key (cleArticle).
+QString cleLot(const QString &article, qint16 lot)
 {
-    return cleArticle(codArt) + u'\n' + QString::number(lot);
+    return article + u'\n' + QString::number(lot);
 }
 
 } // namespace
 
 void Prises_Lots::note(const QString &codArt, const Tab_Lots &lignes)
 {
+    const QString cle = cleArticle(codArt);
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
         const double q = lignes.Lot_Qte[i];
         if (q == 0)
@@ -28,10 +30,10 @@ void Prises_Lots::note(const QString &codArt, const Tab_Lots &lignes)
         if (lu.place != 0)
             m_places[lu.place] = Qte_Nette(m_places.value(lu.place) + q);
         if (lu.lot) {
-            const QString cle = cleLot(codArt, lignes.Lot_Etat[i]);
-            m_lots[cle] = Qte_Nette(m_lots.value(cle) + q);
+            const QString lot = cleLot(cle, lignes.Lot_Etat[i]);
+            m_lots[lot] = Qte_Nette(m_lots.value(lot) + q);
         }
-        m_articles[cleArticle(codArt)] = Qte_Nette(m_articles.value(cleArticle(codArt)) + q);
+        m_articles[cle] = Qte_Nette(m_articles.value(cle) + q);
     }
 }
 
@@ -59,12 +61,15 @@ double Prises_Lots::article(const QString &codArt) const
 
 void Prises_Lots::applique(const QString &codArt, Tab_Lots &lignes, double sens, bool stocks) const
 {
+    // The article's key and taking, made once for all its lines.
+    const QString cle = cleArticle(codArt);
+    const double priseArticle = m_articles.value(cle);
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
         Lecture_Ligne &lu = lignes.Lot_Lu[i];
         // A line shows its place's stock when it has one, else its lot's, else the article's.
-        double prise = article(codArt);
+        double prise = priseArticle;
         if (lu.lot) {
-            prise = m_lots.value(cleLot(codArt, lignes.Lot_Etat[i]));
+            prise = m_lots.value(cleLot(cle, lignes.Lot_Etat[i]));
             lu.lot = Qte_Nette(*lu.lot + sens * prise);
         }
         if (lu.place != 0) {

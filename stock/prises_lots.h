@@ -26,6 +26,8 @@ public:
     void rend(const QString &codArt, Tab_Lots &lignes) const;
     // All the batch takes of the article.
     double article(const QString &codArt) const;
+    // Nothing taken nor entered.
+    bool vide() const { return m_lots.isEmpty() && m_places.isEmpty() && m_articles.isEmpty(); }
 
 private:
     // sens -1 takes the takings off, 1 gives them back; `stocks` tells whether the lines'

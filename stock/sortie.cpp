@@ -221,6 +221,16 @@ qsizetype lignesListees(const Contexte &c, Bloc_Stock &p)
     return std::max<qsizetype>(n, 1);
 }
 
+// A result without lines, copied: one made here would have the whole room of its table
+// cleared first.
+Lignes_Choisies Sans_Lignes(bool requises)
+{
+    static const Lignes_Choisies aucune;
+    Lignes_Choisies r = aucune;
+    r.requises = requises;
+    return r;
+}
+
 // The exit, its issue lines given (settled before the caller's unit) or listed here.
 bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
 {
@@ -342,14 +352,15 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
     try {
         QString avertissement;
         if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(c, p, avertissement) || !sortieParLignes(c, p.Rs_Articles))
-            return {};
-        Lignes_Choisies choix{true};
-        choix.lignes = Lignes_Sortie(c, p, prises, &choix.annulee);
-        return choix;
+            return Sans_Lignes(false);
+        // The lines made where they are returned: the table is large.
+        bool annulee = false;
+        return {true, Lignes_Sortie(c, p, prises, &annulee), annulee};
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
-        return {true, std::nullopt};
+        return Sans_Lignes(true);
     }
 }
+
 
 } // namespace stock

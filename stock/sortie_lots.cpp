@@ -203,11 +203,15 @@ void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
 
 std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises, bool *annulee)
 {
-    // The places are read again inside the transaction: no cursor is kept from here.
-    Tab_Lots l;
+    // The places are read again inside the transaction: no cursor is kept from here. The
+    // table is large: it is filled where it is returned, every return giving the same one.
+    std::optional<Tab_Lots> liste(std::in_place);
+    Tab_Lots &l = *liste;
     const std::optional<int> n = Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
-    if (!n)
-        return std::nullopt;
+    if (!n) {
+        liste.reset();
+        return liste;
+    }
     if (prises)
         prises->retire(p.CodArt, l);
     if (*n == 0) {
@@ -240,9 +244,9 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
         // A confirmed choice adds up to the issue, never to 0: the user cancelled it.
         if (annulee && *n > 1)
             *annulee = true;
-        return std::nullopt;
+        liste.reset();
     }
-    return l;
+    return liste;
 }
 
 bool ST_OUT0_MvtLots(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)

@@ -29,6 +29,10 @@ struct Tab_Lots {
     template <typename T>
     using Liste = std::array<T, Lots_Dernier_Indice + 1>;
 
+    // Provided, so that a table made in place (std::optional, a map) is not first zeroed
+    // whole: every member has its own start.
+    Tab_Lots() {}
+
     Liste<qint16> Lot_Etat{};  // lot number; 0 for a line without lot; -1 after the last line
     Liste<double> Lot_Qte{};   // stock of the line, then the quantity the exit takes from it
     Liste<QString> Lot_Site;
