@@ -3,6 +3,8 @@
 // shipped order sheet template rendered to a PDF file; against the plainest program
 // printing the same sheets: raw prepared SQLite statements reading the rows those sheets
 // print (the order, its article, its component lines with their articles, its routing),
+// the same rows written raw into the work tables that the sheet template reads (emptied,
+// then inserted by prepared statements in one transaction, with the work file's settings),
 // and a bare QPainter drawing on a QPdfWriter the pages the renderer drew (the same texts,
 // fonts, lines and pages, caught once beforehand: pages_enregistrees.h). Processor time;
 // the reading alone is printed for the record.
@@ -24,6 +26,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,58 @@ Dessin pagesDessinees(const demo::Family &f, const db::Database &locale)
     enregistreur.setResolution(300);
     rpt::render(modele, enregistreur);
     return {std::move(enregistreur.pages), enregistreur.pageLayout()};
+}
+
+// The rows of a work table as the series last wrote them, each field as the engine holds it.
+struct Table_Travail {
+    QByteArray vidage, insertion;
+    std::vector<std::vector<std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>>> lignes;
+};
+
+std::vector<Table_Travail> lignesEcrites(const QString &chemin)
+{
+    bench::RawConnection c(chemin);
+    std::vector<Table_Travail> tables;
+    for (const char *nom : {"TMP_IMPOFT", "TMP_IMPOF"}) {
+        Table_Travail t;
+        t.vidage = QByteArray("DELETE FROM ") + nom;
+        sqlite3_stmt *s = c.prepare((QByteArray("SELECT * FROM ") + nom).constData());
+        const int n = sqlite3_column_count(s);
+        t.insertion = QByteArray("INSERT INTO ") + nom + " VALUES (?" + QByteArray(", ?").repeated(n - 1) + ')';
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            auto &ligne = t.lignes.emplace_back();
+            for (int i = 0; i < n; ++i)
+                ligne.emplace_back(sqlite3_value_dup(sqlite3_column_value(s, i)), &sqlite3_value_free);
+        }
+        tables.push_back(std::move(t));
+    }
+    return tables;
+}
+
+// Those rows written again by raw prepared statements, in one transaction with the work
+// file's own settings.
+double ecritureBrute(const QString &chemin, const std::vector<Table_Travail> &tables)
+{
+    bench::RawConnection c(chemin);
+    for (const QString &pragma : db::sqlite::scratchPragmas())
+        bench::check(sqlite3_exec(c.db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), c.db, "pragmas");
+    std::vector<std::pair<sqlite3_stmt *, sqlite3_stmt *>> instructions;
+    for (const Table_Travail &t : tables)
+        instructions.emplace_back(c.prepare(t.vidage.constData()), c.prepare(t.insertion.constData()));
+    const bench::Chrono chrono;
+    c.run(c.begin, "begin");
+    for (const auto &[vidage, insertion] : instructions)
+        c.run(vidage, "delete");
+    for (size_t k = 0; k < tables.size(); ++k) {
+        sqlite3_stmt *insertion = instructions[k].second;
+        for (const auto &ligne : tables[k].lignes) {
+            for (size_t i = 0; i < ligne.size(); ++i)
+                sqlite3_bind_value(insertion, int(i) + 1, ligne[i].get());
+            c.run(insertion, "insert");
+        }
+    }
+    c.run(c.commit, "commit");
+    return chrono.ecoule().cpu;
 }
 
 struct Lecture : bench::RawConnection {
@@ -137,17 +193,22 @@ int main(int argc, char *argv[])
                                                   db::Durability::Scratch);
     shell::Parametres.Par_ImprPieces = shell::Parametres.Par_ImprInstrOF = true;
     shell::Parametres.Par_ImprLibOpeAfs = shell::Parametres.Par_ImprDetailOpeAfs = true;
-    QList<double> n, p, b, d;
+    const QString cheminTravail = famille.programDir + QStringLiteral("BDLOC.MDB");
+    QList<double> n, p, b, e, d;
     int pages = 0;
     Dessin dessinees;
+    std::vector<Table_Travail> ecrites;
     for (int tour = 0; tour < 3; ++tour) {
         const Serie s = nous(famille, plan, locale);
         n << s.ns;
         p << s.preparation;
         pages = s.pages;
-        if (dessinees.pages.empty())
+        if (dessinees.pages.empty()) {
             dessinees = pagesDessinees(famille, locale);
+            ecrites = lignesEcrites(cheminTravail);
+        }
         b << brut(famille);
+        e << ecritureBrute(cheminTravail, ecrites);
         const bench::Chrono t;
         if (!bench::Dessine_Pages(dessinees.pages, famille.programDir + QStringLiteral("BRUT.pdf"), dessinees.mise, 300))
             return 1;
@@ -157,11 +218,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%d pages rendues, %lld notées\n", pages, qint64(dessinees.pages.size()));
         return 1;
     }
-    const double brutTout = bench::median(b) + bench::median(d);
+    const double brutTout = bench::median(b) + bench::median(e) + bench::median(d);
     std::printf("fimpof_series: %d ordres, %d pages, processeur : nous %.1f ms (préparation %.1f ms), brut %.1f ms "
-                "(lecture %.1f ms, dessin %.1f ms)\n",
+                "(lecture %.1f ms, tables de travail %.1f ms, dessin %.1f ms)\n",
                 ordres, pages, bench::median(n) / 1e6, bench::median(p) / 1e6, brutTout / 1e6, bench::median(b) / 1e6,
-                bench::median(d) / 1e6);
+                bench::median(e) / 1e6, bench::median(d) / 1e6);
     std::printf("RATIO fimpof_series_1000_vs_read %.1f the rows' reading alone, not held\n",
                 bench::median(n) / bench::median(b));
     std::printf("RATIO fimpof_series_1000 %.2f target<=1.5\n", bench::median(n) / brutTout);

@@ -298,11 +298,12 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
 
     const QStringList &colonnes = Colonnes_Lignes();
     static const QHash<QString, int> positions = Positions(colonnes);
+    const Ligne debut = Debut_Ligne(*of, affaire); // the same for every line of the order
     if (lectures.parametres.Par_ImprPieces) {
         for (const orders::Ligne_Matiere &m : orders::Lignes_Matiere_OF(bases.plan, numOF)) {
             if (m.qte == 0)
                 continue;
-            Ligne l = Debut_Ligne(*of, affaire);
+            Ligne l = debut;
             l.pose(QStringLiteral("NumZone"), 0);
             l.pose(QStringLiteral("NomZone"), QStringLiteral("Composition :"));
             l.pose(QStringLiteral("CodFils"), m.codArt);
@@ -319,7 +320,7 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
     const techdata::Gamme &gamme = lectures.gamme(codArt);
     const bool sansGamme = gamme.isEmpty();
     for (const techdata::OperationGamme &o : gamme) {
-        Ligne l = Debut_Ligne(*of, affaire);
+        Ligne l = debut;
         l.pose(QStringLiteral("NumZone"), 1);
         l.pose(QStringLiteral("NomZone"), QStringLiteral("Opérations :"));
         l.pose(QStringLiteral("NumOpe"), o.numOpe);
@@ -332,7 +333,7 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
         p.lignes << l.dans(colonnes, positions);
     }
     if (sansGamme) { // the order's fields still print under the zone
-        Ligne l = Debut_Ligne(*of, affaire);
+        Ligne l = debut;
         l.pose(QStringLiteral("NumZone"), 1);
         l.pose(QStringLiteral("NomZone"), QStringLiteral("Opérations :"));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));

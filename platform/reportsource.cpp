@@ -44,6 +44,11 @@ Value convert(const db::Value &v, db::FieldType type)
     case db::FieldType::Memo:
         return Value(v.toString());
     case db::FieldType::Date: {
+        // Read as a day or a moment already: taken as it is, without formatting it again.
+        if (v.kind() == db::Value::Kind::Date)
+            return Value(v.toDate());
+        if (v.kind() == db::Value::Kind::DateTime)
+            return Value(v.toDateTime());
         // Days alone are stored as "yyyy-MM-dd"; a longer text holds a time as well.
         if (v.toString().size() <= 10)
             return Value(v.toDate());

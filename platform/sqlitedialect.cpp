@@ -1160,6 +1160,17 @@ bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value
         value = Value(kind == SQLITE_FLOAT ? sqlite3_column_double(statement, column)
                                            : double(sqlite3_column_int64(statement, column)));
         return true;
+    case FieldType::Currency:
+        if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT)
+            return false;
+        value = Value::currency(kind == SQLITE_FLOAT ? sqlite3_column_double(statement, column)
+                                                     : double(sqlite3_column_int64(statement, column)));
+        return true;
+    case FieldType::Boolean:
+        if (kind != SQLITE_INTEGER)
+            return false;
+        value = Value(sqlite3_column_int64(statement, column) != 0);
+        return true;
     case FieldType::Date: {
         if (kind != SQLITE_TEXT)
             return false;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace db;
 
 Q_DECLARE_METATYPE(db::Value)
@@ -27,6 +29,8 @@ private slots:
     void textOrder();
     void storedDays_data();
     void storedDays();
+    void storedColumnAsVariant_data();
+    void storedColumnAsVariant();
     void pageCacheBound();
 };
 
@@ -165,6 +169,61 @@ void tst_sqlitedialect::storedDays()
     const Value read = sqlite::fromStored(stored, FieldType::Date);
     QCOMPARE(read.kind(), expected.kind());
     QVERIFY(read == expected);
+}
+
+void tst_sqlitedialect::storedColumnAsVariant_data()
+{
+    QTest::addColumn<FieldType>("type");
+    QTest::addColumn<QString>("stored"); // an SQL literal
+    QTest::newRow("yes") << FieldType::Boolean << "1";
+    QTest::newRow("no") << FieldType::Boolean << "0";
+    QTest::newRow("yes, any whole number") << FieldType::Boolean << "-1";
+    QTest::newRow("flag as text") << FieldType::Boolean << "'1'";
+    QTest::newRow("flag as real") << FieldType::Boolean << "0.5";
+    QTest::newRow("whole amount") << FieldType::Currency << "12";
+    QTest::newRow("amount") << FieldType::Currency << "12.34567";
+    QTest::newRow("amount as text") << FieldType::Currency << "'12.5'";
+    QTest::newRow("double") << FieldType::Double << "2.5";
+    QTest::newRow("long") << FieldType::Long << "42";
+    QTest::newRow("text") << FieldType::Text << "'abc'";
+    QTest::newRow("day") << FieldType::Date << "'2026-12-13'";
+    QTest::newRow("null") << FieldType::Currency << "NULL";
+}
+
+// A column read straight from the statement gives what its stored value gives, or leaves
+// it to the stored value's reading.
+void tst_sqlitedialect::storedColumnAsVariant()
+{
+    QFETCH(FieldType, type);
+    QFETCH(QString, stored);
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(raw, ("SELECT " + stored).toUtf8().constData(), -1, &statement, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+    QVariant variant;
+    switch (sqlite3_column_type(statement, 0)) {
+    case SQLITE_INTEGER:
+        variant = qlonglong(sqlite3_column_int64(statement, 0));
+        break;
+    case SQLITE_FLOAT:
+        variant = sqlite3_column_double(statement, 0);
+        break;
+    case SQLITE_TEXT:
+        variant = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        break;
+    default:
+        break;
+    }
+    Value direct;
+    const bool read = sqlite::fromStoredColumn(statement, 0, type, direct);
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    if (!read)
+        return;
+    const Value expected = sqlite::fromStored(variant, type);
+    QCOMPARE(direct.kind(), expected.kind());
+    QVERIFY(direct == expected);
 }
 
 // A read-once reading bounds the pages kept of every file on the connection, attached
