@@ -250,6 +250,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Every question answered as the planner pressing Enter.
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
+    // The week's closing closes the orders whose components are taken from lots too.
+    stock::Installer_Choix_Lots(std::make_shared<bench::Lots_Dans_L_Ordre>());
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == u"famille")
         return bench::Cree_Demo(args.at(2), args.at(3).toInt()) ? 0 : 1;

@@ -10,9 +10,11 @@
 #include "requirements/simulation.h"
 #include "scheduling/options_plan.h"
 #include "scheduling/plan_lignes.h"
+#include "stock/choix_lots.h"
 #include "techdata/parametres.h"
 #include "tests/support/basesof.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -86,6 +88,22 @@ inline int Lance_Semaine(const QDate &jour)
 }
 
 // The orders given closed together; how many were closed.
+// The planner's answer to each lot choice of the closing: the lots in the order listed, each
+// as far as it goes. Without it every choice is cancelled, and a cancelled choice leaves
+// its order out of the closing.
+class Lots_Dans_L_Ordre : public stock::ChoixLots {
+public:
+    void choisir(stock::Tab_Lots &lots, const stock::Sortie_A_Repartir &sortie) override
+    {
+        double reste = sortie.Qte;
+        for (int i = 1; lots.Lot_Etat[i] != -1; ++i) {
+            const double pris = std::clamp(lots.Lot_Qte[i], 0.0, std::max(reste, 0.0));
+            lots.Lot_Qte[i] = pris;
+            reste -= pris;
+        }
+    }
+};
+
 inline int Ferme_Semaine(const QStringList &ordres, const QDate &jour)
 {
     const orders::Bilan_Cloture_Multiple bilan = orders::Cloture_Multiple(fixture::Bases_OF_Run(), ordres, QString(), jour);
