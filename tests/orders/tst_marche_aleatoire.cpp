@@ -67,15 +67,7 @@ public:
     }
     QStringList plan(const QString &sql, const db::Values &params = {}) const
     {
-        QStringList out;
-        db::Query q = open(family().planPath).query(sql, params);
-        while (q.next()) {
-            QStringList valeurs;
-            for (int i = 0; i < q.columnCount(); ++i)
-                valeurs << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
-            out << valeurs.join(u'|');
-        }
-        return out;
+        return lignesDe(family().planPath, sql, params);
     }
 };
 

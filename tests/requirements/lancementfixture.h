@@ -111,18 +111,7 @@ public:
     }
 
     // Rows of a statement on a file, each as its values joined by "|" (Null as "-").
-    QStringList rangees(const QString &path, const QString &sql) const
-    {
-        QStringList out;
-        db::Query q = open(path).query(sql);
-        while (q.next()) {
-            QStringList valeurs;
-            for (int i = 0; i < q.columnCount(); ++i)
-                valeurs << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
-            out << valeurs.join(u'|');
-        }
-        return out;
-    }
+    QStringList rangees(const QString &path, const QString &sql) const { return lignesDe(path, sql); }
     QStringList plan(const QString &sql) const { return rangees(family().planPath, sql); }
     QStringList communeRangees(const QString &sql) const { return rangees(family().communePath, sql); }
     QStringList achat(const QString &sql) const { return rangees(family().achatPath, sql); }

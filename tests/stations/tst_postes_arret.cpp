@@ -20,8 +20,8 @@
 
 namespace {
 
-const QString Programme = QStringLiteral(VESTRAMO_POSTE_PROGRAMME);
-const QString Poste = QStringLiteral("POSTE1");
+using ecritures::Poste;
+using ecritures::Programme;
 const QString Lectures_Faites = QStringLiteral("lectures faites");
 
 // A run alone to its end: its points in order, the print of the family at each "lectures
@@ -34,17 +34,7 @@ struct Course {
     fixture::Fin_Poste issue;
 };
 
-// A fresh copy of the model family.
-struct Copie {
-    QTemporaryDir dossier;
-    demo::Family famille;
-    explicit Copie(const demo::Family &modele)
-    {
-        if (!dossier.isValid() || !fixture::Copie_Famille(modele, dossier.path()))
-            qFatal("famille non copiée");
-        famille = fixture::Famille_Sous(modele, dossier.path());
-    }
-};
+using ecritures::Copie;
 
 Course Course_Seule(const demo::Family &famille, const QString &route)
 {

@@ -88,8 +88,13 @@ public:
     // The rows of a statement, each as its values joined by "|" (Null as "-").
     QStringList lignes(const QString &sql, const db::Values &params = {}) const
     {
+        return lignesDe(stockPath(), sql, params);
+    }
+    // The same on another file of the family.
+    QStringList lignesDe(const QString &fichier, const QString &sql, const db::Values &params = {}) const
+    {
         QStringList out;
-        db::Query q = open(stockPath()).query(sql, params);
+        db::Query q = open(fichier).query(sql, params);
         while (q.next()) {
             QStringList valeurs;
             for (int i = 0; i < q.columnCount(); ++i)
