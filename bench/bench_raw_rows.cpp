@@ -112,6 +112,8 @@ int main(int argc, char **argv)
     if (runs <= 0)
         return 1;
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
+    // The lot choices answered as the planner does, so that every order of the week closes.
+    stock::Installer_Choix_Lots(std::make_shared<bench::Lots_Dans_L_Ordre>());
     QTemporaryDir dir;
     const QString demo = dir.filePath(QStringLiteral("demo")), pret = dir.filePath(QStringLiteral("pret")),
                   lance = dir.filePath(QStringLiteral("lance")), run = dir.filePath(QStringLiteral("run"));
@@ -149,6 +151,7 @@ int main(int argc, char **argv)
 
     compare("launch_vs_raw_rows", pret, run, lancement, [&] { bench::Lance_Semaine(jour); }, runs);
     compare("closing_vs_raw_rows", lance, run, cloture, [&] { bench::Ferme_Semaine(lances, jour); }, runs);
+    stock::Installer_Choix_Lots(nullptr);
     ui::setPrompts(nullptr);
     return 0;
 }

@@ -5,7 +5,9 @@
 // statements, one per row change, in one transaction on the same files opened with the
 // same journal. An update sets only the fields it changed; a row is found by its row id.
 // Changes to files that are not the family's own (scratch files, the temporary schema) are
-// counted apart and not replayed: they are not the job's output.
+// counted apart and not replayed: they are not the job's output. Changes undone by a
+// rollback (to a save point or of the whole transaction) are forgotten as the connection
+// runs it, as the files forget them.
 
 #ifndef SQLITE_ENABLE_PREUPDATE_HOOK
 #error "define SQLITE_ENABLE_PREUPDATE_HOOK before the first include"
@@ -19,13 +21,17 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace bench {
 
 struct Changement {
+    sqlite3 *connexion = nullptr;
+    size_t numero = 0;           // in the order caught, across the connections
     int op = 0;                  // SQLITE_INSERT, SQLITE_UPDATE or SQLITE_DELETE
     int fichier = 0;             // index in Lignes_Changees::fichiers
     QByteArray table;
@@ -45,6 +51,7 @@ public:
             if (c && !m_connexions.contains(c)) {
                 m_connexions.append(c);
                 sqlite3_preupdate_hook(c, &Lignes_Changees::crochet, this);
+                sqlite3_trace_v2(c, SQLITE_TRACE_STMT, &Lignes_Changees::trace, this);
             }
         }
     }
@@ -60,9 +67,12 @@ public:
 
     void arrete()
     {
-        for (sqlite3 *c : std::as_const(m_connexions))
+        for (sqlite3 *c : std::as_const(m_connexions)) {
             sqlite3_preupdate_hook(c, nullptr, nullptr);
+            sqlite3_trace_v2(c, 0, nullptr, nullptr);
+        }
         m_connexions.clear();
+        m_points.clear();
     }
 
     static sqlite3 *connexion(const db::Database &b)
@@ -114,7 +124,7 @@ private:
             fichier = int(fichiers.size());
             fichiers.append(relatif);
         }
-        Changement ch{op, fichier, QByteArray(table), ancien, nouveau, {}, {}};
+        Changement ch{c, m_numero++, op, fichier, QByteArray(table), ancien, nouveau, {}, {}};
         const int n = sqlite3_preupdate_count(c);
         for (int i = 0; op != SQLITE_DELETE && i < n; ++i) {
             sqlite3_value *nv = nullptr;
@@ -132,6 +142,69 @@ private:
             ch.valeurs.push_back(sqlite3_value_dup(nv));
         }
         changements.push_back(std::move(ch));
+    }
+
+    static int trace(unsigned, void *moi, void *instruction, void *)
+    {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(instruction));
+        if (sql)
+            static_cast<Lignes_Changees *>(moi)->suit(sqlite3_db_handle(static_cast<sqlite3_stmt *>(instruction)),
+                                                      QByteArray(sql).trimmed().toUpper());
+        return 0;
+    }
+
+    // The save points of each connection, each with the number of changes caught when it
+    // was set; the transaction's start is the empty name.
+    void suit(sqlite3 *c, const QByteArray &sql)
+    {
+        std::vector<std::pair<QByteArray, size_t>> &points = m_points[c];
+        const auto nom = [&](qsizetype debut) { return sql.mid(debut).trimmed(); };
+        if (sql.startsWith("BEGIN")) {
+            points.assign(1, {QByteArray(), m_numero});
+        } else if (sql.startsWith("SAVEPOINT ")) {
+            if (points.empty())
+                points.push_back({QByteArray(), m_numero});
+            points.push_back({nom(10), m_numero});
+        } else if (sql.startsWith("RELEASE ")) {
+            const QByteArray n = nom(sql.startsWith("RELEASE SAVEPOINT ") ? 18 : 8);
+            for (size_t i = points.size(); i-- > 1;)
+                if (points[i].first == n) {
+                    points.resize(i);
+                    break;
+                }
+        } else if (sql.startsWith("ROLLBACK TO ")) {
+            const QByteArray n = nom(sql.startsWith("ROLLBACK TO SAVEPOINT ") ? 22 : 12);
+            for (size_t i = points.size(); i-- > 1;)
+                if (points[i].first == n) {
+                    oublie(c, points[i].second);
+                    points.resize(i + 1);
+                    break;
+                }
+        } else if (sql.startsWith("ROLLBACK")) {
+            if (!points.empty())
+                oublie(c, points.front().second);
+            points.clear();
+        } else if (sql.startsWith("COMMIT") || sql.startsWith("END")) {
+            points.clear();
+        }
+    }
+
+    // Forgets the connection's changes caught from the given number on.
+    void oublie(sqlite3 *c, size_t depuis)
+    {
+        auto garde = std::find_if(changements.begin(), changements.end(),
+                                  [&](const Changement &ch) { return ch.numero >= depuis; });
+        for (auto it = garde; it != changements.end(); ++it) {
+            if (it->connexion == c) {
+                for (sqlite3_value *v : it->valeurs)
+                    sqlite3_value_free(v);
+                continue;
+            }
+            if (garde != it)
+                *garde = std::move(*it);
+            ++garde;
+        }
+        changements.erase(garde, changements.end());
     }
 
     static bool tousPareils(sqlite3 *c, int n)
@@ -168,6 +241,8 @@ private:
 
     QString m_dossier;
     QList<sqlite3 *> m_connexions;
+    QHash<sqlite3 *, std::vector<std::pair<QByteArray, size_t>>> m_points;
+    size_t m_numero = 0;
 };
 
 // The plainest program that makes the same changes to a copy of the files as they were
