@@ -26,6 +26,9 @@ inline sqlite3 *openRaw(const QString &path)
 {
     sqlite3 *raw = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw, "open");
+    // The family's text indexes are ordered by the program's NOCASE: a program that reads
+    // or writes them with the engine's ASCII one would seek and insert in another order.
+    db::sqlite::registerTextRules(raw);
     for (const QString &pragma : db::sqlite::openingPragmas())
         check(sqlite3_exec(raw, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), raw, "pragmas");
     sqlite3_busy_timeout(raw, 10000);

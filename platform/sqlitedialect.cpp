@@ -599,7 +599,11 @@ void registerTextRules(const QSqlDatabase &base)
     const QVariant handle = base.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    registerTextRules(*static_cast<sqlite3 *const *>(handle.constData()));
+}
+
+void registerTextRules(sqlite3 *connection)
+{
     if (!connection)
         return;
     // Innocuous: usable from the schema (indexes, checks) whatever the trust settings.

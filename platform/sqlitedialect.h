@@ -65,6 +65,7 @@ QString readOnlyUri(const QString &path);
 // engine did: "É" equals "é", "Œ" equals "œ"; "é" sorts with "e" (compareText). A file
 // stays readable elsewhere: there the engine's own NOCASE and functions apply.
 void registerTextRules(const QSqlDatabase &base);
+void registerTextRules(sqlite3 *connection);
 
 // Whether the engine holds a transaction open on the connection. It ends one by itself on
 // some errors (a full disk, an I/O error, no memory), whatever the program believes open.
