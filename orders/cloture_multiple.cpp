@@ -231,6 +231,7 @@ QString Cloture_Preparee(const Bases_OF &bases, const OF_Prepare &o, const QStri
     Ecritures_Cloture e;
     if (const QString raison = Prepare_Cloture_OF(bases, o.numOF, site, aujourdhui, avis, e); !raison.isEmpty())
         return raison;
+    e.lignesDansUnite = true;
     if (!o.choix.isEmpty())
         if (const QString codArt = Composant_Change(o.lignes, e.lignes); !codArt.isEmpty())
             return Cloture_Non_Faite(o.numOF, TRAD("La ligne du composant ") + codArt

@@ -82,7 +82,7 @@ Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, 
         Ecrit_Cloture_Ordre(plan, e.ordre.numOF, e.lu, e.qteReel, e.cloture, e.etat);
         Entre_Produits(bases.contexte, e);
         messages << stock::Avis_Unite();
-        r.lignes = Booke_Lignes_Matiere(bases, ordre, e.lignes, choix, messages);
+        r.lignes = Booke_Lignes_Matiere(bases, ordre, e.lignes, choix, messages, e.lignesDansUnite);
         for (const Lot_Fini &lot : e.lots)
             Ecrit_Lot_Fini(plan, e.ordre.numOF, lot);
         if (e.clotureHeures)

@@ -35,6 +35,7 @@ struct Ecritures_Cloture {
     QDate cloture; // none: the order is open again
     QString etat;
     bool clotureHeures = false;
+    bool lignesDansUnite = false; // the lines were read inside the unit that writes them
 };
 
 struct Cloture_Ecrite {

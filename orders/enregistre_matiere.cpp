@@ -46,6 +46,16 @@ std::optional<Ligne_Matiere> Ligne_Stockee(const Bases_OF &bases, const Ligne_Ma
     return stockee;
 }
 
+// A stored line as it was read: its stored quantities are those read.
+Ligne_Matiere Telle_Que_Lue(Ligne_Matiere l)
+{
+    l.qte = (*l.lu)[0];
+    l.qteRes = (*l.lu)[1];
+    l.qteOut = (*l.lu)[2];
+    l.qteCons = (*l.lu)[3];
+    return l;
+}
+
 // The line's quantities and those its booking may give it (the whole change of issue
 // left to reserve and to consume) within the stock's range: beyond it a value is a typing
 // error, refused before anything is booked.
@@ -154,10 +164,11 @@ bool Reserve_Ligne(const stock::Contexte &stock, const QString &codArt, double q
 }
 
 Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, Ligne_Matiere l,
-                                 const Choix_Lots_Ligne *choix, QStringList &messages)
+                                 const Choix_Lots_Ligne *choix, QStringList &messages, bool lueDansUnite)
 {
     QString refus;
-    const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(bases, l, refus);
+    const std::optional<Ligne_Matiere> ancienne =
+        lueDansUnite && l.id != 0 && l.lu ? Telle_Que_Lue(l) : Ligne_Stockee(bases, l, refus);
     if (!refus.isEmpty()) {
         messages << refus;
         return {l, Etat_Ligne::Refusee};
@@ -211,13 +222,15 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
 }
 
 // The issue of the line as its save will ask it, `pris` taken already by issues settled
-// before it; nothing for a line the save refuses.
+// before it; nothing for a line the save refuses. A line just read (`commeLue`) is not
+// read again.
 std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordre_Affiche &o, Ligne_Matiere &l,
-                                               double pris)
+                                               double pris, bool commeLue)
 {
     l.numOF = o.numOF;
     QString refus;
-    const std::optional<Ligne_Matiere> ancienne = Ligne_Stockee(bases, l, refus);
+    const std::optional<Ligne_Matiere> ancienne =
+        commeLue && l.id != 0 && l.lu ? Telle_Que_Lue(l) : Ligne_Stockee(bases, l, refus);
     const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
     if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
         return std::nullopt;
@@ -256,7 +269,8 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         prises = &locales;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
-        const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0);
+        const std::optional<Sortie_Prevue> s =
+            Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0, annulable);
         if (!s)
             continue;
         if (entres.contains(l.codArt.toCaseFolded())) {
@@ -302,7 +316,7 @@ bool Choix_Apres_Entrees(const Bases_OF &bases, const Ordre_Affiche &o, const QL
         for (Ligne_Matiere l : lignes) {
             if (!entres.contains(l.codArt.toCaseFolded()))
                 continue;
-            const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(bases, o, l, 0);
+            const std::optional<Sortie_Prevue> s = Sortie_A_Preparer(bases, o, l, 0, true);
             if (!s || s->difference <= 0 || !s->articleConnu)
                 continue;
             stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, s->difference);
@@ -317,14 +331,14 @@ bool Choix_Apres_Entrees(const Bases_OF &bases, const Ordre_Affiche &o, const QL
 
 QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
                                               const QList<Ligne_Matiere> &lignes, const Choix_Lots_Lignes &choix,
-                                              QStringList &messages)
+                                              QStringList &messages, bool luesDansUnite)
 {
     QList<Ligne_Enregistree> faites;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
         l.numOF = ordre.numOF;
         const auto c = choix.constFind(i);
-        faites.append(Booke_Et_Ecrit(bases, ordre, l, c == choix.cend() ? nullptr : &*c, messages));
+        faites.append(Booke_Et_Ecrit(bases, ordre, l, c == choix.cend() ? nullptr : &*c, messages, luesDansUnite));
     }
     return faites;
 }

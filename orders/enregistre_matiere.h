@@ -95,7 +95,9 @@ struct Choix_Lots_Ligne {
 // large entries at its first, and a batch holds hundreds of them.
 using Choix_Lots_Lignes = QMap<int, Choix_Lots_Ligne>;
 // A closing (`annulable`) is cancelled by a cancelled lot choice: nothing more is asked
-// after it. Elsewhere such an issue books nothing and the other lines go on.
+// after it. Elsewhere such an issue books nothing and the other lines go on. A closing's
+// stored lines are the ones it has just read: their stored issue is the one read (`lu`),
+// which the closing's unit checks again before it writes.
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
                                          const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises = nullptr,
                                          const QSet<QString> &entres = {}, bool annulable = false);
@@ -105,8 +107,11 @@ QString Choix_Annule(const Choix_Lots_Lignes &choix, const QList<Ligne_Matiere> 
 // those entries are written (in doubt, yes): its order must then wait for them.
 bool Choix_Apres_Entrees(const Bases_OF &bases, const Ordre_Affiche &ordre, const QList<Ligne_Matiere> &lignes,
                          const QSet<QString> &entres);
+// Lines read inside the caller's unit, with only their quantities changed since
+// (`luesDansUnite`), are booked from the stored values read (`lu`): nobody else can have
+// changed them since, and their component and position are the stored ones.
 QList<Ligne_Enregistree> Booke_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
                                               const QList<Ligne_Matiere> &lignes, const Choix_Lots_Lignes &choix,
-                                              QStringList &messages);
+                                              QStringList &messages, bool luesDansUnite = false);
 
 } // namespace orders
