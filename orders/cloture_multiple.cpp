@@ -153,6 +153,8 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
     stock::Prises_Lots prises;
     QSet<QString> entres, rendus;
     for (const QString &numOF : numeros) {
+        // The order's reads under one lock of the files, let go before any lot choice.
+        const db::ReadTransaction lecture(bases.plan);
         OF_Prepare o;
         o.numOF = numOF;
         QStringList avis; // told by the unit, which reads the order again

@@ -1370,6 +1370,10 @@ bool Transaction::heldOnSharedBase()
 
 // ---------------------------------------------------------------- ReadTransaction
 
+namespace {
+thread_local ReadTransaction *openReads = nullptr; // the last one begun on this thread
+}
+
 ReadTransaction::ReadTransaction(const Database &base) : m_base(base)
 {
     if (!m_base.isOpen())
@@ -1381,11 +1385,23 @@ ReadTransaction::ReadTransaction(const Database &base) : m_base(base)
     m_base.execute(QStringLiteral("BEGIN"));
     m_begun = true;
     ++m_base.d->readDepth;
+    m_outer = openReads;
+    openReads = this;
 }
 
 ReadTransaction::~ReadTransaction()
 {
-    if (!m_begun || !m_base.isOpen())
+    end();
+}
+
+void ReadTransaction::end()
+{
+    if (!m_begun)
+        return;
+    m_begun = false;
+    // Ended in the order begun: a question ends them all, innermost first.
+    openReads = m_outer;
+    if (!m_base.isOpen())
         return;
     --m_base.d->readDepth;
     try {
@@ -1393,6 +1409,12 @@ ReadTransaction::~ReadTransaction()
     } catch (const Error &) {
         // Nothing was written: the engine has ended the transaction itself.
     }
+}
+
+void ReadTransaction::letGoBeforeQuestion()
+{
+    while (openReads)
+        openReads->end();
 }
 
 } // namespace db

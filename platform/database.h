@@ -343,7 +343,8 @@ private:
 // Reads under one lock of each file they reach, taken as they reach it, instead of one
 // per statement; they see one state of the files. Nothing is written under it, and no
 // one may be asked anything while it is open: other stations' writers wait for it. Inside
-// a transaction of the connection it adds nothing.
+// a transaction of the connection it adds nothing. A question asked meanwhile lets it go
+// first (letGoBeforeQuestion): the reads after it go on one lock per statement.
 class ReadTransaction {
 public:
     explicit ReadTransaction(const Database &base);
@@ -351,9 +352,15 @@ public:
     ReadTransaction(const ReadTransaction &) = delete;
     ReadTransaction &operator=(const ReadTransaction &) = delete;
 
+    // Before a question to the user: every read transaction open on this thread ends.
+    static void letGoBeforeQuestion();
+
 private:
+    void end();
+
     Database m_base;
     bool m_begun = false;
+    ReadTransaction *m_outer = nullptr; // the one open on this thread before this one
 };
 
 } // namespace db

@@ -65,6 +65,7 @@ void UnitGroup::commit()
 
 void UnitGroup::beforeQuestion()
 {
+    ReadTransaction::letGoBeforeQuestion();
     UnitGroup *g = openGroup;
     // Between two units, the connection holds the group's transaction and no more.
     if (g && g->m_base.isOpen() && g->m_base.d->transactionDepth == g->m_depth + 1)

@@ -60,8 +60,8 @@ public:
     void commit();
 
     // Before a question to the user: the group open on this thread between two of its
-    // units is committed. Inside a unit nothing is done: the question is refused there as
-    // in any unit of work.
+    // units is committed, and the read transactions open on it end. Inside a unit nothing
+    // is committed: the question is refused there as in any unit of work.
     static void beforeQuestion();
 
 private:

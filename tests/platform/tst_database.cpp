@@ -2,6 +2,7 @@
 // table copies and transactions.
 
 #include "platform/database.h"
+#include "platform/scriptedprompts.h"
 #include "platform/sqlspelling.h"
 #include "support/tempfolder.h"
 
@@ -107,6 +108,7 @@ private slots:
     void transactionRollsBack();
     void nestedTransaction();
     void readTransaction();
+    void readTransactionEndsBeforeAQuestion();
     void engineVersion();
     void rowVersionSeesOtherStations_data();
     void rowVersionSeesOtherStations();
@@ -1236,6 +1238,34 @@ void tst_database::readTransaction()
     }
     other.execute("INSERT INTO TART (TART_CODE) VALUES ('D')");
     QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 4);
+}
+
+// A question lets the reads' lock go: another station writes while the user answers, and
+// the reads after the question go on, each under its own lock.
+void tst_database::readTransactionEndsBeforeAQuestion()
+{
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('A')");
+    Database other = Database::open(path("base.db"));
+    ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
+    const auto restore = qScopeGuard([] { ui::setPrompts(nullptr); });
+    {
+        ReadTransaction reads(base);
+        QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 1); // the file's lock is held
+        ui::msg("Continuer ?");
+        other.execute("INSERT INTO TART (TART_CODE) VALUES ('B')"); // would wait for the lock
+        QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 2);
+        {
+            ReadTransaction again(base); // begins afresh: the first one has ended
+            QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 2);
+        }
+        other.execute("INSERT INTO TART (TART_CODE) VALUES ('C')");
+    }
+    // The first one ends without a second commit; the connection is free for a writer.
+    Transaction work(base);
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('D')");
+    work.commit();
+    QCOMPARE(other.scalar("SELECT COUNT(*) FROM TART").toLong(), 4);
 }
 
 void tst_database::engineVersion()
