@@ -109,6 +109,14 @@ std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString
     return std::nullopt;
 }
 
+// The article cursor is still on the exit's article, as the controls left it.
+bool surLArticle(const Bloc_Stock &p)
+{
+    const db::TableCursor &art = p.Rs_Articles;
+    return !art.noMatch() && !art.eof() && !art.bof() && art.editMode() == db::TableCursor::EditMode::None
+        && db::Database::compareText(art.field(QStringLiteral("TARTI_CODART")).toString(), p.CodArt) == 0;
+}
+
 // The exit's writes, inside its transaction, on the article read afresh; or on the row
 // the controls left current when they read it inside the same transaction, which nobody
 // else can have changed since. Inside a caller's unit (`dansAutre`) the call has no save
@@ -297,9 +305,10 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     return Appel_Stock(c, Essais_Sortie, messageSortie, [&] {
         if (!avertissement.isEmpty())
             Avis_Stock(avertissement);
-        // Issue lines listed here ran other stock procedures on the stock's cursors: the
-        // article is read again after them.
-        ecritSortie(c, p, lignes, stockTenu && !lignes, Appel_Sans_Point());
+        // Issue lines listed here ran other stock procedures on the stock's cursors, and a
+        // try after a conflict starts afresh: the article is read again then. Lines given
+        // by the caller ran nothing since the controls read it.
+        ecritSortie(c, p, lignes, stockTenu && !listees && Essai_Stock() == 1 && surLArticle(p), Appel_Sans_Point());
     }, Ecritures::Par_Le_Travail);
 }
 
