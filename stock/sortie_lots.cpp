@@ -174,7 +174,7 @@ QString Ligne_Nommee(const Tab_Lots &lignes, int i)
 
 } // namespace
 
-void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
+std::optional<QList<Ligne_Emplacement>> Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
 {
     std::optional<QList<Ligne_Emplacement>> places;
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
@@ -199,6 +199,7 @@ void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
                                                 "n'a pas été faite, rien n'a été enregistré."),
                               db::err::RecordChanged);
     }
+    return places;
 }
 
 std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises, bool *annulee)

@@ -6,6 +6,7 @@
 // what goes beyond the earlier issues into a new lot.
 
 #include "platform/fixed4.h"
+#include "stock/emplacement.h"
 #include "stock/prises_lots.h"
 #include "stock/st_param.h"
 #include "stock/tab_lots.h"
@@ -21,6 +22,9 @@ struct Article_Sortie {
     QString site;          // the article's own place
     QString allee;
     QString poste;
+    // The article's place rows (Emplacements_Article, in the order of addition) when the
+    // exit's transaction has read them already, before anything was written.
+    std::optional<QList<Ligne_Emplacement>> places;
 };
 
 // The lines of an issue: Init_Liste_Lots, then one made-up line at the exit's site when
@@ -37,8 +41,9 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,
 // else throws Refus_Stock naming the line, numbered as a change by another station. A
-// line listed without a lot row keeps the road of a lot that is not found.
-void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
+// line listed without a lot row keeps the road of a lot that is not found. Returns the
+// article's place rows when it read them (Emplacements_Article, in the order of addition).
+std::optional<QList<Ligne_Emplacement>> Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
 
 // Books the exit inside ST_OUTO's transaction: for an issue (p.Qte above 0) the lines
 // given, for a return the earlier exits of p.IMP1. `prix` is the exit price of the issue
