@@ -41,6 +41,15 @@ void Ecrit_Quantites_Article(const db::Database &stock, const QString &code, dou
                   {libre, reserve, code});
 }
 
+bool Ecrit_Quantites_Inchangees(const db::Database &stock, const QString &code, double libre, double reserve,
+                                double libreAvant, double reserveAvant)
+{
+    return stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = ?, TARTI_QTERES = ? WHERE TARTI_CODART = ? "
+                                        "AND TARTI_QTEDISP IS ? AND TARTI_QTERES IS ?"),
+                         {libre, reserve, code, libreAvant, reserveAvant})
+        > 0;
+}
+
 std::optional<Stock_Article> Cherche_Stock_Article(const db::Database &stock, const QString &code)
 {
     db::Query q = stock.query(QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_DestockManu "

@@ -32,6 +32,10 @@ struct Quantites_Article {
 std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code);
 // Writes them back to the article of that code. Throws db::Error.
 void Ecrit_Quantites_Article(const db::Database &stock, const QString &code, double libre, double reserve);
+// Writes them back only while the article still holds `libreAvant` and `reserveAvant`:
+// false, nothing written, when it holds others or is gone. Throws db::Error.
+bool Ecrit_Quantites_Inchangees(const db::Database &stock, const QString &code, double libre, double reserve,
+                                double libreAvant, double reserveAvant);
 
 // What an issue for an order reads of the article: its free and reserved quantities (each
 // may be Null; their sum is the physical stock), whether the physical stock may go below
