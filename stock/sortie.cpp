@@ -361,17 +361,22 @@ std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p)
 
 Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
 {
+    // One result, returned from every road, its table made in it: the table is large, and
+    // a result made from its members would have the whole of it cleared first.
+    Lignes_Choisies r = Sans_Lignes(false);
     try {
         QString avertissement;
         if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(c, p, avertissement) || !sortieParLignes(c, p.Rs_Articles))
-            return Sans_Lignes(false);
-        // The lines made where they are returned: the table is large.
-        bool annulee = false;
-        return {true, Lignes_Sortie(c, p, prises, &annulee), annulee};
+            return r;
+        r.requises = true;
+        Lignes_Sortie_Dans(r.lignes, c, p, prises, &r.annulee);
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
-        return Sans_Lignes(true);
+        r.requises = true;
+        r.lignes.reset();
+        r.annulee = false;
     }
+    return r;
 }
 
 

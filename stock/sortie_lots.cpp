@@ -204,14 +204,22 @@ std::optional<QList<Ligne_Emplacement>> Verifie_Lignes(const Contexte &c, const 
 
 std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises, bool *annulee)
 {
-    // The places are read again inside the transaction: no cursor is kept from here. The
-    // table is large: it is filled where it is returned, every return giving the same one.
+    // The table is large: it is filled where it is returned. Made in place: an empty
+    // optional of it would have its whole room cleared.
     std::optional<Tab_Lots> liste(std::in_place);
-    Tab_Lots &l = *liste;
+    Lignes_Sortie_Dans(liste, c, p, prises, annulee);
+    return liste;
+}
+
+void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
+                        bool *annulee)
+{
+    // The places are read again inside the transaction: no cursor is kept from here.
+    Tab_Lots &l = liste ? *liste : liste.emplace();
     const std::optional<int> n = Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
     if (!n) {
         liste.reset();
-        return liste;
+        return;
     }
     if (prises)
         prises->retire(p.CodArt, l);
@@ -247,7 +255,6 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
             *annulee = true;
         liste.reset();
     }
-    return liste;
 }
 
 bool ST_OUT0_MvtLots(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)

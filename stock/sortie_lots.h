@@ -37,6 +37,10 @@ struct Article_Sortie {
 // cancelled from lines that could not be listed.
 std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr,
                                       bool *annulee = nullptr);
+// Lignes_Sortie into `liste` (a table just made, or none: one is made), left empty when
+// the issue must stop: for a caller whose result holds the table, made where it stays.
+void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
+                        bool *annulee);
 
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,
