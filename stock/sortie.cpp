@@ -137,9 +137,9 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
         point.emplace(c.Base_Stock);
     // The lots chosen are claimed before any write: another station may have issued from
     // them since they were read, and the choice would then take what is no longer there.
-    std::optional<QList<Ligne_Emplacement>> places;
+    Lignes_Verifiees verifiees;
     if (p.Qte > 0 && lignes)
-        places = Verifie_Lignes(c, *lignes, p);
+        verifiees = Verifie_Lignes(c, *lignes, p);
     art.edit();
     const Fixed4 cout = coutSortie(art);
     const double libre = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
@@ -160,13 +160,13 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
         prix = Prix_Derniere_Sortie(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2).value_or(cout);
 
     if (parLignes) {
-        // The place rows the checks read are the ones written: nothing wrote them since.
+        // The place and lot rows the checks read are the ones written: nothing wrote them since.
         const Article_Sortie article{gereParLots(art),
                                      Qte_Nette(nouveauLibre + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))),
                                      art.field(QStringLiteral("TARTI_Site")).toString(),
                                      art.field(QStringLiteral("TARTI_Allee")).toString(),
                                      art.field(QStringLiteral("TARTI_Poste")).toString(),
-                                     std::move(places)};
+                                     std::move(verifiees)};
         // The table is large: the one without lines is made once.
         static const Tab_Lots aucune{};
         if (!ST_OUT0_MvtLots(c, prix, lignes ? *lignes : aucune, article, p)) {

@@ -15,6 +15,14 @@
 
 namespace stock {
 
+// What the checks of an issue's lines read inside the exit's transaction, before anything
+// was written: the article's place rows (Emplacements_Article, in the order of addition)
+// when they read them, and the lot whose row the lots cursor stands on, if any.
+struct Lignes_Verifiees {
+    std::optional<QList<Ligne_Emplacement>> places;
+    std::optional<qint16> lotCourant;
+};
+
 // What the exit read on the article row, as it stands after the exit.
 struct Article_Sortie {
     bool gestLots = false; // TARTI_GESTLOTS
@@ -22,9 +30,7 @@ struct Article_Sortie {
     QString site;          // the article's own place
     QString allee;
     QString poste;
-    // The article's place rows (Emplacements_Article, in the order of addition) when the
-    // exit's transaction has read them already, before anything was written.
-    std::optional<QList<Ligne_Emplacement>> places;
+    Lignes_Verifiees verifiees; // what the checks of the issue's lines read
 };
 
 // The lines of an issue: Init_Liste_Lots, then one made-up line at the exit's site when
@@ -45,9 +51,9 @@ void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,
 // else throws Refus_Stock naming the line, numbered as a change by another station. A
-// line listed without a lot row keeps the road of a lot that is not found. Returns the
-// article's place rows when it read them (Emplacements_Article, in the order of addition).
-std::optional<QList<Ligne_Emplacement>> Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
+// line listed without a lot row keeps the road of a lot that is not found. Returns what
+// it read, for the exit's writes to go on from.
+Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
 
 // Books the exit inside ST_OUTO's transaction: for an issue (p.Qte above 0) the lines
 // given, for a return the earlier exits of p.IMP1. `prix` is the exit price of the issue
