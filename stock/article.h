@@ -57,6 +57,16 @@ struct Regles_Article {
 };
 std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, const QString &code);
 
+// Where an entry of the article goes: whether it is managed by lots (TARTI_GESTLOTS) and
+// its own site, aisle and post ("" when Null). Nothing when unknown. Throws db::Error.
+struct Place_Article {
+    bool gestLots = false;
+    QString site;
+    QString allee;
+    QString poste;
+};
+std::optional<Place_Article> Cherche_Place_Article(const db::Database &stock, const QString &code);
+
 // What a closing reads of an article: its average cost, its cost coefficient in percent
 // (Null reads as 0, as does a Null cost), whether it is issued by hand, and its aisle
 // and post ("" when Null). Nothing when unknown. Throws db::Error.

@@ -4,6 +4,7 @@
 #include "platform/runerror.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
+#include "stock/article.h"
 #include "stock/emplacement.h"
 #include "stock/entree_emplacements.h"
 #include "stock/mouvement.h"
@@ -346,17 +347,16 @@ bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)
 
 std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p)
 {
-    db::TableCursor &art = p.Rs_Articles;
-    art.seek(QStringLiteral("="), {p.CodArt});
-    if (art.noMatch())
+    // A narrow read: the article's whole row is not needed, nor is its cursor moved.
+    const std::optional<Place_Article> article = Cherche_Place_Article(c.Base_Stock, p.CodArt);
+    if (!article)
         return std::nullopt;
-    if (!sortieParLignes(c, art))
+    const bool parLots = c.Parametres.Par_GestLots && article->gestLots;
+    if (!c.Parametres.Multi_Empl && !c.Parametres.Multi_Site && !parLots)
         return 0;
-    if (c.Parametres.Par_GestLots && gereParLots(art))
+    if (parLots)
         return std::nullopt; // a lot of its own
-    return Ligne_Entree_Simple(c, p, {0, art.field(QStringLiteral("TARTI_Site")).toString(),
-                                   art.field(QStringLiteral("TARTI_Allee")).toString(),
-                                   art.field(QStringLiteral("TARTI_Poste")).toString()});
+    return Ligne_Entree_Simple(c, p, {0, article->site, article->allee, article->poste});
 }
 
 Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
