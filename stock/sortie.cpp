@@ -23,19 +23,72 @@ using shell::TRAD;
 
 namespace {
 
-// An empty flag allows negative stock.
-bool negatifInterdit(const db::TableCursor &art)
+// What the controls and the listing of an exit read of the article before its unit: its
+// fields by a narrow query rather than its whole row through the cursor.
+struct Article_Etroit {
+    db::Value libre;   // TARTI_QTEDISP
+    db::Value reserve; // TARTI_QTERES
+    db::Value stkneg;
+    bool gestLots = false;
+    QString allee;
+    QString poste;
+};
+
+std::optional<Article_Etroit> lisArticleEtroit(const db::Database &stock, const QString &codArt)
 {
-    const db::Value v = art.field(QStringLiteral("TARTI_stkneg"));
-    return !v.isNull() && !v.toBool();
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_GESTLOTS, "
+                                             "TARTI_Allee, TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
+                              {codArt});
+    if (!q.next())
+        return std::nullopt;
+    return Article_Etroit{q.value(0), q.value(1), q.value(2), q.value(3).toBool(), q.value(4).toString(),
+                          q.value(5).toString()};
 }
 
+// The fields the controls read, on the cursor's row or the narrow read.
+db::Value stkneg(const db::TableCursor &art)
+{
+    return art.field(QStringLiteral("TARTI_stkneg"));
+}
+db::Value stkneg(const Article_Etroit &art)
+{
+    return art.stkneg;
+}
+double libre(const db::TableCursor &art)
+{
+    return Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
+}
+double libre(const Article_Etroit &art)
+{
+    return Nombre_Exige(art.libre);
+}
+double reserve(const db::TableCursor &art)
+{
+    return Nombre_Exige(art, QStringLiteral("TARTI_QTERES"));
+}
+double reserve(const Article_Etroit &art)
+{
+    return Nombre_Exige(art.reserve);
+}
 bool gereParLots(const db::TableCursor &art)
 {
     return art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
 }
+bool gereParLots(const Article_Etroit &art)
+{
+    return art.gestLots;
+}
 
-bool sortieParLignes(const Contexte &c, const db::TableCursor &art)
+// An empty flag allows negative stock.
+template <typename Article>
+bool negatifInterdit(const Article &art)
+{
+    const db::Value v = stkneg(art);
+    return !v.isNull() && !v.toBool();
+}
+
+template <typename Article>
+bool sortieParLignes(const Contexte &c, const Article &art)
 {
     return c.Parametres.Multi_Empl || c.Parametres.Multi_Site || (c.Parametres.Par_GestLots && gereParLots(art));
 }
@@ -51,12 +104,10 @@ QString refusNegatif(const QString &codArt)
 }
 
 // The physical stock left would be negative, to the stock's decimals.
-bool negatifApres(const Contexte &c, const db::TableCursor &art, double qte)
+template <typename Article>
+bool negatifApres(const Contexte &c, const Article &art, double qte)
 {
-    return negatifInterdit(art)
-        && Arrondi_Montant(Nombre_Exige(art, QStringLiteral("TARTI_QTERES")) + Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP")) - qte,
-                           c.Parametres.Par_NbrDec)
-               < 0;
+    return negatifInterdit(art) && Arrondi_Montant(reserve(art) + libre(art) - qte, c.Parametres.Par_NbrDec) < 0;
 }
 
 // PMP x (1 + CoefFRG / 100) to the ten-thousandth, halves away from zero; an empty rate is 0.
@@ -76,6 +127,9 @@ Fixed4 coutSortie(const db::TableCursor &art)
     return Fixed4::fromUnits(qint64(unites));
 }
 
+template <typename Article>
+std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement);
+
 // The checks before anything is asked or written: the refusal's message ("" for an
 // unknown article, which has none), or nothing when the exit may go on. The warning of a
 // short stock, which refuses nothing, goes to `avertissement`. The article row is left
@@ -86,10 +140,17 @@ std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString
     art.seek(QStringLiteral("="), {p.CodArt});
     if (art.noMatch())
         return QString();
+    return controlesArticle(c, p, art, avertissement);
+}
+
+// The checks of controlesSortie after the article's read, on the cursor's row or the
+// narrow read.
+template <typename Article>
+std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement)
+{
     if (p.Qte == 0)
         return std::nullopt;
-    if (negatifInterdit(art)
-        && Qte_Nette(Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP")) + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))) < p.Qte)
+    if (negatifInterdit(art) && Qte_Nette(libre(art) + reserve(art)) < p.Qte)
         avertissement = TRAD("Quantité insuffisante pour l'article ") + p.CodArt;
     if (c.Parametres.Par_GestLots) {
         if (!p.Rs_Lots.isOpen())
@@ -365,11 +426,16 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
     // a result made from its members would have the whole of it cleared first.
     Lignes_Choisies r = Sans_Lignes(false);
     try {
+        if (p.Qte <= 0 || Refus_Saisie(p))
+            return r;
+        // Read before the unit, which checks again: the fields needed, not the whole row.
+        const std::optional<Article_Etroit> art = lisArticleEtroit(c.Base_Stock, p.CodArt);
         QString avertissement;
-        if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(c, p, avertissement) || !sortieParLignes(c, p.Rs_Articles))
+        if (!art || controlesArticle(c, p, *art, avertissement) || !sortieParLignes(c, *art))
             return r;
         r.requises = true;
-        Lignes_Sortie_Dans(r.lignes, c, p, prises, &r.annulee);
+        const Article_Liste article{art->gestLots, art->allee, art->poste, art->libre, art->reserve};
+        Lignes_Sortie_Dans(r.lignes, c, p, prises, &r.annulee, &article);
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
         r.requises = true;

@@ -219,11 +219,12 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
 }
 
 void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
-                        bool *annulee)
+                        bool *annulee, const Article_Liste *article)
 {
     // The places are read again inside the transaction: no cursor is kept from here.
     Tab_Lots &l = liste ? *liste : liste.emplace();
-    const std::optional<int> n = Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
+    const std::optional<int> n =
+        article ? Init_Liste_Lots(c, l, p.CodArt, nullptr, p, *article) : Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
     if (!n) {
         liste.reset();
         return;

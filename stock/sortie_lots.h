@@ -7,6 +7,7 @@
 
 #include "platform/fixed4.h"
 #include "stock/emplacement.h"
+#include "stock/liste_lots.h"
 #include "stock/prises_lots.h"
 #include "stock/st_param.h"
 #include "stock/tab_lots.h"
@@ -45,8 +46,9 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
                                       bool *annulee = nullptr);
 // Lignes_Sortie into `liste` (a table just made, or none: one is made), left empty when
 // the issue must stop: for a caller whose result holds the table, made where it stays.
+// With `article`, listed on the article's fields as the caller read them (Init_Liste_Lots).
 void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
-                        bool *annulee);
+                        bool *annulee, const Article_Liste *article = nullptr);
 
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,
