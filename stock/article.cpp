@@ -41,6 +41,25 @@ void Ecrit_Quantites_Article(const db::Database &stock, const QString &code, dou
                   {libre, reserve, code});
 }
 
+bool Ecrit_Quantites_Inchangees(const db::Database &stock, const QString &code, double libre, double reserve,
+                                double libreAvant, double reserveAvant)
+{
+    return stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = ?, TARTI_QTERES = ? WHERE TARTI_CODART = ? "
+                                        "AND TARTI_QTEDISP IS ? AND TARTI_QTERES IS ?"),
+                         {libre, reserve, code, libreAvant, reserveAvant})
+        > 0;
+}
+
+std::optional<Place_Article> Cherche_Place_Article(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(
+        QStringLiteral("SELECT TARTI_GESTLOTS, TARTI_Site, TARTI_Allee, TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
+        {code});
+    if (!q.next())
+        return std::nullopt;
+    return Place_Article{q.value(0).toBool(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+}
+
 std::optional<Stock_Article> Cherche_Stock_Article(const db::Database &stock, const QString &code)
 {
     db::Query q = stock.query(QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_DestockManu "

@@ -32,6 +32,10 @@ struct Quantites_Article {
 std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code);
 // Writes them back to the article of that code. Throws db::Error.
 void Ecrit_Quantites_Article(const db::Database &stock, const QString &code, double libre, double reserve);
+// Writes them back only while the article still holds `libreAvant` and `reserveAvant`:
+// false, nothing written, when it holds others or is gone. Throws db::Error.
+bool Ecrit_Quantites_Inchangees(const db::Database &stock, const QString &code, double libre, double reserve,
+                                double libreAvant, double reserveAvant);
 
 // What an issue for an order reads of the article: its free and reserved quantities (each
 // may be Null; their sum is the physical stock), whether the physical stock may go below
@@ -52,6 +56,16 @@ struct Regles_Article {
     bool destockManu = false; // issued by hand: never reserved for an order
 };
 std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, const QString &code);
+
+// Where an entry of the article goes: whether it is managed by lots (TARTI_GESTLOTS) and
+// its own site, aisle and post ("" when Null). Nothing when unknown. Throws db::Error.
+struct Place_Article {
+    bool gestLots = false;
+    QString site;
+    QString allee;
+    QString poste;
+};
+std::optional<Place_Article> Cherche_Place_Article(const db::Database &stock, const QString &code);
 
 // What a closing reads of an article: its average cost, its cost coefficient in percent
 // (Null reads as 0, as does a Null cost), whether it is issued by hand, and its aisle

@@ -48,10 +48,12 @@ double taux(const db::TableCursor &cursor, const QString &champ)
     return cursor.field(champ).toDouble();
 }
 
-void majArticle(const Contexte &c, Bloc_Stock &p)
+// `lu`: the article row is current, read inside this call's transaction just before.
+void majArticle(const Contexte &c, Bloc_Stock &p, bool lu = false)
 {
     db::TableCursor &art = p.Rs_Articles;
-    art.seek(QStringLiteral("="), {p.CodArt});
+    if (!lu)
+        art.seek(QStringLiteral("="), {p.CodArt});
     if (art.noMatch()) {
         // Found on the first try, gone on the next: another station deleted it meanwhile.
         if (Essai_Stock() > 1)
@@ -189,6 +191,8 @@ void entreeParLots(const Contexte &c, Bloc_Stock &p)
 
 // ---- entry without lots
 
+bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail);
+
 void entreeSimple(const Contexte &c, Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU;
@@ -204,7 +208,10 @@ void entreeSimple(const Contexte &c, Bloc_Stock &p)
         avant.allee = art.field(QStringLiteral("TARTI_Allee")).toString();
         avant.poste = art.field(QStringLiteral("TARTI_Poste")).toString();
     }
-    ST_MAJIN_TARTI(c, p);
+    if (art.noMatch())
+        ST_MAJIN_TARTI(c, p);
+    else
+        appelEntree(c, p, messageMajArticle, [&] { majArticle(c, p, true); }); // ST_MAJIN_TARTI on the row just read
     if (c.Parametres.Multi_Empl || c.Parametres.Multi_Site)
         Emplacements_Entree_Simple(c, p, avant);
     Ecrit_Mouvement(p.Rs_Mvts, {p.CodArt, QStringLiteral("E"), p.Qte, prix, p.DateMvt, p.IMP1, p.IMP2, 0, p.Nature,

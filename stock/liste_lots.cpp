@@ -46,10 +46,9 @@ private:
     int m_n = 0;
 };
 
-} // namespace
-
-std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
-                                   Bloc_Stock &p)
+// Init_Liste_Lots on the article's fields given, or read on p.Rs_Articles.
+std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
+                             Bloc_Stock &p, const std::optional<Article_Liste> &lu)
 {
     RemplissageLots liste(lots);
     try {
@@ -57,7 +56,13 @@ std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QStr
         const db::ReadTransaction lecture(c.Base_Stock);
         const db::TableCursor &art = p.Rs_Articles;
         Exige_Curseur(art);
-        const bool parLots = c.Parametres.Par_GestLots && art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+        const Article_Liste article = lu ? *lu
+                                         : Article_Liste{art.field(QStringLiteral("TARTI_GESTLOTS")).toBool(),
+                                                         art.field(QStringLiteral("TARTI_Allee")).toString(),
+                                                         art.field(QStringLiteral("TARTI_Poste")).toString(),
+                                                         art.field(QStringLiteral("TARTI_QTEDISP")),
+                                                         art.field(QStringLiteral("TARTI_QTERES"))};
+        const bool parLots = c.Parametres.Par_GestLots && article.gestLots;
         const auto ajouteAvecOrigine = [&](qint16 lot, double qte, const QString &site, const QString &allee,
                                            const QString &poste, const Lecture_Ligne &lu) {
             QString imp1, imp2;
@@ -87,8 +92,8 @@ std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QStr
             }
         }
         if (!parPlaces) {
-            const QString allee = art.field(QStringLiteral("TARTI_Allee")).toString();
-            const QString poste = art.field(QStringLiteral("TARTI_Poste")).toString();
+            const QString &allee = article.allee;
+            const QString &poste = article.poste;
             if (parLots) {
                 db::TableCursor &rsLots = p.Rs_Lots;
                 Exige_Curseur(rsLots);
@@ -102,8 +107,7 @@ std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QStr
             }
             if (liste.lignes() == 0)
                 liste.ajoute(0,
-                             Nombre_Exige(art.field(QStringLiteral("TARTI_QTEDISP")))
-                                 + Nombre_Exige(art.field(QStringLiteral("TARTI_QTERES"))),
+                             Nombre_Exige(article.libre) + Nombre_Exige(article.reserve),
                              p.Site, allee, poste, {}, {}, Lot_Date_Zero, {});
         }
     } catch (const db::Error &e) {
@@ -113,6 +117,20 @@ std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QStr
     }
     liste.termine();
     return liste.lignes();
+}
+
+} // namespace
+
+std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
+                                   Bloc_Stock &p)
+{
+    return listeLots(c, lots, codArt, emplacements, p, std::nullopt);
+}
+
+std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
+                                   Bloc_Stock &p, const Article_Liste &article)
+{
+    return listeLots(c, lots, codArt, emplacements, p, article);
 }
 
 void Origine_Lot(const QString &codArt, qint16 lot, QString &imp1, QString &imp2, db::Value &date, Bloc_Stock &p)

@@ -20,6 +20,19 @@ namespace stock {
 std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
                                    Bloc_Stock &p);
 
+// What the listing reads of the article row.
+struct Article_Liste {
+    bool gestLots = false; // TARTI_GESTLOTS
+    QString allee;         // TARTI_Allee
+    QString poste;         // TARTI_Poste
+    db::Value libre;       // TARTI_QTEDISP
+    db::Value reserve;     // TARTI_QTERES
+};
+// Init_Liste_Lots on the article's fields as the caller read them, rather than on the
+// row p.Rs_Articles stands on.
+std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
+                                   Bloc_Stock &p, const Article_Liste &article);
+
 // The references and date of the first entry (an "E" movement of 0 or more) of the lot,
 // through p.Rs_Mvts on its index NTX_LOT; empty references and the zero date when the
 // lot is 0 or has no such entry. Errors go to the caller.

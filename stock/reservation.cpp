@@ -1,10 +1,14 @@
 #include "stock/reservation.h"
 
+#include "platform/database.h"
 #include "platform/runerror.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
 #include "stock/article.h"
 #include "stock/quantites.h"
+
+#include <optional>
+#include <utility>
 
 namespace stock {
 
@@ -13,6 +17,23 @@ namespace {
 constexpr int EssaisReservation = 2; // redone once after a conflict
 constexpr int DecimalesIntermediaires = 6;
 
+// The free and reserved quantities the context's article cursor holds for the article,
+// when it is on its row (an exit just wrote it, most often): an estimate, which the write
+// then checks. Nothing when it is elsewhere or either is Null.
+std::optional<std::pair<double, double>> quantitesDuCurseur(const Contexte &c, const QString &codArt)
+{
+    if (!c.Curseurs)
+        return std::nullopt;
+    const db::TableCursor &art = c.Curseurs->Articles;
+    if (!art.isOpen() || art.noMatch() || art.eof() || art.bof() || art.editMode() != db::TableCursor::EditMode::None
+        || db::Database::compareText(art.field(QStringLiteral("TARTI_CODART")).toString(), codArt) != 0)
+        return std::nullopt;
+    const db::Value libre = art.field(QStringLiteral("TARTI_QTEDISP"));
+    const db::Value reserve = art.field(QStringLiteral("TARTI_QTERES"));
+    if (libre.isNull() || reserve.isNull())
+        return std::nullopt;
+    return std::pair{libre.toDouble(), reserve.toDouble()};
+}
 
 } // namespace
 
@@ -22,8 +43,50 @@ bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, doub
         return Message_Err(QStringLiteral("ST_res0"), e, shell::TRAD(" lors de la mise à jour de l'article"));
     };
     double q = 0, nouveauLibre = 0, nouveauReserve = 0;
+    // The reservation made from the article's free and reserved quantities.
+    const auto calcule = [&](double libreLu, double reserveLu) {
+        // Rounded once, to the stock's decimals: the caller writes this very figure on its
+        // line, so that a release or an issue later takes back exactly what was reserved,
+        // and free and reserved move by the same amount.
+        q = Arrondi_Qte(Nombre_Exige(quantite), c.Parametres.Par_NbrDec);
+        nouveauReserve = Qte_Nette(reserveLu + q);
+        if (nouveauReserve <= 0) {
+            q = 0.0 - reserveLu;
+            nouveauReserve = 0;
+        }
+        nouveauLibre = Qte_Nette(libreLu - q);
+        nouveauReserve = Arrondi_Qte(nouveauReserve, c.Parametres.Par_NbrDec);
+        nouveauLibre = Arrondi_Qte(Arrondi_Qte(nouveauLibre, DecimalesIntermediaires), c.Parametres.Par_NbrDec);
+    };
     const bool fait = Appel_Stock(c, EssaisReservation, message, [&] {
         const db::Database &base = c.Base_Stock;
+        // The quantities the article cursor holds spare the read when the article still
+        // holds them: the write checks it, and nothing is written when it does not.
+        const std::optional<std::pair<double, double>> estime =
+            quantite.isNull() ? std::nullopt : quantitesDuCurseur(c, codArt);
+        if (estime) {
+            calcule(estime->first, estime->second);
+            bool ecrit = false;
+            try {
+                ecrit = Ecrit_Quantites_Inchangees(base, codArt, nouveauLibre, nouveauReserve, estime->first, estime->second);
+            } catch (const db::Error &) {
+                // The quantities before the call stay for the caller, as after a read.
+                try {
+                    if (const std::optional<Quantites_Article> lu = Lit_Quantites_Article(base, codArt);
+                        lu && !lu->libre.isNull() && !lu->reserve.isNull()) {
+                        libre = lu->libre.toDouble();
+                        reserve = lu->reserve.toDouble();
+                    }
+                } catch (const db::Error &) {
+                }
+                throw;
+            }
+            if (ecrit) {
+                libre = estime->first;
+                reserve = estime->second;
+                return;
+            }
+        }
         const std::optional<Quantites_Article> article = Lit_Quantites_Article(base, codArt);
         if (!article) {
             // Found on the first try, gone on the next: another station deleted it meanwhile.
@@ -35,18 +98,7 @@ bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, doub
             rt::invalidUseOfNull();
         libre = article->libre.toDouble();
         reserve = article->reserve.toDouble();
-        // Rounded once, to the stock's decimals: the caller writes this very figure on its
-        // line, so that a release or an issue later takes back exactly what was reserved,
-        // and free and reserved move by the same amount.
-        q = Arrondi_Qte(Nombre_Exige(quantite), c.Parametres.Par_NbrDec);
-        nouveauReserve = Qte_Nette(reserve + q);
-        if (nouveauReserve <= 0) {
-            q = 0.0 - reserve;
-            nouveauReserve = 0;
-        }
-        nouveauLibre = Qte_Nette(libre - q);
-        nouveauReserve = Arrondi_Qte(nouveauReserve, c.Parametres.Par_NbrDec);
-        nouveauLibre = Arrondi_Qte(Arrondi_Qte(nouveauLibre, DecimalesIntermediaires), c.Parametres.Par_NbrDec);
+        calcule(libre, reserve);
         // Read inside this transaction, the row cannot change before it is written.
         Ecrit_Quantites_Article(base, codArt, nouveauLibre, nouveauReserve);
     }, Ecritures::Une_Derniere);

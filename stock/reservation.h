@@ -21,6 +21,9 @@ namespace stock {
 // The article is read and written by two narrow statements, not through an articles
 // cursor: reservations are the most frequent stock call (every line of every
 // order), and reading the article's whole row twice would cost three times the work.
+// When the context's article cursor is on the article already (an exit of the line just
+// wrote it), its quantities are written against instead of read: the write takes place
+// only while the article still holds them, else the article is read as above.
 bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, double &libre, double &reserve);
 
 } // namespace stock

@@ -4,6 +4,7 @@
 #include "platform/runerror.h"
 #include "shell/traduction.h"
 #include "stock/appel_stock.h"
+#include "stock/article.h"
 #include "stock/emplacement.h"
 #include "stock/entree_emplacements.h"
 #include "stock/mouvement.h"
@@ -22,19 +23,72 @@ using shell::TRAD;
 
 namespace {
 
-// An empty flag allows negative stock.
-bool negatifInterdit(const db::TableCursor &art)
+// What the controls and the listing of an exit read of the article before its unit: its
+// fields by a narrow query rather than its whole row through the cursor.
+struct Article_Etroit {
+    db::Value libre;   // TARTI_QTEDISP
+    db::Value reserve; // TARTI_QTERES
+    db::Value stkneg;
+    bool gestLots = false;
+    QString allee;
+    QString poste;
+};
+
+std::optional<Article_Etroit> lisArticleEtroit(const db::Database &stock, const QString &codArt)
 {
-    const db::Value v = art.field(QStringLiteral("TARTI_stkneg"));
-    return !v.isNull() && !v.toBool();
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_GESTLOTS, "
+                                             "TARTI_Allee, TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
+                              {codArt});
+    if (!q.next())
+        return std::nullopt;
+    return Article_Etroit{q.value(0), q.value(1), q.value(2), q.value(3).toBool(), q.value(4).toString(),
+                          q.value(5).toString()};
 }
 
+// The fields the controls read, on the cursor's row or the narrow read.
+db::Value stkneg(const db::TableCursor &art)
+{
+    return art.field(QStringLiteral("TARTI_stkneg"));
+}
+db::Value stkneg(const Article_Etroit &art)
+{
+    return art.stkneg;
+}
+double libre(const db::TableCursor &art)
+{
+    return Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
+}
+double libre(const Article_Etroit &art)
+{
+    return Nombre_Exige(art.libre);
+}
+double reserve(const db::TableCursor &art)
+{
+    return Nombre_Exige(art, QStringLiteral("TARTI_QTERES"));
+}
+double reserve(const Article_Etroit &art)
+{
+    return Nombre_Exige(art.reserve);
+}
 bool gereParLots(const db::TableCursor &art)
 {
     return art.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
 }
+bool gereParLots(const Article_Etroit &art)
+{
+    return art.gestLots;
+}
 
-bool sortieParLignes(const Contexte &c, const db::TableCursor &art)
+// An empty flag allows negative stock.
+template <typename Article>
+bool negatifInterdit(const Article &art)
+{
+    const db::Value v = stkneg(art);
+    return !v.isNull() && !v.toBool();
+}
+
+template <typename Article>
+bool sortieParLignes(const Contexte &c, const Article &art)
 {
     return c.Parametres.Multi_Empl || c.Parametres.Multi_Site || (c.Parametres.Par_GestLots && gereParLots(art));
 }
@@ -50,12 +104,10 @@ QString refusNegatif(const QString &codArt)
 }
 
 // The physical stock left would be negative, to the stock's decimals.
-bool negatifApres(const Contexte &c, const db::TableCursor &art, double qte)
+template <typename Article>
+bool negatifApres(const Contexte &c, const Article &art, double qte)
 {
-    return negatifInterdit(art)
-        && Arrondi_Montant(Nombre_Exige(art, QStringLiteral("TARTI_QTERES")) + Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP")) - qte,
-                           c.Parametres.Par_NbrDec)
-               < 0;
+    return negatifInterdit(art) && Arrondi_Montant(reserve(art) + libre(art) - qte, c.Parametres.Par_NbrDec) < 0;
 }
 
 // PMP x (1 + CoefFRG / 100) to the ten-thousandth, halves away from zero; an empty rate is 0.
@@ -75,6 +127,9 @@ Fixed4 coutSortie(const db::TableCursor &art)
     return Fixed4::fromUnits(qint64(unites));
 }
 
+template <typename Article>
+std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement);
+
 // The checks before anything is asked or written: the refusal's message ("" for an
 // unknown article, which has none), or nothing when the exit may go on. The warning of a
 // short stock, which refuses nothing, goes to `avertissement`. The article row is left
@@ -85,10 +140,17 @@ std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString
     art.seek(QStringLiteral("="), {p.CodArt});
     if (art.noMatch())
         return QString();
+    return controlesArticle(c, p, art, avertissement);
+}
+
+// The checks of controlesSortie after the article's read, on the cursor's row or the
+// narrow read.
+template <typename Article>
+std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement)
+{
     if (p.Qte == 0)
         return std::nullopt;
-    if (negatifInterdit(art)
-        && Qte_Nette(Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP")) + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))) < p.Qte)
+    if (negatifInterdit(art) && Qte_Nette(libre(art) + reserve(art)) < p.Qte)
         avertissement = TRAD("Quantité insuffisante pour l'article ") + p.CodArt;
     if (c.Parametres.Par_GestLots) {
         if (!p.Rs_Lots.isOpen())
@@ -107,6 +169,14 @@ std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString
     if (negatifApres(c, art, p.Qte))
         return refusNegatif(p.CodArt);
     return std::nullopt;
+}
+
+// The article cursor is still on the exit's article, as the controls left it.
+bool surLArticle(const Bloc_Stock &p)
+{
+    const db::TableCursor &art = p.Rs_Articles;
+    return !art.noMatch() && !art.eof() && !art.bof() && art.editMode() == db::TableCursor::EditMode::None
+        && db::Database::compareText(art.field(QStringLiteral("TARTI_CODART")).toString(), p.CodArt) == 0;
 }
 
 // The exit's writes, inside its transaction, on the article read afresh; or on the row
@@ -129,8 +199,9 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
         point.emplace(c.Base_Stock);
     // The lots chosen are claimed before any write: another station may have issued from
     // them since they were read, and the choice would then take what is no longer there.
+    Lignes_Verifiees verifiees;
     if (p.Qte > 0 && lignes)
-        Verifie_Lignes(c, *lignes, p);
+        verifiees = Verifie_Lignes(c, *lignes, p);
     art.edit();
     const Fixed4 cout = coutSortie(art);
     const double libre = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
@@ -151,11 +222,13 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
         prix = Prix_Derniere_Sortie(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2).value_or(cout);
 
     if (parLignes) {
+        // The place and lot rows the checks read are the ones written: nothing wrote them since.
         const Article_Sortie article{gereParLots(art),
                                      Qte_Nette(nouveauLibre + Nombre_Exige(art, QStringLiteral("TARTI_QTERES"))),
                                      art.field(QStringLiteral("TARTI_Site")).toString(),
                                      art.field(QStringLiteral("TARTI_Allee")).toString(),
-                                     art.field(QStringLiteral("TARTI_Poste")).toString()};
+                                     art.field(QStringLiteral("TARTI_Poste")).toString(),
+                                     std::move(verifiees)};
         // The table is large: the one without lines is made once.
         static const Tab_Lots aucune{};
         if (!ST_OUT0_MvtLots(c, prix, lignes ? *lignes : aucune, article, p)) {
@@ -297,9 +370,10 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     return Appel_Stock(c, Essais_Sortie, messageSortie, [&] {
         if (!avertissement.isEmpty())
             Avis_Stock(avertissement);
-        // Issue lines listed here ran other stock procedures on the stock's cursors: the
-        // article is read again after them.
-        ecritSortie(c, p, lignes, stockTenu && !lignes, Appel_Sans_Point());
+        // Issue lines listed here ran other stock procedures on the stock's cursors, and a
+        // try after a conflict starts afresh: the article is read again then. Lines given
+        // by the caller ran nothing since the controls read it.
+        ecritSortie(c, p, lignes, stockTenu && !listees && Essai_Stock() == 1 && surLArticle(p), Appel_Sans_Point());
     }, Ecritures::Par_Le_Travail);
 }
 
@@ -334,32 +408,41 @@ bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)
 
 std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p)
 {
-    db::TableCursor &art = p.Rs_Articles;
-    art.seek(QStringLiteral("="), {p.CodArt});
-    if (art.noMatch())
+    // A narrow read: the article's whole row is not needed, nor is its cursor moved.
+    const std::optional<Place_Article> article = Cherche_Place_Article(c.Base_Stock, p.CodArt);
+    if (!article)
         return std::nullopt;
-    if (!sortieParLignes(c, art))
+    const bool parLots = c.Parametres.Par_GestLots && article->gestLots;
+    if (!c.Parametres.Multi_Empl && !c.Parametres.Multi_Site && !parLots)
         return 0;
-    if (c.Parametres.Par_GestLots && gereParLots(art))
+    if (parLots)
         return std::nullopt; // a lot of its own
-    return Ligne_Entree_Simple(c, p, {0, art.field(QStringLiteral("TARTI_Site")).toString(),
-                                   art.field(QStringLiteral("TARTI_Allee")).toString(),
-                                   art.field(QStringLiteral("TARTI_Poste")).toString()});
+    return Ligne_Entree_Simple(c, p, {0, article->site, article->allee, article->poste});
 }
 
 Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
 {
+    // One result, returned from every road, its table made in it: the table is large, and
+    // a result made from its members would have the whole of it cleared first.
+    Lignes_Choisies r = Sans_Lignes(false);
     try {
+        if (p.Qte <= 0 || Refus_Saisie(p))
+            return r;
+        // Read before the unit, which checks again: the fields needed, not the whole row.
+        const std::optional<Article_Etroit> art = lisArticleEtroit(c.Base_Stock, p.CodArt);
         QString avertissement;
-        if (p.Qte <= 0 || Refus_Saisie(p) || controlesSortie(c, p, avertissement) || !sortieParLignes(c, p.Rs_Articles))
-            return Sans_Lignes(false);
-        // The lines made where they are returned: the table is large.
-        bool annulee = false;
-        return {true, Lignes_Sortie(c, p, prises, &annulee), annulee};
+        if (!art || controlesArticle(c, p, *art, avertissement) || !sortieParLignes(c, *art))
+            return r;
+        r.requises = true;
+        const Article_Liste article{art->gestLots, art->allee, art->poste, art->libre, art->reserve};
+        Lignes_Sortie_Dans(r.lignes, c, p, prises, &r.annulee, &article);
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
-        return Sans_Lignes(true);
+        r.requises = true;
+        r.lignes.reset();
+        r.annulee = false;
     }
+    return r;
 }
 
 

@@ -57,6 +57,8 @@ Mouvement mouvementSortie(const Bloc_Stock &p, double qte, Fixed4 pu, qint16 lot
 void sortieDesLignes(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
 {
     Places_Sortie places(c, p, article);
+    // The lot row the checks left current is read already, until the lots cursor moves.
+    std::optional<qint16> courant = article.verifiees.lotCourant;
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
         const double q = lignes.Lot_Qte[i];
         if (q == 0)
@@ -65,7 +67,10 @@ void sortieDesLignes(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, con
         Ecrit_Mouvement(p.Rs_Mvts, mouvementSortie(p, q, prix, lot, lignes.Lot_Site[i], lignes.Lot_Allee[i], lignes.Lot_Poste[i]));
         if (lotsDeLaSortie(c, article)) {
             db::TableCursor &lots = p.Rs_Lots;
-            if (const std::optional<double> stockLot = Qte_Lot(lots, p.CodArt, lot)) {
+            const std::optional<double> stockLot =
+                courant == lot ? Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) : Qte_Lot(lots, p.CodArt, lot);
+            courant.reset();
+            if (stockLot) {
                 Ecrit_Qte_Lot(lots, Arrondi_Montant(*stockLot - q, c.Parametres.Par_NbrDec));
             } else {
                 // A lot listed without lot row (a place's): a new one holds what was taken, and the places follow it.
@@ -174,9 +179,10 @@ QString Ligne_Nommee(const Tab_Lots &lignes, int i)
 
 } // namespace
 
-void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
+Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
 {
-    std::optional<QList<Ligne_Emplacement>> places;
+    Lignes_Verifiees lues;
+    std::optional<QList<Ligne_Emplacement>> &places = lues.places;
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
         const Lecture_Ligne &lu = lignes.Lot_Lu[i];
         if (lignes.Lot_Qte[i] == 0)
@@ -185,6 +191,7 @@ void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
         if (lu.lot) {
             const std::optional<double> stockLot = Qte_Lot(p.Rs_Lots, p.CodArt, lignes.Lot_Etat[i]);
             intacte = stockLot && Qte_Nette(*stockLot) == Qte_Nette(*lu.lot);
+            lues.lotCourant = lignes.Lot_Etat[i];
         }
         if (intacte && lu.place != 0) {
             if (!places)
@@ -199,18 +206,28 @@ void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
                                                 "n'a pas été faite, rien n'a été enregistré."),
                               db::err::RecordChanged);
     }
+    return lues;
 }
 
 std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises, bool *annulee)
 {
-    // The places are read again inside the transaction: no cursor is kept from here. The
-    // table is large: it is filled where it is returned, every return giving the same one.
+    // The table is large: it is filled where it is returned. Made in place: an empty
+    // optional of it would have its whole room cleared.
     std::optional<Tab_Lots> liste(std::in_place);
-    Tab_Lots &l = *liste;
-    const std::optional<int> n = Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
+    Lignes_Sortie_Dans(liste, c, p, prises, annulee);
+    return liste;
+}
+
+void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
+                        bool *annulee, const Article_Liste *article)
+{
+    // The places are read again inside the transaction: no cursor is kept from here.
+    Tab_Lots &l = liste ? *liste : liste.emplace();
+    const std::optional<int> n =
+        article ? Init_Liste_Lots(c, l, p.CodArt, nullptr, p, *article) : Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
     if (!n) {
         liste.reset();
-        return liste;
+        return;
     }
     if (prises)
         prises->retire(p.CodArt, l);
@@ -246,7 +263,6 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
             *annulee = true;
         liste.reset();
     }
-    return liste;
 }
 
 bool ST_OUT0_MvtLots(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)

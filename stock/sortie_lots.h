@@ -6,6 +6,8 @@
 // what goes beyond the earlier issues into a new lot.
 
 #include "platform/fixed4.h"
+#include "stock/emplacement.h"
+#include "stock/liste_lots.h"
 #include "stock/prises_lots.h"
 #include "stock/st_param.h"
 #include "stock/tab_lots.h"
@@ -14,6 +16,14 @@
 
 namespace stock {
 
+// What the checks of an issue's lines read inside the exit's transaction, before anything
+// was written: the article's place rows (Emplacements_Article, in the order of addition)
+// when they read them, and the lot whose row the lots cursor stands on, if any.
+struct Lignes_Verifiees {
+    std::optional<QList<Ligne_Emplacement>> places;
+    std::optional<qint16> lotCourant;
+};
+
 // What the exit read on the article row, as it stands after the exit.
 struct Article_Sortie {
     bool gestLots = false; // TARTI_GESTLOTS
@@ -21,6 +31,7 @@ struct Article_Sortie {
     QString site;          // the article's own place
     QString allee;
     QString poste;
+    Lignes_Verifiees verifiees; // what the checks of the issue's lines read
 };
 
 // The lines of an issue: Init_Liste_Lots, then one made-up line at the exit's site when
@@ -33,12 +44,18 @@ struct Article_Sortie {
 // cancelled from lines that could not be listed.
 std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr,
                                       bool *annulee = nullptr);
+// Lignes_Sortie into `liste` (a table just made, or none: one is made), left empty when
+// the issue must stop: for a caller whose result holds the table, made where it stays.
+// With `article`, listed on the article's fields as the caller read them (Init_Liste_Lots).
+void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
+                        bool *annulee, const Article_Liste *article = nullptr);
 
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,
 // else throws Refus_Stock naming the line, numbered as a change by another station. A
-// line listed without a lot row keeps the road of a lot that is not found.
-void Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
+// line listed without a lot row keeps the road of a lot that is not found. Returns what
+// it read, for the exit's writes to go on from.
+Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
 
 // Books the exit inside ST_OUTO's transaction: for an issue (p.Qte above 0) the lines
 // given, for a return the earlier exits of p.IMP1. `prix` is the exit price of the issue

@@ -24,7 +24,7 @@ auto dePlace(const Place &place, qint16 lot)
 QList<Ligne_Emplacement> &Places_Sortie::lignes()
 {
     if (!m_lignes)
-        m_lignes = Emplacements_Article(m_c.Base_Stock, m_p.CodArt, false);
+        m_lignes = m_article.verifiees.places ? *m_article.verifiees.places : Emplacements_Article(m_c.Base_Stock, m_p.CodArt, false);
     return *m_lignes;
 }
 

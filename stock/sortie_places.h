@@ -1,8 +1,8 @@
 #pragma once
 // The stock by place (TARTI_LOC) of an exit over lots and places: what each issued line
 // takes from its place, and where a return puts its quantity back. The article's place
-// rows are read once per exit and kept as they are written, so a row added for one line
-// or group is found by the next.
+// rows are read once per exit (or taken as the exit's checks read them) and kept as they
+// are written, so a row added for one line or group is found by the next.
 
 #include "stock/emplacement.h"
 #include "stock/sortie_lots.h"

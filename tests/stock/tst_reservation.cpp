@@ -5,6 +5,7 @@
 #include "stock/appel_stock.h"
 #include "stock/quantites.h"
 #include "stock/reservation.h"
+#include "stock/st_param.h"
 
 #include <QTest>
 
@@ -218,6 +219,55 @@ private slots:
         QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'Q'"),
                  QStringList{"7|1"});
         QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    // The article cursor left on the article by an earlier call spares the read only while
+    // the article still holds what it shows: a change or a deletion by another station
+    // after it was read is found, never overwritten, and a failed write leaves the out
+    // arguments as the article held them.
+    void cursorOnTheArticle_data()
+    {
+        QTest::addColumn<QString>("ailleurs");
+        QTest::addColumn<bool>("fait");
+        QTest::addColumn<QStringList>("apres");
+        QTest::addColumn<double>("libre");
+        QTest::addColumn<double>("reserve");
+        QTest::addColumn<QStringList>("textes");
+        QTest::newRow("unchanged") << "" << true << QStringList{"8|6"} << 8.0 << 6.0 << QStringList();
+        QTest::newRow("changed by another station")
+            << "UPDATE TARTI SET TARTI_QTEDISP = 20, TARTI_QTERES = 1" << true << QStringList{"18|3"} << 18.0 << 3.0
+            << QStringList();
+        QTest::newRow("deleted by another station") << "DELETE FROM TARTI" << false << QStringList() << -1.0 << -2.0
+                                                    << QStringList{"Article P inconnu !"};
+        QTest::newRow("write refused")
+            << "CREATE TRIGGER refus BEFORE UPDATE ON TARTI BEGIN SELECT RAISE(ABORT, 'refusé'); END" << false
+            << QStringList{"10|4"} << 10.0 << 4.0 << QStringList{"ST_res0, Err. n° 3000"};
+    }
+    void cursorOnTheArticle()
+    {
+        QFETCH(QString, ailleurs);
+        QFETCH(bool, fait);
+        QFETCH(QStringList, apres);
+        QFETCH(double, libre);
+        QFETCH(double, reserve);
+        QFETCH(QStringList, textes);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", 10, 4, 2);
+        db::TableCursor articles = Curseurs_Contexte(m_family->contexte()).Articles;
+        articles.seek("=", {"P"});
+        QVERIFY(!articles.noMatch());
+        if (!ailleurs.isEmpty())
+            m_family->execute(m_family->stockPath(), ailleurs);
+        db::Value quantite(2.0);
+        double outLibre = -1, outReserve = -2;
+        QCOMPARE(ST_res0(m_family->contexte(), "P", quantite, outLibre, outReserve), fait);
+        QCOMPARE(article(), apres);
+        QCOMPARE(outLibre, libre);
+        QCOMPARE(outReserve, reserve);
+        const QStringList texts = m_family->prompts->texts();
+        QCOMPARE(texts.size(), textes.size());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QVERIFY2(texts[i].startsWith(textes[i]), qPrintable(texts[i]));
     }
 };
 

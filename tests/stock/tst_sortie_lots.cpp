@@ -220,6 +220,45 @@ private slots:
         QCOMPARE(m_family->prompts->texts(), QStringList{});
     }
 
+    // The lines settled before the unit read the article's own fields: its checks refuse
+    // as the exit would (nothing to settle then), and its lines carry its place.
+    void settledFromTheArticle_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<bool>("requises");
+        QTest::addColumn<QStringList>("lignes"); // lot|quantity|site|aisle|post
+        QTest::newRow("unknown article") << "inconnu" << false << QStringList();
+        QTest::newRow("negative stock refused") << "negatif" << false << QStringList();
+        QTest::newRow("no lot") << "sansLot" << false << QStringList();
+        QTest::newRow("one lot, at the article's place") << "unLot" << true << QStringList{"12|2|S1|U|1"};
+        QTest::newRow("not by lots") << "sansLots" << false << QStringList();
+    }
+    void settledFromTheArticle()
+    {
+        QFETCH(QString, cas);
+        QVERIFY(m_family->ouvre(3, true));
+        if (cas == "negatif")
+            articleLots(1, {{"TARTI_stkneg", false}});
+        else if (cas == "sansLots")
+            articleLots(7, {{"TARTI_GESTLOTS", false}});
+        else if (cas != "inconnu")
+            articleLots(7);
+        if (cas == "unLot" || cas == "negatif" || cas == "sansLots")
+            m_family->lot("P", 12, 7);
+        const Lignes_Choisies choisies = Choisit_Lignes_Sortie(m_family->contexte(), bloc(2));
+        QTEST(choisies.requises, "requises");
+        QStringList lignes;
+        if (choisies.lignes)
+            for (int i = 1; choisies.lignes->Lot_Etat[i] != -1; ++i)
+                lignes << QStringList{QString::number(choisies.lignes->Lot_Etat[i]),
+                                      QString::number(choisies.lignes->Lot_Qte[i]), choisies.lignes->Lot_Site[i],
+                                      choisies.lignes->Lot_Allee[i], choisies.lignes->Lot_Poste[i]}
+                                  .join(u'|');
+        QTEST(lignes, "lignes");
+        QCOMPARE(m_choix->demandes(), 0);
+        QCOMPARE(m_family->prompts->texts(), QStringList{});
+    }
+
     // One line takes the whole quantity, without the window.
     void oneLine()
     {
