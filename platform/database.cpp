@@ -301,6 +301,11 @@ Value Query::value(int column) const
     return type ? sqlite::fromStored(stored, *type) : Value::fromVariant(stored);
 }
 
+bool Query::holdsText(int column, const QString &text) const
+{
+    return column >= 0 && column < columnCount() && m_statement.statement().holdsText(column, text);
+}
+
 Value Query::value(const QString &field) const
 {
     const int column = m_statement.statement().indexOf(field);

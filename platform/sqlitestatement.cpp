@@ -253,6 +253,14 @@ bool Statement::storedValue(int column, FieldType type, Value &value) const
     return m_pending && live() && fromStoredColumn(m_stmt, column, type, value);
 }
 
+bool Statement::holdsText(int column, const QString &text) const
+{
+    if (!m_pending || !live() || sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return false;
+    const auto *stored = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QAnyStringView::equal(text, QUtf8StringView(stored, sqlite3_column_bytes(m_stmt, column)));
+}
+
 void Statement::addRowTo(QCryptographicHash &digest) const
 {
     if (!m_pending || !live())

@@ -56,6 +56,8 @@ public:
     // A value of the current row as a field of that type holds it (fromStoredColumn);
     // false when it must be read through value() and fromStored.
     bool storedValue(int column, FieldType type, Value &value) const;
+    // Whether the current row holds that very text in the column, stored as text.
+    bool holdsText(int column, const QString &text) const;
     // Adds the current row to a digest: each value as the engine holds it, with its kind,
     // so that 1, 1.0, "1" and Null differ; no value object is made for it.
     void addRowTo(QCryptographicHash &digest) const;
