@@ -331,10 +331,11 @@ std::optional<FieldType> Query::columnType(int column) const
 
 QHash<QString, Value> Query::fieldsByName() const
 {
+    const QStringList &names = m_statement.statement().columnNamesInCapitals();
     QHash<QString, Value> champs;
     champs.reserve(columnCount());
-    for (int c = 0; c < columnCount(); ++c)
-        champs.insert(columnName(c).toUpper(), value(c));
+    for (int c = 0; c < columnCount() && c < names.size(); ++c)
+        champs.insert(names.at(c), value(c));
     return champs;
 }
 

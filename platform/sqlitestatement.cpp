@@ -326,11 +326,25 @@ int Statement::indexOf(const QString &name) const
         m_columns.clear();
         m_columnsPrepared = prepared;
     }
-    if (const auto found = m_columns.constFind(name); found != m_columns.cend())
-        return *found;
+    if (const auto found = m_columns.find(name); found != m_columns.end())
+        return found->second;
     const int column = lookUp(name);
-    m_columns.insert(name, column);
+    m_columns.emplace(name, column);
     return column;
+}
+
+const QStringList &Statement::columnNamesInCapitals() const
+{
+    sqlite3_stmt *const stmt = statementOf(m_query);
+    const int prepared = stmt ? sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+    if (prepared == m_capitalsPrepared)
+        return m_capitals;
+    m_capitals.clear();
+    const int count = stmt ? sqlite3_column_count(stmt) : 0;
+    for (int i = 0; i < count; ++i)
+        m_capitals << unquoted(sqlite3_column_name16(stmt, i)).toUpper();
+    m_capitalsPrepared = prepared;
+    return m_capitals;
 }
 
 const QList<std::optional<FieldType>> &Statement::columnTypes() const
