@@ -95,9 +95,23 @@ db::Value Tel_Quel(const QString &texte)
     return texte.isNull() ? db::Value() : db::Value(texte);
 }
 
+// The field's name as the rows read hold it, in capitals. The names given here are ASCII,
+// which a loop puts in capitals for much less than QString::toUpper.
+QString Nom_Lu(const QString &champ)
+{
+    QString nom(champ.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < champ.size(); ++i) {
+        const char16_t c = champ.at(i).unicode();
+        if (c > 0x7f)
+            return champ.toUpper();
+        nom[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c);
+    }
+    return nom;
+}
+
 db::Value Stocke(const Champs &champs, const QString &champ)
 {
-    return champs.value(champ.toUpper());
+    return champs.value(Nom_Lu(champ));
 }
 
 // Null read as "".

@@ -306,6 +306,11 @@ bool Query::holdsText(int column, const QString &text) const
     return column >= 0 && column < columnCount() && m_statement.statement().holdsText(column, text);
 }
 
+bool Query::holdsNull(int column) const
+{
+    return column >= 0 && column < columnCount() && m_statement.statement().holdsNull(column);
+}
+
 Value Query::value(const QString &field) const
 {
     const int column = m_statement.statement().indexOf(field);

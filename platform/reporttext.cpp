@@ -1,7 +1,6 @@
 #include "platform/reporttext.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
@@ -23,19 +22,6 @@ bool plain(const QString &text, int flags, Qt::LayoutDirection direction)
     if (direction == Qt::RightToLeft || (direction != Qt::LeftToRight && text.isRightToLeft()))
         return false;
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
-}
-
-// The font's leading as QFontMetricsF gives it, which resolves the font anew at each call
-// and costs more than laying out a line; a report's texts use a handful of fonts.
-qreal leading(const QFont &font)
-{
-    thread_local QHash<QFont, qreal> known;
-    const auto found = known.constFind(font);
-    if (found != known.cend())
-        return *found;
-    if (known.size() >= 64)
-        known.clear();
-    return *known.insert(font, QFontMetricsF(font).leading());
 }
 
 } // namespace
@@ -66,14 +52,14 @@ LaidText::LaidText(const QString &text, const QFont &font, const QPainter &paint
     layout.setCacheEnabled(true);
 
     // Lines start on whole device units, and stop once one reaches the bottom of the rectangle.
-    const qreal spacing = leading(font);
+    const qreal leading = QFontMetricsF(font).leading();
     const qreal lineWidth = flags & Qt::TextWordWrap ? qMax<qreal>(0, size.width()) : 0x01000000;
     bool more = false; // lines left out under the bottom of the rectangle
-    m_height = -spacing;
+    m_height = -leading;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(lineWidth);
-        m_height = qCeil(m_height + spacing);
+        m_height = qCeil(m_height + leading);
         line.setPosition(QPointF(0, m_height));
         m_height += line.ascent() + line.descent();
         m_width = qMax(m_width, line.naturalTextWidth());

@@ -261,6 +261,11 @@ bool Statement::holdsText(int column, const QString &text) const
     return QAnyStringView::equal(text, QUtf8StringView(stored, sqlite3_column_bytes(m_stmt, column)));
 }
 
+bool Statement::holdsNull(int column) const
+{
+    return m_pending && live() && sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 void Statement::addRowTo(QCryptographicHash &digest) const
 {
     if (!m_pending || !live())

@@ -59,6 +59,8 @@ public:
     bool storedValue(int column, FieldType type, Value &value) const;
     // Whether the current row holds that very text in the column, stored as text.
     bool holdsText(int column, const QString &text) const;
+    // Whether the current row holds Null in the column.
+    bool holdsNull(int column) const;
     // Adds the current row to a digest: each value as the engine holds it, with its kind,
     // so that 1, 1.0, "1" and Null differ; no value object is made for it.
     void addRowTo(QCryptographicHash &digest) const;
