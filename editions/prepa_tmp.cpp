@@ -4,6 +4,7 @@
 #include "orders/ligne_matiere.h"
 #include "orders/ordre.h"
 #include "platform/prompts.h"
+#include "platform/texthash.h"
 #include "requirements/lignes_affaire.h"
 #include "shell/traduction.h"
 #include "stock/article_edition.h"
@@ -94,9 +95,23 @@ db::Value Tel_Quel(const QString &texte)
     return texte.isNull() ? db::Value() : db::Value(texte);
 }
 
+// The field's name as the rows read hold it, in capitals. The names given here are ASCII,
+// which a loop puts in capitals for much less than QString::toUpper.
+QString Nom_Lu(const QString &champ)
+{
+    QString nom(champ.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < champ.size(); ++i) {
+        const char16_t c = champ.at(i).unicode();
+        if (c > 0x7f)
+            return champ.toUpper();
+        nom[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c);
+    }
+    return nom;
+}
+
 db::Value Stocke(const Champs &champs, const QString &champ)
 {
-    return champs.value(champ.toUpper());
+    return champs.value(Nom_Lu(champ));
 }
 
 // Null read as "".
@@ -105,42 +120,37 @@ db::Value Texte(const Champs &champs, const QString &champ)
     return Vide_Si_Nul(Stocke(champs, champ).toString());
 }
 
-// The fields of one row to write, by name.
+// The position of each field of a list, by name: looked up for every field of every row.
+using Positions_Champs = rt::TextMap<int>;
+
+Positions_Champs Positions(const QStringList &colonnes)
+{
+    Positions_Champs p;
+    for (int i = 0; i < colonnes.size(); ++i)
+        p.emplace(colonnes.at(i), i);
+    return p;
+}
+
+// The values of one row to write, in the order of the table's fields, set by name; Null
+// for a field the row does not set.
 class Ligne {
 public:
-    void pose(const QString &champ, const db::Value &valeur)
+    // positions: of the table's fields, by name.
+    explicit Ligne(const Positions_Champs &positions) : m_positions(&positions), m_valeurs(qsizetype(positions.size()))
     {
-        m_champs << champ;
-        m_valeurs << valeur;
     }
+    void pose(const QString &champ, const db::Value &valeur) { m_valeurs[m_positions->at(champ)] = valeur; }
     void copie(const Champs &source, const QStringList &champs, bool texte)
     {
         for (const QString &c : champs)
             pose(c, texte ? Texte(source, c) : Stocke(source, c));
     }
-    // The values in the order of those fields, given with their positions by name; Null
-    // for a field this row has not set.
-    db::Values dans(const QStringList &champs, const QHash<QString, int> &positions) const
-    {
-        db::Values v(champs.size());
-        for (qsizetype i = 0; i < m_champs.size(); ++i)
-            v[positions.value(m_champs.at(i))] = m_valeurs.at(i);
-        return v;
-    }
+    const db::Values &valeurs() const { return m_valeurs; }
 
 private:
-    QStringList m_champs;
+    const Positions_Champs *m_positions;
     db::Values m_valeurs;
 };
-
-// The position of each field of a list, by name.
-QHash<QString, int> Positions(const QStringList &colonnes)
-{
-    QHash<QString, int> p;
-    for (int i = 0; i < colonnes.size(); ++i)
-        p.insert(colonnes.at(i), i);
-    return p;
-}
 
 const QStringList &Colonnes_Lignes()
 {
@@ -167,6 +177,18 @@ const QStringList &Colonnes_Entete()
     return colonnes;
 }
 
+const Positions_Champs &Positions_Lignes()
+{
+    static const Positions_Champs positions = Positions(Colonnes_Lignes());
+    return positions;
+}
+
+const Positions_Champs &Positions_Entete()
+{
+    static const Positions_Champs positions = Positions(Colonnes_Entete());
+    return positions;
+}
+
 // The statement that adds one row of the table with those fields: the same text for every
 // order, so that it is prepared once for the run.
 QString Insertion(const QString &table, const QStringList &colonnes)
@@ -181,7 +203,7 @@ QString Insertion(const QString &table, const QStringList &colonnes)
 }
 
 struct Preparation {
-    Ligne entete;
+    Ligne entete{Positions_Entete()};
     QList<db::Values> lignes;
 };
 
@@ -197,7 +219,7 @@ Ligne Debut_Ligne(const Champs &of, const db::Value &affaire)
         p.append({QStringLiteral("SecDestin"), QStringLiteral("TOFA_SEC_DESTIN")});
         return p;
     }();
-    Ligne l;
+    Ligne l(Positions_Lignes());
     for (const auto &[champ, source] : propres)
         l.pose(champ, of.value(source));
     l.pose(QStringLiteral("NumAff"), affaire);
@@ -296,8 +318,6 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
     else if (!instr.trimmed().isEmpty())
         e.pose(QStringLiteral("TOFA_Instr"), instr);
 
-    const QStringList &colonnes = Colonnes_Lignes();
-    static const QHash<QString, int> positions = Positions(colonnes);
     const Ligne debut = Debut_Ligne(*of, affaire); // the same for every line of the order
     if (lectures.parametres.Par_ImprPieces) {
         for (const orders::Ligne_Matiere &m : orders::Lignes_Matiere_OF(bases.plan, numOF)) {
@@ -314,7 +334,7 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
             l.pose(QStringLiteral("AlleeFils"), Stocke(composant, QStringLiteral("TARTI_ALLEE")));
             l.pose(QStringLiteral("PosteFils"), Stocke(composant, QStringLiteral("TARTI_POSTE")));
             l.pose(QStringLiteral("Poste"), Tel_Quel(m.poste));
-            p.lignes << l.dans(colonnes, positions);
+            p.lignes << l.valeurs();
         }
     }
     const techdata::Gamme &gamme = lectures.gamme(codArt);
@@ -330,14 +350,14 @@ Preparation Prepare(const Bases_Edition &bases, Lectures_Edition::Impl &lectures
         l.pose(QStringLiteral("TmpPie"), o.tmpPie);
         l.pose(QStringLiteral("Note"), Tel_Quel(o.note));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));
-        p.lignes << l.dans(colonnes, positions);
+        p.lignes << l.valeurs();
     }
     if (sansGamme) { // the order's fields still print under the zone
         Ligne l = debut;
         l.pose(QStringLiteral("NumZone"), 1);
         l.pose(QStringLiteral("NomZone"), QStringLiteral("Opérations :"));
         l.pose(QStringLiteral("Poste"), QStringLiteral("   "));
-        p.lignes << l.dans(colonnes, positions);
+        p.lignes << l.valeurs();
     }
     return p;
 }
@@ -387,9 +407,8 @@ void Ajoute_OF(const Bases_Edition &bases, Lectures_Edition &lectures, const QSt
         return Prepare(bases, lectures.impl(), numOF, numLig);
     }();
     db::Transaction travail(bases.locale);
-    static const QHash<QString, int> positionsEntete = Positions(Colonnes_Entete());
     const Lectures_Edition::Impl &l = lectures.impl();
-    bases.locale.execute(l.insertionEntete, p.entete.dans(Colonnes_Entete(), positionsEntete));
+    bases.locale.execute(l.insertionEntete, p.entete.valeurs());
     bases.locale.executeRows(l.insertionLigne, p.lignes);
     travail.commit();
 }

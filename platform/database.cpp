@@ -301,6 +301,16 @@ Value Query::value(int column) const
     return type ? sqlite::fromStored(stored, *type) : Value::fromVariant(stored);
 }
 
+bool Query::holdsText(int column, const QString &text) const
+{
+    return column >= 0 && column < columnCount() && m_statement.statement().holdsText(column, text);
+}
+
+bool Query::holdsNull(int column) const
+{
+    return column >= 0 && column < columnCount() && m_statement.statement().holdsNull(column);
+}
+
 Value Query::value(const QString &field) const
 {
     const int column = m_statement.statement().indexOf(field);
@@ -326,10 +336,11 @@ std::optional<FieldType> Query::columnType(int column) const
 
 QHash<QString, Value> Query::fieldsByName() const
 {
+    const QStringList &names = m_statement.statement().columnNamesInCapitals();
     QHash<QString, Value> champs;
     champs.reserve(columnCount());
-    for (int c = 0; c < columnCount(); ++c)
-        champs.insert(columnName(c).toUpper(), value(c));
+    for (int c = 0; c < columnCount() && c < names.size(); ++c)
+        champs.insert(names.at(c), value(c));
     return champs;
 }
 

@@ -83,6 +83,11 @@ public:
     bool next();
     Value value(const QString &field) const; // name ignoring case; throws NoSuchField
     Value value(int column) const;
+    // Whether the column of the current row is stored as that very text: a reader that
+    // keeps its values from row to row need not read the column again.
+    bool holdsText(int column, const QString &text) const;
+    // The same for Null.
+    bool holdsNull(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
     // The field type the column's declared type names: a column of a table (or of a view

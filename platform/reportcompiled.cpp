@@ -95,7 +95,33 @@ Value RowContext::field(const QString &fullName) const
     return row && column >= 0 ? (*row)[size_t(column)] : Value();
 }
 
+Value RowContext::referencedField(const void *reference, const QString &fullName) const
+{
+    // Found by name once per reference rather than on every row.
+    const auto [found, added] = m_columns.try_emplace(reference, -1);
+    if (added)
+        found->second = m_source.column(fullName);
+    return row && found->second >= 0 ? (*row)[size_t(found->second)] : Value();
+}
+
 Value RowContext::formula(const QString &fullName) const
+{
+    const auto found = m_compiled.formulas.constFind(fullName);
+    return evaluateFormula(found != m_compiled.formulas.cend() ? &*found : nullptr, fullName);
+}
+
+Value RowContext::referencedFormula(const void *reference, const QString &fullName) const
+{
+    // Found by name once per reference rather than on every row.
+    const auto [found, added] = m_formulas.try_emplace(reference, nullptr);
+    if (added) {
+        const auto named = m_compiled.formulas.constFind(fullName);
+        found->second = named != m_compiled.formulas.cend() ? &*named : nullptr;
+    }
+    return evaluateFormula(found->second, fullName);
+}
+
+Value RowContext::evaluateFormula(const Formula *formula, const QString &fullName) const
 {
     // A formula that refers to itself, directly or not, would never end.
     if (m_depth > 32)
@@ -105,7 +131,7 @@ Value RowContext::formula(const QString &fullName) const
         int &depth;
         ~Leave() { --depth; }
     } leave{m_depth};
-    return m_compiled.formulas.value(fullName).evaluate(*this);
+    return formula ? formula->evaluate(*this) : Value();
 }
 
 Value RowContext::summary(const void *id) const

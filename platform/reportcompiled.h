@@ -6,6 +6,8 @@
 
 #include <QFont>
 
+#include <unordered_map>
+
 namespace rpt {
 
 struct CompiledObject {
@@ -46,7 +48,9 @@ public:
     int page = 0;
 
     Value field(const QString &fullName) const override;
+    Value referencedField(const void *reference, const QString &fullName) const override;
     Value formula(const QString &fullName) const override;
+    Value referencedFormula(const void *reference, const QString &fullName) const override;
     int pageNumber() const override { return page; }
     Value summary(const void *id) const override;
 
@@ -55,9 +59,13 @@ public:
     static void restart(std::vector<Total> &totals, int level);
 
 private:
+    Value evaluateFormula(const Formula *formula, const QString &fullName) const; // null: Null
+
     const Compiled &m_compiled;
     const RowSource &m_source;
     mutable int m_depth = 0;
+    mutable std::unordered_map<const void *, int> m_columns; // by reference, as field names them
+    mutable std::unordered_map<const void *, const Formula *> m_formulas; // by reference; null: none of that name
 };
 
 // Where a formula stands, for messages: "Formule {@NAME} : ...".

@@ -28,6 +28,9 @@ QString Value::toText(int decimals) const
         QLocale locale;
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
         QString text = locale.toString(number(), 'f', decimals >= 0 ? decimals : 6);
+        // Nothing to trim nor any sign to drop: the locale's characters are not asked for.
+        if (decimals >= 0 && !std::signbit(number()))
+            return text;
         const QString point = locale.decimalPoint();
         const QString zero = locale.zeroDigit();
         if (decimals < 0 && text.contains(point)) {
@@ -239,9 +242,9 @@ Value evaluate(const Formula::Node &node, const Context &ctx)
     case Type::Literal:
         return node.literal;
     case Type::Field:
-        return ctx.field(node.name);
+        return ctx.referencedField(&node, node.name);
     case Type::FormulaRef:
-        return ctx.formula(node.name);
+        return ctx.referencedFormula(&node, node.name);
     case Type::Unary:
         if (node.name == QLatin1String("not"))
             return Value(!truth(*node.args[0], ctx));

@@ -52,7 +52,11 @@ public:
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
-    QString string() const { return m_data.toString(); }
+    // A text's own string, not converted again.
+    QString string() const
+    {
+        return m_kind == Kind::String ? *static_cast<const QString *>(m_data.constData()) : m_data.toString();
+    }
     double number() const { return m_data.toDouble(); }
     bool boolean() const { return m_data.toBool(); }
     QDate date() const { return m_kind == Kind::DateTime ? m_data.toDateTime().date() : m_data.toDate(); }
@@ -73,7 +77,21 @@ class Context {
 public:
     virtual ~Context() = default;
     virtual Value field(const QString &fullName) const = 0;     // "{TABLE.FIELD}"
+    // The same field as one reference of a parsed formula names it (reference: the same
+    // for that place of the formula on every row): a context that evaluates the same
+    // formulas row after row may keep where each reference's field stands.
+    virtual Value referencedField(const void *reference, const QString &fullName) const
+    {
+        Q_UNUSED(reference);
+        return field(fullName);
+    }
     virtual Value formula(const QString &fullName) const = 0;   // "{@NAME}"
+    // The same formula as one reference of a parsed formula names it, as referencedField.
+    virtual Value referencedFormula(const void *reference, const QString &fullName) const
+    {
+        Q_UNUSED(reference);
+        return formula(fullName);
+    }
     virtual int pageNumber() const = 0;
     // The running value of a Sum or Count call (Formula::summaries()); by default the
     // context keeps none.

@@ -233,8 +233,16 @@ bool RowSource::next()
 {
     if (!m_query->next())
         return false;
-    for (size_t i = 0; i < m_types.size(); ++i)
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        // A text or a Null that the previous row held already is kept: the rows of a group
+        // repeat their header's fields, and making each value again costs more than
+        // comparing it.
+        const Value &held = m_row[i];
+        if (held.isNull() ? m_query->holdsNull(int(i))
+                          : held.kind() == Value::Kind::String && m_query->holdsText(int(i), held.string()))
+            continue;
         m_row[i] = convert(m_query->value(int(i)), m_types[i]);
+    }
     return true;
 }
 

@@ -3,13 +3,14 @@
 // shows the same captions, headings and many of the same values on every page, and
 // shaping a text costs about as much as writing it into a PDF file.
 
+#include "platform/texthash.h"
+
 #include <QFont>
 #include <QTextLayout>
 #include <QSizeF>
 #include <QString>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -67,7 +68,7 @@ public:
     }
 
 private:
-    std::unordered_map<QString, std::unique_ptr<LaidText>> m_texts;
+    rt::TextMap<std::unique_ptr<LaidText>> m_texts;
 };
 
 } // namespace rpt

@@ -253,6 +253,19 @@ bool Statement::storedValue(int column, FieldType type, Value &value) const
     return m_pending && live() && fromStoredColumn(m_stmt, column, type, value);
 }
 
+bool Statement::holdsText(int column, const QString &text) const
+{
+    if (!m_pending || !live() || sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return false;
+    const auto *stored = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QAnyStringView::equal(text, QUtf8StringView(stored, sqlite3_column_bytes(m_stmt, column)));
+}
+
+bool Statement::holdsNull(int column) const
+{
+    return m_pending && live() && sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 void Statement::addRowTo(QCryptographicHash &digest) const
 {
     if (!m_pending || !live())
@@ -318,11 +331,25 @@ int Statement::indexOf(const QString &name) const
         m_columns.clear();
         m_columnsPrepared = prepared;
     }
-    if (const auto found = m_columns.constFind(name); found != m_columns.cend())
-        return *found;
+    if (const auto found = m_columns.find(name); found != m_columns.end())
+        return found->second;
     const int column = lookUp(name);
-    m_columns.insert(name, column);
+    m_columns.emplace(name, column);
     return column;
+}
+
+const QStringList &Statement::columnNamesInCapitals() const
+{
+    sqlite3_stmt *const stmt = statementOf(m_query);
+    const int prepared = stmt ? sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+    if (prepared == m_capitalsPrepared)
+        return m_capitals;
+    m_capitals.clear();
+    const int count = stmt ? sqlite3_column_count(stmt) : 0;
+    for (int i = 0; i < count; ++i)
+        m_capitals << unquoted(sqlite3_column_name16(stmt, i)).toUpper();
+    m_capitalsPrepared = prepared;
+    return m_capitals;
 }
 
 const QList<std::optional<FieldType>> &Statement::columnTypes() const

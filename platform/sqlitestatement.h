@@ -10,6 +10,7 @@
 #include "platform/dberror.h"
 #include "platform/dbschema.h"
 #include "platform/dbvalue.h"
+#include "platform/texthash.h"
 
 #include <QByteArrayList>
 #include <QCryptographicHash>
@@ -56,6 +57,10 @@ public:
     // A value of the current row as a field of that type holds it (fromStoredColumn);
     // false when it must be read through value() and fromStored.
     bool storedValue(int column, FieldType type, Value &value) const;
+    // Whether the current row holds that very text in the column, stored as text.
+    bool holdsText(int column, const QString &text) const;
+    // Whether the current row holds Null in the column.
+    bool holdsNull(int column) const;
     // Adds the current row to a digest: each value as the engine holds it, with its kind,
     // so that 1, 1.0, "1" and Null differ; no value object is made for it.
     void addRowTo(QCryptographicHash &digest) const;
@@ -68,6 +73,9 @@ public:
     // Per column, the field type its declared type names; none when it names no type of
     // ours. Kept as the column names are, while the engine has not prepared it again.
     const QList<std::optional<FieldType>> &columnTypes() const;
+    // The column names in capitals, kept as the column types are: a reader that holds each
+    // row's fields by name asks for them on every row.
+    const QStringList &columnNamesInCapitals() const;
     int rowsAffected() const;     // by the last run
     QVariant lastInsertId() const; // the row id the last insertion gave; none when 0
     // Ends the read, so that the connection sees later writes.
@@ -94,10 +102,12 @@ private:
     bool m_reading = false;  // a read is open
     // Per name asked, its column, as long as the engine has not prepared the statement
     // again (its columns may then differ: a table changed by another station).
-    mutable QHash<QString, int> m_columns;
+    mutable rt::TextMap<int> m_columns;
     mutable int m_columnsPrepared = 0; // the engine's count of its own re-preparations then
     mutable QList<std::optional<FieldType>> m_types;
     mutable int m_typesPrepared = -1; // as m_columnsPrepared, for m_types; -1 before they are read
+    mutable QStringList m_capitals;
+    mutable int m_capitalsPrepared = -1; // as m_typesPrepared, for m_capitals
 };
 
 } // namespace db::sqlite

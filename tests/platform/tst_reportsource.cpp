@@ -36,6 +36,19 @@ private slots:
                          {"000002", QDate(2024, 3, 4), "a0001"},
                          {"000003", QDateTime(QDate(2024, 3, 8), QTime(10, 0)), "L'A"},
                          {"000004", db::Value(), "A0002"}});
+        base.createTable({QStringLiteral("R_SUITE"),
+                          {db::integer(QStringLiteral("Rang")), db::text(QStringLiteral("Texte"), 10),
+                           db::dbl(QStringLiteral("Nombre"))},
+                          {}});
+        base.insertRows(QStringLiteral("R_SUITE"), {"Rang", "Texte", "Nombre"},
+                        {{1, "A", 1.5},
+                         {2, "A", db::Value()},
+                         {3, db::Value(), db::Value()},
+                         {4, "", 2.0},
+                         {5, db::Value(), 2.0},
+                         {6, "", db::Value()},
+                         {7, "B", 2.0},
+                         {8, "A", 2.0}});
         base.createView(QStringLiteral("V_OF"), QStringLiteral("SELECT NumOF, Debut, Imput FROM R_OF"));
         QVERIFY(base.hasView(QStringLiteral("v_of")));
         QVERIFY(!base.hasView(QStringLiteral("R_OF")));
@@ -102,6 +115,27 @@ private slots:
             lues << source.row().at(0).string();
         lues.sort();
         QCOMPARE(lues, attendu);
+    }
+
+    // Each row shows its own values, whether the one before held the same, another or Null.
+    void valeursSuccessives()
+    {
+        rpt::Template t;
+        t.tables = {{QStringLiteral("R_SUITE"), m_base,
+                     {QStringLiteral("Rang"), QStringLiteral("Texte"), QStringLiteral("Nombre")}, {}}};
+        t.sortFields = {{QStringLiteral("{R_SUITE.Rang}"), true}};
+        rpt::RowSource source(t);
+        const auto montre = [](const rpt::Value &v) {
+            if (v.isNull())
+                return QStringLiteral("nul");
+            if (v.kind() == rpt::Value::Kind::String)
+                return QStringLiteral("'%1'").arg(v.string());
+            return QString::number(v.number());
+        };
+        QStringList lues;
+        while (source.next())
+            lues << montre(source.row().at(1)) + u' ' + montre(source.row().at(2));
+        QCOMPARE(lues, (QStringList{"'A' 1.5", "'A' nul", "nul nul", "'' 2", "nul 2", "'' nul", "'B' 2", "'A' 2"}));
     }
 };
 
