@@ -153,8 +153,15 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
     stock::Prises_Lots prises;
     QSet<QString> entres, rendus;
     for (const QString &numOF : numeros) {
-        // The order's reads under one lock of the files, let go before any lot choice.
-        const db::ReadTransaction lecture(bases.plan);
+        // The order's reads under one lock of the files, let go before any lot choice; once
+        // the stock is open, as its opening attaches files, which no transaction allows. A
+        // read transaction that cannot begin leaves the reads to lock one by one.
+        std::optional<db::ReadTransaction> lecture;
+        try {
+            if (bases.Ouvre_Stock())
+                lecture.emplace(bases.plan);
+        } catch (const db::Error &) {
+        }
         OF_Prepare o;
         o.numOF = numOF;
         QStringList avis; // told by the unit, which reads the order again
