@@ -5,12 +5,15 @@
 #include "stock/entree.h"
 #include "techdata/heures.h"
 
+#include <utility>
+
 namespace orders {
 
 namespace {
 
 // The product's entries. The caller read the product's place with its cost; one cursor on
-// the articles is placed on it once: every entry's record shares that position.
+// the articles is placed on it once: every entry's record shares that position. Read
+// inside the unit, the row is taken as it stands by the first entry, which writes it.
 void Entre_Produits(const stock::Contexte &stock, const Ecritures_Cloture &e)
 {
     if (e.entrees.isEmpty())
@@ -21,8 +24,10 @@ void Entre_Produits(const stock::Contexte &stock, const Ecritures_Cloture &e)
     if (articles.noMatch())
         throw db::Error(db::err::RecordChanged, shell::TRAD("Erreur interne : l'article ") + e.codArt
                                                     + shell::TRAD(" n'existe plus !"));
+    bool premiere = true;
     for (const Entree_Produit &entree : e.entrees) {
         stock::Bloc_Stock p = modele;
+        p.ArticleLu = std::exchange(premiere, false);
         p.CodArt = e.codArt;
         p.Site = stock.Parametres.Multi_Site ? e.ordre.site : QStringLiteral("");
         p.Allee = e.allee;

@@ -8,6 +8,7 @@
 #include "stock/quantites.h"
 #include "stock/reservation.h"
 #include "stock/sortie.h"
+#include "stock/st_param.h"
 
 #include <algorithm>
 
@@ -75,15 +76,31 @@ bool Retour_Au_Dela(const Ligne_Matiere &l, double ancienneSortie)
     return l.qteOut < ancienneSortie && stock::Qte_Nette(l.qteOut - std::min({0.0, l.qte, ancienneSortie})) < 0;
 }
 
-// `pris`: what issues settled before it and not written yet take of the article.
-Sortie_Prevue Sortie_Prevue_Ligne(const Bases_OF &bases, const Ligne_Matiere &l, double ancienneSortie, double pris = 0)
+// The article read on the stock's article cursor, left on its row for the exit.
+std::optional<stock::Stock_Article> Stock_Sur_Curseur(const stock::Contexte &stock, const QString &codArt)
+{
+    db::TableCursor art = stock::Curseurs_Contexte(stock).Articles; // shares the context's position
+    art.seek(QStringLiteral("="), {codArt});
+    if (art.noMatch())
+        return std::nullopt;
+    const db::Value stkneg = art.field(QStringLiteral("TARTI_stkneg"));
+    return stock::Stock_Article{art.field(QStringLiteral("TARTI_QTEDISP")), art.field(QStringLiteral("TARTI_QTERES")),
+                                !stkneg.isNull() && !stkneg.toBool(), art.field(QStringLiteral("TARTI_DestockManu")).toBool()};
+}
+
+// `pris`: what issues settled before it and not written yet take of the article. Inside
+// the unit (`surCurseur`) the article is read on the stock's cursor, where the exit takes
+// it as it stands rather than reading it again.
+Sortie_Prevue Sortie_Prevue_Ligne(const Bases_OF &bases, const Ligne_Matiere &l, double ancienneSortie, double pris = 0,
+                                  bool surCurseur = false)
 {
     Sortie_Prevue s;
     s.difference = l.qteOut - ancienneSortie;
     s.quantite = s.difference;
     if (s.difference == 0)
         return s;
-    const std::optional<stock::Stock_Article> article = stock::Cherche_Stock_Article(bases.stock, l.codArt);
+    const std::optional<stock::Stock_Article> article = surCurseur ? Stock_Sur_Curseur(bases.contexte, l.codArt)
+                                                                   : stock::Cherche_Stock_Article(bases.stock, l.codArt);
     if (!article) {
         s.articleConnu = false;
         s.quantite = 0;
@@ -129,11 +146,13 @@ bool Appel_Dans_Unite(QStringList &messages, const std::function<bool()> &appel)
     return fait;
 }
 
+// The article cursor stands on the line's article, read inside the unit just before.
 bool Sort_Ligne(const Bases_OF &bases, const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite,
                 const Choix_Lots_Ligne *choix, QStringList &messages)
 {
     const stock::Contexte &stock = bases.contexte;
     stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, quantite);
+    p.ArticleLu = true;
     if (choix && choix->dansUnite) {
         // Listed now, after the entries of the units before it: nobody may be asked here.
         if (!stock::Sortie_Sans_Question(stock, p))
@@ -189,7 +208,7 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         return {l, Etat_Ligne::Refusee, l.qteOut - ancienneSortie, 0};
     }
 
-    Sortie_Prevue s = Sortie_Prevue_Ligne(bases, l, ancienneSortie);
+    Sortie_Prevue s = Sortie_Prevue_Ligne(bases, l, ancienneSortie, 0, true);
     if (!s.articleConnu)
         messages << TRAD("Erreur interne, l'article ") + l.codArt + TRAD(" n'existe plus") + QStringLiteral("\r\n")
                         + TRAD("son déstockage ne peut s'effectuer");

@@ -200,7 +200,8 @@ void entreeSimple(const Contexte &c, Bloc_Stock &p)
     // are read for the places.
     Place_Avant_Entree avant;
     db::TableCursor &art = p.Rs_Articles;
-    art.seek(QStringLiteral("="), {p.CodArt});
+    if (!Article_Lu_Par_L_Appelant(p))
+        art.seek(QStringLiteral("="), {p.CodArt});
     if (!art.noMatch()) {
         avant.physique = Qte_Nette(art.field(QStringLiteral("TARTI_QTEDISP")).toDouble()
                                    + art.field(QStringLiteral("TARTI_QTERES")).toDouble());
@@ -275,11 +276,13 @@ bool ST_IN0(const Contexte &c, Bloc_Stock &p)
 
 bool ST_IN0_SIMPLE(const Contexte &c, Bloc_Stock &p)
 {
+    Garde_Article_Lu(c, p);
     return appelEntree(c, p, messageEntreeSimple, [&] { entreeSimple(c, p); });
 }
 
 bool ST_IN(const Contexte &c, Bloc_Stock &p)
 {
+    Garde_Article_Lu(c, p);
     if (c.Parametres.Par_GestLots && !p.Rs_Lots.isOpen()) {
         const QString texte = TRAD("La gestion par lots doit être initialisée !");
         // No box may wait inside the caller's unit of work: the caller tells the user.

@@ -133,11 +133,12 @@ std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const 
 // The checks before anything is asked or written: the refusal's message ("" for an
 // unknown article, which has none), or nothing when the exit may go on. The warning of a
 // short stock, which refuses nothing, goes to `avertissement`. The article row is left
-// current.
+// current: the caller's, when it read it inside the transaction still open.
 std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString &avertissement)
 {
     db::TableCursor &art = p.Rs_Articles;
-    art.seek(QStringLiteral("="), {p.CodArt});
+    if (!Article_Lu_Par_L_Appelant(p))
+        art.seek(QStringLiteral("="), {p.CodArt});
     if (art.noMatch())
         return QString();
     return controlesArticle(c, p, art, avertissement);
@@ -312,6 +313,7 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     const bool dansUnite = db::Transaction::heldOnSharedBase();
     // The controls' reading of the article then holds until the writes.
     const bool stockTenu = c.Base_Stock.inTransaction();
+    Garde_Article_Lu(c, p);
     QString avertissement;
     const auto refuse = [&](const QString &texte) {
         QStringList textes;
@@ -393,6 +395,7 @@ bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)
 {
     if (p.Qte <= 0 || Refus_Saisie(p))
         return true;
+    Garde_Article_Lu(c, p);
     QString avertissement;
     const std::optional<QString> refus = controlesSortie(c, p, avertissement);
     db::TableCursor &art = p.Rs_Articles;

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace stock;
 using num::Fixed4;
 
@@ -392,6 +394,42 @@ private slots:
         }
         QCOMPARE(m_family->toutLeStock(), before);
         QCOMPARE(m_family->prompts->texts(), QStringList());
+    }
+
+    // The article row the caller says it left current is taken only when the cursor is on
+    // the entry's article and a transaction still holds what was read; else it is read again.
+    void articleLeftByTheCaller_data()
+    {
+        QTest::addColumn<bool>("ailleurs");
+        QTest::addColumn<bool>("dansUnite");
+        QTest::newRow("cursor on another article, inside a unit") << true << true;
+        QTest::newRow("read before another station's change, no unit") << false << false;
+    }
+    void articleLeftByTheCaller()
+    {
+        QFETCH(bool, ailleurs);
+        QFETCH(bool, dansUnite);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", ailleurs ? 2 : 9, 1, 2, {{"TARTI_stkneg", false}});
+        m_family->article("Q", 10, 0, 2, {{"TARTI_stkneg", false}});
+        Bloc_Stock &p = bloc(5, 2);
+        if (ailleurs)
+            p.Rs_Articles.seek("=", {"Q"});
+        else
+            m_family->execute(m_family->stockPath(), "UPDATE TARTI SET TARTI_QTEDISP = 2 WHERE TARTI_CODART = 'P'");
+        p.ArticleLu = true;
+        {
+            std::optional<db::Transaction> unite;
+            if (dansUnite)
+                unite.emplace(shell::Bases.Base_Stock);
+            QVERIFY(ST_IN(m_family->contexte(), p));
+            if (unite)
+                unite->commit();
+        }
+        QCOMPARE(p.QteDisp, 7.0);
+        QCOMPARE(m_family->lignes("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI ORDER BY 1"),
+                 (QStringList{"P|7|1", "Q|10|0"}));
+        QVERIFY(!p.ArticleLu);
     }
 
     // Without the lots cursor, inside a caller's unit of work: no box while the unit is

@@ -226,6 +226,47 @@ private slots:
         QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{"0"});
     }
 
+    // The article row a caller says it left current is taken only when the cursor is on
+    // the exit's article and a transaction still holds what was read; else it is read
+    // again. Here the row read says the exit may go, the article's own row refuses it.
+    void articleLeftByTheCaller_data()
+    {
+        QTest::addColumn<bool>("ailleurs");
+        QTest::addColumn<bool>("dansUnite");
+        QTest::newRow("cursor on another article, inside a unit") << true << true;
+        QTest::newRow("read before another station's change, no unit") << false << false;
+    }
+    void articleLeftByTheCaller()
+    {
+        QFETCH(bool, ailleurs);
+        QFETCH(bool, dansUnite);
+        QVERIFY(m_family->ouvre());
+        m_family->article("P", ailleurs ? 5 : 30, 0, 2.0, {{"TARTI_stkneg", false}, {"TARTI_STKTAMP", 0.0}});
+        m_family->article("Q", 30, 0, 2.0, {{"TARTI_stkneg", false}, {"TARTI_STKTAMP", 0.0}});
+        Bloc_Stock &p = bloc(8);
+        if (ailleurs)
+            p.Rs_Articles.seek(QStringLiteral("="), {QStringLiteral("Q")});
+        else
+            m_family->execute(m_family->stockPath(), "UPDATE TARTI SET TARTI_QTEDISP = 5 WHERE TARTI_CODART = 'P'");
+        const QStringList avant = m_family->toutLeStock();
+        p.ArticleLu = true;
+        QStringList textes;
+        if (dansUnite) {
+            db::Transaction unite(shell::Bases.Base_Stock);
+            try {
+                ST_OUTO(m_family->contexte(), p);
+            } catch (const Echec_Stock &e) {
+                textes = e.description().split(QStringLiteral("\r\n"));
+            }
+        } else {
+            QVERIFY(!ST_OUTO(m_family->contexte(), p));
+            textes = m_family->prompts->texts();
+        }
+        QCOMPARE(textes, (QStringList{Insuffisant, Negatif}));
+        QCOMPARE(m_family->toutLeStock(), avant);
+        QVERIFY(!p.ArticleLu);
+    }
+
     void zeroBooksNothing()
     {
         QVERIFY(m_family->ouvre());
