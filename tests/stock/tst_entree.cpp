@@ -1,6 +1,7 @@
 // Stock entries: the article's free quantity, weighted average cost and sale prices, the
 // lots, the places and the "E" movement, all or nothing.
 
+#include "support/articlelaisse.h"
 #include "support/saisiesstock.h"
 #include "support/stocksession.h"
 #include "stock/appel_stock.h"
@@ -398,13 +399,7 @@ private slots:
 
     // The article row the caller says it left current is taken only when the cursor is on
     // the entry's article and a transaction still holds what was read; else it is read again.
-    void articleLeftByTheCaller_data()
-    {
-        QTest::addColumn<bool>("ailleurs");
-        QTest::addColumn<bool>("dansUnite");
-        QTest::newRow("cursor on another article, inside a unit") << true << true;
-        QTest::newRow("read before another station's change, no unit") << false << false;
-    }
+    void articleLeftByTheCaller_data() { fixture::articleLaisse_data(); }
     void articleLeftByTheCaller()
     {
         QFETCH(bool, ailleurs);

@@ -2,6 +2,7 @@
 // exit cost and price, the free quantity, the buffer, the return price, the inventory
 // date; nothing written by a refusal.
 
+#include "support/articlelaisse.h"
 #include "support/saisiesstock.h"
 #include "support/stocksession.h"
 #include "stock/appel_stock.h"
@@ -229,13 +230,7 @@ private slots:
     // The article row a caller says it left current is taken only when the cursor is on
     // the exit's article and a transaction still holds what was read; else it is read
     // again. Here the row read says the exit may go, the article's own row refuses it.
-    void articleLeftByTheCaller_data()
-    {
-        QTest::addColumn<bool>("ailleurs");
-        QTest::addColumn<bool>("dansUnite");
-        QTest::newRow("cursor on another article, inside a unit") << true << true;
-        QTest::newRow("read before another station's change, no unit") << false << false;
-    }
+    void articleLeftByTheCaller_data() { fixture::articleLaisse_data(); }
     void articleLeftByTheCaller()
     {
         QFETCH(bool, ailleurs);
