@@ -451,6 +451,11 @@ bool TableCursor::bof() const
     return d->atBof;
 }
 
+bool TableCursor::readInOpenWriteTransaction() const
+{
+    return d->hasRecord && d->readIn != 0 && d->readIn == d->base.writeTransaction();
+}
+
 qint64 TableCursor::recordCount() const
 {
     sqlite::Statement &q = d->statement(QStringLiteral("c"),

@@ -33,6 +33,9 @@ public:
     void movePrevious();
     bool eof() const;
     bool bof() const;
+    // A current record read inside the write transaction still open on the connection:
+    // no other station can have changed it since.
+    bool readInOpenWriteTransaction() const;
     qint64 recordCount() const;
 
     Value field(const QString &name) const; // name ignoring case; NoCurrentRecord without a record

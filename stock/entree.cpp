@@ -276,13 +276,11 @@ bool ST_IN0(const Contexte &c, Bloc_Stock &p)
 
 bool ST_IN0_SIMPLE(const Contexte &c, Bloc_Stock &p)
 {
-    Garde_Article_Lu(c, p);
     return appelEntree(c, p, messageEntreeSimple, [&] { entreeSimple(c, p); });
 }
 
 bool ST_IN(const Contexte &c, Bloc_Stock &p)
 {
-    Garde_Article_Lu(c, p);
     if (c.Parametres.Par_GestLots && !p.Rs_Lots.isOpen()) {
         const QString texte = TRAD("La gestion par lots doit être initialisée !");
         // No box may wait inside the caller's unit of work: the caller tells the user.

@@ -313,7 +313,6 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     const bool dansUnite = db::Transaction::heldOnSharedBase();
     // The controls' reading of the article then holds until the writes.
     const bool stockTenu = c.Base_Stock.inTransaction();
-    Garde_Article_Lu(c, p);
     QString avertissement;
     const auto refuse = [&](const QString &texte) {
         QStringList textes;
@@ -395,7 +394,6 @@ bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)
 {
     if (p.Qte <= 0 || Refus_Saisie(p))
         return true;
-    Garde_Article_Lu(c, p);
     QString avertissement;
     const std::optional<QString> refus = controlesSortie(c, p, avertissement);
     db::TableCursor &art = p.Rs_Articles;

@@ -28,19 +28,13 @@ Bloc_Stock::Bloc_Stock(const Contexte &contexte)
     Rs_Lots = c.Lots;
 }
 
-void Garde_Article_Lu(const Contexte &c, Bloc_Stock &p)
-{
-    if (!c.Base_Stock.inTransaction())
-        p.ArticleLu = false;
-}
-
 bool Article_Lu_Par_L_Appelant(Bloc_Stock &p)
 {
     if (!std::exchange(p.ArticleLu, false))
         return false;
     const db::TableCursor &art = p.Rs_Articles;
     return art.isOpen() && !art.noMatch() && !art.eof() && !art.bof() && art.editMode() == db::TableCursor::EditMode::None
-        && db::Database::compareText(art.field(QStringLiteral("TARTI_CODART")).toString(), p.CodArt) == 0;
+        && art.readInOpenWriteTransaction() && db::Database::compareText(art.field(QStringLiteral("TARTI_CODART")).toString(), p.CodArt) == 0;
 }
 
 } // namespace stock

@@ -40,13 +40,10 @@ struct Bloc_Stock {
     bool ArticleLu = false;
 };
 
-// At a call's start, before it opens a transaction of its own: a row the caller read holds
-// only inside the caller's transaction, so p.ArticleLu is dropped when there is none.
-void Garde_Article_Lu(const Contexte &c, Bloc_Stock &p);
-
 // Whether the call may take the article row the caller left current instead of reading it:
-// p.ArticleLu kept by Garde_Article_Lu and the cursor on CodArt with no edit pending.
-// Clears p.ArticleLu, so that a try after a conflict reads again.
+// p.ArticleLu set, the cursor on CodArt with no edit pending, its row read inside the write
+// transaction still open (a row read outside one may have changed since). Clears
+// p.ArticleLu, so that a try after a conflict reads again.
 bool Article_Lu_Par_L_Appelant(Bloc_Stock &p);
 
 // The record of one stock call, empty, on the context's cursors: every call fills one of
