@@ -256,6 +256,11 @@ public:
         m_brut = std::make_unique<RawConnection>(QStringLiteral(":memory:"));
         for (int i = 0; i < lignes.fichiers.size(); ++i)
             m_brut->attach(QDir(dossier).filePath(lignes.fichiers.at(i)), QStringLiteral("f%1").arg(i));
+        // Each change's statement found before the clock starts: a raw program knows its
+        // statements where it writes, it does not look them up by name.
+        m_parChangement.reserve(lignes.changements.size());
+        for (const Changement &c : lignes.changements)
+            m_parChangement.push_back(instruction(c));
     }
 
     // Applies every change in one transaction; the rows changed.
@@ -264,8 +269,9 @@ public:
         sqlite3 *db = m_brut->db;
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         long long lignes = 0;
-        for (const Changement &c : m_lignes.changements) {
-            sqlite3_stmt *s = instruction(c);
+        for (size_t n = 0; n < m_lignes.changements.size(); ++n) {
+            const Changement &c = m_lignes.changements[n];
+            sqlite3_stmt *s = m_parChangement[n];
             int k = 1;
             for (sqlite3_value *v : c.valeurs)
                 sqlite3_bind_value(s, k++, v);
@@ -331,6 +337,7 @@ private:
     std::unique_ptr<RawConnection> m_brut;
     QHash<QByteArray, sqlite3_stmt *> m_instructions; // finalised with the connection
     QHash<QByteArray, QList<QByteArray>> m_champs;
+    std::vector<sqlite3_stmt *> m_parChangement; // the statement of each change, in order
 };
 
 } // namespace bench
