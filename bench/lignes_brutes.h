@@ -67,6 +67,7 @@ public:
 
     void arrete()
     {
+        notePragmas();
         for (sqlite3 *c : std::as_const(m_connexions)) {
             sqlite3_preupdate_hook(c, nullptr, nullptr);
             sqlite3_trace_v2(c, 0, nullptr, nullptr);
@@ -101,6 +102,9 @@ public:
 
     std::vector<Changement> changements;
     QStringList fichiers; // relative to the folder
+    // Per file, the journal and syncs the program kept it with (a work file is written
+    // without either): the replay writes each file as the program did.
+    QList<QList<QByteArray>> reglages;
     qsizetype ailleurs = 0; // changes to other files, not replayed
 
 private:
@@ -123,6 +127,7 @@ private:
         if (fichier < 0) {
             fichier = int(fichiers.size());
             fichiers.append(relatif);
+            m_origines.append({c, QByteArray(schema)});
         }
         Changement ch{c, m_numero++, op, fichier, QByteArray(table), ancien, nouveau, {}, {}};
         const int n = sqlite3_preupdate_count(c);
@@ -239,7 +244,26 @@ private:
         }
     }
 
+    // Read once the job is over: a pragma cannot run inside the hook of a change.
+    void notePragmas()
+    {
+        for (qsizetype i = reglages.size(); i < m_origines.size(); ++i) {
+            const auto &[c, schema] = m_origines.at(i);
+            QList<QByteArray> r;
+            for (const char *pragma : {"journal_mode", "synchronous"}) {
+                sqlite3_stmt *q = nullptr;
+                const QByteArray sql = "PRAGMA \"" + schema + "\"." + pragma;
+                check(sqlite3_prepare_v2(c, sql.constData(), -1, &q, nullptr), c, sql.constData());
+                if (sqlite3_step(q) == SQLITE_ROW)
+                    r.append(QByteArray(pragma) + '=' + reinterpret_cast<const char *>(sqlite3_column_text(q, 0)));
+                sqlite3_finalize(q);
+            }
+            reglages.append(r);
+        }
+    }
+
     QString m_dossier;
+    QList<std::pair<sqlite3 *, QByteArray>> m_origines; // per file, where it was first seen
     QList<sqlite3 *> m_connexions;
     QHash<sqlite3 *, std::vector<std::pair<QByteArray, size_t>>> m_points;
     size_t m_numero = 0;
@@ -254,8 +278,14 @@ public:
     Rejeu(const QString &dossier, const Lignes_Changees &lignes) : m_lignes(lignes)
     {
         m_brut = std::make_unique<RawConnection>(QStringLiteral(":memory:"));
-        for (int i = 0; i < lignes.fichiers.size(); ++i)
-            m_brut->attach(QDir(dossier).filePath(lignes.fichiers.at(i)), QStringLiteral("f%1").arg(i));
+        for (int i = 0; i < lignes.fichiers.size(); ++i) {
+            const QString schema = QStringLiteral("f%1").arg(i);
+            m_brut->attach(QDir(dossier).filePath(lignes.fichiers.at(i)), schema);
+            for (const QByteArray &r : lignes.reglages.value(i)) {
+                const QByteArray sql = "PRAGMA " + schema.toUtf8() + '.' + r;
+                check(sqlite3_exec(m_brut->db, sql.constData(), nullptr, nullptr, nullptr), m_brut->db, sql.constData());
+            }
+        }
         // Each change's statement found before the clock starts: a raw program knows its
         // statements where it writes, it does not look them up by name.
         m_parChangement.reserve(lignes.changements.size());
