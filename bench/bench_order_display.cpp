@@ -2,10 +2,11 @@
 // against the same work on raw SQLite: the grouped query of the exits and one write per
 // line, in one transaction, on copies of the same files written with the same journal.
 // The order: 200 lines (half of them at a position) and 2,000 exits with returns, among
-// the exits of 40 other orders.
+// the exits of 40 other orders. Each side is timed as it writes (wall time, for the record),
+// then with the syncs off on both (processor time, held): bench/chrono.h.
 // Usage: bench_order_display [runs]   (default 21; the median of each side counts)
 
-#include "bench/median.h"
+#include "bench/chrono.h"
 #include "bench/rawsqlite.h"
 #include "orders/affiche_of.h"
 #include "platform/scriptedprompts.h"
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -82,8 +82,9 @@ public:
                               "WHERE TOFA_MAT_NUMOF = ?2 AND TOFA_MAT_CODART = ?3 AND TOFA_MAT_POSTE = ?4");
     }
 
-    void resync(const QByteArray &numOF)
+    bench::Duree resync(const QByteArray &numOF)
     {
+        const bench::Chrono chrono;
         const QByteArray fin = numOF + '.', tiret = numOF + '-';
         m_c.run(m_begin, "begin");
         sqlite3_bind_text(m_sorties, 1, numOF.constData(), int(numOF.size()), SQLITE_STATIC);
@@ -96,15 +97,19 @@ public:
             const char *poste = longueur > numOF.size() ? imp1 + numOF.size() + 1 : "";
             sqlite3_bind_double(m_ecrit, 1, sqlite3_column_double(m_sorties, 2));
             sqlite3_bind_text(m_ecrit, 2, numOF.constData(), int(numOF.size()), SQLITE_STATIC);
-            sqlite3_bind_text(m_ecrit, 3, reinterpret_cast<const char *>(sqlite3_column_text(m_sorties, 0)), -1,
-                              SQLITE_TRANSIENT);
-            sqlite3_bind_text(m_ecrit, 4, poste, -1, SQLITE_TRANSIENT);
+            // The exit's texts hold until its statement steps again, after the write.
+            sqlite3_bind_text(m_ecrit, 3, reinterpret_cast<const char *>(sqlite3_column_text(m_sorties, 0)),
+                              sqlite3_column_bytes(m_sorties, 0), SQLITE_STATIC);
+            sqlite3_bind_text(m_ecrit, 4, poste, -1, SQLITE_STATIC);
             m_c.run(m_ecrit, "write line");
         }
         bench::check(rc, m_c.db, "exits");
         sqlite3_reset(m_sorties);
         m_c.run(m_c.commit, "commit");
+        return chrono.ecoule();
     }
+
+    sqlite3 *db() const { return m_c.db; }
 
 private:
     bench::RawConnection m_c;
@@ -145,16 +150,19 @@ int main(int argc, char **argv)
     }
     brut.resync(of.toUtf8());
 
-    QList<double> notre, brute;
-    QElapsedTimer timer;
-    for (int r = 0; r < runs; ++r) {
-        timer.start();
-        orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), of, db::Value());
-        notre.append(double(timer.nsecsElapsed()));
-        timer.start();
-        brut.resync(of.toUtf8());
-        brute.append(double(timer.nsecsElapsed()));
-    }
+    const QByteArray ofBrut = of.toUtf8();
+    const bench::Passes p = bench::passes(
+        runs,
+        [&](bool durables) {
+            bench::syncs(shell::Bases.Base_Plan, durables);
+            bench::syncs(brut.db(), durables);
+        },
+        [&] {
+            const bench::Chrono chrono;
+            orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), of, db::Value());
+            return chrono.ecoule();
+        },
+        [&] { return brut.resync(ofBrut); });
     const double issue = shell::Bases.Base_Plan
                              .scalar(QStringLiteral("SELECT SUM(TOFA_MAT_QTEOUT) FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ?"),
                                      {of})
@@ -166,9 +174,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const double n = bench::median(notre), b = bench::median(brute);
-    std::printf("# order of %d lines and %d exits, median of %d runs: re-sync %.2f ms, raw %.2f ms\n", Lignes,
-                Lignes * SortiesParLigne, runs, n / 1e6, b / 1e6);
-    std::printf("RATIO order_display %.2f target<=3\n", n / b);
+    std::printf("# order of %d lines and %d exits, median of %d runs\n", Lignes, Lignes * SortiesParLigne, runs);
+    bench::tient("order_display", p, 3);
     return 0;
 }

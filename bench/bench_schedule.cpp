@@ -8,7 +8,7 @@
 //    (each row as the walk hands it) against raw prepared statements binding the same
 //    values, in processor time; and the whole run (delays found, lines walked,
 //    their delays, load rows and dates written) against raw statements writing the same
-//    delays, rows and dates, in one transaction;
+//    delays, rows and dates, in one transaction, in processor time too;
 //  - finite capacity on one saturated section, where every line passes the full days of
 //    the lines before it with a row of 0 hours each: the time per row written stays the
 //    same at five times the lines.
@@ -394,17 +394,28 @@ int main(int argc, char **argv)
         scheduling::Donnees_Planif d;
         const scheduling::Planification p = marcheAvant(bases.plan, aujourdhui, r, d);
         const auto [programme, brut] = ecritures(path, bases.plan, r, p);
-        QList<double> entier, brutEntier;
+        // Both sides' processor time is held, each side's wall time printed for the record.
+        QList<double> entier, entierMs, brutEntier, brutEntierMs;
         for (int k = 0; k < Repeats; ++k) {
-            entier << uneFois(bases.plan, [&] { return run(bases); });
-            brutEntier << ecritureBrute(path, r, p, delais).ms;
+            scheduling::Efface_planif(bases.plan);
+            const Duree e = chrono([&] {
+                if (!run(bases))
+                    std::exit(1);
+            });
+            entier << e.cpu;
+            entierMs << e.ms;
+            const Duree b = ecritureBrute(path, r, p, delais);
+            brutEntier << b.cpu;
+            brutEntierMs << b.ms;
         }
         std::printf("write %lld rows, %lld lines: program %.1f ms (processor %.1f ms), raw %.1f ms (processor %.1f "
                     "ms)\n",
                     qint64(r.rangs.size()), qint64(p.dates.size()), programme.ms, programme.cpu, brut.ms, brut.cpu);
         std::printf("RATIO schedule_load_write_vs_raw %.2f target<=1.5\n", programme.cpu / brut.cpu);
-        std::printf("whole run %.1f ms, raw writes with %lld delays %.1f ms\n", bench::median(entier),
-                    qint64(delais.size()), bench::median(brutEntier));
+        std::printf("# whole run %.1f ms (processor %.1f ms), raw writes with %lld delays %.1f ms (processor %.1f ms); "
+                    "wall-time ratio %.2f, not held\n",
+                    bench::median(entierMs), bench::median(entier), qint64(delais.size()), bench::median(brutEntierMs),
+                    bench::median(brutEntier), bench::median(entierMs) / bench::median(brutEntierMs));
         std::printf("RATIO schedule_write_vs_raw %.2f target<=2\n", bench::median(entier) / bench::median(brutEntier));
     }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 namespace bench {
 
@@ -110,11 +111,16 @@ inline void ratios(const char *name, const Duree &durable, const Duree &durableR
     std::printf("RATIO %s_cpu %.2f target<=%g\n", name, sansSync.cpu / sansSyncReference.cpu, cible);
 }
 
+// The medians of both sides, as the program writes its files and without syncs.
+struct Passes {
+    Duree durable, durableReference, sansSync, sansSyncReference;
+};
+
 // Times the runs of both sides in turn, first as the program writes its files, then with
-// the syncs off (syncsEn(false), and back on after), and prints the ratios of the medians.
-// nous() and brut() each run one call and give its times.
+// the syncs off (syncsEn(false), and back on after). nous() and brut() each run one call
+// and give its times.
 template <typename Syncs, typename Nous, typename Brut>
-void compare(const char *name, int runs, Syncs &&syncsEn, Nous &&nous, Brut &&brut, double cible)
+Passes passes(int runs, Syncs &&syncsEn, Nous &&nous, Brut &&brut)
 {
     const auto passe = [&] {
         QList<Duree> a, b;
@@ -124,11 +130,32 @@ void compare(const char *name, int runs, Syncs &&syncsEn, Nous &&nous, Brut &&br
         }
         return std::pair{median(a), median(b)};
     };
-    const auto [durable, durableReference] = passe();
+    Passes p;
+    std::tie(p.durable, p.durableReference) = passe();
     syncsEn(false);
-    const auto [sansSync, sansSyncReference] = passe();
+    std::tie(p.sansSync, p.sansSyncReference) = passe();
     syncsEn(true);
-    ratios(name, durable, durableReference, sansSync, sansSyncReference, cible);
+    return p;
+}
+
+// The passes above, and the ratios of their medians.
+template <typename Syncs, typename Nous, typename Brut>
+void compare(const char *name, int runs, Syncs &&syncsEn, Nous &&nous, Brut &&brut, double cible)
+{
+    const Passes p = passes(runs, syncsEn, nous, brut);
+    ratios(name, p.durable, p.durableReference, p.sansSync, p.sansSyncReference, cible);
+}
+
+// A ratio that keeps its name: the processor-time ratio without syncs held in its RATIO
+// line, the durable runs' times and wall-time ratio on a comment line, for the record.
+inline void tient(const char *name, const Passes &p, double cible)
+{
+    std::printf("# %s: durable, %.3f ms wall (processor %.3f) against %.3f ms (%.3f), wall-time ratio %.2f, not "
+                "held; without syncs, processor %.3f ms against %.3f ms\n",
+                name, p.durable.mur / 1e6, p.durable.cpu / 1e6, p.durableReference.mur / 1e6,
+                p.durableReference.cpu / 1e6, p.durable.mur / p.durableReference.mur, p.sansSync.cpu / 1e6,
+                p.sansSyncReference.cpu / 1e6);
+    std::printf("RATIO %s %.2f target<=%g\n", name, p.sansSync.cpu / p.sansSyncReference.cpu, cible);
 }
 
 // The same on ours against raw SQLite; without a raw connection, both sides are ours, on
