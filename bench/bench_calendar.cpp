@@ -37,24 +37,21 @@ bench::Duree genere(const db::Database &base, const QDate &fin, int &lignes)
     return chrono.ecoule();
 }
 
-bench::Duree brut(sqlite3 *raw, const QList<Ligne> &lignes)
+// The insert, the transaction's begin and its commit are prepared once, before the clock,
+// as the program's connection keeps its statements.
+bench::Duree brut(bench::RawConnection &raw, sqlite3_stmt *insert, const QList<Ligne> &lignes)
 {
-    check(sqlite3_exec(raw, "DELETE FROM TCAL", nullptr, nullptr, nullptr), raw, "delete");
+    check(sqlite3_exec(raw.db, "DELETE FROM TCAL", nullptr, nullptr, nullptr), raw.db, "delete");
     const bench::Chrono chrono;
-    sqlite3_stmt *insert = nullptr;
-    check(sqlite3_prepare_v2(raw, "INSERT INTO TCAL (TCAL_DATE, TCAL_LIB, TCAL_TxACTIV) VALUES (?, ?, ?)", -1, &insert,
-                             nullptr),
-          raw, "prepare");
-    check(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), raw, "begin");
+    raw.run(raw.begin, "begin");
     for (const Ligne &l : lignes) {
         sqlite3_bind_text(insert, 1, l.date.constData(), int(l.date.size()), SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, l.lib.constData(), int(l.lib.size()), SQLITE_STATIC);
         sqlite3_bind_double(insert, 3, l.taux);
-        check(sqlite3_step(insert), raw, "insert");
+        check(sqlite3_step(insert), raw.db, "insert");
         sqlite3_reset(insert);
     }
-    check(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), raw, "commit");
-    sqlite3_finalize(insert);
+    raw.run(raw.commit, "commit");
     return chrono.ecoule();
 }
 
@@ -82,13 +79,13 @@ int main(int argc, char **argv)
     for (const techdata::JourCalendrier &j : techdata::Jours_Periode(debut, fin, techdata::Lire_Taux_Jours(base)))
         lignes.append({j.date.toString(Qt::ISODate).toUtf8(), j.libelle.toUtf8(), j.taux});
 
-    sqlite3 *raw = bench::openRaw(path);
+    bench::RawConnection raw(path);
+    sqlite3_stmt *insert = raw.prepare("INSERT INTO TCAL (TCAL_DATE, TCAL_LIB, TCAL_TxACTIV) VALUES (?, ?, ?)");
 
     int ecrites = 0;
     bench::compare(
-        "genere_calendrier", runs, base, raw, [&] { return genere(base, fin, ecrites); },
-        [&] { return brut(raw, lignes); }, 2);
-    sqlite3_close(raw);
+        "genere_calendrier", runs, base, raw.db, [&] { return genere(base, fin, ecrites); },
+        [&] { return brut(raw, insert, lignes); }, 2);
     if (ecrites != lignes.size()) {
         std::fprintf(stderr, "Genere_Calendrier wrote %d rows, expected %lld\n", ecrites, qlonglong(lignes.size()));
         return 1;

@@ -2,13 +2,15 @@
 // of rows read; the list is counted right after), against Qt's own table view over a
 // query model of the same query limited to the rows of that screen, made and painted in
 // the same run, each timed once its first screen is painted; and the grid's own part, reading and
-// formatting the cells of that screen, against running the query for those rows alone.
+// formatting the cells of that screen, against raw SQLite stepping through the query for
+// those rows alone, its statement prepared once as the grid's connection keeps its own.
 // A program always has a window open before a grid opens: one view of each kind on
 // another table is shown first, so that the one-off set-up of fonts and styles that the
 // first view of a process pays is not counted against every grid.
 #include "bench/median.h"
 #include "bench/premierecran.h"
 #include "bench/ordertable.h"
+#include "bench/rawsqlite.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
 
@@ -34,18 +36,35 @@ using bench::median;
 // Shows the view and runs the event loop until its cells are on screen.
 bool showFirstScreen(QAbstractItemView &g) { return bench::firstScreen(g, g); }
 
-// The rows of the first screen read through the data layer; their number. Kept apart,
-// as gridPart, so that a profile names each.
-[[gnu::noinline]] int queryAlone(const db::Database &base, int rows)
+// The rows of the first screen read raw: the statement prepared once (the grid's is kept
+// by its connection), each cell read as the engine stores it, by the plainest means; their
+// number. Kept apart, as gridPart, so that a profile names each.
+[[gnu::noinline]] int queryAlone(bench::RawConnection &raw, sqlite3_stmt *screen, int rows)
 {
-    db::Query q = base.query(bench::ListQuery + QStringLiteral(" LIMIT ?"), {rows});
+    sqlite3_bind_int(screen, 1, rows);
     int n = 0;
-    while (q.next()) {
-        for (int c = 0; c < q.columnCount(); ++c)
-            q.value(c);
+    qint64 touched = 0;
+    while (sqlite3_step(screen) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(screen);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(screen, c)) {
+            case SQLITE_INTEGER:
+                touched += sqlite3_column_int64(screen, c);
+                break;
+            case SQLITE_FLOAT:
+                touched += qint64(sqlite3_column_double(screen, c));
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                touched += *sqlite3_column_text(screen, c) + sqlite3_column_bytes(screen, c);
+                break;
+            }
+        }
         ++n;
     }
-    return n;
+    bench::check(sqlite3_reset(screen), raw.db, "screen");
+    return touched != 0 ? n : -1;
 }
 
 // The grid's own part: reading and formatting the cells of the first screen, the drawing
@@ -139,10 +158,12 @@ int main(int argc, char **argv)
     }
     // The grid's own part against the query alone: a fraction of a millisecond each, so
     // timed many times, in turn.
+    bench::RawConnection raw(base.path());
+    sqlite3_stmt *screen = raw.prepare((bench::ListQuery + QStringLiteral(" LIMIT ?")).toUtf8().constData());
     for (int k = 0; k < CheapRepeats; ++k) {
         QElapsedTimer t;
         t.start();
-        if (queryAlone(base, screenRows) != screenRows)
+        if (queryAlone(raw, screen, screenRows) != screenRows)
             return 1;
         query << t.nsecsElapsed() / 1e6;
         t.restart();

@@ -7,6 +7,7 @@
 #include "bench/listpeers.h"
 #include "bench/median.h"
 #include "bench/ordertable.h"
+#include "bench/rawsqlite.h"
 #include "platform/database.h"
 #include "platform/gridview.h"
 #include "platform/heapreuse.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -36,16 +38,35 @@ constexpr int Repeats = 5;
 
 using bench::median;
 
-// Every row and field of the query, as a raw reading does.
-double rawRead(const db::Database &base, const QString &sql)
+// Every row and field of a statement prepared beforehand, read raw as the engine stores
+// each cell; the milliseconds, -1 when it read nothing. Given, the count is bound to the
+// statement's LIMIT.
+double rawRead(sqlite3 *raw, sqlite3_stmt *s, std::optional<int> count = std::nullopt)
 {
     QElapsedTimer t;
     t.start();
+    if (count)
+        sqlite3_bind_int(s, 1, *count);
     qint64 cells = 0;
-    db::Query q = base.query(sql);
-    while (q.next())
-        for (int c = 0; c < q.columnCount(); ++c)
-            cells += q.value(c).isNull() ? 0 : 1;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(s);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER:
+                cells += sqlite3_column_int64(s, c) != 0 ? 1 : 0;
+                break;
+            case SQLITE_FLOAT:
+                cells += sqlite3_column_double(s, c) != 0 ? 1 : 0;
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                cells += *sqlite3_column_text(s, c) != 0 ? 1 : 0;
+                break;
+            }
+        }
+    }
+    bench::check(sqlite3_reset(s), raw, "read");
     const double ms = t.nsecsElapsed() / 1e6;
     return cells > 0 ? ms : -1;
 }
@@ -78,10 +99,13 @@ int main(int argc, char **argv)
     bench::fillOrders(longBase, LongRows);
     QWidget window;
 
+    // The raw readings' statements are prepared once, as the program keeps its own.
+    bench::RawConnection rawList(base.path());
+    sqlite3_stmt *wholeList = rawList.prepare(bench::ListQuery.toUtf8().constData());
     QList<double> raw, printed, bareQt;
     QList<bench::Duree> exported, rawWriter;
     for (int k = 0; k < Repeats; ++k) {
-        raw << rawRead(base, bench::ListQuery);
+        raw << rawRead(rawList.db, wholeList);
 
         const auto exporte = [&] {
             auto g = list(&window, base);
@@ -120,6 +144,8 @@ int main(int argc, char **argv)
     // A selection of the articles beginning with "ART12" (ART12, ART120 .. ART129).
     const QString filtered = QStringLiteral("SELECT * FROM TOFA WHERE substr(OFA_CodArt, 1, 5) = 'ART12' "
                                             "ORDER BY OFA_DatBes, OFA_NumOF");
+    bench::RawConnection rawLong(longBase.path());
+    sqlite3_stmt *filteredScreen = rawLong.prepare((filtered + QStringLiteral(" LIMIT ?")).toUtf8().constData());
     QList<double> rawSelect, selected;
     int rows = 0;
     for (int k = 0; k < Repeats; ++k) {
@@ -138,7 +164,7 @@ int main(int argc, char **argv)
         selected << ms;
         rows = g->grid()->rowCount();
         // The same screen read raw: the rows the grid read for its first screen.
-        rawSelect << rawRead(longBase, filtered + QStringLiteral(" LIMIT %1").arg(g->grid()->fetchedRows()));
+        rawSelect << rawRead(rawLong.db, filteredScreen, g->grid()->fetchedRows());
     }
     if (rows == 0 || median(selected) <= 0 || median(rawSelect) <= 0 || prompts->texts().size() != 2 * Repeats)
         return 1;

@@ -1,5 +1,6 @@
 // The start on the demo family, from the first step to the menu window shown with its
-// welcome window, against opening the same data base files and reading one row of each;
+// welcome window, against opening the same data base files raw, with the data layer's
+// settings, and reading one row of each;
 // the same at ten times the demo's size (only the empty work-table templates are
 // copied, so the ratio should not grow); and the cost of one TRAD lookup with a
 // translation table of 5,000 texts.
@@ -7,6 +8,7 @@
 
 #include "app/stock_run.h"
 #include "bench/chrono.h"
+#include "bench/rawsqlite.h"
 #include "demo/demodata.h"
 #include "demo/familybuilder.h"
 #include "platform/scriptedprompts.h"
@@ -28,17 +30,58 @@
 
 namespace {
 
-// The reference and the start below are kept out of line, so that a profile by
-// instructions gives each its own cost per call.
-[[gnu::noinline]] void openAndReadOneRow(const demo::Family &f)
+// Each data base file of the family with the first of its tables, read by the reference.
+struct FichierLu {
+    QString path;
+    QByteArray lecture; // the statement that reads its table
+};
+
+QList<FichierLu> fichiersLus(const demo::Family &f)
 {
+    QList<FichierLu> fichiers;
     for (const QString &path : {f.dbpathPath, f.planPath, f.stockPath, f.communePath, f.achatPath}) {
-        const db::Database base = db::Database::open(path);
-        const QStringList tables = base.tableNames();
-        if (tables.isEmpty())
-            continue;
-        db::Query q = base.query(QStringLiteral("SELECT * FROM ") + tables.first());
-        q.next();
+        sqlite3 *raw = bench::openRaw(path);
+        sqlite3_stmt *first = nullptr;
+        bench::check(sqlite3_prepare_v2(raw,
+                                        "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1",
+                                        -1, &first, nullptr),
+                     raw, "tables");
+        if (sqlite3_step(first) == SQLITE_ROW)
+            fichiers.append({path, "SELECT * FROM \"" + QByteArray(reinterpret_cast<const char *>(
+                                                         sqlite3_column_text(first, 0))) + '"'});
+        sqlite3_finalize(first);
+        sqlite3_close(raw);
+    }
+    return fichiers;
+}
+
+// The reference's connections, closed once its time is read, as the start's end is not
+// timed either.
+struct Lectures {
+    std::vector<sqlite3 *> bases;
+    std::vector<sqlite3_stmt *> lectures;
+    ~Lectures()
+    {
+        for (sqlite3_stmt *s : lectures)
+            sqlite3_finalize(s);
+        for (sqlite3 *b : bases)
+            sqlite3_close(b);
+    }
+};
+
+// The reference and the start below are kept out of line, so that a profile by
+// instructions gives each its own cost per call. The reference opens each file raw, with
+// the settings of the data layer (rawsqlite.h), and reads the first row of its table.
+[[gnu::noinline]] void openAndReadOneRow(const QList<FichierLu> &fichiers, Lectures &l)
+{
+    for (const FichierLu &fichier : fichiers) {
+        l.bases.push_back(bench::openRaw(fichier.path));
+        sqlite3_stmt *s = nullptr;
+        bench::check(sqlite3_prepare_v2(l.bases.back(), fichier.lecture.constData(), -1, &s, nullptr), l.bases.back(),
+                     "read");
+        l.lectures.push_back(s);
+        bench::check(sqlite3_step(s), l.bases.back(), "read");
     }
 }
 
@@ -108,12 +151,21 @@ bench::Duree startupRatio(int scale, int runs)
     // on both alike; each timed run follows an untimed one of its own kind, so that it
     // meets the machine as a series of its own would leave it. The median of each.
     bool ok = true;
+    const QList<FichierLu> fichiers = fichiersLus(f);
+    if (fichiers.size() != 5)
+        std::fprintf(stderr, "a data base of the family has no table\n");
     QList<bench::Duree> opens, starts;
     for (int i = 0; i < runs; ++i) {
-        openAndReadOneRow(f);
-        const bench::Chrono chrono;
-        openAndReadOneRow(f);
-        opens.append(chrono.ecoule());
+        {
+            Lectures l;
+            openAndReadOneRow(fichiers, l);
+        }
+        {
+            Lectures l;
+            const bench::Chrono chrono;
+            openAndReadOneRow(fichiers, l);
+            opens.append(chrono.ecoule());
+        }
         bench::Duree start;
         ok = startAndShowMenu(start) && ok;
         ok = startAndShowMenu(start) && ok;

@@ -1,7 +1,8 @@
 #pragma once
 // The raw SQLite side of the benchmarks: a connection that writes a file as the data layer
-// writes a family file (same journal, same syncs, same busy wait), so that a ratio weighs
-// our layers and not a cheaper journal.
+// writes a family file (same journal, same syncs, same page cache and temporary store,
+// same busy wait), so that a ratio weighs our layers and not a cheaper journal or a
+// smaller cache.
 
 #include "platform/sqlitedialect.h"
 
@@ -29,7 +30,7 @@ inline sqlite3 *openRaw(const QString &path)
     // The family's text indexes are ordered by the program's NOCASE: a program that reads
     // or writes them with the engine's ASCII one would seek and insert in another order.
     db::sqlite::registerTextRules(raw);
-    for (const QString &pragma : db::sqlite::openingPragmas())
+    for (const QString &pragma : db::sqlite::cachePragmas() + db::sqlite::openingPragmas())
         check(sqlite3_exec(raw, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), raw, "pragmas");
     sqlite3_busy_timeout(raw, 10000);
     return raw;
@@ -52,13 +53,13 @@ public:
     RawConnection(const RawConnection &) = delete;
     RawConnection &operator=(const RawConnection &) = delete;
 
-    // Attaches another family file under a schema name, kept with the same journal and
-    // syncs, so that one transaction holds both files as the data layer's does.
+    // Attaches another family file under a schema name, kept with the same journal, syncs
+    // and page cache, so that one transaction holds both files as the data layer's does.
     void attach(const QString &path, const QString &schema)
     {
         const QByteArray sql = "ATTACH DATABASE '" + path.toUtf8() + "' AS " + schema.toUtf8();
         check(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), db, "attach");
-        for (const QString &pragma : db::sqlite::openingPragmas(schema))
+        for (const QString &pragma : db::sqlite::cachePragmas(schema) + db::sqlite::openingPragmas(schema))
             check(sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), db, "pragmas");
     }
 
