@@ -145,10 +145,12 @@ struct Brut : bench::RawConnection {
                          "TMP_DIFCONS_LibArt, TMP_DIFCONS_Type, TMP_DIFCONS_QtePrev, TMP_DIFCONS_PRPrev, "
                          "TMP_DIFCONS_QteCons, TMP_DIFCONS_PRcons) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     }
-    // The text stays with the caller until the statement is stepped.
+    // The text stays with the caller until the statement is stepped. One that ends its
+    // buffer is bound as ended there: the work table's length checks then read it in place
+    // rather than copy it to end it.
     static void texte(sqlite3_stmt *s, int i, std::string_view t)
     {
-        sqlite3_bind_text(s, i, t.data(), int(t.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s, i, t.data(), t.data()[t.size()] == '\0' ? -1 : int(t.size()), SQLITE_STATIC);
     }
     // Looked up once per code, as the computation does.
     double cout(Table<double> &deja, sqlite3_stmt *s, std::string_view code, int colonneCout)

@@ -107,12 +107,13 @@ struct Brut : bench::RawConnection {
             sqlite3_column_text(s, c);
         return true;
     }
-    // The text stays with the caller until the statement is stepped.
+    // The text stays with the caller until the statement is stepped; bound as ended by its
+    // nul, so that the work tables' length checks read it in place rather than copy it.
     static void texte(sqlite3_stmt *s, int i, const std::string &t)
     {
-        sqlite3_bind_text(s, i, t.data(), int(t.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s, i, t.c_str(), -1, SQLITE_STATIC);
     }
-    static void valeur(sqlite3_stmt *s, int i) { sqlite3_bind_text(s, i, "v", 1, SQLITE_STATIC); }
+    static void valeur(sqlite3_stmt *s, int i) { sqlite3_bind_text(s, i, "v", -1, SQLITE_STATIC); }
     // Reads the row of that key on its first use only.
     void cherche(std::unordered_set<std::string> &deja, sqlite3_stmt *s, const std::string &cle)
     {

@@ -119,10 +119,12 @@ struct Brut : bench::RawConnection {
         maj = prepare("UPDATE main.TMP_HTMPS SET TMP_CODART = ?, TMP_QTEOF = ?, TMP_NBRHGAMME = ?, TMP_NumAffOF = ? "
                       "WHERE rowid = ?");
     }
-    // The text stays with the caller until the statement is stepped.
+    // The text stays with the caller until the statement is stepped. One that ends its
+    // buffer is bound as ended there: the work table's length checks then read it in place
+    // rather than copy it to end it.
     static void texte(sqlite3_stmt *s, int i, std::string_view t)
     {
-        sqlite3_bind_text(s, i, t.data(), int(t.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s, i, t.data(), t.data()[t.size()] == '\0' ? -1 : int(t.size()), SQLITE_STATIC);
     }
     static std::string_view sansBlancs(std::string_view t)
     {
