@@ -112,19 +112,27 @@ private:
         sqlite3_bind_text(m_zero, 1, numOF.constData(), int(numOF.size()), SQLITE_STATIC);
         m_c.run(m_zero, "reset");
         for (; rc == SQLITE_ROW; rc = sqlite3_step(m_sorties)) {
+            // The exit's texts stay in place until the next step of the exits.
+            const auto *codArt = reinterpret_cast<const char *>(sqlite3_column_text(m_sorties, 0));
+            const int longueurArt = sqlite3_column_bytes(m_sorties, 0);
             const auto *imp1 = reinterpret_cast<const char *>(sqlite3_column_text(m_sorties, 1));
             const int longueur = sqlite3_column_bytes(m_sorties, 1);
-            const char *poste = longueur > numOF.size() ? imp1 + numOF.size() + 1 : "";
-            for (sqlite3_stmt *s : {m_ecrit, m_ajout}) {
-                sqlite3_bind_double(s, 1, sqlite3_column_double(m_sorties, 2));
+            const bool aPoste = longueur > numOF.size();
+            const char *poste = aPoste ? imp1 + numOF.size() + 1 : "";
+            const int longueurPoste = aPoste ? longueur - int(numOF.size()) - 1 : 0;
+            const double qte = sqlite3_column_double(m_sorties, 2);
+            const auto lie = [&](sqlite3_stmt *s) {
+                sqlite3_bind_double(s, 1, qte);
                 sqlite3_bind_text(s, 2, numOF.constData(), int(numOF.size()), SQLITE_STATIC);
-                sqlite3_bind_text(s, 3, reinterpret_cast<const char *>(sqlite3_column_text(m_sorties, 0)), -1,
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_text(s, 4, poste, -1, SQLITE_TRANSIENT);
-            }
+                sqlite3_bind_text(s, 3, codArt, longueurArt, SQLITE_STATIC);
+                sqlite3_bind_text(s, 4, poste, longueurPoste, SQLITE_STATIC);
+            };
+            lie(m_ecrit);
             m_c.run(m_ecrit, "write line");
-            if (sqlite3_changes(m_c.db) == 0)
+            if (sqlite3_changes(m_c.db) == 0) {
+                lie(m_ajout);
                 m_c.run(m_ajout, "add line");
+            }
         }
         bench::check(rc, m_c.db, "exits");
         sqlite3_reset(m_sorties);

@@ -1,24 +1,28 @@
 // The profitability computation over 2,000 closed orders, 50,000 stock movements and
 // 50,000 hour rows, against raw prepared SQLite statements doing the same reads (the
 // selection, each order's component lines, movements and hours, each article, section and
-// operator once) and writes (the work table emptied and filled) in one transaction; then
-// 5× the orders, movements and hours against 1×.
+// operator once) and writes (the work table emptied and filled) in one transaction, on a
+// work file with the work file's own settings; then 5× the orders, movements and hours
+// against 1×. Every side in processor time.
 // Usage: bench_difcons [orders]   (default 2000)
 
 #include "analyses/calcul_difcons.h"
+#include "bench/chrono.h"
 #include "bench/rawsqlite.h"
 #include "demo/familybuilder.h"
 #include "median.h"
 #include "platform/scriptedprompts.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -91,19 +95,40 @@ double nous(const Famille &fa)
     const db::Database plan = db::Database::open(fa.f.planPath);
     const analyses::Bases_DifCons bases{plan, plan.attachedFile(fa.f.stockPath, QStringLiteral("stock")), fa.locale};
     analyses::Options_DifCons o;
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     if (analyses::Calcul_DifCons(bases, Tous, o) <= 0)
         std::exit(1);
-    return double(t.nsecsElapsed());
+    return t.ecoule().cpu;
 }
 
+// A text key looked up by the bytes of a column, without a copy.
+struct Hache {
+    using is_transparent = void;
+    size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+};
+template <typename T>
+using Table = std::unordered_map<std::string, T, Hache, std::equal_to<>>;
+
+std::string_view vue(sqlite3_stmt *s, int i)
+{
+    return {reinterpret_cast<const char *>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i))};
+}
+
+// The raw run, on a connection opened (the work file with the work file's settings, the
+// family's files attached) before the clock; its statements are prepared inside it, as the
+// program's fresh connection prepares its own.
 struct Brut : bench::RawConnection {
-    sqlite3_stmt *vide, *ordres, *mat, *mvt, *heu, *art, *sec, *ope, *ajoute;
+    sqlite3_stmt *vide = nullptr, *ordres = nullptr, *mat = nullptr, *mvt = nullptr, *heu = nullptr, *art = nullptr,
+                 *sec = nullptr, *ope = nullptr, *ajoute = nullptr;
     explicit Brut(const Famille &fa) : RawConnection(fa.f.programDir + QStringLiteral("BRUT.MDB"))
     {
+        for (const QString &pragma : db::sqlite::scratchPragmas())
+            bench::check(sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), db, "pragmas");
         attach(fa.f.planPath, QStringLiteral("pl"));
         attach(fa.f.stockPath, QStringLiteral("st"));
+    }
+    void prepare_tout()
+    {
         vide = prepare("DELETE FROM TMP_DIFCONS");
         ordres = prepare("SELECT * FROM pl.TOFA WHERE (TOFA_EtatCloture = 'T' OR TOFA_EtatCloture = 'P') "
                          "ORDER BY TOFA_NumOF");
@@ -120,14 +145,19 @@ struct Brut : bench::RawConnection {
                          "TMP_DIFCONS_LibArt, TMP_DIFCONS_Type, TMP_DIFCONS_QtePrev, TMP_DIFCONS_PRPrev, "
                          "TMP_DIFCONS_QteCons, TMP_DIFCONS_PRcons) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     }
-    void texte(sqlite3_stmt *s, int i, const QByteArray &t) { sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT); }
-    QByteArray colonne(sqlite3_stmt *s, int i) { return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, i))); }
+    // The text stays with the caller until the statement is stepped. One that ends its
+    // buffer is bound as ended there: the work table's length checks then read it in place
+    // rather than copy it to end it.
+    static void texte(sqlite3_stmt *s, int i, std::string_view t)
+    {
+        sqlite3_bind_text(s, i, t.data(), t.data()[t.size()] == '\0' ? -1 : int(t.size()), SQLITE_STATIC);
+    }
     // Looked up once per code, as the computation does.
-    double cout(QHash<QByteArray, double> &deja, sqlite3_stmt *s, const QByteArray &code, int colonneCout)
+    double cout(Table<double> &deja, sqlite3_stmt *s, std::string_view code, int colonneCout)
     {
         auto it = deja.find(code);
         if (it != deja.end())
-            return *it;
+            return it->second;
         texte(s, 1, code);
         double v = 0;
         if (sqlite3_step(s) == SQLITE_ROW) {
@@ -136,72 +166,85 @@ struct Brut : bench::RawConnection {
             v = sqlite3_column_double(s, colonneCout);
         }
         sqlite3_reset(s);
-        return *deja.insert(code, v);
+        return deja.emplace(code, v).first->second;
     }
     struct Rangee {
-        QByteArray code, type;
+        std::string code;
+        const char *type;
         double qp = 0, pp = 0, qc = 0, pc = 0;
     };
+    // The order's row of that code (its articles' or its sections'), added on its first use.
+    static Rangee &rangee(std::vector<Rangee> &rangees, Table<size_t> &premieres, std::string_view code,
+                          const char *type)
+    {
+        auto it = premieres.find(code);
+        if (it == premieres.end()) {
+            it = premieres.emplace(code, rangees.size()).first;
+            rangees.push_back({std::string(code), type});
+        }
+        return rangees[it->second];
+    }
     int calcule()
     {
-        QHash<QByteArray, double> arts, secs, opes;
+        Table<double> arts, secs, opes;
+        prepare_tout();
         run(begin, "begin");
         run(vide, "vide");
         int n = 0;
+        std::vector<Rangee> rangees;
+        Table<size_t> articles, sections; // the order's rows, by code
+        const std::string_view date = "2024-06-29";
+        std::string fin;
         while (sqlite3_step(ordres) == SQLITE_ROW) {
             ++n;
             for (int c = 0; c < sqlite3_column_count(ordres); ++c)
                 sqlite3_column_text(ordres, c);
-            const QByteArray num = colonne(ordres, 0);
-            QList<Rangee> rangees;
-            QHash<QByteArray, int> premieres;
+            const std::string_view num = vue(ordres, 0), affaire = vue(ordres, 5);
+            rangees.clear();
+            articles.clear();
+            sections.clear();
             texte(mat, 1, num);
             while (sqlite3_step(mat) == SQLITE_ROW) {
-                const QByteArray c = colonne(mat, 0);
+                const std::string_view c = vue(mat, 0);
                 const double pmp = cout(arts, art, c, 3);
-                premieres.insert("A" + c, int(rangees.size()));
-                rangees.append({c, "A", sqlite3_column_double(mat, 1) * 0.8, sqlite3_column_double(mat, 1) * pmp, 0, 0});
+                const double qte = sqlite3_column_double(mat, 1);
+                articles.insert_or_assign(std::string(c), rangees.size());
+                rangees.push_back({std::string(c), "A", qte * 0.8, qte * pmp});
             }
             sqlite3_reset(mat);
             texte(mvt, 1, num);
-            texte(mvt, 2, "2024-06-29");
+            texte(mvt, 2, date);
             while (sqlite3_step(mvt) == SQLITE_ROW) {
-                const QByteArray c = colonne(mvt, 0);
+                const std::string_view c = vue(mvt, 0);
                 const double pmp = cout(arts, art, c, 3);
-                auto it = premieres.find("A" + c);
-                if (it == premieres.end()) {
-                    it = premieres.insert("A" + c, int(rangees.size()));
-                    rangees.append({c, "A"});
-                }
-                if (colonne(mvt, 1) == "S") {
-                    rangees[*it].qc += sqlite3_column_double(mvt, 2);
-                    rangees[*it].pc += std::floor(sqlite3_column_double(mvt, 2) * pmp * 1000 + 0.5) / 1000;
+                Rangee &r = rangee(rangees, articles, c, "A");
+                if (vue(mvt, 1) == "S") {
+                    r.qc += sqlite3_column_double(mvt, 2);
+                    r.pc += std::floor(sqlite3_column_double(mvt, 2) * pmp * 1000 + 0.5) / 1000;
                 }
             }
             sqlite3_reset(mvt);
+            fin.assign(num);
+            fin += '!';
             texte(heu, 1, num);
-            texte(heu, 2, num + "!");
-            texte(heu, 3, "2024-06-29");
+            texte(heu, 2, fin);
+            texte(heu, 3, date);
             while (sqlite3_step(heu) == SQLITE_ROW) {
-                const QByteArray s = colonne(heu, 0);
-                double taux = cout(opes, ope, colonne(heu, 1), 0);
+                const std::string_view s = vue(heu, 0);
+                double taux = cout(opes, ope, vue(heu, 1), 0);
                 const double tsec = cout(secs, sec, s, 2);
                 if (taux == 0)
                     taux = tsec;
-                auto it = premieres.find("H" + s);
-                if (it == premieres.end()) {
-                    it = premieres.insert("H" + s, int(rangees.size()));
-                    rangees.append({s, "H"});
-                }
-                rangees[*it].qp += sqlite3_column_double(heu, 2) * 0.8;
-                rangees[*it].pp += sqlite3_column_double(heu, 2) * 0.8 * taux;
-                rangees[*it].qc += sqlite3_column_double(heu, 3);
-                rangees[*it].pc += sqlite3_column_double(heu, 3) * taux;
+                Rangee &r = rangee(rangees, sections, s, "H");
+                r.qp += sqlite3_column_double(heu, 2) * 0.8;
+                r.pp += sqlite3_column_double(heu, 2) * 0.8 * taux;
+                r.qc += sqlite3_column_double(heu, 3);
+                r.pc += sqlite3_column_double(heu, 3) * taux;
             }
             sqlite3_reset(heu);
             for (const Rangee &r : rangees) {
                 texte(ajoute, 1, num);
-                texte(ajoute, 2, colonne(ordres, 5));
+                texte(ajoute, 2, affaire);
                 texte(ajoute, 3, r.code);
                 texte(ajoute, 4, "Libelle");
                 texte(ajoute, 5, r.type);
@@ -221,11 +264,10 @@ struct Brut : bench::RawConnection {
 double brut(const Famille &fa)
 {
     Brut b(fa);
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     if (b.calcule() <= 0)
         std::exit(1);
-    return double(t.nsecsElapsed());
+    return t.ecoule().cpu;
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The order sheet preparation of a print run of 1,000 orders, as the edition in series runs
 // it (the work tables emptied, then each order added, in one transaction on the work data
 // base), against raw prepared SQLite statements doing the same reads (order, destination
-// section, job, job line, customer, parameters, article, component lines and their
-// articles, routing) and inserts (header and lines) in one transaction.
+// section, job, job line, customer, article, component lines and their articles, routing,
+// each kept for the run as the program keeps it; the parameters once) and inserts (header
+// and lines) in one transaction, on a work file with the work file's own settings. Both
+// sides in processor time.
 // Usage: bench_prepa_tmp [orders]   (default 1000)
 
+#include "bench/chrono.h"
 #include "bench/rawsqlite.h"
 #include "editions/prepa_tmp.h"
 #include "median.h"
@@ -13,11 +16,14 @@
 #include "shell/etat.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -28,8 +34,7 @@ double nous(const demo::Family &f, const db::Database &locale, int ordres)
     const db::Database plan = db::Database::open(f.planPath);
     const editions::Bases_Edition bases{plan, plan.attachedFile(f.stockPath, QStringLiteral("stock")),
                                         plan.attachedFile(f.communePath, QStringLiteral("commune")), locale};
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     db::Transaction run(locale);
     editions::Vide_Tables_OF(locale);
     editions::Lectures_Edition lectures(bases, shell::Parametres);
@@ -41,21 +46,38 @@ double nous(const demo::Family &f, const db::Database &locale, int ordres)
         std::exit(1);
     }
     run.commit();
-    return double(t.nsecsElapsed());
+    return t.ecoule().cpu;
 }
 
+// The raw run, on a connection opened (the work file with the work file's settings, the
+// family's files attached) before the clock; its statements are prepared inside it, as the
+// program's connection to the family prepares its own on each run.
 struct Brut : bench::RawConnection {
-    sqlite3_stmt *vide1, *vide2, *of, *sec, *aff, *lig, *cli, *par, *art, *para, *mat, *gam, *entete, *ligne;
+    sqlite3_stmt *vide1 = nullptr, *vide2 = nullptr, *of = nullptr, *sec = nullptr, *aff = nullptr, *lig = nullptr,
+                 *cli = nullptr, *par = nullptr, *art = nullptr, *para = nullptr, *mat = nullptr, *gam = nullptr,
+                 *entete = nullptr, *ligne = nullptr;
+    // What the run reads once per key, as the program keeps it for the run: the jobs (with
+    // their customer), the sections, job lines, customers and articles read, the number of
+    // steps of each routing.
+    std::unordered_map<std::string, std::string> affaires;
+    std::unordered_set<std::string> sections, lignes, clients, articles;
+    std::unordered_map<std::string, int> gammes;
+
     explicit Brut(const demo::Family &f, const QString &locale) : RawConnection(locale)
     {
+        for (const QString &pragma : db::sqlite::scratchPragmas())
+            bench::check(sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), db, "pragmas");
         attach(f.planPath, QStringLiteral("pl"));
         attach(f.stockPath, QStringLiteral("st"));
         attach(f.communePath, QStringLiteral("co"));
+    }
+    void prepare_tout()
+    {
         vide1 = prepare("DELETE FROM TMP_IMPOFT");
         vide2 = prepare("DELETE FROM TMP_IMPOF");
         of = prepare("SELECT * FROM pl.TOFA WHERE TOFA_NumOF = ?");
         sec = prepare("SELECT * FROM pl.TSEC WHERE TSEC_CodSec = ?");
-        aff = prepare("SELECT * FROM co.TAFS WHERE TAFS_Numaff = ?");
+        aff = prepare("SELECT TAFS_CODCLI, * FROM co.TAFS WHERE TAFS_Numaff = ?");
         lig = prepare("SELECT * FROM co.TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_NUMLIG = ?");
         cli = prepare("SELECT * FROM co.TCLI WHERE TCLI_CODCLI = ?");
         par = prepare("SELECT * FROM pl.TPAR");
@@ -85,42 +107,59 @@ struct Brut : bench::RawConnection {
             sqlite3_column_text(s, c);
         return true;
     }
-    void texte(sqlite3_stmt *s, int i, const QByteArray &t)
+    // The text stays with the caller until the statement is stepped; bound as ended by its
+    // nul, so that the work tables' length checks read it in place rather than copy it.
+    static void texte(sqlite3_stmt *s, int i, const std::string &t)
     {
-        sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, i, t.c_str(), -1, SQLITE_STATIC);
     }
-    void cherche(sqlite3_stmt *s, const QByteArray &cle)
+    static void valeur(sqlite3_stmt *s, int i) { sqlite3_bind_text(s, i, "v", -1, SQLITE_STATIC); }
+    // Reads the row of that key on its first use only.
+    void cherche(std::unordered_set<std::string> &deja, sqlite3_stmt *s, const std::string &cle)
     {
+        if (!deja.insert(cle).second)
+            return;
         texte(s, 1, cle);
         lit(s);
         sqlite3_reset(s);
     }
+    static std::string colonne(sqlite3_stmt *s, int i)
+    {
+        return {reinterpret_cast<const char *>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i))};
+    }
     // One order: its header and its lines, the order's fields copied into each line.
-    void ordre(const QByteArray &num, int rang)
+    void ordre(const std::string &num, int rang)
     {
         texte(of, 1, num);
         lit(of);
-        const QByteArray art0 = reinterpret_cast<const char *>(sqlite3_column_text(of, 2));
-        const QByteArray imput = reinterpret_cast<const char *>(sqlite3_column_text(of, 7));
-        cherche(sec, "S1");
-        cherche(aff, imput.left(5));
-        texte(lig, 1, imput.left(5));
-        sqlite3_bind_int(lig, 2, 1);
-        lit(lig);
-        sqlite3_reset(lig);
-        cherche(cli, "C1");
-        lit(par);
-        sqlite3_reset(par);
-        cherche(art, art0);
-        lit(para);
-        sqlite3_reset(para);
+        const std::string art0 = colonne(of, 2);
+        const std::string affaire = colonne(of, 7).substr(0, 5);
+        sqlite3_reset(of);
+        cherche(sections, sec, "S1");
+        auto a = affaires.find(affaire);
+        if (a == affaires.end()) {
+            texte(aff, 1, affaire);
+            lit(aff);
+            a = affaires.emplace(affaire, colonne(aff, 0)).first;
+            sqlite3_reset(aff);
+        }
+        if (lignes.insert(affaire).second) {
+            texte(lig, 1, affaire);
+            sqlite3_bind_int(lig, 2, 1);
+            lit(lig);
+            sqlite3_reset(lig);
+        }
+        cherche(clients, cli, a->second);
+        cherche(articles, art, art0);
         for (int c = 1; c <= 24; ++c)
-            texte(entete, c, c == 1 ? num : QByteArray("v"));
+            valeur(entete, c);
+        texte(entete, 1, num);
         sqlite3_bind_int(entete, 2, rang);
         run(entete, "entete");
         auto ajoute = [&](int zone) {
             for (int c = 1; c <= 30; ++c)
-                texte(ligne, c, c == 1 ? num : QByteArray("v"));
+                valeur(ligne, c);
+            texte(ligne, 1, num);
             sqlite3_bind_int(ligne, 13, zone);
             run(ligne, "ligne");
         };
@@ -128,30 +167,44 @@ struct Brut : bench::RawConnection {
         while (sqlite3_step(mat) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(mat); ++c)
                 sqlite3_column_text(mat, c);
-            cherche(art, QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(mat, 3))));
+            cherche(articles, art, colonne(mat, 3));
             ajoute(0);
         }
         sqlite3_reset(mat);
-        texte(gam, 1, art0);
-        while (lit(gam))
+        auto g = gammes.find(art0);
+        if (g == gammes.end()) {
+            int etapes = 0;
+            texte(gam, 1, art0);
+            while (lit(gam))
+                ++etapes;
+            sqlite3_reset(gam);
+            g = gammes.emplace(art0, etapes).first;
+        }
+        for (int e = 0; e < g->second; ++e)
             ajoute(1);
-        sqlite3_reset(gam);
-        sqlite3_reset(of);
     }
 };
 
 double brut(const demo::Family &f, const QString &locale, int ordres)
 {
     Brut b(f, locale);
-    QElapsedTimer t;
-    t.start();
+    std::vector<std::string> numeros;
+    for (int i = 0; i < ordres; ++i)
+        numeros.push_back(numero(i).toStdString());
+    const bench::Chrono t;
+    b.prepare_tout();
     b.run(b.begin, "begin");
     b.run(b.vide1, "vide");
     b.run(b.vide2, "vide");
+    // The parameters, read once for the run.
+    b.lit(b.par);
+    sqlite3_reset(b.par);
+    b.lit(b.para);
+    sqlite3_reset(b.para);
     for (int i = 0; i < ordres; ++i)
-        b.ordre(numero(i).toUtf8(), i);
+        b.ordre(numeros[size_t(i)], i);
     b.run(b.commit, "commit");
-    return double(t.nsecsElapsed());
+    return t.ecoule().cpu;
 }
 
 } // namespace

@@ -1,23 +1,26 @@
 // The time history over 100,000 hour rows (2,000 orders of 50 bookings): the copy into the
 // work table with the operators joined, then the completion from the orders and routings,
 // against raw prepared SQLite doing the same copy and the same completion writes (each
-// order and routing time read once) in one transaction.
+// order and routing time read once) in one transaction, on a work file with the work file's
+// own settings. Both sides in processor time.
 // Usage: bench_time_history [orders]   (default 2000)
 
 #include "analyses/historique_temps.h"
+#include "bench/chrono.h"
 #include "bench/rawsqlite.h"
 #include "demo/familybuilder.h"
 #include "median.h"
 #include "platform/scriptedprompts.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -69,19 +72,40 @@ double nous(const Famille &fa, int &completees)
         plan.attachedFile(fa.f.programDir + QStringLiteral("BDLOC.MDB"), QStringLiteral("locale"), db::Naming::Qualified,
                           db::Durability::Scratch),
         false};
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     if (analyses::Copie_Historique(bases, {}) <= 0)
         std::exit(1);
     completees = analyses::Maj_Temps_Gamme(bases);
-    return double(t.nsecsElapsed());
+    return t.ecoule().cpu;
 }
 
+// A text key looked up by the bytes of a column, without a copy.
+struct Hache {
+    using is_transparent = void;
+    size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+};
+template <typename T>
+using Table = std::unordered_map<std::string, T, Hache, std::equal_to<>>;
+
+std::string_view vue(sqlite3_stmt *s, int i)
+{
+    return {reinterpret_cast<const char *>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i))};
+}
+
+// The raw run, on a connection opened (the work file with the work file's settings, the
+// planning file attached) before the clock; its statements are prepared inside it, as the
+// program's fresh connection prepares its own.
 struct Brut : bench::RawConnection {
-    sqlite3_stmt *vide, *copie, *lignes, *ordre, *gamme, *maj;
+    sqlite3_stmt *vide = nullptr, *copie = nullptr, *lignes = nullptr, *ordre = nullptr, *gamme = nullptr,
+                 *maj = nullptr;
     explicit Brut(const Famille &fa) : RawConnection(fa.f.programDir + QStringLiteral("BRUT.MDB"))
     {
+        for (const QString &pragma : db::sqlite::scratchPragmas())
+            bench::check(sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr), db, "pragmas");
         attach(fa.f.planPath, QStringLiteral("pl"));
+    }
+    void prepare_tout()
+    {
         vide = prepare("DELETE FROM main.TMP_HTMPS");
         copie = prepare("INSERT INTO main.TMP_HTMPS (THEU_Date, THEU_NumAff, THEU_CodSec, THEU_NbrHPlan, THEU_NbrHRea, "
                         "THEU_EvenPaye, THEU_Notes, THEU_CodOpe, TOPE_NomOpe, TOPE_Prenom) SELECT THEU.THEU_Date, "
@@ -95,57 +119,66 @@ struct Brut : bench::RawConnection {
         maj = prepare("UPDATE main.TMP_HTMPS SET TMP_CODART = ?, TMP_QTEOF = ?, TMP_NBRHGAMME = ?, TMP_NumAffOF = ? "
                       "WHERE rowid = ?");
     }
-    static QByteArray colonne(sqlite3_stmt *s, int i)
+    // The text stays with the caller until the statement is stepped. One that ends its
+    // buffer is bound as ended there: the work table's length checks then read it in place
+    // rather than copy it to end it.
+    static void texte(sqlite3_stmt *s, int i, std::string_view t)
     {
-        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, i)));
+        sqlite3_bind_text(s, i, t.data(), t.data()[t.size()] == '\0' ? -1 : int(t.size()), SQLITE_STATIC);
     }
-    void texte(sqlite3_stmt *s, int i, const QByteArray &t)
+    static std::string_view sansBlancs(std::string_view t)
     {
-        sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        constexpr std::string_view blancs = " \t\n\v\f\r";
+        const size_t debut = t.find_first_not_of(blancs);
+        return debut == t.npos ? std::string_view() : t.substr(debut, t.find_last_not_of(blancs) - debut + 1);
     }
     int historique()
     {
         struct Ordre {
-            QByteArray art, imput;
+            std::string art, imput;
             double qte;
         };
-        QHash<QByteArray, std::optional<Ordre>> ordres;
-        QHash<QByteArray, std::optional<double>> temps;
+        Table<std::optional<Ordre>> ordres;
+        Table<Table<std::optional<double>>> temps; // by article, then section
+        prepare_tout();
         run(begin, "begin");
         run(vide, "vide");
         run(copie, "copie");
         int n = 0;
         while (sqlite3_step(lignes) == SQLITE_ROW) {
             const qint64 rowid = sqlite3_column_int64(lignes, 0);
-            const QByteArray num = colonne(lignes, 1).trimmed(), sec = colonne(lignes, 2);
+            const std::string_view num = sansBlancs(vue(lignes, 1)), sec = vue(lignes, 2);
             auto o = ordres.find(num);
             if (o == ordres.end()) {
                 std::optional<Ordre> lu;
                 texte(ordre, 1, num);
                 if (sqlite3_step(ordre) == SQLITE_ROW)
-                    lu = Ordre{colonne(ordre, 0), colonne(ordre, 2), sqlite3_column_double(ordre, 1)};
+                    lu = Ordre{std::string(vue(ordre, 0)), std::string(vue(ordre, 2)), sqlite3_column_double(ordre, 1)};
                 sqlite3_reset(ordre);
-                o = ordres.insert(num, lu);
+                o = ordres.emplace(num, std::move(lu)).first;
             }
-            if (!*o)
+            if (!o->second)
                 continue;
-            const QByteArray cle = (*o)->art + '\x1f' + sec;
-            auto tp = temps.find(cle);
-            if (tp == temps.end()) {
+            const Ordre &of = *o->second;
+            auto a = temps.find(of.art);
+            if (a == temps.end())
+                a = temps.emplace(of.art, Table<std::optional<double>>()).first;
+            auto tp = a->second.find(sec);
+            if (tp == a->second.end()) {
                 std::optional<double> lu;
-                texte(gamme, 1, (*o)->art);
+                texte(gamme, 1, of.art);
                 texte(gamme, 2, sec);
                 if (sqlite3_step(gamme) == SQLITE_ROW)
                     lu = sqlite3_column_double(gamme, 0);
                 sqlite3_reset(gamme);
-                tp = temps.insert(cle, lu);
+                tp = a->second.emplace(sec, lu).first;
             }
-            if (!*tp)
+            if (!tp->second)
                 continue;
-            texte(maj, 1, (*o)->art);
-            sqlite3_bind_double(maj, 2, (*o)->qte);
-            sqlite3_bind_double(maj, 3, **tp * (*o)->qte);
-            texte(maj, 4, (*o)->imput);
+            texte(maj, 1, of.art);
+            sqlite3_bind_double(maj, 2, of.qte);
+            sqlite3_bind_double(maj, 3, *tp->second * of.qte);
+            texte(maj, 4, of.imput);
             sqlite3_bind_int64(maj, 5, rowid);
             run(maj, "maj");
             ++n;
@@ -159,10 +192,9 @@ struct Brut : bench::RawConnection {
 double brut(const Famille &fa, int &completees)
 {
     Brut b(fa);
-    QElapsedTimer t;
-    t.start();
+    const bench::Chrono t;
     completees = b.historique();
-    return double(t.nsecsElapsed());
+    return t.ecoule().cpu;
 }
 
 } // namespace
