@@ -1136,24 +1136,26 @@ Value fromStored(const QVariant &stored, FieldType type)
 
 namespace {
 
-// The bytes of a text column as stored (the files hold UTF-8), which the engine gives as
+// The bytes of a text value as stored (the files hold UTF-8), which the engine gives as
 // they are when asked for them as a blob: as a text, it would first copy them to end them
 // with a zero. An empty text gives no bytes: it is "", not Null.
-QByteArrayView storedText(sqlite3_stmt *statement, int column)
+QByteArrayView storedText(sqlite3_value *value)
 {
-    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
-    const int size = sqlite3_column_bytes(statement, column); // after the bytes, as the engine asks
+    const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+    const int size = sqlite3_value_bytes(value); // after the bytes, as the engine asks
     return bytes ? QByteArrayView(bytes, size) : QByteArrayView("", 0);
 }
 
-// A column of the statement's current row, each part read only when asked for.
+// A column of the statement's current row, each part read only when asked for. Through
+// the column's value, found once, rather than by column: each call by column finds it
+// again and checks the statement.
 struct ColumnReader {
-    sqlite3_stmt *statement;
-    int column;
-    int kind() const { return sqlite3_column_type(statement, column); }
-    qint64 integer() const { return sqlite3_column_int64(statement, column); }
-    double real() const { return sqlite3_column_double(statement, column); }
-    QByteArrayView text() const { return storedText(statement, column); }
+    sqlite3_value *value;
+    ColumnReader(sqlite3_stmt *statement, int column) : value(sqlite3_column_value(statement, column)) {}
+    int kind() const { return sqlite3_value_type(value); }
+    qint64 integer() const { return sqlite3_value_int64(value); }
+    double real() const { return sqlite3_value_double(value); }
+    QByteArrayView text() const { return storedText(value); }
 };
 
 struct CellReader {
@@ -1225,21 +1227,22 @@ bool fromStoredValue(const Reader &stored, FieldType type, Value &value)
 
 StoredCell storedCell(sqlite3_stmt *statement, int column)
 {
+    const ColumnReader stored(statement, column);
     StoredCell cell;
-    cell.kind = sqlite3_column_type(statement, column);
+    cell.kind = stored.kind();
     switch (cell.kind) {
     case SQLITE_INTEGER:
-        cell.integer = sqlite3_column_int64(statement, column);
+        cell.integer = stored.integer();
         break;
     case SQLITE_FLOAT:
-        cell.real = sqlite3_column_double(statement, column);
+        cell.real = stored.real();
         break;
     case SQLITE_BLOB:
-        cell.bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        cell.size = sqlite3_column_bytes(statement, column);
+        cell.bytes = static_cast<const char *>(sqlite3_value_blob(stored.value));
+        cell.size = sqlite3_value_bytes(stored.value);
         break;
     case SQLITE_TEXT: {
-        const QByteArrayView text = storedText(statement, column);
+        const QByteArrayView text = stored.text();
         cell.bytes = text.data();
         cell.size = int(text.size());
         break;
@@ -1275,7 +1278,7 @@ bool fromStoredCell(const StoredCell &cell, FieldType type, Value &value)
 
 bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value &value)
 {
-    return fromStoredValue(ColumnReader{statement, column}, type, value);
+    return fromStoredValue(ColumnReader(statement, column), type, value);
 }
 
 Value fromColumn(const QVariant &stored, const QString &declared)
