@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace num {
@@ -40,6 +41,26 @@ double roundDecimal(double value, int decimals, Rounding rounding)
     // A whole number has no decimals to drop; most quantities are whole.
     if (decimals >= 0 && value == std::trunc(value))
         return value;
+    // Nor has a value that a decimal of at most that many decimals reads back as: its
+    // shortest text has no more decimals than that one (it has the fewest digits), so it
+    // stays, and no text need be written. Most amounts are such.
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals > 0 && decimals < int(std::size(powers))) {
+        const double scaled = value * powers[decimals];
+        const double magnitude = std::fabs(scaled);
+        if (magnitude < 9.0e15) {
+            if (std::nearbyint(scaled) / powers[decimals] == value)
+                return value; // the whole number and the power are exact, their quotient rounded once
+            // The shortest text and the product lie within a few units of the last place of
+            // the value: far from a half between two whole numbers, they round alike, halves
+            // being the only place where the rules and the text matter.
+            const double below = std::floor(magnitude), fraction = magnitude - below;
+            if (std::fabs(fraction - 0.5) > magnitude * 1e-12) {
+                const double rounded = (fraction > 0.5 ? below + 1 : below) / powers[decimals];
+                return rounded == 0.0 ? 0.0 : value < 0 ? -rounded : rounded; // no negative zero
+            }
+        }
+    }
     // Shortest text that reads back as the value: "d.ddde±x". Fixed buffers: this runs for
     // every quantity and price written.
     char text[64];

@@ -163,6 +163,15 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *o
 
 } // namespace
 
+namespace {
+
+// The engine counts the memory it holds under a lock taken around each of its many small
+// allocations; nothing here reads the count. Set as the program loads, before anything
+// can start the engine (the option is refused once it has started).
+[[maybe_unused]] const bool memoryUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
+} // namespace
+
 void bufferJournals()
 {
     static std::once_flag once;

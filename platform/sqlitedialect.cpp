@@ -1134,20 +1134,53 @@ Value fromStored(const QVariant &stored, FieldType type)
     return Value::fromVariant(stored);
 }
 
-bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value &value)
+namespace {
+
+// The bytes of a text value as stored (the files hold UTF-8), which the engine gives as
+// they are when asked for them as a blob: as a text, it would first copy them to end them
+// with a zero. An empty text gives no bytes: it is "", not Null.
+QByteArrayView storedText(sqlite3_value *value)
 {
-    const int kind = sqlite3_column_type(statement, column);
+    const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+    const int size = sqlite3_value_bytes(value); // after the bytes, as the engine asks
+    return bytes ? QByteArrayView(bytes, size) : QByteArrayView("", 0);
+}
+
+// A column of the statement's current row, each part read only when asked for. Through
+// the column's value, found once, rather than by column: each call by column finds it
+// again and checks the statement.
+struct ColumnReader {
+    sqlite3_value *value;
+    ColumnReader(sqlite3_stmt *statement, int column) : value(sqlite3_column_value(statement, column)) {}
+    int kind() const { return sqlite3_value_type(value); }
+    qint64 integer() const { return sqlite3_value_int64(value); }
+    double real() const { return sqlite3_value_double(value); }
+    QByteArrayView text() const { return storedText(value); }
+};
+
+struct CellReader {
+    const StoredCell &cell;
+    int kind() const { return cell.kind; }
+    qint64 integer() const { return cell.integer; }
+    double real() const { return cell.real; }
+    QByteArrayView text() const { return QByteArrayView(cell.bytes, cell.size); }
+};
+
+template <typename Reader>
+bool fromStoredValue(const Reader &stored, FieldType type, Value &value)
+{
+    const int kind = stored.kind();
     if (kind == SQLITE_NULL) {
         value = Value();
         return true;
     }
+    const auto number = [&] { return kind == SQLITE_FLOAT ? stored.real() : double(stored.integer()); };
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo:
         if (kind != SQLITE_TEXT)
             return false;
-        value = Value(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                        sqlite3_column_bytes(statement, column)));
+        value = Value(QString::fromUtf8(stored.text()));
         return true;
     case FieldType::Byte:
     case FieldType::Integer:
@@ -1155,33 +1188,31 @@ bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value
     case FieldType::Counter:
         if (kind != SQLITE_INTEGER)
             return false;
-        value = Value(qint64(sqlite3_column_int64(statement, column)));
+        value = Value(qint64(stored.integer()));
         return true;
     case FieldType::Single:
     case FieldType::Double:
         if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT)
             return false;
-        value = Value(kind == SQLITE_FLOAT ? sqlite3_column_double(statement, column)
-                                           : double(sqlite3_column_int64(statement, column)));
+        value = Value(number());
         return true;
     case FieldType::Currency:
         if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT)
             return false;
-        value = Value::currency(kind == SQLITE_FLOAT ? sqlite3_column_double(statement, column)
-                                                     : double(sqlite3_column_int64(statement, column)));
+        value = Value::currency(number());
         return true;
     case FieldType::Boolean:
         if (kind != SQLITE_INTEGER)
             return false;
-        value = Value(sqlite3_column_int64(statement, column) != 0);
+        value = Value(stored.integer() != 0);
         return true;
     case FieldType::Date: {
         if (kind != SQLITE_TEXT)
             return false;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        if (sqlite3_column_bytes(statement, column) != 10)
+        const QByteArrayView text = stored.text();
+        if (text.size() != 10)
             return false;
-        const QDate day = isoDay(text);
+        const QDate day = isoDay(text.data());
         if (!day.isValid())
             return false;
         value = Value(day);
@@ -1190,6 +1221,64 @@ bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value
     default:
         return false;
     }
+}
+
+} // namespace
+
+StoredCell storedCell(sqlite3_stmt *statement, int column)
+{
+    const ColumnReader stored(statement, column);
+    StoredCell cell;
+    cell.kind = stored.kind();
+    switch (cell.kind) {
+    case SQLITE_INTEGER:
+        cell.integer = stored.integer();
+        break;
+    case SQLITE_FLOAT:
+        cell.real = stored.real();
+        break;
+    case SQLITE_BLOB:
+        cell.bytes = static_cast<const char *>(sqlite3_value_blob(stored.value));
+        cell.size = sqlite3_value_bytes(stored.value);
+        break;
+    case SQLITE_TEXT: {
+        const QByteArrayView text = stored.text();
+        cell.bytes = text.data();
+        cell.size = int(text.size());
+        break;
+    }
+    default:
+        break;
+    }
+    return cell;
+}
+
+QVariant toVariant(const StoredCell &cell)
+{
+    switch (cell.kind) {
+    case SQLITE_BLOB:
+        return QByteArray(cell.bytes, cell.size);
+    case SQLITE_INTEGER:
+        return cell.integer;
+    case SQLITE_FLOAT:
+        return cell.real;
+    case SQLITE_NULL: {
+        static const QVariant nullText{QMetaType::fromType<QString>()};
+        return nullText;
+    }
+    default:
+        return QString::fromUtf8(cell.bytes, cell.size);
+    }
+}
+
+bool fromStoredCell(const StoredCell &cell, FieldType type, Value &value)
+{
+    return fromStoredValue(CellReader{cell}, type, value);
+}
+
+bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value &value)
+{
+    return fromStoredValue(ColumnReader(statement, column), type, value);
 }
 
 Value fromColumn(const QVariant &stored, const QString &declared)

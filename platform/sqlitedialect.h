@@ -190,9 +190,25 @@ private:
 // Values as the data base holds them for a field of the given type, and back.
 QVariant toStored(const Value &value, FieldType type);
 Value fromStored(const QVariant &stored, FieldType type);
-// The same read straight from a column of the statement's current row, with no QVariant
-// between, for the kinds a field of that type usually holds; false when the column holds
+// A value of a row as the engine holds it: its kind (SQLITE_INTEGER ...) and its number,
+// or the bytes of its text (UTF-8) or blob, which stay the holder's.
+struct StoredCell {
+    int kind = 5; // SQLITE_NULL
+    qint64 integer = 0;
+    double real = 0;
+    const char *bytes = nullptr; // none for a blob of no bytes, as the engine gives it
+    int size = 0;
+};
+// The value of a column of the statement's current row.
+StoredCell storedCell(sqlite3_stmt *statement, int column);
+// A value as the driver reads it: whole numbers as qint64, texts as QString, Null as a
+// null QString.
+QVariant toVariant(const StoredCell &cell);
+// What fromStored gives, read straight from a value as the engine holds it, with no
+// QVariant between, for the kinds a field of that type usually holds; false when it holds
 // another kind, for fromStored to read it.
+bool fromStoredCell(const StoredCell &cell, FieldType type, Value &value);
+// The same from a column of the statement's current row.
 bool fromStoredColumn(sqlite3_stmt *statement, int column, FieldType type, Value &value);
 // A value read from a column of unknown type: by its declared type when there is one.
 Value fromColumn(const QVariant &stored, const QString &declared);

@@ -1,4 +1,5 @@
 #include "platform/sqlitestatement.h"
+#include "platform/storedrow.h"
 
 #include "platform/sqlitedialect.h"
 
@@ -217,35 +218,14 @@ QVariant Statement::value(int column) const
     return columnValue(column);
 }
 
-void Statement::values(int first, QVariantList &into) const
+void Statement::values(int first, StoredRow &into) const
 {
-    const int count = m_pending && live() ? sqlite3_column_count(m_stmt) : 0;
-    into.resize(std::max(count - first, 0));
-    for (int column = first; column < count; ++column)
-        into[column - first] = columnValue(column);
+    into.read(m_pending && live() ? m_stmt : nullptr, first);
 }
 
 QVariant Statement::columnValue(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
-                          sqlite3_column_bytes(m_stmt, column));
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(m_stmt, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_stmt, column);
-    case SQLITE_NULL: {
-        static const QVariant nullText{QMetaType::fromType<QString>()};
-        return nullText;
-    }
-    default: {
-        // The files hold UTF-8: read as stored and decoded by Qt, rather than converted by
-        // the engine into a buffer of its own that each text then costs an allocation.
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
-    }
-    }
+    return toVariant(storedCell(m_stmt, column));
 }
 
 bool Statement::storedValue(int column, FieldType type, Value &value) const

@@ -24,6 +24,8 @@ struct sqlite3_stmt;
 
 namespace db::sqlite {
 
+class StoredRow;
+
 class Statement {
 public:
     Statement() = default;
@@ -51,9 +53,9 @@ public:
     // A value of the current row, as the driver gives it: whole numbers as qint64, texts
     // as QString, Null as a null QVariant.
     QVariant value(int column) const;
-    // The values of the current row from that column on, as value() gives them; none
-    // without a row.
-    void values(int first, QVariantList &into) const;
+    // The values of the current row from that column on, kept as the engine holds them;
+    // none without a row.
+    void values(int first, StoredRow &into) const;
     // A value of the current row as a field of that type holds it (fromStoredColumn);
     // false when it must be read through value() and fromStored.
     bool storedValue(int column, FieldType type, Value &value) const;

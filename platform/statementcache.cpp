@@ -9,20 +9,33 @@ namespace db {
 // The general string hash is a keyed hash at a few cycles a byte, and a statement's text
 // runs to hundreds of characters: that was most of the cost of lending a statement. The
 // index is this connection's own, built from the program's texts: a multiplicative hash
-// over eight bytes at a time spreads them as well.
+// over eight bytes at a time spreads them as well. A long text is hashed on its size and
+// on words spread over it, the first and the last ones included, not on every word: texts
+// that differ only between those words share a hash, and the index tells them apart by
+// comparing them, as it does any two texts of one hash.
 size_t qHash(const StatementCache::Key &key, size_t seed) noexcept
 {
     constexpr quint64 Odd = 0x9e3779b97f4a7c15ull;
+    constexpr size_t Words = 24; // hashed at most
     const char *bytes = reinterpret_cast<const char *>(key.sql.constData());
     const size_t size = size_t(key.sql.size()) * sizeof(QChar);
     quint64 h = (quint64(seed) ^ size) * Odd;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
+    const auto add = [&](size_t at) {
         quint64 word;
-        std::memcpy(&word, bytes + i, 8);
+        std::memcpy(&word, bytes + at, 8);
         h = (h ^ word) * Odd;
         h ^= h >> 29;
+    };
+    if (size > Words * 8) {
+        const size_t step = (size - 8) / (Words - 1);
+        for (size_t i = 0; i + 1 < Words; ++i)
+            add(i * step);
+        add(size - 8); // the last word ends the text
+        return size_t(h ^ (h >> 32));
     }
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        add(i);
     if (i < size) {
         quint64 word = 0;
         std::memcpy(&word, bytes + i, size - i);

@@ -2,6 +2,7 @@
 
 #include "platform/sqlitedialect.h"
 #include "platform/sqlitestatement.h"
+#include "platform/storedrow.h"
 #include "platform/upperindex.h"
 
 #include <QHash>
@@ -94,7 +95,7 @@ struct TableCursor::Impl {
     bool atBof = false;
     bool noMatch = false;
     qint64 rowid = 0;
-    QVariantList row;
+    sqlite::StoredRow row; // converted field by field as asked
     quint64 readIn = 0; // the write transaction the row was read in; 0: none
 
     EditMode mode = EditMode::None;
@@ -146,7 +147,7 @@ struct TableCursor::Impl {
 
     QVariant keyValue(int level) const
     {
-        return keyFields[level] < 0 ? QVariant(rowid) : row[keyFields[level]];
+        return keyFields[level] < 0 ? QVariant(rowid) : row.value(keyFields[level]);
     }
 
     // The name of a move's statement: its kind, then small numbers, one character each
@@ -474,7 +475,7 @@ Value TableCursor::field(const QString &name) const
     if (d->mode == EditMode::AddNew)
         return sqlite::fromStored(d->defaults[i], d->fields[i].type);
     d->requireRecord();
-    return sqlite::fromStored(d->row[i], d->fields[i].type);
+    return d->row.field(i, d->fields[i].type);
 }
 
 void TableCursor::setField(const QString &name, const Value &value)
@@ -569,9 +570,10 @@ void TableCursor::update()
         params.append(d->rowid);
         if (sameTransaction)
             for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it)
-                params.append(d->row[it.key()]);
+                params.append(d->row.value(it.key()));
         else
-            params.append(d->row);
+            for (int i = 0; i < d->row.size(); ++i)
+                params.append(d->row.value(i));
         q.exec(params);
         const int written = q.rowsAffected();
         q.finish();
@@ -586,7 +588,7 @@ void TableCursor::update()
     bool known = true;
     for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
         known = known && d->keptAsGiven(it.key(), it.value());
-        d->row[it.key()] = it.value();
+        d->row.set(it.key(), it.value());
     }
     d->clearRecord();
     if (known)

@@ -48,6 +48,21 @@ private slots:
         QTest::newRow("carry from nothing kept") << 0.96 << 0 << away << 1.0;
         QTest::newRow("hundreds") << 1250.0 << -2 << away << 1300.0;
         QTest::newRow("hundreds of a fraction") << 1249.75 << -2 << away << 1200.0;
+        QTest::newRow("four decimals kept") << 1.2346 << 4 << away << 1.2346;
+        QTest::newRow("negative decimals kept") << -0.0001 << 4 << up << -0.0001;
+        QTest::newRow("tenths kept at 6") << 0.1 << 6 << up << 0.1;
+        QTest::newRow("one decimal more") << 0.12345 << 4 << away << 0.1235;
+        QTest::newRow("binary sum at 4") << 0.1 * 3 << 4 << away << 0.3;
+        QTest::newRow("just below one") << 0.99999999999999989 << 4 << away << 1.0;
+        QTest::newRow("large with decimals") << 123456789012.5 << 4 << away << 123456789012.5;
+        QTest::newRow("far from a half, up") << 2.34567 << 2 << away << 2.35;
+        QTest::newRow("far from a half, down, negative") << -2.34467 << 2 << up << -2.34;
+        QTest::newRow("up to the last decimal") << 0.00006 << 4 << away << 0.0001;
+        QTest::newRow("below the last decimal") << 0.000004 << 4 << away << 0.0;
+        QTest::newRow("negative below the last decimal") << -0.000004 << 4 << up << 0.0;
+        QTest::newRow("product's binary error") << 0.1 * 0.7 << 4 << away << 0.07;
+        QTest::newRow("half in text, not in binary") << 2.675 << 2 << away << 2.68;
+        QTest::newRow("beyond the exact wholes") << 98765432109876.54 << 4 << away << 98765432109876.54;
     }
     void roundDecimal()
     {

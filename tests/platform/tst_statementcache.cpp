@@ -29,6 +29,8 @@ class tst_statementcache : public QObject {
 private slots:
     void init();
     void nestedReadsOfOneText();
+    void textsAlikeButOne_data();
+    void textsAlikeButOne();
     void givenBackHoldsNoRead();
     void tableMadeAgain_data();
     void tableMadeAgain();
@@ -64,6 +66,36 @@ void tst_statementcache::nestedReadsOfOneText()
     }
     const QStringList once{"AA", "AB", "AC", "BA", "BB", "BC", "CA", "CB", "CC"};
     QCOMPARE(pairs, once + once);
+}
+
+void tst_statementcache::textsAlikeButOne_data()
+{
+    QTest::addColumn<int>("position"); // of the character that differs, in the literal
+    QTest::newRow("first") << 0;
+    QTest::newRow("early") << 9;
+    QTest::newRow("middle") << 151;
+    QTest::newRow("late") << 290;
+    QTest::newRow("last") << 299;
+}
+
+// Long texts of one size that differ in a single character are kept as two statements,
+// and each text is given its own, whichever was kept first.
+void tst_statementcache::textsAlikeButOne()
+{
+    QFETCH(int, position);
+    const Database base = created();
+    const QString same(300, u'a');
+    QString other = same;
+    other[position] = u'b';
+    const auto read = [&](const QString &literal) {
+        Query q = base.query(QStringLiteral("SELECT '%1' FROM TPIE WHERE TPIE_CODE = ?").arg(literal),
+                             {QStringLiteral("A")});
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    for (int round = 0; round < 3; ++round) { // the later rounds take the kept statements
+        QCOMPARE(read(same), same);
+        QCOMPARE(read(other), other);
+    }
 }
 
 // A reader that ends before its last row leaves no read open on the file: another

@@ -1,0 +1,52 @@
+#pragma once
+// Internal to the data-access layer: one row of a statement kept as the engine held it
+// (numbers as numbers, texts as their UTF-8 bytes in one buffer), so that the statement is
+// reset at once and each value is converted only when asked for. A cursor reads the whole
+// row of a wide table by key, and its callers mostly look at a few of its fields.
+
+#include "platform/dbschema.h"
+#include "platform/dbvalue.h"
+
+#include <QVariant>
+
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace db::sqlite {
+
+struct StoredCell;
+
+class StoredRow {
+public:
+    // Takes the current row of the statement (none: no value) from that column on; the
+    // room of the row before is kept for it.
+    void read(sqlite3_stmt *statement, int first);
+    int size() const { return int(m_cells.size()); }
+    // A value as Statement::value gives it.
+    QVariant value(int column) const;
+    // A value as a field of that type holds it: fromStored(value(column), type).
+    Value field(int column, FieldType type) const;
+    // Replaces a value by one given as the driver reads it (a field just written).
+    void set(int column, QVariant value);
+
+private:
+    static constexpr int Given = -1; // a cell's kind: the value is in m_given
+    struct Cell {
+        int kind;
+        int size;
+        union {
+            qint64 integer;
+            double real;
+            qsizetype offset; // of the bytes in m_bytes (-1: none), or of the value in m_given
+        };
+    };
+    StoredCell stored(const Cell &cell) const;
+
+    std::vector<Cell> m_cells;
+    std::string m_bytes;
+    std::vector<QVariant> m_given;
+};
+
+} // namespace db::sqlite
