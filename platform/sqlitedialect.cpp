@@ -972,6 +972,19 @@ void Binder::bind(int mark, double number)
     check(sqlite3_bind_double(m_statement, mark, number));
 }
 
+namespace {
+
+// A text given with its length is taken as not ended: the first function or check that
+// reads it as text (a column's length check on every write) then copies it to end it.
+// The buffer always ends with a zero, so a text without one inside is given as ended.
+int bindUtf8(sqlite3_stmt *statement, int mark, const QByteArray &buffer, bool zeroInside)
+{
+    return sqlite3_bind_text(statement, mark, buffer.constData(), zeroInside ? int(buffer.size()) : -1,
+                             SQLITE_STATIC);
+}
+
+} // namespace
+
 void Binder::bind(int mark, const QDate &day)
 {
     if (!day.isValid())
@@ -987,7 +1000,7 @@ void Binder::bind(int mark, const QDate &day)
                                char('0' + y % 10), '-', char('0' + m / 10), char('0' + m % 10), '-',
                                char('0' + d / 10), char('0' + d % 10)};
     std::memcpy(iso, chiffres, 10);
-    check(sqlite3_bind_text(m_statement, mark, t.constData(), 10, SQLITE_STATIC));
+    check(bindUtf8(m_statement, mark, t, false));
 }
 
 int bindText(sqlite3_stmt *statement, int mark, QStringView text, QByteArray &buffer)
@@ -996,14 +1009,17 @@ int bindText(sqlite3_stmt *statement, int mark, QStringView text, QByteArray &bu
     buffer.resize(text.size());
     char *out = buffer.data();
     const char16_t *in = text.utf16();
+    bool zero = false;
     for (qsizetype k = 0; k < text.size(); ++k) {
         if (in[k] >= 0x80) {
             buffer = text.toUtf8();
+            zero = std::memchr(buffer.constData(), 0, size_t(buffer.size())) != nullptr;
             break;
         }
+        zero |= in[k] == 0;
         out[k] = char(in[k]);
     }
-    return sqlite3_bind_text(statement, mark, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+    return bindUtf8(statement, mark, buffer, zero);
 }
 
 void Binder::bind(int mark, QStringView text)

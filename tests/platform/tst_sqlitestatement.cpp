@@ -18,11 +18,13 @@ TableDef valeurs()
     return {QStringLiteral("TVAL"), {text("TVAL_CODE", 10), memo("TVAL_V")}, {primaryKey({"TVAL_CODE"})}};
 }
 
-// What a row holds: the engine's type of the value and its text.
+// What a row holds: the engine's type of the value, its text and its bytes (a text's
+// quote stops at a zero inside it).
 QString stored(const Database &base, const QString &code)
 {
-    Query q = base.query(QStringLiteral("SELECT typeof(TVAL_V) || ':' || quote(TVAL_V) FROM TVAL WHERE TVAL_CODE = ?"),
-                         {code});
+    Query q = base.query(
+        QStringLiteral("SELECT typeof(TVAL_V) || ':' || quote(TVAL_V) || ':' || hex(TVAL_V) FROM TVAL WHERE TVAL_CODE = ?"),
+        {code});
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -59,6 +61,10 @@ void tst_sqlitestatement::asTheDriver_data()
     QTest::newRow("empty text") << QVariant(QStringLiteral(""));
     QTest::newRow("text") << QVariant(QStringLiteral("abc"));
     QTest::newRow("accents") << QVariant(QStringLiteral("écrou ø €"));
+    // A text is given to the engine as ended by its zero unless it holds one inside.
+    QTest::newRow("zero inside") << QVariant(QStringView(u"ab\0cd", 5).toString());
+    QTest::newRow("zero inside, accents") << QVariant(QStringView(u"é\0ø", 3).toString());
+    QTest::newRow("zero last") << QVariant(QStringView(u"ab\0", 3).toString());
     QTest::newRow("int") << QVariant(5);
     QTest::newRow("flag") << QVariant(true);
     QTest::newRow("double") << QVariant(2.5);
