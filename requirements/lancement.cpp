@@ -425,20 +425,30 @@ Resultat_DA Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement
 }
 
 // The first row whose article has no routing, as Controle_Gammes tells it; the messages
-// of the articles no longer in the stock met before it are added to absents.
+// of the articles no longer in the stock met before it are added to absents. Each
+// article, and each article and index, is read once for all the rows that show it.
 Resultat_Controle Premiere_Sans_Gamme(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme,
                                       QStringList &absents)
 {
+    QHash<QString, std::optional<stock::Regles_Article>> regles; // by code as shown
+    QHash<QString, bool> avecGamme;                               // by code and index as shown
     for (int i = 0; i < lignes.size(); ++i) {
         const Ligne_Controlee &l = lignes.at(i);
         if (sansGamme && l.niv != 0)
             continue;
-        const std::optional<stock::Regles_Article> article = stock::Cherche_Regles_Article(bases.stock, l.codArt);
+        auto regle = regles.find(l.codArt);
+        if (regle == regles.end())
+            regle = regles.insert(l.codArt, stock::Cherche_Regles_Article(bases.stock, l.codArt));
+        const std::optional<stock::Regles_Article> &article = *regle;
         if (!article) {
             absents.append(TRAD(QStringLiteral("L'article ")) + l.codArt + TRAD(QStringLiteral(" n'existe plus !")));
             continue;
         }
-        if (!article->pasdOF && !techdata::Charge_Gamme(bases.plan, l.codArt, l.varGam).isEmpty())
+        const QString cle = l.codArt + u'\n' + l.varGam;
+        auto gamme = avecGamme.find(cle);
+        if (!article->pasdOF && gamme == avecGamme.end())
+            gamme = avecGamme.insert(cle, !techdata::Charge_Gamme(bases.plan, l.codArt, l.varGam).isEmpty());
+        if (!article->pasdOF && *gamme)
             continue;
         if (l.niv == 0)
             return {i, TRAD(QStringLiteral("L'article ")) + l.codArt
