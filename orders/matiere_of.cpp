@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -54,23 +55,20 @@ struct Arret {
 };
 
 // The reading of one bill of materials. Each parent's links, each article's rules and
-// routing are read once per explosion, however often the bill meets them.
+// routing are read once per explosion, however often the bill meets them (once per
+// transaction with the reads of the caller).
 class Lecture {
 public:
-    Lecture(const db::Database &plan, const db::Database &stock, const Ordre_Matiere &ordre, QStringList &avis)
-        : m_plan(plan), m_stock(stock), m_ordre(ordre), m_avis(avis)
+    Lecture(const db::Database &plan, const db::Database &stock, const Ordre_Matiere &ordre, QStringList &avis,
+            Lectures_Nomenclature *lectures)
+        : m_plan(plan), m_stock(stock), m_ordre(ordre), m_avis(avis),
+          m_propres(lectures ? nullptr : std::make_unique<Lectures_Nomenclature>()),
+          m_lectures(lectures ? lectures : m_propres.get())
     {
+        m_lectures->suit(plan);
     }
 
-    // A copy (shared, not duplicated): reading another parent may move the cache's entries.
-    QList<stock::Lien> liens(const QString &pere)
-    {
-        const QString cle = pere.toUpper();
-        auto it = m_liens.find(cle);
-        if (it == m_liens.end())
-            it = m_liens.insert(cle, stock::Liens_Nomenclature(m_stock, pere, m_ordre.varnom));
-        return *it;
-    }
+    QList<stock::Lien> liens(const QString &pere) { return m_lectures->liens(m_stock, pere, m_ordre.varnom); }
 
     // Level 1 reads the links of the order's article, which has no entry in the chain.
     void parcourt(const QString &pere, int niveau, double qtePere)
@@ -105,23 +103,9 @@ public:
     const Lignes &lignes() const { return m_lignes; }
 
 private:
-    std::optional<stock::Regles_Article> reglesDe(const QString &code)
-    {
-        const QString cle = code.toUpper();
-        auto it = m_regles.find(cle);
-        if (it == m_regles.end())
-            it = m_regles.insert(cle, stock::Cherche_Regles_Article(m_stock, code));
-        return *it;
-    }
+    std::optional<stock::Regles_Article> reglesDe(const QString &code) { return m_lectures->regles(m_stock, code); }
 
-    bool aUneGamme(const QString &code)
-    {
-        const QString cle = code.toUpper();
-        auto it = m_gammes.find(cle);
-        if (it == m_gammes.end())
-            it = m_gammes.insert(cle, techdata::A_Une_Gamme(m_plan, code));
-        return *it;
-    }
+    bool aUneGamme(const QString &code) { return m_lectures->aUneGamme(m_plan, code); }
 
     // A made article without an order of its own whose bill exists under the order's
     // index; every other one is a line, bought or not, with or without links.
@@ -152,9 +136,8 @@ private:
     QStringList &m_avis; // the notices met, in order
     QStringList m_chaine{QString()};
     Lignes m_lignes;
-    QHash<QString, QList<stock::Lien>> m_liens;
-    QHash<QString, std::optional<stock::Regles_Article>> m_regles;
-    QHash<QString, bool> m_gammes;
+    std::unique_ptr<Lectures_Nomenclature> m_propres; // when the caller gives none
+    Lectures_Nomenclature *m_lectures;
 };
 
 // An order that lacks what the explosion needs: the message, else nothing.
@@ -236,9 +219,9 @@ void Ecrit(const Bases_OF &bases, const Ordre_Matiere &ordre, const QList<LigneP
 // The explosion read, or nothing when the order has no bill (its notice told in avis).
 // The caller has checked that the order lacks nothing (Manque).
 std::optional<Lecture> Lit_Nomenclature(const db::Database &plan, const db::Database &stock, const Ordre_Matiere &o,
-                                        QStringList &avis)
+                                        QStringList &avis, Lectures_Nomenclature *lectures = nullptr)
 {
-    std::optional<Lecture> lecture(std::in_place, plan, stock, o, avis);
+    std::optional<Lecture> lecture(std::in_place, plan, stock, o, avis, lectures);
     if (lecture->liens(o.codArt).isEmpty()) {
         avis.append(o.codArt + shell::TRAD(" sans décomposition!"));
         return std::nullopt;
@@ -248,6 +231,55 @@ std::optional<Lecture> Lit_Nomenclature(const db::Database &plan, const db::Data
 }
 
 } // namespace
+
+QList<stock::Lien> Lectures_Nomenclature::liens(const db::Database &stock, const QString &pere, const QString &varPere)
+{
+    // A copy (shared, not duplicated): reading another parent may move the entries.
+    const QString cle = pere.toUpper() + u'\n' + varPere;
+    auto it = m_liens.find(cle);
+    if (it == m_liens.end())
+        it = m_liens.insert(cle, stock::Liens_Nomenclature(stock, pere, varPere));
+    return *it;
+}
+
+std::optional<stock::Regles_Article> Lectures_Nomenclature::regles(const db::Database &stock, const QString &code)
+{
+    const QString cle = code.toUpper();
+    auto it = m_regles.find(cle);
+    if (it == m_regles.end())
+        it = m_regles.insert(cle, stock::Cherche_Regles_Article(stock, code));
+    return *it;
+}
+
+bool Lectures_Nomenclature::aUneGamme(const db::Database &plan, const QString &code)
+{
+    const QString cle = code.toUpper();
+    auto it = m_gammes.find(cle);
+    if (it == m_gammes.end())
+        it = m_gammes.insert(cle, techdata::A_Une_Gamme(plan, code));
+    return *it;
+}
+
+const techdata::Gamme &Lectures_Nomenclature::gamme(const db::Database &plan, const QString &code, const QString &indice)
+{
+    const QString cle = code + u'\n' + indice;
+    auto it = m_operations.find(cle);
+    if (it == m_operations.end())
+        it = m_operations.insert(cle, techdata::Charge_Gamme(plan, code, indice));
+    return *it;
+}
+
+void Lectures_Nomenclature::suit(const db::Database &plan)
+{
+    const quint64 transaction = plan.writeTransaction();
+    if (transaction != 0 && transaction == m_transaction)
+        return;
+    m_transaction = transaction;
+    m_liens.clear();
+    m_regles.clear();
+    m_gammes.clear();
+    m_operations.clear();
+}
 
 void P_matiere_OF(const Bases_OF &bases, const db::TableCursor &ordre)
 {
@@ -285,13 +317,13 @@ void P_matiere_OF(const Bases_OF &bases, const db::TableCursor &ordre)
 }
 
 Matiere_Ecrite Matiere_OF_Unite(const db::Database &plan, const db::Database &stock, const stock::Contexte &contexte,
-                                const Ordre_Matiere &ordre)
+                                const Ordre_Matiere &ordre, Lectures_Nomenclature *lectures)
 {
     Matiere_Ecrite r;
     try {
         if (const QString manque = Manque(ordre); !manque.isEmpty())
             throw Arret{manque};
-        const std::optional<Lecture> lecture = Lit_Nomenclature(plan, stock, ordre, r.avis);
+        const std::optional<Lecture> lecture = Lit_Nomenclature(plan, stock, ordre, r.avis, lectures);
         if (!lecture)
             return r;
         r.avis.append(Ecrit_Lignes(plan, contexte, ordre, lecture->lignes().liste()));

@@ -4,9 +4,15 @@
 
 #include "orders/bases_of.h"
 #include "platform/tablecursor.h"
+#include "stock/article.h"
+#include "stock/lien.h"
+#include "techdata/gamme.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
+
+#include <optional>
 
 namespace orders {
 
@@ -30,6 +36,29 @@ inline constexpr int Niveau_Max_Nomenclature = 32;
 // failure writes nothing at all. The cursor does not move; nothing reaches the caller.
 void P_matiere_OF(const Bases_OF &bases, const db::TableCursor &ordre);
 
+// What explosions read of the bills, of the articles' rules and of their routings (and
+// the subcontract orders of a launch, of the routings), kept from one order to the next within one write transaction of the planning
+// connection (the stock file attached to it): no other station can change them before it
+// ends, and no explosion writes them. Emptied once another transaction is current.
+class Lectures_Nomenclature {
+public:
+    // The links of the parent under the index, in key order.
+    QList<stock::Lien> liens(const db::Database &stock, const QString &pere, const QString &varPere);
+    std::optional<stock::Regles_Article> regles(const db::Database &stock, const QString &code);
+    bool aUneGamme(const db::Database &plan, const QString &code);
+    // The routing of the article under the index.
+    const techdata::Gamme &gamme(const db::Database &plan, const QString &code, const QString &indice);
+    // Keeps what was read in the transaction open on the planning connection, if any.
+    void suit(const db::Database &plan);
+
+private:
+    quint64 m_transaction = 0; // none: kept for one explosion only
+    QHash<QString, QList<stock::Lien>> m_liens;                   // by parent in capitals and index
+    QHash<QString, std::optional<stock::Regles_Article>> m_regles; // by code in capitals
+    QHash<QString, bool> m_gammes;                                 // by code in capitals
+    QHash<QString, techdata::Gamme> m_operations;                  // by code and index, as given
+};
+
 // What the explosion reads of an order.
 struct Ordre_Matiere {
     QString numOF, codArt, varnom;
@@ -47,8 +76,9 @@ struct Matiere_Ecrite {
 // telling nothing: the messages are
 // returned, a stop with its own. The notices of the stock calls wait for the caller
 // (stock::Avis_Unite). An engine failure throws db::Error, so that the caller's whole
-// unit rolls back.
+// unit rolls back. The reads given are those of the explosions before it in the same
+// transaction (none: it reads its own).
 Matiere_Ecrite Matiere_OF_Unite(const db::Database &plan, const db::Database &stock, const stock::Contexte &contexte,
-                                const Ordre_Matiere &ordre);
+                                const Ordre_Matiere &ordre, Lectures_Nomenclature *lectures = nullptr);
 
 } // namespace orders

@@ -8,6 +8,7 @@
 #include "techdata/gamme.h"
 #include "techdata/section.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace requirements {
@@ -42,14 +43,20 @@ QString Texte_Commandes_ST_Creees(int nombre)
 }
 
 Resultat_Commandes_ST Cree_Commandes_ST(const Bases_Commandes_ST &bases, const scheduling::Ligne_Plan &ligne,
-                                        const QString &site, const QDate &aujourdhui)
+                                        const QString &site, const QDate &aujourdhui, const techdata::Gamme *gamme)
 {
     if (!bases.achat.isOpen())
+        return {};
+    // A routing read in the caller's transaction without a subcontracted operation writes
+    // nothing: no save point for it.
+    const auto sousTraitee = [](const techdata::OperationGamme &op) { return !op.codFourn.trimmed().isEmpty(); };
+    if (gamme && std::none_of(gamme->cbegin(), gamme->cend(), sousTraitee))
         return {};
     // Nested in the caller's transaction: a stop takes back this line's orders and numbers.
     db::Transaction travail(bases.achat);
     Resultat_Commandes_ST resultat;
-    for (const techdata::OperationGamme &op : techdata::Charge_Gamme(bases.plan, ligne.codArt, ligne.varGam)) {
+    const techdata::Gamme lue = gamme ? techdata::Gamme() : techdata::Charge_Gamme(bases.plan, ligne.codArt, ligne.varGam);
+    for (const techdata::OperationGamme &op : gamme ? *gamme : lue) {
         const QString codFourn = op.codFourn.trimmed();
         if (codFourn.isEmpty())
             continue;

@@ -7,6 +7,7 @@
 
 #include "platform/database.h"
 #include "scheduling/plan_lignes.h"
+#include "techdata/gamme.h"
 
 #include <QDate>
 #include <QString>
@@ -36,8 +37,10 @@ struct Resultat_Commandes_ST {
 // It stops, with its message, at a year without counter ("N° de séquence non défini pour
 // l'année …"), at an order number already taken (the counter has come round), at a
 // supplier or a section that does not exist ("Le fournisseur … n'existe plus !!!", "La
-// section … n'existe plus !!!"). Throws db::Error when the data base fails.
+// section … n'existe plus !!!"). Throws db::Error when the data base fails. The routing
+// given is the line's as the caller read it in its transaction; none: read here.
 Resultat_Commandes_ST Cree_Commandes_ST(const Bases_Commandes_ST &bases, const scheduling::Ligne_Plan &ligne,
-                                        const QString &site, const QDate &aujourdhui = QDate::currentDate());
+                                        const QString &site, const QDate &aujourdhui = QDate::currentDate(),
+                                        const techdata::Gamme *gamme = nullptr);
 
 } // namespace requirements

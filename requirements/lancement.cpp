@@ -106,19 +106,58 @@ enum class Prise {
     Changee, // another station changed it, or its load, since it was read: it stays
 };
 
+// Whether the planning file is still as the launch read its lines and their load: no
+// other station has committed to it since. The engine's version of the file, read with
+// the lines, changes with every commit of another connection and never with this one's;
+// it is asked once per transaction (the group's), during which no other station commits.
+class Plan_Lu {
+public:
+    // Inside the read transaction of the lines and their load.
+    explicit Plan_Lu(const db::Database &plan) : m_version(version(plan)) {}
+
+    bool intact(const db::Database &plan)
+    {
+        const quint64 transaction = plan.writeTransaction();
+        if (transaction == 0)
+            return false;
+        if (transaction != m_transaction) {
+            m_transaction = transaction;
+            m_intact = version(plan) == m_version;
+        }
+        return m_intact;
+    }
+
+private:
+    static qint64 version(const db::Database &plan)
+    {
+        return plan.scalar(QStringLiteral("PRAGMA main.data_version")).toLong();
+    }
+
+    qint64 m_version = 0;
+    quint64 m_transaction = 0;
+    bool m_intact = false;
+};
+
 // Claims the unit's line: it must still be in the plan, since the unit of work of another
 // station launching the same plan deletes it; the lines without order that go with it
 // are taken with it. The line and its load must be as read: an order made of a line that
 // another station scheduled or changed since would carry what the plan no longer says.
+// Read again unless nobody else has written the plan since: this station's own units only
+// delete their lines, which the deletion's count tells.
 Prise Prend_Lignes(const Bases_Lancement &bases, const Unite_Lancement &u,
-                   const QList<scheduling::Charge_Ligne_Jour> &heures)
+                   const QList<scheduling::Charge_Ligne_Jour> &heures, Plan_Lu &lu)
 {
-    const std::optional<Ligne_Plan> actuelle = scheduling::Lit_Ligne(bases.plan, u.ligne.compteur);
-    if (!actuelle)
-        return Prise::Partie;
-    if (*actuelle != u.ligne || scheduling::Charge_De_Ligne(bases.plan, u.ligne.compteur) != heures)
-        return Prise::Changee;
-    scheduling::Supprime_Ligne(bases.plan, u.ligne.compteur);
+    if (lu.intact(bases.plan)) {
+        if (!scheduling::Supprime_Ligne(bases.plan, u.ligne.compteur))
+            return Prise::Partie;
+    } else {
+        const std::optional<Ligne_Plan> actuelle = scheduling::Lit_Ligne(bases.plan, u.ligne.compteur);
+        if (!actuelle)
+            return Prise::Partie;
+        if (*actuelle != u.ligne || scheduling::Charge_De_Ligne(bases.plan, u.ligne.compteur) != heures)
+            return Prise::Changee;
+        scheduling::Supprime_Ligne(bases.plan, u.ligne.compteur);
+    }
     for (const Ligne_Plan &s : u.suiveuses)
         scheduling::Supprime_Ligne(bases.plan, s.compteur);
     return Prise::Faite;
@@ -135,10 +174,11 @@ void Retire_Ligne(const Bases_Lancement &bases, const Ligne_Plan &l)
 // orders; the count of these.
 int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const Options_Lancement &options,
             const Ligne_Plan &l, const QList<scheduling::Charge_Ligne_Jour> &heures, orders::Dernier_OF_Lu &dernier,
-            QStringList &avis)
+            orders::Lectures_Nomenclature &lectures, QStringList &avis)
 {
+    lectures.suit(bases.plan);
     const std::optional<stock::Regles_Article> article = Etape_Lancement(
-        TRAD(QStringLiteral("lecture de l'article")), [&] { return stock::Cherche_Regles_Article(bases.stock, l.codArt); });
+        TRAD(QStringLiteral("lecture de l'article")), [&] { return lectures.regles(bases.stock, l.codArt); });
     if (!article)
         throw Echec_Etape{TRAD(QStringLiteral("lecture de l'article")),
                           TRAD(QStringLiteral("L'article ")) + l.codArt + TRAD(QStringLiteral(" n'existe plus !"))};
@@ -173,7 +213,7 @@ int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const
                                            [&] { return orders::Ajoute_OF_Lance(bases.plan, of, dernier, annonce); });
     const orders::Matiere_Ecrite matiere = Etape_Lancement(TRAD(QStringLiteral("lignes de matière")), [&] {
         return orders::Matiere_OF_Unite(bases.plan, bases.stock, contexte,
-                                        {numero, l.codArt, l.varNom, l.qte, l.debPrev});
+                                        {numero, l.codArt, l.varNom, l.qte, l.debPrev}, &lectures);
     });
     avis.append(matiere.avis);
     if (!matiere.arret.isEmpty())
@@ -187,7 +227,10 @@ int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const
     });
     const QString etapeST = TRAD(QStringLiteral("commandes de sous-traitance"));
     const Resultat_Commandes_ST st = Etape_Lancement(etapeST, [&] {
-        return Cree_Commandes_ST({bases.plan, bases.commune, bases.achat}, l, options.site, options.aujourdhui);
+        if (!bases.achat.isOpen())
+            return Resultat_Commandes_ST{};
+        return Cree_Commandes_ST({bases.plan, bases.commune, bases.achat}, l, options.site, options.aujourdhui,
+                                 &lectures.gamme(bases.plan, l.codArt, l.varGam));
     });
     if (!st.erreur.isEmpty())
         throw Echec_Etape{etapeST, st.erreur};
@@ -209,7 +252,8 @@ struct Groupe_Lance {
 // another station had taken is counted, and nothing is written for it.
 void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, const Options_Lancement &options,
                  const Unite_Lancement &u, const QList<scheduling::Charge_Ligne_Jour> &heures,
-                 orders::Dernier_OF_Lu &dernier, Groupe_Lance &g, Resultat_Lancement &r,
+                 Plan_Lu &lu, orders::Dernier_OF_Lu &dernier, orders::Lectures_Nomenclature &lectures, Groupe_Lance &g,
+                 Resultat_Lancement &r,
                  std::optional<Arret_Lancement> &arret)
 {
     QStringList avis;
@@ -217,7 +261,7 @@ void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, 
     const QString etapeRetrait = TRAD(QStringLiteral("retrait de la ligne du planning"));
     try {
         db::Transaction unite(bases.plan);
-        const Prise prise = Etape_Lancement(etapeRetrait, [&] { return Prend_Lignes(bases, u, heures); });
+        const Prise prise = Etape_Lancement(etapeRetrait, [&] { return Prend_Lignes(bases, u, heures, lu); });
         if (prise == Prise::Partie) {
             r.dejaLancees += 1 + int(u.suiveuses.size());
             return;
@@ -226,7 +270,7 @@ void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, 
             throw Echec_Etape{etapeRetrait, TRAD(QStringLiteral("La ligne ou son échelonnement ont été modifiés par un "
                                                                 "autre poste depuis leur lecture : relancez le lancement."))};
         if (u.avecOF)
-            commandesST = Cree_OF(bases, contexte, options, u.ligne, heures, dernier, avis);
+            commandesST = Cree_OF(bases, contexte, options, u.ligne, heures, dernier, lectures, avis);
         Etape_Lancement(etapeRetrait, [&] {
             Retire_Ligne(bases, u.ligne);
             for (const Ligne_Plan &s : u.suiveuses)
@@ -319,9 +363,10 @@ QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Opti
 
 // Clears the schedule once every line in scope is done, unless another station made a new
 // one meanwhile: the load of the lines left is then no longer the one read, and it is that
-// station's work, made on the plan without the lines launched. False when kept.
+// station's work, made on the plan without the lines launched (read again unless nobody
+// else has written the plan since the load was read). False when kept.
 bool Efface_Echelonnement_Lu(const db::Database &plan, const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> &lues,
-                             const QList<Unite_Lancement> &unites)
+                             const QList<Unite_Lancement> &unites, Plan_Lu &lu)
 {
     QSet<qint64> parties; // the lines of the units, out of the plan whoever took them
     for (const Unite_Lancement &u : unites) {
@@ -334,7 +379,7 @@ bool Efface_Echelonnement_Lu(const db::Database &plan, const QHash<qint64, QList
         return charges;
     };
     db::Transaction effacement(plan);
-    if (restantes(scheduling::Charges_Par_Ligne(plan)) != restantes(lues))
+    if (!lu.intact(plan) && restantes(scheduling::Charges_Par_Ligne(plan)) != restantes(lues))
         return false;
     scheduling::Efface_planif(plan);
     effacement.commit();
@@ -380,20 +425,30 @@ Resultat_DA Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement
 }
 
 // The first row whose article has no routing, as Controle_Gammes tells it; the messages
-// of the articles no longer in the stock met before it are added to absents.
+// of the articles no longer in the stock met before it are added to absents. Each
+// article, and each article and index, is read once for all the rows that show it.
 Resultat_Controle Premiere_Sans_Gamme(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme,
                                       QStringList &absents)
 {
+    QHash<QString, std::optional<stock::Regles_Article>> regles; // by code as shown
+    QHash<QString, bool> avecGamme;                               // by code and index as shown
     for (int i = 0; i < lignes.size(); ++i) {
         const Ligne_Controlee &l = lignes.at(i);
         if (sansGamme && l.niv != 0)
             continue;
-        const std::optional<stock::Regles_Article> article = stock::Cherche_Regles_Article(bases.stock, l.codArt);
+        auto regle = regles.find(l.codArt);
+        if (regle == regles.end())
+            regle = regles.insert(l.codArt, stock::Cherche_Regles_Article(bases.stock, l.codArt));
+        const std::optional<stock::Regles_Article> &article = *regle;
         if (!article) {
             absents.append(TRAD(QStringLiteral("L'article ")) + l.codArt + TRAD(QStringLiteral(" n'existe plus !")));
             continue;
         }
-        if (!article->pasdOF && !techdata::Charge_Gamme(bases.plan, l.codArt, l.varGam).isEmpty())
+        const QString cle = l.codArt + u'\n' + l.varGam;
+        auto gamme = avecGamme.find(cle);
+        if (!article->pasdOF && gamme == avecGamme.end())
+            gamme = avecGamme.insert(cle, !techdata::Charge_Gamme(bases.plan, l.codArt, l.varGam).isEmpty());
+        if (!article->pasdOF && *gamme)
             continue;
         if (l.niv == 0)
             return {i, TRAD(QStringLiteral("L'article ")) + l.codArt
@@ -453,12 +508,19 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
         Groupe_Regle(g, echec, r, lancees, arret);
     });
     orders::Dernier_OF_Lu dernier;
+    orders::Lectures_Nomenclature lectures; // those of the group's transaction
     QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges;
     QList<Unite_Lancement> unites;
+    std::optional<Plan_Lu> lu;
     try {
         const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
-        charges = scheduling::Charges_Par_Ligne(bases.plan);
-        unites = Unites_Lancement(bases, options, pasdOF, charges, r);
+        {
+            // The lines and their load as one state of the plan, with its version.
+            const db::ReadTransaction lecture(bases.plan);
+            lu.emplace(bases.plan);
+            charges = scheduling::Charges_Par_Ligne(bases.plan);
+            unites = Unites_Lancement(bases, options, pasdOF, charges, r);
+        }
         for (qsizetype faites = 0; faites < unites.size() && !arret; ++faites) {
             const Unite_Lancement &u = unites.at(faites);
             // Where another station may come in between: no group is open there.
@@ -474,7 +536,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
                     options.avantUnite();
             }
             groupe.beginUnit();
-            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), dernier, g, r, arret);
+            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), *lu, dernier, lectures, g, r, arret);
         }
     } catch (const db::Error &e) {
         arret = Arret_Lancement{std::nullopt, {QString(), Message_Erreur(e)}, e.number() == db::err::RecordLocked};
@@ -501,7 +563,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
     // lines left as it was, and the launch done.
     try {
         if (!arret)
-            echelonnementGarde = !Efface_Echelonnement_Lu(bases.plan, charges, unites);
+            echelonnementGarde = !Efface_Echelonnement_Lu(bases.plan, charges, unites, *lu);
     } catch (const db::Error &e) {
         ui::msg(TRAD(QStringLiteral("Les lignes sont lancées, mais l'échelonnement des lignes restées au planning n'a "
                                     "pas été effacé.\n"))

@@ -59,8 +59,10 @@ QList<Nomenclature> Nomenclatures_Des_Articles(const db::Database &stock, const 
 
 QHash<QString, Lien_Kit> Liens_Kits(const db::Database &stock)
 {
-    db::Query q = stock.query(QStringLiteral("SELECT TLIEN_FILS, TLIEN_PERE, TLIEN_QteUni FROM TLIEN "
-                                             "JOIN TARTI ON TLIEN_PERE = TARTI_CODART WHERE TARTI_SOUS_TYPE = 'KIT' "
+    // The kits found among the articles first, then their links: a few kits' links sorted
+    // rather than an article sought for every link of the table.
+    db::Query q = stock.query(QStringLiteral("SELECT TLIEN_FILS, TLIEN_PERE, TLIEN_QteUni FROM TARTI "
+                                             "CROSS JOIN TLIEN ON TLIEN_PERE = TARTI_CODART WHERE TARTI_SOUS_TYPE = 'KIT' "
                                              "ORDER BY TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_Poste"));
     QHash<QString, Lien_Kit> liens;
     while (q.next()) {

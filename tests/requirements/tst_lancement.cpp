@@ -245,6 +245,46 @@ private slots:
                  charge);
     }
 
+    // Another station writes the planning file once this one has launched its first line:
+    // every later unit reads its line and load again, so that a change of a line further
+    // on stops the launch when its unit comes, and a write elsewhere in the file stops
+    // nothing.
+    void ecritureAutrePosteApresLecture_data()
+    {
+        QTest::addColumn<QString>("ecriture");
+        QTest::addColumn<int>("ordres");
+        QTest::addColumn<QStringList>("restantes");
+        QTest::newRow("ailleurs dans le fichier")
+            << "INSERT INTO TPLA_DISP (TDISP_CODART, TDISP_QTE, TDISP_INIT) VALUES ('Z', 1, 0)" << 3 << QStringList();
+        QTest::newRow("dernière ligne") << "UPDATE TPLA SET TPLA_Qte = 7 WHERE TPLA_CodArt = 'D'" << 2
+                                        << QStringList{"D|J0003|2026-06-08"};
+        QTest::newRow("charge de la dernière ligne")
+            << "UPDATE TPLA_DETAIL SET TPLA_DETAIL_DUREE = 5 WHERE TPLA_DETAIL_CODART = 'D'" << 2
+            << QStringList{"D|J0003|2026-06-08"};
+    }
+    void ecritureAutrePosteApresLecture()
+    {
+        QFETCH(QString, ecriture);
+        QFETCH(int, ordres);
+        QFETCH(QStringList, restantes);
+        troisLignes();
+        int rang = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (rang++ == 1)
+                m_f->execute(m_f->family().planPath, ecriture);
+        };
+        const Resultat_Lancement r = lance(o);
+        QCOMPARE(r.ordres, ordres);
+        QCOMPARE(m_f->restantes(), restantes);
+        if (restantes.isEmpty())
+            QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        else
+            QVERIFY2(r.echec.startsWith(QStringLiteral("Lancement arrêté à la ligne de l'article D, affaire J0003, ligne "
+                                                       "d'affaire 3, étape : retrait de la ligne du planning\n")),
+                     qPrintable(r.echec));
+    }
+
     // Another station schedules the plan again once this one has launched every line it
     // could, before it clears the schedule of the lines left: that new schedule is the
     // other station's work, made on the plan without the launched lines. It is kept, and
