@@ -320,17 +320,17 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         if (s->quantite <= 0)
             continue;
         stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, s->quantite);
-        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock, p, prises, &article);
-        if (prises && lots.lignes)
-            prises->note(l.codArt, *lots.lignes);
-        const bool annulee = lots.annulee;
-        if (lots.requises) {
-            Choix_Lots_Ligne &c = Entree_Choix(choix, i);
+        // Listed into the line's entry, where the table is kept; the entry goes again when
+        // the issue takes no lines.
+        Choix_Lots_Ligne &c = Entree_Choix(choix, i);
+        stock::Choisit_Lignes_Sortie_Dans(c.lignes, stock, p, prises, &article);
+        if (prises && c.lignes.lignes)
+            prises->note(l.codArt, *c.lignes.lignes);
+        const bool annulee = c.lignes.annulee;
+        if (c.lignes.requises)
             c.quantite = s->quantite;
-            c.lignes.requises = true;
-            c.lignes.annulee = lots.annulee;
-            c.lignes.lignes = std::move(lots.lignes);
-        }
+        else
+            choix.remove(i);
         if (annulee && annulable)
             break;
     }

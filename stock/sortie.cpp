@@ -416,14 +416,21 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
     // One result, returned from every road, its table made in it: the table is large, and
     // a result made from its members would have the whole of it cleared first.
     Lignes_Choisies r = Sans_Lignes(false);
+    Choisit_Lignes_Sortie_Dans(r, c, p, prises, lu);
+    return r;
+}
+
+void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
+                                const std::optional<Article_Etroit> *lu)
+{
     try {
         if (p.Qte <= 0 || Refus_Saisie(p))
-            return r;
+            return;
         // Read before the unit, which checks again: the fields needed, not the whole row.
         const std::optional<Article_Etroit> art = lu ? *lu : Lit_Article_Etroit(c.Base_Stock, p.CodArt);
         QString avertissement;
         if (!art || controlesArticle(c, p, *art, avertissement) || !sortieParLignes(c, *art))
-            return r;
+            return;
         r.requises = true;
         const Article_Liste article{art->gestLots, art->allee, art->poste, art->libre, art->reserve};
         Lignes_Sortie_Dans(r.lignes, c, p, prises, &r.annulee, &article);
@@ -433,7 +440,6 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
         r.lignes.reset();
         r.annulee = false;
     }
-    return r;
 }
 
 

@@ -58,6 +58,10 @@ std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, cons
 // not read again here.
 Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr,
                                       const std::optional<Article_Etroit> *lu = nullptr);
+// Choisit_Lignes_Sortie into `r`, which holds no lines yet: the table is made where it is
+// kept (one moved out of a result would still be cleared whole with the result).
+void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
+                                const std::optional<Article_Etroit> *lu);
 
 // Whether the exit filled in p would go without asking the lot choice, told without asking
 // nor showing anything: a return, an exit its checks refuse, an article not taken out by
