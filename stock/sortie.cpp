@@ -410,13 +410,12 @@ std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, cons
                           q.value(5).toString(), q.value(6).toString()};
 }
 
-Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
-                                      const std::optional<Article_Etroit> *lu)
+Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
 {
     // One result, returned from every road, its table made in it: the table is large, and
     // a result made from its members would have the whole of it cleared first.
     Lignes_Choisies r = Sans_Lignes(false);
-    Choisit_Lignes_Sortie_Dans(r, c, p, prises, lu);
+    Choisit_Lignes_Sortie_Dans(r, c, p, prises, nullptr);
     return r;
 }
 

@@ -54,12 +54,11 @@ std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, cons
 // choice asked when there are several), or nothing required for a return, an article
 // without lines, or an exit that ST_OUTO would refuse anyway (it tells why then). Reads only.
 // With `prises`, listed less what the earlier issues of its batch took (Lignes_Sortie).
-// `lu`: the article as the caller has just read it by Lit_Article_Etroit (none: unknown),
-// not read again here.
-Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr,
-                                      const std::optional<Article_Etroit> *lu = nullptr);
+Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr);
 // Choisit_Lignes_Sortie into `r`, which holds no lines yet: the table is made where it is
-// kept (one moved out of a result would still be cleared whole with the result).
+// kept (one moved out of a result would still be cleared whole with the result). `lu`: the
+// article as the caller has just read it by Lit_Article_Etroit (none: unknown), not read
+// again here; null: read here.
 void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
                                 const std::optional<Article_Etroit> *lu);
 

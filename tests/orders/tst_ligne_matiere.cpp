@@ -122,7 +122,7 @@ private slots:
         const db::Database plan = f.open(f.family().planPath);
         for (const auto &[of, codArt, poste] : {std::tuple{"1", "C", "20"}, {"1", "A", "10"}, {"2", "B", ""},
                                                 {"1", "B", ""}, {"1", "A", ""}})
-            orders::Ecrit_Ligne_Matiere(plan, {0, of, codArt, poste, 1, 0, 0, 0});
+            orders::Ecrit_Ligne_Matiere(plan, {0, of, codArt, poste, 1, 0, 0, 0, {}});
         QStringList lues;
         for (const orders::Ligne_Matiere &l : orders::Lignes_Matiere_OF(plan, "1"))
             lues << l.codArt + u'|' + l.poste;
