@@ -208,24 +208,26 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
             break;
         if (o.raison.isEmpty()) {
             QSet<QString> siens;
-            // Noted in a copy of the ledger, kept only when the whole order is prepared: an
-            // order left out halfway must not leave takings to the orders after it.
-            stock::Prises_Lots essai = prises;
+            // Noted as an attempt of the ledger, kept only when the whole order is prepared:
+            // an order left out halfway must not leave takings to the orders after it.
+            prises.essai();
             try {
                 // Its unit enters its product before issuing its components.
-                Note_Entrees(bases.contexte, e, essai, o.prises, siens);
-                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &essai, entres, true);
+                Note_Entrees(bases.contexte, e, prises, o.prises, siens);
+                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &prises, entres, true);
                 // A lot choice cancelled leaves the order out, as if it were not ticked.
                 if (const QString codArt = Choix_Annule(o.choix, e.lignes); !codArt.isEmpty()) {
+                    prises.oublie();
                     o.raison = Choix_Lots_Abandonne(numOF, codArt);
                     o.prises = {};
                     o.choix.clear();
                     prets.append(std::move(o));
                     continue;
                 }
-                prises = std::move(essai);
+                prises.garde();
                 entres += siens;
             } catch (const db::Error &err) {
+                prises.oublie();
                 o.raison = err.userMessage();
                 o.prises = {};
             }
