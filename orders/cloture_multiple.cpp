@@ -21,6 +21,27 @@ namespace orders {
 
 using shell::TRAD;
 
+namespace {
+
+// The product's cost and place in stock, read for its entries; nothing when it is gone.
+std::optional<stock::Cout_Article> Cout_Produit(const Bases_OF &bases, Ecritures_Cloture &e)
+{
+    std::optional<stock::Cout_Article> produit = stock::Cherche_Cout_Article(bases.stock, e.codArt);
+    if (produit) {
+        e.pu = produit->pmp;
+        e.allee = produit->allee;
+        e.poste = produit->poste;
+    }
+    return produit;
+}
+
+QString Produit_Disparu(const Ecritures_Cloture &e)
+{
+    return TRAD("Erreur interne : l'article ") + e.codArt + TRAD(" n'existe plus !");
+}
+
+} // namespace
+
 QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &site, const QDate &aujourdhui,
                            QStringList &avis, Ecritures_Cloture &e)
 {
@@ -45,12 +66,9 @@ QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QS
         e.etat = QStringLiteral("T");
         e.clotureHeures = true;
         if (r != 0) {
-            const std::optional<stock::Cout_Article> produit = stock::Cherche_Cout_Article(bases.stock, o->codArt);
+            const std::optional<stock::Cout_Article> produit = Cout_Produit(bases, e);
             if (!produit)
-                return TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !");
-            e.pu = produit->pmp;
-            e.allee = produit->allee;
-            e.poste = produit->poste;
+                return Produit_Disparu(e);
             if (bases.parametres.Par_EntreeAuPDR && r > 0) {
                 double m = stock::Valeur_Sorties_OF(bases.stock, numOF);
                 for (const Ligne_Matiere &l : stockees) {
@@ -91,6 +109,13 @@ QString Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &s
 
 namespace {
 
+// The engine's count of the commits that other connections made to the plan's file:
+// unchanged, nobody else wrote the order and its lines since it was read.
+qint64 Version_Plan(const Bases_OF &bases)
+{
+    return bases.plan.scalar(QStringLiteral("PRAGMA data_version")).toLong();
+}
+
 // An order of the batch as its lot choices were settled, before its group opened.
 struct OF_Prepare {
     QString numOF;
@@ -98,6 +123,10 @@ struct OF_Prepare {
     QList<Ligne_Matiere> lignes; // its component lines, as the choices were made for them
     Choix_Lots_Lignes choix;
     stock::Prises_Lots prises; // what its choices take
+    // Its writes as prepared, taken by its unit while the plan is as it was read then
+    // (`version`, read before the order); none: its unit reads it again.
+    std::optional<Ecritures_Cloture> ecritures;
+    qint64 version = -1;
 };
 
 // The closing's product entries, for the issues of the batch after it: noted in the
@@ -151,7 +180,7 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
 {
     QList<OF_Prepare> prets;
     stock::Prises_Lots prises;
-    QSet<QString> entres, rendus;
+    QSet<QString> entres, rendus, vus;
     for (const QString &numOF : numeros) {
         // The order's reads under one lock of the files, let go before any lot choice; once
         // the stock is open, as its opening attaches files, which no transaction allows. A
@@ -166,35 +195,53 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
         o.numOF = numOF;
         QStringList avis; // told by the unit, which reads the order again
         Ecritures_Cloture e;
+        // Read first: a station writing after it changes it, whether the order's reads saw
+        // its write or not.
+        std::optional<qint64> version;
+        try {
+            version = Version_Plan(bases);
+        } catch (const db::Error &) {
+        }
         o.raison = Prepare_Cloture_OF(bases, numOF, site, aujourdhui, avis, e);
         if (o.raison.isEmpty() && !prets.isEmpty()
             && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(bases, e.ordre, e.lignes, entres)))
             break;
         if (o.raison.isEmpty()) {
             QSet<QString> siens;
-            // Noted in a copy of the ledger, kept only when the whole order is prepared: an
-            // order left out halfway must not leave takings to the orders after it.
-            stock::Prises_Lots essai = prises;
+            // Noted as an attempt of the ledger, kept only when the whole order is prepared:
+            // an order left out halfway must not leave takings to the orders after it.
+            prises.essai();
             try {
                 // Its unit enters its product before issuing its components.
-                Note_Entrees(bases.contexte, e, essai, o.prises, siens);
-                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &essai, entres, true);
+                Note_Entrees(bases.contexte, e, prises, o.prises, siens);
+                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &prises, entres, true);
                 // A lot choice cancelled leaves the order out, as if it were not ticked.
                 if (const QString codArt = Choix_Annule(o.choix, e.lignes); !codArt.isEmpty()) {
+                    prises.oublie();
                     o.raison = Choix_Lots_Abandonne(numOF, codArt);
                     o.prises = {};
                     o.choix.clear();
                     prets.append(std::move(o));
                     continue;
                 }
-                prises = std::move(essai);
+                prises.garde();
                 entres += siens;
             } catch (const db::Error &err) {
+                prises.oublie();
                 o.raison = err.userMessage();
                 o.prises = {};
             }
             rendus += Articles_Rendus(e);
             o.lignes = e.lignes;
+            // Taken as prepared by its unit when nobody else wrote the plan since: not an
+            // order ticked twice, which its first unit changes, nor a cost price, which the
+            // units before it change by their exits.
+            const QString cle = numOF.toCaseFolded();
+            if (version && o.raison.isEmpty() && !vus.contains(cle) && !bases.parametres.Par_EntreeAuPDR) {
+                o.ecritures = std::move(e);
+                o.version = *version;
+            }
+            vus << cle;
             for (auto c = o.choix.cbegin(); c != o.choix.cend(); ++c)
                 if (c->lignes.lignes)
                     o.prises.note(o.lignes.at(c.key()).codArt, *c->lignes.lignes);
@@ -230,6 +277,25 @@ QString Composant_Change(const QList<Ligne_Matiere> &choisies, const QList<Ligne
     return {};
 }
 
+// The order and its lines as the preparation read them when the plan is still as it was
+// then (read inside the unit, its version holds until the unit ends: another station's
+// write waits for it, or makes the unit's writes fail), else read again; the product's
+// cost read again, as the units before it may have changed it.
+QString Relit_Cloture(const Bases_OF &bases, const OF_Prepare &o, const QString &site, const QDate &aujourdhui,
+                      QStringList &avis, Ecritures_Cloture &e)
+{
+    try {
+        if (!o.ecritures || Version_Plan(bases) != o.version)
+            return Prepare_Cloture_OF(bases, o.numOF, site, aujourdhui, avis, e);
+        e = *o.ecritures;
+        if (!e.entrees.isEmpty() && !Cout_Produit(bases, e))
+            return Produit_Disparu(e);
+        return {};
+    } catch (const db::Error &err) {
+        return err.userMessage();
+    }
+}
+
 // Closes the order in its unit with the lot choices settled for it, read again inside the
 // group, after the orders closed before it; the reason when it is not closed.
 QString Cloture_Preparee(const Bases_OF &bases, const OF_Prepare &o, const QString &site, const QDate &aujourdhui,
@@ -238,7 +304,7 @@ QString Cloture_Preparee(const Bases_OF &bases, const OF_Prepare &o, const QStri
     if (!o.raison.isEmpty())
         return o.raison;
     Ecritures_Cloture e;
-    if (const QString raison = Prepare_Cloture_OF(bases, o.numOF, site, aujourdhui, avis, e); !raison.isEmpty())
+    if (const QString raison = Relit_Cloture(bases, o, site, aujourdhui, avis, e); !raison.isEmpty())
         return raison;
     e.lignesDansUnite = true;
     if (!o.choix.isEmpty())

@@ -88,19 +88,16 @@ std::optional<stock::Stock_Article> Stock_Sur_Curseur(const stock::Contexte &sto
                                 !stkneg.isNull() && !stkneg.toBool(), art.field(QStringLiteral("TARTI_DestockManu")).toBool()};
 }
 
-// `pris`: what issues settled before it and not written yet take of the article. Inside
-// the unit (`surCurseur`) the article is read on the stock's cursor, where the exit takes
-// it as it stands rather than reading it again.
-Sortie_Prevue Sortie_Prevue_Ligne(const Bases_OF &bases, const Ligne_Matiere &l, double ancienneSortie, double pris = 0,
-                                  bool surCurseur = false)
+// `pris`: what issues settled before it and not written yet take of the article, read by
+// the caller (none: unknown).
+Sortie_Prevue Sortie_Prevue_Article(const Ligne_Matiere &l, double ancienneSortie, double pris,
+                                    const std::optional<stock::Stock_Article> &article)
 {
     Sortie_Prevue s;
     s.difference = l.qteOut - ancienneSortie;
     s.quantite = s.difference;
     if (s.difference == 0)
         return s;
-    const std::optional<stock::Stock_Article> article = surCurseur ? Stock_Sur_Curseur(bases.contexte, l.codArt)
-                                                                   : stock::Cherche_Stock_Article(bases.stock, l.codArt);
     if (!article) {
         s.articleConnu = false;
         s.quantite = 0;
@@ -110,6 +107,18 @@ Sortie_Prevue Sortie_Prevue_Ligne(const Bases_OF &bases, const Ligne_Matiere &l,
         s.quantite = std::min(s.difference, std::max(physique, 0.0));
     }
     return s;
+}
+
+// Inside the unit (`surCurseur`) the article is read on the stock's cursor, where the exit takes
+// it as it stands rather than reading it again.
+Sortie_Prevue Sortie_Prevue_Ligne(const Bases_OF &bases, const Ligne_Matiere &l, double ancienneSortie, double pris = 0,
+                                  bool surCurseur = false)
+{
+    if (l.qteOut - ancienneSortie == 0)
+        return {};
+    return Sortie_Prevue_Article(l, ancienneSortie, pris,
+                                 surCurseur ? Stock_Sur_Curseur(bases.contexte, l.codArt)
+                                            : stock::Cherche_Stock_Article(bases.stock, l.codArt));
 }
 
 // The stock call record of the line's exit.
@@ -242,9 +251,11 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
 
 // The issue of the line as its save will ask it, `pris` taken already by issues settled
 // before it; nothing for a line the save refuses. A line just read (`commeLue`) is not
-// read again.
+// read again. With `lu`, the article is read there by the narrow read its lot choice
+// takes too, when the issue changes.
 std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordre_Affiche &o, Ligne_Matiere &l,
-                                               double pris, bool commeLue)
+                                               double pris, bool commeLue,
+                                               std::optional<stock::Article_Etroit> *lu = nullptr)
 {
     l.numOF = o.numOF;
     QString refus;
@@ -253,7 +264,15 @@ std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordr
     const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
     if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
         return std::nullopt;
-    return Sortie_Prevue_Ligne(bases, l, ancienneSortie, pris);
+    if (!lu || l.qteOut - ancienneSortie == 0)
+        return Sortie_Prevue_Ligne(bases, l, ancienneSortie, pris);
+    *lu = stock::Lit_Article_Etroit(bases.stock, l.codArt);
+    std::optional<stock::Stock_Article> article;
+    if (*lu) {
+        const stock::Article_Etroit &a = **lu;
+        article = stock::Stock_Article{a.libre, a.reserve, !a.stkneg.isNull() && !a.stkneg.toBool(), a.destockManu};
+    }
+    return Sortie_Prevue_Article(l, ancienneSortie, pris, article);
 }
 
 // The line's entry, without lines yet: copied from one made once, since an entry made in
@@ -288,8 +307,9 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         prises = &locales;
     for (int i = 0; i < lignes.size(); ++i) {
         Ligne_Matiere l = lignes.at(i);
+        std::optional<stock::Article_Etroit> article;
         const std::optional<Sortie_Prevue> s =
-            Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0, annulable);
+            Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0, annulable, &article);
         if (!s)
             continue;
         if (entres.contains(l.codArt.toCaseFolded())) {
@@ -300,17 +320,17 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         if (s->quantite <= 0)
             continue;
         stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, s->quantite);
-        stock::Lignes_Choisies lots = stock::Choisit_Lignes_Sortie(stock, p, prises);
-        if (prises && lots.lignes)
-            prises->note(l.codArt, *lots.lignes);
-        const bool annulee = lots.annulee;
-        if (lots.requises) {
-            Choix_Lots_Ligne &c = Entree_Choix(choix, i);
+        // Listed into the line's entry, where the table is kept; the entry goes again when
+        // the issue takes no lines.
+        Choix_Lots_Ligne &c = Entree_Choix(choix, i);
+        stock::Choisit_Lignes_Sortie_Dans(c.lignes, stock, p, prises, &article);
+        if (prises && c.lignes.lignes)
+            prises->note(l.codArt, *c.lignes.lignes);
+        const bool annulee = c.lignes.annulee;
+        if (c.lignes.requises)
             c.quantite = s->quantite;
-            c.lignes.requises = true;
-            c.lignes.annulee = lots.annulee;
-            c.lignes.lignes = std::move(lots.lignes);
-        }
+        else
+            choix.remove(i);
         if (annulee && annulable)
             break;
     }

@@ -3,6 +3,8 @@
 #include "platform/sqlspelling.h"
 #include "tools/decoupe_sql.h"
 
+#include <algorithm>
+
 namespace orders {
 
 void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const QString &codArt, const QString &poste,
@@ -84,11 +86,14 @@ std::optional<Ligne_Matiere> Cherche_Ligne_Matiere(const db::Database &plan, con
 
 QList<Ligne_Matiere> Lignes_Matiere_OF(const db::Database &plan, const QString &numOF)
 {
+    // Read in the order of the order's index and put in the order of addition here: the
+    // engine would sort them through a temporary table at each read.
+    static const QString parOrdre = Colonnes_Ligne + QStringLiteral("WHERE TOFA_MAT_NUMOF = ?");
     QList<Ligne_Matiere> lignes;
-    db::Query q =
-        plan.query(Colonnes_Ligne + QStringLiteral("WHERE TOFA_MAT_NUMOF = ? ORDER BY ") + db::sql::rowId(), {numOF});
+    db::Query q = plan.query(parOrdre, {numOF});
     while (q.next())
         lignes.append(Ligne_Lue(q));
+    std::sort(lignes.begin(), lignes.end(), [](const Ligne_Matiere &a, const Ligne_Matiere &b) { return a.id < b.id; });
     return lignes;
 }
 

@@ -4,6 +4,9 @@
 #include "platform/sqlspelling.h"
 #include "stock/lots.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace stock {
 
 namespace {
@@ -13,22 +16,37 @@ namespace {
 
 QList<Ligne_Emplacement> Emplacements_Article(const db::Database &stock, const QString &codArt, bool parSite)
 {
-    // Read on every exit and entry by places: the texts are made once.
-    static const auto texte = [](bool site) {
-        const QString id = db::sql::rowId();
-        return QStringLiteral("SELECT %1, TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, TARTI_LOC_Poste, "
-                              "TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_DatDernInv FROM TARTI_LOC "
-                              "WHERE TARTI_LOC_CODART = ? ORDER BY ")
-                   .arg(id)
-            + (site ? QStringLiteral("TARTI_LOC_Site, ") + id : id);
-    };
-    static const QString parRang = texte(false), parSiteRang = texte(true);
-    db::Query q = stock.query(parSite ? parSiteRang : parRang, {codArt});
+    // Read on every exit and entry by places, in the order of addition, which the article's
+    // index gives; by site they are ordered here, as the engine would order them (a Null
+    // site first, then the texts' collation), rather than through a sort of its own at
+    // every read.
+    static const QString texte = QStringLiteral("SELECT %1, TARTI_LOC_Codart, TARTI_LOC_Site, TARTI_LOC_Allee, "
+                                                "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_DatDernInv "
+                                                "FROM TARTI_LOC WHERE TARTI_LOC_CODART = ? ORDER BY %1")
+                                     .arg(db::sql::rowId());
+    db::Query q = stock.query(texte, {codArt});
     QList<Ligne_Emplacement> lignes;
-    while (q.next())
-        lignes.append({q.value(0).toLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+    QList<bool> sansSite;
+    while (q.next()) {
+        const db::Value site = q.value(2);
+        lignes.append({q.value(0).toLong(), q.value(1).toString(), site.toString(), q.value(3).toString(),
                        q.value(4).toString(), Numero_Lot(q.value(5)), q.value(6).toDouble(), q.value(7)});
-    return lignes;
+        sansSite.append(site.isNull());
+    }
+    if (!parSite || lignes.size() < 2)
+        return lignes;
+    QList<qsizetype> rangs(lignes.size());
+    std::iota(rangs.begin(), rangs.end(), 0);
+    std::stable_sort(rangs.begin(), rangs.end(), [&](qsizetype a, qsizetype b) {
+        if (sansSite.at(a) != sansSite.at(b))
+            return sansSite.at(a);
+        return db::Database::compareText(lignes.at(a).Site, lignes.at(b).Site) < 0;
+    });
+    QList<Ligne_Emplacement> parSites;
+    parSites.reserve(lignes.size());
+    for (const qsizetype i : rangs)
+        parSites.append(std::move(lignes[i]));
+    return parSites;
 }
 
 db::Dynaset Curseur_Emplacements(const db::Database &stock, const QString &codArt)

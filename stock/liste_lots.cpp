@@ -2,6 +2,7 @@
 #include "stock/quantites.h"
 
 #include "platform/runerror.h"
+#include "platform/sqlspelling.h"
 #include "stock/appel_stock.h"
 #include "stock/emplacement.h"
 #include "stock/lots.h"
@@ -95,14 +96,16 @@ std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &c
             const QString &allee = article.allee;
             const QString &poste = article.poste;
             if (parLots) {
-                db::TableCursor &rsLots = p.Rs_Lots;
-                Exige_Curseur(rsLots);
-                for (rsLots.seek(QStringLiteral(">="), {codArt});
-                     !rsLots.noMatch() && !rsLots.eof() && memeTexte(rsLots.field(QStringLiteral("TARTIS_CODART")).toString(), codArt);
-                     rsLots.moveNext()) {
-                    const double qte = Nombre_Exige(rsLots.field(QStringLiteral("TARTIS_QTE")));
-                    ajouteAvecOrigine(Numero_Lot(rsLots.field(QStringLiteral("TARTIS_LOT"))), qte, p.Site, allee, poste,
-                                      {qte, 0, 0});
+                // The article's lots in the order of the lots cursor, by one plain read
+                // rather than a step of the cursor for each.
+                Exige_Curseur(p.Rs_Lots);
+                static const QString parLot = QStringLiteral("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = ? "
+                                                             "ORDER BY TARTIS_CODART, TARTIS_LOT, %1")
+                                                  .arg(db::sql::rowId());
+                db::Query lus = c.Base_Stock.query(parLot, {codArt});
+                while (lus.next()) {
+                    const double qte = Nombre_Exige(lus.value(1));
+                    ajouteAvecOrigine(Numero_Lot(lus.value(0)), qte, p.Site, allee, poste, {qte, 0, 0});
                 }
             }
             if (liste.lignes() == 0)

@@ -19,6 +19,16 @@ QString cleLot(const QString &article, qint16 lot)
 
 } // namespace
 
+template <typename Cle>
+double &Prises_Lots::valeur(Valeurs<Cle> &valeurs, QHash<Cle, std::optional<double>> Avant::*avant, const Cle &cle)
+{
+    if (m_avant && !((*m_avant).*avant).contains(cle)) {
+        const auto v = valeurs.constFind(cle);
+        ((*m_avant).*avant).insert(cle, v == valeurs.cend() ? std::nullopt : std::optional<double>(*v));
+    }
+    return valeurs[cle];
+}
+
 void Prises_Lots::note(const QString &codArt, const Tab_Lots &lignes)
 {
     const QString cle = cleArticle(codArt);
@@ -27,21 +37,55 @@ void Prises_Lots::note(const QString &codArt, const Tab_Lots &lignes)
         if (q == 0)
             continue;
         const Lecture_Ligne &lu = lignes.Lot_Lu[i];
-        if (lu.place != 0)
-            m_places[lu.place] = Qte_Nette(m_places.value(lu.place) + q);
-        if (lu.lot) {
-            const QString lot = cleLot(cle, lignes.Lot_Etat[i]);
-            m_lots[lot] = Qte_Nette(m_lots.value(lot) + q);
+        if (lu.place != 0) {
+            double &v = valeur(m_places, &Avant::places, lu.place);
+            v = Qte_Nette(v + q);
         }
-        m_articles[cle] = Qte_Nette(m_articles.value(cle) + q);
+        if (lu.lot) {
+            double &v = valeur(m_lots, &Avant::lots, cleLot(cle, lignes.Lot_Etat[i]));
+            v = Qte_Nette(v + q);
+        }
+        double &v = valeur(m_articles, &Avant::articles, cle);
+        v = Qte_Nette(v + q);
     }
 }
 
 void Prises_Lots::entre(const QString &codArt, qint64 place, double qte)
 {
-    if (place != 0)
-        m_places[place] = Qte_Nette(m_places.value(place) - qte);
-    m_articles[cleArticle(codArt)] = Qte_Nette(m_articles.value(cleArticle(codArt)) - qte);
+    if (place != 0) {
+        double &v = valeur(m_places, &Avant::places, place);
+        v = Qte_Nette(v - qte);
+    }
+    double &v = valeur(m_articles, &Avant::articles, cleArticle(codArt));
+    v = Qte_Nette(v - qte);
+}
+
+void Prises_Lots::essai()
+{
+    m_avant.emplace();
+}
+
+void Prises_Lots::garde()
+{
+    m_avant.reset();
+}
+
+void Prises_Lots::oublie()
+{
+    if (!m_avant)
+        return;
+    const auto remet = [](auto &valeurs, const auto &avant) {
+        for (auto a = avant.cbegin(); a != avant.cend(); ++a) {
+            if (*a)
+                valeurs[a.key()] = **a;
+            else
+                valeurs.remove(a.key());
+        }
+    };
+    remet(m_lots, m_avant->lots);
+    remet(m_places, m_avant->places);
+    remet(m_articles, m_avant->articles);
+    m_avant.reset();
 }
 
 void Prises_Lots::retire(const QString &codArt, Tab_Lots &lignes) const

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 namespace stock {
 
 class Prises_Lots {
@@ -29,7 +31,26 @@ public:
     // Nothing taken nor entered.
     bool vide() const { return m_lots.isEmpty() && m_places.isEmpty() && m_articles.isEmpty(); }
 
+    // The takings and entries noted from here on are an attempt (an order of the batch
+    // prepared line by line): kept by `garde`, or taken back whole by `oublie`. Only what
+    // the attempt changes is kept aside, rather than a copy of the whole ledger.
+    void essai();
+    void garde();
+    void oublie();
+
 private:
+    template <typename Cle>
+    using Valeurs = QHash<Cle, double>;
+    // The values an attempt changed, as they stood before it (none: absent).
+    struct Avant {
+        QHash<QString, std::optional<double>> lots;
+        QHash<qint64, std::optional<double>> places;
+        QHash<QString, std::optional<double>> articles;
+    };
+    // The entry of `cle` in `valeurs`, its value before the attempt kept aside first.
+    template <typename Cle>
+    double &valeur(Valeurs<Cle> &valeurs, QHash<Cle, std::optional<double>> Avant::*avant, const Cle &cle);
+
     // sens -1 takes the takings off, 1 gives them back; `stocks` tells whether the lines'
     // quantities (their stocks) follow the readings.
     void applique(const QString &codArt, Tab_Lots &lignes, double sens, bool stocks) const;
@@ -37,6 +58,7 @@ private:
     QHash<QString, double> m_lots; // by article and lot number
     QHash<qint64, double> m_places; // by place row
     QHash<QString, double> m_articles;
+    std::optional<Avant> m_avant; // during an attempt
 };
 
 } // namespace stock

@@ -23,28 +23,6 @@ using shell::TRAD;
 
 namespace {
 
-// What the controls and the listing of an exit read of the article before its unit: its
-// fields by a narrow query rather than its whole row through the cursor.
-struct Article_Etroit {
-    db::Value libre;   // TARTI_QTEDISP
-    db::Value reserve; // TARTI_QTERES
-    db::Value stkneg;
-    bool gestLots = false;
-    QString allee;
-    QString poste;
-};
-
-std::optional<Article_Etroit> lisArticleEtroit(const db::Database &stock, const QString &codArt)
-{
-    db::Query q = stock.query(QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_GESTLOTS, "
-                                             "TARTI_Allee, TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
-                              {codArt});
-    if (!q.next())
-        return std::nullopt;
-    return Article_Etroit{q.value(0), q.value(1), q.value(2), q.value(3).toBool(), q.value(4).toString(),
-                          q.value(5).toString()};
-}
-
 // The fields the controls read, on the cursor's row or the narrow read.
 db::Value stkneg(const db::TableCursor &art)
 {
@@ -421,19 +399,37 @@ std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p)
     return Ligne_Entree_Simple(c, p, {0, article->site, article->allee, article->poste});
 }
 
+std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, const QString &codArt)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_GESTLOTS, "
+                                             "TARTI_DestockManu, TARTI_Allee, TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
+                              {codArt});
+    if (!q.next())
+        return std::nullopt;
+    return Article_Etroit{q.value(0), q.value(1), q.value(2), q.value(3).toBool(), q.value(4).toBool(),
+                          q.value(5).toString(), q.value(6).toString()};
+}
+
 Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
 {
     // One result, returned from every road, its table made in it: the table is large, and
     // a result made from its members would have the whole of it cleared first.
     Lignes_Choisies r = Sans_Lignes(false);
+    Choisit_Lignes_Sortie_Dans(r, c, p, prises, nullptr);
+    return r;
+}
+
+void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
+                                const std::optional<Article_Etroit> *lu)
+{
     try {
         if (p.Qte <= 0 || Refus_Saisie(p))
-            return r;
+            return;
         // Read before the unit, which checks again: the fields needed, not the whole row.
-        const std::optional<Article_Etroit> art = lisArticleEtroit(c.Base_Stock, p.CodArt);
+        const std::optional<Article_Etroit> art = lu ? *lu : Lit_Article_Etroit(c.Base_Stock, p.CodArt);
         QString avertissement;
         if (!art || controlesArticle(c, p, *art, avertissement) || !sortieParLignes(c, *art))
-            return r;
+            return;
         r.requises = true;
         const Article_Liste article{art->gestLots, art->allee, art->poste, art->libre, art->reserve};
         Lignes_Sortie_Dans(r.lignes, c, p, prises, &r.annulee, &article);
@@ -443,7 +439,6 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
         r.lignes.reset();
         r.annulee = false;
     }
-    return r;
 }
 
 

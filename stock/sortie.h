@@ -36,11 +36,31 @@ struct Lignes_Choisies {
     std::optional<Tab_Lots> lignes; // required and nothing: not listed, or the choice cancelled
     bool annulee = false;           // the user cancelled the lot choice (the stock could issue)
 };
+// What the preparation of an exit reads of its article before the unit, in one narrow read:
+// the quantities its caller weighs and the fields the lines are listed from.
+struct Article_Etroit {
+    db::Value libre;   // TARTI_QTEDISP
+    db::Value reserve; // TARTI_QTERES
+    db::Value stkneg;
+    bool gestLots = false;
+    bool destockManu = false;
+    QString allee;
+    QString poste;
+};
+// Nothing for an unknown article. Throws db::Error.
+std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, const QString &codArt);
+
 // For the exit filled in p: the lines of an issue that needs them (Lignes_Sortie, the lot
 // choice asked when there are several), or nothing required for a return, an article
 // without lines, or an exit that ST_OUTO would refuse anyway (it tells why then). Reads only.
 // With `prises`, listed less what the earlier issues of its batch took (Lignes_Sortie).
 Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises = nullptr);
+// Choisit_Lignes_Sortie into `r`, which holds no lines yet: the table is made where it is
+// kept (one moved out of a result would still be cleared whole with the result). `lu`: the
+// article as the caller has just read it by Lit_Article_Etroit (none: unknown), not read
+// again here; null: read here.
+void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
+                                const std::optional<Article_Etroit> *lu);
 
 // Whether the exit filled in p would go without asking the lot choice, told without asking
 // nor showing anything: a return, an exit its checks refuse, an article not taken out by

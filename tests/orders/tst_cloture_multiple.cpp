@@ -169,6 +169,59 @@ private slots:
         QCOMPARE(orders::OF_Non_Clotures(shell::Bases.Base_Plan), QStringList{"000001"});
     }
 
+    // The unit takes the order and its lines as the preparation read them only while no
+    // other station wrote since: a change made between the preparation and the unit is
+    // what the unit closes from, as when it reads them again.
+    void changedBeforeItsUnit_data()
+    {
+        QTest::addColumn<bool>("stock"); // the change is the stock's, else the plan's
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("entree");
+        QTest::addColumn<QString>("ligne");
+        QTest::newRow("nothing changed") << false << "" << "P|5|2|000001|AFF" << "A|10|4|0|4|4";
+        QTest::newRow("its line: closed on its new quantity")
+            << false << "UPDATE TOFA_MAT SET TOFA_MAT_QTE = 6" << "P|5|2|000001|AFF" << "A|10|6|0|6|6";
+        QTest::newRow("the order: its new remainder entered")
+            << false << "UPDATE TOFA SET TOFA_Qte = 7" << "P|7|2|000001|AFF" << "A|10|4|0|4|4";
+        QTest::newRow("the product's cost: entered at the new one")
+            << true << "UPDATE TARTI SET TARTI_PMP = 3 WHERE TARTI_CODART = 'P'" << "P|5|3|000001|AFF"
+            << "A|10|4|0|4|4";
+    }
+    void changedBeforeItsUnit()
+    {
+        QFETCH(bool, stock);
+        QFETCH(QString, sql);
+        shell::Parametres.Par_EntreeAuPDR = false;
+        f().piece("P", 0, 2);
+        f().piece("A", 100, 3);
+        f().ordreCloture("000001", "P", 5);
+        f().ligne("A", "10", 4, 0, 0, 0);
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001"}, "", Jour, [&](int rang) {
+                if (rang == 0 && !sql.isEmpty()) // prepared, its group not open yet
+                    f().execute(stock ? f().stockPath() : f().family().planPath, sql);
+            });
+        QCOMPARE(b.closes, QStringList{"000001"});
+        QTEST(f().entrees().value(0), "entree");
+        QTEST(f().lignesOF().value(0), "ligne");
+    }
+
+    // An order ticked twice is closed once: the second reads it closed by the first.
+    void tickedTwice()
+    {
+        shell::Parametres.Par_EntreeAuPDR = false;
+        f().piece("P", 0, 2);
+        f().ordreCloture("000001", "P", 5);
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001", "000001"}, "", Jour);
+        QCOMPARE(b.closes, QStringList{"000001"});
+        QCOMPARE(b.ecartes.size(), 1);
+        QCOMPARE(b.ecartes[0].raison, QString("il est déjà clôturé en totalité"));
+        QCOMPARE(f().entrees(), QStringList{"P|5|2|000001|AFF"});
+    }
+
     // A closing of many orders costs a few commits of the shared files, each a dozen syncs,
     // not one per order: its orders run in groups, each order a save point of its group,
     // also when each asks a lot choice: those are all settled before the group opens.

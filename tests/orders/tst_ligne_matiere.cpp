@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 Q_DECLARE_METATYPE(db::Value)
 
 class tst_ligne_matiere : public QObject {
@@ -110,6 +112,21 @@ private slots:
             QCOMPARE(l->poste, trouvee == 3 ? QStringLiteral("10") : QString());
             QCOMPARE(orders::Lit_Ligne_Matiere(f.open(plan), l->id)->qte, trouvee);
         }
+    }
+
+    // The order's lines in the order they were added, whatever their components and
+    // positions; no other order's.
+    void lignesDansLOrdre()
+    {
+        fixture::FixtureFamily f;
+        const db::Database plan = f.open(f.family().planPath);
+        for (const auto &[of, codArt, poste] : {std::tuple{"1", "C", "20"}, {"1", "A", "10"}, {"2", "B", ""},
+                                                {"1", "B", ""}, {"1", "A", ""}})
+            orders::Ecrit_Ligne_Matiere(plan, {0, of, codArt, poste, 1, 0, 0, 0, {}});
+        QStringList lues;
+        for (const orders::Ligne_Matiere &l : orders::Lignes_Matiere_OF(plan, "1"))
+            lues << l.codArt + u'|' + l.poste;
+        QCOMPARE(lues, (QStringList{"C|20", "A|10", "B|", "A|"}));
     }
 
     // Written over its row by id, or added; an empty position is written "".

@@ -90,6 +90,39 @@ private slots:
         QTEST(prises.article("A"), "article");
     }
 
+    // An attempt forgotten leaves the ledger as it stood before it, also where it took from
+    // what was taken already and where it took first; one kept stays.
+    void essai_data()
+    {
+        QTest::addColumn<bool>("garde");
+        QTest::addColumn<QStringList>("montrees");
+        QTest::addColumn<double>("article");
+        QTest::addColumn<bool>("vide"); // only the attempt, which is forgotten
+        QTest::newRow("forgotten") << false << QStringList{"5:5:3", "4:4:3"} << 2.0 << false;
+        QTest::newRow("kept") << true << QStringList{"3:3:1", "3:3:2"} << 4.0 << false;
+        QTest::newRow("forgotten, nothing before") << false << QStringList{"7:7:5", "4:4:3"} << 0.0 << true;
+    }
+    void essai()
+    {
+        QFETCH(bool, garde);
+        QFETCH(bool, vide);
+        Prises_Lots prises;
+        if (!vide)
+            prises.note("A", lignes({"3:2:7:11:5"}));
+        prises.essai();
+        prises.note("a", lignes({"3:2:7:11:5", "7:1:4:12:3"}));
+        prises.entre("A", 13, 1);
+        if (garde)
+            prises.garde();
+        else
+            prises.oublie();
+        Tab_Lots t = lignes({"3:7:7:11:5", "7:4:4:12:3"});
+        prises.retire("A", t);
+        QTEST(lues(t), "montrees");
+        QTEST(prises.article("A"), "article");
+        QCOMPARE(prises.vide(), vide);
+    }
+
     // An issue noted and not written: the lines chosen since read its lots and places back
     // as they stand without it; their quantities, now what they take, stay.
     void rend()

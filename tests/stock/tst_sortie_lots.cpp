@@ -190,6 +190,38 @@ private slots:
         QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"), QStringList{"4"});
     }
 
+    // The choice shows each lot's entry, its references and date, read for a choice shown
+    // only; a lot without entry shows none.
+    void choiceShowsTheLotsEntries_data()
+    {
+        QTest::addColumn<bool>("places"); // the lots at place rows, else by lots alone
+        QTest::newRow("by lots") << false;
+        QTest::newRow("lots at places") << true;
+    }
+    void choiceShowsTheLotsEntries()
+    {
+        QFETCH(bool, places);
+        QVERIFY(m_family->ouvre(3, true, places, 1));
+        articleLots(9);
+        m_family->lot("P", 3, 3);
+        m_family->lot("P", 7, 4);
+        m_family->lot("P", 8, 2);
+        m_family->entree("P", 3, 3, "OF1", "AFF1", QDate(2024, 3, 1));
+        m_family->entree("P", 7, 4, "OF2", "AFF2", QDate(2024, 4, 2));
+        if (places) {
+            m_family->emplacement("P", "S1", "U", "1", 3, 3);
+            m_family->emplacement("P", "S1", "V", "2", 7, 4);
+            m_family->emplacement("P", "S1", "W", "3", 8, 2);
+        }
+        m_choix->tape({"1", "2", "0"});
+        QVERIFY(Choisit_Lignes_Sortie(m_family->contexte(), bloc(3)).lignes.has_value());
+        QCOMPARE(m_choix->lignes().size(), 1);
+        QStringList vues;
+        for (const fixture::ChoixLotsScripte::Ligne &l : m_choix->lignes().first())
+            vues << QString::number(l.lot) + u'|' + l.origine;
+        QCOMPARE(vues, (QStringList{"3|OF1 AFF1 2024-03-01", "7|OF2 AFF2 2024-04-02", "8|  1899-12-30"}));
+    }
+
     // Nothing to settle for a return, nor for an issue the stock would refuse anyway; a
     // cancelled choice leaves the issue without lines.
     void nothingToSettle_data()

@@ -21,6 +21,7 @@ public:
         qint16 lot = 0;
         double stock = 0;
         QString site, allee, poste;
+        QString origine; // the lot's entry shown: its references and date
     };
 
     ChoixLotsScripte &tape(const QStringList &quantites)
@@ -46,7 +47,8 @@ public:
         stock::SaisieLots saisie(lots, sortie.Qte, sortie.Parametres.Par_NbrDec);
         QList<Ligne> vues;
         for (int i = 1; i <= saisie.lignes(); ++i)
-            vues << Ligne{lots.Lot_Etat[i], lots.Lot_Qte[i], lots.Lot_Site[i], lots.Lot_Allee[i], lots.Lot_Poste[i]};
+            vues << Ligne{lots.Lot_Etat[i], lots.Lot_Qte[i], lots.Lot_Site[i], lots.Lot_Allee[i], lots.Lot_Poste[i],
+                          lots.Lot_IMP1[i] + u' ' + lots.Lot_IMP2[i] + u' ' + lots.Lot_Date[i].toString()};
         m_lignes << vues;
         const std::optional<QStringList> reponse = m_reponses.isEmpty() ? std::nullopt : m_reponses.dequeue();
         if (!reponse) {
