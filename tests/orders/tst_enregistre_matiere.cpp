@@ -428,9 +428,17 @@ private slots:
 
     // Another station issues from a lot chosen here, after the choice and before the
     // save's unit: the whole save is refused, nothing booked nor written, every line
-    // left to save again (its lots are then chosen anew).
+    // left to save again (its lots are then chosen anew). The first lot checked is the
+    // one the exit's controls read inside the unit, the other one is read by the check.
+    void lotChangedSinceTheChoice_data()
+    {
+        QTest::addColumn<int>("lot");
+        QTest::newRow("the second lot") << 7;
+        QTest::newRow("the first lot") << 3;
+    }
     void lotChangedSinceTheChoice()
     {
+        QFETCH(int, lot);
         m_family.reset();
         m_family = std::make_unique<fixture::ComposantsSession>();
         QVERIFY(f().ouvre(3, true));
@@ -443,7 +451,7 @@ private slots:
         QStringList stock;
         choix->tape({"1", "2"}).puis([&] {
             db::Database autre = db::Database::open(f().stockPath());
-            autre.execute("UPDATE TARTIS SET TARTIS_QTE = 1 WHERE TARTIS_LOT = 7");
+            autre.execute("UPDATE TARTIS SET TARTIS_QTE = 1 WHERE TARTIS_LOT = ?", {lot});
             stock = f().toutLeStock();
         });
         const QStringList lignes = f().lignesOF();
@@ -456,9 +464,10 @@ private slots:
         QCOMPARE(f().prompts->texts(),
                  QStringList{"Les composants de l'OF 000001 n'ont pas été enregistrés : Les données ont été modifiées "
                              "par un autre poste depuis leur lecture : rien n'a été enregistré. Relisez-les, puis "
-                             "refaites votre modification.\n(Détail : Le lot 7 de l'article P a été modifié par un "
-                             "autre poste depuis le choix des lots : la sortie n'a pas été faite, rien n'a été "
-                             "enregistré.)"});
+                             "refaites votre modification.\n(Détail : Le lot "
+                             + QString::number(lot)
+                             + " de l'article P a été modifié par un autre poste depuis le choix des lots : la "
+                               "sortie n'a pas été faite, rien n'a été enregistré.)"});
         QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 };
