@@ -1,6 +1,7 @@
 #include "orders/enregistre_matiere.h"
 
 #include "platform/prompts.h"
+#include "platform/sqlspelling.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/appel_stock.h"
@@ -182,6 +183,24 @@ bool Reserve_Ligne(const stock::Contexte &stock, const QString &codArt, double q
     });
 }
 
+// Writes the booked line (Ecrit_Ligne_Matiere). A stored line whose order, component and
+// position are the stored ones to the letter gets its quantities only: the entry of its
+// key in the index is then not rewritten. Any other is written whole.
+qint64 Ecrit_Ligne(const db::Database &plan, const Ligne_Matiere &l)
+{
+    if (l.id != 0) {
+        static const QString quantites =
+            QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTE = ?, TOFA_MAT_QTERES = ?, TOFA_MAT_QTEOUT = ?, "
+                           "TOFA_MAT_QTECONS = ? WHERE %1 = ? AND TOFA_MAT_NUMOF = ? COLLATE BINARY "
+                           "AND TOFA_MAT_CODART = ? COLLATE BINARY AND TOFA_MAT_POSTE = ? COLLATE BINARY")
+                .arg(db::sql::rowId());
+        const QString poste = l.poste.isNull() ? QStringLiteral("") : l.poste;
+        if (plan.execute(quantites, {l.qte, l.qteRes, l.qteOut, l.qteCons, l.id, l.numOF, l.codArt, poste}) > 0)
+            return l.id;
+    }
+    return Ecrit_Ligne_Matiere(plan, l);
+}
+
 Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, Ligne_Matiere l,
                                  const Choix_Lots_Ligne *choix, QStringList &messages, bool lueDansUnite)
 {
@@ -235,7 +254,7 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         // agreeing with the open lines.
         l.qteRes = Reserve_Ligne(bases.contexte, l.codArt, -ancienneReserve, messages) ? 0 : ancienneReserve;
 
-    l.id = Ecrit_Ligne_Matiere(bases.plan, l);
+    l.id = Ecrit_Ligne(bases.plan, l);
     l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons}; // as stored now, for the next save
     return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};
 }
