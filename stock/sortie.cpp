@@ -10,6 +10,7 @@
 #include "stock/mouvement.h"
 #include "stock/mouvement_sortie.h"
 #include "stock/quantites.h"
+#include "stock/reservation.h"
 #include "stock/sortie_lots.h"
 
 #include <algorithm>
@@ -212,13 +213,16 @@ bool surLArticle(const Bloc_Stock &p)
 // the controls left current when they read it inside the same transaction, which nobody
 // else can have changed since. Inside a caller's unit (`dansAutre`) the call has no save
 // point of its own: an exit of one movement takes it back when the article's write is
-// refused, one that writes more takes a save point here. `lotLu`: the lots cursor stands
-// on the row of the lot the lines' checks read first, read by the controls with the
-// article's row (taken only when that row is: `articleLu`).
+// refused, one that writes more takes a save point here. A reservation joined to the
+// exit is set on the row after the exit's own fields, and written with them. `lotLu`: the
+// lots cursor stands on the row of the lot the lines' checks read first, read by the
+// controls with the article's row (taken only when that row is: `articleLu`).
 void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool articleLu, bool dansAutre,
-                 std::optional<qint16> lotLu)
+                 Reservation_Jointe *reservation, std::optional<qint16> lotLu)
 {
     db::TableCursor &art = p.Rs_Articles;
+    if (reservation)
+        reservation->faite = false;
     if (!articleLu) {
         art.seek(QStringLiteral("="), {p.CodArt});
         if (art.noMatch())
@@ -252,6 +256,19 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
     Fixed4 prix = cout;
     if (p.Qte < 0)
         prix = Prix_Derniere_Sortie(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2).value_or(cout);
+    // Reserved on the free quantity the exit leaves, as ST_res0 would read it once written.
+    bool reserve = false;
+    const auto joinsReservation = [&] {
+        if (!reservation)
+            return;
+        const db::Value reserveLu = art.field(QStringLiteral("TARTI_QTERES"));
+        if (reserveLu.isNull())
+            return;
+        const Reservation_Calculee r = Calcule_Reservation(c, reservation->quantite, nouveauLibre, reserveLu.toDouble());
+        art.setField(QStringLiteral("TARTI_QTEDISP"), r.libre);
+        art.setField(QStringLiteral("TARTI_QTERES"), r.reserve);
+        reserve = true;
+    };
 
     if (parLignes) {
         // The place and lot rows the checks read are the ones written: nothing wrote them since.
@@ -267,12 +284,14 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
             art.cancelUpdate();
             throw Refus_Stock(QString());
         }
+        joinsReservation();
         art.update();
     } else {
         // Lot, second site and store stay at the table's defaults.
         Ecrit_Mouvement(p.Rs_Mvts, {p.CodArt, QStringLiteral("S"), p.Qte, prix, p.DateMvt, p.IMP1, p.IMP2, 0, p.Nature,
                                     p.Site, Code_Site_Mag(p.Allee, p.Poste), std::nullopt, std::nullopt});
         try {
+            joinsReservation();
             art.update();
         } catch (const db::Error &e) {
             // A refusal by a rule lets the caller's unit go on without the exit; any other
@@ -292,6 +311,8 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
         point->commit();
     p.PU = prix;
     p.QteDisp = nouveauLibre;
+    if (reservation)
+        reservation->faite = reserve;
 }
 
 // The lines Init_Liste_Lots would list for the exit on the article row of p, when it lists
@@ -337,7 +358,7 @@ Lignes_Choisies Sans_Lignes(bool requises)
 }
 
 // The exit, its issue lines given (settled before the caller's unit) or listed here.
-bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
+bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies, Reservation_Jointe *reservation = nullptr)
 {
     // Inside a caller's unit of work no box may wait for the user: a refusal is thrown to
     // the caller with the warning, as a stock call's failure is there.
@@ -407,7 +428,7 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
         // try after a conflict starts afresh: the article is read again then. Lines given
         // by the caller ran nothing since the controls read it.
         ecritSortie(c, p, lignes, stockTenu && !listees && Essai_Stock() == 1 && surLArticle(p), Appel_Sans_Point(),
-                    lotLu);
+                    reservation, lotLu);
     }, Ecritures::Par_Le_Travail);
 }
 
@@ -421,6 +442,12 @@ bool ST_OUTO(const Contexte &c, Bloc_Stock &p)
 bool ST_OUTO_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
 {
     return sortie(c, p, &lignes);
+}
+
+bool ST_OUTO_Reserve(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, Reservation_Jointe &reservation)
+{
+    reservation.faite = false;
+    return sortie(c, p, lignes, &reservation);
 }
 
 bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)
