@@ -1,6 +1,7 @@
 #include "orders/enregistre_matiere.h"
 
 #include "platform/prompts.h"
+#include "platform/sqlspelling.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/appel_stock.h"
@@ -156,8 +157,9 @@ bool Appel_Dans_Unite(QStringList &messages, const std::function<bool()> &appel)
 }
 
 // The article cursor stands on the line's article, read inside the unit just before.
+// `reservation`, when given, is booked with the exit (ST_OUTO_Reserve).
 bool Sort_Ligne(const Bases_OF &bases, const Ordre_Affiche &o, const Ligne_Matiere &l, double quantite,
-                const Choix_Lots_Ligne *choix, QStringList &messages)
+                const Choix_Lots_Ligne *choix, QStringList &messages, stock::Reservation_Jointe *reservation)
 {
     const stock::Contexte &stock = bases.contexte;
     stock::Bloc_Stock p = Bloc_Ligne(stock, o, l, quantite);
@@ -171,15 +173,22 @@ bool Sort_Ligne(const Bases_OF &bases, const Ordre_Affiche &o, const Ligne_Matie
                                        "peut se faire pendant un enregistrement."));
         choix = nullptr;
     }
+    const auto sort = [&](const stock::Tab_Lots *lignes) {
+        return Appel_Dans_Unite(messages, [&] {
+            if (reservation)
+                return stock::ST_OUTO_Reserve(stock, p, lignes, *reservation);
+            return lignes ? stock::ST_OUTO_Lignes(stock, *lignes, p) : stock::ST_OUTO(stock, p);
+        });
+    };
     if (!choix)
-        return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO(stock, p); });
+        return sort(nullptr);
     // Lines chosen for another quantity: the stock or the line changed since the choice.
     if (choix->quantite != quantite)
         throw db::Error(db::err::RecordChanged,
                         TRAD("Le stock de l'article ") + l.codArt + TRAD(" a changé depuis le choix de ses lots."));
     if (!choix->lignes.lignes)
         return false; // the choice was cancelled
-    return Appel_Dans_Unite(messages, [&] { return stock::ST_OUTO_Lignes(stock, *choix->lignes.lignes, p); });
+    return sort(&*choix->lignes.lignes);
 }
 
 bool Reserve_Ligne(const stock::Contexte &stock, const QString &codArt, double quantite, QStringList &messages)
@@ -189,6 +198,50 @@ bool Reserve_Ligne(const stock::Contexte &stock, const QString &codArt, double q
         double libre = 0, reserve = 0;
         return stock::ST_res0(stock, codArt, q, libre, reserve);
     });
+}
+
+// Writes the booked line (Ecrit_Ligne_Matiere). A stored line whose order, component and
+// position are the stored ones to the letter gets its quantities only: the entry of its
+// key in the index is then not rewritten. Any other is written whole.
+qint64 Ecrit_Ligne(const db::Database &plan, const Ligne_Matiere &l)
+{
+    if (l.id != 0) {
+        static const QString quantites =
+            QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTE = ?, TOFA_MAT_QTERES = ?, TOFA_MAT_QTEOUT = ?, "
+                           "TOFA_MAT_QTECONS = ? WHERE %1 = ? AND TOFA_MAT_NUMOF = ? COLLATE BINARY "
+                           "AND TOFA_MAT_CODART = ? COLLATE BINARY AND TOFA_MAT_POSTE = ? COLLATE BINARY")
+                .arg(db::sql::rowId());
+        const QString poste = l.poste.isNull() ? QStringLiteral("") : l.poste;
+        if (plan.execute(quantites, {l.qte, l.qteRes, l.qteOut, l.qteCons, l.id, l.numOF, l.codArt, poste}) > 0)
+            return l.id;
+    }
+    return Ecrit_Ligne_Matiere(plan, l);
+}
+
+// What the line reserves once an issue of `s.quantite` is booked, and the reservation that
+// moves the article there; nothing when reservations are kept by hand and the order stays
+// open: the line keeps the reserved quantity given.
+struct Reservation_Ligne {
+    double reserve = 0;
+    double quantite = 0;
+};
+std::optional<Reservation_Ligne> Reservation_Apres(const Bases_OF &bases, const Ordre_Affiche &o,
+                                                   const Ligne_Matiere &l, const Sortie_Prevue &s,
+                                                   double ancienneReserve)
+{
+    // A line reserves nothing below zero: the stock would release less than the line asks.
+    double reserve = std::max(l.qteRes, 0.0);
+    // What was not issued stays to consume, and reserved.
+    if (s.quantite != s.difference && !o.soldee)
+        reserve = std::max(s.difference - s.quantite + reserve, 0.0);
+    if (!bases.parametres.Par_ReservManu)
+        return Reservation_Ligne{reserve, reserve - ancienneReserve};
+    // Reservations kept by hand book nothing on their own, but an order closed in full holds
+    // none: what its line still reserves goes back to the article, so that its total keeps
+    // agreeing with the open lines.
+    if (o.soldee)
+        return Reservation_Ligne{0, -ancienneReserve};
+    return std::nullopt;
 }
 
 Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, Ligne_Matiere l,
@@ -221,30 +274,27 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
     if (!s.articleConnu)
         messages << TRAD("Erreur interne, l'article ") + l.codArt + TRAD(" n'existe plus") + QStringLiteral("\r\n")
                         + TRAD("son déstockage ne peut s'effectuer");
-    const bool sortie = s.quantite != 0 && Sort_Ligne(bases, o, l, s.quantite, choix, messages);
+    // The reservation the line books once issued goes with the exit's write of the article.
+    const std::optional<Reservation_Ligne> jointe =
+        s.quantite != 0 ? Reservation_Apres(bases, o, l, s, ancienneReserve) : std::nullopt;
+    stock::Reservation_Jointe reservation{jointe ? jointe->quantite : 0};
+    const bool sortie =
+        s.quantite != 0 && Sort_Ligne(bases, o, l, s.quantite, choix, messages, jointe ? &reservation : nullptr);
     if (s.difference != 0 && !sortie) {
         messages << TRAD("Le déstockage n'a pas pu être actualisé pour l'article ") + l.codArt + QStringLiteral(".");
         s.quantite = 0;
     }
-    // A line reserves nothing below zero: the stock would release less than the line asks.
-    double reserve = std::max(l.qteRes, 0.0);
     if (s.quantite != s.difference) {
-        // What was not issued stays to consume, and reserved.
+        // What was not issued stays to consume.
         l.qteOut = ancienneSortie + s.quantite;
         l.qteCons = l.qteCons - (s.difference - s.quantite);
-        if (!o.soldee)
-            reserve = std::max(s.difference - s.quantite + reserve, 0.0);
     }
-    if (!bases.parametres.Par_ReservManu)
-        l.qteRes =
-            Reserve_Ligne(bases.contexte, l.codArt, reserve - ancienneReserve, messages) ? reserve : ancienneReserve;
-    else if (o.soldee)
-        // Reservations kept by hand book nothing on their own, but an order closed in full holds
-        // none: what its line still reserves goes back to the article, so that its total keeps
-        // agreeing with the open lines.
-        l.qteRes = Reserve_Ligne(bases.contexte, l.codArt, -ancienneReserve, messages) ? 0 : ancienneReserve;
+    if (sortie && reservation.faite)
+        l.qteRes = jointe->reserve;
+    else if (const std::optional<Reservation_Ligne> r = Reservation_Apres(bases, o, l, s, ancienneReserve))
+        l.qteRes = Reserve_Ligne(bases.contexte, l.codArt, r->quantite, messages) ? r->reserve : ancienneReserve;
 
-    l.id = Ecrit_Ligne_Matiere(bases.plan, l);
+    l.id = Ecrit_Ligne(bases.plan, l);
     l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons}; // as stored now, for the next save
     return {l, Etat_Ligne::Enregistree, s.difference, s.quantite};
 }

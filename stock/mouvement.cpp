@@ -6,6 +6,8 @@
 #include "stock/appel_stock.h"
 #include "stock/lots.h"
 
+#include <algorithm>
+
 namespace stock {
 
 void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt)
@@ -57,8 +59,11 @@ void CREA_MVT(const Contexte &c, db::TableCursor &mvts, const QString &codArt, c
 
 QString Code_Site_Mag(const QString &allee, const QString &poste)
 {
-    const QString blancs(3, QLatin1Char(' '));
-    return (allee + blancs).left(3) + (poste + blancs).left(3);
+    // Made in place: one allocation per movement, not five.
+    QString cle(6, QLatin1Char(' '));
+    std::copy_n(allee.cbegin(), std::min<qsizetype>(allee.size(), 3), cle.begin());
+    std::copy_n(poste.cbegin(), std::min<qsizetype>(poste.size(), 3), cle.begin() + 3);
+    return cle;
 }
 
 void Decode_Site_Mag(const QString &cle, QString &allee, QString &poste)

@@ -37,6 +37,22 @@ std::optional<std::pair<double, double>> quantitesDuCurseur(const Contexte &c, c
 
 } // namespace
 
+Reservation_Calculee Calcule_Reservation(const Contexte &c, double quantite, double libre, double reserve)
+{
+    // Rounded once, to the stock's decimals: the caller writes this very figure on its
+    // line, so that a release or an issue later takes back exactly what was reserved,
+    // and free and reserved move by the same amount.
+    double q = Arrondi_Qte(quantite, c.Parametres.Par_NbrDec);
+    double nouveauReserve = Qte_Nette(reserve + q);
+    if (nouveauReserve <= 0) {
+        q = 0.0 - reserve;
+        nouveauReserve = 0;
+    }
+    const double nouveauLibre = Qte_Nette(libre - q);
+    return {q, Arrondi_Qte(Arrondi_Qte(nouveauLibre, DecimalesIntermediaires), c.Parametres.Par_NbrDec),
+            Arrondi_Qte(nouveauReserve, c.Parametres.Par_NbrDec)};
+}
+
 bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, double &libre, double &reserve)
 {
     const auto message = [](const db::Error &e) {
@@ -45,18 +61,10 @@ bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, doub
     double q = 0, nouveauLibre = 0, nouveauReserve = 0;
     // The reservation made from the article's free and reserved quantities.
     const auto calcule = [&](double libreLu, double reserveLu) {
-        // Rounded once, to the stock's decimals: the caller writes this very figure on its
-        // line, so that a release or an issue later takes back exactly what was reserved,
-        // and free and reserved move by the same amount.
-        q = Arrondi_Qte(Nombre_Exige(quantite), c.Parametres.Par_NbrDec);
-        nouveauReserve = Qte_Nette(reserveLu + q);
-        if (nouveauReserve <= 0) {
-            q = 0.0 - reserveLu;
-            nouveauReserve = 0;
-        }
-        nouveauLibre = Qte_Nette(libreLu - q);
-        nouveauReserve = Arrondi_Qte(nouveauReserve, c.Parametres.Par_NbrDec);
-        nouveauLibre = Arrondi_Qte(Arrondi_Qte(nouveauLibre, DecimalesIntermediaires), c.Parametres.Par_NbrDec);
+        const Reservation_Calculee r = Calcule_Reservation(c, Nombre_Exige(quantite), libreLu, reserveLu);
+        q = r.quantite;
+        nouveauLibre = r.libre;
+        nouveauReserve = r.reserve;
     };
     const bool fait = Appel_Stock(c, EssaisReservation, message, [&] {
         const db::Database &base = c.Base_Stock;

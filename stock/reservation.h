@@ -26,4 +26,13 @@ namespace stock {
 // only while the article still holds them, else the article is read as above.
 bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, double &libre, double &reserve);
 
+// What ST_res0 books for `quantite` on an article holding `libre` free and `reserve`
+// reserved: the quantity moved and the new free and reserved quantities, all rounded.
+struct Reservation_Calculee {
+    double quantite = 0;
+    double libre = 0;
+    double reserve = 0;
+};
+Reservation_Calculee Calcule_Reservation(const Contexte &c, double quantite, double libre, double reserve);
+
 } // namespace stock

@@ -10,6 +10,7 @@
 #include "stock/mouvement.h"
 #include "stock/mouvement_sortie.h"
 #include "stock/quantites.h"
+#include "stock/reservation.h"
 #include "stock/sortie_lots.h"
 
 #include <algorithm>
@@ -106,26 +107,58 @@ Fixed4 coutSortie(const db::TableCursor &art)
 }
 
 template <typename Article>
-std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement);
+std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement,
+                                        const Tab_Lots *lignes = nullptr, std::optional<qint16> *lotLu = nullptr);
+
+// The lot of the issue's lines whose row their checks read first (Verifie_Lignes): the
+// first line taking something from a lot row it was listed from.
+std::optional<qint16> premierLotVerifie(const Tab_Lots &lignes)
+{
+    for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i)
+        if (lignes.Lot_Qte[i] != 0 && lignes.Lot_Lu[i].lot)
+            return lignes.Lot_Etat[i];
+    return std::nullopt;
+}
 
 // The checks before anything is asked or written: the refusal's message ("" for an
 // unknown article, which has none), or nothing when the exit may go on. The warning of a
 // short stock, which refuses nothing, goes to `avertissement`. The article row is left
-// current: the caller's, when it read it inside the transaction still open.
-std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString &avertissement)
+// current: the caller's, when it read it inside the transaction still open. With the
+// issue's lines, the lots cursor is left on the row of the lot their checks read first,
+// when it was found: `lotLu`.
+std::optional<QString> controlesSortie(const Contexte &c, Bloc_Stock &p, QString &avertissement,
+                                       const Tab_Lots *lignes = nullptr, std::optional<qint16> *lotLu = nullptr)
 {
     db::TableCursor &art = p.Rs_Articles;
     if (!Article_Lu_Par_L_Appelant(p))
         art.seek(QStringLiteral("="), {p.CodArt});
     if (art.noMatch())
         return QString();
-    return controlesArticle(c, p, art, avertissement);
+    return controlesArticle(c, p, art, avertissement, lignes, lotLu);
+}
+
+// Whether the article has a lot numbered from 0 up: the lot the lines are checked on first
+// when it is found (the cursor left on its row), else the article's first such lot.
+bool lotTrouve(Bloc_Stock &p, const Tab_Lots *lignes, std::optional<qint16> *lotLu)
+{
+    db::TableCursor &lots = p.Rs_Lots;
+    if (const std::optional<qint16> lot = lignes && lotLu ? premierLotVerifie(*lignes) : std::nullopt; lot && *lot >= 0) {
+        lots.seek(QStringLiteral("="), {p.CodArt, int(*lot)});
+        if (!lots.noMatch()) {
+            *lotLu = lot;
+            return true;
+        }
+    }
+    lots.seek(QStringLiteral(">="), {p.CodArt, 0});
+    return !lots.noMatch() && !lots.eof()
+        && db::Database::compareText(lots.field(QStringLiteral("TARTIS_CODART")).toString(), p.CodArt) == 0;
 }
 
 // The checks of controlesSortie after the article's read, on the cursor's row or the
 // narrow read.
 template <typename Article>
-std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement)
+std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement,
+                                        const Tab_Lots *lignes, std::optional<qint16> *lotLu)
 {
     if (p.Qte == 0)
         return std::nullopt;
@@ -134,12 +167,8 @@ std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const 
     if (c.Parametres.Par_GestLots) {
         if (!p.Rs_Lots.isOpen())
             return TRAD("La gestion par lots doit être initialisée !");
-        if (gereParLots(art)) {
-            p.Rs_Lots.seek(QStringLiteral(">="), {p.CodArt, 0});
-            if (p.Rs_Lots.noMatch() || p.Rs_Lots.eof()
-                || db::Database::compareText(p.Rs_Lots.field(QStringLiteral("TARTIS_CODART")).toString(), p.CodArt) != 0)
-                return TRAD("Aucun lot trouvé pour l'article ") + p.CodArt + QStringLiteral(" !, déstockage impossible");
-        }
+        if (gereParLots(art) && !lotTrouve(p, lignes, lotLu))
+            return TRAD("Aucun lot trouvé pour l'article ") + p.CodArt + QStringLiteral(" !, déstockage impossible");
     }
     if (c.Parametres.Multi_Site && p.Site.isEmpty())
         return TRAD("En multiSites, le site de sortie est obligatoire");
@@ -162,10 +191,16 @@ bool surLArticle(const Bloc_Stock &p)
 // the controls left current when they read it inside the same transaction, which nobody
 // else can have changed since. Inside a caller's unit (`dansAutre`) the call has no save
 // point of its own: an exit of one movement takes it back when the article's write is
-// refused, one that writes more takes a save point here.
-void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool articleLu, bool dansAutre)
+// refused, one that writes more takes a save point here. A reservation joined to the
+// exit is set on the row after the exit's own fields, and written with them. `lotLu`: the
+// lots cursor stands on the row of the lot the lines' checks read first, read by the
+// controls with the article's row (taken only when that row is: `articleLu`).
+void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool articleLu, bool dansAutre,
+                 Reservation_Jointe *reservation, std::optional<qint16> lotLu)
 {
     db::TableCursor &art = p.Rs_Articles;
+    if (reservation)
+        reservation->faite = false;
     if (!articleLu) {
         art.seek(QStringLiteral("="), {p.CodArt});
         if (art.noMatch())
@@ -180,7 +215,7 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
     // them since they were read, and the choice would then take what is no longer there.
     Lignes_Verifiees verifiees;
     if (p.Qte > 0 && lignes)
-        verifiees = Verifie_Lignes(c, *lignes, p);
+        verifiees = Verifie_Lignes(c, *lignes, p, articleLu ? lotLu : std::nullopt);
     art.edit();
     const Fixed4 cout = coutSortie(art);
     const double libre = Nombre_Exige(art, QStringLiteral("TARTI_QTEDISP"));
@@ -199,6 +234,19 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
     Fixed4 prix = cout;
     if (p.Qte < 0)
         prix = Prix_Derniere_Sortie(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2).value_or(cout);
+    // Reserved on the free quantity the exit leaves, as ST_res0 would read it once written.
+    bool reserve = false;
+    const auto joinsReservation = [&] {
+        if (!reservation)
+            return;
+        const db::Value reserveLu = art.field(QStringLiteral("TARTI_QTERES"));
+        if (reserveLu.isNull())
+            return;
+        const Reservation_Calculee r = Calcule_Reservation(c, reservation->quantite, nouveauLibre, reserveLu.toDouble());
+        art.setField(QStringLiteral("TARTI_QTEDISP"), r.libre);
+        art.setField(QStringLiteral("TARTI_QTERES"), r.reserve);
+        reserve = true;
+    };
 
     if (parLignes) {
         // The place and lot rows the checks read are the ones written: nothing wrote them since.
@@ -214,12 +262,14 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
             art.cancelUpdate();
             throw Refus_Stock(QString());
         }
+        joinsReservation();
         art.update();
     } else {
         // Lot, second site and store stay at the table's defaults.
         Ecrit_Mouvement(p.Rs_Mvts, {p.CodArt, QStringLiteral("S"), p.Qte, prix, p.DateMvt, p.IMP1, p.IMP2, 0, p.Nature,
                                     p.Site, Code_Site_Mag(p.Allee, p.Poste), std::nullopt, std::nullopt});
         try {
+            joinsReservation();
             art.update();
         } catch (const db::Error &e) {
             // A refusal by a rule lets the caller's unit go on without the exit; any other
@@ -239,6 +289,8 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
         point->commit();
     p.PU = prix;
     p.QteDisp = nouveauLibre;
+    if (reservation)
+        reservation->faite = reserve;
 }
 
 // The lines Init_Liste_Lots would list for the exit on the article row of p, when it lists
@@ -284,7 +336,7 @@ Lignes_Choisies Sans_Lignes(bool requises)
 }
 
 // The exit, its issue lines given (settled before the caller's unit) or listed here.
-bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
+bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies, Reservation_Jointe *reservation = nullptr)
 {
     // Inside a caller's unit of work no box may wait for the user: a refusal is thrown to
     // the caller with the warning, as a stock call's failure is there.
@@ -310,13 +362,14 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
     // table is large and most exits list none.
     const Tab_Lots *lignes = nullptr;
     std::unique_ptr<Tab_Lots> listees;
+    std::optional<qint16> lotLu;
     try {
         std::optional<QString> refus;
         {
             // The controls read under one lock of the stock, not one per statement; it is
             // let go before anything is shown.
             const db::ReadTransaction lecture(c.Base_Stock);
-            refus = controlesSortie(c, p, avertissement);
+            refus = controlesSortie(c, p, avertissement, p.Qte > 0 ? choisies : nullptr, &lotLu);
         }
         if (refus)
             return refuse(*refus);
@@ -352,7 +405,8 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies)
         // Issue lines listed here ran other stock procedures on the stock's cursors, and a
         // try after a conflict starts afresh: the article is read again then. Lines given
         // by the caller ran nothing since the controls read it.
-        ecritSortie(c, p, lignes, stockTenu && !listees && Essai_Stock() == 1 && surLArticle(p), Appel_Sans_Point());
+        ecritSortie(c, p, lignes, stockTenu && !listees && Essai_Stock() == 1 && surLArticle(p), Appel_Sans_Point(),
+                    reservation, lotLu);
     }, Ecritures::Par_Le_Travail);
 }
 
@@ -366,6 +420,12 @@ bool ST_OUTO(const Contexte &c, Bloc_Stock &p)
 bool ST_OUTO_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
 {
     return sortie(c, p, &lignes);
+}
+
+bool ST_OUTO_Reserve(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, Reservation_Jointe &reservation)
+{
+    reservation.faite = false;
+    return sortie(c, p, lignes, &reservation);
 }
 
 bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)

@@ -80,4 +80,16 @@ std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p);
 // ST_OUTO with the lines settled beforehand by Choisit_Lignes_Sortie.
 bool ST_OUTO_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
 
+// The reservation of the line an exit books for (ST_res0's `quantite`), made on the
+// article's row the exit writes, after it: the article is written once for both, with the
+// values the two calls one after the other would leave. `faite` tells whether it was
+// made: not when the exit failed, nor on an article whose reserved quantity is Null (the
+// caller reserves apart then, by ST_res0).
+struct Reservation_Jointe {
+    double quantite = 0;
+    bool faite = false;
+};
+// ST_OUTO, or ST_OUTO_Lignes with `lignes`, booking `reservation` with the exit.
+bool ST_OUTO_Reserve(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, Reservation_Jointe &reservation);
+
 } // namespace stock

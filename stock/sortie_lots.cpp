@@ -179,7 +179,7 @@ QString Ligne_Nommee(const Tab_Lots &lignes, int i)
 
 } // namespace
 
-Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p)
+Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p, std::optional<qint16> lotLu)
 {
     Lignes_Verifiees lues;
     std::optional<QList<Ligne_Emplacement>> &places = lues.places;
@@ -189,7 +189,10 @@ Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_
             continue; // nothing is taken from it
         bool intacte = true;
         if (lu.lot) {
-            const std::optional<double> stockLot = Qte_Lot(p.Rs_Lots, p.CodArt, lignes.Lot_Etat[i]);
+            const std::optional<double> stockLot = lotLu == lignes.Lot_Etat[i]
+                                                       ? Nombre_Exige(p.Rs_Lots, QStringLiteral("TARTIS_QTE"))
+                                                       : Qte_Lot(p.Rs_Lots, p.CodArt, lignes.Lot_Etat[i]);
+            lotLu.reset(); // the cursor moves from here on
             intacte = stockLot && Qte_Nette(*stockLot) == Qte_Nette(*lu.lot);
             lues.lotCourant = lignes.Lot_Etat[i];
         }

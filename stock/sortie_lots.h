@@ -54,8 +54,11 @@ void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,
 // else throws Refus_Stock naming the line, numbered as a change by another station. A
 // line listed without a lot row keeps the road of a lot that is not found. Returns what
-// it read, for the exit's writes to go on from.
-Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
+// it read, for the exit's writes to go on from. `lotLu`: the lots cursor stands on that
+// lot's row, read inside the exit's transaction and not written since, which is taken
+// as read for the first line checked on a lot row.
+Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p,
+                                std::optional<qint16> lotLu = std::nullopt);
 
 // Books the exit inside ST_OUTO's transaction: for an issue (p.Qte above 0) the lines
 // given, for a return the earlier exits of p.IMP1. `prix` is the exit price of the issue

@@ -197,15 +197,36 @@ private slots:
         QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 
-    // A stored line whose position is Null is written back with "".
-    void nullPositionWrittenEmpty()
+    // A stored line whose position is Null is written back with "", one whose order,
+    // component or position differ in case from the saved ones with the saved ones.
+    void storedKeyWrittenAsSaved_data()
     {
+        QTest::addColumn<QString>("numOF");  // stored
+        QTest::addColumn<QString>("codArt"); // stored; saved as "A"
+        QTest::addColumn<QString>("poste");  // stored; "-": Null
+        QTest::addColumn<QString>("saisi");  // the position saved
+        QTest::addColumn<QString>("ligne");  // order|code|position after
+        QTest::newRow("Null position") << "000001" << "A" << "-" << "" << "000001|A|";
+        QTest::newRow("the same key") << "000001" << "A" << "10" << "10" << "000001|A|10";
+        QTest::newRow("component in another case") << "000001" << "a" << "10" << "10" << "000001|A|10";
+        QTest::newRow("position in another case") << "000001" << "A" << "p1" << "P1" << "000001|A|P1";
+    }
+    void storedKeyWrittenAsSaved()
+    {
+        QFETCH(QString, numOF);
+        QFETCH(QString, codArt);
+        QFETCH(QString, poste);
+        QFETCH(QString, saisi);
         f().stocke("A", 10, 0, false);
-        const qint64 id = f().ligne("A", "-", 10, 0, 0, 0);
+        const qint64 id = f().ligne(codArt, poste, 10, 0, 0, 0, numOF);
         QVERIFY(
-            orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", "", 0, 1, 1)}).fait);
-        QCOMPARE(f().postes(), QStringList{""});
-        QCOMPARE(f().sorties(), QStringList{"A|1|000001|AFF|2024-06-10"});
+            orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", saisi, 0, 1, 1)}).fait);
+        QTEST(f().lignesDe(f().family().planPath,
+                           "SELECT TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_POSTE FROM TOFA_MAT")
+                  .value(0),
+              "ligne");
+        QCOMPARE(f().lignesOF().value(0).section('|', 3), "0|1|1");
+        QCOMPARE(f().sorties(), QStringList{"A|1|000001" + QString(saisi.isEmpty() ? "" : "-" + saisi) + "|AFF|2024-06-10"});
         QCOMPARE(f().prompts->texts(), QStringList{});
     }
 
@@ -428,9 +449,17 @@ private slots:
 
     // Another station issues from a lot chosen here, after the choice and before the
     // save's unit: the whole save is refused, nothing booked nor written, every line
-    // left to save again (its lots are then chosen anew).
+    // left to save again (its lots are then chosen anew). The first lot checked is the
+    // one the exit's controls read inside the unit, the other one is read by the check.
+    void lotChangedSinceTheChoice_data()
+    {
+        QTest::addColumn<int>("lot");
+        QTest::newRow("the second lot") << 7;
+        QTest::newRow("the first lot") << 3;
+    }
     void lotChangedSinceTheChoice()
     {
+        QFETCH(int, lot);
         m_family.reset();
         m_family = std::make_unique<fixture::ComposantsSession>();
         QVERIFY(f().ouvre(3, true));
@@ -443,7 +472,7 @@ private slots:
         QStringList stock;
         choix->tape({"1", "2"}).puis([&] {
             db::Database autre = db::Database::open(f().stockPath());
-            autre.execute("UPDATE TARTIS SET TARTIS_QTE = 1 WHERE TARTIS_LOT = 7");
+            autre.execute("UPDATE TARTIS SET TARTIS_QTE = 1 WHERE TARTIS_LOT = ?", {lot});
             stock = f().toutLeStock();
         });
         const QStringList lignes = f().lignesOF();
@@ -456,9 +485,10 @@ private slots:
         QCOMPARE(f().prompts->texts(),
                  QStringList{"Les composants de l'OF 000001 n'ont pas été enregistrés : Les données ont été modifiées "
                              "par un autre poste depuis leur lecture : rien n'a été enregistré. Relisez-les, puis "
-                             "refaites votre modification.\n(Détail : Le lot 7 de l'article P a été modifié par un "
-                             "autre poste depuis le choix des lots : la sortie n'a pas été faite, rien n'a été "
-                             "enregistré.)"});
+                             "refaites votre modification.\n(Détail : Le lot "
+                             + QString::number(lot)
+                             + " de l'article P a été modifié par un autre poste depuis le choix des lots : la "
+                               "sortie n'a pas été faite, rien n'a été enregistré.)"});
         QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 };

@@ -6,6 +6,7 @@
 #include "support/saisiesstock.h"
 #include "support/stocksession.h"
 #include "stock/appel_stock.h"
+#include "stock/reservation.h"
 #include "stock/sortie.h"
 
 #include <QTest>
@@ -260,6 +261,65 @@ private slots:
         QCOMPARE(textes, (QStringList{Insuffisant, Negatif}));
         QCOMPARE(m_family->toutLeStock(), avant);
         QVERIFY(!p.ArticleLu);
+    }
+
+    // An exit with its line's reservation written on the article once leaves what the exit
+    // then the reservation leave, from the row as it stands when the exit writes, even when
+    // another station changed it after the caller read it. On an article whose reserved
+    // quantity is Null, or when the exit is refused, the reservation is not made with it.
+    void exitWithReservation_data()
+    {
+        QTest::addColumn<int>("nbrDec");
+        QTest::addColumn<double>("libre");
+        QTest::addColumn<double>("reserve");
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<double>("quantite"); // the reservation
+        QTest::addColumn<QString>("ailleurs"); // another station's change after the caller's read
+        QTest::addColumn<bool>("faite");
+        QTest::addColumn<QString>("apres");    // free|reserved of the article after
+        QTest::newRow("reserve after the issue") << 3 << 20.0 << 4.0 << 5.0 << 2.0 << "" << true << "13|6";
+        QTest::newRow("release beyond the reserved") << 3 << 20.0 << 4.0 << 5.0 << -6.0 << "" << true << "19|0";
+        QTest::newRow("negative reserved put back to 0") << 3 << 20.0 << -2.0 << 5.0 << 0.0 << "" << true << "13|0";
+        QTest::newRow("rounded to the stock's decimals") << 0 << 10.0 << 0.0 << 2.5 << 1.5 << "" << true << "6|2";
+        QTest::newRow("a return, then the reservation") << 3 << 20.0 << 4.0 << -3.0 << 3.0 << "" << true << "20|7";
+        QTest::newRow("changed by another station")
+            << 3 << 20.0 << 4.0 << 5.0 << 2.0 << "UPDATE TARTI SET TARTI_QTEDISP = 30, TARTI_QTERES = 1" << true
+            << "23|3";
+        QTest::newRow("Null reserved: not made with the exit")
+            << 3 << 20.0 << 4.0 << 5.0 << 2.0 << "UPDATE TARTI SET TARTI_QTERES = NULL" << false << "15|-";
+        QTest::newRow("exit refused: nothing made")
+            << 3 << 2.0 << 0.0 << 5.0 << 2.0 << "UPDATE TARTI SET TARTI_stkneg = 0" << false << "2|0";
+    }
+    void exitWithReservation()
+    {
+        QFETCH(int, nbrDec);
+        QFETCH(double, libre);
+        QFETCH(double, reserve);
+        QFETCH(double, qte);
+        QFETCH(double, quantite);
+        QFETCH(QString, ailleurs);
+        QVERIFY(m_family->ouvre(nbrDec));
+        m_family->article("P", libre, reserve, 2.0, {{"TARTI_STKTAMP", 0.0}});
+        m_family->article("Q", libre, reserve, 2.0, {{"TARTI_STKTAMP", 0.0}});
+        Bloc_Stock &p = bloc(qte);
+        p.Rs_Articles.seek(QStringLiteral("="), {QStringLiteral("P")});
+        p.ArticleLu = true;
+        if (!ailleurs.isEmpty())
+            m_family->execute(m_family->stockPath(), ailleurs);
+        Reservation_Jointe r{quantite};
+        const bool fait = ST_OUTO_Reserve(m_family->contexte(), p, nullptr, r);
+        QTEST(r.faite, "faite");
+        QCOMPARE(fait, r.faite || ailleurs.contains("NULL"));
+        const QString champs = "SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_STKTAMP FROM TARTI WHERE TARTI_CODART = ?";
+        QTEST(m_family->lignes(champs, {"P"}).value(0).section('|', 0, 1), "apres");
+        if (!r.faite)
+            return;
+        // The same as the exit, then the reservation, on the twin article.
+        QVERIFY(ST_OUTO(m_family->contexte(), bloc(qte, "Q")));
+        db::Value q(quantite);
+        double l = 0, res = 0;
+        QVERIFY(ST_res0(m_family->contexte(), "Q", q, l, res));
+        QCOMPARE(m_family->lignes(champs, {"P"}), m_family->lignes(champs, {"Q"}));
     }
 
     void zeroBooksNothing()
