@@ -13,7 +13,6 @@
 
 #include <array>
 #include <atomic>
-#include <optional>
 
 namespace db {
 
@@ -512,19 +511,9 @@ Database Database::attachedFile(const QString &path, const QString &alias, Namin
         attachment->durability = durability;
         shared.m_attachment = std::move(attachment);
         // From here on, a failure lets shared go, which detaches the file.
-        qint64 version = 0;
-        {
-            // Several checks read the files under one lock of each rather than one per
-            // statement; ended before the file is detached or written.
-            std::optional<ReadTransaction> lecture;
-            if (content == Content::Tables || naming == Naming::Bare)
-                lecture.emplace(shared);
-            checkContent(connection(), alias, path, content, d->readOnly);
-            if (naming == Naming::Bare)
-                refuseTakenNames({}, alias);
-            if (!d->readOnly)
-                version = scalar(sqlite::userVersionQuery(alias)).toLong();
-        }
+        checkContent(connection(), alias, path, content, d->readOnly);
+        if (naming == Naming::Bare)
+            refuseTakenNames({}, alias);
         for (const QString &pragma : sqlite::cachePragmas(alias))
             runStatement(connection(), pragma);
         if (!d->readOnly) {
@@ -534,6 +523,7 @@ Database Database::attachedFile(const QString &path, const QString &alias, Namin
             // Indexes built in an older text order are rebuilt by an opening of the file
             // on its own, which does that upkeep once; that is rare. A new file has none:
             // it only records the order.
+            const qint64 version = scalar(sqlite::userVersionQuery(alias)).toLong();
             if (sqlite::textOrderOf(version) < sqlite::TextOrderVersion) {
                 if (shared.tableNames().isEmpty())
                     runStatement(connection(), sqlite::recordTextOrder(version, alias));
