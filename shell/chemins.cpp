@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace shell {
 
 namespace {
@@ -165,7 +167,11 @@ void Init_Path()
 
     db::Database dbpath;
     db::TableCursor tpath;
+    // The table's reads under one lock of the file rather than one each; a message
+    // shown meanwhile lets it go first.
+    std::optional<db::ReadTransaction> lecture;
     auto closeAll = [&] {
+        lecture.reset();
         tpath.close();
         dbpath.close();
     };
@@ -175,6 +181,7 @@ void Init_Path()
     bool empty = false;
     try {
         dbpath = db::Database::open(Repert_Famille() + QStringLiteral("DBPATH.MDB"), true);
+        lecture.emplace(dbpath);
         tpath = db::TableCursor(dbpath, QStringLiteral("TPATH"), true);
         tpath.setIndex(QStringLiteral("PrimaryKey"));
         empty = tpath.recordCount() == 0;
