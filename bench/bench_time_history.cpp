@@ -79,22 +79,12 @@ double nous(const Famille &fa, int &completees)
     return t.ecoule().cpu;
 }
 
-// A text key looked up by the bytes of a column, without a copy.
-struct Hache {
-    using is_transparent = void;
-    size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
-};
-template <typename T>
-using Table = std::unordered_map<std::string, T, Hache, std::equal_to<>>;
-
-std::string_view vue(sqlite3_stmt *s, int i)
-{
-    return {reinterpret_cast<const char *>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i))};
-}
-
 // The raw run, on a connection opened (the work file with the work file's settings, the
 // planning file attached) before the clock; its statements are prepared inside it, as the
 // program's fresh connection prepares its own.
+using bench::Table;
+using bench::vue;
+
 struct Brut : bench::RawConnection {
     sqlite3_stmt *vide = nullptr, *copie = nullptr, *lignes = nullptr, *ordre = nullptr, *gamme = nullptr,
                  *maj = nullptr;

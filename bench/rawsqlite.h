@@ -11,6 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bench {
@@ -86,5 +89,18 @@ public:
 private:
     std::vector<sqlite3_stmt *> m_statements;
 };
+
+// A text key looked up by the bytes of a column, without a copy.
+struct Hache {
+    using is_transparent = void;
+    size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+};
+template <typename T>
+using Table = std::unordered_map<std::string, T, Hache, std::equal_to<>>;
+
+inline std::string_view vue(sqlite3_stmt *s, int i)
+{
+    return {reinterpret_cast<const char *>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i))};
+}
 
 } // namespace bench
