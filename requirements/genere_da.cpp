@@ -33,19 +33,17 @@ struct Article_DA {
     double pmp = 0;
 };
 
-Article_DA articleDA(const QHash<QString, db::Value> &champs)
+Article_DA articleDA(const stock::Achat_Article &lu)
 {
-    const auto champ = [&](const char *nom) { return champs.value(QString::fromLatin1(nom).toUpper()); };
     Article_DA a;
-    a.sousType = champ("TARTI_SOUS_TYPE").toString();
-    a.fourn = champ("TARTI_FOURN").toString();
-    a.initOper = champ("TARTI_InitOper").toString();
-    a.site = champ("TARTI_Site").toString();
-    a.coef = Coef_Achat_DA(champ("TARTI_UNACH_LIB").toString(), champ("TARTI_UNACH_COEF"),
-                           champ("TARTI_Unst_Lib").toString());
-    a.delai = int(champ("TARTI_DL").toLong());
-    a.entiers = champ("TARTI_QteENT").toBool();
-    a.pmp = champ("TARTI_PMP").toDouble();
+    a.sousType = lu.sousType;
+    a.fourn = lu.fourn;
+    a.initOper = lu.initOper;
+    a.site = lu.site;
+    a.coef = Coef_Achat_DA(lu.unachLib, lu.unachCoef, lu.unstLib);
+    a.delai = int(lu.delai);
+    a.entiers = lu.entiers;
+    a.pmp = lu.pmp;
     return a;
 }
 
@@ -135,8 +133,8 @@ private:
         const QString cle = code.toUpper();
         auto a = m_articles.find(cle);
         if (a == m_articles.end()) {
-            const auto champs = stock::Champs_Article(m_b.stock, code);
-            a = m_articles.insert(cle, champs ? std::optional(articleDA(*champs)) : std::nullopt);
+            const auto lu = stock::Cherche_Achat_Article(m_b.stock, code);
+            a = m_articles.insert(cle, lu ? std::optional(articleDA(*lu)) : std::nullopt);
         }
         return *a ? &**a : nullptr;
     }

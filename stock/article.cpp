@@ -26,6 +26,22 @@ std::optional<QHash<QString, db::Value>> Champs_Article(const db::Database &stoc
     return q.fieldsByName();
 }
 
+std::optional<Achat_Article> Cherche_Achat_Article(const db::Database &stock, const QString &code)
+{
+    if (!stock.isOpen())
+        return std::nullopt;
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_SOUS_TYPE, TARTI_FOURN, TARTI_InitOper, TARTI_Site, "
+                                             "TARTI_UNACH_LIB, TARTI_UNACH_COEF, TARTI_Unst_Lib, TARTI_DL, "
+                                             "TARTI_QteENT, TARTI_PMP FROM TARTI WHERE TARTI_CODART = ?"),
+                              {code});
+    if (!q.next())
+        return std::nullopt;
+    return Achat_Article{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toString(), q.value(4).toString(), q.value(5),
+                         q.value(6).toString(), q.value(7).toLong(),   q.value(8).toBool(),
+                         q.value(9).toDouble()};
+}
+
 std::optional<Quantites_Article> Lit_Quantites_Article(const db::Database &stock, const QString &code)
 {
     db::Query q = stock.query(

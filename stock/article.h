@@ -79,6 +79,24 @@ struct Cout_Article {
 };
 std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, const QString &code);
 
+// What a purchase request reads of an article: its sub-type, supplier, buyer and site,
+// its purchase and stock units with their coefficient (Null when none), its lead time,
+// whether it is bought in whole units and its average cost ("", 0 or false when Null).
+// Nothing when unknown or when the stock data base is not open. Throws db::Error.
+struct Achat_Article {
+    QString sousType;
+    QString fourn;
+    QString initOper;
+    QString site;
+    QString unachLib;
+    db::Value unachCoef;
+    QString unstLib;
+    qint64 delai = 0;
+    bool entiers = false;
+    double pmp = 0;
+};
+std::optional<Achat_Article> Cherche_Achat_Article(const db::Database &stock, const QString &code);
+
 // Every field of the article as stored, keyed by field name in capitals (what an order
 // sheet prints of it); nothing when unknown or when the stock data base is not open.
 // Throws db::Error.

@@ -80,6 +80,45 @@ private slots:
         QCOMPARE(lus, (QStringList{"ACHAT A 4 6 2.5", "ART1 F 0 0 0"}));
     }
 
+    // What a purchase request reads of an article: each field as the whole row gives it,
+    // Null as "", 0 or false and the coefficient's Null kept; unknown or closed: nothing.
+    void achat()
+    {
+        m_family->execute(m_family->family().stockPath,
+                          "UPDATE TARTI SET TARTI_SOUS_TYPE = 'KIT', TARTI_FOURN = 'F01', TARTI_InitOper = 'JD', "
+                          "TARTI_Site = 'S1', TARTI_UNACH_LIB = 'BTE', TARTI_UNACH_COEF = 12, TARTI_Unst_Lib = 'U', "
+                          "TARTI_DL = 9, TARTI_QteENT = 1, TARTI_PMP = 3.25 WHERE TARTI_CODART = 'ACHAT'");
+        for (const QString &code : QStringList{"achat", "ART1"}) {
+            const std::optional<Achat_Article> a = Cherche_Achat_Article(m_stock, code);
+            const std::optional<QHash<QString, db::Value>> c = Champs_Article(m_stock, code);
+            QVERIFY(a && c);
+            QCOMPARE(a->sousType, c->value("TARTI_SOUS_TYPE").toString());
+            QCOMPARE(a->fourn, c->value("TARTI_FOURN").toString());
+            QCOMPARE(a->initOper, c->value("TARTI_INITOPER").toString());
+            QCOMPARE(a->site, c->value("TARTI_SITE").toString());
+            QCOMPARE(a->unachLib, c->value("TARTI_UNACH_LIB").toString());
+            QCOMPARE(a->unachCoef.isNull(), c->value("TARTI_UNACH_COEF").isNull());
+            QCOMPARE(a->unachCoef.toDouble(), c->value("TARTI_UNACH_COEF").toDouble());
+            QCOMPARE(a->unstLib, c->value("TARTI_UNST_LIB").toString());
+            QCOMPARE(a->delai, c->value("TARTI_DL").toLong());
+            QCOMPARE(a->entiers, c->value("TARTI_QTEENT").toBool());
+            QCOMPARE(a->pmp, c->value("TARTI_PMP").toDouble());
+        }
+        const std::optional<Achat_Article> a = Cherche_Achat_Article(m_stock, "ACHAT");
+        QCOMPARE(QStringList({a->sousType, a->fourn, a->initOper, a->site, a->unachLib, a->unstLib}),
+                 (QStringList{"KIT", "F01", "JD", "S1", "BTE", "U"}));
+        QCOMPARE(a->unachCoef.toDouble(), 12.0);
+        QCOMPARE(a->delai, 9);
+        QVERIFY(a->entiers);
+        QCOMPARE(a->pmp, 3.25);
+        const std::optional<Achat_Article> vide = Cherche_Achat_Article(m_stock, "ART1");
+        QVERIFY(vide->unachCoef.isNull());
+        QVERIFY(!vide->entiers);
+        QVERIFY(!Cherche_Achat_Article(m_stock, "NEANT"));
+        QVERIFY(!Cherche_Achat_Article(m_stock, "ART1' OR '1'='1"));
+        QVERIFY(!Cherche_Achat_Article(db::Database(), "ACHAT"));
+    }
+
     void closedBaseFindsNothing() { QVERIFY(!Cherche_Article_Stock(db::Database(), "ART1")); }
 
     void listHoldsTypeFInCodeOrder()
