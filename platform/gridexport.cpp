@@ -119,7 +119,9 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
                 }
                 break;
             default:
-                if (const QString text = model.text(c, r); !text.isEmpty())
+                // The cell read above, shown as the grid shows it (a button's caption when empty).
+                if (const QString text = col.type == CellType::Button ? model.text(c, r) : displayText(col, cell);
+                    !text.isEmpty())
                     out.setText(text);
                 break;
             }

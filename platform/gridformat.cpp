@@ -51,10 +51,48 @@ void appendGrouped(QString &out, QStringView digits)
     }
 }
 
+// The digits of |v| rounded to that many decimals, as QString::number(v, 'f', decimals)
+// gives them, for the common cell: v times 10^decimals below 1e9 and not within a
+// millionth of a tie, where rounding the scaled double cannot differ from rounding the
+// exact decimal value (its error is below 1e-6). The general conversion costs most of a
+// number cell's drawing; false when this does not apply.
+bool plainFixed(double v, int decimals, qint64 *digits)
+{
+    static constexpr double scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (decimals > 6)
+        return false;
+    const double scaled = std::abs(v * scales[decimals]);
+    if (!(scaled < 1e9))
+        return false; // NaN and infinities too
+    const double whole = std::floor(scaled);
+    const double rest = scaled - whole;
+    if (std::abs(rest - 0.5) < 1e-6)
+        return false;
+    *digits = qint64(whole) + (rest > 0.5 ? 1 : 0);
+    return true;
+}
+
 // Made for every number cell drawn: the text is put together in one string.
 QString formatNumber(const Column &column, double v)
 {
     const int decimals = column.type == CellType::Integer ? 0 : qMax(0, column.decimals);
+    if (qint64 digits = 0; plainFixed(v, decimals, &digits)) {
+        QChar out[32];
+        int n = 32;
+        const bool negative = v < 0 && digits > 0; // no "-0.00"
+        for (int i = 0; i < decimals; ++i, digits /= 10)
+            out[--n] = QLatin1Char(char('0' + digits % 10));
+        if (decimals > 0)
+            out[--n] = column.decimalChar;
+        for (int k = 0; k == 0 || digits > 0; ++k, digits /= 10) {
+            if (column.thousands && k > 0 && k % 3 == 0)
+                out[--n] = QLatin1Char(' ');
+            out[--n] = QLatin1Char(char('0' + digits % 10));
+        }
+        if (negative)
+            out[--n] = QLatin1Char('-');
+        return QString(out + n, 32 - n);
+    }
     const QString s = QString::number(v, 'f', decimals);
     QStringView digits(s);
     const bool negative = digits.startsWith(u'-');

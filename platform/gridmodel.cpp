@@ -183,7 +183,8 @@ void GridModel::setColumns(const QList<Column> &columns)
     for (QList<Row> *rows : {&m_rows, &m_added})
         for (Row &row : *rows) {
             row.cells.resize(m_columns.size());
-            row.changedCells.resize(m_columns.size());
+            if (!row.changedCells.isEmpty())
+                row.changedCells.resize(m_columns.size());
         }
     m_loose.clear(); // read again with the new columns when shown
     mapFields();
@@ -208,11 +209,13 @@ void GridModel::setMaxCols(int count)
     for (QList<Row> *rows : {&m_rows, &m_added})
         for (Row &row : *rows) {
             row.cells.resize(count);
-            row.changedCells.resize(count);
+            if (!row.changedCells.isEmpty())
+                row.changedCells.resize(count);
         }
     for (auto &[position, row] : m_loose) {
         row.cells.resize(count);
-        row.changedCells.resize(count);
+        if (!row.changedCells.isEmpty())
+            row.changedCells.resize(count);
     }
     if (count > now)
         endInsertColumns();
@@ -368,7 +371,6 @@ GridModel::Row GridModel::blankRow() const
 {
     Row row;
     row.cells.resize(m_columns.size());
-    row.changedCells.resize(m_columns.size());
     row.filled = true; // only rows read from the source are completed by the row fill
     return row;
 }
@@ -586,6 +588,8 @@ bool GridModel::editText(int col, int row, const QString &text)
     if (same)
         return true; // an editor closed without a change is no edit
     r.cells[col - 1] = v;
+    if (r.changedCells.size() < m_columns.size())
+        r.changedCells.resize(m_columns.size());
     r.changedCells.setBit(col - 1);
     const bool marked = r.changed;
     r.changed = true;
@@ -612,13 +616,16 @@ void GridModel::setRowChanged(int row, bool changed)
         fetchTo(row);
     Row &r = at(row);
     r.changed = changed;
-    r.changedCells.fill(changed);
+    if (changed)
+        r.changedCells.fill(true, m_columns.size());
+    else
+        r.changedCells.clear();
     emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
 }
 
 bool GridModel::cellChanged(int col, int row) const
 {
-    return hasCell(col, row) && at(row).changedCells.testBit(col - 1);
+    return hasCell(col, row) && at(row).cellChanged(col - 1);
 }
 
 void GridModel::setChangeMade(bool made)
@@ -826,7 +833,7 @@ qint64 GridModel::sendRow(int row)
         const db::Value v = toField(m_columns.at(c), r.cells.at(c), m_source->fieldType(f));
         if (!r.fromSource) {
             values.insert(f, v);
-        } else if (r.changedCells.testBit(c) || !(v == r.original.value(f))) {
+        } else if (r.cellChanged(c) || !(v == r.original.value(f))) {
             values.insert(f, v);
             original.insert(f, r.original.value(f));
         }
@@ -861,7 +868,7 @@ void GridModel::rowWritten(int row, qint64 rowid)
     if (const auto stored = m_source->reread(rowid))
         refreshFrom(r, *stored); // shows what the table holds (counters, defaults, rounding)
     r.changed = false;
-    r.changedCells.fill(false);
+    r.changedCells.clear();
     rowUpdated(row - 1);
     emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     clearChangeMadeWhenSaved();
@@ -872,7 +879,7 @@ void GridModel::blankRowWritten(int row)
     // A blank new row holds nothing to add.
     Row &r = at(row);
     r.changed = false;
-    r.changedCells.fill(false);
+    r.changedCells.clear();
     emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     clearChangeMadeWhenSaved();
 }

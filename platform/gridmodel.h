@@ -163,7 +163,7 @@ private:
         QList<QVariant> cells;
         qint64 rowid = -1;
         QList<db::Value> original; // stored values as last read, by source field
-        QBitArray changedCells;
+        QBitArray changedCells; // empty until a cell changes: most rows are only read
         bool changed = false;
         bool hidden = false;
         bool filled = false;
@@ -172,6 +172,7 @@ private:
         std::optional<bool> locked;
         std::optional<QString> header;
         QHash<int, CellStyle> styles;
+        bool cellChanged(int c) const { return c < changedCells.size() && changedCells.testBit(c); }
     };
 
     bool inRange(const QModelIndex &index) const;

@@ -203,7 +203,7 @@ QList<SourceRow> RecordSource::fetch(int count)
             m_seen.insert(row.rowid);
             m_fetched.insert(row.rowid);
         }
-        rows << row;
+        rows << std::move(row);
     }
     m_offset += read;
     if (read < count)

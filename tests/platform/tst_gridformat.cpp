@@ -80,6 +80,34 @@ private slots:
         QTEST(valueText(column, cell), "value");
     }
 
+    // Numbers shown with their decimals as the exact value rounds, ties and near-ties included,
+    // whether or not the value fits the short way of writing common cells.
+    void numbersShown_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("padded decimals") << 2.5 << 3 << QStringLiteral("2,500");
+        QTest::newRow("past a billion") << 1e9 << 2 << QStringLiteral("1 000 000 000,00");
+        QTest::newRow("stored just below a tie") << 999999.995 << 2 << QStringLiteral("999 999,99");
+        QTest::newRow("scaled onto a tie") << 0.35 << 1 << QStringLiteral("0,3");
+        QTest::newRow("exact tie") << 0.125 << 2 << QStringLiteral("0,13");
+        QTest::newRow("large exact tie") << 123456789.125 << 2 << QStringLiteral("123 456 789,13");
+        QTest::newRow("no minus zero") << -0.004 << 2 << QStringLiteral("0,00");
+        QTest::newRow("seven decimals") << 1.00000005 << 7 << QStringLiteral("1,0000000");
+        QTest::newRow("negative, no decimals") << -1234.5 << 0 << QStringLiteral("-1 235");
+        QTest::newRow("below the last decimal") << 1e-7 << 6 << QStringLiteral("0,000000");
+        QTest::newRow("whole, grouped") << -12345678.0 << 3 << QStringLiteral("-12 345 678,000");
+    }
+    void numbersShown()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        Column c = numberColumn(QStringLiteral("N"), {}, decimals, 10, true);
+        c.decimalChar = QLatin1Char(',');
+        QTEST(displayText(c, value), "shown");
+    }
+
     void keys_data()
     {
         QTest::addColumn<Column>("column");
