@@ -42,29 +42,9 @@ bool showFirstScreen(QAbstractItemView &g) { return bench::firstScreen(g, g); }
 [[gnu::noinline]] int queryAlone(bench::RawConnection &raw, sqlite3_stmt *screen, int rows)
 {
     sqlite3_bind_int(screen, 1, rows);
-    int n = 0;
-    qint64 touched = 0;
-    while (sqlite3_step(screen) == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(screen);
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(screen, c)) {
-            case SQLITE_INTEGER:
-                touched += sqlite3_column_int64(screen, c);
-                break;
-            case SQLITE_FLOAT:
-                touched += qint64(sqlite3_column_double(screen, c));
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                touched += *sqlite3_column_text(screen, c) + sqlite3_column_bytes(screen, c);
-                break;
-            }
-        }
-        ++n;
-    }
+    const bench::Cellules_Lues lu = bench::litCellules(screen);
     bench::check(sqlite3_reset(screen), raw.db, "screen");
-    return touched != 0 ? n : -1;
+    return lu.touched ? lu.rows : -1;
 }
 
 // The grid's own part: reading and formatting the cells of the first screen, the drawing

@@ -47,28 +47,10 @@ double rawRead(sqlite3 *raw, sqlite3_stmt *s, std::optional<int> count = std::nu
     t.start();
     if (count)
         sqlite3_bind_int(s, 1, *count);
-    qint64 cells = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(s);
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER:
-                cells += sqlite3_column_int64(s, c) != 0 ? 1 : 0;
-                break;
-            case SQLITE_FLOAT:
-                cells += sqlite3_column_double(s, c) != 0 ? 1 : 0;
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                cells += *sqlite3_column_text(s, c) != 0 ? 1 : 0;
-                break;
-            }
-        }
-    }
+    const bench::Cellules_Lues lu = bench::litCellules(s);
     bench::check(sqlite3_reset(s), raw, "read");
     const double ms = t.nsecsElapsed() / 1e6;
-    return cells > 0 ? ms : -1;
+    return lu.touched ? ms : -1;
 }
 
 std::unique_ptr<grid::GridView> list(QWidget *window, const db::Database &base)

@@ -103,4 +103,38 @@ inline std::string_view vue(sqlite3_stmt *s, int i)
     return {reinterpret_cast<const char *>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i))};
 }
 
+// Steps a statement through all its rows, each cell read as the engine stores it (a text's
+// first byte and size), as a plain program using them would; the rows, and whether any
+// cell held something.
+struct Cellules_Lues {
+    int rows = 0;
+    bool touched = false;
+};
+inline Cellules_Lues litCellules(sqlite3_stmt *s)
+{
+    Cellules_Lues lu;
+    qint64 touched = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(s);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER:
+                touched += sqlite3_column_int64(s, c);
+                break;
+            case SQLITE_FLOAT:
+                touched += qint64(sqlite3_column_double(s, c));
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                touched += *sqlite3_column_text(s, c) + sqlite3_column_bytes(s, c);
+                break;
+            }
+        }
+        ++lu.rows;
+    }
+    lu.touched = touched != 0;
+    return lu;
+}
+
 } // namespace bench

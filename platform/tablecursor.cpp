@@ -13,60 +13,6 @@
 
 namespace db {
 
-namespace {
-
-// The fields written since addNew or edit: column -> stored value, in column order, as a
-// map would give them. Kept in one array that keeps its room from one record to the next:
-// a save writes a dozen fields per record, and a map's nodes cost more than that.
-class Changes {
-    using Item = std::pair<int, QVariant>;
-    using Items = std::vector<Item>;
-
-public:
-    class const_iterator {
-    public:
-        explicit const_iterator(Items::const_iterator it) : m_it(it) {}
-        int key() const { return m_it->first; }
-        const QVariant &value() const { return m_it->second; }
-        const QVariant &operator*() const { return m_it->second; }
-        const_iterator &operator++()
-        {
-            ++m_it;
-            return *this;
-        }
-        bool operator==(const const_iterator &) const = default;
-
-    private:
-        Items::const_iterator m_it;
-    };
-
-    const_iterator cbegin() const { return const_iterator(m_items.cbegin()); }
-    const_iterator cend() const { return const_iterator(m_items.cend()); }
-    const_iterator constEnd() const { return cend(); }
-    const_iterator constFind(int column) const
-    {
-        const auto it = std::lower_bound(m_items.cbegin(), m_items.cend(), column, byColumn);
-        return const_iterator(it != m_items.cend() && it->first == column ? it : m_items.cend());
-    }
-    void insert(int column, QVariant value)
-    {
-        const auto it = std::lower_bound(m_items.begin(), m_items.end(), column, byColumn);
-        if (it != m_items.end() && it->first == column)
-            it->second = std::move(value);
-        else
-            m_items.insert(it, {column, std::move(value)});
-    }
-    void clear() { m_items.clear(); }
-    bool isEmpty() const { return m_items.empty(); }
-    qsizetype size() const { return qsizetype(m_items.size()); }
-
-private:
-    static bool byColumn(const Item &item, int column) { return item.first < column; }
-    Items m_items;
-};
-
-} // namespace
-
 // The cursor never loads the table: each move is one or a few keyset statements
 // ("the first row after this key in index order"), prepared once and kept. The row id
 // ends every key, so that rows with equal keys still have one order.
@@ -76,6 +22,56 @@ private:
 // few index look-ups whatever the table's size, and Null keys (which sort first) are
 // handled with IS / IS NULL instead of comparisons that would skip them.
 struct TableCursor::Impl {
+    // The fields written since addNew or edit: column -> stored value, in column order, as a
+    // map would give them. Kept in one array that keeps its room from one record to the next:
+    // a save writes a dozen fields per record, and a map's nodes cost more than that.
+    class Changes {
+        using Item = std::pair<int, QVariant>;
+        using Items = std::vector<Item>;
+
+    public:
+        class const_iterator {
+        public:
+            explicit const_iterator(Items::const_iterator it) : m_it(it) {}
+            int key() const { return m_it->first; }
+            const QVariant &value() const { return m_it->second; }
+            const QVariant &operator*() const { return m_it->second; }
+            const_iterator &operator++()
+            {
+                ++m_it;
+                return *this;
+            }
+            bool operator==(const const_iterator &) const = default;
+
+        private:
+            Items::const_iterator m_it;
+        };
+
+        const_iterator cbegin() const { return const_iterator(m_items.cbegin()); }
+        const_iterator cend() const { return const_iterator(m_items.cend()); }
+        const_iterator constEnd() const { return cend(); }
+        const_iterator constFind(int column) const
+        {
+            const auto it = std::lower_bound(m_items.cbegin(), m_items.cend(), column, byColumn);
+            return const_iterator(it != m_items.cend() && it->first == column ? it : m_items.cend());
+        }
+        void insert(int column, QVariant value)
+        {
+            const auto it = std::lower_bound(m_items.begin(), m_items.end(), column, byColumn);
+            if (it != m_items.end() && it->first == column)
+                it->second = std::move(value);
+            else
+                m_items.insert(it, {column, std::move(value)});
+        }
+        void clear() { m_items.clear(); }
+        bool isEmpty() const { return m_items.empty(); }
+        qsizetype size() const { return qsizetype(m_items.size()); }
+
+    private:
+        static bool byColumn(const Item &item, int column) { return item.first < column; }
+        Items m_items;
+    };
+
     Database base;
     QString table;
     bool readOnly = false;
