@@ -113,7 +113,7 @@ namespace {
 // unchanged, nobody else wrote the order and its lines since it was read.
 qint64 Version_Plan(const Bases_OF &bases)
 {
-    return bases.plan.scalar(QStringLiteral("PRAGMA data_version")).toLong();
+    return bases.plan.commitsByOthers();
 }
 
 // An order of the batch as its lot choices were settled, before its group opened.

@@ -708,6 +708,11 @@ Value Database::scalar(const QString &sql, const Values &params) const
     return v;
 }
 
+qint64 Database::commitsByOthers() const
+{
+    return scalar(QStringLiteral("PRAGMA main.data_version")).toLong();
+}
+
 namespace {
 
 // The insert of one row of the fields into the table, its values bound in order.

@@ -130,7 +130,7 @@ public:
 private:
     static qint64 version(const db::Database &plan)
     {
-        return plan.scalar(QStringLiteral("PRAGMA main.data_version")).toLong();
+        return plan.commitsByOthers();
     }
 
     qint64 m_version = 0;

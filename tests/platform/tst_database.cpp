@@ -109,6 +109,7 @@ private slots:
     void nestedTransaction();
     void readTransaction();
     void readTransactionEndsBeforeAQuestion();
+    void commitsByOthers();
     void engineVersion();
     void rowVersionSeesOtherStations_data();
     void rowVersionSeesOtherStations();
@@ -1557,4 +1558,17 @@ void tst_database::exactTextTellsCaseApart()
 }
 
 QTEST_GUILESS_MAIN(tst_database)
+// The count moves with another connection's commit only: a reader tells from it whether
+// the rows it read may have changed.
+void tst_database::commitsByOthers()
+{
+    Database base = created();
+    Database other = Database::open(path("base.db"));
+    const qint64 avant = base.commitsByOthers();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('A')");
+    QCOMPARE(base.commitsByOthers(), avant);
+    other.execute("INSERT INTO TART (TART_CODE) VALUES ('B')");
+    QVERIFY(base.commitsByOthers() != avant);
+}
+
 #include "tst_database.moc"
