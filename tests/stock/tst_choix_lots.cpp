@@ -125,7 +125,7 @@ private slots:
     {
         Installer_Choix_Lots(nullptr);
         Tab_Lots lots = listes({3, 4});
-        Choix_Lots(lots, {"A", 5, ""});
+        Choix_Lots(lots, {"A", 5, "", {}, {}});
         QCOMPARE(lots.Lot_Qte[1], 0.0);
         QCOMPARE(lots.Lot_Qte[2], 0.0);
     }

@@ -344,7 +344,7 @@ private slots:
                 w->hide();
             }
         });
-        Choix_Lots(m_lots, {QStringLiteral("VIS-M6"), 4, QStringLiteral("S1")});
+        Choix_Lots(m_lots, {QStringLiteral("VIS-M6"), 4, QStringLiteral("S1"), {}, {}});
         Installer_Choix_Lots(nullptr);
         QVERIFY(vue);
         QCOMPARE(m_lots.Lot_Qte[1], 0.0);
