@@ -29,6 +29,8 @@ QPointer<FAcceuil> &instance()
 // The picture stretched to the label, scaled once per size shown by bilinear filtering:
 // smooth to the eye, at a fraction of the cost of area averaging on a screen-sized window.
 class ImageEtiree : public QLabel {
+    static constexpr int HauteurBande = 64;
+
 public:
     using QLabel::QLabel;
 
@@ -46,7 +48,12 @@ protected:
             QPainter p(&scaled);
             p.setCompositionMode(QPainter::CompositionMode_Source);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawPixmap(scaled.rect(), picture);
+            // A band of rows at a time: the painter hands a taller fill out to worker
+            // threads, whose hand-over costs more processor time than it saves here.
+            for (int top = 0; top < shown.height(); top += HauteurBande) {
+                p.setClipRect(0, top, shown.width(), HauteurBande);
+                p.drawPixmap(scaled.rect(), picture);
+            }
             p.end();
             m_scaled = QPixmap::fromImage(std::move(scaled));
             m_scaled.setDevicePixelRatio(ratio);

@@ -7,6 +7,7 @@
 #include "shell/facceuil.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +106,37 @@ private slots:
             }
         const double mean = double(difference) / (3.0 * size.width() * size.height());
         QVERIFY2(mean < 1, qPrintable(QString::number(mean)));
+    }
+
+    // Drawn a band of rows at a time, the picture is the very one stretched at once: the
+    // same pixels, whatever the height.
+    void pictureSameAsStretchedAtOnce_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one band") << QSize(300, 50);
+        QTest::newRow("bands and a part") << QSize(530, 411);
+        QTest::newRow("screen") << QSize(1280, 984);
+    }
+    void pictureSameAsStretchedAtOnce()
+    {
+        QFETCH(QSize, size);
+        QImage picture(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / 400, (x * y) % 256, (x / 7 + y / 5) % 2 ? 220 : 30));
+        Reglages.Mire_Plan = m_dir.path() + "/bandes.png";
+        QVERIFY(picture.save(Reglages.Mire_Plan));
+        FAcceuil w(Vue_Etat());
+        w.resize(size);
+        const QImage shown = w.image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage atOnce(size, QImage::Format_RGB32);
+        QPainter p(&atOnce);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(atOnce.rect(), QPixmap(Reglages.Mire_Plan));
+        p.end();
+        QCOMPARE(shown, atOnce);
     }
 
     // Shipped, and opaque without an alpha channel: it loads straight into the screen's
