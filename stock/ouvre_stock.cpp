@@ -30,10 +30,12 @@ bool step(F &&f)
 }
 
 // What the file holds, read once with its parameters: the names of its tables and of
-// their indexes, in capitals.
+// their indexes, in capitals; then, for the tables found there with their index, whether
+// each has a first row.
 struct Contenu {
     QSet<QString> tables;
     QHash<QString, QSet<QString>> indexes;
+    QHash<QString, bool> premiereLigne;
 };
 
 Contenu lireContenu(const db::Database &base)
@@ -48,19 +50,29 @@ Contenu lireContenu(const db::Database &base)
     return contenu;
 }
 
-// Whether the table opens as a cursor on it would: it is there with its index and its
-// first row reads, with one statement instead of the cursor's reading of the definition.
-// False for anything else, which the cursor then meets and tells as it always has.
-bool ouvreSansCurseur(const db::Database &base, const Contenu *contenu, const QString &table, const QString &index)
+// Reads the first row of each table (name, index) that is there with its index, all with
+// one statement where a cursor would read each table's definition first. None is taken
+// as read when that fails: each is then opened by a cursor, which tells why.
+void lirePremieresLignes(const db::Database &base, Contenu &contenu, const QList<std::pair<QString, QString>> &tables)
 {
-    if (!contenu || !contenu->tables.contains(table.toUpper())
-        || (!index.isEmpty() && !contenu->indexes.value(table.toUpper()).contains(index.toUpper())))
-        return false;
+    QStringList lectures;
+    QStringList noms;
+    for (const auto &[table, index] : tables) {
+        const QString nom = table.toUpper();
+        if (!contenu.tables.contains(nom) || (!index.isEmpty() && !contenu.indexes.value(nom).contains(index.toUpper())))
+            continue;
+        lectures << QStringLiteral("(SELECT rowid FROM %1 ORDER BY rowid LIMIT 1)").arg(base.table(table));
+        noms << nom;
+    }
+    if (noms.isEmpty())
+        return;
     try {
-        db::firstRow(base, table);
-        return true;
+        db::Query premieres = base.query(QStringLiteral("SELECT ") + lectures.join(QStringLiteral(", ")));
+        premieres.next();
+        for (int i = 0; i < noms.size(); ++i)
+            contenu.premiereLigne.insert(noms.at(i), !premieres.value(i).isNull());
     } catch (const db::Error &) {
-        return false;
+        contenu.premiereLigne.clear();
     }
 }
 
@@ -70,7 +82,8 @@ bool checkTable(const db::Database &base, const Contenu *contenu, Progression_Ou
 {
     if (fait.tables.contains(table))
         return true;
-    if (ouvreSansCurseur(base, contenu, table, index)) {
+    // Read with the others: it opens as a cursor on it would.
+    if (contenu && contenu->premiereLigne.contains(table.toUpper())) {
         fait.tables.insert(table);
         return true;
     }
@@ -166,14 +179,10 @@ QList<std::pair<QString, db::IndexDef>> missingIndexes(const Contenu &contenu)
 }
 
 // Whether the sites table has a row.
-bool hasSites(const db::Database &base, const Contenu *contenu)
+bool hasSites(const Contenu *contenu, const db::Database &base)
 {
-    if (contenu && contenu->tables.contains(QStringLiteral("TSITE")))
-        try {
-            return db::firstRow(base, QStringLiteral("TSite")).has_value();
-        } catch (const db::Error &) {
-            // told by the cursor below
-        }
+    if (contenu && contenu->premiereLigne.contains(QStringLiteral("TSITE")))
+        return contenu->premiereLigne.value(QStringLiteral("TSITE"));
     db::TableCursor sites(base, QStringLiteral("TSite"), true);
     return sites.recordCount() > 0;
 }
@@ -219,6 +228,17 @@ bool ouvre(const QString &chemin, const QString &fichier, db::Database &base, Co
                 contenu->indexes[table.toUpper()].insert(index.name.toUpper());
             }
         });
+        if (contenu) {
+            const QString key = QStringLiteral("PrimaryKey");
+            QList<std::pair<QString, QString>> tables = {{QStringLiteral("TARTI"), key},
+                                                         {QStringLiteral("TFAM"), key},
+                                                         {QStringLiteral("TFAM_DETAIL"), key},
+                                                         {QStringLiteral("TMVTS"), QString()},
+                                                         {QStringLiteral("TSite"), QString()}};
+            if (c.Parametres.Par_GestLots)
+                tables.append({QStringLiteral("TARTIS"), key});
+            lirePremieresLignes(base, *contenu, tables);
+        }
     }
     const Contenu *lu = contenu ? &*contenu : nullptr;
 
@@ -244,7 +264,7 @@ bool ouvre(const QString &chemin, const QString &fichier, db::Database &base, Co
            }))
         return false;
 
-    step([&] { c.Parametres.Multi_Site = hasSites(base, lu); });
+    step([&] { c.Parametres.Multi_Site = hasSites(lu, base); });
     c.Ouverture_Complete = true;
     return true;
 }
