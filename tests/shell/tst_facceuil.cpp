@@ -113,13 +113,17 @@ private slots:
     void pictureSameAsStretchedAtOnce_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("one band") << QSize(300, 50);
-        QTest::newRow("bands and a part") << QSize(530, 411);
-        QTest::newRow("screen") << QSize(1280, 984);
+        QTest::addColumn<QRect>("part"); // painted again alone; empty: the whole picture
+        QTest::newRow("one band") << QSize(300, 50) << QRect();
+        QTest::newRow("bands and a part") << QSize(530, 411) << QRect();
+        QTest::newRow("screen") << QSize(1280, 984) << QRect();
+        QTest::newRow("rows uncovered") << QSize(530, 411) << QRect(0, 101, 530, 150);
+        QTest::newRow("a part uncovered") << QSize(530, 411) << QRect(37, 101, 205, 150);
     }
     void pictureSameAsStretchedAtOnce()
     {
         QFETCH(QSize, size);
+        QFETCH(QRect, part);
         QImage picture(400, 300, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
@@ -128,7 +132,9 @@ private slots:
         QVERIFY(picture.save(Reglages.Mire_Plan));
         FAcceuil w(Vue_Etat());
         w.resize(size);
-        const QImage shown = w.image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = w.image()->grab(part.isEmpty() ? QRect(QPoint(), size) : part)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
 
         QImage atOnce(size, QImage::Format_RGB32);
         QPainter p(&atOnce);
@@ -136,7 +142,30 @@ private slots:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(atOnce.rect(), QPixmap(Reglages.Mire_Plan));
         p.end();
-        QCOMPARE(shown, atOnce);
+        QCOMPARE(shown, part.isEmpty() ? atOnce : atOnce.copy(part));
+    }
+
+    // A picture with transparent parts shows the window's background through them; an
+    // opaque one covers it.
+    void backgroundThroughTransparentParts_data()
+    {
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("transparent") << true;
+        QTest::newRow("opaque") << false;
+    }
+    void backgroundThroughTransparentParts()
+    {
+        QFETCH(bool, transparent);
+        QImage picture(40, 30, QImage::Format_ARGB32);
+        picture.fill(transparent ? QColor(0, 0, 0, 0) : QColor(Qt::darkGreen));
+        Reglages.Mire_Plan = m_dir.path() + (transparent ? "/vide.png" : "/vert.png");
+        QVERIFY(picture.save(Reglages.Mire_Plan));
+        FAcceuil w(Vue_Etat());
+        w.resize(200, 100);
+        const QImage shown = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb expected = transparent ? w.palette().color(QPalette::Window).rgb() : QColor(Qt::darkGreen).rgb();
+        for (const QPoint &at : {QPoint(0, 0), QPoint(100, 50), QPoint(199, 99)})
+            QCOMPARE(QColor(shown.pixel(at)), QColor(expected));
     }
 
     // Shipped, and opaque without an alpha channel: it loads straight into the screen's
