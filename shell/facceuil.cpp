@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 // The resources of a static library are only linked when something names them.
 static void initShellResources()
 {
@@ -26,36 +28,58 @@ QPointer<FAcceuil> &instance()
     return w;
 }
 
-// The picture stretched to the label, scaled once per size shown by bilinear filtering:
-// smooth to the eye, at a fraction of the cost of area averaging on a screen-sized window.
+// The picture stretched to the label by bilinear filtering: smooth to the eye, at a
+// fraction of the cost of area averaging on a screen-sized window. Whole rows are drawn
+// straight where they are shown; a part of rows is taken from the picture stretched whole,
+// kept per size shown, since a row drawn from its middle on may differ from it by a level
+// (the row's first pixel sets its steps).
 class ImageEtiree : public QLabel {
+    static constexpr int HauteurBande = 64;
+
 public:
     using QLabel::QLabel;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         const QPixmap picture = pixmap();
         if (picture.isNull())
             return;
+        QPainter p(this);
+        const QRect aPeindre = event->rect();
+        if (aPeindre.left() == 0 && aPeindre.width() == width()) {
+            etire(p, rect(), picture, aPeindre.top(), aPeindre.bottom() + 1);
+            return;
+        }
         const qreal ratio = devicePixelRatioF();
         const QSize shown = (QSizeF(size()) * ratio).toSize();
         if (m_scaled.size() != shown || m_source != picture.cacheKey()) {
             QImage scaled(shown, picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                            : QImage::Format_RGB32);
-            QPainter p(&scaled);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawPixmap(scaled.rect(), picture);
-            p.end();
+            QPainter s(&scaled);
+            s.setCompositionMode(QPainter::CompositionMode_Source);
+            etire(s, scaled.rect(), picture, 0, shown.height());
+            s.end();
             m_scaled = QPixmap::fromImage(std::move(scaled));
             m_scaled.setDevicePixelRatio(ratio);
             m_source = picture.cacheKey();
         }
-        QPainter(this).drawPixmap(0, 0, m_scaled);
+        p.drawPixmap(0, 0, m_scaled);
     }
 
 private:
+    // The rows from haut to bas of the picture stretched to the target, a band of rows at a
+    // time: the painter hands a taller fill out to worker threads, whose hand-over costs
+    // more processor time than it saves here.
+    static void etire(QPainter &p, const QRect &cible, const QPixmap &picture, int haut, int bas)
+    {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int top = haut; top < bas; top += HauteurBande) {
+            p.setClipRect(cible.left(), top, cible.width(), std::min(HauteurBande, bas - top));
+            p.drawPixmap(cible, picture);
+        }
+    }
+
     QPixmap m_scaled;
     qint64 m_source = 0;
 };
@@ -76,21 +100,18 @@ FAcceuil::FAcceuil(const VueEtat &etat, QWidget *parent)
     m_image->setObjectName(QStringLiteral("Img_Acceuil"));
     resize(Twips_Vers_Pixels(11970), Twips_Vers_Pixels(9000));
     m_image->setGeometry(0, 0, Twips_Vers_Pixels(12000), Twips_Vers_Pixels(9000));
-    m_image->setPixmap(QPixmap(Image_Accueil_Integree()));
-
-    if (etat.Reglages.Mire_Active) {
-        // A family file that is missing or no picture leaves the built-in one.
-        if (!etat.Reglages.Mire_Plan.isEmpty()) {
-            const QPixmap picture(etat.Reglages.Mire_Plan);
-            if (!picture.isNull()) {
-                m_image->setPixmap(picture);
-                m_imageFamille = true;
-            }
-        }
-        m_image->show();
-    } else {
-        m_image->hide();
-    }
+    // The family's picture when it is asked for; a file that is missing or no picture
+    // leaves the built-in one, read only then.
+    QPixmap picture;
+    if (etat.Reglages.Mire_Active && !etat.Reglages.Mire_Plan.isEmpty())
+        picture = QPixmap(etat.Reglages.Mire_Plan);
+    m_imageFamille = !picture.isNull();
+    if (!m_imageFamille)
+        picture = QPixmap(Image_Accueil_Integree());
+    m_image->setPixmap(picture);
+    // An opaque picture covers the window: its background is not painted under it.
+    m_image->setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
+    m_image->setVisible(etat.Reglages.Mire_Active);
 
     Ajuste_Ecran(this, Etat_Placement);
     m_hauteurReference = Hauteur_Reference(Hauteur_Ecran(), Pixels_Vers_Twips(frameGeometry().height()));

@@ -21,14 +21,19 @@ QList<db::FieldInfo> champsDeclares(const db::Database &base, const QString &tab
 
 // Widens the field to its declared width when the base holds it narrower, as text;
 // returns the table's fields as read (none when the base is closed or has no such table).
-QList<db::FieldInfo> elargit(const db::Database &base, const QString &table, const QString &champ, int declaree)
+// Tells whether it widened it.
+QList<db::FieldInfo> elargit(const db::Database &base, const QString &table, const QString &champ, int declaree,
+                             bool *elargi = nullptr)
 {
     if (!base.isOpen())
         return {};
     const QList<db::FieldInfo> champs = champsDeclares(base, table);
     for (const db::FieldInfo &f : champs)
-        if (f.name.compare(champ, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text && f.size < declaree)
+        if (f.name.compare(champ, Qt::CaseInsensitive) == 0 && f.type == db::FieldType::Text && f.size < declaree) {
             base.setFieldSize(table, champ, declaree);
+            if (elargi)
+                *elargi = true;
+        }
     return champs;
 }
 
@@ -86,11 +91,14 @@ QList<db::FieldInfo> Patch_Largeurs(const db::Database &plan, const db::Database
                 for (const db::FieldDef &f : t.fields)
                     if (f.name == champ)
                         declaree = f.size;
-        const QList<db::FieldInfo> lus = elargit(plan, table, champ, declaree);
+        bool elargi = false;
+        const QList<db::FieldInfo> lus = elargit(plan, table, champ, declaree, &elargi);
         if (table == htmps)
             champsHtmps = lus;
-        // The work file's copy too, made from the narrower template at this start.
-        elargit(locale, table, champ, declaree);
+        // The work file's copy too, made from the narrower template at this start; a copy
+        // of a template already at its width is at its width.
+        if (elargi)
+            elargit(locale, table, champ, declaree);
     }
     return champsHtmps;
 }

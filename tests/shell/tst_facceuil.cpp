@@ -7,6 +7,7 @@
 #include "shell/facceuil.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +106,66 @@ private slots:
             }
         const double mean = double(difference) / (3.0 * size.width() * size.height());
         QVERIFY2(mean < 1, qPrintable(QString::number(mean)));
+    }
+
+    // Drawn a band of rows at a time, the picture is the very one stretched at once: the
+    // same pixels, whatever the height.
+    void pictureSameAsStretchedAtOnce_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("part"); // painted again alone; empty: the whole picture
+        QTest::newRow("one band") << QSize(300, 50) << QRect();
+        QTest::newRow("bands and a part") << QSize(530, 411) << QRect();
+        QTest::newRow("screen") << QSize(1280, 984) << QRect();
+        QTest::newRow("rows uncovered") << QSize(530, 411) << QRect(0, 101, 530, 150);
+        QTest::newRow("a part uncovered") << QSize(530, 411) << QRect(37, 101, 205, 150);
+    }
+    void pictureSameAsStretchedAtOnce()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRect, part);
+        QImage picture(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / 400, (x * y) % 256, (x / 7 + y / 5) % 2 ? 220 : 30));
+        Reglages.Mire_Plan = m_dir.path() + "/bandes.png";
+        QVERIFY(picture.save(Reglages.Mire_Plan));
+        FAcceuil w(Vue_Etat());
+        w.resize(size);
+        const QImage shown = w.image()->grab(part.isEmpty() ? QRect(QPoint(), size) : part)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+
+        QImage atOnce(size, QImage::Format_RGB32);
+        QPainter p(&atOnce);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(atOnce.rect(), QPixmap(Reglages.Mire_Plan));
+        p.end();
+        QCOMPARE(shown, part.isEmpty() ? atOnce : atOnce.copy(part));
+    }
+
+    // A picture with transparent parts shows the window's background through them; an
+    // opaque one covers it.
+    void backgroundThroughTransparentParts_data()
+    {
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("transparent") << true;
+        QTest::newRow("opaque") << false;
+    }
+    void backgroundThroughTransparentParts()
+    {
+        QFETCH(bool, transparent);
+        QImage picture(40, 30, QImage::Format_ARGB32);
+        picture.fill(transparent ? QColor(0, 0, 0, 0) : QColor(Qt::darkGreen));
+        Reglages.Mire_Plan = m_dir.path() + (transparent ? "/vide.png" : "/vert.png");
+        QVERIFY(picture.save(Reglages.Mire_Plan));
+        FAcceuil w(Vue_Etat());
+        w.resize(200, 100);
+        const QImage shown = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb expected = transparent ? w.palette().color(QPalette::Window).rgb() : QColor(Qt::darkGreen).rgb();
+        for (const QPoint &at : {QPoint(0, 0), QPoint(100, 50), QPoint(199, 99)})
+            QCOMPARE(QColor(shown.pixel(at)), QColor(expected));
     }
 
     // Shipped, and opaque without an alpha channel: it loads straight into the screen's

@@ -218,6 +218,59 @@ private slots:
         QCOMPARE(texts(), result ? QStringList() : messages);
     }
 
+    // A table that is there yet does not open as a cursor on it would, and a parameter
+    // field that is missing, are told as the cursor tells them, when the opening reaches them.
+    void tableThatOpensBadly_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("articles without their key") << "key" << "TARTI" << true << QStringList{"err"};
+        QTest::newRow("code layouts without their key") << "key" << "TFAM_DETAIL" << true << QStringList{"err"};
+        QTest::newRow("lots without their key") << "key" << "TARTIS" << true << QStringList{"err"};
+        QTest::newRow("damaged articles")
+            << "page" << "TARTI" << false
+            << QStringList{"err", "L'ouverture du fichier ARTICLES n'a pu se faire normalement"};
+        QTest::newRow("damaged movements")
+            << "page" << "TMVTS" << false
+            << QStringList{"err", "L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"};
+        QTest::newRow("damaged sites") << "page" << "TSITE" << true << QStringList{"err"};
+        QTest::newRow("parameter without its field") << "field" << "TPARA" << true << QStringList{"err"};
+    }
+    void tableThatOpensBadly()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, table);
+        QFETCH(bool, result);
+        QFETCH(QStringList, messages);
+        m_family->execute(stockPath(), "UPDATE TPARA SET TPARA_NBRDEC = ?, TPARA_GestLots = ?", {2, true});
+        if (damage == "key") {
+            m_family->execute(stockPath(), QString("DROP INDEX %1__PrimaryKey").arg(table));
+        } else if (damage == "field") {
+            m_family->execute(stockPath(), "ALTER TABLE TPARA DROP COLUMN TPARA_LABIMP2");
+        } else {
+            // The table's first page spoilt; the description of the tables stays whole.
+            qint64 page = 0, size = 0;
+            {
+                const db::Database stock = m_family->open(stockPath());
+                page = stock.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {table}).toLong();
+                size = stock.scalar("PRAGMA page_size").toLong();
+            }
+            QFile f(stockPath());
+            QVERIFY(page > 1 && f.open(QIODevice::ReadWrite) && f.seek((page - 1) * size));
+            f.write(QByteArray(int(size), '\xff'));
+        }
+        useStock();
+        QCOMPARE(app::Ouvre_Stock(), result);
+        QCOMPARE(texts(), messages);
+        QCOMPARE(int(Par().Par_NbrDec), 2);
+        QVERIFY(Par().Par_GestLots);
+        m_family->prompts->clear();
+        QCOMPARE(app::Ouvre_Stock(), result);
+        QCOMPARE(texts(), result ? QStringList() : messages);
+    }
+
     // Whether calls can work on a context: one opened on its own is complete, the run's
     // left closed is opened then (with its messages), and once complete it is not looked
     // at again.
