@@ -101,6 +101,8 @@ void majArticle(const Contexte &c, Bloc_Stock &p, bool lu = false)
     p.QteDisp = libre;
 }
 
+bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail);
+
 // ---- entry by lots
 
 double qteLot(const db::TableCursor &lots)
@@ -120,6 +122,7 @@ void nouveauLot(db::TableCursor &lots, const QString &codArt, qint16 numero, dou
 void entreeParLots(const Contexte &c, Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU; // the movements carry the entry's price, not the new cost
+    const bool articleLu = Article_Lu_Par_L_Appelant(p);
     db::TableCursor &lots = p.Rs_Lots;
     Exige_Curseur(lots);
     const std::optional<qint16> anterieur = Lot_Entree_Anterieure(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2);
@@ -128,7 +131,8 @@ void entreeParLots(const Contexte &c, Bloc_Stock &p)
         lots.seek(QStringLiteral("="), {p.CodArt, int(*anterieur)});
         trouve = !lots.noMatch();
     }
-    ST_MAJIN_TARTI(c, p);
+    // ST_MAJIN_TARTI, on the row the caller read when it may be taken.
+    appelEntree(c, p, messageMajArticle, [&] { majArticle(c, p, articleLu); });
 
     const auto mouvement = [&](double qte, qint16 lot) {
         CREA_MVT(c, p.Rs_Mvts, p.CodArt, QStringLiteral("E"), qte, prix, p.DateMvt, p.IMP1, p.IMP2, lot, p.Nature);
@@ -190,8 +194,6 @@ void entreeParLots(const Contexte &c, Bloc_Stock &p)
 }
 
 // ---- entry without lots
-
-bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail);
 
 void entreeSimple(const Contexte &c, Bloc_Stock &p)
 {

@@ -399,14 +399,20 @@ private slots:
 
     // The article row the caller says it left current is taken only when the cursor is on
     // the entry's article and a transaction still holds what was read; else it is read again.
+    // Without lots, then by lots.
     void articleLeftByTheCaller_data() { fixture::articleLaisse_data(); }
-    void articleLeftByTheCaller()
+    void articleLeftByTheCaller() { articleLaisse(false); }
+    void articleLeftByTheCallerByLots_data() { fixture::articleLaisse_data(); }
+    void articleLeftByTheCallerByLots() { articleLaisse(true); }
+
+private:
+    void articleLaisse(bool parLots)
     {
         QFETCH(bool, ailleurs);
         QFETCH(bool, dansUnite);
-        QVERIFY(m_family->ouvre());
-        m_family->article("P", ailleurs ? 2 : 9, 1, 2, {{"TARTI_stkneg", false}});
-        m_family->article("Q", 10, 0, 2, {{"TARTI_stkneg", false}});
+        QVERIFY(m_family->ouvre(3, parLots));
+        m_family->article("P", ailleurs ? 2 : 9, 1, 2, {{"TARTI_stkneg", false}, {"TARTI_GESTLOTS", parLots}});
+        m_family->article("Q", 10, 0, 2, {{"TARTI_stkneg", false}, {"TARTI_GESTLOTS", parLots}});
         Bloc_Stock &p = bloc(5, 2);
         if (ailleurs)
             p.Rs_Articles.seek("=", {"Q"});
@@ -425,8 +431,11 @@ private slots:
         QCOMPARE(m_family->lignes("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI ORDER BY 1"),
                  (QStringList{"P|7|1", "Q|10|0"}));
         QVERIFY(!p.ArticleLu);
+        if (parLots)
+            QCOMPARE(lotsDe(*m_family), QStringList{"1:5"});
     }
 
+private slots:
     // Without the lots cursor, inside a caller's unit of work: no box while the unit is
     // open, the refusal goes to the caller.
     void lotsNotReadyInsideAUnitOfWork()
