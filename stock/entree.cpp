@@ -101,7 +101,8 @@ void majArticle(const Contexte &c, Bloc_Stock &p, bool lu = false)
     p.QteDisp = libre;
 }
 
-bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail);
+bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail,
+                 Ecritures ecritures = Ecritures::Plusieurs);
 
 // ---- entry by lots
 
@@ -234,7 +235,8 @@ void dateInventaire(Bloc_Stock &p)
 
 // One entry call: each try starts from the caller's price; after a failure the record
 // holds that price again and the free quantity before the entry.
-bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail)
+bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail,
+                 Ecritures ecritures)
 {
     const Fixed4 prix = p.PU;
     libreAvantEntree.reset();
@@ -253,8 +255,33 @@ bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message
         for (const db::TableCursor *curseur : {&p.Rs_Articles, &p.Rs_Mvts})
             Exige_Curseur(*curseur);
         travail();
-    });
+    }, ecritures);
     return fait;
+}
+
+bool entree(const Contexte &c, Bloc_Stock &p, Ecritures ecritures)
+{
+    if (c.Parametres.Par_GestLots && !p.Rs_Lots.isOpen()) {
+        const QString texte = TRAD("La gestion par lots doit être initialisée !");
+        // No box may wait inside the caller's unit of work: the caller tells the user.
+        if (db::Transaction::heldOnSharedBase())
+            throw Echec_Stock(db::err::General, texte);
+        Avis_Stock(texte);
+        return false;
+    }
+    Exige_Curseur(p.Rs_Articles);
+    const bool parLots = c.Parametres.Par_GestLots && p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+    return appelEntree(
+        c, p, parLots ? messageEntreeLots : messageEntreeSimple,
+        [&] {
+            if (parLots)
+                ST_IN0(c, p);
+            else
+                ST_IN0_SIMPLE(c, p);
+            if (p.Inventaire)
+                dateInventaire(p);
+        },
+        ecritures);
 }
 
 } // namespace
@@ -283,24 +310,13 @@ bool ST_IN0_SIMPLE(const Contexte &c, Bloc_Stock &p)
 
 bool ST_IN(const Contexte &c, Bloc_Stock &p)
 {
-    if (c.Parametres.Par_GestLots && !p.Rs_Lots.isOpen()) {
-        const QString texte = TRAD("La gestion par lots doit être initialisée !");
-        // No box may wait inside the caller's unit of work: the caller tells the user.
-        if (db::Transaction::heldOnSharedBase())
-            throw Echec_Stock(db::err::General, texte);
-        Avis_Stock(texte);
-        return false;
-    }
-    Exige_Curseur(p.Rs_Articles);
-    const bool parLots = c.Parametres.Par_GestLots && p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
-    return appelEntree(c, p, parLots ? messageEntreeLots : messageEntreeSimple, [&] {
-        if (parLots)
-            ST_IN0(c, p);
-        else
-            ST_IN0_SIMPLE(c, p);
-        if (p.Inventaire)
-            dateInventaire(p);
-    });
+    return entree(c, p, Ecritures::Plusieurs);
+}
+
+bool ST_IN_Sans_Point(const Contexte &c, Bloc_Stock &p)
+{
+    // The caller's rollback takes back whatever the entry wrote before its refusal.
+    return entree(c, p, Ecritures::Par_Le_Travail);
 }
 
 } // namespace stock
