@@ -39,7 +39,8 @@ void Entre_Produits(const stock::Contexte &stock, const Ecritures_Cloture &e)
         p.PU = num::Fixed4::fromDouble(e.pu);
         p.Qte = entree.qte;
         // Inside the unit a refusal throws with its messages; false is not expected here.
-        if (!stock::ST_IN(stock, p))
+        // Any failure gives up the whole unit: the entry needs no save point of its own.
+        if (!stock::ST_IN_Sans_Point(stock, p))
             throw stock::Echec_Stock(db::err::General, shell::TRAD("L'entrée en stock de ") + e.codArt
                                                            + shell::TRAD(" a été refusée."));
     }

@@ -101,6 +101,9 @@ void majArticle(const Contexte &c, Bloc_Stock &p, bool lu = false)
     p.QteDisp = libre;
 }
 
+bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail,
+                 Ecritures ecritures = Ecritures::Plusieurs);
+
 // ---- entry by lots
 
 double qteLot(const db::TableCursor &lots)
@@ -120,6 +123,7 @@ void nouveauLot(db::TableCursor &lots, const QString &codArt, qint16 numero, dou
 void entreeParLots(const Contexte &c, Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU; // the movements carry the entry's price, not the new cost
+    const bool articleLu = Article_Lu_Par_L_Appelant(p);
     db::TableCursor &lots = p.Rs_Lots;
     Exige_Curseur(lots);
     const std::optional<qint16> anterieur = Lot_Entree_Anterieure(c.Base_Stock, p.CodArt, p.IMP1, p.IMP2);
@@ -128,7 +132,8 @@ void entreeParLots(const Contexte &c, Bloc_Stock &p)
         lots.seek(QStringLiteral("="), {p.CodArt, int(*anterieur)});
         trouve = !lots.noMatch();
     }
-    ST_MAJIN_TARTI(c, p);
+    // ST_MAJIN_TARTI, on the row the caller read when it may be taken.
+    appelEntree(c, p, messageMajArticle, [&] { majArticle(c, p, articleLu); });
 
     const auto mouvement = [&](double qte, qint16 lot) {
         CREA_MVT(c, p.Rs_Mvts, p.CodArt, QStringLiteral("E"), qte, prix, p.DateMvt, p.IMP1, p.IMP2, lot, p.Nature);
@@ -191,8 +196,6 @@ void entreeParLots(const Contexte &c, Bloc_Stock &p)
 
 // ---- entry without lots
 
-bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail);
-
 void entreeSimple(const Contexte &c, Bloc_Stock &p)
 {
     const Fixed4 prix = p.PU;
@@ -232,7 +235,8 @@ void dateInventaire(Bloc_Stock &p)
 
 // One entry call: each try starts from the caller's price; after a failure the record
 // holds that price again and the free quantity before the entry.
-bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail)
+bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message, const std::function<void()> &travail,
+                 Ecritures ecritures)
 {
     const Fixed4 prix = p.PU;
     libreAvantEntree.reset();
@@ -251,8 +255,33 @@ bool appelEntree(const Contexte &c, Bloc_Stock &p, const Message_Erreur &message
         for (const db::TableCursor *curseur : {&p.Rs_Articles, &p.Rs_Mvts})
             Exige_Curseur(*curseur);
         travail();
-    });
+    }, ecritures);
     return fait;
+}
+
+bool entree(const Contexte &c, Bloc_Stock &p, Ecritures ecritures)
+{
+    if (c.Parametres.Par_GestLots && !p.Rs_Lots.isOpen()) {
+        const QString texte = TRAD("La gestion par lots doit être initialisée !");
+        // No box may wait inside the caller's unit of work: the caller tells the user.
+        if (db::Transaction::heldOnSharedBase())
+            throw Echec_Stock(db::err::General, texte);
+        Avis_Stock(texte);
+        return false;
+    }
+    Exige_Curseur(p.Rs_Articles);
+    const bool parLots = c.Parametres.Par_GestLots && p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+    return appelEntree(
+        c, p, parLots ? messageEntreeLots : messageEntreeSimple,
+        [&] {
+            if (parLots)
+                ST_IN0(c, p);
+            else
+                ST_IN0_SIMPLE(c, p);
+            if (p.Inventaire)
+                dateInventaire(p);
+        },
+        ecritures);
 }
 
 } // namespace
@@ -281,24 +310,13 @@ bool ST_IN0_SIMPLE(const Contexte &c, Bloc_Stock &p)
 
 bool ST_IN(const Contexte &c, Bloc_Stock &p)
 {
-    if (c.Parametres.Par_GestLots && !p.Rs_Lots.isOpen()) {
-        const QString texte = TRAD("La gestion par lots doit être initialisée !");
-        // No box may wait inside the caller's unit of work: the caller tells the user.
-        if (db::Transaction::heldOnSharedBase())
-            throw Echec_Stock(db::err::General, texte);
-        Avis_Stock(texte);
-        return false;
-    }
-    Exige_Curseur(p.Rs_Articles);
-    const bool parLots = c.Parametres.Par_GestLots && p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
-    return appelEntree(c, p, parLots ? messageEntreeLots : messageEntreeSimple, [&] {
-        if (parLots)
-            ST_IN0(c, p);
-        else
-            ST_IN0_SIMPLE(c, p);
-        if (p.Inventaire)
-            dateInventaire(p);
-    });
+    return entree(c, p, Ecritures::Plusieurs);
+}
+
+bool ST_IN_Sans_Point(const Contexte &c, Bloc_Stock &p)
+{
+    // The caller's rollback takes back whatever the entry wrote before its refusal.
+    return entree(c, p, Ecritures::Par_Le_Travail);
 }
 
 } // namespace stock

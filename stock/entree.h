@@ -18,6 +18,10 @@ namespace stock {
 bool ST_IN(const Contexte &c, Bloc_Stock &p);
 bool ST_IN0(const Contexte &c, Bloc_Stock &p);
 bool ST_IN0_SIMPLE(const Contexte &c, Bloc_Stock &p);
+// ST_IN for a caller that gives up its whole unit of work on any failure of the entry, as a
+// closing does: inside that unit the entry takes no save point of its own, which the
+// caller's rollback makes useless. Outside a caller's unit it is ST_IN.
+bool ST_IN_Sans_Point(const Contexte &c, Bloc_Stock &p);
 
 // The article update of an entry: free quantity (rounded to Par_NbrDec, halves away
 // from zero), average cost, sale prices; PU becomes the new cost and QteDisp the new

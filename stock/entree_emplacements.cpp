@@ -4,7 +4,25 @@
 #include "stock/lots.h"
 #include "stock/quantites.h"
 
+#include "platform/sqlspelling.h"
+
+#include <utility>
+
 namespace stock {
+
+namespace {
+
+// The articles cursor stands on the entry's article, read or written inside the write
+// transaction still open, nothing pending: its row is the article as it stands.
+bool articleEnPlace(const Bloc_Stock &p)
+{
+    const db::TableCursor &art = p.Rs_Articles;
+    return !art.noMatch() && !art.eof() && !art.bof() && art.editMode() == db::TableCursor::EditMode::None
+        && art.readInOpenWriteTransaction()
+        && db::Database::compareText(art.field(QStringLiteral("TARTI_CODART")).toString(), p.CodArt) == 0;
+}
+
+} // namespace
 
 void Emplacements_Entree_Lots(const Contexte &c, Bloc_Stock &p, qint16 lotEntree)
 {
@@ -37,23 +55,27 @@ void Emplacements_Entree_Lots(const Contexte &c, Bloc_Stock &p, qint16 lotEntree
     // No place yet: every lot of the article gets one, the entry's at the entry's place,
     // the others at the article's usual place.
     db::TableCursor &art = p.Rs_Articles;
-    art.seek(QStringLiteral("="), {p.CodArt});
+    if (!articleEnPlace(p))
+        art.seek(QStringLiteral("="), {p.CodArt});
     if (Qte_Nette(art.field(QStringLiteral("TARTI_QTEDISP")).toDouble() + art.field(QStringLiteral("TARTI_QTERES")).toDouble())
         == 0)
         return;
     const QString site = art.field(QStringLiteral("TARTI_Site")).toString();
     const QString allee = art.field(QStringLiteral("TARTI_Allee")).toString();
     const QString poste = art.field(QStringLiteral("TARTI_Poste")).toString();
-    db::TableCursor &lots = p.Rs_Lots;
-    for (lots.seek(QStringLiteral(">="), {p.CodArt});
-         !lots.noMatch() && !lots.eof()
-         && db::Database::compareText(lots.field(QStringLiteral("TARTIS_CODART")).toString(), p.CodArt) == 0;
-         lots.moveNext()) {
-        const qint16 lot = Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT")));
+    // The article's lots in the order of the lots cursor, by one plain read rather than a
+    // step of the cursor for each; all read before the first row is written.
+    static const QString parLot = QStringLiteral("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = ? "
+                                                 "ORDER BY TARTIS_CODART, TARTIS_LOT, %1")
+                                      .arg(db::sql::rowId());
+    QList<std::pair<qint16, double>> lots;
+    for (db::Query q = base.query(parLot, {p.CodArt}); q.next();)
+        lots.append({Numero_Lot(q.value(0)), q.value(1).toDouble()});
+    for (const auto &[lot, qte] : std::as_const(lots)) {
         if (lot == lotEntree)
-            ajoute(lot, lots.field(QStringLiteral("TARTIS_QTE")).toDouble(), p.Site, p.Allee, p.Poste, dateInventaire);
+            ajoute(lot, qte, p.Site, p.Allee, p.Poste, dateInventaire);
         else
-            ajoute(lot, lots.field(QStringLiteral("TARTIS_QTE")).toDouble(), site, allee, poste, {});
+            ajoute(lot, qte, site, allee, poste, {});
     }
 }
 

@@ -11,7 +11,9 @@ namespace stock {
 // The places of an entry by lots, once the article and lots are updated: with place rows,
 // a positive entry adds its own row and a negative one takes from the row of its place
 // and lot (gone at 0); without, every lot of the article gets a row, the entry's lot at
-// the entry's place and the others at the article's usual place. Throws db::Error.
+// the entry's place and the others at the article's usual place. The article's row is the
+// one Rs_Articles stands on when read or written inside the transaction still open (as the
+// entry leaves it), else read. Throws db::Error.
 void Emplacements_Entree_Lots(const Contexte &c, Bloc_Stock &p, qint16 lotEntree);
 
 // The article as it stood before an entry without lots.

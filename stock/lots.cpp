@@ -33,16 +33,13 @@ qint16 Numero_Lot(const db::Value &valeur)
 qint16 Dernier_Lot(const QString &codArt, db::TableCursor &lots)
 {
     Exige_Curseur(lots);
-    lots.moveFirst();
-    if (lots.eof())
-        return 0;
-    lots.seek(QStringLiteral(">="), {codArt, int(Lot_Plafond)});
+    // The row before the article's ceiling, in one look-up: the article's last lot when it
+    // has one below it. Nothing before it: an empty table, or its first row.
+    lots.seek(QStringLiteral("<"), {codArt, int(Lot_Plafond)});
     if (lots.noMatch()) {
-        lots.moveLast();
-    } else {
-        lots.movePrevious();
-        if (lots.bof())
-            lots.moveFirst();
+        lots.moveFirst();
+        if (lots.eof())
+            return 0;
     }
     if (lotDeLArticle(lots, codArt))
         return Numero_Lot(lots.field(QStringLiteral("TARTIS_LOT")));

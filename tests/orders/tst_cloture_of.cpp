@@ -392,6 +392,35 @@ private slots:
         QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 
+    // The second entry's movement refused by the engine after its article was written: the
+    // closing gives up its whole unit, the first entry and that article's write with it.
+    void entryFailingAfterWritingUndoesEverything()
+    {
+        f().ordreCloture("000001", "P", 10);
+        f().piece("P", 0, 1);
+        f().piece("A", 100, 3);
+        f().ligne("A", "10", 10, 0, 10, 10);
+        f().heure("000001", D, "O1", "S1", 1);
+        f().execute(f().stockPath(), "CREATE TRIGGER panne BEFORE INSERT ON TMVTS WHEN NEW.TMVTS_IMP2 = 'L2' "
+                                     "BEGIN SELECT RAISE(ABORT, 'panne'); END");
+        Saisie_Cloture s = saisie(10, {10}, {}, Type_Cloture::Totale);
+        s.lots = {{0, "L1", 4, 0, false}, {0, "L2", 6, 0, false}};
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignes = f().lignesOF();
+        const QString ordre = f().etatOF();
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), s).issue, Issue_Cloture::Echec);
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().lotsOF(), QStringList());
+        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(f().heuresCloses(), 0);
+        const QStringList textes = f().prompts->texts();
+        QVERIFY(!textes.isEmpty());
+        QVERIFY2(textes.last().contains("panne"), qPrintable(textes.last()));
+        QVERIFY(textes.last().endsWith("La clôture de l'OF n° 000001 n'a pas été faite : rien n'a été enregistré."));
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+    }
+
     // Order of 4, A needing 13 per unit and 9 in stock, none allowed below 0: the partial
     // closing of 1 issues the 9 and keeps the 4 it could not reserved; the total closing of
     // the 3 left cannot issue anything, says so, and leaves nothing reserved on the order,

@@ -397,16 +397,67 @@ private slots:
         QCOMPARE(m_family->prompts->texts(), QStringList());
     }
 
+    // An entry refused after writing its article (no lot number to give): alone it undoes
+    // its own writes; inside a caller's unit ST_IN goes back to its save point, so that the
+    // unit may go on without it, and ST_IN_Sans_Point leaves that to the caller's rollback.
+    void refusedAfterWriting_data()
+    {
+        QTest::addColumn<bool>("sansPoint");
+        QTest::addColumn<bool>("dansUnite");
+        QTest::newRow("ST_IN alone") << false << false;
+        QTest::newRow("ST_IN inside a unit that goes on") << false << true;
+        QTest::newRow("without save point, alone") << true << false;
+        QTest::newRow("without save point, inside a unit") << true << true;
+    }
+    void refusedAfterWriting()
+    {
+        QFETCH(bool, sansPoint);
+        QFETCH(bool, dansUnite);
+        QVERIFY(m_family->ouvre(3, true));
+        m_family->article("P", 10, 0, 2, {{"TARTI_GESTLOTS", true}});
+        m_family->lot("Z", 1, 1);
+        const QStringList before = m_family->toutLeStock();
+        const QStringList messages{"ERREUR INTERNE : L'article P n'a pas de lot",
+                                   "Erreur interne dans l'affectation des n° de lot"};
+        const auto entre = [&] {
+            Bloc_Stock &p = bloc(5, 3.5);
+            return sansPoint ? ST_IN_Sans_Point(m_family->contexte(), p) : ST_IN(m_family->contexte(), p);
+        };
+        if (!dansUnite) {
+            QVERIFY(!entre());
+            QCOMPARE(m_family->prompts->texts(), messages);
+        } else {
+            db::Transaction unit(shell::Bases.Base_Stock);
+            try {
+                entre();
+                QFAIL("no failure thrown");
+            } catch (const Echec_Stock &e) {
+                QCOMPARE(e.description(), messages.join("\r\n"));
+                QVERIFY(Refus_Regle(e));
+            }
+            if (!sansPoint)
+                unit.commit();
+            QCOMPARE(m_family->prompts->texts(), QStringList());
+        }
+        QCOMPARE(m_family->toutLeStock(), before);
+    }
+
     // The article row the caller says it left current is taken only when the cursor is on
     // the entry's article and a transaction still holds what was read; else it is read again.
+    // Without lots, then by lots.
     void articleLeftByTheCaller_data() { fixture::articleLaisse_data(); }
-    void articleLeftByTheCaller()
+    void articleLeftByTheCaller() { articleLaisse(false); }
+    void articleLeftByTheCallerByLots_data() { fixture::articleLaisse_data(); }
+    void articleLeftByTheCallerByLots() { articleLaisse(true); }
+
+private:
+    void articleLaisse(bool parLots)
     {
         QFETCH(bool, ailleurs);
         QFETCH(bool, dansUnite);
-        QVERIFY(m_family->ouvre());
-        m_family->article("P", ailleurs ? 2 : 9, 1, 2, {{"TARTI_stkneg", false}});
-        m_family->article("Q", 10, 0, 2, {{"TARTI_stkneg", false}});
+        QVERIFY(m_family->ouvre(3, parLots));
+        m_family->article("P", ailleurs ? 2 : 9, 1, 2, {{"TARTI_stkneg", false}, {"TARTI_GESTLOTS", parLots}});
+        m_family->article("Q", 10, 0, 2, {{"TARTI_stkneg", false}, {"TARTI_GESTLOTS", parLots}});
         Bloc_Stock &p = bloc(5, 2);
         if (ailleurs)
             p.Rs_Articles.seek("=", {"Q"});
@@ -425,8 +476,11 @@ private slots:
         QCOMPARE(m_family->lignes("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI ORDER BY 1"),
                  (QStringList{"P|7|1", "Q|10|0"}));
         QVERIFY(!p.ArticleLu);
+        if (parLots)
+            QCOMPARE(lotsDe(*m_family), QStringList{"1:5"});
     }
 
+private slots:
     // Without the lots cursor, inside a caller's unit of work: no box while the unit is
     // open, the refusal goes to the caller.
     void lotsNotReadyInsideAUnitOfWork()

@@ -3,6 +3,7 @@
 
 #include "support/stocksession.h"
 #include "stock/entree.h"
+#include "stock/entree_emplacements.h"
 
 #include <QTest>
 
@@ -74,6 +75,37 @@ private slots:
         }
         QVERIFY(ST_IN(m_family->contexte(), bloc(qte, 1.5)));
         QCOMPARE(m_family->prompts->texts(), QStringList());
+        QCOMPARE(places(), apres);
+    }
+
+    // Without place rows, the article's stock and usual place are taken from the articles
+    // cursor only when it stands on the article as read inside the open transaction; else
+    // they are read: the cursor on another article, or read before the place was changed.
+    void placesByLotsReadTheArticle_data()
+    {
+        QTest::addColumn<bool>("ailleurs");
+        QTest::addColumn<QStringList>("apres");
+        QTest::newRow("cursor on another article") << true << QStringList{"S1|U|1|1|3", "S1|A|2|2|4"};
+        QTest::newRow("read before the change") << false << QStringList{"S1|V|1|1|3", "S1|A|2|2|4"};
+    }
+    void placesByLotsReadTheArticle()
+    {
+        QFETCH(bool, ailleurs);
+        QFETCH(QStringList, apres);
+        QVERIFY(m_family->ouvre(3, true, false, 1));
+        m_family->article("P", 7, 0, 2,
+                          {{"TARTI_GESTLOTS", true}, {"TARTI_Site", "S1"}, {"TARTI_Allee", "U"}, {"TARTI_Poste", "1"}});
+        m_family->article("Q", 0, 0, 2,
+                          {{"TARTI_GESTLOTS", true}, {"TARTI_Site", "S1"}, {"TARTI_Allee", "Z"}, {"TARTI_Poste", "9"}});
+        m_family->lot("P", 1, 3);
+        m_family->lot("P", 2, 4);
+        Bloc_Stock &p = bloc(5, 1.5);
+        p.Rs_Articles.seek("=", {ailleurs ? "Q" : "P"});
+        if (!ailleurs)
+            m_family->execute(m_family->stockPath(), "UPDATE TARTI SET TARTI_Allee = 'V' WHERE TARTI_CODART = 'P'");
+        db::Transaction unite(shell::Bases.Base_Stock);
+        Emplacements_Entree_Lots(m_family->contexte(), p, 2);
+        unite.commit();
         QCOMPARE(places(), apres);
     }
 
