@@ -15,9 +15,15 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF
                                               + shell::Texte_Nombre(of.qte)
                                               + shell::TRAD(QStringLiteral(" (0 ou plus, moins d'un milliard, "
                                                                            "quatre décimales au plus).")));
-    // A table cursor per order was a quarter of a launch: read once per transaction.
-    if (const quint64 transaction = plan.writeTransaction(); transaction == 0 || dernier.transaction != transaction)
-        dernier = {transaction, Dernier_Numero_OF(plan)};
+    // A table cursor per order was a quarter of a launch: read once per transaction, and
+    // only once for the transactions between which nobody else committed.
+    if (const quint64 transaction = plan.writeTransaction(); transaction == 0 || dernier.transaction != transaction) {
+        const qint64 version = transaction == 0 ? 0 : plan.commitsByOthers();
+        if (transaction != 0 && dernier.transaction != 0 && version == dernier.version)
+            dernier.transaction = transaction;
+        else
+            dernier = {transaction, Dernier_Numero_OF(plan), version};
+    }
     std::optional<QString> numero = Numero_Apres(dernier.numero);
     // Orders numbered out of order (typed by hand, or not numbers) may hold the next one.
     while (numero && Lit_Ordre_Cloture(plan, *numero))
