@@ -72,6 +72,7 @@ struct Dernier_OF_Lu {
     quint64 transaction = 0; // db::Database::writeTransaction() when read or last kept; 0: not read
     QString numero;
     qint64 version = 0; // db::Database::commitsByOthers() then
+    QString fin;        // the last number in key order: none after it is taken
 };
 // Writes the order under the number after the last one in key order, passing over a
 // number already taken (a last number that is no number gives "000001"), in the

@@ -21,12 +21,15 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF
         const qint64 version = transaction == 0 ? 0 : plan.commitsByOthers();
         if (transaction != 0 && dernier.transaction != 0 && version == dernier.version)
             dernier.transaction = transaction;
-        else
-            dernier = {transaction, Dernier_Numero_OF(plan), version};
+        else {
+            const QString lu = Dernier_Numero_OF(plan);
+            dernier = {transaction, lu, version, lu};
+        }
     }
     std::optional<QString> numero = Numero_Apres(dernier.numero);
-    // Orders numbered out of order (typed by hand, or not numbers) may hold the next one.
-    while (numero && Lit_Ordre_Cloture(plan, *numero))
+    // Orders numbered out of order (typed by hand, or not numbers) may hold the next one;
+    // none holds a number after the last one in key order.
+    while (numero && db::Database::compareText(*numero, dernier.fin) <= 0 && Lit_Ordre_Cloture(plan, *numero))
         numero = Numero_Apres(*numero);
     if (!numero)
         throw db::Error(db::err::DuplicateKey,
@@ -42,6 +45,8 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF
                   of.finPrev, db::textOrNull(of.secDestin), of.affNumlig, of.idProd, of.niv,
                   of.site});
     dernier.numero = *numero;
+    if (db::Database::compareText(*numero, dernier.fin) > 0)
+        dernier.fin = *numero;
     return *numero;
 }
 

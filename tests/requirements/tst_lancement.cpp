@@ -115,6 +115,29 @@ private slots:
                                : QStringList{QStringLiteral("4: Création de l'OF %1 en cours").arg(attendu)});
     }
 
+    // Numbers taken out of order after the first free one: each order of the run passes over
+    // those, however far the last number in key order lies.
+    void numerotationDeuxOrdres_data()
+    {
+        QTest::addColumn<QStringList>("existants");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("suivant pris") << QStringList{"000003", "00001"} << QStringList{"000002", "000004"};
+        QTest::newRow("à la suite") << QStringList{"000041"} << QStringList{"000042", "000043"};
+    }
+    void numerotationDeuxOrdres()
+    {
+        QFETCH(QStringList, existants);
+        QFETCH(QStringList, attendus);
+        for (const QString &n : existants)
+            m_f->ordre(n, "X", 1.0);
+        m_f->fabrique("A");
+        m_f->charge(m_f->ligne("A", "STOCK", 0, 0, 2), "A", {"S1@8=1"});
+        m_f->charge(m_f->ligne("A", "STOCK", 0, 0, 3), "A", {"S1@9=1"});
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(m_f->plan("SELECT TOFA_NumOF FROM TOFA WHERE TOFA_CodArt = 'A' ORDER BY 1"), attendus);
+    }
+
     // Two stations launch the same plan: the second one's whole launch comes between the
     // first one's reading of the lines and one of its units of work. Each line becomes one
     // order with its lines, reservations, hours and subcontract order, whichever station
