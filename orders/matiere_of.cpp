@@ -65,7 +65,7 @@ public:
           m_propres(lectures ? nullptr : std::make_unique<Lectures_Nomenclature>()),
           m_lectures(lectures ? lectures : m_propres.get())
     {
-        m_lectures->suit(plan);
+        m_lectures->suit(plan, stock);
     }
 
     QList<stock::Lien> liens(const QString &pere) { return m_lectures->liens(m_stock, pere, m_ordre.varnom); }
@@ -160,12 +160,13 @@ bool Ascii(const QString &texte)
     return std::all_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-double Reserve(const stock::Contexte &stock, const LignePrevue &ligne, QStringList &refus)
+double Reserve(const stock::Contexte &stock, const LignePrevue &ligne, QStringList &refus,
+               stock::Quantites_Reservees *reservees)
 {
     db::Value quantite(ligne.qte);
     double libre = 0, reserve = 0;
     try {
-        if (stock::ST_res0(stock, ligne.codArt, quantite, libre, reserve))
+        if (stock::ST_res0(stock, ligne.codArt, quantite, libre, reserve, reservees))
             return quantite.toDouble();
     } catch (const stock::Echec_Stock &e) {
         // Refused by a rule: the line stays unreserved; an engine failure undoes the explosion.
@@ -179,7 +180,7 @@ double Reserve(const stock::Contexte &stock, const LignePrevue &ligne, QStringLi
 // The lines and their reservations in the open transaction; the refusals of a rule are
 // returned, an engine failure is thrown.
 QStringList Ecrit_Lignes(const db::Database &plan, const stock::Contexte &stock, const Ordre_Matiere &ordre,
-                         const QList<LignePrevue> &lignes)
+                         const QList<LignePrevue> &lignes, stock::Quantites_Reservees *reservees = nullptr)
 {
     QStringList refus;
     // The lines of an explosion are one per component and position as the capitals of
@@ -188,7 +189,7 @@ QStringList Ecrit_Lignes(const db::Database &plan, const stock::Contexte &stock,
     // (and those after them) look for a line to add to, as lines of an order that has some.
     bool neuves = !lignes.isEmpty() && !A_Lignes_Matiere(plan, ordre.numOF);
     for (const LignePrevue &ligne : lignes) {
-        const double reserve = ligne.reserver ? Reserve(stock, ligne, refus) : 0.0;
+        const double reserve = ligne.reserver ? Reserve(stock, ligne, refus, reservees) : 0.0;
         neuves = neuves && Ascii(ligne.codArt) && Ascii(ligne.poste);
         if (neuves)
             Insere_Ligne_Matiere(plan, ordre.numOF, ligne.codArt, ligne.poste, ligne.qte, reserve);
@@ -269,12 +270,23 @@ const techdata::Gamme &Lectures_Nomenclature::gamme(const db::Database &plan, co
     return *it;
 }
 
-void Lectures_Nomenclature::suit(const db::Database &plan)
+void Lectures_Nomenclature::suit(const db::Database &plan, const db::Database &stock)
 {
     const quint64 transaction = plan.writeTransaction();
     if (transaction != 0 && transaction == m_transaction)
         return;
+    // Read in a transaction during which nobody else could write, then in this one: what was
+    // read holds as long as nobody else has committed to either file in between.
+    const bool suivies = transaction != 0 && m_transaction != 0;
     m_transaction = transaction;
+    if (transaction == 0) {
+        m_versions = {-1, -1};
+    } else {
+        const std::pair<qint64, qint64> versions{plan.commitsByOthers(), stock.commitsByOthers()};
+        if (suivies && versions == m_versions)
+            return;
+        m_versions = versions;
+    }
     m_liens.clear();
     m_regles.clear();
     m_gammes.clear();
@@ -317,7 +329,8 @@ void P_matiere_OF(const Bases_OF &bases, const db::TableCursor &ordre)
 }
 
 Matiere_Ecrite Matiere_OF_Unite(const db::Database &plan, const db::Database &stock, const stock::Contexte &contexte,
-                                const Ordre_Matiere &ordre, Lectures_Nomenclature *lectures)
+                                const Ordre_Matiere &ordre, Lectures_Nomenclature *lectures,
+                                stock::Quantites_Reservees *reservees)
 {
     Matiere_Ecrite r;
     try {
@@ -326,7 +339,7 @@ Matiere_Ecrite Matiere_OF_Unite(const db::Database &plan, const db::Database &st
         const std::optional<Lecture> lecture = Lit_Nomenclature(plan, stock, ordre, r.avis, lectures);
         if (!lecture)
             return r;
-        r.avis.append(Ecrit_Lignes(plan, contexte, ordre, lecture->lignes().liste()));
+        r.avis.append(Ecrit_Lignes(plan, contexte, ordre, lecture->lignes().liste(), reservees));
     } catch (const Arret &arret) {
         r.arret = arret.message;
         r.bip = arret.bip;

@@ -6,6 +6,7 @@
 #include "platform/tablecursor.h"
 #include "stock/article.h"
 #include "stock/lien.h"
+#include "stock/reservation.h"
 #include "techdata/gamme.h"
 
 #include <QDate>
@@ -39,7 +40,8 @@ void P_matiere_OF(const Bases_OF &bases, const db::TableCursor &ordre);
 // What explosions read of the bills, of the articles' rules and of their routings (and
 // the subcontract orders of a launch, of the routings), kept from one order to the next within one write transaction of the planning
 // connection (the stock file attached to it): no other station can change them before it
-// ends, and no explosion writes them. Emptied once another transaction is current.
+// ends, and no explosion writes them. Kept on into the next transaction while nobody else
+// has committed to the planning or the stock file since; emptied otherwise.
 class Lectures_Nomenclature {
 public:
     // The links of the parent under the index, in key order.
@@ -49,10 +51,12 @@ public:
     // The routing of the article under the index.
     const techdata::Gamme &gamme(const db::Database &plan, const QString &code, const QString &indice);
     // Keeps what was read in the transaction open on the planning connection, if any.
-    void suit(const db::Database &plan);
+    void suit(const db::Database &plan, const db::Database &stock);
 
 private:
     quint64 m_transaction = 0; // none: kept for one explosion only
+    // The commits of other stations to the planning and the stock files when it was read.
+    std::pair<qint64, qint64> m_versions{-1, -1};
     QHash<QString, QList<stock::Lien>> m_liens;                   // by parent in capitals and index
     QHash<QString, std::optional<stock::Regles_Article>> m_regles; // by code in capitals
     QHash<QString, bool> m_gammes;                                 // by code in capitals
@@ -77,8 +81,10 @@ struct Matiere_Ecrite {
 // returned, a stop with its own. The notices of the stock calls wait for the caller
 // (stock::Avis_Unite). An engine failure throws db::Error, so that the caller's whole
 // unit rolls back. The reads given are those of the explosions before it in the same
-// transaction (none: it reads its own).
+// transaction (none: it reads its own); the quantities given, those that the reservations
+// before it wrote (stock::ST_res0).
 Matiere_Ecrite Matiere_OF_Unite(const db::Database &plan, const db::Database &stock, const stock::Contexte &contexte,
-                                const Ordre_Matiere &ordre, Lectures_Nomenclature *lectures = nullptr);
+                                const Ordre_Matiere &ordre, Lectures_Nomenclature *lectures = nullptr,
+                                stock::Quantites_Reservees *reservees = nullptr);
 
 } // namespace orders

@@ -65,11 +65,14 @@ struct OF_Lance {
 };
 // The last order number as a run of launches knows it: read in the write transaction
 // in force and kept for it, since no other station adds an order until it ends and the
-// run's own orders move it along; read again in the next one, after which other stations
-// may have taken numbers.
+// run's own orders move it along; kept on into the next one while nobody else has
+// committed to the planning file since, read again otherwise: other stations may have
+// taken numbers.
 struct Dernier_OF_Lu {
-    quint64 transaction = 0; // db::Database::writeTransaction() when read; 0: not read
+    quint64 transaction = 0; // db::Database::writeTransaction() when read or last kept; 0: not read
     QString numero;
+    qint64 version = 0; // db::Database::commitsByOthers() then
+    QString fin;        // the last number in key order: none after it is taken
 };
 // Writes the order under the number after the last one in key order, passing over a
 // number already taken (a last number that is no number gives "000001"), in the

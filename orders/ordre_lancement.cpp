@@ -15,12 +15,21 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF
                                               + shell::Texte_Nombre(of.qte)
                                               + shell::TRAD(QStringLiteral(" (0 ou plus, moins d'un milliard, "
                                                                            "quatre décimales au plus).")));
-    // A table cursor per order was a quarter of a launch: read once per transaction.
-    if (const quint64 transaction = plan.writeTransaction(); transaction == 0 || dernier.transaction != transaction)
-        dernier = {transaction, Dernier_Numero_OF(plan)};
+    // A table cursor per order was a quarter of a launch: read once per transaction, and
+    // only once for the transactions between which nobody else committed.
+    if (const quint64 transaction = plan.writeTransaction(); transaction == 0 || dernier.transaction != transaction) {
+        const qint64 version = transaction == 0 ? 0 : plan.commitsByOthers();
+        if (transaction != 0 && dernier.transaction != 0 && version == dernier.version)
+            dernier.transaction = transaction;
+        else {
+            const QString lu = Dernier_Numero_OF(plan);
+            dernier = {transaction, lu, version, lu};
+        }
+    }
     std::optional<QString> numero = Numero_Apres(dernier.numero);
-    // Orders numbered out of order (typed by hand, or not numbers) may hold the next one.
-    while (numero && Lit_Ordre_Cloture(plan, *numero))
+    // Orders numbered out of order (typed by hand, or not numbers) may hold the next one;
+    // none holds a number after the last one in key order.
+    while (numero && db::Database::compareText(*numero, dernier.fin) <= 0 && Lit_Ordre_Cloture(plan, *numero))
         numero = Numero_Apres(*numero);
     if (!numero)
         throw db::Error(db::err::DuplicateKey,
@@ -36,6 +45,8 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF
                   of.finPrev, db::textOrNull(of.secDestin), of.affNumlig, of.idProd, of.niv,
                   of.site});
     dernier.numero = *numero;
+    if (db::Database::compareText(*numero, dernier.fin) > 0)
+        dernier.fin = *numero;
     return *numero;
 }
 

@@ -170,13 +170,22 @@ void Retire_Ligne(const Bases_Lancement &bases, const Ligne_Plan &l)
     scheduling::Supprime_Charge_Ligne(bases.plan, l.compteur);
 }
 
+// What the units of a launch hand on to the next: the last order number, what the
+// explosions read, the quantities the reservations wrote.
+struct Suite_Unites {
+    orders::Dernier_OF_Lu dernier;
+    orders::Lectures_Nomenclature lectures;
+    stock::Quantites_Reservees reservees;
+};
+
 // The order of the unit's line, with its lines, reservations, hours and subcontract
 // orders; the count of these.
 int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const Options_Lancement &options,
-            const Ligne_Plan &l, const QList<scheduling::Charge_Ligne_Jour> &heures, orders::Dernier_OF_Lu &dernier,
-            orders::Lectures_Nomenclature &lectures, QStringList &avis)
+            const Ligne_Plan &l, const QList<scheduling::Charge_Ligne_Jour> &heures, Suite_Unites &suite,
+            QStringList &avis)
 {
-    lectures.suit(bases.plan);
+    orders::Lectures_Nomenclature &lectures = suite.lectures;
+    lectures.suit(bases.plan, bases.stock);
     const std::optional<stock::Regles_Article> article = Etape_Lancement(
         TRAD(QStringLiteral("lecture de l'article")), [&] { return lectures.regles(bases.stock, l.codArt); });
     if (!article)
@@ -186,7 +195,7 @@ int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const
         Etape_Lancement(TRAD(QStringLiteral("réservation du produit")), [&] {
             db::Value quantite(l.qte);
             double libre = 0, reserve = 0;
-            stock::ST_res0(contexte, l.codArt, quantite, libre, reserve);
+            stock::ST_res0(contexte, l.codArt, quantite, libre, reserve, &suite.reservees);
         });
     orders::OF_Lance of;
     of.date = options.aujourdhui;
@@ -210,10 +219,10 @@ int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const
                                              + TRAD(QStringLiteral(" en cours")));
     };
     const QString numero = Etape_Lancement(TRAD(QStringLiteral("création de l'OF")),
-                                           [&] { return orders::Ajoute_OF_Lance(bases.plan, of, dernier, annonce); });
+                                           [&] { return orders::Ajoute_OF_Lance(bases.plan, of, suite.dernier, annonce); });
     const orders::Matiere_Ecrite matiere = Etape_Lancement(TRAD(QStringLiteral("lignes de matière")), [&] {
         return orders::Matiere_OF_Unite(bases.plan, bases.stock, contexte,
-                                        {numero, l.codArt, l.varNom, l.qte, l.debPrev}, &lectures);
+                                        {numero, l.codArt, l.varNom, l.qte, l.debPrev}, &lectures, &suite.reservees);
     });
     avis.append(matiere.avis);
     if (!matiere.arret.isEmpty())
@@ -252,8 +261,7 @@ struct Groupe_Lance {
 // another station had taken is counted, and nothing is written for it.
 void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, const Options_Lancement &options,
                  const Unite_Lancement &u, const QList<scheduling::Charge_Ligne_Jour> &heures,
-                 Plan_Lu &lu, orders::Dernier_OF_Lu &dernier, orders::Lectures_Nomenclature &lectures, Groupe_Lance &g,
-                 Resultat_Lancement &r,
+                 Plan_Lu &lu, Suite_Unites &suite, Groupe_Lance &g, Resultat_Lancement &r,
                  std::optional<Arret_Lancement> &arret)
 {
     QStringList avis;
@@ -270,7 +278,7 @@ void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, 
             throw Echec_Etape{etapeRetrait, TRAD(QStringLiteral("La ligne ou son échelonnement ont été modifiés par un "
                                                                 "autre poste depuis leur lecture : relancez le lancement."))};
         if (u.avecOF)
-            commandesST = Cree_OF(bases, contexte, options, u.ligne, heures, dernier, lectures, avis);
+            commandesST = Cree_OF(bases, contexte, options, u.ligne, heures, suite, avis);
         Etape_Lancement(etapeRetrait, [&] {
             Retire_Ligne(bases, u.ligne);
             for (const Ligne_Plan &s : u.suiveuses)
@@ -279,7 +287,7 @@ void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, 
         Etape_Lancement(TRAD(QStringLiteral("enregistrement")), [&] { unite.commit(); });
     } catch (const Echec_Etape &e) {
         stock::Avis_Unite(); // what the calls undone would have told
-        dernier = {};        // its order number, if any, is free again
+        suite.dernier = {};  // its order number, if any, is free again
         if (!g.premiere)
             g.premiere = u.ligne;
         g.echec = e;
@@ -317,14 +325,13 @@ void Groupe_Regle(Groupe_Lance &g, const db::Error *echec, Resultat_Lancement &r
     g = {};
 }
 
-// The units in the order of the launch: by priority, job, job line, deepest level first.
-QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Options_Lancement &options,
+// The units in the order of the launch (the lines in scope given in it): by priority,
+// job, job line, deepest level first.
+QList<Unite_Lancement> Unites_Lancement(const QSet<QString> &sansOF, const QList<Ligne_Plan> &lignes,
                                         const Resultat_PasdOF &pasdOF,
                                         const QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> &charges,
                                         Resultat_Lancement &r)
 {
-    const QSet<QString> sansOF = stock::Articles_Sans_OF(bases.stock);
-    const QList<Ligne_Plan> lignes = scheduling::Lit_Lignes(bases.plan, options.portee, scheduling::Ordre_Plan::Lancement);
     QHash<qint64, qint64> porteur; // line without order -> the line of an order it goes with
     QSet<qint64> enPortee;
     for (const Ligne_Plan &l : lignes)
@@ -359,6 +366,69 @@ QList<Unite_Lancement> Unites_Lancement(const Bases_Lancement &bases, const Opti
         if (const auto p = porteur.constFind(l.compteur); p != porteur.cend() && rangs.contains(*p))
             unites[rangs.value(*p)].suiveuses.append(l);
     return unites;
+}
+
+// The plan as the launch reads it: the lines of the selection in the grid's order (those
+// that hand their dates on), the lines in scope in the launch's order, their load, and
+// the articles made without an order.
+struct Plan_Lance {
+    QSet<QString> sansOF;
+    QList<Ligne_Plan> grille;
+    QList<Ligne_Plan> lancement;
+    QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges;
+};
+
+// One state of the plan, read in the transaction open, with its version in lu.
+Plan_Lance Lit_Plan_Lance(const Bases_Lancement &bases, const Options_Lancement &options, std::optional<Plan_Lu> &lu)
+{
+    Plan_Lance p;
+    lu.emplace(bases.plan);
+    p.sansOF = stock::Articles_Sans_OF(bases.stock);
+    p.grille = scheduling::Lit_Lignes(bases.plan, options.selection, options.ordreGrille);
+    // The lines in scope are most often those of the selection: only their order is read then.
+    if (options.portee.where == options.selection.where && options.portee.valeurs == options.selection.valeurs) {
+        QHash<qint64, qsizetype> rangs;
+        rangs.reserve(p.grille.size());
+        for (qsizetype i = 0; i < p.grille.size(); ++i)
+            rangs.insert(p.grille.at(i).compteur, i);
+        const QList<qint64> compteurs =
+            scheduling::Compteurs_Lignes(bases.plan, options.portee, scheduling::Ordre_Plan::Lancement);
+        p.lancement.reserve(compteurs.size());
+        for (const qint64 compteur : compteurs)
+            p.lancement.append(p.grille.at(rangs.value(compteur)));
+    } else {
+        p.lancement = scheduling::Lit_Lignes(bases.plan, options.portee, scheduling::Ordre_Plan::Lancement);
+    }
+    p.charges = scheduling::Charges_Par_Ligne(bases.plan);
+    return p;
+}
+
+// The lines made without an order hand their dates on, then the units are made of the
+// lines in scope with the load read, all as one state of the plan, whose version lu keeps.
+// The hand-over is written from the lines read when nobody else has written the plan
+// since; else they are read again under the lock of its writing.
+QList<Unite_Lancement> Prepare_Unites(const Bases_Lancement &bases, const Options_Lancement &options,
+                                      QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> &charges,
+                                      std::optional<Plan_Lu> &lu, Resultat_Lancement &r)
+{
+    Plan_Lance p;
+    {
+        const db::ReadTransaction lecture(bases.plan);
+        p = Lit_Plan_Lance(bases, options, lu);
+    }
+    Resultat_PasdOF pasdOF = Calcul_PasdOF(p.grille, p.sansOF);
+    if (!pasdOF.reprises.isEmpty()) {
+        db::Transaction ecriture(bases.plan);
+        if (!lu->intact(bases.plan)) {
+            p = Lit_Plan_Lance(bases, options, lu);
+            pasdOF = Calcul_PasdOF(p.grille, p.sansOF);
+        }
+        Ecrit_PasdOF(bases.plan, p.grille, pasdOF.reprises);
+        ecriture.commit();
+        Applique_PasdOF(p.lancement, pasdOF.reprises);
+    }
+    charges = std::move(p.charges);
+    return Unites_Lancement(p.sansOF, p.lancement, pasdOF, charges, r);
 }
 
 // Clears the schedule once every line in scope is done, unless another station made a new
@@ -447,7 +517,7 @@ Resultat_Controle Premiere_Sans_Gamme(const Bases_Lancement &bases, const QList<
         const QString cle = l.codArt + u'\n' + l.varGam;
         auto gamme = avecGamme.find(cle);
         if (!article->pasdOF && gamme == avecGamme.end())
-            gamme = avecGamme.insert(cle, !techdata::Charge_Gamme(bases.plan, l.codArt, l.varGam).isEmpty());
+            gamme = avecGamme.insert(cle, techdata::A_La_Gamme(bases.plan, l.codArt, l.varGam));
         if (!article->pasdOF && *gamme)
             continue;
         if (l.niv == 0)
@@ -507,20 +577,12 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
             demandes = g.premiere ? Resultat_DA{} : Resultat_DA{0, 0, 0, echec->userMessage()};
         Groupe_Regle(g, echec, r, lancees, arret);
     });
-    orders::Dernier_OF_Lu dernier;
-    orders::Lectures_Nomenclature lectures; // those of the group's transaction
+    Suite_Unites suite;
     QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges;
     QList<Unite_Lancement> unites;
     std::optional<Plan_Lu> lu;
     try {
-        const Resultat_PasdOF pasdOF = Traite_PasdOF(bases.plan, bases.stock, options.selection, options.ordreGrille);
-        {
-            // The lines and their load as one state of the plan, with its version.
-            const db::ReadTransaction lecture(bases.plan);
-            lu.emplace(bases.plan);
-            charges = scheduling::Charges_Par_Ligne(bases.plan);
-            unites = Unites_Lancement(bases, options, pasdOF, charges, r);
-        }
+        unites = Prepare_Unites(bases, options, charges, lu, r);
         for (qsizetype faites = 0; faites < unites.size() && !arret; ++faites) {
             const Unite_Lancement &u = unites.at(faites);
             // Where another station may come in between: no group is open there.
@@ -536,7 +598,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
                     options.avantUnite();
             }
             groupe.beginUnit();
-            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), *lu, dernier, lectures, g, r, arret);
+            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), *lu, suite, g, r, arret);
         }
     } catch (const db::Error &e) {
         arret = Arret_Lancement{std::nullopt, {QString(), Message_Erreur(e)}, e.number() == db::err::RecordLocked};

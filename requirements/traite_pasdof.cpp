@@ -39,27 +39,53 @@ Resultat_PasdOF Calcul_PasdOF(const QList<Ligne_PasdOF> &lignes)
     return r;
 }
 
-Resultat_PasdOF Traite_PasdOF(const db::Database &plan, const db::Database &stock,
-                              const scheduling::Clause_Select &clause, scheduling::Ordre_Plan ordre)
+Resultat_PasdOF Calcul_PasdOF(const QList<scheduling::Ligne_Plan> &lignes, const QSet<QString> &sansOF)
 {
-    const QSet<QString> sansOF = stock::Articles_Sans_OF(stock);
-    const QList<scheduling::Ligne_Plan> lignes = scheduling::Lit_Lignes(plan, clause, ordre);
     QList<Ligne_PasdOF> vues;
-    QHash<qint64, scheduling::Ligne_Plan> parCompteur;
-    for (const scheduling::Ligne_Plan &x : lignes) {
+    vues.reserve(lignes.size());
+    for (const scheduling::Ligne_Plan &x : lignes)
         vues.append({x.compteur, x.niv, sansOF.contains(x.codArt.toUpper()), x.delaiComp, x.debPrev});
+    return Calcul_PasdOF(vues);
+}
+
+void Applique_PasdOF(QList<scheduling::Ligne_Plan> &lignes, const QList<Reprise_PasdOF> &reprises)
+{
+    if (reprises.isEmpty())
+        return;
+    QHash<qint64, const Reprise_PasdOF *> parCompteur;
+    for (const Reprise_PasdOF &reprise : reprises)
+        parCompteur.insert(reprise.compteur, &reprise);
+    for (scheduling::Ligne_Plan &x : lignes)
+        if (const Reprise_PasdOF *reprise = parCompteur.value(x.compteur)) {
+            x.delaiComp = reprise->delaiComp;
+            x.debPrev = reprise->debPrev;
+        }
+}
+
+void Ecrit_PasdOF(const db::Database &plan, const QList<scheduling::Ligne_Plan> &lignes,
+                  const QList<Reprise_PasdOF> &reprises)
+{
+    QHash<qint64, scheduling::Ligne_Plan> parCompteur;
+    for (const scheduling::Ligne_Plan &x : lignes)
         parCompteur.insert(x.compteur, x);
-    }
-    const Resultat_PasdOF r = Calcul_PasdOF(vues);
-    if (r.reprises.isEmpty())
-        return r;
-    db::Transaction ecriture(plan);
-    for (const Reprise_PasdOF &reprise : r.reprises) {
+    for (const Reprise_PasdOF &reprise : reprises) {
         scheduling::Ligne_Plan x = parCompteur.value(reprise.compteur);
         x.delaiComp = reprise.delaiComp;
         x.debPrev = reprise.debPrev;
         scheduling::Modifie_Ligne(plan, x);
     }
+}
+
+Resultat_PasdOF Traite_PasdOF(const db::Database &plan, const db::Database &stock,
+                              const scheduling::Clause_Select &clause, scheduling::Ordre_Plan ordre)
+{
+    const QSet<QString> sansOF = stock::Articles_Sans_OF(stock);
+    const QList<scheduling::Ligne_Plan> lignes = scheduling::Lit_Lignes(plan, clause, ordre);
+    const Resultat_PasdOF r = Calcul_PasdOF(lignes, sansOF);
+    if (r.reprises.isEmpty())
+        return r;
+    db::Transaction ecriture(plan);
+    Ecrit_PasdOF(plan, lignes, r.reprises);
     ecriture.commit();
     return r;
 }

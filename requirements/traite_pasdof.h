@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace requirements {
 
@@ -42,6 +43,16 @@ struct Resultat_PasdOF {
 // other's. A line without order whose start is empty hands nothing on; one with no lower
 // line after it neither. A line handed on to at a deeper level hands on its new values.
 Resultat_PasdOF Calcul_PasdOF(const QList<Ligne_PasdOF> &lignes);
+
+// The same over plan lines read in the grid's order, the codes of the articles made
+// without an order given in capitals (stock::Articles_Sans_OF).
+Resultat_PasdOF Calcul_PasdOF(const QList<scheduling::Ligne_Plan> &lignes, const QSet<QString> &sansOF);
+// The lines handed on to take their new delay and start; the others are left as they are.
+void Applique_PasdOF(QList<scheduling::Ligne_Plan> &lignes, const QList<Reprise_PasdOF> &reprises);
+// Writes each line handed on to, as read among the lines given with its new delay and
+// start, by counter, in the caller's transaction. Throws db::Error.
+void Ecrit_PasdOF(const db::Database &plan, const QList<scheduling::Ligne_Plan> &lignes,
+                  const QList<Reprise_PasdOF> &reprises);
 
 // The same over the plan lines under the clause in the order given (the grid's), written
 // by counter in one transaction. Throws db::Error; nothing is then written.

@@ -143,6 +143,15 @@ QList<Ligne_Plan> Lit_Lignes(const db::Database &plan, const Clause_Select &clau
     return lignes;
 }
 
+QList<qint64> Compteurs_Lignes(const db::Database &plan, const Clause_Select &clause, Ordre_Plan ordre)
+{
+    QList<qint64> compteurs;
+    db::Query q = plan.query(selectPlan(QStringLiteral("TPLA_COMPTEUR"), clause, ordre), clause.valeurs);
+    while (q.next())
+        compteurs.append(q.value(0).toLong());
+    return compteurs;
+}
+
 std::optional<Ligne_Plan> Lit_Ligne(const db::Database &plan, qint64 compteur)
 {
     db::Query q = plan.query(QStringLiteral("SELECT * FROM TPLA WHERE TPLA_COMPTEUR = ?"), {compteur});

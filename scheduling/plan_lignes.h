@@ -66,6 +66,8 @@ Requete_Plan Requete_Lignes(const Clause_Select &clause, Ordre_Plan ordre);
 
 // Lines under a clause, in an order. Throws db::Error, as every procedure below.
 QList<Ligne_Plan> Lit_Lignes(const db::Database &plan, const Clause_Select &clause, Ordre_Plan ordre);
+// Only the counters of those lines, in that order: lines already read put in another order.
+QList<qint64> Compteurs_Lignes(const db::Database &plan, const Clause_Select &clause, Ordre_Plan ordre);
 // The line of that counter; nothing when there is none.
 std::optional<Ligne_Plan> Lit_Ligne(const db::Database &plan, qint64 compteur);
 

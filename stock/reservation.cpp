@@ -37,6 +37,18 @@ std::optional<std::pair<double, double>> quantitesDuCurseur(const Contexte &c, c
 
 } // namespace
 
+std::optional<std::pair<double, double>> Quantites_Reservees::de(const QString &codArt) const
+{
+    if (const auto q = m_quantites.constFind(codArt.toUpper()); q != m_quantites.cend())
+        return *q;
+    return std::nullopt;
+}
+
+void Quantites_Reservees::note(const QString &codArt, double libre, double reserve)
+{
+    m_quantites.insert(codArt.toUpper(), {libre, reserve});
+}
+
 Reservation_Calculee Calcule_Reservation(const Contexte &c, double quantite, double libre, double reserve)
 {
     // Rounded once, to the stock's decimals: the caller writes this very figure on its
@@ -53,7 +65,8 @@ Reservation_Calculee Calcule_Reservation(const Contexte &c, double quantite, dou
             Arrondi_Qte(nouveauReserve, c.Parametres.Par_NbrDec)};
 }
 
-bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, double &libre, double &reserve)
+bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, double &libre, double &reserve,
+             Quantites_Reservees *ecrites)
 {
     const auto message = [](const db::Error &e) {
         return Message_Err(QStringLiteral("ST_res0"), e, shell::TRAD(" lors de la mise à jour de l'article"));
@@ -68,10 +81,15 @@ bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, doub
     };
     const bool fait = Appel_Stock(c, EssaisReservation, message, [&] {
         const db::Database &base = c.Base_Stock;
-        // The quantities the article cursor holds spare the read when the article still
-        // holds them: the write checks it, and nothing is written when it does not.
-        const std::optional<std::pair<double, double>> estime =
-            quantite.isNull() ? std::nullopt : quantitesDuCurseur(c, codArt);
+        // The quantities the article cursor holds, or those last written to the article,
+        // spare the read when the article still holds them: the write checks it, and
+        // nothing is written when it does not.
+        std::optional<std::pair<double, double>> estime;
+        if (!quantite.isNull()) {
+            estime = quantitesDuCurseur(c, codArt);
+            if (!estime && ecrites)
+                estime = ecrites->de(codArt);
+        }
         if (estime) {
             calcule(estime->first, estime->second);
             bool ecrit = false;
@@ -114,6 +132,8 @@ bool ST_res0(const Contexte &c, const QString &codArt, db::Value &quantite, doub
         quantite = db::Value(q);
         libre = nouveauLibre;
         reserve = nouveauReserve;
+        if (ecrites)
+            ecrites->note(codArt, nouveauLibre, nouveauReserve);
     }
     return fait;
 }

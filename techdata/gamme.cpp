@@ -225,6 +225,13 @@ bool A_Une_Gamme(const db::Database &plan, const QString &article)
     return !plan.scalar(QStringLiteral("SELECT 1 FROM TGAM WHERE TGAM_CodArt = ? LIMIT 1"), {article}).isNull();
 }
 
+bool A_La_Gamme(const db::Database &plan, const QString &article, const QString &indice)
+{
+    return !plan.scalar(QStringLiteral("SELECT 1 FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ? LIMIT 1"),
+                        {article, indice})
+                .isNull();
+}
+
 QList<Operation_Routage> Toutes_Operations(const db::Database &plan)
 {
     const QString sql = QStringLiteral("SELECT TGAM_NumOpe, TGAM_CodSec, TGAM_LibOpe, TGAM_TmpPrep, TGAM_TmpPie, "

@@ -106,6 +106,8 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan);
 
 // Whether the article has a routing under any index. Throws db::Error.
 bool A_Une_Gamme(const db::Database &plan, const QString &article);
+// Whether it has one under that index: Charge_Gamme would give an operation. Throws db::Error.
+bool A_La_Gamme(const db::Database &plan, const QString &article, const QString &indice);
 
 // Every operation of every routing, by article, routing index and operation number: the
 // routings of a scheduling run, read at once. Throws db::Error.

@@ -1569,6 +1569,18 @@ void tst_database::commitsByOthers()
     QCOMPARE(base.commitsByOthers(), avant);
     other.execute("INSERT INTO TART (TART_CODE) VALUES ('B')");
     QVERIFY(base.commitsByOthers() != avant);
+    // An attached file's handle counts the commits to that file, not to the main one.
+    Database::create(path("autre.db")).createTable(TableDef{"TAUTRE", {text("TAUTRE_CODE", 10)}, {}});
+    const Database attache = base.attachedFile(path("autre.db"), "autre");
+    Database autre = Database::open(path("autre.db"));
+    const qint64 principal = base.commitsByOthers(), attacheAvant = attache.commitsByOthers();
+    autre.execute("INSERT INTO TAUTRE (TAUTRE_CODE) VALUES ('X')");
+    QVERIFY(attache.commitsByOthers() != attacheAvant);
+    QCOMPARE(base.commitsByOthers(), principal);
+    const qint64 attacheApres = attache.commitsByOthers();
+    other.execute("INSERT INTO TART (TART_CODE) VALUES ('C')");
+    QVERIFY(base.commitsByOthers() != principal);
+    QCOMPARE(attache.commitsByOthers(), attacheApres);
 }
 
 #include "tst_database.moc"

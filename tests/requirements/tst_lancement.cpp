@@ -115,6 +115,29 @@ private slots:
                                : QStringList{QStringLiteral("4: Création de l'OF %1 en cours").arg(attendu)});
     }
 
+    // Numbers taken out of order after the first free one: each order of the run passes over
+    // those, however far the last number in key order lies.
+    void numerotationDeuxOrdres_data()
+    {
+        QTest::addColumn<QStringList>("existants");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("suivant pris") << QStringList{"000003", "00001"} << QStringList{"000002", "000004"};
+        QTest::newRow("à la suite") << QStringList{"000041"} << QStringList{"000042", "000043"};
+    }
+    void numerotationDeuxOrdres()
+    {
+        QFETCH(QStringList, existants);
+        QFETCH(QStringList, attendus);
+        for (const QString &n : existants)
+            m_f->ordre(n, "X", 1.0);
+        m_f->fabrique("A");
+        m_f->charge(m_f->ligne("A", "STOCK", 0, 0, 2), "A", {"S1@8=1"});
+        m_f->charge(m_f->ligne("A", "STOCK", 0, 0, 3), "A", {"S1@9=1"});
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(m_f->plan("SELECT TOFA_NumOF FROM TOFA WHERE TOFA_CodArt = 'A' ORDER BY 1"), attendus);
+    }
+
     // Two stations launch the same plan: the second one's whole launch comes between the
     // first one's reading of the lines and one of its units of work. Each line becomes one
     // order with its lines, reservations, hours and subcontract order, whichever station
@@ -285,6 +308,59 @@ private slots:
                      qPrintable(r.echec));
     }
 
+    // Another station writes between two units, in separate groups: what the first unit
+    // read or wrote and the second one uses (the last order number, the bill, the rules and
+    // the quantities of a component) is read again, so that the second order is made of the
+    // files as they then are. Without a write, both orders are as usual.
+    void ecritureAutrePosteEntreDeuxUnites_data()
+    {
+        QTest::addColumn<bool>("stock"); // the file written: stock, else planning
+        QTest::addColumn<QString>("ecriture");
+        QTest::addColumn<QStringList>("numeros");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QStringList>("reserves");
+        const QStringList numeros{"000001", "000002"};
+        QTest::newRow("aucune") << true << QString() << numeros << QStringList{"000001|10|10", "000002|8|8"}
+                                << QStringList{"CA|18|982"};
+        QTest::newRow("numéro pris") << false
+                                     << "INSERT INTO TOFA (TOFA_NumOF, TOFA_CodArt, TOFA_Qte) VALUES ('000500', 'X', 1)"
+                                     << QStringList{"000001", "000501"} << QStringList{"000001|10|10", "000501|8|8"}
+                                     << QStringList{"CA|18|982"};
+        QTest::newRow("nomenclature") << true << "UPDATE TLIEN SET TLIEN_QteUni = 3 WHERE TLIEN_PERE = 'A'" << numeros
+                                      << QStringList{"000001|10|10", "000002|12|12"} << QStringList{"CA|22|978"};
+        QTest::newRow("sortie manuelle") << true
+                                         << "UPDATE TARTI SET TARTI_DestockManu = 1 WHERE TARTI_CODART = 'CA'"
+                                         << numeros << QStringList{"000001|10|10", "000002|8|0"}
+                                         << QStringList{"CA|10|990"};
+        QTest::newRow("quantités") << true << "UPDATE TARTI SET TARTI_QTEDISP = 100 WHERE TARTI_CODART = 'CA'"
+                                   << numeros << QStringList{"000001|10|10", "000002|8|8"} << QStringList{"CA|18|92"};
+    }
+    void ecritureAutrePosteEntreDeuxUnites()
+    {
+        QFETCH(bool, stock);
+        QFETCH(QString, ecriture);
+        QFETCH(QStringList, numeros);
+        QFETCH(QStringList, lignes);
+        QFETCH(QStringList, reserves);
+        m_f->fabrique("A", {"CA*2"});
+        m_f->charge(m_f->ligne("A", "J0001", 1, 0, 5, "I", 1), "A", {"S1@8=1"});
+        m_f->charge(m_f->ligne("A", "J0002", 2, 0, 4, "I", 2), "A", {"S1@9=1"});
+        m_f->ligneAffaire("J0001", 1, "A");
+        m_f->ligneAffaire("J0002", 2, "A");
+        int rang = 0;
+        Options_Lancement o = fixture::LancementSession::options();
+        o.avantUnite = [&] {
+            if (rang++ == 1 && !ecriture.isEmpty())
+                m_f->execute(stock ? m_f->stockPath() : m_f->family().planPath, ecriture);
+        };
+        const Resultat_Lancement r = lance(o);
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.ordres, 2);
+        QCOMPARE(m_f->plan("SELECT TOFA_NumOF FROM TOFA WHERE TOFA_CodArt = 'A' ORDER BY 1"), numeros);
+        QCOMPARE(m_f->plan("SELECT TOFA_MAT_NUMOF, TOFA_MAT_QTE, TOFA_MAT_QTERES FROM TOFA_MAT ORDER BY 1"), lignes);
+        QCOMPARE(m_f->reserves(), reserves);
+    }
+
     // Another station schedules the plan again once this one has launched every line it
     // could, before it clears the schedule of the lines left: that new schedule is the
     // other station's work, made on the plan without the launched lines. It is kept, and
@@ -409,6 +485,34 @@ private slots:
                  QStringList{"A|2026-06-04|2026-06-04"});
         QCOMPARE(m_f->restantes(), QStringList{"H|J0003|-"});
         QCOMPARE(m_f->lancees(), (QStringList{"J0001|1", "J0002|1"}));
+    }
+
+    // Another station changes a line after this one has read the plan, just before the
+    // hand-over of the lines without order is written: the plan is read again under the
+    // writing's lock, so that the hand-over neither writes the line back as it was read nor
+    // launches it so.
+    void ligneChangeeAvantTransmission()
+    {
+        m_f->fabrique("A");
+        m_f->fabrique("P", {}, "p");
+        m_f->ligneAffaire("J0001", 1, "A");
+        const qint64 a = m_f->ligne("A", "J0001", 1, 0, 5, "I", 1, 2, QDate(2026, 6, 8));
+        m_f->ligne("P", "J0001", 1, 1, 5, "C", 1, 3.7, QDate(2026, 6, 4));
+        m_f->charge(a, "A", {"S1@8=1"});
+        bool fait = false;
+        db::setUnitObserver([&](db::UnitPoint p) {
+            if (fait || p != db::UnitPoint::ReadsDone)
+                return;
+            fait = true;
+            m_f->execute(m_f->family().planPath, QStringLiteral("UPDATE TPLA SET TPLA_Qte = 7 WHERE TPLA_CodArt = 'A'"));
+        });
+        const auto fin = qScopeGuard([] { db::setUnitObserver(nullptr); });
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QVERIFY(fait);
+        QCOMPARE(m_f->plan("SELECT TOFA_CodArt, TOFA_Qte, TOFA_DebPrev, TOFA_DatDispoMat FROM TOFA"),
+                 QStringList{"A|7|2026-06-04|2026-06-04"});
+        QCOMPARE(m_f->restantes(), QStringList());
     }
 
     void sansBaseCommune()

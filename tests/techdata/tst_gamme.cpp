@@ -56,6 +56,28 @@ private slots:
         QVERIFY(Charge_Gamme(m_family->bases.plan, "ART1", "00").isEmpty());
     }
 
+    // A routing under one index is one under that index only; an article without any has
+    // none. As Charge_Gamme finds operations.
+    void aLaGamme_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<bool>("attendu");
+        QTest::newRow("son indice") << "ART1" << "01" << true;
+        QTest::newRow("autre indice") << "ART1" << "00" << false;
+        QTest::newRow("autre article") << "ART2" << "01" << false;
+    }
+    void aLaGamme()
+    {
+        QFETCH(QString, article);
+        QFETCH(QString, indice);
+        QFETCH(bool, attendu);
+        QVERIFY(Enregistre_Gamme(m_family->bases, "ART1", "01", {GammeFamily::ope(10)}));
+        QCOMPARE(A_La_Gamme(m_family->bases.plan, article, indice), attendu);
+        QCOMPARE(A_La_Gamme(m_family->bases.plan, article, indice),
+                 !Charge_Gamme(m_family->bases.plan, article, indice).isEmpty());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("article");
