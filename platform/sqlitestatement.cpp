@@ -22,9 +22,19 @@ Error failure(sqlite3_stmt *statement, const QString &what, QSqlError::ErrorType
     return errorFrom(QSqlError(what, text, type, QString::number(rc)));
 }
 
-// Null as the driver binds Null: also an empty QString, QByteArray or date-time.
+// Null as the driver binds Null: also an empty QString, QByteArray or date-time. The
+// numbers, the most bound after texts, are told without a call.
 bool nullValue(const QVariant &v)
 {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.data_ptr().is_null; // what isNull() tells of a value that is no pointer
+    case QMetaType::QString:
+        return v.data_ptr().is_null || static_cast<const QString *>(v.constData())->isNull();
+    default:
+        break;
+    }
     if (v.isNull())
         return true;
     switch (v.typeId()) {
@@ -94,10 +104,12 @@ void Statement::bind(int mark, const QVariant &value)
             rc = sqlite3_bind_int(m_stmt, mark + 1, value.toInt());
             break;
         case QMetaType::Double:
-            rc = sqlite3_bind_double(m_stmt, mark + 1, value.toDouble());
+            rc = sqlite3_bind_double(m_stmt, mark + 1, *static_cast<const double *>(value.constData()));
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_stmt, mark + 1, *static_cast<const qint64 *>(value.constData()));
             break;
         case QMetaType::UInt:
-        case QMetaType::LongLong:
             rc = sqlite3_bind_int64(m_stmt, mark + 1, value.toLongLong());
             break;
         case QMetaType::QDateTime:
