@@ -904,8 +904,19 @@ bool changesSchema(const QString &sql)
     while (start < sql.size() && sql.at(start).isSpace())
         ++start;
     const QStringView text = QStringView(sql).mid(start);
-    // Every write of a row runs through here: its first letter settles most of them.
-    if (text.isEmpty() || !QByteArrayView("CDAcda").contains(char(text.front().unicode() & 0x7f)))
+    // Every write of a row runs through here: its first three letters settle nearly all of
+    // them (a deletion is told from a detachment by its third).
+    static constexpr char16_t heads[][3] = {{u'C', u'R', u'E'}, {u'D', u'R', u'O'}, {u'A', u'L', u'T'},
+                                            {u'A', u'T', u'T'}, {u'D', u'E', u'T'}};
+    if (text.size() < 3)
+        return false;
+    const auto upper = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+    };
+    const char16_t head[3] = {upper(text[0]), upper(text[1]), upper(text[2])};
+    if (std::none_of(std::begin(heads), std::end(heads),
+                     [&](const char16_t(&h)[3]) { return std::equal(h, h + 3, head); }))
         return false;
     for (const QLatin1StringView verb : verbs) {
         if (!text.startsWith(verb, Qt::CaseInsensitive))
