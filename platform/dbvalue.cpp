@@ -93,6 +93,15 @@ QDateTime fromDayCount(double days)
     return wallClock(day, QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
 }
 
+// What a value of a kind holds (see m_data), read in place: each kind holds one type only,
+// and the general conversions cost more than the rest of most reads.
+template <typename T>
+const T &held(const QVariant &data)
+{
+    Q_ASSERT(data.metaType() == QMetaType::fromType<T>());
+    return *static_cast<const T *>(data.constData());
+}
+
 bool readCNumber(const QString &text, double &out)
 {
     bool ok = false;
@@ -139,19 +148,19 @@ QString Value::toString() const
     case Kind::Null:
         return {};
     case Kind::Text:
-        return m_data.toString();
+        return held<QString>(m_data);
     case Kind::Long:
-        return QString::number(m_data.toLongLong());
+        return QString::number(held<qint64>(m_data));
     case Kind::Double:
-        return QString::number(m_data.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return QString::number(held<double>(m_data), 'g', QLocale::FloatingPointShortest);
     case Kind::Currency:
         return QString::number(toDouble(), 'g', QLocale::FloatingPointShortest);
     case Kind::Date:
-        return isoDayText(m_data.toDate());
+        return isoDayText(held<QDate>(m_data));
     case Kind::DateTime:
-        return isoMomentText(m_data.toDateTime());
+        return isoMomentText(held<QDateTime>(m_data));
     case Kind::Boolean:
-        return m_data.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return held<bool>(m_data) ? QStringLiteral("True") : QStringLiteral("False");
     }
     return {};
 }
@@ -163,20 +172,20 @@ double Value::toDouble() const
         return 0;
     case Kind::Text: {
         double d = 0;
-        return readCNumber(m_data.toString(), d) ? d : 0;
+        return readCNumber(held<QString>(m_data), d) ? d : 0;
     }
     case Kind::Long:
-        return double(m_data.toLongLong());
+        return double(held<qint64>(m_data));
     case Kind::Double:
-        return m_data.toDouble();
+        return held<double>(m_data);
     case Kind::Currency:
-        return double(m_data.toLongLong()) / CurrencyScale;
+        return double(held<qint64>(m_data)) / CurrencyScale;
     case Kind::Date:
-        return double(DayZero.daysTo(m_data.toDate()));
+        return double(DayZero.daysTo(held<QDate>(m_data)));
     case Kind::DateTime:
-        return dayCount(m_data.toDateTime());
+        return dayCount(held<QDateTime>(m_data));
     case Kind::Boolean:
-        return m_data.toBool() ? -1.0 : 0.0; // true is -1, as in the family's data bases
+        return held<bool>(m_data) ? -1.0 : 0.0; // true is -1, as in the family's data bases
     }
     return 0;
 }
@@ -184,7 +193,7 @@ double Value::toDouble() const
 qint64 Value::toLong() const
 {
     if (m_kind == Kind::Long)
-        return m_data.toLongLong();
+        return held<qint64>(m_data);
     return roundHalfEven(toDouble());
 }
 
@@ -194,9 +203,9 @@ bool Value::toBool() const
     case Kind::Null:
         return false;
     case Kind::Boolean:
-        return m_data.toBool();
+        return held<bool>(m_data);
     case Kind::Text: {
-        const QString t = m_data.toString().trimmed();
+        const QString t = held<QString>(m_data).trimmed();
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             return true;
         double d = 0;
@@ -210,7 +219,7 @@ bool Value::toBool() const
 QDate Value::toDate() const
 {
     if (m_kind == Kind::Date)
-        return m_data.toDate();
+        return held<QDate>(m_data);
     return wallClockTime().date();
 }
 
@@ -232,11 +241,11 @@ QDateTime Value::wallClockTime() const
     case Kind::Boolean:
         return {};
     case Kind::Text:
-        return readIsoMoment(m_data.toString());
+        return readIsoMoment(held<QString>(m_data));
     case Kind::Date:
-        return wallClock(m_data.toDate(), QTime(0, 0));
+        return wallClock(held<QDate>(m_data), QTime(0, 0));
     case Kind::DateTime:
-        return m_data.toDateTime();
+        return held<QDateTime>(m_data);
     default:
         return fromDayCount(toDouble());
     }
@@ -248,9 +257,9 @@ QVariant Value::toVariant() const
     case Kind::Null:
         return {};
     case Kind::Text:
-        return m_data.toString();
+        return held<QString>(m_data);
     case Kind::Long:
-        return m_data.toLongLong();
+        return held<qint64>(m_data);
     case Kind::Double:
     case Kind::Currency:
         return toDouble();
@@ -258,11 +267,11 @@ QVariant Value::toVariant() const
         return toString();
     case Kind::DateTime: {
         // A moment at midnight is stored as its day, so that equal moments compare equal in SQL.
-        const QDateTime m = m_data.toDateTime();
+        const QDateTime m = held<QDateTime>(m_data);
         return m.time() == QTime(0, 0) ? isoDayText(m.date()) : toString();
     }
     case Kind::Boolean:
-        return qint64(m_data.toBool() ? 1 : 0);
+        return qint64(held<bool>(m_data) ? 1 : 0);
     }
     return {};
 }
@@ -306,7 +315,7 @@ bool Value::operator==(const Value &other) const
     auto numeric = [](Kind k) { return k == Kind::Long || k == Kind::Double || k == Kind::Currency; };
     auto dated = [](Kind k) { return k == Kind::Date || k == Kind::DateTime; };
     if (m_kind == Kind::Long && other.m_kind == Kind::Long)
-        return m_data.toLongLong() == other.m_data.toLongLong();
+        return held<qint64>(m_data) == held<qint64>(other.m_data);
     if (numeric(m_kind) && numeric(other.m_kind))
         return toDouble() == other.toDouble();
     if (dated(m_kind) && dated(other.m_kind))

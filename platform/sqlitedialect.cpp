@@ -39,7 +39,7 @@ void checkWidth(const QString &field, FieldType type, int size, const QVariant &
     if (type != FieldType::Text || size <= 0 || stored.typeId() != QMetaType::QString)
         return;
     // Counted as the engine's length() counts: characters, a surrogate pair being one.
-    const QString text = stored.toString();
+    const QString &text = *static_cast<const QString *>(stored.constData());
     if (text.size() <= size)
         return;
     const auto pairs = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
@@ -389,11 +389,10 @@ std::ptrdiff_t sameAsciiPrefix(const unsigned char *a, const unsigned char *endA
 // ignoring case (then their first-level keys are the same too). At the first difference,
 // between two ASCII characters the first level differs there as well; otherwise the rest
 // of each text is compared at the first level, and the difference found decides a tie.
-int compareUtf8(const unsigned char *a, const unsigned char *endA, const unsigned char *b, const unsigned char *endB)
+// From a character that is not ASCII on; out of line, as codes seldom hold one.
+[[gnu::noinline]] int compareUtf8From(const unsigned char *a, const unsigned char *endA, const unsigned char *b,
+                                      const unsigned char *endB)
 {
-    const std::ptrdiff_t same = sameAsciiPrefix(a, endA, b, endB);
-    a += same;
-    b += same;
     while (a < endA && b < endB) {
         if (((*a | *b) & 0x80) == 0) {
             if (*a == *b) { // codes compared in an index mostly share their first characters
@@ -414,6 +413,26 @@ int compareUtf8(const unsigned char *a, const unsigned char *endA, const unsigne
         }
     }
     // A text that begins another comes first at both levels.
+    return a < endA ? 1 : b < endB ? -1 : 0;
+}
+
+// The same, read here while both texts are ASCII: the engine compares codes through it at
+// every step of an index search, and they mostly are.
+inline int compareUtf8(const unsigned char *a, const unsigned char *endA, const unsigned char *b,
+                       const unsigned char *endB)
+{
+    const std::ptrdiff_t same = sameAsciiPrefix(a, endA, b, endB);
+    a += same;
+    b += same;
+    for (; a < endA && b < endB; ++a, ++b) {
+        if (((*a | *b) & 0x80) != 0)
+            return compareUtf8From(a, endA, b, endB);
+        if (*a != *b) {
+            const char32_t x = fold(*a), y = fold(*b);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+    }
     return a < endA ? 1 : b < endB ? -1 : 0;
 }
 
@@ -885,8 +904,19 @@ bool changesSchema(const QString &sql)
     while (start < sql.size() && sql.at(start).isSpace())
         ++start;
     const QStringView text = QStringView(sql).mid(start);
-    // Every write of a row runs through here: its first letter settles most of them.
-    if (text.isEmpty() || !QByteArrayView("CDAcda").contains(char(text.front().unicode() & 0x7f)))
+    // Every write of a row runs through here: its first three letters settle nearly all of
+    // them (a deletion is told from a detachment by its third).
+    static constexpr char16_t heads[][3] = {{u'C', u'R', u'E'}, {u'D', u'R', u'O'}, {u'A', u'L', u'T'},
+                                            {u'A', u'T', u'T'}, {u'D', u'E', u'T'}};
+    if (text.size() < 3)
+        return false;
+    const auto upper = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+    };
+    const char16_t head[3] = {upper(text[0]), upper(text[1]), upper(text[2])};
+    if (std::none_of(std::begin(heads), std::end(heads),
+                     [&](const char16_t(&h)[3]) { return std::equal(h, h + 3, head); }))
         return false;
     for (const QLatin1StringView verb : verbs) {
         if (!text.startsWith(verb, Qt::CaseInsensitive))

@@ -22,9 +22,19 @@ Error failure(sqlite3_stmt *statement, const QString &what, QSqlError::ErrorType
     return errorFrom(QSqlError(what, text, type, QString::number(rc)));
 }
 
-// Null as the driver binds Null: also an empty QString, QByteArray or date-time.
+// Null as the driver binds Null: also an empty QString, QByteArray or date-time. The
+// numbers, the most bound after texts, are told without a call.
 bool nullValue(const QVariant &v)
 {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.data_ptr().is_null; // what isNull() tells of a value that is no pointer
+    case QMetaType::QString:
+        return v.data_ptr().is_null || static_cast<const QString *>(v.constData())->isNull();
+    default:
+        break;
+    }
     if (v.isNull())
         return true;
     switch (v.typeId()) {
@@ -68,12 +78,12 @@ bool Statement::live() const
     return m_stmt && driver && driver->isOpen();
 }
 
-sqlite3_stmt *Statement::handle() const
+void Statement::reset()
 {
-    sqlite3_stmt *statement = statementOf(m_query);
-    if (!statement)
-        throw Error(err::General, QStringLiteral("La base de données n'est pas ouverte."));
-    return statement;
+    if (m_stepped) {
+        sqlite3_reset(m_stmt);
+        m_stepped = false;
+    }
 }
 
 void Statement::bind(int mark, const QVariant &value)
@@ -94,10 +104,12 @@ void Statement::bind(int mark, const QVariant &value)
             rc = sqlite3_bind_int(m_stmt, mark + 1, value.toInt());
             break;
         case QMetaType::Double:
-            rc = sqlite3_bind_double(m_stmt, mark + 1, value.toDouble());
+            rc = sqlite3_bind_double(m_stmt, mark + 1, *static_cast<const double *>(value.constData()));
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_stmt, mark + 1, *static_cast<const qint64 *>(value.constData()));
             break;
         case QMetaType::UInt:
-        case QMetaType::LongLong:
             rc = sqlite3_bind_int64(m_stmt, mark + 1, value.toLongLong());
             break;
         case QMetaType::QDateTime:
@@ -150,22 +162,21 @@ void Statement::bind(int mark, const Value &value)
 
 void Statement::start(qsizetype given)
 {
-    if (sqlite3_stmt *const statement = handle(); statement != m_stmt) {
-        m_stmt = statement; // prepared again: other columns, perhaps
-        m_columns.clear();
-        m_typesPrepared = -1;
-    }
+    // The driver keeps its statement until the connection closes, which finalises it: an
+    // open driver is all there is to check.
+    if (!live())
+        throw Error(err::General, QStringLiteral("La base de données n'est pas ouverte."));
     m_reading = m_firstRow = m_pending = false;
-    sqlite3_reset(m_stmt);
+    reset();
     if (given != m_values)
         throw parameterCount(m_values, given);
 }
 
-void Statement::exec(const QVariantList &params)
+void Statement::exec(const QVariant *params, qsizetype count)
 {
-    start(params.size());
+    start(count);
     for (int mark = 0; mark < m_marks.size(); ++mark)
-        bind(mark, params.at(m_marks.at(mark)));
+        bind(mark, params[m_marks.at(mark)]);
     step();
 }
 
@@ -180,12 +191,14 @@ void Statement::run(const Values &params)
 void Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);
+    m_stepped = true;
     if (rc == SQLITE_ROW) {
         m_reading = m_firstRow = true;
         return;
     }
     // A failed run gives its own code when reset.
     const int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_reset(m_stmt);
+    m_stepped = false;
     if (rc != SQLITE_DONE)
         throw failure(m_stmt, QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError,
                       code == SQLITE_OK ? rc : code);
@@ -202,9 +215,12 @@ bool Statement::next()
     m_pending = false;
     if (!m_reading)
         return false;
-    if (live() && sqlite3_step(m_stmt) == SQLITE_ROW) {
-        m_pending = true;
-        return true;
+    if (live()) {
+        m_stepped = true;
+        if (sqlite3_step(m_stmt) == SQLITE_ROW) {
+            m_pending = true;
+            return true;
+        }
     }
     // The end, or a failure, which ends the read as the driver ends it: quietly.
     finish();
@@ -320,7 +336,7 @@ int Statement::indexOf(const QString &name) const
 
 const QStringList &Statement::columnNamesInCapitals() const
 {
-    sqlite3_stmt *const stmt = statementOf(m_query);
+    sqlite3_stmt *const stmt = live() ? m_stmt : nullptr;
     const int prepared = stmt ? sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
     if (prepared == m_capitalsPrepared)
         return m_capitals;
@@ -334,7 +350,7 @@ const QStringList &Statement::columnNamesInCapitals() const
 
 const QList<std::optional<FieldType>> &Statement::columnTypes() const
 {
-    sqlite3_stmt *const stmt = statementOf(m_query);
+    sqlite3_stmt *const stmt = live() ? m_stmt : nullptr;
     const int prepared = stmt ? sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
     if (prepared == m_typesPrepared)
         return m_types;
@@ -384,7 +400,7 @@ void Statement::finish()
 {
     m_reading = m_firstRow = m_pending = false;
     if (live())
-        sqlite3_reset(m_stmt);
+        reset();
 }
 
 } // namespace db::sqlite

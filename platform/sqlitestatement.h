@@ -43,7 +43,8 @@ public:
     // Binds the values to the marks, as sqlite::exec does (numbered marks by number, else
     // in order; ParameterCount when they are not as many), and runs the statement up to
     // its first row. Throws Error.
-    void exec(const QVariantList &params = {});
+    void exec(const QVariantList &params = {}) { exec(params.constData(), params.size()); }
+    void exec(const QVariant *params, qsizetype count);
     // The same with the data layer's values, bound as toVariants would give them, without
     // making that list.
     void run(const Values &params);
@@ -86,7 +87,7 @@ public:
 private:
     // Whether the connection is still open: closing it finalises its statements.
     bool live() const;
-    sqlite3_stmt *handle() const; // throws when the connection has closed since
+    void reset(); // the engine's statement, when stepped since it last was
     void bind(int mark, const QVariant &value);
     void bind(int mark, const Value &value);
     void start(qsizetype given); // a run begins: the statement reset, the values counted
@@ -102,6 +103,7 @@ private:
     bool m_firstRow = false; // exec stepped onto a row that next() has not given yet
     bool m_pending = false;  // ... and that it has
     bool m_reading = false;  // a read is open
+    bool m_stepped = false;  // the engine's statement has run since it was last reset
     // Per name asked, its column, as long as the engine has not prepared the statement
     // again (its columns may then differ: a table changed by another station).
     mutable rt::TextMap<int> m_columns;

@@ -72,12 +72,25 @@ StatementCache::Lease::~Lease()
 
 std::optional<StatementCache::Lease> StatementCache::lend(const QString &sql)
 {
+    Recent &known = recent(sql);
+    if (known.text && known.text == sql.constData() && known.size == sql.size() && known.slot->leases == 0) {
+        m_lent.splice(m_lent.begin(), m_free, known.slot);
+        return Lease(shared_from_this(), known.slot);
+    }
     for (auto [it, end] = m_bySql.equal_range(Key{sql}); it != end; ++it)
         if (const Slot slot = *it; slot->leases == 0) {
+            if (slot->sql.constData() == sql.constData()) // the same storage: kept alive by the slot
+                known = {sql.constData(), sql.size(), slot};
             m_lent.splice(m_lent.begin(), m_free, slot);
             return Lease(shared_from_this(), slot);
         }
     return std::nullopt;
+}
+
+void StatementCache::forget(Slot slot)
+{
+    if (Recent &known = recent(slot->sql); known.text && known.slot == slot)
+        known = {};
 }
 
 StatementCache::Lease StatementCache::take(const std::function<QSqlDatabase()> &base, const QString &sql)
@@ -95,6 +108,7 @@ void StatementCache::giveBack(Slot slot)
 {
     slot->statement.finish(); // no read stays open: the connection must see other stations' writes
     if (slot->generation != m_generation || m_capacity <= 0) {
+        forget(slot);
         m_lent.erase(slot); // not indexed: the index was cleared since, or never held it
         return;
     }
@@ -102,6 +116,7 @@ void StatementCache::giveBack(Slot slot)
     while (qsizetype(m_free.size()) > m_capacity) {
         const Slot oldest = std::prev(m_free.end());
         m_bySql.remove(Key{oldest->sql}, oldest);
+        forget(oldest);
         m_free.erase(oldest);
     }
 }
@@ -110,6 +125,7 @@ void StatementCache::clear()
 {
     ++m_generation;
     m_bySql.clear();
+    m_recent.fill({});
     m_free.clear();
 }
 

@@ -8,13 +8,16 @@
 // A statement is taken and given back for every call of the data layer, so neither makes
 // nor frees anything: a kept statement stays indexed while it is lent and moves between
 // the free and the lent lists, and its texts are indexed by a hash cheaper than the
-// general one (the texts are long; see its qHash).
+// general one (the texts are long; see its qHash). Most calls give the very text the
+// statement was kept for (a literal of the caller's): those find it by the text's address
+// first, with no hash of the text at all.
 
 #include "platform/sqlitestatement.h"
 
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <list>
 #include <memory>
@@ -83,12 +86,24 @@ private:
     friend size_t qHash(const Key &key, size_t seed) noexcept;
 
     void giveBack(Slot slot);
+    // The statement last kept for a text at that address, if any; the entry a slot may be in.
+    struct Recent {
+        const QChar *text = nullptr;
+        qsizetype size = 0;
+        Slot slot;
+    };
+    static constexpr size_t RecentCount = 128;
+    Recent &recent(const QString &sql) { return m_recent[(quintptr(sql.constData()) >> 4) % RecentCount]; }
+    void forget(Slot slot); // its entry, before the slot goes
 
     qsizetype m_capacity;
     quint64 m_generation = 0;
     std::list<Kept> m_free; // most recently given back first
     std::list<Kept> m_lent;
     QMultiHash<Key, Slot> m_bySql; // every statement of this generation, free or lent
+    // Per address of a text, the statement kept for it that holds that same text, so that
+    // the address cannot be another text's while the entry lasts.
+    std::array<Recent, RecentCount> m_recent{};
 };
 
 } // namespace db

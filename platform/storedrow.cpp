@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace db::sqlite {
 
 void StoredRow::read(sqlite3_stmt *statement, int first)
@@ -68,6 +70,84 @@ Value StoredRow::field(int column, FieldType type) const
     if (Value v; cell.kind != Given && fromStoredCell(stored(cell), type, v))
         return v;
     return fromStored(value(column), type);
+}
+
+namespace {
+
+// A value as bound: its engine kind (SQLITE_NULL ...), or 0 for one not compared here.
+int boundKind(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return SQLITE_NULL;
+    case QMetaType::QString:
+        return static_cast<const QString *>(value.constData())->isNull() ? SQLITE_NULL : SQLITE_TEXT;
+    case QMetaType::LongLong:
+        return SQLITE_INTEGER;
+    case QMetaType::Double:
+        return SQLITE_FLOAT;
+    default:
+        return 0;
+    }
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The text as its UTF-8 bytes, which are never fewer than its UTF-16 units, and as many
+// only when it is ASCII.
+bool sameText(const QString &text, const char *bytes, int size)
+{
+    const qsizetype n = text.size();
+    if (n > size)
+        return false;
+    qsizetype i = 0;
+    while (i < n && text.at(i).unicode() < 0x80 && text.at(i).unicode() == uchar(bytes[i]))
+        ++i;
+    if (i == n)
+        return n == size;
+    if (text.at(i).unicode() < 0x80)
+        return false; // the same ASCII characters up to there, then another byte
+    const QByteArray utf8 = text.toUtf8();
+    return utf8.size() == size && std::memcmp(utf8.constData(), bytes, size_t(size)) == 0;
+}
+
+} // namespace
+
+bool StoredRow::holds(int column, const QVariant &value) const
+{
+    const Cell &cell = m_cells.at(size_t(column));
+    const int kind = boundKind(value);
+    if (cell.kind == Given) {
+        const QVariant &given = m_given[size_t(cell.offset)];
+        if (kind == 0 || boundKind(given) != kind)
+            return false;
+        switch (kind) {
+        case SQLITE_NULL:
+            return true;
+        case SQLITE_FLOAT:
+            return sameBits(given.toDouble(), value.toDouble());
+        case SQLITE_INTEGER:
+            return given.toLongLong() == value.toLongLong();
+        default:
+            return *static_cast<const QString *>(given.constData()) == *static_cast<const QString *>(value.constData());
+        }
+    }
+    if (kind == 0 || cell.kind != kind)
+        return false;
+    switch (kind) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_FLOAT:
+        return sameBits(cell.real, value.toDouble());
+    case SQLITE_INTEGER:
+        return cell.integer == value.toLongLong();
+    default:
+        return sameText(*static_cast<const QString *>(value.constData()),
+                        cell.offset >= 0 ? m_bytes.data() + cell.offset : "", cell.size);
+    }
 }
 
 void StoredRow::set(int column, QVariant value)

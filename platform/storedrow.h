@@ -30,6 +30,11 @@ public:
     Value field(int column, FieldType type) const;
     // Replaces a value by one given as the driver reads it (a field just written).
     void set(int column, QVariant value);
+    // Whether the value, as the driver binds it, is the very one the row holds: Null, a
+    // whole number, a double of the same bits, a text of the same characters, of the same
+    // kind as held (a text is not a number), or equal to the value set in its place. False
+    // for any other value.
+    bool holds(int column, const QVariant &value) const;
 
 private:
     static constexpr int Given = -1; // a cell's kind: the value is in m_given

@@ -6,8 +6,10 @@
 #include "platform/upperindex.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +24,37 @@ namespace db {
 // few index look-ups whatever the table's size, and Null keys (which sort first) are
 // handled with IS / IS NULL instead of comparisons that would skip them.
 struct TableCursor::Impl {
+    // The values bound to a statement: a key's, a row's; kept on the stack.
+    using Params = QVarLengthArray<QVariant, 16>;
+
+    // The statements by name, found by a name made on the stack: a move or a write makes
+    // its statement's name each time, and a name of one to five characters is hashed here
+    // for less than the general string hash costs.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const noexcept
+        {
+            size_t h = 0xcbf29ce484222325ull;
+            for (const QChar c : name)
+                h = (h ^ c.unicode()) * 0x100000001b3ull;
+            return h;
+        }
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+
+    // A field name asked for, with its column, kept by the address of its characters: the
+    // callers name their fields with the same literals record after record, and a look-up
+    // by the text costs more than reading the field. The entry holds the name, so that its
+    // characters stay where they are (and unchanged) while it is kept.
+    struct NameSlot {
+        QString name;
+        int column = -1;
+    };
+    static constexpr size_t NameSlots = 64;
+
     // The fields written since addNew or edit: column -> stored value, in column order, as a
     // map would give them. Kept in one array that keeps its room from one record to the next:
     // a save writes a dozen fields per record, and a map's nodes cost more than that.
@@ -99,21 +132,23 @@ struct TableCursor::Impl {
     bool hadRecordBeforeAdd = false;
     QVariant lastModified;
 
-    std::unordered_map<QString, sqlite::Statement> statements; // held, not copied: they own their statements
+    // Held, not copied: they own their statements.
+    std::unordered_map<QString, sqlite::Statement, NameHash, NameEqual> statements;
+    mutable std::array<NameSlot, NameSlots> names;
 
     template <typename MakeSql>
-    sqlite::Statement &statement(const QString &key, MakeSql sql)
+    sqlite::Statement &statement(QStringView key, MakeSql sql)
     {
         auto it = statements.find(key);
         if (it == statements.end())
-            it = statements.emplace(key, sqlite::Statement(sqlite::prepare(base.connection(), sql()))).first;
+            it = statements.emplace(key.toString(), sqlite::Statement(sqlite::prepare(base.connection(), sql()))).first;
         return it->second;
     }
 
     // Runs a statement that selects `columns`; true when it gave a row, which becomes current.
-    bool fetch(sqlite::Statement &q, const QVariantList &params)
+    bool fetch(sqlite::Statement &q, const QVariant *params, qsizetype count)
     {
-        q.exec(params);
+        q.exec(params, count);
         const bool found = q.next();
         if (found) {
             rowid = q.value(0).toLongLong();
@@ -148,29 +183,31 @@ struct TableCursor::Impl {
 
     // The name of a move's statement: its kind, then small numbers, one character each
     // (made on every move: no formatting).
-    static QString moveKey(char16_t kind, int a, int b = 0, int c = 0, int d = 0)
+    struct MoveKey {
+        char16_t chars[5];
+        operator QStringView() const { return QStringView(chars, qsizetype(std::size(chars))); }
+    };
+    static MoveKey moveKey(char16_t kind, int a, int b = 0, int c = 0, int d = 0)
     {
-        const char16_t key[] = {kind, char16_t(a + 1), char16_t(b + 1), char16_t(c + 1), char16_t(d + 1)};
-        return QString(reinterpret_cast<const QChar *>(key), qsizetype(std::size(key)));
+        return {{kind, char16_t(a + 1), char16_t(b + 1), char16_t(c + 1), char16_t(d + 1)}};
     }
 
     // First row in the direction among those whose first `count` keys are equal to
     // `values` (IS: Null equals Null here, as in the index).
-    bool firstWithPrefix(bool forward, const QVariantList &values, int count)
+    bool firstWithPrefix(bool forward, const QVariant *values, int count)
     {
-        const QString key = moveKey(u'p', forward, count);
-        sqlite::Statement &q = statement(key, [&] {
+        sqlite::Statement &q = statement(moveKey(u'p', forward, count), [&] {
             QStringList where;
             for (int i = 0; i < count; ++i)
                 where.append(keys[i] + QStringLiteral(" IS ?"));
             return select(where.join(QStringLiteral(" AND ")), forward);
         });
-        return fetch(q, values.mid(0, count));
+        return fetch(q, values, count);
     }
 
     // First row in the direction beyond `values` (count keys): same first L keys and the
     // key at L strictly beyond, for L from the deepest level up.
-    bool firstBeyond(bool forward, const QVariantList &values, int count)
+    bool firstBeyond(bool forward, const QVariant *values, int count)
     {
         for (int level = count - 1; level >= 0; --level) {
             const bool greater = forward != descending[level];
@@ -196,19 +233,18 @@ struct TableCursor::Impl {
                     where.append(keys[level] + u' ' + conditionSql[condition]);
                     return select(where.join(QStringLiteral(" AND ")), forward);
                 });
-                QVariantList params = values.mid(0, level);
-                if (condition == Greater || condition == Less)
-                    params.append(values[level]);
-                if (fetch(q, params))
+                // The keys above the level, and the level's own when compared.
+                const bool compared = condition == Greater || condition == Less;
+                if (fetch(q, values, level + (compared ? 1 : 0)))
                     return true;
             }
         }
         return false;
     }
 
-    QVariantList position() const
+    Params position() const
     {
-        QVariantList values;
+        Params values;
         for (int i = 0; i < keys.size(); ++i)
             values.append(keyValue(i));
         return values;
@@ -219,7 +255,8 @@ struct TableCursor::Impl {
         sqlite::Statement &q = statement(QStringLiteral("r"), [&] {
             return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, base.table(table));
         });
-        return fetch(q, {id});
+        const QVariant key(id);
+        return fetch(q, &key, 1);
     }
 
     void setOrder(const IndexDef *index)
@@ -260,9 +297,13 @@ struct TableCursor::Impl {
 
     int column(const QString &name) const
     {
+        NameSlot &slot = names[(quintptr(name.constData()) >> 3) % NameSlots];
+        if (slot.name.constData() == name.constData() && slot.name.size() == name.size())
+            return slot.column;
         const int i = indexOfUpper(fieldIndex, name);
         if (i < 0)
             throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : ") + name);
+        slot = {name, i};
         return i;
     }
 
@@ -349,28 +390,26 @@ void TableCursor::seek(const QString &op, const Values &keys)
     if (count == 0 || count >= d->keys.size())
         throw Error(err::General, QStringLiteral("La recherche demande de une à %1 valeurs de clé.").arg(d->keys.size() - 1));
     d->clearRecord();
-    QVariantList values;
-    values.reserve(count);
+    Impl::Params values;
     for (int i = 0; i < count; ++i) {
         const int f = d->keyFields[i];
         values.append(sqlite::toStored(keys[i], f < 0 ? FieldType::Long : d->fields[f].type));
     }
     bool found = false;
     if (op == QLatin1String("=")) {
-        static const QString equalKeys[] = {QStringLiteral("s=0"), QStringLiteral("s=1"), QStringLiteral("s=2"),
-                                            QStringLiteral("s=3"), QStringLiteral("s=4")};
-        sqlite::Statement &q = d->statement(count < 5 ? equalKeys[count] : QStringLiteral("s=%1").arg(count), [&] {
+        sqlite::Statement &q = d->statement(Impl::moveKey(u's', count), [&] {
             QStringList where;
             for (int i = 0; i < count; ++i)
                 where.append(d->keys[i] + QStringLiteral(" = ?"));
             return d->select(where.join(QStringLiteral(" AND ")), true);
         });
-        found = d->fetch(q, values);
+        found = d->fetch(q, values.constData(), count);
     } else if (op == QLatin1String(">=") || op == QLatin1String("<=")) {
         const bool forward = op.startsWith(u'>');
-        found = d->firstWithPrefix(forward, values, count) || d->firstBeyond(forward, values, count);
+        found = d->firstWithPrefix(forward, values.constData(), count)
+             || d->firstBeyond(forward, values.constData(), count);
     } else if (op == QLatin1String(">") || op == QLatin1String("<")) {
-        found = d->firstBeyond(op == QLatin1String(">"), values, count);
+        found = d->firstBeyond(op == QLatin1String(">"), values.constData(), count);
     } else {
         throw Error(err::Syntax, QStringLiteral("Seek: unknown comparison '%1'.").arg(op));
     }
@@ -390,7 +429,7 @@ void TableCursor::moveFirst()
 {
     d->clearRecord();
     sqlite::Statement &q = d->statement(QStringLiteral("f"), [&] { return d->select({}, true); });
-    if (!d->fetch(q, {})) {
+    if (!d->fetch(q, nullptr, 0)) {
         d->hasPosition = false;
         d->atEof = d->atBof = true;
     }
@@ -400,7 +439,7 @@ void TableCursor::moveLast()
 {
     d->clearRecord();
     sqlite::Statement &q = d->statement(QStringLiteral("l"), [&] { return d->select({}, false); });
-    if (!d->fetch(q, {})) {
+    if (!d->fetch(q, nullptr, 0)) {
         d->hasPosition = false;
         d->atEof = d->atBof = true;
     }
@@ -414,9 +453,9 @@ void TableCursor::moveNext()
         moveFirst();
         return;
     }
-    const QVariantList from = d->position();
+    const Impl::Params from = d->position();
     d->clearRecord();
-    if (!d->firstBeyond(true, from, int(from.size()))) {
+    if (!d->firstBeyond(true, from.constData(), int(from.size()))) {
         d->atEof = true;
         d->atBof = false;
     }
@@ -430,9 +469,9 @@ void TableCursor::movePrevious()
         moveLast();
         return;
     }
-    const QVariantList from = d->position();
+    const Impl::Params from = d->position();
     d->clearRecord();
-    if (!d->firstBeyond(false, from, int(from.size()))) {
+    if (!d->firstBeyond(false, from.constData(), int(from.size()))) {
         d->atBof = true;
         d->atEof = false;
     }
@@ -505,16 +544,30 @@ void TableCursor::update()
 {
     if (d->mode == EditMode::None)
         throw Error(err::NotEditing, QStringLiteral("Mise à jour ou annulation sans ajout ni modification en cours."));
-    // One statement per set of written fields, kept for the next record written the same way;
-    // the set is named by one character per field.
-    QString key;
-    key.reserve(d->changes.size() + 1);
-    QVariantList params;
-    params.reserve(d->changes.size() + 1 + (d->mode == EditMode::AddNew ? 0 : d->fields.size()));
+    // Whether the row was read inside the write transaction still open (see below).
+    const bool adding = d->mode == EditMode::AddNew;
+    const bool sameTransaction = !adding && d->readIn != 0 && d->readIn == d->base.writeTransaction();
+    // A field given the value the row holds is not written again: the row stays as it is
+    // without it, and its indexes are left alone. It is still compared below.
+    const auto held = [&](int column, const QVariant &value) {
+        return !adding && d->keptAsGiven(column, value) && d->row.holds(column, value);
+    };
+    // One statement per kind and set of fields given, kept for the next record written the
+    // same way; named by its kind, then one character per field (marked when held).
+    constexpr char16_t Held = 0x8000;
+    QVarLengthArray<char16_t, 32> key;
+    key.append(adding ? u'i' : sameTransaction ? u'w' : u'u');
+    Impl::Params params;
+    qsizetype written = 0; // fields written
     for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
-        key += QChar(char16_t(it.key() + 1));
-        params.append(it.value());
+        const bool same = held(it.key(), it.value());
+        key.append(char16_t((it.key() + 1) | (same ? Held : 0)));
+        if (!same) {
+            params.append(it.value());
+            ++written;
+        }
     }
+    const QStringView name(key.constData(), key.size());
     auto changedNames = [&] {
         QStringList names;
         for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it)
@@ -522,8 +575,8 @@ void TableCursor::update()
         return names;
     };
 
-    if (d->mode == EditMode::AddNew) {
-        sqlite::Statement &q = d->statement(QStringLiteral("i") + key, [&] {
+    if (adding) {
+        sqlite::Statement &q = d->statement(name, [&] {
             const QStringList names = changedNames();
             const QString into = QStringLiteral("INSERT INTO ") + d->base.table(d->table);
             if (names.isEmpty())
@@ -532,7 +585,7 @@ void TableCursor::update()
                               .arg(names.join(QStringLiteral(", ")),
                                    QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         });
-        q.exec(params);
+        q.exec(params.constData(), params.size());
         d->lastModified = q.lastInsertId();
         q.finish();
         // As after an addition in the family's programs, the record current before stays
@@ -549,17 +602,22 @@ void TableCursor::update()
         // A row read inside the write transaction still open cannot have been changed by
         // another station: only the fields written are compared then, which still keeps a
         // write of this program made in between from being lost.
-        const bool sameTransaction = d->readIn != 0 && d->readIn == d->base.writeTransaction();
-        sqlite::Statement &q = d->statement((sameTransaction ? QStringLiteral("w") : QStringLiteral("u")) + key, [&] {
+        // With no field to write, the row is only checked.
+        sqlite::Statement &q = d->statement(name, [&] {
+            const QStringList names = changedNames();
             QStringList set, where{QStringLiteral("rowid = ?")};
-            for (const QString &name : changedNames())
-                set.append(name + QStringLiteral(" = ?"));
+            for (qsizetype i = 0; i < names.size(); ++i)
+                if (!(key[i + 1] & Held))
+                    set.append(names[i] + QStringLiteral(" = ?"));
             if (sameTransaction)
-                for (const QString &name : changedNames())
+                for (const QString &name : names)
                     where.append(name + QStringLiteral(" IS (? COLLATE BINARY)"));
             else
                 for (const FieldInfo &f : d->fields)
                     where.append(sqlite::quoteId(f.name) + QStringLiteral(" IS (? COLLATE BINARY)"));
+            if (set.isEmpty())
+                return QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                    .arg(d->base.table(d->table), where.join(QStringLiteral(" AND ")));
             return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                 .arg(d->base.table(d->table), set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
         });
@@ -570,10 +628,10 @@ void TableCursor::update()
         else
             for (int i = 0; i < d->row.size(); ++i)
                 params.append(d->row.value(i));
-        q.exec(params);
-        const int written = q.rowsAffected();
+        q.exec(params.constData(), params.size());
+        const bool found = written > 0 ? q.rowsAffected() > 0 : q.next();
         q.finish();
-        if (written == 0)
+        if (!found)
             throw Error(err::RecordChanged,
                         QStringLiteral("L'enregistrement a été modifié ou supprimé par un autre utilisateur depuis sa lecture."));
     }
@@ -606,7 +664,8 @@ void TableCursor::remove()
     sqlite::Statement &q = d->statement(QStringLiteral("d"), [&] {
         return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d->base.table(d->table));
     });
-    q.exec({d->rowid});
+    const QVariant id(d->rowid);
+    q.exec(&id, 1);
     const int deleted = q.rowsAffected();
     q.finish();
     d->clearRecord(); // the position stays, so that a move goes on from the deleted record

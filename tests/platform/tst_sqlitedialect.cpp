@@ -19,6 +19,8 @@ class tst_sqlitedialect : public QObject {
     Q_OBJECT
 
 private slots:
+    void schemaChanges_data();
+    void schemaChanges();
     void typeNamesReadBack_data();
     void typeNamesReadBack();
     void errors_data();
@@ -33,6 +35,38 @@ private slots:
     void storedColumnAsVariant();
     void pageCacheBound();
 };
+
+// The statements after which the kept ones are let go: those that change the schema.
+void tst_sqlitedialect::schemaChanges_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("create") << "CREATE TABLE T (A INT)" << true;
+    QTest::newRow("create, blanks, small letters") << "  \n create index I on T (A)" << true;
+    QTest::newRow("drop") << "DROP TABLE T" << true;
+    QTest::newRow("drop, tab") << "drop\tview V" << true;
+    QTest::newRow("alter") << "Alter Table T ADD B INT" << true;
+    QTest::newRow("attach") << "ATTACH DATABASE ? AS f" << true;
+    QTest::newRow("detach") << "detach f" << true;
+    QTest::newRow("delete") << "DELETE FROM T" << false;
+    QTest::newRow("delete, small letters") << "delete from T" << false;
+    QTest::newRow("update") << "UPDATE T SET A = 1" << false;
+    QTest::newRow("insert") << "INSERT INTO T VALUES (1)" << false;
+    QTest::newRow("select") << "SELECT CREATE FROM T" << false;
+    QTest::newRow("longer word") << "CREATED" << false;
+    QTest::newRow("word and underscore") << "DROP_X" << false;
+    QTest::newRow("verb alone") << "DETACH" << true;
+    QTest::newRow("short") << "DR" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "   " << false;
+}
+
+void tst_sqlitedialect::schemaChanges()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, changes);
+    QCOMPARE(sqlite::changesSchema(sql), changes);
+}
 
 void tst_sqlitedialect::typeNamesReadBack_data()
 {

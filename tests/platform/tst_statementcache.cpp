@@ -38,6 +38,7 @@ private slots:
     void boundedLeastRecentFirst();
     void clearedWhileLent();
     void connectionAskedOnlyToPrepare();
+    void sameTextAgain();
     void closedConnection();
 
 private:
@@ -237,6 +238,38 @@ void tst_statementcache::connectionAskedOnlyToPrepare()
     QCOMPARE(asked, 1);
     { StatementCache::Lease other = cache->take(connection, QStringLiteral("SELECT 1")); }
     QCOMPARE(asked, 2);
+}
+
+// A text given again as the very text kept (its storage shared) finds its statement at
+// once, as does an equal text made apart; once that statement has gone (beyond the bound,
+// or cleared), the text is prepared anew and reads its own rows.
+void tst_statementcache::sameTextAgain()
+{
+    const Database base = created();
+    int asked = 0;
+    const auto connection = [&] {
+        ++asked;
+        return base.connection();
+    };
+    auto cache = std::make_shared<StatementCache>(1);
+    const QString code = QStringLiteral("SELECT TPIE_CODE FROM TPIE WHERE TPIE_NUM = 2");
+    const QString num = QStringLiteral("SELECT TPIE_NUM FROM TPIE WHERE TPIE_CODE = 'C'");
+    const auto read = [&](const QString &sql) {
+        StatementCache::Lease lent = cache->take(connection, sql);
+        lent.statement().exec();
+        return lent.statement().next() ? lent.statement().value(0).toString() : QString();
+    };
+    QCOMPARE(read(code), QStringLiteral("B"));
+    QCOMPARE(read(code), QStringLiteral("B"));
+    QCOMPARE(asked, 1);
+    QCOMPARE(read(num), QStringLiteral("3")); // the statement of code goes beyond the bound
+    QCOMPARE(read(code), QStringLiteral("B"));
+    QCOMPARE(asked, 3);
+    cache->clear();
+    QCOMPARE(read(code), QStringLiteral("B"));
+    QCOMPARE(read(QString(code)), QStringLiteral("B"));
+    QCOMPARE(read(QStringLiteral("SELECT TPIE_CODE FROM TPIE WHERE TPIE_NUM = %1").arg(2)), QStringLiteral("B"));
+    QCOMPARE(asked, 4);
 }
 
 // A reader that outlives the closing of its connection ends without harm, and the file

@@ -34,6 +34,8 @@ private slots:
     void asTheStatement_data();
     void asTheStatement();
     void givenValue();
+    void holds_data();
+    void holds();
 
 private:
     fixture::TempFolder m_folder;
@@ -129,6 +131,61 @@ void tst_storedrow::givenValue()
     q.values(0, row);
     compareVariants(row.value(1), qint64(2));
     q.finish();
+}
+
+void tst_storedrow::holds_data()
+{
+    QTest::addColumn<QString>("stored"); // an SQL expression
+    QTest::addColumn<QVariant>("value"); // as bound
+    QTest::addColumn<bool>("held");
+
+    QTest::newRow("Null") << "NULL" << QVariant() << true;
+    QTest::newRow("Null, null text") << "NULL" << QVariant(QString()) << true;
+    QTest::newRow("Null, empty text") << "NULL" << QVariant(QStringLiteral("")) << false;
+    QTest::newRow("empty text") << "''" << QVariant(QStringLiteral("")) << true;
+    QTest::newRow("empty text, Null") << "''" << QVariant() << false;
+    QTest::newRow("text") << "'abc'" << QVariant(QStringLiteral("abc")) << true;
+    QTest::newRow("text, another case") << "'abc'" << QVariant(QStringLiteral("aBc")) << false;
+    QTest::newRow("text, longer") << "'abc'" << QVariant(QStringLiteral("abcd")) << false;
+    QTest::newRow("text, shorter") << "'abc'" << QVariant(QStringLiteral("ab")) << false;
+    QTest::newRow("accents") << "'écrou ø'" << QVariant(QStringLiteral("écrou ø")) << true;
+    QTest::newRow("accents, another") << "'écrou ø'" << QVariant(QStringLiteral("ecrou ø")) << false;
+    QTest::newRow("accent, no accent") << "'ecrou'" << QVariant(QStringLiteral("écrou")) << false;
+    QTest::newRow("accents, another case") << "'écrou'" << QVariant(QStringLiteral("Écrou")) << false;
+    QTest::newRow("whole") << "5" << QVariant(qint64(5)) << true;
+    QTest::newRow("whole, another") << "5" << QVariant(qint64(6)) << false;
+    QTest::newRow("whole, as double") << "5" << QVariant(5.0) << false;
+    QTest::newRow("whole, as text") << "5" << QVariant(QStringLiteral("5")) << false;
+    QTest::newRow("whole, Null") << "5" << QVariant() << false;
+    QTest::newRow("double") << "2.5" << QVariant(2.5) << true;
+    QTest::newRow("double, another") << "2.5" << QVariant(2.25) << false;
+    QTest::newRow("double, as whole") << "2.0" << QVariant(qint64(2)) << false;
+    QTest::newRow("zero, negative zero") << "0.0" << QVariant(-0.0) << false;
+    QTest::newRow("number as text") << "'5'" << QVariant(QStringLiteral("5")) << true;
+    QTest::newRow("number as text, whole") << "'5'" << QVariant(qint64(5)) << false;
+    QTest::newRow("bytes") << "X'0102'" << QVariant(QByteArray("\x01\x02", 2)) << false;
+    QTest::newRow("int, not compared") << "5" << QVariant(5) << false;
+}
+
+// A value as bound is held only when the row holds that very value, of the same kind.
+void tst_storedrow::holds()
+{
+    QFETCH(QString, stored);
+    QFETCH(QVariant, value);
+    QFETCH(bool, held);
+    const Database base = m_folder.create("base.db", {QStringLiteral("TVAL"), {text("TVAL_CODE", 10)}, {}}, {});
+    sqlite::Statement q(sqlite::prepare(base.connection(), QStringLiteral("SELECT %1, 'x'").arg(stored)));
+    q.exec();
+    QVERIFY(q.next());
+    sqlite::StoredRow row;
+    q.values(0, row);
+    q.finish();
+    QCOMPARE(row.holds(0, value), held);
+    // In place of another value, it is held only as it was given.
+    row.set(1, value);
+    QCOMPARE(row.holds(1, value), value.typeId() == QMetaType::UnknownType || value.typeId() == QMetaType::QString
+                                      || value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double);
+    QVERIFY(!row.holds(1, QVariant(QStringLiteral("autre"))) || value == QVariant(QStringLiteral("autre")));
 }
 
 QTEST_GUILESS_MAIN(tst_storedrow)

@@ -43,6 +43,8 @@ private slots:
     void changedSinceReadInTransaction();
     void writtenRecordStaysCurrent_data();
     void writtenRecordStaysCurrent();
+    void ownValuesNotWritten_data();
+    void ownValuesNotWritten();
     void seesOtherUsersWrites();
     void updateInsideTransaction();
     void dateFields();
@@ -389,6 +391,89 @@ void tst_tablecursor::writtenRecordStaysCurrent()
     QCOMPARE(fresh.recordCount(), 5);
     fresh.seek("=", {"A", 4});
     QVERIFY(!fresh.noMatch());
+}
+
+// A field given the value the record holds is not written again (an indexed one would
+// have its index entries written anew), and a record given back only its own values is not
+// written at all; those fields are still compared with what was read, so that another
+// station's change in between is still refused.
+void tst_tablecursor::ownValuesNotWritten_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<bool>("inTransaction");
+    QTest::addColumn<QString>("between"); // run by another station after the reading; empty: nothing
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("written"); // the file changed
+    QTest::addColumn<QString>("stored"); // TSTK_QTE/TSTK_EMPL/TSTK_NIV/TSTK_DATE after
+
+    const QStringList qte{"TSTK_QTE"}, empl{"TSTK_EMPL"};
+    const QString otherQte = "UPDATE TSTK SET TSTK_QTE = 9 WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1";
+    QTest::newRow("own number") << qte << Values{7.0} << false << "" << 0 << false << "7.0/E3/0/-";
+    QTest::newRow("own number, in a transaction") << qte << Values{7.0} << true << "" << 0 << false << "7.0/E3/0/-";
+    QTest::newRow("own whole number") << qte << Values{7} << false << "" << 0 << false << "7.0/E3/0/-";
+    QTest::newRow("own text") << empl << Values{"E3"} << false << "" << 0 << false << "7.0/E3/0/-";
+    QTest::newRow("own key") << QStringList{"TSTK_CODE", "TSTK_LOT"} << Values{"C", 1} << true << "" << 0 << false
+                             << "7.0/E3/0/-";
+    QTest::newRow("own Null") << QStringList{"TSTK_DATE"} << Values{Value()} << false << "" << 0 << false
+                              << "7.0/E3/0/-";
+    QTest::newRow("text of another case") << empl << Values{"e3"} << false << "" << 0 << true << "7.0/e3/0/-";
+    QTest::newRow("own value and a new one") << QStringList{"TSTK_QTE", "TSTK_EMPL"} << Values{7.0, "E9"} << true << ""
+                                             << 0 << true << "7.0/E9/0/-";
+    QTest::newRow("new value and an own one") << QStringList{"TSTK_QTE", "TSTK_EMPL"} << Values{6.5, "E3"} << false
+                                              << "" << 0 << true << "6.5/E3/0/-";
+    QTest::newRow("text in a number field") << QStringList{"TSTK_NIV"} << Values{"5"} << false << "" << 0 << true
+                                            << "7.0/E3/5/-";
+    QTest::newRow("own number, changed in between")
+        << qte << Values{7.0} << false << otherQte << int(err::RecordChanged) << false << "9.0/E3/0/-";
+    QTest::newRow("own text, another field changed in between")
+        << empl << Values{"E3"} << false << otherQte << int(err::RecordChanged) << false << "9.0/E3/0/-";
+}
+
+void tst_tablecursor::ownValuesNotWritten()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(Values, values);
+    QFETCH(bool, inTransaction);
+    QFETCH(QString, between);
+    QFETCH(int, number);
+    QFETCH(bool, written);
+    QFETCH(QString, stored);
+    Database other = Database::open(file());
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.seek("=", {"C", 1});
+    if (!between.isEmpty())
+        other.execute(between);
+    const qint64 commits = other.commitsByOthers();
+    {
+        std::optional<Transaction> work;
+        if (inTransaction) {
+            work.emplace(m_base);
+            c.seek("=", {"C", 1});
+        }
+        c.edit();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            c.setField(fields[i], values[i]);
+        QCOMPARE(errorOf([&] { c.update(); }), number);
+        if (work)
+            work->commit();
+    }
+    QCOMPARE(other.commitsByOthers() != commits, written);
+    QCOMPARE(other.scalar("SELECT TSTK_QTE || '/' || TSTK_EMPL || '/' || TSTK_NIV || '/' || IFNULL(TSTK_DATE, '-') "
+                          "FROM TSTK WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1")
+                 .toString(),
+             stored);
+    if (number != 0)
+        return;
+    // The record stays current, as the file holds it.
+    TableCursor fresh(m_base, "TSTK");
+    fresh.setIndex("PrimaryKey");
+    fresh.seek("=", {"C", 1});
+    for (const char *name : {"TSTK_CODE", "TSTK_LOT", "TSTK_QTE", "TSTK_DATE", "TSTK_EMPL", "TSTK_NIV"}) {
+        QCOMPARE(int(c.field(name).kind()), int(fresh.field(name).kind()));
+        QCOMPARE(c.field(name), fresh.field(name));
+    }
 }
 
 void tst_tablecursor::seesOtherUsersWrites()
