@@ -18,6 +18,12 @@ bool memeTexte(const QString &a, const QString &b)
 }
 
 
+QString messageListe(const db::Error &e)
+{
+    return QStringLiteral("Procedure Init_Liste_Lots    err. ") + QString::number(e.number()) + QStringLiteral("    ")
+         + e.userMessage();
+}
+
 // Fills the lists from line 1; each line after the 99th throws "subscript out of range".
 class RemplissageLots {
 public:
@@ -47,9 +53,10 @@ private:
     int m_n = 0;
 };
 
-// Init_Liste_Lots on the article's fields given, or read on p.Rs_Articles.
+// Init_Liste_Lots on the article's fields given, or read on p.Rs_Articles. Without
+// `origines`, the lines of lots get the origin of no entry (Origines_Lots reads them).
 std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
-                             Bloc_Stock &p, const std::optional<Article_Liste> &lu)
+                             Bloc_Stock &p, const std::optional<Article_Liste> &lu, bool origines = true)
 {
     RemplissageLots liste(lots);
     try {
@@ -67,8 +74,9 @@ std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &c
         const auto ajouteAvecOrigine = [&](qint16 lot, double qte, const QString &site, const QString &allee,
                                            const QString &poste, const Lecture_Ligne &lu) {
             QString imp1, imp2;
-            db::Value date;
-            Origine_Lot(codArt, lot, imp1, imp2, date, p);
+            db::Value date = Lot_Date_Zero;
+            if (origines)
+                Origine_Lot(codArt, lot, imp1, imp2, date, p);
             liste.ajoute(lot, qte, site, allee, poste, imp1, imp2, date, lu);
         };
 
@@ -114,8 +122,7 @@ std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &c
                              p.Site, allee, poste, {}, {}, Lot_Date_Zero, {});
         }
     } catch (const db::Error &e) {
-        Avis_Stock(QStringLiteral("Procedure Init_Liste_Lots    err. ") + QString::number(e.number())
-                   + QStringLiteral("    ") + e.userMessage());
+        Avis_Stock(messageListe(e));
         return std::nullopt;
     }
     liste.termine();
@@ -134,6 +141,28 @@ std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QStr
                                    Bloc_Stock &p, const Article_Liste &article)
 {
     return listeLots(c, lots, codArt, emplacements, p, article);
+}
+
+std::optional<int> Liste_Sans_Origines(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, const Article_Liste *article)
+{
+    return listeLots(c, lots, p.CodArt, nullptr, p, article ? std::optional<Article_Liste>(*article) : std::nullopt, false);
+}
+
+bool Origines_Lots(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, bool gestLots)
+{
+    if (!c.Parametres.Par_GestLots || !gestLots)
+        return true;
+    try {
+        const db::ReadTransaction lecture(c.Base_Stock);
+        // A line of lot 0 has the origin of no entry already.
+        for (int i = 1; i <= Lots_Max_Lignes && lots.Lot_Etat[i] != -1; ++i)
+            if (lots.Lot_Etat[i] != 0)
+                Origine_Lot(p.CodArt, lots.Lot_Etat[i], lots.Lot_IMP1[i], lots.Lot_IMP2[i], lots.Lot_Date[i], p);
+    } catch (const db::Error &e) {
+        Avis_Stock(messageListe(e));
+        return false;
+    }
+    return true;
 }
 
 void Origine_Lot(const QString &codArt, qint16 lot, QString &imp1, QString &imp2, db::Value &date, Bloc_Stock &p)

@@ -33,6 +33,15 @@ struct Article_Liste {
 std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
                                    Bloc_Stock &p, const Article_Liste &article);
 
+// Init_Liste_Lots for p.CodArt (on the article's fields given, else on p.Rs_Articles)
+// without reading the origins of its lots, which only the lot choice shows: every line
+// has empty references and the zero date until Origines_Lots reads them.
+std::optional<int> Liste_Sans_Origines(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, const Article_Liste *article);
+// The origins (Origine_Lot) of the lines so listed, for an article managed by lots
+// (`gestLots`, its TARTI_GESTLOTS) when the stock is; false after the listing's message
+// when they could not be read.
+bool Origines_Lots(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, bool gestLots);
+
 // The references and date of the first entry (an "E" movement of 0 or more) of the lot,
 // through p.Rs_Mvts on its index NTX_LOT; empty references and the zero date when the
 // lot is 0 or has no such entry. Errors go to the caller.

@@ -224,10 +224,10 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
 void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
                         bool *annulee, const Article_Liste *article)
 {
-    // The places are read again inside the transaction: no cursor is kept from here.
+    // The places are read again inside the transaction: no cursor is kept from here. The
+    // lots' origins are read only for the choice, the one place they are shown.
     Tab_Lots &l = liste ? *liste : liste.emplace();
-    const std::optional<int> n =
-        article ? Init_Liste_Lots(c, l, p.CodArt, nullptr, p, *article) : Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
+    const std::optional<int> n = Liste_Sans_Origines(c, l, p, article);
     if (!n) {
         liste.reset();
         return;
@@ -255,6 +255,12 @@ void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_
         if (db::Transaction::heldOnSharedBase())
             throw Echec_Stock(db::err::General, shell::TRAD("Le choix des lots de l'article ") + p.CodArt
                                                     + shell::TRAD(" ne peut se faire pendant un enregistrement : la sortie n'est pas faite."));
+        const bool gestLots =
+            article ? article->gestLots : p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+        if (!Origines_Lots(c, l, p, gestLots)) {
+            liste.reset();
+            return;
+        }
         Choix_Lots(l, {p.CodArt, p.Qte, p.Site, p.IMP1, c.Parametres});
     }
     Fixed4 total;
