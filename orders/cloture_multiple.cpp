@@ -181,6 +181,9 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
     QList<OF_Prepare> prets;
     stock::Prises_Lots prises;
     QSet<QString> entres, rendus, vus;
+    // The stock rows the orders' lines are listed from, read once for the batch: nothing
+    // here writes the stock, and another station's commit is looked for at each order.
+    stock::Lectures_Stock lectures;
     for (const QString &numOF : numeros) {
         // The order's reads under one lock of the files, let go before any lot choice; once
         // the stock is open, as its opening attaches files, which no transaction allows. A
@@ -203,6 +206,7 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
         } catch (const db::Error &) {
         }
         o.raison = Prepare_Cloture_OF(bases, numOF, site, aujourdhui, avis, e);
+        lectures.Valide(bases.stock);
         if (o.raison.isEmpty() && !prets.isEmpty()
             && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(bases, e.ordre, e.lignes, entres)))
             break;
@@ -214,7 +218,7 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
             try {
                 // Its unit enters its product before issuing its components.
                 Note_Entrees(bases.contexte, e, prises, o.prises, siens);
-                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &prises, entres, true);
+                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &prises, entres, true, &lectures);
                 // A lot choice cancelled leaves the order out, as if it were not ticked.
                 if (const QString codArt = Choix_Annule(o.choix, e.lignes); !codArt.isEmpty()) {
                     prises.oublie();

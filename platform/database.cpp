@@ -710,7 +710,7 @@ Value Database::scalar(const QString &sql, const Values &params) const
 
 qint64 Database::commitsByOthers() const
 {
-    return scalar(QStringLiteral("PRAGMA main.data_version")).toLong();
+    return scalar(QStringLiteral("PRAGMA %1.data_version").arg(sqlite::quoteId(schema()))).toLong();
 }
 
 namespace {

@@ -183,9 +183,10 @@ public:
     void queryInSlices(const QString &sql, const QStringList &values, const std::function<void(Query &)> &read) const;
     // First column of the first row, Null when there is no row.
     Value scalar(const QString &sql, const Values &params = {}) const;
-    // The count of commits that other connections made to the main file: the same at two
-    // reads, nobody else wrote the file between them (this connection's own writes do not
-    // count). Read inside a transaction, it holds until the transaction ends.
+    // The count of commits that other connections made to this handle's file (an attached
+    // file's own, not its connection's main file's): the same at two reads, nobody else
+    // wrote the file between them (this connection's own writes do not count). Read inside
+    // a transaction, it holds until the transaction ends.
     qint64 commitsByOthers() const;
     // Adds many rows to one table through one statement prepared once (a calendar period,
     // an import): values per row in the order of fields. All rows or none: it runs in the

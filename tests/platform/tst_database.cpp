@@ -1569,6 +1569,14 @@ void tst_database::commitsByOthers()
     QCOMPARE(base.commitsByOthers(), avant);
     other.execute("INSERT INTO TART (TART_CODE) VALUES ('B')");
     QVERIFY(base.commitsByOthers() != avant);
+    // A handle on an attached file counts that file's commits, not its connection's main file's.
+    Database::create(path("autre.db")).createTable(TableDef{"TAUTRE", {text("TAUTRE_CODE", 10)}, {}});
+    const Database attache = base.attachedFile(path("autre.db"), "autre");
+    const qint64 principal = base.commitsByOthers();
+    const qint64 siens = attache.commitsByOthers();
+    Database::open(path("autre.db")).execute("INSERT INTO TAUTRE (TAUTRE_CODE) VALUES ('C')");
+    QCOMPARE(base.commitsByOthers(), principal);
+    QVERIFY(attache.commitsByOthers() != siens);
 }
 
 #include "tst_database.moc"
