@@ -12,6 +12,7 @@ void Lectures_Stock::Valide(const db::Database &stock)
     if (version && version == m_version)
         return;
     articles.clear();
+    couts.clear();
     places.clear();
     lots.clear();
     lotsArticle.clear();

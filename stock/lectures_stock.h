@@ -5,6 +5,7 @@
 
 #include "platform/database.h"
 #include "platform/dbvalue.h"
+#include "stock/article.h"
 #include "stock/emplacement.h"
 
 #include <QHash>
@@ -39,6 +40,7 @@ public:
     void Valide(const db::Database &stock);
 
     QHash<QString, std::optional<Article_Etroit>> articles;
+    QHash<QString, std::optional<Cout_Article>> couts; // Cherche_Cout_Article
     QHash<QString, QList<Ligne_Emplacement>> places;         // by site (Emplacements_Article)
     QHash<QPair<QString, qint16>, std::optional<double>> lots; // a lot's quantity (Qte_Lot)
     QHash<QString, QList<QPair<qint16, double>>> lotsArticle; // every lot of the article, in key order
