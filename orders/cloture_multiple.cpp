@@ -143,9 +143,10 @@ struct OF_Prepare {
 
 // The closing's product entries, for the issues of the batch after it: noted in the
 // ledgers when the stock tells where the issues will find them; otherwise the product is
-// one of `entres`, which no listing before them can show.
+// one of `entres`, which no listing before them can show. The product's place is taken
+// from `lectures` when read there already.
 void Note_Entrees(const stock::Contexte &stock, const Ecritures_Cloture &e, stock::Prises_Lots &prises,
-                  stock::Prises_Lots &siennes, QSet<QString> &entres)
+                  stock::Prises_Lots &siennes, QSet<QString> &entres, stock::Lectures_Stock *lectures)
 {
     for (const Entree_Produit &entree : e.entrees) {
         stock::Bloc_Stock p(stock);
@@ -154,7 +155,7 @@ void Note_Entrees(const stock::Contexte &stock, const Ecritures_Cloture &e, stoc
         p.Site = stock.Parametres.Multi_Site ? e.ordre.site : QStringLiteral("");
         p.Allee = e.allee;
         p.Poste = e.poste;
-        const std::optional<qint64> ligne = stock::Ligne_Entree(stock, p);
+        const std::optional<qint64> ligne = stock::Ligne_Entree(stock, p, lectures);
         if (!ligne) {
             entres << e.codArt.toCaseFolded();
             continue;
@@ -232,7 +233,7 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
             prises.essai();
             try {
                 // Its unit enters its product before issuing its components.
-                Note_Entrees(bases.contexte, e, prises, o.prises, siens);
+                Note_Entrees(bases.contexte, e, prises, o.prises, siens, stockOuvert ? &lectures : nullptr);
                 o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &prises, entres, true,
                                                  stockOuvert ? &lectures : nullptr);
                 // A lot choice cancelled leaves the order out, as if it were not ticked.

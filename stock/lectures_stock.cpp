@@ -13,6 +13,7 @@ void Lectures_Stock::Valide(const db::Database &stock)
         return;
     articles.clear();
     couts.clear();
+    placesArticles.clear();
     places.clear();
     lots.clear();
     lotsArticle.clear();

@@ -41,6 +41,7 @@ public:
 
     QHash<QString, std::optional<Article_Etroit>> articles;
     QHash<QString, std::optional<Cout_Article>> couts; // Cherche_Cout_Article
+    QHash<QString, std::optional<Place_Article>> placesArticles; // Cherche_Place_Article
     QHash<QString, QList<Ligne_Emplacement>> places;         // by site (Emplacements_Article)
     QHash<QPair<QString, qint16>, std::optional<double>> lots; // a lot's quantity (Qte_Lot)
     QHash<QString, QList<QPair<qint16, double>>> lotsArticle; // every lot of the article, in key order

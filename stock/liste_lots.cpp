@@ -196,20 +196,26 @@ bool Origines_Lots(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, bool gestLo
     if (!c.Parametres.Par_GestLots || !gestLots)
         return true;
     try {
-        const db::ReadTransaction lecture(c.Base_Stock);
+        // The origins not read yet are read under one lock of the stock.
+        std::optional<db::ReadTransaction> lecture;
+        const auto origine = [&](qint16 lot, QString &imp1, QString &imp2, db::Value &date) {
+            if (!lecture)
+                lecture.emplace(c.Base_Stock);
+            Origine_Lot(p.CodArt, lot, imp1, imp2, date, p);
+        };
         // A line of lot 0 has the origin of no entry already.
         for (int i = 1; i <= Lots_Max_Lignes && lots.Lot_Etat[i] != -1; ++i) {
             if (lots.Lot_Etat[i] == 0)
                 continue;
             if (!lectures) {
-                Origine_Lot(p.CodArt, lots.Lot_Etat[i], lots.Lot_IMP1[i], lots.Lot_IMP2[i], lots.Lot_Date[i], p);
+                origine(lots.Lot_Etat[i], lots.Lot_IMP1[i], lots.Lot_IMP2[i], lots.Lot_Date[i]);
                 continue;
             }
             const QPair<QString, qint16> cle{p.CodArt, lots.Lot_Etat[i]};
             auto lue = lectures->origines.constFind(cle);
             if (lue == lectures->origines.cend()) {
                 Lectures_Stock::Origine o;
-                Origine_Lot(p.CodArt, lots.Lot_Etat[i], o.imp1, o.imp2, o.date, p);
+                origine(lots.Lot_Etat[i], o.imp1, o.imp2, o.date);
                 lue = lectures->origines.insert(cle, o);
             }
             lots.Lot_IMP1[i] = lue->imp1;

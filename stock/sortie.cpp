@@ -445,10 +445,16 @@ bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)
     return n && *n == 0;
 }
 
-std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p)
+std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p, Lectures_Stock *lectures)
 {
     // A narrow read: the article's whole row is not needed, nor is its cursor moved.
-    const std::optional<Place_Article> article = Cherche_Place_Article(c.Base_Stock, p.CodArt);
+    std::optional<Place_Article> article;
+    if (!lectures || !lectures->actives())
+        article = Cherche_Place_Article(c.Base_Stock, p.CodArt);
+    else if (const auto lu = lectures->placesArticles.constFind(p.CodArt); lu != lectures->placesArticles.cend())
+        article = *lu;
+    else
+        article = lectures->placesArticles[p.CodArt] = Cherche_Place_Article(c.Base_Stock, p.CodArt);
     if (!article)
         return std::nullopt;
     const bool parLots = c.Parametres.Par_GestLots && article->gestLots;

@@ -67,8 +67,8 @@ bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees = 
 // exits listed after it find it in, so that a listing made before it can count it (see
 // Prises_Lots::entre): the id of the place row it joins, 0 for an article listed without
 // place rows; nothing when it opens a line of its own (a lot, a place row). Reads only;
-// throws db::Error.
-std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p);
+// throws db::Error. With `lectures`, the article's place is taken there when read already.
+std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p, Lectures_Stock *lectures = nullptr);
 
 // ST_OUTO with the lines settled beforehand by Choisit_Lignes_Sortie.
 bool ST_OUTO_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);
