@@ -23,10 +23,22 @@ using shell::TRAD;
 
 namespace {
 
-// The product's cost and place in stock, read for its entries; nothing when it is gone.
-std::optional<stock::Cout_Article> Cout_Produit(const Bases_OF &bases, Ecritures_Cloture &e)
+// The article's cost, read or taken from `lectures` where read already.
+std::optional<stock::Cout_Article> Cout_Lu(const Bases_OF &bases, const QString &codArt, stock::Lectures_Stock *lectures)
 {
-    std::optional<stock::Cout_Article> produit = stock::Cherche_Cout_Article(bases.stock, e.codArt);
+    if (!lectures || !lectures->actives())
+        return stock::Cherche_Cout_Article(bases.stock, codArt);
+    const auto lu = lectures->couts.constFind(codArt);
+    if (lu != lectures->couts.cend())
+        return *lu;
+    return lectures->couts[codArt] = stock::Cherche_Cout_Article(bases.stock, codArt);
+}
+
+// The product's cost and place in stock, read for its entries; nothing when it is gone.
+std::optional<stock::Cout_Article> Cout_Produit(const Bases_OF &bases, Ecritures_Cloture &e,
+                                               stock::Lectures_Stock *lectures = nullptr)
+{
+    std::optional<stock::Cout_Article> produit = Cout_Lu(bases, e.codArt, lectures);
     if (produit) {
         e.pu = produit->pmp;
         e.allee = produit->allee;
@@ -43,7 +55,7 @@ QString Produit_Disparu(const Ecritures_Cloture &e)
 } // namespace
 
 QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &site, const QDate &aujourdhui,
-                           QStringList &avis, Ecritures_Cloture &e)
+                           QStringList &avis, Ecritures_Cloture &e, stock::Lectures_Stock *lectures)
 {
     try {
         if (!bases.Ouvre_Stock())
@@ -66,13 +78,13 @@ QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QS
         e.etat = QStringLiteral("T");
         e.clotureHeures = true;
         if (r != 0) {
-            const std::optional<stock::Cout_Article> produit = Cout_Produit(bases, e);
+            const std::optional<stock::Cout_Article> produit = Cout_Produit(bases, e, lectures);
             if (!produit)
                 return Produit_Disparu(e);
             if (bases.parametres.Par_EntreeAuPDR && r > 0) {
                 double m = stock::Valeur_Sorties_OF(bases.stock, numOF);
                 for (const Ligne_Matiere &l : stockees) {
-                    const std::optional<stock::Cout_Article> a = stock::Cherche_Cout_Article(bases.stock, l.codArt);
+                    const std::optional<stock::Cout_Article> a = Cout_Lu(bases, l.codArt, lectures);
                     if (a)
                         m += Valeur_Composant(*a, l.qte - l.qteOut);
                     else
@@ -131,9 +143,10 @@ struct OF_Prepare {
 
 // The closing's product entries, for the issues of the batch after it: noted in the
 // ledgers when the stock tells where the issues will find them; otherwise the product is
-// one of `entres`, which no listing before them can show.
+// one of `entres`, which no listing before them can show. The product's place is taken
+// from `lectures` when read there already.
 void Note_Entrees(const stock::Contexte &stock, const Ecritures_Cloture &e, stock::Prises_Lots &prises,
-                  stock::Prises_Lots &siennes, QSet<QString> &entres)
+                  stock::Prises_Lots &siennes, QSet<QString> &entres, stock::Lectures_Stock *lectures)
 {
     for (const Entree_Produit &entree : e.entrees) {
         stock::Bloc_Stock p(stock);
@@ -142,7 +155,7 @@ void Note_Entrees(const stock::Contexte &stock, const Ecritures_Cloture &e, stoc
         p.Site = stock.Parametres.Multi_Site ? e.ordre.site : QStringLiteral("");
         p.Allee = e.allee;
         p.Poste = e.poste;
-        const std::optional<qint64> ligne = stock::Ligne_Entree(stock, p);
+        const std::optional<qint64> ligne = stock::Ligne_Entree(stock, p, lectures);
         if (!ligne) {
             entres << e.codArt.toCaseFolded();
             continue;
@@ -181,16 +194,23 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
     QList<OF_Prepare> prets;
     stock::Prises_Lots prises;
     QSet<QString> entres, rendus, vus;
+    // The stock rows the orders' lines are listed from, read once for the batch: nothing
+    // here writes the stock, and another station's commit is looked for at each order.
+    stock::Lectures_Stock lectures;
     for (const QString &numOF : numeros) {
         // The order's reads under one lock of the files, let go before any lot choice; once
         // the stock is open, as its opening attaches files, which no transaction allows. A
         // read transaction that cannot begin leaves the reads to lock one by one.
         std::optional<db::ReadTransaction> lecture;
+        bool stockOuvert = false;
         try {
-            if (bases.Ouvre_Stock())
+            stockOuvert = bases.Ouvre_Stock();
+            if (stockOuvert)
                 lecture.emplace(bases.plan);
         } catch (const db::Error &) {
         }
+        if (stockOuvert)
+            lectures.Valide(bases.stock);
         OF_Prepare o;
         o.numOF = numOF;
         QStringList avis; // told by the unit, which reads the order again
@@ -202,7 +222,7 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
             version = Version_Plan(bases);
         } catch (const db::Error &) {
         }
-        o.raison = Prepare_Cloture_OF(bases, numOF, site, aujourdhui, avis, e);
+        o.raison = Prepare_Cloture_OF(bases, numOF, site, aujourdhui, avis, e, stockOuvert ? &lectures : nullptr);
         if (o.raison.isEmpty() && !prets.isEmpty()
             && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(bases, e.ordre, e.lignes, entres)))
             break;
@@ -213,8 +233,9 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
             prises.essai();
             try {
                 // Its unit enters its product before issuing its components.
-                Note_Entrees(bases.contexte, e, prises, o.prises, siens);
-                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &prises, entres, true);
+                Note_Entrees(bases.contexte, e, prises, o.prises, siens, stockOuvert ? &lectures : nullptr);
+                o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &prises, entres, true,
+                                                 stockOuvert ? &lectures : nullptr);
                 // A lot choice cancelled leaves the order out, as if it were not ticked.
                 if (const QString codArt = Choix_Annule(o.choix, e.lignes); !codArt.isEmpty()) {
                     prises.oublie();

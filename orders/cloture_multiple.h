@@ -4,6 +4,7 @@
 // transaction holding many of them, each a save point: db::UnitGroup).
 
 #include "orders/ecriture_cloture.h"
+#include "stock/lectures_stock.h"
 
 #include <QDate>
 #include <QList>
@@ -39,9 +40,10 @@ QString Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &s
 // Its first half: the order read and everything decided from it into `e`, nothing
 // written; the reason when it is not to be closed, empty otherwise. Its second half is
 // Ecrit_Cloture, whose unit refuses the closing when another station closed or changed
-// the order in between.
+// the order in between. With `lectures`, the articles' costs read there already are taken
+// (its caller vouches for them: stock::Lectures_Stock::Valide).
 QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QString &site, const QDate &aujourdhui,
-                           QStringList &avis, Ecritures_Cloture &e);
+                           QStringList &avis, Ecritures_Cloture &e, stock::Lectures_Stock *lectures = nullptr);
 
 // The batch: nothing ticked gives "Aucun élément sélectionné ..."; otherwise "Clôturer les
 // OFs sélectionnés ?" (OK, Cancel), then each order in the order given. The end message,

@@ -305,7 +305,8 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
 // takes too, when the issue changes.
 std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordre_Affiche &o, Ligne_Matiere &l,
                                                double pris, bool commeLue,
-                                               std::optional<stock::Article_Etroit> *lu = nullptr)
+                                               std::optional<stock::Article_Etroit> *lu = nullptr,
+                                               stock::Lectures_Stock *lectures = nullptr)
 {
     l.numOF = o.numOF;
     QString refus;
@@ -316,7 +317,7 @@ std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordr
         return std::nullopt;
     if (!lu || l.qteOut - ancienneSortie == 0)
         return Sortie_Prevue_Ligne(bases, l, ancienneSortie, pris);
-    *lu = stock::Lit_Article_Etroit(bases.stock, l.codArt);
+    *lu = stock::Lit_Article_Etroit(bases.stock, l.codArt, lectures);
     std::optional<stock::Stock_Article> article;
     if (*lu) {
         const stock::Article_Etroit &a = **lu;
@@ -344,7 +345,7 @@ bool Sorties_Par_Lignes(const stock::ParametresStock &par)
 // The lot choices of the issues that need them, asked while no unit holds the stock.
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &o,
                                          const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises,
-                                         const QSet<QString> &entres, bool annulable)
+                                         const QSet<QString> &entres, bool annulable, stock::Lectures_Stock *lectures)
 {
     Choix_Lots_Lignes choix;
     const stock::Contexte &stock = bases.contexte;
@@ -359,7 +360,7 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         Ligne_Matiere l = lignes.at(i);
         std::optional<stock::Article_Etroit> article;
         const std::optional<Sortie_Prevue> s =
-            Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0, annulable, &article);
+            Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0, annulable, &article, lectures);
         if (!s)
             continue;
         if (entres.contains(l.codArt.toCaseFolded())) {
@@ -373,7 +374,7 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
         // Listed into the line's entry, where the table is kept; the entry goes again when
         // the issue takes no lines.
         Choix_Lots_Ligne &c = Entree_Choix(choix, i);
-        stock::Choisit_Lignes_Sortie_Dans(c.lignes, stock, p, prises, &article);
+        stock::Choisit_Lignes_Sortie_Dans(c.lignes, stock, p, prises, &article, lectures);
         if (prises && c.lignes.lignes)
             prises->note(l.codArt, *c.lignes.lignes);
         const bool annulee = c.lignes.annulee;

@@ -97,10 +97,13 @@ using Choix_Lots_Lignes = QMap<int, Choix_Lots_Ligne>;
 // A closing (`annulable`) is cancelled by a cancelled lot choice: nothing more is asked
 // after it. Elsewhere such an issue books nothing and the other lines go on. A closing's
 // stored lines are the ones it has just read: their stored issue is the one read (`lu`),
-// which the closing's unit checks again before it writes.
+// which the closing's unit checks again before it writes. With `lectures`, the articles
+// and the rows their lines are listed from are taken there when the batch read them already
+// (its caller vouches for them: stock::Lectures_Stock::Valide).
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
                                          const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises = nullptr,
-                                         const QSet<QString> &entres = {}, bool annulable = false);
+                                         const QSet<QString> &entres = {}, bool annulable = false,
+                                         stock::Lectures_Stock *lectures = nullptr);
 // The component whose lot choice the user cancelled; empty when none was.
 QString Choix_Annule(const Choix_Lots_Lignes &choix, const QList<Ligne_Matiere> &lignes);
 // Whether an issue of the lines on an article of `entres` could ask its lot choice once

@@ -18,6 +18,12 @@ bool memeTexte(const QString &a, const QString &b)
 }
 
 
+QString messageListe(const db::Error &e)
+{
+    return QStringLiteral("Procedure Init_Liste_Lots    err. ") + QString::number(e.number()) + QStringLiteral("    ")
+         + e.userMessage();
+}
+
 // Fills the lists from line 1; each line after the 99th throws "subscript out of range".
 class RemplissageLots {
 public:
@@ -47,9 +53,58 @@ private:
     int m_n = 0;
 };
 
-// Init_Liste_Lots on the article's fields given, or read on p.Rs_Articles.
+// The article's place rows by site, its lot's quantity, its lots: read, or taken from
+// `lectures` (when given) where read already.
+QList<Ligne_Emplacement> placesParSite(const Contexte &c, const QString &codArt, Lectures_Stock *lectures)
+{
+    if (!lectures)
+        return Emplacements_Article(c.Base_Stock, codArt, true);
+    const auto lu = lectures->places.constFind(codArt);
+    if (lu != lectures->places.cend())
+        return *lu;
+    return lectures->places[codArt] = Emplacements_Article(c.Base_Stock, codArt, true);
+}
+
+std::optional<double> qteLot(Bloc_Stock &p, const QString &codArt, qint16 lot, Lectures_Stock *lectures)
+{
+    if (!lectures)
+        return Qte_Lot(p.Rs_Lots, codArt, lot);
+    const QPair<QString, qint16> cle{codArt, lot};
+    const auto lu = lectures->lots.constFind(cle);
+    if (lu != lectures->lots.cend())
+        return *lu;
+    return lectures->lots[cle] = Qte_Lot(p.Rs_Lots, codArt, lot);
+}
+
+// In the order of the lots cursor, by one plain read rather than a step of the cursor for each.
+QList<QPair<qint16, double>> lotsDeLArticle(const Contexte &c, Bloc_Stock &p, const QString &codArt,
+                                            Lectures_Stock *lectures)
+{
+    if (lectures) {
+        const auto lu = lectures->lotsArticle.constFind(codArt);
+        if (lu != lectures->lotsArticle.cend())
+            return *lu;
+    }
+    Exige_Curseur(p.Rs_Lots);
+    static const QString parLot = QStringLiteral("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = ? "
+                                                 "ORDER BY TARTIS_CODART, TARTIS_LOT, %1")
+                                      .arg(db::sql::rowId());
+    db::Query lus = c.Base_Stock.query(parLot, {codArt});
+    QList<QPair<qint16, double>> lots;
+    while (lus.next()) {
+        const double qte = Nombre_Exige(lus.value(1));
+        lots.append({Numero_Lot(lus.value(0)), qte});
+    }
+    if (lectures)
+        lectures->lotsArticle.insert(codArt, lots);
+    return lots;
+}
+
+// Init_Liste_Lots on the article's fields given, or read on p.Rs_Articles. Without
+// `origines`, the lines of lots get the origin of no entry (Origines_Lots reads them).
 std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
-                             Bloc_Stock &p, const std::optional<Article_Liste> &lu)
+                             Bloc_Stock &p, const std::optional<Article_Liste> &lu, bool origines = true,
+                             Lectures_Stock *lectures = nullptr)
 {
     RemplissageLots liste(lots);
     try {
@@ -67,8 +122,9 @@ std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &c
         const auto ajouteAvecOrigine = [&](qint16 lot, double qte, const QString &site, const QString &allee,
                                            const QString &poste, const Lecture_Ligne &lu) {
             QString imp1, imp2;
-            db::Value date;
-            Origine_Lot(codArt, lot, imp1, imp2, date, p);
+            db::Value date = Lot_Date_Zero;
+            if (origines)
+                Origine_Lot(codArt, lot, imp1, imp2, date, p);
             liste.ajoute(lot, qte, site, allee, poste, imp1, imp2, date, lu);
         };
 
@@ -78,14 +134,14 @@ std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &c
             // asks for one, as it costs a copy of the rows.
             if (emplacements)
                 *emplacements = Curseur_Emplacements(c.Base_Stock, codArt);
-            const QList<Ligne_Emplacement> places = Emplacements_Article(c.Base_Stock, codArt, true);
+            const QList<Ligne_Emplacement> places = placesParSite(c, codArt, lectures);
             parPlaces = !places.isEmpty();
             for (const Ligne_Emplacement &place : places) {
                 if (!p.Site.isEmpty() && !memeTexte(p.Site, place.Site))
                     continue;
                 Lecture_Ligne lu{std::nullopt, place.id, place.Qte};
                 if (parLots) {
-                    lu.lot = Qte_Lot(p.Rs_Lots, codArt, place.Lot);
+                    lu.lot = qteLot(p, codArt, place.Lot, lectures);
                     ajouteAvecOrigine(place.Lot, place.Qte, place.Site, place.Allee, place.Poste, lu);
                 } else {
                     liste.ajoute(place.Lot, place.Qte, place.Site, place.Allee, place.Poste, {}, {}, {}, lu);
@@ -96,17 +152,8 @@ std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &c
             const QString &allee = article.allee;
             const QString &poste = article.poste;
             if (parLots) {
-                // The article's lots in the order of the lots cursor, by one plain read
-                // rather than a step of the cursor for each.
-                Exige_Curseur(p.Rs_Lots);
-                static const QString parLot = QStringLiteral("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = ? "
-                                                             "ORDER BY TARTIS_CODART, TARTIS_LOT, %1")
-                                                  .arg(db::sql::rowId());
-                db::Query lus = c.Base_Stock.query(parLot, {codArt});
-                while (lus.next()) {
-                    const double qte = Nombre_Exige(lus.value(1));
-                    ajouteAvecOrigine(Numero_Lot(lus.value(0)), qte, p.Site, allee, poste, {qte, 0, 0});
-                }
+                for (const auto &[lot, qte] : lotsDeLArticle(c, p, codArt, lectures))
+                    ajouteAvecOrigine(lot, qte, p.Site, allee, poste, {qte, 0, 0});
             }
             if (liste.lignes() == 0)
                 liste.ajoute(0,
@@ -114,8 +161,7 @@ std::optional<int> listeLots(const Contexte &c, Tab_Lots &lots, const QString &c
                              p.Site, allee, poste, {}, {}, Lot_Date_Zero, {});
         }
     } catch (const db::Error &e) {
-        Avis_Stock(QStringLiteral("Procedure Init_Liste_Lots    err. ") + QString::number(e.number())
-                   + QStringLiteral("    ") + e.userMessage());
+        Avis_Stock(messageListe(e));
         return std::nullopt;
     }
     liste.termine();
@@ -134,6 +180,53 @@ std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QStr
                                    Bloc_Stock &p, const Article_Liste &article)
 {
     return listeLots(c, lots, codArt, emplacements, p, article);
+}
+
+std::optional<int> Liste_Sans_Origines(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, const Article_Liste *article,
+                                       Lectures_Stock *lectures)
+{
+    return listeLots(c, lots, p.CodArt, nullptr, p, article ? std::optional<Article_Liste>(*article) : std::nullopt,
+                     false, lectures && lectures->actives() ? lectures : nullptr);
+}
+
+bool Origines_Lots(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, bool gestLots, Lectures_Stock *lectures)
+{
+    if (lectures && !lectures->actives())
+        lectures = nullptr;
+    if (!c.Parametres.Par_GestLots || !gestLots)
+        return true;
+    try {
+        // The origins not read yet are read under one lock of the stock.
+        std::optional<db::ReadTransaction> lecture;
+        const auto origine = [&](qint16 lot, QString &imp1, QString &imp2, db::Value &date) {
+            if (!lecture)
+                lecture.emplace(c.Base_Stock);
+            Origine_Lot(p.CodArt, lot, imp1, imp2, date, p);
+        };
+        // A line of lot 0 has the origin of no entry already.
+        for (int i = 1; i <= Lots_Max_Lignes && lots.Lot_Etat[i] != -1; ++i) {
+            if (lots.Lot_Etat[i] == 0)
+                continue;
+            if (!lectures) {
+                origine(lots.Lot_Etat[i], lots.Lot_IMP1[i], lots.Lot_IMP2[i], lots.Lot_Date[i]);
+                continue;
+            }
+            const QPair<QString, qint16> cle{p.CodArt, lots.Lot_Etat[i]};
+            auto lue = lectures->origines.constFind(cle);
+            if (lue == lectures->origines.cend()) {
+                Lectures_Stock::Origine o;
+                origine(lots.Lot_Etat[i], o.imp1, o.imp2, o.date);
+                lue = lectures->origines.insert(cle, o);
+            }
+            lots.Lot_IMP1[i] = lue->imp1;
+            lots.Lot_IMP2[i] = lue->imp2;
+            lots.Lot_Date[i] = lue->date;
+        }
+    } catch (const db::Error &e) {
+        Avis_Stock(messageListe(e));
+        return false;
+    }
+    return true;
 }
 
 void Origine_Lot(const QString &codArt, qint16 lot, QString &imp1, QString &imp2, db::Value &date, Bloc_Stock &p)

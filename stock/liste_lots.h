@@ -3,6 +3,7 @@
 // and the entry that created each lot.
 
 #include "platform/dynaset.h"
+#include "stock/lectures_stock.h"
 #include "stock/st_param.h"
 #include "stock/tab_lots.h"
 
@@ -32,6 +33,17 @@ struct Article_Liste {
 // row p.Rs_Articles stands on.
 std::optional<int> Init_Liste_Lots(const Contexte &c, Tab_Lots &lots, const QString &codArt, db::Dynaset *emplacements,
                                    Bloc_Stock &p, const Article_Liste &article);
+
+// Init_Liste_Lots for p.CodArt (on the article's fields given, else on p.Rs_Articles)
+// without reading the origins of its lots, which only the lot choice shows: every line
+// has empty references and the zero date until Origines_Lots reads them.
+// With `lectures`, the place rows and lots read there already are taken, the others noted.
+std::optional<int> Liste_Sans_Origines(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, const Article_Liste *article,
+                                       Lectures_Stock *lectures = nullptr);
+// The origins (Origine_Lot) of the lines so listed, for an article managed by lots
+// (`gestLots`, its TARTI_GESTLOTS) when the stock is; false after the listing's message
+// when they could not be read. With `lectures`, those read there already are taken.
+bool Origines_Lots(const Contexte &c, Tab_Lots &lots, Bloc_Stock &p, bool gestLots, Lectures_Stock *lectures = nullptr);
 
 // The references and date of the first entry (an "E" movement of 0 or more) of the lot,
 // through p.Rs_Mvts on its index NTX_LOT; empty references and the zero date when the

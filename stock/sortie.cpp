@@ -445,10 +445,16 @@ bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees)
     return n && *n == 0;
 }
 
-std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p)
+std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p, Lectures_Stock *lectures)
 {
     // A narrow read: the article's whole row is not needed, nor is its cursor moved.
-    const std::optional<Place_Article> article = Cherche_Place_Article(c.Base_Stock, p.CodArt);
+    std::optional<Place_Article> article;
+    if (!lectures || !lectures->actives())
+        article = Cherche_Place_Article(c.Base_Stock, p.CodArt);
+    else if (const auto lu = lectures->placesArticles.constFind(p.CodArt); lu != lectures->placesArticles.cend())
+        article = *lu;
+    else
+        article = lectures->placesArticles[p.CodArt] = Cherche_Place_Article(c.Base_Stock, p.CodArt);
     if (!article)
         return std::nullopt;
     const bool parLots = c.Parametres.Par_GestLots && article->gestLots;
@@ -459,8 +465,15 @@ std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p)
     return Ligne_Entree_Simple(c, p, {0, article->site, article->allee, article->poste});
 }
 
-std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, const QString &codArt)
+std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, const QString &codArt,
+                                                 Lectures_Stock *lectures)
 {
+    if (lectures && lectures->actives()) {
+        const auto lu = lectures->articles.constFind(codArt);
+        if (lu != lectures->articles.cend())
+            return *lu;
+        return lectures->articles[codArt] = Lit_Article_Etroit(stock, codArt);
+    }
     db::Query q = stock.query(QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_stkneg, TARTI_GESTLOTS, "
                                              "TARTI_DestockManu, TARTI_Allee, TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
                               {codArt});
@@ -480,21 +493,23 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
 }
 
 void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
-                                const std::optional<Article_Etroit> *lu)
+                                const std::optional<Article_Etroit> *lu, Lectures_Stock *lectures)
 {
     try {
         if (p.Qte <= 0 || Refus_Saisie(p))
             return;
         // Read before the unit, which checks again: the fields needed, not the whole row.
-        const std::optional<Article_Etroit> art = lu ? *lu : Lit_Article_Etroit(c.Base_Stock, p.CodArt);
+        const std::optional<Article_Etroit> art = lu ? *lu : Lit_Article_Etroit(c.Base_Stock, p.CodArt, lectures);
         QString avertissement;
         if (!art || controlesArticle(c, p, *art, avertissement) || !sortieParLignes(c, *art))
             return;
         r.requises = true;
         const Article_Liste article{art->gestLots, art->allee, art->poste, art->libre, art->reserve};
-        Lignes_Sortie_Dans(r.lignes, c, p, prises, &r.annulee, &article);
+        Lignes_Sortie_Dans(r.lignes, c, p, prises, &r.annulee, &article, lectures);
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
+        if (lectures) // another station may write while the message waits
+            lectures->Valide(c.Base_Stock);
         r.requises = true;
         r.lignes.reset();
         r.annulee = false;

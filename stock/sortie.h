@@ -3,6 +3,7 @@
 // it back (a return, a negative quantity), with the exit cost, the new free quantity and
 // the movements, and hands back the exit price and the free quantity.
 
+#include "stock/lectures_stock.h"
 #include "stock/prises_lots.h"
 #include "stock/st_param.h"
 #include "stock/tab_lots.h"
@@ -36,19 +37,10 @@ struct Lignes_Choisies {
     std::optional<Tab_Lots> lignes; // required and nothing: not listed, or the choice cancelled
     bool annulee = false;           // the user cancelled the lot choice (the stock could issue)
 };
-// What the preparation of an exit reads of its article before the unit, in one narrow read:
-// the quantities its caller weighs and the fields the lines are listed from.
-struct Article_Etroit {
-    db::Value libre;   // TARTI_QTEDISP
-    db::Value reserve; // TARTI_QTERES
-    db::Value stkneg;
-    bool gestLots = false;
-    bool destockManu = false;
-    QString allee;
-    QString poste;
-};
-// Nothing for an unknown article. Throws db::Error.
-std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, const QString &codArt);
+// Nothing for an unknown article. Throws db::Error. With `lectures`, taken there when read
+// already, else noted there.
+std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, const QString &codArt,
+                                                 Lectures_Stock *lectures = nullptr);
 
 // For the exit filled in p: the lines of an issue that needs them (Lignes_Sortie, the lot
 // choice asked when there are several), or nothing required for a return, an article
@@ -59,8 +51,9 @@ Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
 // kept (one moved out of a result would still be cleared whole with the result). `lu`: the
 // article as the caller has just read it by Lit_Article_Etroit (none: unknown), not read
 // again here; null: read here.
+// With `lectures`, the lines are listed from the rows read there (Lignes_Sortie_Dans).
 void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
-                                const std::optional<Article_Etroit> *lu);
+                                const std::optional<Article_Etroit> *lu, Lectures_Stock *lectures = nullptr);
 
 // Whether the exit filled in p would go without asking the lot choice, told without asking
 // nor showing anything: a return, an exit its checks refuse, an article not taken out by
@@ -74,8 +67,8 @@ bool Sortie_Sans_Question(const Contexte &c, Bloc_Stock &p, bool apresEntrees = 
 // exits listed after it find it in, so that a listing made before it can count it (see
 // Prises_Lots::entre): the id of the place row it joins, 0 for an article listed without
 // place rows; nothing when it opens a line of its own (a lot, a place row). Reads only;
-// throws db::Error.
-std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p);
+// throws db::Error. With `lectures`, the article's place is taken there when read already.
+std::optional<qint64> Ligne_Entree(const Contexte &c, Bloc_Stock &p, Lectures_Stock *lectures = nullptr);
 
 // ST_OUTO with the issue's lines settled beforehand by Choisit_Lignes_Sortie.
 bool ST_OUTO_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_Stock &p);

@@ -222,13 +222,20 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
 }
 
 void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
-                        bool *annulee, const Article_Liste *article)
+                        bool *annulee, const Article_Liste *article, Lectures_Stock *lectures)
 {
-    // The places are read again inside the transaction: no cursor is kept from here.
+    // The places are read again inside the transaction: no cursor is kept from here. The
+    // lots' origins are read only for the choice, the one place they are shown.
     Tab_Lots &l = liste ? *liste : liste.emplace();
-    const std::optional<int> n =
-        article ? Init_Liste_Lots(c, l, p.CodArt, nullptr, p, *article) : Init_Liste_Lots(c, l, p.CodArt, nullptr, p);
+    const std::optional<int> n = Liste_Sans_Origines(c, l, p, article, lectures);
+    // Another station may write while a message or the choice waits for the user: the rows
+    // read before are kept only when it did not.
+    const auto apresQuestion = [&] {
+        if (lectures)
+            lectures->Valide(c.Base_Stock);
+    };
     if (!n) {
+        apresQuestion();
         liste.reset();
         return;
     }
@@ -255,7 +262,15 @@ void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_
         if (db::Transaction::heldOnSharedBase())
             throw Echec_Stock(db::err::General, shell::TRAD("Le choix des lots de l'article ") + p.CodArt
                                                     + shell::TRAD(" ne peut se faire pendant un enregistrement : la sortie n'est pas faite."));
+        const bool gestLots =
+            article ? article->gestLots : p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+        if (!Origines_Lots(c, l, p, gestLots, lectures)) {
+            apresQuestion();
+            liste.reset();
+            return;
+        }
         Choix_Lots(l, {p.CodArt, p.Qte, p.Site, p.IMP1, c.Parametres});
+        apresQuestion();
     }
     Fixed4 total;
     for (int i = 1; i <= Lots_Max_Lignes && l.Lot_Etat[i] != -1; ++i)

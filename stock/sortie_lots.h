@@ -46,9 +46,10 @@ std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Pr
                                       bool *annulee = nullptr);
 // Lignes_Sortie into `liste` (a table just made, or none: one is made), left empty when
 // the issue must stop: for a caller whose result holds the table, made where it stays.
-// With `article`, listed on the article's fields as the caller read them (Init_Liste_Lots).
+// With `article`, listed on the article's fields as the caller read them (Init_Liste_Lots);
+// with `lectures`, from the rows read there when read already (else noted there).
 void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises,
-                        bool *annulee, const Article_Liste *article = nullptr);
+                        bool *annulee, const Article_Liste *article = nullptr, Lectures_Stock *lectures = nullptr);
 
 // Inside the exit's transaction, before anything is written: every line the issue takes
 // from still holds what it held when listed (Lot_Lu), its lot row and its place row,

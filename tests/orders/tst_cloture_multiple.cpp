@@ -406,6 +406,48 @@ private slots:
         QTEST(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'A' ORDER BY 1"), "lots");
     }
 
+    // The batch's listings take the rows its earlier listings read while no other station
+    // wrote the stock since; one that writes while a choice waits for the user has the
+    // lines after it listed afresh, not from what was read before.
+    void rowsReadOnceForTheBatch_data()
+    {
+        QTest::addColumn<bool>("ailleurs"); // another station takes 1 of A's lot while B's lots are chosen
+        QTest::addColumn<QStringList>("closes");
+        QTest::addColumn<QString>("lotA"); // lot|quantity once done
+        QTest::newRow("nothing else written") << false << QStringList{"000001", "000002"} << "7|2";
+        // The first, listed before, refused; the second's A listed on the lot as it stands.
+        QTest::newRow("written during a choice: A listed again") << true << QStringList{"000002"} << "7|2";
+    }
+    void rowsReadOnceForTheBatch()
+    {
+        QFETCH(bool, ailleurs);
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        ouvreParLots(choix);
+        f().piece("P", 0, 2);
+        f().piece("A", 4, 3, 0, {{"TARTI_GESTLOTS", true}});
+        f().piece("B", 4, 3, 0, {{"TARTI_GESTLOTS", true}});
+        f().lot("A", 7, 4);
+        f().lot("B", 3, 2);
+        f().lot("B", 5, 2);
+        f().ordreCloture("000001", "P", 5);
+        f().ordreCloture("000002", "P", 5);
+        f().ligne("A", "10", 1, 0, 0, 0, "000001"); // A's only lot: listed, nothing asked
+        f().ligne("B", "10", 1, 0, 0, 0, "000002"); // two lots: the choice
+        f().ligne("A", "20", 1, 0, 0, 0, "000002");
+        choix->tape({"1", "0"});
+        if (ailleurs)
+            choix->puis([&] {
+                f().execute(f().stockPath(), "UPDATE TARTIS SET TARTIS_QTE = TARTIS_QTE - 1 WHERE TARTIS_CODART = 'A'");
+            });
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001", "000002"}, "", Jour);
+        QCOMPARE(vues(*choix), QStringList{"3|2, 5|2"});
+        QTEST(b.closes, "closes");
+        QTEST(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'A' ORDER BY 1").join(", "),
+              "lotA");
+    }
+
     // The usual end message, then the orders closed and those left with why.
     void endMessage_data()
     {
