@@ -93,7 +93,8 @@ int main(int argc, char **argv)
     // A component missing from the article table is told: answered as the user pressing Enter.
     ui::setPrompts(std::make_shared<ui::ScriptedPrompts>());
     QTemporaryDir dossier;
-    Echelle un{dossier.filePath(QStringLiteral("echelle1")), 1}, cinq{dossier.filePath(QStringLiteral("echelle5")), 5};
+    Echelle un{dossier.filePath(QStringLiteral("echelle1")), 1, {}, 1, {}, 0},
+        cinq{dossier.filePath(QStringLiteral("echelle5")), 5, {}, 1, {}, 0};
     for (const Echelle *e : {&un, &cinq})
         if (!bench::Cree_Demo(e->dossier, e->echelle))
             return 1;

@@ -31,7 +31,7 @@ class tst_enregistre_matiere : public QObject {
     static Ligne_Matiere saisie(qint64 id, const QString &codArt, const QString &poste, double res, double out,
                                   double cons, double qte = 10)
     {
-        return {id, QStringLiteral("000001"), codArt, poste, qte, res, out, cons};
+        return {id, QStringLiteral("000001"), codArt, poste, qte, res, out, cons, std::nullopt};
     }
     static QString date(const QDate &d) { return d.toString(Qt::ISODate); }
 

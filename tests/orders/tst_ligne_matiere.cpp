@@ -134,7 +134,7 @@ private slots:
     {
         fixture::FixtureFamily f;
         const db::Database plan = f.open(f.family().planPath);
-        orders::Ligne_Matiere l{0, "1", "A", QString(), 4, 3, 2, 1};
+        orders::Ligne_Matiere l{0, "1", "A", QString(), 4, 3, 2, 1, std::nullopt};
         l.id = orders::Ecrit_Ligne_Matiere(plan, l);
         QVERIFY(l.id != 0);
         l.qteOut = 5;
@@ -158,7 +158,7 @@ private slots:
         QFETCH(bool, panne);
         fixture::FixtureFamily f;
         const db::Database plan = f.open(f.family().planPath);
-        orders::Ecrit_Ligne_Matiere(plan, {0, "1", "A", QString(), 4, 3, 2, 1});
+        orders::Ecrit_Ligne_Matiere(plan, {0, "1", "A", QString(), 4, 3, 2, 1, std::nullopt});
         if (panne)
             plan.execute("CREATE TRIGGER panne BEFORE INSERT ON TOFA_MAT "
                          "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");

@@ -220,7 +220,7 @@ private slots:
         QList<listeof::Ordre> ordres;
         for (int i = 1; i <= 3000; ++i)
             ordres << listeof::Ordre{QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
-                                     i == 2 ? QStringLiteral("FIN") : QStringLiteral("X"), QDate(2024, 1, 1), 1};
+                                     i == 2 ? QStringLiteral("FIN") : QStringLiteral("X"), QDate(2024, 1, 1), 1, false, QString()};
         listeof::Fenetre liste(listeof::base(dir, ordres));
         m_grille = liste.grille;
         QVERIFY(m_grille->grid()->fetchedRows() < 3000);
