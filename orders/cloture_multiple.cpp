@@ -223,6 +223,7 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
         } catch (const db::Error &) {
         }
         o.raison = Prepare_Cloture_OF(bases, numOF, site, aujourdhui, avis, e, stockOuvert ? &lectures : nullptr);
+        lecture.reset(); // let go before a lot choice or a message waits for the user
         if (o.raison.isEmpty() && !prets.isEmpty()
             && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(bases, e.ordre, e.lignes, entres)))
             break;

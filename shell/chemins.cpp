@@ -175,6 +175,11 @@ void Init_Path()
         tpath.close();
         dbpath.close();
     };
+    // A message waits for the user: the lock is let go first.
+    auto tell = [&](const db::Error &e) {
+        lecture.reset();
+        showPathError(label, e);
+    };
 
     // Once the path data base or its table cannot be had, every later step would only
     // fail the same way: the error is shown once and the table is taken as empty.
@@ -186,12 +191,12 @@ void Init_Path()
         tpath.setIndex(QStringLiteral("PrimaryKey"));
         empty = tpath.recordCount() == 0;
     } catch (const db::Error &e) {
-        showPathError(label, e);
+        tell(e);
         empty = true;
     }
     if (empty) {
-        ui::msg(TRAD("La table TPATH est vide. Chemins d'accès non définis"));
         closeAll();
+        ui::msg(TRAD("La table TPATH est vide. Chemins d'accès non définis"));
         return;
     }
 
@@ -200,7 +205,7 @@ void Init_Path()
         Chemins.Fichier_Trad = QStringLiteral("BDTRAD.MDB");
         Chemins.Chemin_Trad = Dossier_Local(text(tpath, QStringLiteral("TPATH_path")), Chemins.Fichier_Trad);
     } catch (const db::Error &e) {
-        showPathError(label, e);
+        tell(e);
     }
 
     bool found = false;
@@ -208,11 +213,11 @@ void Init_Path()
         tpath.seek(QStringLiteral("="), {db::Value(int(Chemins.Code_Appli))});
         found = !tpath.noMatch();
     } catch (const db::Error &e) {
-        showPathError(label, e);
+        tell(e);
     }
     if (!found) {
-        ui::msg(TRAD("Erreur interne. Description de l'application non reconnue (voir DBPATH.MDB)."));
         closeAll();
+        ui::msg(TRAD("Erreur interne. Description de l'application non reconnue (voir DBPATH.MDB)."));
         Arreter_Programme();
     }
 
@@ -226,11 +231,11 @@ void Init_Path()
         ownFolder = Dossier_Local(ownFolderAsWritten, ownFile);
         present = fileExists(ownFolder + ownFile);
     } catch (const db::Error &e) {
-        showPathError(label, e);
+        tell(e);
     }
     if (!present) {
-        ui::msg(TRAD("Base de données ") + ownFolder + ownFile + TRAD(" introuvable."));
         closeAll();
+        ui::msg(TRAD("Base de données ") + ownFolder + ownFile + TRAD(" introuvable."));
         Arreter_Programme();
     }
 

@@ -240,6 +240,7 @@ bool ouvre(const QString &chemin, const QString &fichier, db::Database &base, Co
             lirePremieresLignes(base, *contenu, tables);
         }
     }
+    lecture.reset(); // let go before the checks' messages
     const Contenu *lu = contenu ? &*contenu : nullptr;
 
     const char *families = "L'ouverture du fichier des familles d'articles n'a pu se faire normalement";
