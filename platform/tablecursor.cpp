@@ -556,17 +556,29 @@ void TableCursor::update()
     // same way; named by its kind, then one character per field (marked when held).
     constexpr char16_t Held = 0x8000;
     QVarLengthArray<char16_t, 32> key;
-    key.append(adding ? u'i' : sameTransaction ? u'w' : u'u');
     Impl::Params params;
     qsizetype written = 0; // fields written
-    for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
-        const bool same = held(it.key(), it.value());
-        key.append(char16_t((it.key() + 1) | (same ? Held : 0)));
-        if (!same) {
-            params.append(it.value());
-            ++written;
+    const auto nameFields = [&](bool holding) {
+        key.clear();
+        params.clear();
+        written = 0;
+        key.append(adding ? u'i' : sameTransaction ? u'w' : u'u');
+        for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
+            const bool same = holding && held(it.key(), it.value());
+            key.append(char16_t((it.key() + 1) | (same ? Held : 0)));
+            if (!same) {
+                params.append(it.value());
+                ++written;
+            }
         }
-    }
+    };
+    nameFields(true);
+    // Each set of held fields is a statement of its own: past a few dozen kept, a set not
+    // met yet writes every field given rather than preparing one more.
+    constexpr size_t MaxKept = 64;
+    if (written < d->changes.size() && d->statements.size() >= MaxKept
+        && d->statements.find(QStringView(key.constData(), key.size())) == d->statements.end())
+        nameFields(false);
     const QStringView name(key.constData(), key.size());
     auto changedNames = [&] {
         QStringList names;

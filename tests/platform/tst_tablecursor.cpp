@@ -45,6 +45,7 @@ private slots:
     void writtenRecordStaysCurrent();
     void ownValuesNotWritten_data();
     void ownValuesNotWritten();
+    void everyMixOfOwnAndNewValues();
     void seesOtherUsersWrites();
     void updateInsideTransaction();
     void dateFields();
@@ -428,6 +429,37 @@ void tst_tablecursor::ownValuesNotWritten_data()
         << qte << Values{7.0} << false << otherQte << int(err::RecordChanged) << false << "9.0/E3/0/-";
     QTest::newRow("own text, another field changed in between")
         << empl << Values{"E3"} << false << otherQte << int(err::RecordChanged) << false << "9.0/E3/0/-";
+}
+
+// Each mix of fields given their own value and fields given a new one is a statement of
+// its own; past those the cursor keeps, a mix not met yet still writes what was given.
+void tst_tablecursor::everyMixOfOwnAndNewValues()
+{
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.seek("=", {"C", 1});
+    const Value id(c.bookmark().toInt());
+    const QStringList fields{"TSTK_QTE", "TSTK_EMPL", "TSTK_NIV", "TSTK_DATE", "TSTK_LOT", "TSTK_CODE"};
+    for (int round = 0; round < 3; ++round)
+        for (int mix = (1 << fields.size()) - 1; mix >= 0; --mix) { // the last mixes past the kept ones
+            const Values before{c.field("TSTK_QTE"), c.field("TSTK_EMPL"), c.field("TSTK_NIV"), c.field("TSTK_DATE"),
+                                c.field("TSTK_LOT"), c.field("TSTK_CODE")};
+            const int n = round * 100 + mix;
+            const Values given{mix & 1 ? Value(double(n)) : before[0], mix & 2 ? Value(QString("E%1").arg(n % 100)) : before[1],
+                               mix & 4 ? Value(n) : before[2],
+                               mix & 8 ? Value(QDate(2024, 1, 1).addDays(n)) : before[3],
+                               mix & 16 ? Value(10 + n) : before[4],
+                               mix & 32 ? Value(QString("K%1").arg(n)) : before[5]};
+            c.edit();
+            for (int i = 0; i < fields.size(); ++i)
+                c.setField(fields[i], given[i]);
+            c.update();
+            for (int i = 0; i < fields.size(); ++i)
+                QCOMPARE(m_base.scalar(QString("SELECT %1 FROM TSTK WHERE rowid = ?").arg(fields[i]), {id})
+                             .toVariant()
+                             .toString(),
+                         given[i].toVariant().toString());
+        }
 }
 
 void tst_tablecursor::ownValuesNotWritten()
