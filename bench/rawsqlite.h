@@ -113,16 +113,16 @@ struct Cellules_Lues {
 inline Cellules_Lues litCellules(sqlite3_stmt *s)
 {
     Cellules_Lues lu;
-    qint64 touched = 0;
+    quint64 touched = 0; // wraps around rather than overflows
     while (sqlite3_step(s) == SQLITE_ROW) {
         const int columns = sqlite3_column_count(s);
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(s, c)) {
             case SQLITE_INTEGER:
-                touched += sqlite3_column_int64(s, c);
+                touched += quint64(sqlite3_column_int64(s, c));
                 break;
             case SQLITE_FLOAT:
-                touched += qint64(sqlite3_column_double(s, c));
+                touched += quint64(qint64(sqlite3_column_double(s, c)));
                 break;
             case SQLITE_NULL:
                 break;
