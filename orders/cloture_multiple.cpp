@@ -197,16 +197,20 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
     // The stock rows the orders' lines are listed from, read once for the batch: nothing
     // here writes the stock, and another station's commit is looked for at each order.
     stock::Lectures_Stock lectures;
+    // The batch's reads, its lot listings included, under one lock of the files instead of
+    // one per statement: a lot choice or a message lets it go before the user is asked
+    // (ReadTransaction), and the next order takes it again. Taken once the stock is open, as
+    // its opening attaches files, which no transaction allows. A read transaction that
+    // cannot begin leaves the reads to lock one by one.
+    std::optional<db::ReadTransaction> lecture;
     for (const QString &numOF : numeros) {
-        // The order's reads under one lock of the files, let go before any lot choice; once
-        // the stock is open, as its opening attaches files, which no transaction allows. A
-        // read transaction that cannot begin leaves the reads to lock one by one.
-        std::optional<db::ReadTransaction> lecture;
         bool stockOuvert = false;
         try {
             stockOuvert = bases.Ouvre_Stock();
-            if (stockOuvert)
+            if (stockOuvert && !(lecture && lecture->holds())) {
+                lecture.reset();
                 lecture.emplace(bases.plan);
+            }
         } catch (const db::Error &) {
         }
         if (stockOuvert)
@@ -223,7 +227,6 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
         } catch (const db::Error &) {
         }
         o.raison = Prepare_Cloture_OF(bases, numOF, site, aujourdhui, avis, e, stockOuvert ? &lectures : nullptr);
-        lecture.reset(); // let go before a lot choice or a message waits for the user
         if (o.raison.isEmpty() && !prets.isEmpty()
             && (Prend_Dans(e, rendus) || Choix_Apres_Entrees(bases, e.ordre, e.lignes, entres)))
             break;

@@ -356,7 +356,17 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
     stock::Prises_Lots locales;
     if (!prises)
         prises = &locales;
+    // The lines' reads under one lock of the files, not one per statement, taken again
+    // after a lot choice or a message has let it go; none when it cannot begin.
+    std::optional<db::ReadTransaction> lecture;
     for (int i = 0; i < lignes.size(); ++i) {
+        try {
+            if (!(lecture && lecture->holds())) {
+                lecture.reset();
+                lecture.emplace(bases.stock);
+            }
+        } catch (const db::Error &) {
+        }
         Ligne_Matiere l = lignes.at(i);
         std::optional<stock::Article_Etroit> article;
         const std::optional<Sortie_Prevue> s =

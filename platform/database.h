@@ -364,6 +364,8 @@ public:
 
     // Before a question to the user: every read transaction open on this thread ends.
     static void letGoBeforeQuestion();
+    // Whether this one began the reads' locks and still holds them (not let go).
+    bool holds() const { return m_begun; }
 
 private:
     void end();
