@@ -1214,6 +1214,7 @@ void tst_database::readTransaction()
     Database other = Database::open(path("base.db"));
     {
         ReadTransaction reads(base);
+        QVERIFY(reads.holds());
         QVERIFY(!base.inTransaction()); // a writer would not be nested in it
         QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 1);
     }
@@ -1223,6 +1224,7 @@ void tst_database::readTransaction()
         base.execute("INSERT INTO TART (TART_CODE) VALUES ('C')");
         {
             ReadTransaction reads(base); // inside a unit of work: it adds nothing
+            QVERIFY(!reads.holds());
             QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 3);
         }
         QVERIFY(base.inTransaction());
@@ -1235,6 +1237,8 @@ void tst_database::readTransaction()
     {
         ReadTransaction reads(base);
         ReadTransaction more(attache);
+        QVERIFY(reads.holds());
+        QVERIFY(!more.holds()); // the outer one holds the connection's locks
         QCOMPARE(attache.scalar("SELECT COUNT(*) FROM TAUTRE").toLong(), 0);
     }
     other.execute("INSERT INTO TART (TART_CODE) VALUES ('D')");
@@ -1254,10 +1258,12 @@ void tst_database::readTransactionEndsBeforeAQuestion()
         ReadTransaction reads(base);
         QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 1); // the file's lock is held
         ui::msg("Continuer ?");
+        QVERIFY(!reads.holds()); // let go: a caller that reads on takes another one
         other.execute("INSERT INTO TART (TART_CODE) VALUES ('B')"); // would wait for the lock
         QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 2);
         {
             ReadTransaction again(base); // begins afresh: the first one has ended
+            QVERIFY(again.holds());
             QCOMPARE(base.scalar("SELECT COUNT(*) FROM TART").toLong(), 2);
         }
         other.execute("INSERT INTO TART (TART_CODE) VALUES ('C')");
