@@ -239,7 +239,7 @@ int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const
         if (!bases.achat.isOpen())
             return Resultat_Commandes_ST{};
         return Cree_Commandes_ST({bases.plan, bases.commune, bases.achat}, l, options.site, options.aujourdhui,
-                                 &lectures.gamme(bases.plan, l.codArt, l.varGam));
+                                 &lectures.sousTraitees(bases.plan, l.codArt, l.varGam));
     });
     if (!st.erreur.isEmpty())
         throw Echec_Etape{etapeST, st.erreur};
