@@ -423,7 +423,7 @@ QList<Unite_Lancement> Prepare_Unites(const Bases_Lancement &bases, const Option
             p = Lit_Plan_Lance(bases, options, lu);
             pasdOF = Calcul_PasdOF(p.grille, p.sansOF);
         }
-        Ecrit_PasdOF(bases.plan, p.grille, pasdOF.reprises);
+        Ecrit_PasdOF(bases.plan, pasdOF.reprises);
         ecriture.commit();
         Applique_PasdOF(p.lancement, pasdOF.reprises);
     }
