@@ -261,12 +261,13 @@ bool Lectures_Nomenclature::aUneGamme(const db::Database &plan, const QString &c
     return *it;
 }
 
-const techdata::Gamme &Lectures_Nomenclature::gamme(const db::Database &plan, const QString &code, const QString &indice)
+const techdata::Gamme &Lectures_Nomenclature::sousTraitees(const db::Database &plan, const QString &code,
+                                                            const QString &indice)
 {
     const QString cle = code + u'\n' + indice;
     auto it = m_operations.find(cle);
     if (it == m_operations.end())
-        it = m_operations.insert(cle, techdata::Charge_Gamme(plan, code, indice));
+        it = m_operations.insert(cle, techdata::Operations_Sous_Traitees(plan, code, indice));
     return *it;
 }
 

@@ -48,8 +48,8 @@ public:
     QList<stock::Lien> liens(const db::Database &stock, const QString &pere, const QString &varPere);
     std::optional<stock::Regles_Article> regles(const db::Database &stock, const QString &code);
     bool aUneGamme(const db::Database &plan, const QString &code);
-    // The routing of the article under the index.
-    const techdata::Gamme &gamme(const db::Database &plan, const QString &code, const QString &indice);
+    // The subcontracted operations of the article's routing under the index.
+    const techdata::Gamme &sousTraitees(const db::Database &plan, const QString &code, const QString &indice);
     // Keeps what was read in the transaction open on the planning connection, if any.
     void suit(const db::Database &plan, const db::Database &stock);
 

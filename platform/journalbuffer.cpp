@@ -1,5 +1,7 @@
 #include "platform/journalbuffer.h"
 
+#include "platform/journalblocks.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -169,6 +171,8 @@ namespace {
 // allocations; nothing here reads the count. Set as the program loads, before anything
 // can start the engine (the option is refused once it has started).
 [[maybe_unused]] const bool memoryUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+// So are the blocks of the journals held in memory kept, for the same reason.
+[[maybe_unused]] const bool blocksKept = keepJournalBlocks();
 
 } // namespace
 

@@ -104,18 +104,23 @@ bool Commande_Existe(const db::Database &achat, const QString &numCmde)
 
 void Ajoute_Commande(const db::Database &achat, const Commande_Achat &commande, const Ligne_Commande_Achat &ligne)
 {
+    // A row each: one statement each, without the save point of a batch insertion. Texts
+    // are written as a batch insertion writes them, an absent one empty.
+    const auto texte = [](const QString &t) { return db::Value(t.isNull() ? QStringLiteral("") : t); };
     db::Transaction travail(achat);
-    achat.insertRows(QStringLiteral("TCMD"),
-                     {"TCMD_NumCmde", "TCMD_DatCmde", "TCMD_TYPCMDE", "TCMD_NUMAFF", "TCMD_CodFourn",
-                      "TCMD_DatLivrSouh", "TCMD_CODCLI", "TCMD_CONDPAIE", "TCMD_MODREGL", "TCMD_Site"},
-                     {{commande.numCmde, commande.datCmde, commande.typCmde, commande.numAff, commande.codFourn,
-                       commande.datLivrSouh, commande.codCli, commande.condPaie, commande.modRegl, commande.site}});
-    achat.insertRows(QStringLiteral("TCMD_DETAIL"),
-                     {"TCMD_DETAIL_NumCmde", "TCMD_DETAIL_CodArt", "TCMD_DETAIL_RefFourn", "TCMD_DETAIL_LibArt",
-                      "TCMD_DETAIL_Qte", "TCMD_DETAIL_QteLivr", "TCMD_DETAIL_PRIXUNIT", "TCMD_DETAIL_DATCRE",
-                      "TCMD_DETAIL_Solde"},
-                     {{commande.numCmde, ligne.codArt, ligne.refFourn, ligne.libArt, ligne.qte, 0.0, ligne.prixUnit,
-                       ligne.datCre, false}});
+    achat.execute(QStringLiteral("INSERT INTO %1 (TCMD_NumCmde, TCMD_DatCmde, TCMD_TYPCMDE, TCMD_NUMAFF, TCMD_CodFourn, "
+                                 "TCMD_DatLivrSouh, TCMD_CODCLI, TCMD_CONDPAIE, TCMD_MODREGL, TCMD_Site) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(achat.table(QStringLiteral("TCMD"))),
+                  {texte(commande.numCmde), commande.datCmde, texte(commande.typCmde), texte(commande.numAff),
+                   texte(commande.codFourn), commande.datLivrSouh, texte(commande.codCli), texte(commande.condPaie),
+                   texte(commande.modRegl), texte(commande.site)});
+    achat.execute(QStringLiteral("INSERT INTO %1 (TCMD_DETAIL_NumCmde, TCMD_DETAIL_CodArt, TCMD_DETAIL_RefFourn, "
+                                 "TCMD_DETAIL_LibArt, TCMD_DETAIL_Qte, TCMD_DETAIL_QteLivr, TCMD_DETAIL_PRIXUNIT, "
+                                 "TCMD_DETAIL_DATCRE, TCMD_DETAIL_Solde) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(achat.table(QStringLiteral("TCMD_DETAIL"))),
+                  {texte(commande.numCmde), texte(ligne.codArt), texte(ligne.refFourn), texte(ligne.libArt), ligne.qte,
+                   0.0, ligne.prixUnit, ligne.datCre, false});
     travail.commit();
 }
 

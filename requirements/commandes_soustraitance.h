@@ -38,7 +38,8 @@ struct Resultat_Commandes_ST {
 // l'année …"), at an order number already taken (the counter has come round), at a
 // supplier or a section that does not exist ("Le fournisseur … n'existe plus !!!", "La
 // section … n'existe plus !!!"). Throws db::Error when the data base fails. The routing
-// given is the line's as the caller read it in its transaction; none: read here.
+// given is the line's as the caller read it in its transaction, or its operations that
+// name a supplier (Operations_Sous_Traitees); none: read here.
 Resultat_Commandes_ST Cree_Commandes_ST(const Bases_Commandes_ST &bases, const scheduling::Ligne_Plan &ligne,
                                         const QString &site, const QDate &aujourdhui = QDate::currentDate(),
                                         const techdata::Gamme *gamme = nullptr);

@@ -139,6 +139,17 @@ private:
         return *a ? &**a : nullptr;
     }
 
+    // The first tariff of the article from the supplier: the needs of an article on several
+    // days or jobs share it, read once in the run's transaction, which nobody else writes.
+    const std::optional<purchase::Tarif> &tarifDe(const QString &codArt, const QString &fourn)
+    {
+        const QString cle = codArt + QChar(0) + fourn;
+        auto t = m_tarifs.find(cle);
+        if (t == m_tarifs.end())
+            t = m_tarifs.insert(cle, purchase::Premier_Tarif(m_b.achat, codArt, fourn));
+        return *t;
+    }
+
     // The component's need for the job joins its row of the kit table: the earliest
     // date, the kits summed.
     void metDeCote(const Manque_Groupe &g, const QString &kit, double nbKits)
@@ -159,7 +170,7 @@ private:
     void demande(const Manque_Groupe &g, const Article_DA &a)
     {
         QString fourn = a.fourn;
-        const std::optional<purchase::Tarif> tarif = purchase::Premier_Tarif(m_b.achat, g.codArt, fourn);
+        const std::optional<purchase::Tarif> tarif = tarifDe(g.codArt, fourn);
         int delai = 0;
         if (tarif)
             delai = tarif->delai.value_or(0);
@@ -197,6 +208,7 @@ private:
     const QList<purchase::Imputation> m_imputations;
     const QHash<QString, stock::Lien_Kit> m_liensKits;
     QHash<QString, std::optional<Article_DA>> m_articles; // by code in capitals
+    QHash<QString, std::optional<purchase::Tarif>> m_tarifs; // by code and supplier as asked
     QList<db::Values> m_composants;                      // the rows of TMP_KIT, as written
     QHash<QString, qsizetype> m_indexKits;               // component and job -> its row
 };

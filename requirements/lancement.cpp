@@ -239,7 +239,7 @@ int Cree_OF(const Bases_Lancement &bases, const stock::Contexte &contexte, const
         if (!bases.achat.isOpen())
             return Resultat_Commandes_ST{};
         return Cree_Commandes_ST({bases.plan, bases.commune, bases.achat}, l, options.site, options.aujourdhui,
-                                 &lectures.gamme(bases.plan, l.codArt, l.varGam));
+                                 &lectures.sousTraitees(bases.plan, l.codArt, l.varGam));
     });
     if (!st.erreur.isEmpty())
         throw Echec_Etape{etapeST, st.erreur};
@@ -423,7 +423,7 @@ QList<Unite_Lancement> Prepare_Unites(const Bases_Lancement &bases, const Option
             p = Lit_Plan_Lance(bases, options, lu);
             pasdOF = Calcul_PasdOF(p.grille, p.sansOF);
         }
-        Ecrit_PasdOF(bases.plan, p.grille, pasdOF.reprises);
+        Ecrit_PasdOF(bases.plan, pasdOF.reprises);
         ecriture.commit();
         Applique_PasdOF(p.lancement, pasdOF.reprises);
     }

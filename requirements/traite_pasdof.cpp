@@ -62,18 +62,10 @@ void Applique_PasdOF(QList<scheduling::Ligne_Plan> &lignes, const QList<Reprise_
         }
 }
 
-void Ecrit_PasdOF(const db::Database &plan, const QList<scheduling::Ligne_Plan> &lignes,
-                  const QList<Reprise_PasdOF> &reprises)
+void Ecrit_PasdOF(const db::Database &plan, const QList<Reprise_PasdOF> &reprises)
 {
-    QHash<qint64, scheduling::Ligne_Plan> parCompteur;
-    for (const scheduling::Ligne_Plan &x : lignes)
-        parCompteur.insert(x.compteur, x);
-    for (const Reprise_PasdOF &reprise : reprises) {
-        scheduling::Ligne_Plan x = parCompteur.value(reprise.compteur);
-        x.delaiComp = reprise.delaiComp;
-        x.debPrev = reprise.debPrev;
-        scheduling::Modifie_Ligne(plan, x);
-    }
+    for (const Reprise_PasdOF &reprise : reprises)
+        scheduling::Modifie_Debut_Ligne(plan, reprise.compteur, reprise.delaiComp, reprise.debPrev);
 }
 
 Resultat_PasdOF Traite_PasdOF(const db::Database &plan, const db::Database &stock,
@@ -85,7 +77,7 @@ Resultat_PasdOF Traite_PasdOF(const db::Database &plan, const db::Database &stoc
     if (r.reprises.isEmpty())
         return r;
     db::Transaction ecriture(plan);
-    Ecrit_PasdOF(plan, lignes, r.reprises);
+    Ecrit_PasdOF(plan, r.reprises);
     ecriture.commit();
     return r;
 }

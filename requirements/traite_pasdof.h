@@ -49,10 +49,9 @@ Resultat_PasdOF Calcul_PasdOF(const QList<Ligne_PasdOF> &lignes);
 Resultat_PasdOF Calcul_PasdOF(const QList<scheduling::Ligne_Plan> &lignes, const QSet<QString> &sansOF);
 // The lines handed on to take their new delay and start; the others are left as they are.
 void Applique_PasdOF(QList<scheduling::Ligne_Plan> &lignes, const QList<Reprise_PasdOF> &reprises);
-// Writes each line handed on to, as read among the lines given with its new delay and
-// start, by counter, in the caller's transaction. Throws db::Error.
-void Ecrit_PasdOF(const db::Database &plan, const QList<scheduling::Ligne_Plan> &lignes,
-                  const QList<Reprise_PasdOF> &reprises);
+// Writes each line handed on to its new delay and start, by counter, in the caller's
+// transaction; its other fields stay as they are. Throws db::Error.
+void Ecrit_PasdOF(const db::Database &plan, const QList<Reprise_PasdOF> &reprises);
 
 // The same over the plan lines under the clause in the order given (the grid's), written
 // by counter in one transaction. Throws db::Error; nothing is then written.

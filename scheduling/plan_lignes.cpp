@@ -219,6 +219,14 @@ qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
     return compteur;
 }
 
+bool Modifie_Debut_Ligne(const db::Database &plan, qint64 compteur, double delaiComp, const QDate &debPrev)
+{
+    // Those two fields alone: the line's indexes, none of which holds them, stay untouched.
+    return plan.execute(QStringLiteral("UPDATE TPLA SET TPLA_DelaiComp = ?, TPLA_DebPrev = ? WHERE TPLA_COMPTEUR = ?"),
+                        {delaiComp, debPrev, compteur})
+           > 0;
+}
+
 bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne)
 {
     QStringList affectations;

@@ -99,6 +99,9 @@ qint64 Ajoute_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
 void Ajoute_Lignes(const db::Database &plan, const QList<Ligne_Plan> &lignes);
 // Writes every field of the line of that counter; false when no line has it.
 bool Modifie_Ligne(const db::Database &plan, const Ligne_Plan &ligne);
+// Writes the line's lead time of its components and planned start, by counter, its other
+// fields left as they are; false when no line has the counter. Throws db::Error.
+bool Modifie_Debut_Ligne(const db::Database &plan, qint64 compteur, double delaiComp, const QDate &debPrev);
 // Writes the quantity and the priority of each line given, by its counter, through one
 // statement prepared once: the other fields and the indexes over them are left alone.
 void Ecrit_Quantites_Priorites(const db::Database &plan, const QList<Ligne_Plan> &lignes);

@@ -65,6 +65,14 @@ Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QStri
     return gamme;
 }
 
+Gamme Operations_Sous_Traitees(const db::Database &plan, const QString &article, const QString &indice)
+{
+    db::Query q = plan.query(ColonnesTGAM + QStringLiteral("WHERE TGAM_CodArt = ? AND TGAM_VarGam = ? AND TGAM_CodFourn <> '' "
+                                                           "ORDER BY TGAM_NumOpe"),
+                             {article, indice});
+    return Lit_Operations(q);
+}
+
 Gamme Operations_Article(const db::Database &plan, const QString &article)
 {
     // Indexes mixed; within one number, in index order so that the list is stable.

@@ -56,6 +56,11 @@ struct LectureGamme {
 Gamme Charge_Gamme(const db::Database &plan, const QString &article, const QString &indice,
                    LectureGamme *lecture = nullptr);
 
+// The operations of the routing that name a supplier, in ascending operation number: all
+// those Charge_Gamme gives with a supplier not blank (a supplier of spaces may come too).
+// Throws db::Error.
+Gamme Operations_Sous_Traitees(const db::Database &plan, const QString &article, const QString &indice);
+
 // The operations of every routing index of the article, in operation-number order (what
 // an order sheet prints). Throws db::Error.
 Gamme Operations_Article(const db::Database &plan, const QString &article);

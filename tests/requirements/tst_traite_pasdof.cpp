@@ -72,7 +72,8 @@ private slots:
     }
 
     // On the plan: the grid's order (dependent lines above their direct need), the line
-    // taking the values written, the others unchanged.
+    // taking the values written, the others unchanged, and so are its other fields, even
+    // those left empty.
     void ecritParCompteur()
     {
         fixture::LancementSession f;
@@ -81,12 +82,14 @@ private slots:
         const qint64 a = f.ligne("A", "J0001", 1, 0, 5, "I", 1, 2, QDate(2026, 6, 8));
         f.ligne("P", "J0001", 1, 1, 5, "C", 1, 3.7, QDate(2026, 6, 4));
         const qint64 b = f.ligne("A", "J0002", 1, 0, 1, "I", 2, 1, QDate(2026, 6, 9));
+        f.bases().plan.execute("UPDATE TPLA SET TPLA_QteEco = NULL, TPLA_IDPROD = NULL WHERE TPLA_COMPTEUR = ?", {a});
         const Resultat_PasdOF r =
             Traite_PasdOF(f.bases().plan, f.bases().stock, scheduling::Clause_Select(), scheduling::Ordre_Plan::Grille);
         QCOMPARE(r.transmis.value(a + 1), a);
         QCOMPARE(f.plan("SELECT TPLA_COMPTEUR, TPLA_DelaiComp, TPLA_DebPrev FROM TPLA ORDER BY TPLA_COMPTEUR"),
                  (QStringList{QStringLiteral("%1|3|2026-06-04").arg(a), QStringLiteral("%1|3.7|2026-06-04").arg(a + 1),
                               QStringLiteral("%1|1|2026-06-09").arg(b)}));
+        QCOMPARE(f.plan("SELECT COUNT(*) FROM TPLA WHERE TPLA_QteEco IS NULL AND TPLA_IDPROD IS NULL"), QStringList{"1"});
     }
 };
 

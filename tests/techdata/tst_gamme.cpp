@@ -56,6 +56,27 @@ private slots:
         QVERIFY(Charge_Gamme(m_family->bases.plan, "ART1", "00").isEmpty());
     }
 
+    // The operations that name a supplier are those of the routing with one, in number
+    // order; a supplier empty or absent names none. Only the routing of that index.
+    void operationsSousTraitees()
+    {
+        const auto &b = m_family->bases;
+        QList<OperationGamme> ops{GammeFamily::ope(10), GammeFamily::ope(20), GammeFamily::ope(30), GammeFamily::ope(40)};
+        ops[0].codFourn = "TRAITEUR";
+        ops[2].codFourn = "TRAITEUR";
+        QVERIFY(Enregistre_Gamme(b, "ART1", "00", ops));
+        QVERIFY(Enregistre_Gamme(b, "ART1", "01", {ops.at(0)}));
+        b.plan.execute("UPDATE TGAM SET TGAM_CodFourn = NULL WHERE TGAM_NumOpe = 40");
+        const Gamme toutes = Charge_Gamme(b.plan, "ART1", "00");
+        Gamme attendues;
+        for (const OperationGamme &o : toutes)
+            if (!o.codFourn.trimmed().isEmpty())
+                attendues.append(o);
+        QCOMPARE(attendues.size(), 2);
+        QCOMPARE(Operations_Sous_Traitees(b.plan, "ART1", "00"), attendues);
+        QVERIFY(Operations_Sous_Traitees(b.plan, "ART2", "00").isEmpty());
+    }
+
     // A routing under one index is one under that index only; an article without any has
     // none. As Charge_Gamme finds operations.
     void aLaGamme_data()
