@@ -71,12 +71,14 @@ void Ecrit_PasdOF(const db::Database &plan, const QList<Reprise_PasdOF> &reprise
 Resultat_PasdOF Traite_PasdOF(const db::Database &plan, const db::Database &stock,
                               const scheduling::Clause_Select &clause, scheduling::Ordre_Plan ordre)
 {
+    // Read inside the unit that writes: another station's change of a line meanwhile can
+    // then neither be written over nor computed from a line as it no longer stands.
+    db::Transaction ecriture(plan);
     const QSet<QString> sansOF = stock::Articles_Sans_OF(stock);
     const QList<scheduling::Ligne_Plan> lignes = scheduling::Lit_Lignes(plan, clause, ordre);
     const Resultat_PasdOF r = Calcul_PasdOF(lignes, sansOF);
     if (r.reprises.isEmpty())
         return r;
-    db::Transaction ecriture(plan);
     Ecrit_PasdOF(plan, r.reprises);
     ecriture.commit();
     return r;
