@@ -137,10 +137,14 @@ Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
                 for (const Entree_Lot &entree : Entrees_Lots(lots, s.q))
                     e.entrees.append({lots.at(entree.rang).numLot, entree.qte});
             // The lots of earlier closings enter nothing again: without a lot of its own, what
-            // this closing produced would silently stay out of stock.
+            // this closing produced would silently stay out of stock; without a take-back,
+            // what it takes back would silently stay in.
             if (s.q > 0 && e.entrees.isEmpty())
                 return Refuse_Cloture(TRAD("Aucun lot n'est saisi pour cette clôture : la quantité fabriquée "
                                            "n'entrerait pas en stock."));
+            if (s.q < 0 && e.entrees.isEmpty())
+                return Refuse_Cloture(TRAD("Aucune quantité à ressortir des lots n'est saisie : la quantité "
+                                           "reprise resterait en stock."));
             const std::optional<stock::Cout_Article> produit = stock::Cherche_Cout_Article(bases.stock, o->codArt);
             if (!produit)
                 return Refuse_Cloture(TRAD("Erreur interne : l'article ") + o->codArt + TRAD(" n'existe plus !"));

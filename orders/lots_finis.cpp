@@ -8,6 +8,17 @@
 
 namespace orders {
 
+namespace {
+
+// Quantities typed with decimals add up with binary tails (1.1 + 2.2 is just above 3.3, 1 - 0.9
+// just below 0.1): a value above its bound by no more than such a tail is not above it.
+bool Au_Dessus(double valeur, double borne)
+{
+    return valeur - borne > 1e-9 * std::max({1.0, std::abs(valeur), std::abs(borne)});
+}
+
+} // namespace
+
 QList<Lot_Fini> Lots_Finis_OF(const db::Database &plan, const QString &numOF)
 {
     QList<Lot_Fini> lots;
@@ -66,12 +77,12 @@ bool Cumul_Lots_Depasse(const QList<Lot_Fini> &lots, double produit, double q)
     double s = 0;
     for (const Lot_Fini &l : lots)
         s += l.qte;
-    return s > produit + q;
+    return Au_Dessus(s, produit + q);
 }
 
 bool Reprise_Depasse_Lot(const Lot_Fini &lot)
 {
-    return lot.aRessortir > lot.qte;
+    return Au_Dessus(lot.aRessortir, lot.qte);
 }
 
 bool Cumul_Reprises_Depasse(const QList<Lot_Fini> &lots, double q)
@@ -79,7 +90,7 @@ bool Cumul_Reprises_Depasse(const QList<Lot_Fini> &lots, double q)
     double s = 0;
     for (const Lot_Fini &l : lots)
         s += l.aRessortir;
-    return s > std::abs(q);
+    return Au_Dessus(s, std::abs(q));
 }
 
 std::optional<QString> Controle_Lots_Cloture(const QList<Lot_Fini> &lots, double produit, double q)

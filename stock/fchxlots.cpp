@@ -170,11 +170,18 @@ void FCHXLOTS::hideEvent(QHideEvent *event)
 
 bool FCHXLOTS::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window sees its keys before its controls: F10 confirms from anywhere in it.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F10) {
+    // The window sees its keys before its controls: F10 confirms from anywhere in it, Esc
+    // cancels from the grid, its quantity's editor included (which would take Esc only to
+    // close itself, the grid always typed in).
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
         auto *w = qobject_cast<QWidget *>(watched);
-        if (w && (w == this || isAncestorOf(w))) {
+        if (key == Qt::Key_F10 && w && (w == this || isAncestorOf(w))) {
             Terminer();
+            return true;
+        }
+        if (key == Qt::Key_Escape && w && DBG_ChoixLot->isAncestorOf(w)) {
+            reject();
             return true;
         }
     }

@@ -280,6 +280,10 @@ private slots:
             << "lot ancien"
             << "Aucun lot n'est saisi pour cette clôture : la quantité fabriquée n'entrerait pas en stock." << C::Aucun
             << 0;
+        QTest::newRow("nothing taken back from the lots")
+            << "reprise nulle"
+            << "Aucune quantité à ressortir des lots n'est saisie : la quantité reprise resterait en stock."
+            << C::Aucun << 0;
     }
     void refusals()
     {
@@ -290,7 +294,8 @@ private slots:
             f().piece("P", 0, 1);
         f().piece("A", 100, 3);
         f().ligne("A", "10", 10, 0, 0, 0);
-        Saisie_Cloture s = saisie(cas == "negative" ? -2 : 4, {4});
+        const double q = cas == "negative" ? -2 : cas == "reprise nulle" ? -1 : 4;
+        Saisie_Cloture s = saisie(q, {q});
         if (cas == "date" || cas == "vide")
             s.date = QDate();
         s.dateVide = cas == "vide";
@@ -298,6 +303,8 @@ private slots:
             s.lots = {{0, "L1", 6, 0, false}};
         if (cas == "lot ancien")
             s.lots = {{1, "L1", 1, 0, true}, {0, "", 0, 0, false}};
+        if (cas == "reprise nulle")
+            s.lots = {{1, "L1", 1, 0, true}};
         if (cas == "ordre")
             f().execute(f().family().planPath, "DELETE FROM TOFA");
         if (cas == "cancel")

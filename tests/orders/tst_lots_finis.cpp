@@ -30,6 +30,10 @@ private slots:
         QTest::newRow("4 + 6 + 1 for 10") << QList<double>{4, 6, 1} << 0.0 << 10.0 << true;
         QTest::newRow("less than closed") << QList<double>{3} << 0.0 << 10.0 << false;
         QTest::newRow("earlier output counts") << QList<double>{8, 5} << 5.0 << 8.0 << false;
+        // Typed decimals add up with binary tails: 1.1 + 2.2 is just above 3.3 as doubles.
+        QTest::newRow("1.1 + 2.2 for 3.3") << QList<double>{1.1, 2.2} << 0.0 << 3.3 << false;
+        QTest::newRow("0.1 + 0.2 for 0.3") << QList<double>{0.1, 0.2} << 0.0 << 0.3 << false;
+        QTest::newRow("1.1 + 2.2001 for 3.3") << QList<double>{1.1, 2.2001} << 0.0 << 3.3 << true;
     }
     void sums()
     {
@@ -93,6 +97,31 @@ private slots:
         QCOMPARE(entrees[1].qte, -1.0);
         QCOMPARE(lots[0].qte, 2.0);
         QCOMPARE(lots[1].qte, 5.0);
+    }
+
+    // Take-backs of typed decimals up to the lot and to the quantity taken back pass,
+    // binary tails of their sums aside; a ten-thousandth beyond does not.
+    void takeBacksOfDecimals_data()
+    {
+        QTest::addColumn<double>("lot");
+        QTest::addColumn<double>("k1");
+        QTest::addColumn<double>("k2");
+        QTest::addColumn<double>("q");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("0.1 + 0.2 for -0.3") << 5.0 << 0.1 << 0.2 << -0.3 << "";
+        QTest::newRow("1.1 + 2.2 for -3.3") << 5.0 << 1.1 << 2.2 << -3.3 << "";
+        QTest::newRow("1.1 + 2.2001 for -3.3") << 5.0 << 1.1 << 2.2001 << -3.3 << orders::Msg_Cumul_Reprises;
+        // A lot of 1 lowered by 0.9 earlier is just below 0.1 as a double.
+        QTest::newRow("the rest of a lot, 0.1") << 1 - 0.9 << 0.1 << 0.0 << -0.1 << "";
+    }
+    void takeBacksOfDecimals()
+    {
+        QFETCH(double, lot);
+        QFETCH(double, k1);
+        QFETCH(double, k2);
+        QFETCH(double, q);
+        const QList<Lot_Fini> lots{{1, "L1", lot, k1, true}, {2, "L2", 5, k2, true}};
+        QTEST(orders::Controle_Lots_Cloture(lots, 10, q).value_or(QString()), "message");
     }
 
     // A positive closing enters the new lots only, down to the first row without number.

@@ -305,6 +305,30 @@ private slots:
         QCOMPARE(m_lots.Lot_Etat[4], qint16(-1));
     }
 
+    // Esc cancels at its first press also while the quantity's editor has the focus, as it
+    // has from the opening: nothing typed, or a quantity being typed.
+    void escapeFromTheEditor_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("at the opening") << "";
+        QTest::newRow("while typing") << "3";
+    }
+    void escapeFromTheEditor()
+    {
+        QFETCH(QString, texte);
+        ouvre();
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        if (!texte.isEmpty())
+            tape(1, texte);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(focus()) && m_w->DBG_ChoixLot->isAncestorOf(focus()));
+        QTest::keyClick(focus(), Qt::Key_Escape);
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(m_w->result(), int(QDialog::Rejected));
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(m_lots.Lot_Qte[i], 0.0);
+    }
+
     void cancelButton()
     {
         ouvre();
