@@ -81,6 +81,8 @@ void FPLAN::connecterGrille()
         if (c == Col_DatLivr && code == grid::editerr::InvalidValue) {
             ui::msg(TRAD(QStringLiteral("Date invalide")));
             DBG_PLA->setText(c, r, {});
+        } else if (c == Col_Qte && code == grid::editerr::InvalidValue) {
+            ui::msg(TRAD(QStringLiteral("Quantité incorrecte : 0 ou plus, moins de 100 000 000, quatre décimales au plus.")));
         }
     });
     forms::Calendrier_F4(DBG_PLA);

@@ -339,6 +339,43 @@ private slots:
         QVERIFY(w->DBG_PLA->text(Col_DatLivr, 4).isEmpty());
     }
 
+    // A quantity that no order may hold is refused as typed, told, and the line keeps its
+    // own: the launch would stop at it, half the plan launched. Any other is taken.
+    void quantiteSaisie_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("prise");
+        QTest::addColumn<double>("qte"); // in the plan once the row is left
+        QTest::newRow("négative") << "-5" << false << 5.0;
+        QTest::newRow("cinq décimales") << "1,23456" << false << 5.0;
+        QTest::newRow("trop grande") << "123456789" << false << 5.0;
+        QTest::newRow("décimale") << "2,5" << true << 2.5;
+        QTest::newRow("zéro") << "0" << true << 0.0;
+        QTest::newRow("entière") << "12" << true << 12.0;
+    }
+    void quantiteSaisie()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, prise);
+        QFETCH(double, qte);
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 4));
+        w->DBG_PLA->setFocus();
+        w->DBG_PLA->edit(w->DBG_PLA->model()->index(3, Col_Qte - 1));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        qobject_cast<QLineEdit *>(QApplication::focusWidget())->setText(texte);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 3));
+        QCOMPARE(messages(),
+                 prise ? QStringList{}
+                       : QStringList{"Quantité incorrecte : 0 ou plus, moins de 100 000 000, quatre décimales au plus."});
+        QCOMPARE(w->DBG_PLA->grid()->cell(Col_Qte, 4).toDouble(), qte);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = '%1' AND TPLA_Qte = %2")
+                                .arg(w->DBG_PLA->text(Col_CodArt, 4))
+                                .arg(qte)),
+                 1);
+    }
+
     // A direct need with priority 0 cannot be left; a dependent one can.
     void prioriteNulle()
     {
