@@ -214,7 +214,9 @@ QString Dernier_Numero_OF(const db::Database &plan)
 
 bool Qte_OF_Admise(double qte)
 {
-    return stock::Qte_Admise(qte) && qte >= 0 && num::roundDecimal(qte, 4, num::Rounding::HalfAwayFromZero) == qte;
+    // Judged on its decimal value: a quantity computed in binary (0.1 * 3) is the decimal one.
+    const double nette = stock::Qte_Nette(qte);
+    return stock::Qte_Admise(qte) && nette >= 0 && num::roundDecimal(nette, 4, num::Rounding::HalfAwayFromZero) == nette;
 }
 
 std::optional<double> Qte_OF_Saisie(const QString &texte)

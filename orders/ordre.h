@@ -79,7 +79,8 @@ struct Dernier_OF_Lu {
 // caller's transaction; returns the number, kept in `dernier`. annonce, when given, is
 // told the number before the order is written (the launch's progress line). Throws
 // db::Error: DuplicateKey with its message once the numbers are used up to 999999;
-// General, nothing written, for a quantity Qte_OF_Admise refuses.
+// General, nothing written, for a quantity Qte_OF_Admise refuses. The quantity is
+// written at its decimal value.
 QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF_Lu &dernier,
                         const std::function<void(const QString &numero)> &annonce = {});
 
@@ -96,7 +97,8 @@ struct Refus {
     QString message; // empty: a beep only
 };
 // A planned quantity an order may hold: what the stock takes for the reservations of its
-// components (finite, below 1e9 in size, four decimals at most), and not below 0: an
+// components (finite, below 1e9 in size, four decimals at most once brought back to its
+// decimal value, stock::Qte_Nette), and not below 0: an
 // order makes its product, a negative one would hand other orders' components back to
 // the free stock.
 bool Qte_OF_Admise(double qte);

@@ -4,6 +4,7 @@
 
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
+#include "stock/quantites.h"
 
 namespace orders {
 
@@ -41,9 +42,8 @@ QString Ajoute_OF_Lance(const db::Database &plan, const OF_Lance &of, Dernier_OF
                                 "TOFA_Varnom, TOFA_VarGam, TOFA_Qte, TOFA_DebPrev, TOFA_FinPrev, TOFA_Sec_Destin, "
                                 "TOFA_AFFNUMLIG, TOFA_IDPROD, TOFA_NIV, TOFA_Site) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {*numero, of.date, of.datDispoMat, of.codArt, of.imput, of.varnom, of.varGam, of.qte, of.debPrev,
-                  of.finPrev, db::textOrNull(of.secDestin), of.affNumlig, of.idProd, of.niv,
-                  of.site});
+                 {*numero, of.date, of.datDispoMat, of.codArt, of.imput, of.varnom, of.varGam, stock::Qte_Nette(of.qte),
+                  of.debPrev, of.finPrev, db::textOrNull(of.secDestin), of.affNumlig, of.idProd, of.niv, of.site});
     dernier.numero = *numero;
     if (db::Database::compareText(*numero, dernier.fin) > 0)
         dernier.fin = *numero;

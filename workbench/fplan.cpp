@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
@@ -249,6 +250,15 @@ bool FPLAN::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         Activation();
     return resultat;
+}
+
+void FPLAN::closeEvent(QCloseEvent *event)
+{
+    if (!quitteGrille()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void FPLAN::changeEvent(QEvent *event)

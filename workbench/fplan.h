@@ -23,6 +23,7 @@
 #include <memory>
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -165,6 +166,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objet, QEvent *event) override;
 
 private:
@@ -194,6 +196,7 @@ private:
     void clicTermine();
     void ajouteLigneVide();
     void retourCelluleFautive(int col, int r, bool tenue);
+    bool quitteGrille();
     void libelleArticle();
     void apresEffacement();
     void ferme();

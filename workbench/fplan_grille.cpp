@@ -81,6 +81,8 @@ void FPLAN::connecterGrille()
         if (c == Col_DatLivr && code == grid::editerr::InvalidValue) {
             ui::msg(TRAD(QStringLiteral("Date invalide")));
             DBG_PLA->setText(c, r, {});
+        } else if (c == Col_Qte && code == grid::editerr::InvalidValue) {
+            ui::msg(TRAD(QStringLiteral("Quantité incorrecte : 0 ou plus, moins de 100 000 000, quatre décimales au plus.")));
         }
     });
     forms::Calendrier_F4(DBG_PLA);
@@ -264,6 +266,35 @@ void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
     m_vue->setSurlignage(Surlignage_Apres(m_vue->surlignage(), nc, nr > 0 ? m->text(Col_Numaff, nr) : QString()));
     if (quitteLigne && DBG_PLA->changeMade() && !DBG_PLA->writeChanges())
         *annule = true;
+}
+
+// Closing the window leaves the row the cursor stands on: its checks run, told each time,
+// and the changes still in the grid are written; false keeps the window open, on the
+// faulty cell or with the writing's refusal told.
+bool FPLAN::quitteGrille()
+{
+    if (!DBG_PLA->grid()->bound())
+        return true;
+    DBG_PLA->commitEditor();
+    if (!DBG_PLA->changeMade())
+        return true;
+    grid::GridModel *m = DBG_PLA->grid();
+    if (const int r = DBG_PLA->activeRow(); r > 0 && m->rowChanged(r)) {
+        const Controle_Ligne controle = Controle_Ligne_Plan({m->text(Col_CodArt, r), m->text(Col_Numaff, r),
+                                                             m->text(Col_Qte, r), m->text(Col_DatLivr, r),
+                                                             m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
+        if (controle.col != 0) {
+            Message_Ligne = true;
+            ui::msg(TRAD(controle.message));
+            retourCelluleFautive(controle.col, r, true);
+            return false;
+        }
+    }
+    if (!DBG_PLA->writeChanges()) {
+        ui::msg(DBG_PLA->lastErrorText());
+        return false;
+    }
+    return true;
 }
 
 // After a row check the cursor stands on the faulty cell and the keys go there, to

@@ -1,10 +1,14 @@
 #include "workbench/vuegrilleplan.h"
 
+#include "orders/ordre.h"
 #include "platform/griddelegate.h"
+#include "platform/gridformat.h"
 #include "platform/gridview.h"
+#include "platform/prompts.h"
 #include "stock/article.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace workbench {
@@ -55,6 +59,26 @@ public:
         if (index.column() + 1 == Col_Prior && m_vue->aspectLigne(index.row() + 1).prioriteVerrouillee)
             return nullptr;
         return grid::GridDelegate::createEditor(parent, option, index);
+    }
+
+    // A quantity beyond the column's range, or one that no order may hold, is refused: the
+    // cell keeps its own and the window is told, once. Taken, the latter would stop the
+    // launch at its line, the lines before it launched and those after it not.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (index.column() + 1 == Col_Qte)
+            if (const auto *ligne = qobject_cast<QLineEdit *>(editor)) {
+                bool lue = false;
+                const QVariant qte = grid::parseText(m_grille->grid()->column(Col_Qte), ligne->text(), &lue);
+                if (!lue || (qte.isValid() && !orders::Qte_OF_Admise(qte.toDouble()))) {
+                    ui::prompts().beep();
+                    // The editor shows the cell's own again: closed, it commits no change.
+                    setEditorData(editor, index);
+                    emit m_grille->editError(Col_Qte, index.row() + 1, grid::editerr::InvalidValue);
+                    return;
+                }
+            }
+        grid::GridDelegate::setModelData(editor, model, index);
     }
 
 protected:

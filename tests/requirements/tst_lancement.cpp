@@ -611,6 +611,37 @@ private slots:
         QCOMPARE(m_f->restantes().size(), 2);
     }
 
+    // A quantity computed in binary (an explosion's link of 0.1 for 3 parents, a sum of
+    // grouped lines) carries a trace beyond its decimals: it is the decimal quantity, and
+    // its order holds that one.
+    void quantiteCalculee_data()
+    {
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<double>("attendue");
+        QTest::newRow("0.1 * 3") << 0.1 * 3 << 0.3;
+        QTest::newRow("0.7 * 3") << 0.7 * 3 << 2.1;
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << 0.3;
+        QTest::newRow("1.15 * 3") << 1.15 * 3 << 3.45;
+        QTest::newRow("0.0001 * 3") << 0.0001 * 3 << 0.0003;
+    }
+    void quantiteCalculee()
+    {
+        QFETCH(double, qte);
+        QFETCH(double, attendue);
+        QVERIFY(qte != attendue);
+        troisLignes();
+        m_f->execute(m_f->family().planPath, QStringLiteral("UPDATE TPLA SET TPLA_Qte = ? WHERE TPLA_CodArt = 'B'"),
+                     {qte});
+        const Resultat_Lancement r = lance();
+        QVERIFY2(r.echec.isEmpty(), qPrintable(r.echec));
+        QCOMPARE(r.ordres, 3);
+        QCOMPARE(m_f->lignesDe(m_f->family().planPath,
+                               QStringLiteral("SELECT COUNT(*) FROM TOFA WHERE TOFA_CodArt = 'B' AND TOFA_Qte = ?"),
+                               {attendue}),
+                 QStringList{"1"});
+        QCOMPARE(m_f->restantes(), QStringList{});
+    }
+
     // The shortages of the selection become purchase requests before the orders, unless
     // reservations are made by hand.
     void demandesStock_data()

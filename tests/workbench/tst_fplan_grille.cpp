@@ -339,6 +339,43 @@ private slots:
         QVERIFY(w->DBG_PLA->text(Col_DatLivr, 4).isEmpty());
     }
 
+    // A quantity that no order may hold is refused as typed, told, and the line keeps its
+    // own: the launch would stop at it, half the plan launched. Any other is taken.
+    void quantiteSaisie_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("prise");
+        QTest::addColumn<double>("qte"); // in the plan once the row is left
+        QTest::newRow("négative") << "-5" << false << 5.0;
+        QTest::newRow("cinq décimales") << "1,23456" << false << 5.0;
+        QTest::newRow("trop grande") << "123456789" << false << 5.0;
+        QTest::newRow("décimale") << "2,5" << true << 2.5;
+        QTest::newRow("zéro") << "0" << true << 0.0;
+        QTest::newRow("entière") << "12" << true << 12.0;
+    }
+    void quantiteSaisie()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, prise);
+        QFETCH(double, qte);
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 4));
+        w->DBG_PLA->setFocus();
+        w->DBG_PLA->edit(w->DBG_PLA->model()->index(3, Col_Qte - 1));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        qobject_cast<QLineEdit *>(QApplication::focusWidget())->setText(texte);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 3));
+        QCOMPARE(messages(),
+                 prise ? QStringList{}
+                       : QStringList{"Quantité incorrecte : 0 ou plus, moins de 100 000 000, quatre décimales au plus."});
+        QCOMPARE(w->DBG_PLA->grid()->cell(Col_Qte, 4).toDouble(), qte);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = '%1' AND TPLA_Qte = %2")
+                                .arg(w->DBG_PLA->text(Col_CodArt, 4))
+                                .arg(qte)),
+                 1);
+    }
+
     // A direct need with priority 0 cannot be left; a dependent one can.
     void prioriteNulle()
     {
@@ -350,6 +387,57 @@ private slots:
         QVERIFY(g()->editText(Col_Prior, 4, QStringLiteral("0")));
         QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
         QCOMPARE(messages(), QStringList{"Priorité invalide"});
+    }
+
+    // Closing the window leaves the row being typed: a change still in the row, or in its
+    // editor, is written as leaving it writes it; a row that its checks hold keeps the
+    // window open on the faulty cell, told, with nothing written.
+    void fermetureAvecSaisie_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("quantité dans l'éditeur") << "éditeur" << QStringList{};
+        QTest::newRow("date tapée, cellule quittée") << "date" << QStringList{};
+        QTest::newRow("ligne tapée sans date") << "nouvelle" << QStringList{"Date de livraison obligatoire"};
+    }
+    void fermetureAvecSaisie()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QStringList, attendus);
+        planAvecInduits();
+        ouvre();
+        if (cas == "éditeur") {
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 4));
+            w->DBG_PLA->setFocus();
+            w->DBG_PLA->edit(w->DBG_PLA->model()->index(3, Col_Qte - 1));
+            QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            qobject_cast<QLineEdit *>(QApplication::focusWidget())->setText(QStringLiteral("7"));
+        } else if (cas == "date") {
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_DatLivr, 4));
+            QVERIFY(g()->editText(Col_DatLivr, 4, QStringLiteral("1/7/26")));
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        } else {
+            w->DBG_PLA->setMaxRows(5);
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+            QVERIFY(g()->editText(Col_CodArt, 5, QStringLiteral("A150")));
+            QVERIFY(g()->editText(Col_Numaff, 5, QStringLiteral("STOCK")));
+            QVERIFY(g()->editText(Col_Qte, 5, QStringLiteral("4")));
+        }
+        const QString article = w->DBG_PLA->text(Col_CodArt, 4);
+        QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
+        QCOMPARE(messages(), attendus);
+        if (cas == "nouvelle") {
+            QTest::qWait(50);
+            QVERIFY(w && w->isVisible());
+            QTRY_COMPARE(w->DBG_PLA->activeCol(), Col_DatLivr);
+            QCOMPARE(w->DBG_PLA->activeRow(), 5);
+            QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 4);
+            return;
+        }
+        QTRY_VERIFY(!w);
+        const QString champ = cas == "éditeur" ? QStringLiteral("TPLA_Qte = 7") : QStringLiteral("TPLA_DatLivr = '2026-07-01'");
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = '%1' AND %2").arg(article, champ)),
+                 1);
     }
 
     // A row chosen by its header and the Delete key: its line leaves the plan.
