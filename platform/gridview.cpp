@@ -584,6 +584,7 @@ void GridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+    keepSelectionOnCurrent();
 }
 
 void GridView::keyReleaseEvent(QKeyEvent *event)
@@ -721,8 +722,13 @@ void GridView::mousePressEvent(QMouseEvent *event)
     m_mousePress = true;
     QTableView::mousePressEvent(event);
     m_mousePress = false;
-    // The view selects the clicked cell even when LeaveCell refused the move: the
-    // selection stays with the cell the cursor kept.
+    keepSelectionOnCurrent();
+}
+
+// The view selects the cell clicked or reached by a key even when LeaveCell refused the
+// move: the selection stays with the cell the cursor kept.
+void GridView::keepSelectionOnCurrent()
+{
     const QModelIndex current = currentIndex();
     if (m_blockRow == 0 && current.isValid() && !selectionModel()->isSelected(current))
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);

@@ -175,6 +175,7 @@ private:
     void writeLeftRow(int row);
     void reportWriteError(int col, int row, const std::exception &e);
     void openEditorSoon();
+    void keepSelectionOnCurrent();
     void moveNext();
     int columnPixels(double characters) const; // a width in characters, in pixels
     void applyColumnWidths();

@@ -94,6 +94,42 @@ private slots:
         QCOMPARE(g.selectionModel()->selectedIndexes(), QModelIndexList{g.model()->index(0, 1)});
     }
 
+    // A move by key that LeaveCell refuses, from the cell or from its editor, leaves the
+    // selection on the cell the cursor kept: the keys typed next go where it shows.
+    void refusedKeyKeepsTheSelection_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("fromEditor");
+        QTest::newRow("down") << int(Qt::Key_Down) << false;
+        QTest::newRow("up") << int(Qt::Key_Up) << false;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << false;
+        QTest::newRow("up from the editor") << int(Qt::Key_Up) << true;
+    }
+    void refusedKeyKeepsTheSelection()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, fromEditor);
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.setMaxRows(3);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setFocus();
+        QVERIFY(g.setActiveCell(2, 2));
+        connect(&g, &GridView::leaveCell, &g, [](int, int row, int, int newRow, bool *cancel) {
+            *cancel = newRow != row;
+        });
+        QWidget *target = &g;
+        if (fromEditor) {
+            g.setEditMode(true);
+            target = editor(&g);
+            QVERIFY(target);
+        }
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(g.activeRow(), 2);
+        QCOMPARE(g.selectionModel()->selectedIndexes(), QModelIndexList{g.model()->index(1, 1)});
+    }
+
     // A LeaveCell handler that fails in an unforeseen way: its message is shown and the
     // cursor stays in the cell, as after a cancel.
     void leaveCellFailureKeepsTheCursor()
