@@ -94,6 +94,8 @@ Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
         return {};
     if (!bases.Ouvre_Stock())
         return {Issue_Cloture::Refusee, Champ_Cloture::Aucun, {}, {}}; // its message said why
+    if (const std::optional<QString> refus = Refus_Qte_Cloture(s.q, bases.contexte.Parametres.Par_NbrDec))
+        return Refuse_Cloture(*refus, Champ_Cloture::Quantite);
     try {
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(bases.plan, s.numOF);
         if (!o)

@@ -280,6 +280,13 @@ private slots:
             << "lot ancien"
             << "Aucun lot n'est saisi pour cette clôture : la quantité fabriquée n'entrerait pas en stock." << C::Aucun
             << 0;
+        QTest::newRow("Q beyond what the stock takes")
+            << "grande"
+            << "La quantité fabriquée est trop grande : elle doit rester inférieure à un milliard en valeur absolue."
+            << C::Quantite << 0;
+        QTest::newRow("Q with more decimals than the stock keeps")
+            << "decimales" << "La quantité fabriquée a trop de décimales : le stock n'en garde que 3." << C::Quantite
+            << 0;
         QTest::newRow("nothing taken back from the lots")
             << "reprise nulle"
             << "Aucune quantité à ressortir des lots n'est saisie : la quantité reprise resterait en stock."
@@ -294,7 +301,11 @@ private slots:
             f().piece("P", 0, 1);
         f().piece("A", 100, 3);
         f().ligne("A", "10", 10, 0, 0, 0);
-        const double q = cas == "negative" ? -2 : cas == "reprise nulle" ? -1 : 4;
+        const double q = cas == "negative"        ? -2
+                         : cas == "reprise nulle" ? -1
+                         : cas == "grande"        ? 99999999999
+                         : cas == "decimales"     ? 1.23456789
+                                                  : 4;
         Saisie_Cloture s = saisie(q, {q});
         if (cas == "date" || cas == "vide")
             s.date = QDate();

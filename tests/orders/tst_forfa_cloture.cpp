@@ -388,6 +388,46 @@ private slots:
         QCOMPARE(lots()->grid()->rowCount(), lotsOF.size());
     }
 
+    // A closing quantity the stock would not take as typed, put in the field without
+    // leaving it: refused when validated, before anything is written; the panel stays with
+    // the lot typed, the focus back in the quantity.
+    void quantiteRefuseeAValidation_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too large") << "99999999999"
+                                   << "La quantité fabriquée est trop grande : elle doit rester inférieure à un "
+                                      "milliard en valeur absolue.";
+        QTest::newRow("more decimals than the stock's 3")
+            << "4,00001" << "La quantité fabriquée a trop de décimales : le stock n'en garde que 3.";
+    }
+    void quantiteRefuseeAValidation()
+    {
+        QFETCH(QString, texte);
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        tapeLot(col_lot::Qte, 1, QStringLiteral("4"), col_lot::NumLot, 1);
+        w->CTX_QteCloture->setText(texte);
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignesOF = f().lignesOF();
+        const QString ordre = f().etatOF();
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Cloture();
+        QFETCH(QString, message);
+        QCOMPARE(messages(), (QStringList{"Confirmez la clôture de cet OF !", message}));
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignesOF);
+        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(f().lotsOF(), QStringList{});
+        QVERIFY(w->modeCloture() && w->FRM_Clot->isVisible());
+        QVERIFY(w->CTX_QteCloture->hasFocus());
+        QCOMPARE(lots()->text(col_lot::NumLot, 1), QStringLiteral("L1"));
+        QCOMPARE(nombre(lots(), col_lot::Qte, 1), 4.0);
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {
