@@ -6,7 +6,6 @@
 #include "techdata/heures.h"
 
 #include <algorithm>
-
 #include <utility>
 
 namespace orders {
@@ -55,6 +54,7 @@ Cloture_Ecrite Non_Ecrite(const Ecritures_Cloture &e, const QString &raison)
     return {false, {}, {Cloture_Non_Faite(e.ordre.numOF, raison)}};
 }
 
+// Whether the stored lots read again are those read before (both in the order written).
 bool Memes_Lots(const QList<Lot_Fini> &lus, const QList<Lot_Fini> &stockes)
 {
     return std::equal(lus.cbegin(), lus.cend(), stockes.cbegin(), stockes.cend(),

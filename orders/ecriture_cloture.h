@@ -54,12 +54,13 @@ struct Cloture_Ecrite {
 // The lot choices of the components' issues are asked first, unless they were settled
 // before for e.lignes (`choix`, from Prepare_Lignes_Matiere: nothing is asked then); a
 // choice the user cancels cancels the closing, as its confirmation refused would. Then
-// everything is written in one unit, which first claims the order: another station that closed or changed it since
-// `lu` was read refuses this closing; so does one that changed the lines or lots to read
-// again (`relire`: `changee`, with Ligne_Changee's message for a line). A refused entry (negative stock ...) or an engine
-// failure rolls it all back too: nothing is written, and the messages say why. An order
-// closed in full ("T") keeps no reservation on its lines, whatever could be issued.
-// Nothing is shown here. The stock must be open.
+// everything is written in one unit, which first claims the order: another station that
+// closed or changed it since `lu` was read refuses this closing; so does one that changed
+// the lines or lots to read again (`relire`: `changee`, with Ligne_Changee's message for a
+// line). A refused entry (negative stock ...) or an engine failure rolls it all back too:
+// nothing is written, and the messages say why. An order closed in full ("T") keeps no
+// reservation on its lines, whatever could be issued. Nothing is shown here. The stock
+// must be open.
 Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e,
                              const Choix_Lots_Lignes *choix = nullptr);
 
