@@ -290,18 +290,6 @@ void Rend_Prises(QList<OF_Prepare> &prets, qsizetype k)
                 prets.at(k).prises.rend(prets.at(j).lignes.at(c.key()).codArt, *c->lignes.lignes);
 }
 
-// The component whose line the unit reads other than its lot choices were made for (a
-// line another station changed, added or removed meanwhile); empty when none.
-QString Composant_Change(const QList<Ligne_Matiere> &choisies, const QList<Ligne_Matiere> &lues)
-{
-    for (qsizetype i = 0; i < std::max(choisies.size(), lues.size()); ++i) {
-        const Ligne_Matiere &l = i < lues.size() ? lues.at(i) : choisies.at(i);
-        if (i >= choisies.size() || i >= lues.size() || choisies.at(i).id != l.id || choisies.at(i).lu != l.lu)
-            return l.codArt;
-    }
-    return {};
-}
-
 // The order and its lines as the preparation read them when the plan is still as it was
 // then (read inside the unit, its version holds until the unit ends: another station's
 // write waits for it, or makes the unit's writes fail), else read again; the product's
@@ -334,8 +322,7 @@ QString Cloture_Preparee(const Bases_OF &bases, const OF_Prepare &o, const QStri
     e.lignesDansUnite = true;
     if (!o.choix.isEmpty())
         if (const QString codArt = Composant_Change(o.lignes, e.lignes); !codArt.isEmpty())
-            return Cloture_Non_Faite(o.numOF, TRAD("La ligne du composant ") + codArt
-                                                  + TRAD(" a été modifiée par un autre poste depuis sa lecture."));
+            return Ligne_Changee(o.numOF, codArt);
     const Cloture_Ecrite c = Ecrit_Cloture(bases, e, &o.choix);
     if (!c.faite)
         return c.messages.join(QStringLiteral(" "));

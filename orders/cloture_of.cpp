@@ -94,6 +94,8 @@ Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
         return {};
     if (!bases.Ouvre_Stock())
         return {Issue_Cloture::Refusee, Champ_Cloture::Aucun, {}, {}}; // its message said why
+    if (const std::optional<QString> refus = Refus_Qte_Cloture(s.q, bases.contexte.Parametres.Par_NbrDec))
+        return Refuse_Cloture(*refus, Champ_Cloture::Quantite);
     try {
         const std::optional<Ordre_Cloture> o = Lit_Ordre_Cloture(bases.plan, s.numOF);
         if (!o)
@@ -129,6 +131,12 @@ Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
         e.etat = total == 0 ? QString() : totale ? QStringLiteral("T") : QStringLiteral("P");
         e.clotureHeures = totale;
         e.lignes = Lignes_Closes(s, totale, bases.parametres);
+        // Everything was decided from the lines and lots the panel read: its unit checks them
+        // again.
+        e.relire = true;
+        for (const Lot_Fini &l : s.lots)
+            if (l.id != 0)
+                e.lotsLus << l;
         QList<Lot_Fini> lots = s.lots;
         if (bases.parametres.Par_StkIn && s.q != 0) {
             if (lots.isEmpty() || lots.first().numLot.trimmed().isEmpty())
@@ -174,6 +182,9 @@ Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
             return {};
         for (const QString &texte : c.messages)
             ui::msg(texte);
+        // Lines or lots changed meanwhile: the panel stays, for the user to read them again.
+        if (c.changee)
+            return {Issue_Cloture::Refusee, Champ_Cloture::Aucun, {}, {}};
         if (!c.faite)
             return {Issue_Cloture::Echec, Champ_Cloture::Aucun, {}, {}};
         return {Issue_Cloture::Faite, Champ_Cloture::Aucun, e.etat, c.lignes};

@@ -25,7 +25,7 @@ struct Saisie_Cloture {
     bool dateVide = false; // the date field left empty: a beep, and the user confirms again
     double q = 0;
     Type_Cloture type = Type_Cloture::Totale;
-    QList<Ligne_Matiere> lignes;     // the component lines as shown, stored values
+    QList<Ligne_Matiere> lignes;     // the component lines as shown, stored values, each `lu` as read
     QList<double> theoriques;        // column "Qté Théo.", per line
     QList<double> releves;           // column "Qté relevée", per line
     QList<bool> verrouillees;        // the noted quantity's cell is locked (issued by hand, gone)
@@ -59,12 +59,13 @@ struct Resultat_Cloture {
 double Materiaux_Cloture(const db::Database &stock, const Saisie_Cloture &s, double n, bool preDestocke,
                          QStringList &avis);
 
-// Asks "Confirmez la clôture de cet OF !" (OK, Cancel), checks everything (the order
-// still there and still as the window read it, Q + R >= 0, the date, a planned quantity
-// for a quantity to share, the product, the lots; an empty date only beeps), computes the
-// unit cost, then writes the closing as one unit of work (Ecrit_Cloture), which refuses it
-// when another station closed or changed the order meanwhile. Messages are shown, after
-// the unit.
+// Asks "Confirmez la clôture de cet OF !" (OK, Cancel), checks everything (Q one the stock
+// takes as typed, Refus_Qte_Cloture; the order still there and still as the window read
+// it, Q + R >= 0, the date, a planned quantity for a quantity to share, the product, the
+// lots; an empty date only beeps), computes the unit cost, then writes the closing as one
+// unit of work (Ecrit_Cloture), which refuses it when another station closed or changed
+// the order meanwhile (Echec), or changed the component lines or stored lots the panel
+// read (Refusee: the panel may read them again). Messages are shown, after the unit.
 Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s);
 
 } // namespace orders

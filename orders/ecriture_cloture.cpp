@@ -5,6 +5,7 @@
 #include "stock/entree.h"
 #include "techdata/heures.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace orders {
@@ -53,7 +54,55 @@ Cloture_Ecrite Non_Ecrite(const Ecritures_Cloture &e, const QString &raison)
     return {false, {}, {Cloture_Non_Faite(e.ordre.numOF, raison)}};
 }
 
+// Whether the stored lots read again are those read before (both in the order written).
+bool Memes_Lots(const QList<Lot_Fini> &lus, const QList<Lot_Fini> &stockes)
+{
+    return std::equal(lus.cbegin(), lus.cend(), stockes.cbegin(), stockes.cend(),
+                      [](const Lot_Fini &a, const Lot_Fini &b) {
+                          return a.id == b.id && a.qte == b.qte && a.numLot.trimmed() == b.numLot.trimmed();
+                      });
+}
+
+// The message of what another station changed among the lines and lots the closing was
+// decided from, read again inside its unit; empty when nothing was.
+QString Change_Depuis_Lecture(const db::Database &plan, const Ecritures_Cloture &e)
+{
+    // The lines and lots read before put in the order they were written, as they are read
+    // here: the window's grid shows its lines in the order of its own query.
+    const auto parId = [](const auto &a, const auto &b) { return a.id < b.id; };
+    QList<Ligne_Matiere> stockees;
+    for (const Ligne_Matiere &l : e.lignes)
+        if (l.id != 0)
+            stockees << l;
+    std::sort(stockees.begin(), stockees.end(), parId);
+    QList<Lot_Fini> lotsLus = e.lotsLus;
+    std::sort(lotsLus.begin(), lotsLus.end(), parId);
+    if (const QString codArt = Composant_Change(stockees, Lignes_Matiere_OF(plan, e.ordre.numOF)); !codArt.isEmpty())
+        return Ligne_Changee(e.ordre.numOF, codArt);
+    if (!Memes_Lots(lotsLus, Lots_Finis_OF(plan, e.ordre.numOF)))
+        return Cloture_Non_Faite(e.ordre.numOF, shell::TRAD("Les lots fabriqués de l'OF ont été modifiés par un "
+                                                            "autre poste depuis leur lecture."));
+    return {};
+}
+
 } // namespace
+
+QString Composant_Change(const QList<Ligne_Matiere> &choisies, const QList<Ligne_Matiere> &lues)
+{
+    // A line removed is named as read before, a line added as read now.
+    const QList<Ligne_Matiere> &nommees = lues.size() < choisies.size() ? choisies : lues;
+    for (qsizetype i = 0; i < nommees.size(); ++i)
+        if (i >= choisies.size() || i >= lues.size() || choisies.at(i).id != lues.at(i).id
+            || choisies.at(i).lu != lues.at(i).lu)
+            return nommees.at(i).codArt;
+    return {};
+}
+
+QString Ligne_Changee(const QString &numOF, const QString &codArt)
+{
+    return Cloture_Non_Faite(numOF, shell::TRAD("La ligne du composant ") + codArt
+                                        + shell::TRAD(" a été modifiée par un autre poste depuis sa lecture."));
+}
 
 QString Cloture_Non_Faite(const QString &numOF, const QString &raison)
 {
@@ -86,6 +135,12 @@ Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, 
         // Claimed first: a closing decided from an order another station has closed or
         // changed since would enter the product twice, or for a quantity no longer planned.
         Ecrit_Cloture_Ordre(plan, e.ordre.numOF, e.lu, e.qteReel, e.cloture, e.etat);
+        if (e.relire)
+            if (const QString change = Change_Depuis_Lecture(plan, e); !change.isEmpty()) {
+                r.changee = true;
+                r.messages = {change};
+                return r;
+            }
         Entre_Produits(bases.contexte, e);
         messages << stock::Avis_Unite();
         r.lignes = Booke_Lignes_Matiere(bases, ordre, e.lignes, choix, messages, e.lignesDansUnite);

@@ -36,6 +36,11 @@ struct Ecritures_Cloture {
     QString etat;
     bool clotureHeures = false;
     bool lignesDansUnite = false; // the lines were read inside the unit that writes them
+    // Decided from the lines (`lignes`, each with its `lu`) and the stored lots (`lotsLus`)
+    // as read before the unit: the unit reads them again and writes nothing when another
+    // station changed them since.
+    bool relire = false;
+    QList<Lot_Fini> lotsLus;
 };
 
 struct Cloture_Ecrite {
@@ -43,18 +48,28 @@ struct Cloture_Ecrite {
     QList<Ligne_Enregistree> lignes; // once written
     QStringList messages; // the bookings' messages, or why nothing was written: to show
     bool annulee = false; // a lot choice cancelled: nothing written, the message says which
+    bool changee = false; // the lines or lots to read again had changed: nothing written
 };
 
 // The lot choices of the components' issues are asked first, unless they were settled
 // before for e.lignes (`choix`, from Prepare_Lignes_Matiere: nothing is asked then); a
 // choice the user cancels cancels the closing, as its confirmation refused would. Then
-// everything is written in one unit, which first claims the order: another station that closed or changed it since
-// `lu` was read refuses this closing. A refused entry (negative stock ...) or an engine
-// failure rolls it all back too: nothing is written, and the messages say why. An order
-// closed in full ("T") keeps no reservation on its lines, whatever could be issued.
-// Nothing is shown here. The stock must be open.
+// everything is written in one unit, which first claims the order: another station that
+// closed or changed it since `lu` was read refuses this closing; so does one that changed
+// the lines or lots to read again (`relire`: `changee`, with Ligne_Changee's message for a
+// line). A refused entry (negative stock ...) or an engine failure rolls it all back too:
+// nothing is written, and the messages say why. An order closed in full ("T") keeps no
+// reservation on its lines, whatever could be issued. Nothing is shown here. The stock
+// must be open.
 Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e,
                              const Choix_Lots_Lignes *choix = nullptr);
+
+// The component whose line is read (`lues`, in the order written) other than the closing
+// decided from it (`choisies`, by id and quantities as read): a line another station
+// changed, added or removed meanwhile; empty when none.
+QString Composant_Change(const QList<Ligne_Matiere> &choisies, const QList<Ligne_Matiere> &lues);
+// Why a closing decided from that component's line as read wrote nothing.
+QString Ligne_Changee(const QString &numOF, const QString &codArt);
 
 // The message of a closing that wrote nothing: why, then that nothing was written.
 QString Cloture_Non_Faite(const QString &numOF, const QString &raison);

@@ -382,6 +382,10 @@ void FORFA::OK_Cloture()
     s.q = *q;
     s.type = BXO_TypeCloture[1]->isChecked() ? Type_Cloture::Partielle : Type_Cloture::Totale;
     s.lignes = lignesMatiere();
+    // The stored columns, locked while the panel is open, show the lines as read.
+    for (Ligne_Matiere &l : s.lignes)
+        if (l.id != 0)
+            l.lu = {l.qte, l.qteRes, l.qteOut, l.qteCons};
     grid::GridModel *g = DBG_MATS->grid();
     for (int r = 1; r <= s.lignes.size(); ++r) {
         s.theoriques << g->cell(col_mat::QteTheo, r).toDouble();

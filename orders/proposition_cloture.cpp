@@ -7,6 +7,7 @@
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
+#include "stock/quantites.h"
 
 #include <algorithm>
 
@@ -86,6 +87,17 @@ std::optional<double> Qte_Cloture(const QString &texte)
         ui::msg(TRAD("Valeur saisie incorrecte."));
         return std::nullopt;
     }
+}
+
+std::optional<QString> Refus_Qte_Cloture(double q, short nbrDec)
+{
+    if (!stock::Qte_Admise(q))
+        return TRAD("La quantité fabriquée est trop grande : elle doit rester inférieure à un milliard en valeur "
+                    "absolue.");
+    if (stock::Arrondi_Qte(q, nbrDec) != stock::Qte_Nette(q))
+        return TRAD("La quantité fabriquée a trop de décimales : le stock n'en garde ")
+               + (nbrDec > 0 ? TRAD("que ") + QString::number(nbrDec) : TRAD("aucune")) + QStringLiteral(".");
+    return std::nullopt;
 }
 
 double Reste_A_Produire(double n, double r)

@@ -28,6 +28,11 @@ std::optional<QDate> Date_Cloture(const QString &texte, const QDate &aujourdhui)
 // saisie incorrecte." and gives nothing (the field goes back to "0").
 std::optional<double> Qte_Cloture(const QString &texte);
 
+// Why the closing refuses the quantity Q before writing anything, translated: one the stock
+// cannot take (a billion or more in size), or with more decimals than the stock keeps
+// (nbrDec), which its rounding would silently change; nothing when it passes.
+std::optional<QString> Refus_Qte_Cloture(double q, short nbrDec);
+
 // What the quantity field shows when it gets the focus: the remainder, never below 0.
 double Reste_A_Produire(double n, double r);
 

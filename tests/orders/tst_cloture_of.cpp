@@ -280,6 +280,13 @@ private slots:
             << "lot ancien"
             << "Aucun lot n'est saisi pour cette clôture : la quantité fabriquée n'entrerait pas en stock." << C::Aucun
             << 0;
+        QTest::newRow("Q beyond what the stock takes")
+            << "grande"
+            << "La quantité fabriquée est trop grande : elle doit rester inférieure à un milliard en valeur absolue."
+            << C::Quantite << 0;
+        QTest::newRow("Q with more decimals than the stock keeps")
+            << "decimales" << "La quantité fabriquée a trop de décimales : le stock n'en garde que 3." << C::Quantite
+            << 0;
         QTest::newRow("nothing taken back from the lots")
             << "reprise nulle"
             << "Aucune quantité à ressortir des lots n'est saisie : la quantité reprise resterait en stock."
@@ -294,7 +301,11 @@ private slots:
             f().piece("P", 0, 1);
         f().piece("A", 100, 3);
         f().ligne("A", "10", 10, 0, 0, 0);
-        const double q = cas == "negative" ? -2 : cas == "reprise nulle" ? -1 : 4;
+        const double q = cas == "negative"        ? -2
+                         : cas == "reprise nulle" ? -1
+                         : cas == "grande"        ? 99999999999
+                         : cas == "decimales"     ? 1.23456789
+                                                  : 4;
         Saisie_Cloture s = saisie(q, {q});
         if (cas == "date" || cas == "vide")
             s.date = QDate();
@@ -501,6 +512,77 @@ private slots:
         QCOMPARE(f().toutLeStock(), stock);
         QCOMPARE(f().lignesOF(), lignes);
         QCOMPARE(f().etatOF(), ordre);
+        QVERIFY(!db::Transaction::heldOnSharedBase());
+    }
+
+    // Another station changes the order's lines or lots after the panel read them, before
+    // the closing is confirmed or while its lot choice is asked: the unit reads them again,
+    // writes nothing and says what changed; the window keeps its panel (Refusee).
+    void anotherStationChangesLinesOrLots_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("pendantChoix");
+        QTest::addColumn<QString>("raison");
+        const QString ligne = "La ligne du composant %1 a été modifiée par un autre poste depuis sa lecture.";
+        const QString lots = "Les lots fabriqués de l'OF ont été modifiés par un autre poste depuis leur lecture.";
+        const QString ajout = "INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_QTE, TOFA_MAT_QTERES, "
+                              "TOFA_MAT_QTEOUT, TOFA_MAT_QTECONS) VALUES ('000001', 'C', 3, 0, 0, 0)";
+        const QString lot = "INSERT INTO TOFA_FINI (TOFA_FINI_NUMOF, TOFA_FINI_NUMLOT, TOFA_FINI_QTE) "
+                            "VALUES ('000001', 'L9', 2)";
+        for (const bool pendant : {false, true}) {
+            const char *quand = pendant ? ", during the lot choice" : ", before the confirmation";
+            QTest::addRow("line added%s", quand) << ajout << pendant << ligne.arg("C");
+            QTest::addRow("line issued%s", quand)
+                << "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 5 WHERE TOFA_MAT_CODART = 'B'" << pendant << ligne.arg("B");
+            QTest::addRow("first line removed%s", quand)
+                << "DELETE FROM TOFA_MAT WHERE TOFA_MAT_CODART = 'A'" << pendant << ligne.arg("A");
+            QTest::addRow("lot added%s", quand) << lot << pendant << lots;
+            QTest::addRow("lot lowered%s", quand)
+                << "UPDATE TOFA_FINI SET TOFA_FINI_QTE = 1" << pendant << lots;
+        }
+    }
+    void anotherStationChangesLinesOrLots()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, pendantChoix);
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        ouvreParLots(choix);
+        f().ordreCloture("000001", "P", 10, 4, P, "P");
+        f().piece("P", 4, 1);
+        f().piece("A", 0, 3, 0, {{"TARTI_QTERES", 12.0}, {"TARTI_GESTLOTS", true}});
+        f().lot("A", 3, 10);
+        f().lot("A", 7, 10);
+        f().piece("B", 100, 3, 0, {{"TARTI_QTERES", 6.0}});
+        f().ligne("A", "10", 20, 12, 8, 8);
+        f().ligne("B", "20", 10, 6, 4, 4);
+        orders::Ecrit_Lot_Fini(shell::Bases.Base_Plan, "000001", {0, "L0", 4, 0, false});
+        Saisie_Cloture s = saisie(6, {12, 6}, {}, Type_Cloture::Totale);
+        s.lots = orders::Lots_Finis_OF(shell::Bases.Base_Plan, "000001");
+        s.lots.append({0, "L1", 6, 0, false});
+        const QStringList stock = f().toutLeStock();
+        const QString ordre = f().etatOF();
+        QStringList lignes, lots; // as the other station leaves them
+        const auto ailleurs = [&] {
+            f().execute(f().family().planPath, sql);
+            lignes = f().lignesOF();
+            lots = f().lotsOF();
+        };
+        choix->tape({"10", "2"});
+        if (pendantChoix)
+            choix->puis(ailleurs);
+        else
+            ailleurs();
+        const orders::Resultat_Cloture r = orders::CMD_OKCloture(fixture::Bases_OF_Run(), s);
+        QCOMPARE(choix->demandes(), 1);
+        QCOMPARE(r.issue, Issue_Cloture::Refusee);
+        QFETCH(QString, raison);
+        QCOMPARE(f().prompts->texts(),
+                 (QStringList{"Confirmez la clôture de cet OF !",
+                              raison + "\r\nLa clôture de l'OF n° 000001 n'a pas été faite : rien n'a été enregistré."}));
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().lotsOF(), lots);
         QVERIFY(!db::Transaction::heldOnSharedBase());
     }
 

@@ -338,6 +338,96 @@ private slots:
         QTEST(w->CTX_OFA_QteReel->text(), "produit");
     }
 
+    // Another station adds a component line or a finished lot while the panel is open: the
+    // closing writes nothing and says so, the panel stays with what was typed; cancelled,
+    // it gives way to the order as now stored.
+    void autrePosteLignesOuLots_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("raison");
+        QTest::addColumn<int>("lignes"); // rows of the materials grid once read again
+        QTest::newRow("line added")
+            << "INSERT INTO TOFA_MAT (TOFA_MAT_NUMOF, TOFA_MAT_CODART, TOFA_MAT_QTE, TOFA_MAT_QTERES, TOFA_MAT_QTEOUT, "
+               "TOFA_MAT_QTECONS) VALUES ('000001', 'A', 3, 0, 0, 0)"
+            << "La ligne du composant A a été modifiée par un autre poste depuis sa lecture." << 3;
+        QTest::newRow("lot added")
+            << "INSERT INTO TOFA_FINI (TOFA_FINI_NUMOF, TOFA_FINI_NUMLOT, TOFA_FINI_QTE) VALUES ('000001', 'L9', 2)"
+            << "Les lots fabriqués de l'OF ont été modifiés par un autre poste depuis leur lecture." << 2;
+    }
+    void autrePosteLignesOuLots()
+    {
+        QFETCH(QString, sql);
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("10"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        tapeLot(col_lot::Qte, 1, QStringLiteral("10"), col_lot::NumLot, 1);
+        f().execute(f().family().planPath, sql);
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignesOF = f().lignesOF();
+        const QStringList lotsOF = f().lotsOF();
+        const QString ordre = f().etatOF();
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Cloture();
+        QFETCH(QString, raison);
+        QCOMPARE(messages(), (QStringList{"Confirmez la clôture de cet OF !",
+                                          raison + "\r\nLa clôture de l'OF n° 000001 n'a pas été faite : rien n'a "
+                                                   "été enregistré."}));
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignesOF);
+        QCOMPARE(f().lotsOF(), lotsOF);
+        QCOMPARE(f().etatOF(), ordre);
+        QVERIFY(w->modeCloture() && w->FRM_Clot->isVisible());
+        QCOMPARE(w->CTX_QteCloture->text(), QStringLiteral("10"));
+        QCOMPARE(lots()->text(col_lot::NumLot, 1), QStringLiteral("L1"));
+        QCOMPARE(nombre(lots(), col_lot::Qte, 1), 10.0);
+        w->Annule_Cloture();
+        QFETCH(int, lignes);
+        QCOMPARE(mats()->grid()->rowCount(), lignes);
+        QCOMPARE(lots()->grid()->rowCount(), lotsOF.size());
+    }
+
+    // A closing quantity the stock would not take as typed, put in the field without
+    // leaving it: refused when validated, before anything is written; the panel stays with
+    // the lot typed, the focus back in the quantity.
+    void quantiteRefuseeAValidation_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too large") << "99999999999"
+                                   << "La quantité fabriquée est trop grande : elle doit rester inférieure à un "
+                                      "milliard en valeur absolue.";
+        QTest::newRow("more decimals than the stock's 3")
+            << "4,00001" << "La quantité fabriquée a trop de décimales : le stock n'en garde que 3.";
+    }
+    void quantiteRefuseeAValidation()
+    {
+        QFETCH(QString, texte);
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        tapeLot(col_lot::Qte, 1, QStringLiteral("4"), col_lot::NumLot, 1);
+        w->CTX_QteCloture->setText(texte);
+        const QStringList stock = f().toutLeStock();
+        const QStringList lignesOF = f().lignesOF();
+        const QString ordre = f().etatOF();
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Cloture();
+        QFETCH(QString, message);
+        QCOMPARE(messages(), (QStringList{"Confirmez la clôture de cet OF !", message}));
+        QCOMPARE(f().toutLeStock(), stock);
+        QCOMPARE(f().lignesOF(), lignesOF);
+        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(f().lotsOF(), QStringList{});
+        QVERIFY(w->modeCloture() && w->FRM_Clot->isVisible());
+        QVERIFY(w->CTX_QteCloture->hasFocus());
+        QCOMPARE(lots()->text(col_lot::NumLot, 1), QStringLiteral("L1"));
+        QCOMPARE(nombre(lots(), col_lot::Qte, 1), 4.0);
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {

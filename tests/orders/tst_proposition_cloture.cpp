@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using orders::Composant_Cloture;
 using orders::Lot_Fini;
 using orders::Type_Cloture;
@@ -133,6 +135,37 @@ private slots:
         QCOMPARE(m_prompts->prompts->texts(), (QStringList{"Date incorrecte...", "Valeur saisie incorrecte."}));
         QCOMPARE(orders::Reste_A_Produire(100, 120), 0.0);
         QCOMPARE(orders::Reste_A_Produire(100, 30), 70.0);
+    }
+
+    // A closing quantity the stock takes as typed: below a billion in size, no more
+    // decimals than it keeps; nothing is shown here.
+    void quantityTheStockTakes_data()
+    {
+        QTest::addColumn<double>("q");
+        QTest::addColumn<int>("nbrDec");
+        QTest::addColumn<QString>("refus"); // empty: taken
+        const QString grande =
+            "La quantité fabriquée est trop grande : elle doit rester inférieure à un milliard en valeur absolue.";
+        const QString decimales = "La quantité fabriquée a trop de décimales : le stock n'en garde ";
+        QTest::newRow("4") << 4.0 << 3 << "";
+        QTest::newRow("-2.125, 3 decimals") << -2.125 << 3 << "";
+        QTest::newRow("0.1 + 0.2, 1 decimal") << 0.1 + 0.2 << 1 << "";
+        QTest::newRow("999999999.999") << 999999999.999 << 3 << "";
+        QTest::newRow("99999999999") << 99999999999.0 << 3 << grande;
+        QTest::newRow("-1e9") << -1e9 << 3 << grande;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 3 << grande;
+        QTest::newRow("1.23456789, 3 decimals") << 1.23456789 << 3 << decimales + "que 3.";
+        QTest::newRow("-4.0001, 3 decimals") << -4.0001 << 3 << decimales + "que 3.";
+        QTest::newRow("2.5, no decimal") << 2.5 << 0 << decimales + "aucune.";
+        QTest::newRow("3, no decimal") << 3.0 << 0 << "";
+    }
+    void quantityTheStockTakes()
+    {
+        QFETCH(double, q);
+        QFETCH(int, nbrDec);
+        QFETCH(QString, refus);
+        QCOMPARE(orders::Refus_Qte_Cloture(q, short(nbrDec)).value_or(QString()), refus);
+        QCOMPARE(m_prompts->prompts->texts(), QStringList());
     }
 
     void reopeningAClosedOrder()
