@@ -6,6 +6,7 @@
 #include "platform/printpreview.h"
 #include "platform/printtarget.h"
 #include "platform/scriptedprompts.h"
+#include "support/fulldisk.h"
 
 #include <QAction>
 #include <QPainter>
@@ -13,32 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-
-// Files of the process cannot grow past a few kilobytes while it lives, as on a full disk.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
-        rlimit small = m_old;
-        small.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-};
 
 // Two pages of text; stops (false) or fails (throws) when asked, dropping the job first.
 struct Document {
@@ -197,7 +173,7 @@ private slots:
         ui::PrintPreview preview(document, QStringLiteral("liste.pdf"));
         bool written = false;
         {
-            std::optional<FullDisk> disk;
+            std::optional<fixture::FullDisk> disk;
             if (full)
                 disk.emplace();
             written = print ? preview.print() : preview.saveAsPdf();
