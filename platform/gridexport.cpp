@@ -157,7 +157,7 @@ bool exportToExcel(GridModel &model, const QList<bool> &hiddenCols, bool colHead
     if (result != LXW_NO_ERROR) {
         // The library's own text, in English, only as a detail.
         writeLog(logFileName, QStringLiteral("Export impossible : le fichier %1 n'a pu être écrit (disque plein ou "
-                                             "dossier protégé ?).\nDétail : %2")
+                                             "dossier protégé ?).\n(Détail : %2)")
                                   .arg(fileName, QString::fromUtf8(lxw_strerror(result))));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QStyle>
@@ -14,6 +15,27 @@
 #include <QVBoxLayout>
 
 namespace ui {
+
+namespace {
+
+// Whether the PDF file holds every byte its writer produced: its tail names where its
+// table of objects starts, counted by the writer, and a file that lost bytes on the way
+// (a full disk) has no table there.
+bool wholePdf(const QString &path)
+{
+    QFile pdf(path);
+    if (!pdf.open(QIODevice::ReadOnly) || pdf.size() < 64 || !pdf.seek(pdf.size() - 64))
+        return false;
+    const QByteArray tail = pdf.read(64).trimmed();
+    const qsizetype start = tail.lastIndexOf("startxref");
+    if (!tail.endsWith("%%EOF") || start < 0)
+        return false;
+    bool number = false;
+    const qint64 table = tail.mid(start + 9, tail.size() - 5 - start - 9).trimmed().toLongLong(&number);
+    return number && table > 0 && table < pdf.size() && pdf.seek(table) && pdf.read(4) == "xref";
+}
+
+} // namespace
 
 PreviewPane::PreviewPane(QWidget *parent) : QWidget(parent), m_screen(QPrinter::HighResolution)
 {
@@ -143,13 +165,24 @@ bool PreviewPane::drawPdf(const QString &file) const
 {
     // Written beside its name and put in place once whole: a stopped print leaves no half file.
     PartFile part(file);
+    const QString shown = QDir::toNativeSeparators(file);
+    // The printer's PDF output tells no failed write: the folder is tried first, and the
+    // file is read back before it takes its name.
+    if (QFile probe(part.path()); !probe.open(QIODevice::WriteOnly)) {
+        showError(tr("Impossible d'écrire %1.\n(Détail : %2)").arg(shown, probe.errorString()));
+        return false;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(part.path());
     if (!draw(printer))
         return false;
+    if (!wholePdf(part.path())) {
+        showError(tr("Impossible d'écrire %1 en entier : le disque est peut-être plein.").arg(shown));
+        return false;
+    }
     if (!part.commit()) {
-        showError(tr("Impossible d'écrire %1.").arg(QDir::toNativeSeparators(file)));
+        showError(tr("Impossible d'écrire %1.").arg(shown));
         return false;
     }
     return true;

@@ -11,12 +11,23 @@
 
 namespace rpt {
 
+namespace {
+
+// The system's reason, in its own language, only as a detail.
+Error unwritten(const QString &path, const QSaveFile &file)
+{
+    return Error(err::OutputFailed,
+                 QStringLiteral("Impossible d'écrire %1.\n(Détail : %2)").arg(path, file.errorString()));
+}
+
+} // namespace
+
 int exportPdf(const Template &report, const QString &path)
 {
     check(report);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(err::OutputFailed, QStringLiteral("Impossible d'écrire %1 : %2").arg(path, file.errorString()));
+        throw unwritten(path, file);
     int pages = 0;
     {
         QPdfWriter writer(&file);
@@ -26,7 +37,7 @@ int exportPdf(const Template &report, const QString &path)
         pages = render(report, writer, &progress);
     } // the writer finishes the file when it goes
     if (!file.commit())
-        throw Error(err::OutputFailed, QStringLiteral("Impossible d'écrire %1 : %2").arg(path, file.errorString()));
+        throw unwritten(path, file);
     return pages;
 }
 

@@ -93,6 +93,8 @@ private slots:
         const QString text = QString::fromUtf8(lines.readAll());
         QVERIFY2(text.startsWith(QStringLiteral("Export impossible : le fichier ") + file + QStringLiteral(" n'a pu être écrit")),
                  qPrintable(text));
+        // The library's own words (in English) only as a detail.
+        QVERIFY2(text.trimmed().endsWith(u')') && text.contains(QStringLiteral("?).\n(Détail : ")), qPrintable(text));
     }
 
     // A text longer than a cell holds: the export fails, says which cell and why in French,

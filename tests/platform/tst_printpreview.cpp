@@ -6,6 +6,7 @@
 #include "platform/printpreview.h"
 #include "platform/printtarget.h"
 #include "platform/scriptedprompts.h"
+#include "support/fulldisk.h"
 
 #include <QAction>
 #include <QPainter>
@@ -19,6 +20,7 @@ namespace {
 struct Document {
     enum class End { Whole, Stopped, Failed };
     std::shared_ptr<End> end = std::make_shared<End>(End::Whole);
+    std::shared_ptr<int> lines = std::make_shared<int>(0);
     bool operator()(QPrinter *printer) const
     {
         QPainter p;
@@ -27,6 +29,8 @@ struct Document {
         p.drawText(100, 100, QStringLiteral("Page 1"));
         printer->newPage();
         p.drawText(100, 100, QStringLiteral("Page 2"));
+        for (int line = 0; line < *lines; ++line) // more than the full disk takes
+            p.drawText(100, 200 + line * 60, QStringLiteral("Ligne %1 du document, assez longue").arg(line));
         if (*end == End::Failed) { // as the grid's print: the job dropped, then the error
             ui::dropPrint(printer, p);
             throw db::Error(db::err::General, QStringLiteral("Lecture impossible"));
@@ -143,6 +147,44 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_pdf));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral(".liste.pdf.part"))));
         QTEST(m_prompts->texts(), "messages");
+    }
+
+    // A file the disk could not take whole, or a folder that takes none: no file, and the
+    // user told, rather than a truncated PDF put in place as if written.
+    void unwrittenFileTold_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<bool>("print");
+        QTest::newRow("full disk") << QStringLiteral("liste.pdf") << true << false;
+        QTest::newRow("full disk, printed") << QStringLiteral("liste.pdf") << true << true;
+        QTest::newRow("no such folder") << QStringLiteral("absent/liste.pdf") << false << false;
+    }
+    void unwrittenFileTold()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, full);
+        QFETCH(bool, print);
+        if (print && ui::hasPrinter())
+            QSKIP("a printer is installed here");
+        m_pdf = m_dir.filePath(file);
+        Document document;
+        *document.lines = 3000;
+        ui::PrintPreview preview(document, QStringLiteral("liste.pdf"));
+        bool written = false;
+        {
+            std::optional<fixture::FullDisk> disk;
+            if (full)
+                disk.emplace();
+            written = print ? preview.print() : preview.saveAsPdf();
+        }
+        QVERIFY(!written);
+        QVERIFY(!QFileInfo::exists(m_pdf));
+        QVERIFY(!QFileInfo::exists(QFileInfo(m_pdf).absolutePath() + QStringLiteral("/.liste.pdf.part")));
+        QCOMPARE(m_prompts->texts().size(), 1);
+        QVERIFY2(m_prompts->texts().constFirst().startsWith(QStringLiteral("Impression impossible\nImpossible d'écrire ")
+                                                           + QDir::toNativeSeparators(m_pdf)),
+                 qPrintable(m_prompts->texts().constFirst()));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/reportengine.h"
 #include "platform/reportviewer.h"
 #include "support/pdfpage.h"
+#include "support/fulldisk.h"
 #include "support/progressstop.h"
 
 #include <QApplication>
@@ -463,6 +464,36 @@ private slots:
         QVERIFY(!rpt::print(f.sample(), prompt));
         QVERIFY(!QFile::exists(pdf));
         ui::setSaveFileChooser({});
+    }
+
+    // A PDF the disk cannot take, or a folder that takes none: the user reads why in French,
+    // the system's own words only as a detail, and no file is left.
+    void unwrittenPdfToldInFrench_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full disk") << QStringLiteral("plein.pdf") << true;
+        QTest::newRow("no such folder") << QStringLiteral("absent/etat.pdf") << false;
+    }
+    void unwrittenPdfToldInFrench()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, full);
+        Fixture f;
+        const QString pdf = f.dir.filePath(file);
+        try {
+            std::optional<fixture::FullDisk> disk;
+            if (full)
+                disk.emplace();
+            rpt::exportPdf(f.sample(), pdf);
+            QFAIL("written");
+        } catch (const rpt::Error &e) {
+            QCOMPARE(e.number(), rpt::err::OutputFailed);
+            const QString told = QStringLiteral("Impossible d'écrire %1.\n(Détail : ").arg(pdf);
+            QVERIFY2(e.userMessage().startsWith(told) && e.userMessage().endsWith(u')'), qPrintable(e.userMessage()));
+        }
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A long export shows its progress; stopped there, it leaves no file.
