@@ -1,6 +1,10 @@
 #include "techdata/fsec.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
+#include "platform/prompts.h"
+#include "shell/traduction.h"
+#include "techdata/gamme.h"
 #include "techdata/section.h"
 #include "tools/outil_grille.h"
 
@@ -42,7 +46,7 @@ forms::DescriptionTable descriptionFSEC()
 } // namespace
 
 FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
-    : forms::FenetreTable(descriptionFSEC(), etat, etat.Bases.Base_Plan, parent)
+    : forms::FenetreTable(descriptionFSEC(), etat, etat.Bases.Base_Plan, parent), m_plan(etat.Bases.Base_Plan)
 {
     setFixedSize(size());
     tools::Brancher_Outils(etat, grille);
@@ -60,6 +64,32 @@ FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
         if (rempli)
             grille->grid()->setRowChanged(row, true);
     });
+}
+
+void FSEC::keyDownGrille(int *key)
+{
+    // The operations of a routing keep the code of their section: without it, no save of
+    // that routing would pass and its cost and load would have no rate or capacity.
+    const int ligne = grille->activeRow();
+    const QString code = ligne > 0 ? grille->text(1, ligne).trimmed() : QString();
+    if (*key == keys::Delete && grille->isBlockSelected() && !code.isEmpty() && code != Section_Protegee) {
+        try {
+            if (const std::optional<Gamme_Cle> g = Gamme_De_Section(m_plan, code)) {
+                *key = 0;
+                grille->clearBlock();
+                ui::msg(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")) + QLatin1Char('\r')
+                        + shell::TRAD(QStringLiteral("La section ")) + code
+                        + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + g->article
+                        + shell::TRAD(QStringLiteral(", indice ")) + g->indice + QLatin1Char('.'));
+                return;
+            }
+        } catch (const db::Error &e) {
+            *key = 0;
+            ui::msg(e.userMessage());
+            return;
+        }
+    }
+    forms::FenetreTable::keyDownGrille(key);
 }
 
 } // namespace techdata

@@ -137,6 +137,43 @@ private slots:
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 2);
     }
 
+    // A section that a routing's operation names stays: deleting it would leave that
+    // routing with an operation no save accepts any more. An unused one still goes.
+    void sectionOfARoutingIsNotDeleted_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<qint64>("reste");
+        QTest::newRow("used by a routing")
+            << 2 << QStringLiteral("FRA")
+            << QStringList{QStringLiteral("Cette fiche ne peut pas être supprimée\rLa section FRA est utilisée par la "
+                                          "gamme de l'article PU1, indice 00.")}
+            << qint64(1);
+        QTest::newRow("used by none") << 3 << QStringLiteral("TOU")
+                                      << QStringList{QStringLiteral("Confirmez-vous la suppression?")} << qint64(0);
+    }
+    void sectionOfARoutingIsNotDeleted()
+    {
+        QFETCH(int, ligne);
+        QFETCH(QString, section);
+        QFETCH(QStringList, messages);
+        QFETCH(qint64, reste);
+        m_session->base().execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
+                                                 "VALUES ('PU1', '00', 10, 'fra')"));
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        QCOMPARE(g->text(1, ligne), section);
+        m_session->prompts->answer(ui::Answer::Yes);
+        cliquerEnTete(g, ligne);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(m_session->prompts->texts(), messages);
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = ?"), {section}), reste);
+        QCOMPARE(g->maxRows(), 2 + int(reste));
+    }
+
     void badInputIsRefused_data()
     {
         QTest::addColumn<int>("col");
