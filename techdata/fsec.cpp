@@ -92,4 +92,31 @@ void FSEC::keyDownGrille(int *key)
     forms::FenetreTable::keyDownGrille(key);
 }
 
+void FSEC::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
+{
+    // A stored section that a routing names keeps its code: the one typed over it goes
+    // back before the row is written.
+    const qint64 rowid = col == 1 && row > 0 ? grille->grid()->rowId(row) : -1;
+    if (rowid >= 0) {
+        try {
+            const QString stocke = Code_Section_Ligne(m_plan, rowid);
+            const QString saisi = grille->text(1, row).trimmed();
+            if (!stocke.isEmpty() && saisi.compare(stocke, Qt::CaseInsensitive) != 0) {
+                if (const std::optional<Gamme_Cle> g = Gamme_De_Section(m_plan, stocke)) {
+                    grille->setText(1, row, stocke);
+                    ui::msg(shell::TRAD(QStringLiteral("La section ")) + stocke
+                            + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + g->article
+                            + shell::TRAD(QStringLiteral(", indice ")) + g->indice
+                            + shell::TRAD(QStringLiteral(" : son code ne peut pas être changé.")));
+                }
+            }
+        } catch (const db::Error &e) {
+            ui::msg(e.userMessage());
+            *cancel = true;
+            return;
+        }
+    }
+    forms::FenetreTable::leaveCellGrille(col, row, newCol, newRow, cancel);
+}
+
 } // namespace techdata

@@ -1,7 +1,7 @@
 #pragma once
 // FSEC, "Table des sections": the sections of TSEC in one grid, in code order, written
 // row by row as the user leaves a row. Opened modeless from the entry M_SECTION. A section
-// that a routing names is not deleted.
+// that a routing names is neither deleted nor given another code.
 
 #include "forms/fenetretable.h"
 #include "shell/vue_etat.h"
@@ -18,6 +18,7 @@ public:
 
 protected:
     void keyDownGrille(int *key) override;
+    void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel) override;
 
 private:
     db::Database m_plan;

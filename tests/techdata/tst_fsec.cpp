@@ -174,6 +174,45 @@ private slots:
         QCOMPARE(g->maxRows(), 2 + int(reste));
     }
 
+    // Nor does it change its code: the routing would name a section gone. Another
+    // spelling of the same code, or the code of a section no routing names, is written.
+    void codeOfARoutingSectionIsKept_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("code"); // stored afterwards, the label "Fraisage" or "Tournage" with it
+        QTest::newRow("used by a routing")
+            << 2 << QStringLiteral("FRX")
+            << QStringList{QStringLiteral("La section FRA est utilisée par la gamme de l'article PU1, indice 00 : son "
+                                          "code ne peut pas être changé.")}
+            << QStringLiteral("FRA");
+        QTest::newRow("same code, other case") << 2 << QStringLiteral("fra") << QStringList{} << QStringLiteral("fra");
+        QTest::newRow("used by none") << 3 << QStringLiteral("TOX") << QStringList{} << QStringLiteral("TOX");
+    }
+    void codeOfARoutingSectionIsKept()
+    {
+        QFETCH(int, ligne);
+        QFETCH(QString, saisie);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, code);
+        m_session->base().execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
+                                                 "VALUES ('PU1', '00', 10, 'fra')"));
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        const QString lib = g->text(2, ligne);
+        taper(g, 1, ligne, saisie);
+        QVERIFY(g->setActiveCell(1, 1));
+        QCOMPARE(m_session->prompts->texts(), messages);
+        QCOMPARE(g->text(1, ligne), code);
+        QCOMPARE(m_session->base()
+                     .scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC WHERE TSEC_LibSec = ?"), {lib})
+                     .toString(),
+                 code);
+    }
+
     void badInputIsRefused_data()
     {
         QTest::addColumn<int>("col");
