@@ -10,6 +10,7 @@
 #include "shell/twips.h"
 #include "techdata/fsec.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using grid::GridView;
@@ -211,6 +212,56 @@ private slots:
                      .scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC WHERE TSEC_LibSec = ?"), {lib})
                      .toString(),
                  code);
+    }
+
+    // Quitting with a row typed and not yet left writes it, as leaving it would: nothing
+    // typed is lost. A row the table refuses keeps the window open on it.
+    void quitWritesTheRowBeingTyped_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("ouverte");
+        QTest::addColumn<QString>("stocke"); // TSEC_CodSec || TSEC_LibSec of every section afterwards
+        QTest::newRow("label") << 2 << 3 << QStringLiteral("Tour neuf") << QStringList{} << false
+                               << QStringLiteral("*Divers,FRAFraisage,TOUTour neuf");
+        QTest::newRow("duplicate code") << 1 << 4 << QStringLiteral("FRA")
+                                        << QStringList{QStringLiteral("(104): Erreur de saisie, les données n'ont pas "
+                                                                      "été enregistrées.")}
+                                        << true << QStringLiteral("*Divers,FRAFraisage,TOUTournage");
+        QTest::newRow("code of a routing section")
+            << 1 << 2 << QStringLiteral("FRX")
+            << QStringList{QStringLiteral("La section FRA est utilisée par la gamme de l'article PU1, indice 00 : son "
+                                          "code ne peut pas être changé.")}
+            << false << QStringLiteral("*Divers,FRAFraisage,TOUTournage");
+    }
+    void quitWritesTheRowBeingTyped()
+    {
+        QFETCH(int, col);
+        QFETCH(int, ligne);
+        QFETCH(QString, saisie);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, ouverte);
+        QFETCH(QString, stocke);
+        m_session->base().execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
+                                                 "VALUES ('PU1', '00', 10, 'FRA')"));
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        if (ligne > g->maxRows())
+            nouvelleLigne(g);
+        taper(g, col, ligne, saisie);
+        QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+        QCOMPARE(m_session->prompts->texts(), messages);
+        QCOMPARE(w.isVisible(), ouverte);
+        QStringList sections;
+        db::Query q = m_session->base().query(
+            QStringLiteral("SELECT TSEC_CodSec || TSEC_LibSec FROM TSEC ORDER BY TSEC_CodSec"));
+        while (q.next())
+            sections << q.value(0).toString();
+        QCOMPARE(sections.join(QLatin1Char(',')), stocke);
     }
 
     void badInputIsRefused_data()
