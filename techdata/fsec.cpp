@@ -69,12 +69,15 @@ FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
 void FSEC::keyDownGrille(int *key)
 {
     // The operations of a routing keep the code of their section: without it, no save of
-    // that routing would pass and its cost and load would have no rate or capacity.
+    // that routing would pass and its cost and load would have no rate or capacity. The
+    // code that counts is the stored one: a row not stored yet deletes nothing.
     const int ligne = grille->activeRow();
-    const QString code = ligne > 0 ? grille->text(1, ligne).trimmed() : QString();
-    if (*key == keys::Delete && grille->isBlockSelected() && !code.isEmpty() && code != Section_Protegee) {
+    const qint64 rowid = ligne > 0 ? grille->grid()->rowId(ligne) : -1;
+    if (*key == keys::Delete && grille->isBlockSelected() && rowid >= 0
+        && grille->text(1, ligne) != Section_Protegee) {
         try {
-            if (const std::optional<Gamme_Cle> g = Gamme_De_Section(m_plan, code)) {
+            const QString code = Code_Section_Ligne(m_plan, rowid);
+            if (const std::optional<Gamme_Cle> g = code.isEmpty() ? std::nullopt : Gamme_De_Section(m_plan, code)) {
                 *key = 0;
                 grille->clearBlock();
                 ui::msg(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")) + QLatin1Char('\r')

@@ -146,13 +146,19 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<qint64>("reste");
+        QTest::addColumn<bool>("supprimee"); // the row left the grid
         QTest::newRow("used by a routing")
             << 2 << QStringLiteral("FRA")
             << QStringList{QStringLiteral("Cette fiche ne peut pas être supprimée\rLa section FRA est utilisée par la "
                                           "gamme de l'article PU1, indice 00.")}
-            << qint64(1);
+            << qint64(1) << false;
         QTest::newRow("used by none") << 3 << QStringLiteral("TOU")
-                                      << QStringList{QStringLiteral("Confirmez-vous la suppression?")} << qint64(0);
+                                      << QStringList{QStringLiteral("Confirmez-vous la suppression?")} << qint64(0)
+                                      << true;
+        // Typed on a new row and not stored yet: it goes, and nothing is stored.
+        QTest::newRow("new row, not stored") << 4 << QStringLiteral("NEW")
+                                             << QStringList{QStringLiteral("Confirmez-vous la suppression?")}
+                                             << qint64(0) << true;
     }
     void sectionOfARoutingIsNotDeleted()
     {
@@ -160,19 +166,26 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QStringList, messages);
         QFETCH(qint64, reste);
+        QFETCH(bool, supprimee);
         m_session->base().execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
-                                                 "VALUES ('PU1', '00', 10, 'fra')"));
+                                                 "VALUES ('PU1', '00', 10, 'fra'), ('PU1', '00', 20, 'NEW')"));
         FSEC w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GridView *g = w.grille;
+        if (ligne > g->maxRows()) {
+            nouvelleLigne(g);
+            taper(g, 1, ligne, section);
+            g->commitEditor();
+        }
         QCOMPARE(g->text(1, ligne), section);
         m_session->prompts->answer(ui::Answer::Yes);
+        const int lignes = g->maxRows() - (supprimee ? 1 : 0);
         cliquerEnTete(g, ligne);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         QCOMPARE(m_session->prompts->texts(), messages);
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = ?"), {section}), reste);
-        QCOMPARE(g->maxRows(), 2 + int(reste));
+        QCOMPARE(g->maxRows(), lignes);
     }
 
     // Nor does it change its code: the routing would name a section gone. Another
