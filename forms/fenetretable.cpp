@@ -33,10 +33,7 @@ FenetreTable::FenetreTable(const DescriptionTable &description, const shell::Vue
     grille->setColumns(m_desc.colonnes);
     grille->setFitColumns(true); // every column shows at the window's design size
     Cmd_Quitter = Bouton(this, QStringLiteral("Cmd_Quitter"), QStringLiteral("Quitter"));
-    connect(Cmd_Quitter, &QPushButton::clicked, this, [this] {
-        shell::Libere_Listes(this);
-        close();
-    });
+    connect(Cmd_Quitter, &QPushButton::clicked, this, &FenetreTable::Quitter);
     auto *barre = new QHBoxLayout;
     barre->addStretch();
     barre->addWidget(Cmd_Quitter);
@@ -120,6 +117,21 @@ void FenetreTable::leaveCellGrille(int, int row, int, int newRow, bool *)
 {
     if (newRow != row)
         forms::Grille_SupprLigneVide(grille);
+}
+
+void FenetreTable::Quitter()
+{
+    // The row being typed is left with the window: its rules run and it is written, as
+    // when the user leaves it for another row. One the table refuses keeps the window.
+    if (droitsComplets() && grille->activeRow() > 0) {
+        grille->commitEditor();
+        bool cancel = false;
+        leaveCellGrille(grille->activeCol(), grille->activeRow(), -1, -1, &cancel);
+        if (cancel || !grille->writeChanges())
+            return;
+    }
+    shell::Libere_Listes(this);
+    close();
 }
 
 void FenetreTable::signalerErreur(int row, int code)

@@ -39,6 +39,9 @@ public:
 
     const DescriptionTable &description() const { return m_desc; }
 
+    // Writes the row being typed, then closes; stays open when the row is refused.
+    void Quitter();
+
 protected:
     // Builds the window and runs its load on the data base; throws db::Error when the
     // table or the field rights cannot be read.

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -388,6 +389,9 @@ void GridView::deleteRow(int row)
 {
     if (m_blockRow > 0)
         clearBlock();
+    // The view moves its cursor off a current row that goes: that row is not left, so
+    // neither LeaveCell checks it nor the write of a left row stores it.
+    const QScopedValueRollback<bool> notLeft(m_moving, true);
     m_model->deleteRow(row, m_autoSave && m_model->bound());
 }
 

@@ -1,6 +1,10 @@
 #include "techdata/fsec.h"
 
 #include "platform/gridview.h"
+#include "platform/keycodes.h"
+#include "platform/prompts.h"
+#include "shell/traduction.h"
+#include "techdata/gamme.h"
 #include "techdata/section.h"
 #include "tools/outil_grille.h"
 
@@ -42,7 +46,7 @@ forms::DescriptionTable descriptionFSEC()
 } // namespace
 
 FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
-    : forms::FenetreTable(descriptionFSEC(), etat, etat.Bases.Base_Plan, parent)
+    : forms::FenetreTable(descriptionFSEC(), etat, etat.Bases.Base_Plan, parent), m_plan(etat.Bases.Base_Plan)
 {
     setFixedSize(size());
     tools::Brancher_Outils(etat, grille);
@@ -60,6 +64,62 @@ FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
         if (rempli)
             grille->grid()->setRowChanged(row, true);
     });
+}
+
+void FSEC::keyDownGrille(int *key)
+{
+    // The operations of a routing keep the code of their section: without it, no save of
+    // that routing would pass and its cost and load would have no rate or capacity. The
+    // code that counts is the stored one: a row not stored yet deletes nothing.
+    const int ligne = grille->activeRow();
+    const qint64 rowid = ligne > 0 ? grille->grid()->rowId(ligne) : -1;
+    if (*key == keys::Delete && grille->isBlockSelected() && rowid >= 0
+        && grille->text(1, ligne) != Section_Protegee) {
+        try {
+            const QString code = Code_Section_Ligne(m_plan, rowid);
+            if (const std::optional<Gamme_Cle> g = code.isEmpty() ? std::nullopt : Gamme_De_Section(m_plan, code)) {
+                *key = 0;
+                grille->clearBlock();
+                ui::msg(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")) + QLatin1Char('\r')
+                        + shell::TRAD(QStringLiteral("La section ")) + code
+                        + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + g->article
+                        + shell::TRAD(QStringLiteral(", indice ")) + g->indice + QLatin1Char('.'));
+                return;
+            }
+        } catch (const db::Error &e) {
+            *key = 0;
+            ui::msg(e.userMessage());
+            return;
+        }
+    }
+    forms::FenetreTable::keyDownGrille(key);
+}
+
+void FSEC::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
+{
+    // A stored section that a routing names keeps its code: the one typed over it goes
+    // back before the row is written.
+    const qint64 rowid = col == 1 && row > 0 ? grille->grid()->rowId(row) : -1;
+    if (rowid >= 0) {
+        try {
+            const QString stocke = Code_Section_Ligne(m_plan, rowid);
+            const QString saisi = grille->text(1, row).trimmed();
+            if (!stocke.isEmpty() && saisi.compare(stocke, Qt::CaseInsensitive) != 0) {
+                if (const std::optional<Gamme_Cle> g = Gamme_De_Section(m_plan, stocke)) {
+                    grille->setText(1, row, stocke);
+                    ui::msg(shell::TRAD(QStringLiteral("La section ")) + stocke
+                            + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + g->article
+                            + shell::TRAD(QStringLiteral(", indice ")) + g->indice
+                            + shell::TRAD(QStringLiteral(" : son code ne peut pas être changé.")));
+                }
+            }
+        } catch (const db::Error &e) {
+            ui::msg(e.userMessage());
+            *cancel = true;
+            return;
+        }
+    }
+    forms::FenetreTable::leaveCellGrille(col, row, newCol, newRow, cancel);
 }
 
 } // namespace techdata

@@ -228,6 +228,16 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan)
     return articles;
 }
 
+std::optional<Gamme_Cle> Gamme_De_Section(const db::Database &plan, const QString &section)
+{
+    db::Query q = plan.query(QStringLiteral("SELECT TGAM_CodArt, TGAM_VarGam FROM TGAM WHERE TGAM_CodSec = ? "
+                                            "COLLATE NOCASE ORDER BY TGAM_CodArt, TGAM_VarGam LIMIT 1"),
+                             {section});
+    if (!q.next())
+        return std::nullopt;
+    return Gamme_Cle{q.value(0).toString(), q.value(1).toString()};
+}
+
 bool A_Une_Gamme(const db::Database &plan, const QString &article)
 {
     return !plan.scalar(QStringLiteral("SELECT 1 FROM TGAM WHERE TGAM_CodArt = ? LIMIT 1"), {article}).isNull();

@@ -109,6 +109,14 @@ int Efface_Gamme(const db::Database &plan, const QString &article, const QString
 // db::Error.
 QSet<QString> Articles_Avec_Gamme(const db::Database &plan);
 
+// The first routing (article, index) with an operation done in that section, the codes
+// compared regardless of case; nothing when no routing names it. Throws db::Error.
+struct Gamme_Cle {
+    QString article;
+    QString indice;
+};
+std::optional<Gamme_Cle> Gamme_De_Section(const db::Database &plan, const QString &section);
+
 // Whether the article has a routing under any index. Throws db::Error.
 bool A_Une_Gamme(const db::Database &plan, const QString &article);
 // Whether it has one under that index: Charge_Gamme would give an operation. Throws db::Error.

@@ -12,6 +12,11 @@ std::optional<Section> Cherche_Section(const db::Database &plan, const QString &
     return Section{q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3)};
 }
 
+QString Code_Section_Ligne(const db::Database &plan, qint64 rowid)
+{
+    return plan.scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC WHERE rowid = ?"), {rowid}).toString();
+}
+
 QList<Capacite_Section> Capacites_Sections(const db::Database &plan)
 {
     QList<Capacite_Section> sections;

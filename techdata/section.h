@@ -21,6 +21,10 @@ struct Section {
 };
 std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code);
 
+// The code stored in the row of TSEC that the sections grid read under that rowid; empty
+// when the row is gone. Throws db::Error.
+QString Code_Section_Ligne(const db::Database &plan, qint64 rowid);
+
 // Every field of every section, in code order: the sections grid.
 inline const QString Requete_TSEC = QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec");
 

@@ -57,6 +57,27 @@ private slots:
     }
     void cleanup() { ui::setPrompts(nullptr); }
 
+    // Deleting the row being typed, not stored yet, leaves nothing in the table: the row
+    // is gone, not left, so it is neither checked nor written on its way out.
+    void deletedNewRowIsNotWritten()
+    {
+        db::Database base = sections(3);
+        auto g = boundGrid(base);
+        int departs = 0;
+        connect(g.get(), &GridView::leaveCell, g.get(), [&departs](int, int row, int, int newRow, bool *) {
+            departs += row == 4 && newRow != row;
+        });
+        g->setMaxRows(4);
+        QVERIFY(g->setActiveCell(1, 4));
+        QVERIFY(g->grid()->editText(1, 4, QStringLiteral("NEW")));
+        g->deleteRow(4);
+        g->setMaxRows(3);
+        QVERIFY(g->setActiveCell(1, 3));
+        QCOMPARE(departs, 0);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 3);
+        QCOMPARE(m_prompts->shown().size(), 0);
+    }
+
     void leaveCellCancelKeepsTheCursor()
     {
         GridView g;

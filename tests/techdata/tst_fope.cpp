@@ -1,6 +1,7 @@
 // The operators window driven as a user would: active operators first, the protected
 // operator "****", rates that must be numbers, the button column skipped when moving
-// right, F12, the row button, and a read-only entry.
+// right, F12, the row button, the row being typed written on quitting, and a read-only
+// entry.
 #include "support/gridinput.h"
 #include "support/plansession.h"
 
@@ -10,6 +11,7 @@
 #include "shell/twips.h"
 #include "techdata/fope.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using grid::GridView;
@@ -119,6 +121,19 @@ private slots:
         QCOMPARE(m_session->prompts->beeps(), 1);
         QCOMPARE(m_session->base().scalar(QStringLiteral("SELECT COUNT(*) FROM TOPE")).toLong(), 5);
         QCOMPARE(champ(QStringLiteral("TOPE_NomOpe"), QStringLiteral("ABEL")).toString(), QStringLiteral("ABEL"));
+    }
+
+    // A rate typed and not yet left is written by the quit button, not dropped.
+    void quitWritesTheRowBeingTyped()
+    {
+        FOPE w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        taper(w.grille, 7, 2, QStringLiteral("44,5"));
+        QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(m_session->prompts->shown().size(), 0);
+        QCOMPARE(champ(QStringLiteral("TOPE_CoutHRevient"), QStringLiteral("ABEL")).toDouble(), 44.5);
     }
 
     void buttonColumnIsSkipped()

@@ -10,6 +10,7 @@
 #include "shell/twips.h"
 #include "techdata/fsec.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using grid::GridView;
@@ -135,6 +136,145 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'FRA'")), 0);
         QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC")), 2);
+    }
+
+    // A section that a routing's operation names stays: deleting it would leave that
+    // routing with an operation no save accepts any more. An unused one still goes.
+    void sectionOfARoutingIsNotDeleted_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<qint64>("reste");
+        QTest::addColumn<bool>("supprimee"); // the row left the grid
+        QTest::newRow("used by a routing")
+            << 2 << QStringLiteral("FRA")
+            << QStringList{QStringLiteral("Cette fiche ne peut pas être supprimée\rLa section FRA est utilisée par la "
+                                          "gamme de l'article PU1, indice 00.")}
+            << qint64(1) << false;
+        QTest::newRow("used by none") << 3 << QStringLiteral("TOU")
+                                      << QStringList{QStringLiteral("Confirmez-vous la suppression?")} << qint64(0)
+                                      << true;
+        // Typed on a new row and not stored yet: it goes, and nothing is stored.
+        QTest::newRow("new row, not stored") << 4 << QStringLiteral("NEW")
+                                             << QStringList{QStringLiteral("Confirmez-vous la suppression?")}
+                                             << qint64(0) << true;
+    }
+    void sectionOfARoutingIsNotDeleted()
+    {
+        QFETCH(int, ligne);
+        QFETCH(QString, section);
+        QFETCH(QStringList, messages);
+        QFETCH(qint64, reste);
+        QFETCH(bool, supprimee);
+        m_session->base().execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
+                                                 "VALUES ('PU1', '00', 10, 'fra'), ('PU1', '00', 20, 'NEW')"));
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        if (ligne > g->maxRows()) {
+            nouvelleLigne(g);
+            taper(g, 1, ligne, section);
+            g->commitEditor();
+        }
+        QCOMPARE(g->text(1, ligne), section);
+        m_session->prompts->answer(ui::Answer::Yes);
+        const int lignes = g->maxRows() - (supprimee ? 1 : 0);
+        cliquerEnTete(g, ligne);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(m_session->prompts->texts(), messages);
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = ?"), {section}), reste);
+        QCOMPARE(g->maxRows(), lignes);
+    }
+
+    // Nor does it change its code: the routing would name a section gone. Another
+    // spelling of the same code, or the code of a section no routing names, is written.
+    void codeOfARoutingSectionIsKept_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("code"); // stored afterwards, the label "Fraisage" or "Tournage" with it
+        QTest::newRow("used by a routing")
+            << 2 << QStringLiteral("FRX")
+            << QStringList{QStringLiteral("La section FRA est utilisée par la gamme de l'article PU1, indice 00 : son "
+                                          "code ne peut pas être changé.")}
+            << QStringLiteral("FRA");
+        QTest::newRow("same code, other case") << 2 << QStringLiteral("fra") << QStringList{} << QStringLiteral("fra");
+        QTest::newRow("used by none") << 3 << QStringLiteral("TOX") << QStringList{} << QStringLiteral("TOX");
+    }
+    void codeOfARoutingSectionIsKept()
+    {
+        QFETCH(int, ligne);
+        QFETCH(QString, saisie);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, code);
+        m_session->base().execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
+                                                 "VALUES ('PU1', '00', 10, 'fra')"));
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        const QString lib = g->text(2, ligne);
+        taper(g, 1, ligne, saisie);
+        QVERIFY(g->setActiveCell(1, 1));
+        QCOMPARE(m_session->prompts->texts(), messages);
+        QCOMPARE(g->text(1, ligne), code);
+        QCOMPARE(m_session->base()
+                     .scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC WHERE TSEC_LibSec = ?"), {lib})
+                     .toString(),
+                 code);
+    }
+
+    // Quitting with a row typed and not yet left writes it, as leaving it would: nothing
+    // typed is lost. A row the table refuses keeps the window open on it.
+    void quitWritesTheRowBeingTyped_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("ouverte");
+        QTest::addColumn<QString>("stocke"); // TSEC_CodSec || TSEC_LibSec of every section afterwards
+        QTest::newRow("label") << 2 << 3 << QStringLiteral("Tour neuf") << QStringList{} << false
+                               << QStringLiteral("*Divers,FRAFraisage,TOUTour neuf");
+        QTest::newRow("duplicate code") << 1 << 4 << QStringLiteral("FRA")
+                                        << QStringList{QStringLiteral("(104): Erreur de saisie, les données n'ont pas "
+                                                                      "été enregistrées.")}
+                                        << true << QStringLiteral("*Divers,FRAFraisage,TOUTournage");
+        QTest::newRow("code of a routing section")
+            << 1 << 2 << QStringLiteral("FRX")
+            << QStringList{QStringLiteral("La section FRA est utilisée par la gamme de l'article PU1, indice 00 : son "
+                                          "code ne peut pas être changé.")}
+            << false << QStringLiteral("*Divers,FRAFraisage,TOUTournage");
+    }
+    void quitWritesTheRowBeingTyped()
+    {
+        QFETCH(int, col);
+        QFETCH(int, ligne);
+        QFETCH(QString, saisie);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, ouverte);
+        QFETCH(QString, stocke);
+        m_session->base().execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
+                                                 "VALUES ('PU1', '00', 10, 'FRA')"));
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        if (ligne > g->maxRows())
+            nouvelleLigne(g);
+        taper(g, col, ligne, saisie);
+        QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+        QCOMPARE(m_session->prompts->texts(), messages);
+        QCOMPARE(w.isVisible(), ouverte);
+        QStringList sections;
+        db::Query q = m_session->base().query(
+            QStringLiteral("SELECT TSEC_CodSec || TSEC_LibSec FROM TSEC ORDER BY TSEC_CodSec"));
+        while (q.next())
+            sections << q.value(0).toString();
+        QCOMPARE(sections.join(QLatin1Char(',')), stocke);
     }
 
     void badInputIsRefused_data()
