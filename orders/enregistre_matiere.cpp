@@ -70,6 +70,20 @@ bool Quantites_Admises(const Ligne_Matiere &l, double ancienneSortie)
     return true;
 }
 
+// The line's change of issue at the stock's decimals: the stock takes it so, and the
+// movement and the line must say what the stock took (a need exploded from the bill of
+// materials, typed or proposed, may carry more). What the rounding leaves out stays to
+// consume, as what the stock does not let go.
+void Sortie_Aux_Decimales(Ligne_Matiere &l, double ancienneSortie, short nbrDec)
+{
+    const double difference = stock::Qte_Nette(l.qteOut - ancienneSortie);
+    const double arrondie = stock::Arrondi_Qte(difference, nbrDec);
+    if (arrondie == difference)
+        return;
+    l.qteOut = stock::Qte_Nette(ancienneSortie + arrondie);
+    l.qteCons = stock::Qte_Nette(l.qteCons - (difference - arrondie));
+}
+
 // A return that would take the line's issued quantity below what it issued (below 0, or
 // below its need for a line that gives stock back): stock would come from nothing.
 bool Retour_Au_Dela(const Ligne_Matiere &l, double ancienneSortie)
@@ -263,6 +277,7 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         messages << TRAD("Saisie incorrecte.") + QStringLiteral(" (") + l.codArt + u')';
         return {l, Etat_Ligne::Refusee};
     }
+    Sortie_Aux_Decimales(l, ancienneSortie, bases.contexte.Parametres.Par_NbrDec);
 
     if (Retour_Au_Dela(l, ancienneSortie)) {
         messages << TRAD("Retour refusé pour l'article ") + l.codArt + TRAD(" : l'OF n'en a sorti que ")
@@ -315,6 +330,7 @@ std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordr
     const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
     if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
         return std::nullopt;
+    Sortie_Aux_Decimales(l, ancienneSortie, bases.contexte.Parametres.Par_NbrDec);
     if (!lu || l.qteOut - ancienneSortie == 0)
         return Sortie_Prevue_Ligne(bases, l, ancienneSortie, pris);
     *lu = stock::Lit_Article_Etroit(bases.stock, l.codArt, lectures);

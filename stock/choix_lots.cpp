@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
+#include "stock/quantites.h"
 
 namespace stock {
 
@@ -72,8 +73,11 @@ bool SaisieLots::terminer(const QStringList &saisis)
 {
     Fixed4 somme;
     try {
+        // Each line at the stock's decimals, as the grid shows it and as the stock keeps it:
+        // a line taken with more would leave its lot, its places and its movement apart
+        // from the article's quantity.
         for (int i = 1; i <= m_lignes; ++i) {
-            const double q = shell::Val_Num(saisis.value(i - 1));
+            const double q = Arrondi_Qte(shell::Val_Num(saisis.value(i - 1)), m_nbrDec);
             m_lots.Lot_Qte[i] = q;
             somme += Fixed4::fromDouble(q);
         }

@@ -55,7 +55,7 @@ public:
     bool accepte(int ligne, const QString &saisi) const;
 
     // The confirmation with the quantities typed per listed line (missing or empty: 0):
-    // they go into Lot_Qte, and true when their sum is the total to the stock's decimals;
+    // they go into Lot_Qte at the stock's decimals, and true when their sum is the total;
     // otherwise the message and false, and the user goes on typing. A quantity that
     // cannot be read cancels the whole choice with a message, and true: nothing half-read
     // is ever booked.

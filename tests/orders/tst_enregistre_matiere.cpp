@@ -338,17 +338,22 @@ private slots:
     // keeps its issued quantity and reserves what was not issued.
     void lotChoice_data()
     {
+        QTest::addColumn<double>("out");       // the issue typed
         QTest::addColumn<QStringList>("tape"); // empty: cancel
         QTest::addColumn<QString>("ligne");
         QTest::addColumn<QStringList>("lots");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("chosen") << QStringList{"1", "2"} << "P|10|10|0|3|3" << QStringList{"3|1", "7|2"}
+        QTest::newRow("chosen") << 3.0 << QStringList{"1", "2"} << "P|10|10|0|3|3" << QStringList{"3|1", "7|2"}
                                 << QStringList{};
-        QTest::newRow("cancelled") << QStringList{} << "P|10|10|3|0|0" << QStringList{"3|2", "7|4"}
+        QTest::newRow("cancelled") << 3.0 << QStringList{} << "P|10|10|3|0|0" << QStringList{"3|2", "7|4"}
                                    << QStringList{"Le déstockage n'a pas pu être actualisé pour l'article P."};
+        // Chosen and booked at the stock's decimals.
+        QTest::newRow("2.9996 chosen as 3") << 2.9996 << QStringList{"1", "2"} << "P|10|10|0|3|3"
+                                            << QStringList{"3|1", "7|2"} << QStringList{};
     }
     void lotChoice()
     {
+        QFETCH(double, out);
         QFETCH(QStringList, tape);
         m_family.reset();
         m_family = std::make_unique<fixture::ComposantsSession>();
@@ -364,7 +369,7 @@ private slots:
         f().lot("P", 7, 4);
         const qint64 id = f().ligne("P", "10", 10, 0, 0, 0);
         const orders::Enregistrement r =
-            orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {saisie(id, "P", "10", 0, 3, 3)});
+            orders::Enregistre_Lignes_Matiere(fixture::Bases_OF_Run(), ordre(), {saisie(id, "P", "10", 0, out, out)});
         QVERIFY(r.fait);
         QCOMPARE(choix->demandes(), 1);
         QCOMPARE(choix->sorties().first().Qte, 3.0);
@@ -445,6 +450,37 @@ private slots:
             QCOMPARE(f().toutLeStock(), stock);
             QCOMPARE(f().lignesOF(), lignes);
         }
+    }
+
+    // An issue changed by a quantity with more decimals than the stock keeps (3 here) is
+    // booked at the stock's decimals, and the line says so: the movement, the article and
+    // the line agree. A line whose stored issue has more is judged by its change.
+    void issueBeyondTheStocksDecimals_data()
+    {
+        QTest::addColumn<double>("sortieStockee");
+        QTest::addColumn<double>("out");
+        QTest::addColumn<QStringList>("sorties");  // movement quantities
+        QTest::addColumn<QString>("libre");        // the article's free quantity after
+        QTest::addColumn<QString>("ligne");        // the line after: article|position|need|reserved|issued|consumed
+        QTest::newRow("an issue of 1.0005") << 0.0 << 1.0005 << QStringList{"1.001"} << "8.999" << "A|10|10|0|1.001|1.001";
+        QTest::newRow("an issue of 2.3331") << 0.0 << 2.3331 << QStringList{"2.333"} << "7.667" << "A|10|10|0|2.333|2.333";
+        QTest::newRow("a return of 0.0001") << 2.0 << 1.9999 << QStringList() << "10" << "A|10|10|0|2|2";
+        QTest::newRow("a stored 1.0005 issued to 2.0005") << 1.0005 << 2.0005 << QStringList{"1"} << "9" << "A|10|10|0|2.0005|2.0005";
+    }
+    void issueBeyondTheStocksDecimals()
+    {
+        QFETCH(double, sortieStockee);
+        QFETCH(double, out);
+        f().stocke("A", 10, 0, true);
+        const qint64 id = f().ligne("A", "10", 10, 0, sortieStockee, 0);
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", "10", 0, out, out, 10)});
+        QVERIFY(r.fait);
+        QCOMPARE(r.lignes.value(0).etat, Etat_Ligne::Enregistree);
+        QCOMPARE(f().prompts->texts(), QStringList());
+        QTEST(f().lignes("SELECT round(TMVTS_QTE, 9) FROM TMVTS WHERE TMVTS_CODMVT = 'S' ORDER BY rowid"), "sorties");
+        QTEST(f().lignes("SELECT TARTI_QTEDISP FROM TARTI").value(0), "libre");
+        QTEST(f().lignesOF().value(0), "ligne");
     }
 
     // Another station issues from a lot chosen here, after the choice and before the

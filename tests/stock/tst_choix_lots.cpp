@@ -67,16 +67,20 @@ private slots:
         QTest::addColumn<int>("nbrDec");
         QTest::addColumn<QStringList>("saisis");
         QTest::addColumn<bool>("accepte");
-        QTest::newRow("3 and 2 make 5") << 5.0 << 3 << QStringList{"3", "2"} << true;
-        QTest::newRow("sum 4 for 5") << 5.0 << 3 << QStringList{"3", "1"} << false;
-        QTest::newRow("5.0004 at 3 decimals") << 5.0 << 3 << QStringList{"5.0004", ""} << true;
-        QTest::newRow("4.9995 at 3 decimals") << 5.0 << 3 << QStringList{"2,9995", "2"} << true;
-        QTest::newRow("5.0005 at 3 decimals") << 5.0 << 3 << QStringList{"5.0005"} << false;
-        QTest::newRow("4.999 at 3 decimals") << 5.0 << 3 << QStringList{"4.999"} << false;
-        QTest::newRow("4.6 at 0 decimals") << 5.0 << 0 << QStringList{"4.6"} << true;
-        QTest::newRow("4.4 at 0 decimals") << 5.0 << 0 << QStringList{"4.4"} << false;
-        QTest::newRow("tenths add up exactly") << 0.3 << 3 << QStringList{"0.1", "0.2"} << true;
-        QTest::newRow("return spread") << -3.0 << 3 << QStringList{"-1", "-2"} << true;
+        QTest::addColumn<QList<double>>("pris"); // each line's quantity, at the stock's decimals
+        QTest::newRow("3 and 2 make 5") << 5.0 << 3 << QStringList{"3", "2"} << true << QList<double>{3, 2};
+        QTest::newRow("sum 4 for 5") << 5.0 << 3 << QStringList{"3", "1"} << false << QList<double>{3, 1};
+        QTest::newRow("5.0004 at 3 decimals") << 5.0 << 3 << QStringList{"5.0004", ""} << true << QList<double>{5, 0};
+        QTest::newRow("4.9995 at 3 decimals") << 5.0 << 3 << QStringList{"2,9995", "2"} << true << QList<double>{3, 2};
+        QTest::newRow("5.0005 at 3 decimals") << 5.0 << 3 << QStringList{"5.0005"} << false << QList<double>{5.001, 0};
+        QTest::newRow("4.999 at 3 decimals") << 5.0 << 3 << QStringList{"4.999"} << false << QList<double>{4.999, 0};
+        QTest::newRow("4.6 at 0 decimals") << 5.0 << 0 << QStringList{"4.6"} << true << QList<double>{5, 0};
+        QTest::newRow("4.4 at 0 decimals") << 5.0 << 0 << QStringList{"4.4"} << false << QList<double>{4, 0};
+        // Lines that make the total only before each is taken at the stock's decimals.
+        QTest::newRow("2.5 and 2.5 at 0 decimals") << 5.0 << 0 << QStringList{"2.5", "2.5"} << false
+                                                   << QList<double>{3, 3};
+        QTest::newRow("tenths add up exactly") << 0.3 << 3 << QStringList{"0.1", "0.2"} << true << QList<double>{0.1, 0.2};
+        QTest::newRow("return spread") << -3.0 << 3 << QStringList{"-1", "-2"} << true << QList<double>{-1, -2};
     }
     void terminer()
     {
@@ -89,10 +93,11 @@ private slots:
         SaisieLots saisie(lots, total, short(nbrDec));
         QCOMPARE(saisie.terminer(saisis), accepte);
         QCOMPARE(scope.prompts->texts(), accepte ? QStringList() : QStringList{Somme_Fausse});
-        // The quantities typed are in the lists either way, until a later confirmation or
-        // the cancel overwrites them.
+        // The quantities typed, at the stock's decimals, are in the lists either way, until
+        // a later confirmation or the cancel overwrites them.
+        QFETCH(QList<double>, pris);
         for (int i = 1; i <= 2; ++i)
-            QCOMPARE(lots.Lot_Qte[i], saisis.value(i - 1).isEmpty() ? 0.0 : saisis[i - 1].replace(u',', u'.').toDouble());
+            QCOMPARE(lots.Lot_Qte[i], pris[i - 1]);
         QCOMPARE(lots.Lot_Qte[3], 99.0);
         // The stocks checked against stay those listed.
         QCOMPARE(saisie.stock(2), 4.0);

@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(m_lots.Lot_Qte[3], 0.0);
     }
 
-    // A sum with four decimals: what the cell holds counts, not what it shows.
+    // A quantity with four decimals counts as the stock keeps it, as the cell shows it.
     void sumToTheStocksDecimals()
     {
         ouvre();
@@ -282,7 +282,7 @@ private slots:
         tape(2, "2");
         QTest::keyClick(focus(), Qt::Key_F10);
         QVERIFY(!m_w->isVisible());
-        QCOMPARE(m_lots.Lot_Qte[1], 2.9995);
+        QCOMPARE(m_lots.Lot_Qte[1], 3.0);
     }
 
     // Sum 4 for 5: the message, the window stays open; then Esc: every quantity 0.

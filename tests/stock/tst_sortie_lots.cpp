@@ -371,6 +371,45 @@ private slots:
         QCOMPARE(lots(), (QStringList{"7:3", "12:2"}));
     }
 
+    // Quantities typed with more decimals than the stock keeps: each line is taken at the
+    // stock's decimals, so that the movements, the lots and the article agree; a spread
+    // whose lines so taken miss the total is refused like any wrong sum.
+    void typedDecimalsBeyondTheStocks_data()
+    {
+        QTest::addColumn<int>("nbrDec");
+        QTest::addColumn<QStringList>("tape");
+        QTest::addColumn<QStringList>("mvts");      // lot|quantity; none: refused, then cancelled
+        QTest::addColumn<QStringList>("lotsApres"); // lot:quantity
+        QTest::newRow("2.9995 at 3 decimals is 3")
+            << 3 << QStringList{"2,9995", "2"} << QStringList{"3|3", "7|2"} << QStringList{"7:2"};
+        QTest::newRow("0.6 and 4 at 0 decimals are 1 and 4")
+            << 0 << QStringList{"0.6", "4"} << QStringList{"3|1", "7|4"} << QStringList{"3:2", "7:0"};
+        QTest::newRow("2.5 and 2.5 at 0 decimals are 3 and 3, not 5")
+            << 0 << QStringList{"2.5", "2.5"} << QStringList() << QStringList{"3:3", "7:4"};
+    }
+    void typedDecimalsBeyondTheStocks()
+    {
+        QFETCH(int, nbrDec);
+        QFETCH(QStringList, mvts);
+        QVERIFY(m_family->ouvre(nbrDec, true));
+        articleLots(7);
+        m_family->lot("P", 3, 3);
+        m_family->lot("P", 7, 4);
+        QFETCH(QStringList, tape);
+        m_choix->tape(tape);
+        const bool booked = ST_OUTO(m_family->contexte(), bloc(5));
+        QCOMPARE(booked, !mvts.isEmpty());
+        if (!booked) {
+            QCOMPARE(m_family->prompts->texts(),
+                     QStringList{"La somme des qtés saisies ne correspond pas à la qté globale de la sortie."});
+        }
+        QCOMPARE(m_family->lignes("SELECT TMVTS_LOT, TMVTS_QTE FROM TMVTS ORDER BY rowid"), mvts);
+        QTEST(lots(), "lotsApres");
+        // The article's free quantity is the sum of its lots.
+        QCOMPARE(m_family->lignes("SELECT TARTI_QTEDISP FROM TARTI"),
+                 m_family->lignes("SELECT round(SUM(TARTIS_QTE), 4) FROM TARTIS"));
+    }
+
     // With several sites and place rows elsewhere only: a line made up at the exit's site.
     void noLineMakesOneUp()
     {
