@@ -77,7 +77,10 @@ orders::Saisie_Cloture saisie()
         s.verrouillees << false;
     }
     ++runNo;
-    s.lots = {{0, QStringLiteral("A%1").arg(runNo), 1, 0, false}, {0, QStringLiteral("B%1").arg(runNo), 1, 0, false}};
+    // The lots of the earlier runs' closings as the window shows them, then the two typed.
+    s.lots = orders::Lots_Finis_OF(shell::Bases.Base_Plan, NumOF);
+    s.lots << orders::Lot_Fini{0, QStringLiteral("A%1").arg(runNo), 1, 0, false}
+           << orders::Lot_Fini{0, QStringLiteral("B%1").arg(runNo), 1, 0, false};
     return s;
 }
 
@@ -87,8 +90,10 @@ bench::Duree ours()
     const bench::Chrono t;
     const orders::Resultat_Cloture r = orders::CMD_OKCloture(fixture::Bases_OF_Run(), s);
     const bench::Duree d = t.ecoule();
-    if (r.issue != orders::Issue_Cloture::Faite)
+    if (r.issue != orders::Issue_Cloture::Faite) {
+        std::fprintf(stderr, "the closing was not made\n");
         std::exit(1);
+    }
     return d;
 }
 
@@ -175,7 +180,8 @@ struct Raw : bench::RawConnection {
 
         run(begin, "begin");
         for (const orders::Lot_Fini &l : s.lots)
-            mouvementArticle(QByteArrayLiteral("PROD"), "E", l.qte, numOF, l.numLot.toUtf8(), date);
+            if (l.id == 0) // the earlier closings' lots enter nothing again
+                mouvementArticle(QByteArrayLiteral("PROD"), "E", l.qte, numOF, l.numLot.toUtf8(), date);
         for (int i = 0; i < s.lignes.size(); ++i) {
             const orders::Ligne_Matiere &l = s.lignes.at(i);
             const QByteArray code = l.codArt.toUtf8();
@@ -199,6 +205,8 @@ struct Raw : bench::RawConnection {
             run(ecritLigne, "line write");
         }
         for (const orders::Lot_Fini &l : s.lots) {
+            if (l.id != 0)
+                continue;
             bindText(lot, 1, numOF);
             bindText(lot, 2, l.numLot.toUtf8());
             sqlite3_bind_double(lot, 3, l.qte);
