@@ -11,6 +11,7 @@
 #include "forms/lignes_grille.h"
 #include "users/droits.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -121,17 +122,31 @@ void FenetreTable::leaveCellGrille(int, int row, int, int newRow, bool *)
 
 void FenetreTable::Quitter()
 {
+    close();
+}
+
+bool FenetreTable::quitteGrille()
+{
     // The row being typed is left with the window: its rules run and it is written, as
-    // when the user leaves it for another row. One the table refuses keeps the window.
-    if (droitsComplets() && grille->activeRow() > 0) {
-        grille->commitEditor();
-        bool cancel = false;
-        leaveCellGrille(grille->activeCol(), grille->activeRow(), -1, -1, &cancel);
-        if (cancel || !grille->writeChanges())
-            return;
+    // when the user leaves it for another row.
+    if (!droitsComplets() || grille->activeRow() < 1)
+        return true;
+    grille->commitEditor();
+    bool cancel = false;
+    leaveCellGrille(grille->activeCol(), grille->activeRow(), -1, -1, &cancel);
+    return !cancel && grille->writeChanges();
+}
+
+void FenetreTable::closeEvent(QCloseEvent *event)
+{
+    // Every way out (quit button, the frame's close box, a close asked by the program)
+    // goes through here; a row the table refuses keeps the window open on it.
+    if (!quitteGrille()) {
+        event->ignore();
+        return;
     }
     shell::Libere_Listes(this);
-    close();
+    Fenetre::closeEvent(event);
 }
 
 void FenetreTable::signalerErreur(int row, int code)

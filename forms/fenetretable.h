@@ -39,7 +39,8 @@ public:
 
     const DescriptionTable &description() const { return m_desc; }
 
-    // Writes the row being typed, then closes; stays open when the row is refused.
+    // Closes the window, which writes the row being typed first; stays open when the row
+    // is refused.
     void Quitter();
 
 protected:
@@ -54,8 +55,11 @@ protected:
     virtual void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel);
 
     bool eventFilter(QObject *objet, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Writes the row being typed; false when the table refuses it.
+    bool quitteGrille();
     void relierGrille();
     void signalerErreur(int row, int code);
 

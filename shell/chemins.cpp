@@ -70,7 +70,8 @@ QString foreignToLocal(const QString &slashed, const QString &file)
 
 void showPathError(const QString &label, const db::Error &e)
 {
-    ui::msg(label + QString::number(e.number()) + QStringLiteral(" : ") + e.description());
+    // The engine's own words (often English) come only as the detail of a French message.
+    ui::msg(label + QString::number(e.number()) + QStringLiteral(" : ") + e.userMessage());
 }
 
 QString text(const db::TableCursor &cursor, const QString &field)

@@ -158,6 +158,39 @@ private slots:
         QVERIFY(Chemins.Chemin_Plan.isEmpty());
     }
 
+    // A path data base that cannot be read is told in French, the engine's own words
+    // coming only after it as the detail; the table is then taken as empty.
+    void unreadablePathBaseIsToldInFrench_data()
+    {
+        QTest::addColumn<QByteArray>("contenu"); // empty: no file at all
+        QTest::addColumn<QString>("message");    // %1: the file's path
+        QTest::newRow("missing") << QByteArray()
+                                 << QStringLiteral("Procedure Init_Path   Err. 3024 : La base de données %1 est "
+                                                   "introuvable. Vérifiez les chemins d'accès des bases de données.\n"
+                                                   "(Détail : Fichier « %1 » introuvable.)");
+        QTest::newRow("not a data base")
+            << QByteArray("ceci n'est pas une base")
+            << QStringLiteral("Procedure Init_Path   Err. 3343 : Le fichier %1 n'est pas une base de données reconnue, "
+                              "ou il est endommagé. Remplacez-le par sa dernière sauvegarde.\n(Détail : %1 : file is "
+                              "not a database)");
+    }
+    void unreadablePathBaseIsToldInFrench()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, message);
+        fixture::FixtureFamily family;
+        const QString chemin = QFileInfo(family.family().dbpathPath).absoluteFilePath();
+        QVERIFY(QFile::remove(chemin));
+        if (!contenu.isEmpty()) {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenu);
+        }
+        QVERIFY(initPath(family));
+        QCOMPARE(m_prompts->texts(),
+                 (QStringList{message.arg(chemin), "La table TPATH est vide. Chemins d'accès non définis"}));
+    }
+
     void ownRowMissingStops()
     {
         fixture::FixtureFamily family;

@@ -12,6 +12,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using grid::GridView;
 using techdata::FSEC;
@@ -227,30 +228,36 @@ private slots:
                  code);
     }
 
-    // Quitting with a row typed and not yet left writes it, as leaving it would: nothing
-    // typed is lost. A row the table refuses keeps the window open on it.
+    // Leaving the window with a row typed and not yet left writes it, as leaving the row
+    // would, whichever way the window is closed: its quit button, the window frame's close
+    // box or a close asked by the program. A row the table refuses keeps the window open on it.
     void quitWritesTheRowBeingTyped_data()
     {
+        QTest::addColumn<QString>("fermeture"); // bouton, case, programme
         QTest::addColumn<int>("col");
         QTest::addColumn<int>("ligne");
         QTest::addColumn<QString>("saisie");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("ouverte");
         QTest::addColumn<QString>("stocke"); // TSEC_CodSec || TSEC_LibSec of every section afterwards
-        QTest::newRow("label") << 2 << 3 << QStringLiteral("Tour neuf") << QStringList{} << false
-                               << QStringLiteral("*Divers,FRAFraisage,TOUTour neuf");
-        QTest::newRow("duplicate code") << 1 << 4 << QStringLiteral("FRA")
-                                        << QStringList{QStringLiteral("(104): Erreur de saisie, les données n'ont pas "
-                                                                      "été enregistrées.")}
-                                        << true << QStringLiteral("*Divers,FRAFraisage,TOUTournage");
-        QTest::newRow("code of a routing section")
-            << 1 << 2 << QStringLiteral("FRX")
-            << QStringList{QStringLiteral("La section FRA est utilisée par la gamme de l'article PU1, indice 00 : son "
-                                          "code ne peut pas être changé.")}
-            << false << QStringLiteral("*Divers,FRAFraisage,TOUTournage");
+        const QStringList refus{QStringLiteral("(104): Erreur de saisie, les données n'ont pas été enregistrées.")};
+        for (const QString &fermeture :
+             {QStringLiteral("bouton"), QStringLiteral("case"), QStringLiteral("programme")}) {
+            const QByteArray n = fermeture.toLatin1() + ": ";
+            QTest::newRow(n + "label") << fermeture << 2 << 3 << QStringLiteral("Tour neuf") << QStringList{} << false
+                                       << QStringLiteral("*Divers,FRAFraisage,TOUTour neuf");
+            QTest::newRow(n + "duplicate code") << fermeture << 1 << 4 << QStringLiteral("FRA") << refus << true
+                                                << QStringLiteral("*Divers,FRAFraisage,TOUTournage");
+            QTest::newRow(n + "code of a routing section")
+                << fermeture << 1 << 2 << QStringLiteral("FRX")
+                << QStringList{QStringLiteral("La section FRA est utilisée par la gamme de l'article PU1, indice 00 : "
+                                              "son code ne peut pas être changé.")}
+                << false << QStringLiteral("*Divers,FRAFraisage,TOUTournage");
+        }
     }
     void quitWritesTheRowBeingTyped()
     {
+        QFETCH(QString, fermeture);
         QFETCH(int, col);
         QFETCH(int, ligne);
         QFETCH(QString, saisie);
@@ -266,7 +273,12 @@ private slots:
         if (ligne > g->maxRows())
             nouvelleLigne(g);
         taper(g, col, ligne, saisie);
-        QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+        if (fermeture == u"bouton")
+            QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+        else if (fermeture == u"case")
+            w.windowHandle()->close(); // the window system's close, as from the frame
+        else
+            QCOMPARE(w.close(), !ouverte);
         QCOMPARE(m_session->prompts->texts(), messages);
         QCOMPARE(w.isVisible(), ouverte);
         QStringList sections;
