@@ -22,7 +22,7 @@ namespace {
 void showProcedureError(const QString &procedure, const db::Error &e)
 {
     ui::msg(QStringLiteral("Procedure ") + procedure + QStringLiteral("  Err. ") + QString::number(e.number())
-            + QStringLiteral(" : ") + e.description());
+            + QStringLiteral(" : ") + e.userMessage());
 }
 
 // What the subsystems above hand in to be put back at the end of a run.

@@ -271,7 +271,8 @@ private slots:
         QTest::newRow("template columns in small letters")
             << "template columns in small letters" << true << QStringList() << AllSteps << true;
         QTest::newRow("template missing")
-            << "template missing" << true << QStringList{"Procedure Patch_Structure  Err. *"} << AllSteps << true;
+            << "template missing" << true
+            << QStringList{"Procedure Patch_Structure  Err. 3078 : La base de données*"} << AllSteps << true;
         QTest::newRow("common data base missing")
             << "common data base missing" << true
             << QStringList{"(Control Appli.): Base de données <root>DONNEES/TORQUAL.MDB introuvable."} << AllSteps
