@@ -291,6 +291,36 @@ private slots:
         QTEST(f().lignesOF(), "lignes");
     }
 
+    // The planned quantity typed and saved at once, the cursor still in its field (F10 or the
+    // save button): the lines follow it as when the field is left; not confirmed, neither
+    // the order nor its lines change.
+    void reevaluationALEnregistrement_data()
+    {
+        QTest::addColumn<bool>("confirme");
+        QTest::addColumn<QString>("qte");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("confirmed") << true << "20" << QStringList{"A||20|20|0|0"} << "A|90|20";
+        QTest::newRow("not confirmed") << false << "10" << QStringList{"A||10|10|0|0"} << "A|100|10";
+    }
+    void reevaluationALEnregistrement()
+    {
+        QFETCH(bool, confirme);
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        f().prompts->answer(confirme ? ui::Answer::Yes : ui::Answer::No);
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->setText(QStringLiteral("20"));
+        w->Touche_F10();
+        QCOMPARE(f().prompts->texts().size(), 1);
+        QTEST(f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_Qte FROM TOFA")).toString(), "qte");
+        QTEST(f().lignesOF(), "lignes");
+        QTEST(f().articlesStock().first(), "stock");
+        QTEST(w->CTX_OFA_Qte->text(), "qte");
+    }
+
     // The tools on the grid's query: select on a column, sort on another, restore; nothing
     // before a click or on a working column.
     void outils()
