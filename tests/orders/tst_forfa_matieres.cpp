@@ -247,6 +247,43 @@ private slots:
         QCOMPARE(f().articlesStock().first(), QStringLiteral("A|98|12"));
     }
 
+    // Lines saved after another station deleted or changed the order: refused with the
+    // order's own write, so that no line is left without its order (and its reservation
+    // with it) and lines and order still agree.
+    void ligneDUnOrdreChange_data()
+    {
+        QTest::addColumn<QString>("autrePoste");
+        QTest::addColumn<QString>("qte");
+        QTest::newRow("deleted") << "DELETE FROM TOFA" << "";
+        QTest::newRow("changed") << "UPDATE TOFA SET TOFA_IMPUT = 'XX'" << "10";
+    }
+    void ligneDUnOrdreChange()
+    {
+        QFETCH(QString, autrePoste);
+        famille();
+        f().stocke("A", 100, 0, false);
+        f().stocke("B", 100, 10, false);
+        f().ligne("B", "-", 10, 10, 0, 0);
+        ouvre();
+        f().execute(f().family().planPath, autrePoste);
+        f().prompts->answer(ui::Answer::Yes);
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->setText(QStringLiteral("20"));
+        w->Ajoute_Composant();
+        tape(col_mat::CodArt, 2, QStringLiteral("A"), col_mat::Qte, 2);
+        tape(col_mat::Qte, 2, QStringLiteral("5"), col_mat::CodArt, 1);
+        QCOMPARE(nombre(col_mat::Qte, 1), 20.0);
+        QVERIFY(!w->Enregistrer());
+        QCOMPARE(f().lignesOF(), QStringList{"B||10|10|0|0"});
+        QCOMPARE(f().articlesStock().mid(0, 2), (QStringList{"A|100|0", "B|100|10"}));
+        QTEST(f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_Qte FROM TOFA")).toString(), "qte");
+        QCOMPARE(messages().mid(1), QStringList{"Les composants de l'OF 000001 n'ont pas été enregistrés : Les données "
+                                                "ont été modifiées par un autre poste depuis leur lecture : rien n'a "
+                                                "été enregistré. Relisez-les, puis refaites votre modification.\n"
+                                                "(Détail : L'OF n° 000001 a été modifié ou supprimé par un autre "
+                                                "poste.)"});
+    }
+
     // The order's planned quantity left: the lines re-evaluated in proportion, then saved
     // with their reservations; bad input refused.
     void reevaluation_data()
