@@ -474,6 +474,14 @@ Enregistrement Enregistre_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
     try {
         const Choix_Lots_Lignes choix = Prepare_Lignes_Matiere(bases, ordre, lignes);
         db::Transaction unite(bases.plan);
+        try {
+            ordre.ordreLu.check(bases.plan);
+        } catch (const db::Error &e) {
+            if (e.number() != db::err::RecordChanged)
+                throw;
+            throw db::Error(db::err::RecordChanged, TRAD("L'OF n° ") + ordre.numOF
+                                                        + TRAD(" a été modifié ou supprimé par un autre poste."));
+        }
         const QList<Ligne_Enregistree> faites = Booke_Lignes_Matiere(bases, ordre, lignes, choix, messages);
         unite.commit();
         r.lignes = faites;

@@ -26,6 +26,10 @@ struct Ordre_Affiche {
     QString site;       // the site chosen in the window's list; read only when the stock has sites
     bool soldee = false; // closed in full by this save: its lines keep no reservation, not
                          // even for what could not be issued
+    // The order's row as read, when given: once another station changed or deleted it, no
+    // line is written (the order's own write would be refused, and a line of a deleted
+    // order would reserve for nothing).
+    db::RowVersion ordreLu{};
 };
 
 enum class Etat_Ligne {

@@ -442,7 +442,9 @@ bool FORFA::enregistreLignes()
             lignes.append(toutes.at(r - 1));
     if (!lignes.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const Enregistrement e = Enregistre_Lignes_Matiere(bases(), ordreAffiche(), lignes);
+        Ordre_Affiche ordre = ordreAffiche();
+        ordre.ordreLu = m_fiche.version;
+        const Enregistrement e = Enregistre_Lignes_Matiere(bases(), ordre, lignes);
         QApplication::restoreOverrideCursor();
         // Failed as a whole: every line stays as typed and marked, for another save.
         if (!e.fait)

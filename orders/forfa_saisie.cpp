@@ -520,6 +520,10 @@ bool FORFA::Enregistrer()
         ui::prompts().beep();
         return false;
     }
+    // Saved with the cursor still in the planned quantity (F10 does not move it): the lines
+    // follow the quantity as when the field is left, or the order and its lines would disagree.
+    if (focusWidget() == CTX_OFA_Qte)
+        quantiteQuittee();
     FicheOF fiche = ficheSaisie();
     if (const std::optional<Refus> refus =
             Controle_OF(fiche, {m_stock.contexte.Parametres.Multi_Site, listeVide(), OF_En_Creation})) {

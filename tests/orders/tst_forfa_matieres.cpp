@@ -247,6 +247,43 @@ private slots:
         QCOMPARE(f().articlesStock().first(), QStringLiteral("A|98|12"));
     }
 
+    // Lines saved after another station deleted or changed the order: refused with the
+    // order's own write, so that no line is left without its order (and its reservation
+    // with it) and lines and order still agree.
+    void ligneDUnOrdreChange_data()
+    {
+        QTest::addColumn<QString>("autrePoste");
+        QTest::addColumn<QString>("qte");
+        QTest::newRow("deleted") << "DELETE FROM TOFA" << "";
+        QTest::newRow("changed") << "UPDATE TOFA SET TOFA_IMPUT = 'XX'" << "10";
+    }
+    void ligneDUnOrdreChange()
+    {
+        QFETCH(QString, autrePoste);
+        famille();
+        f().stocke("A", 100, 0, false);
+        f().stocke("B", 100, 10, false);
+        f().ligne("B", "-", 10, 10, 0, 0);
+        ouvre();
+        f().execute(f().family().planPath, autrePoste);
+        f().prompts->answer(ui::Answer::Yes);
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->setText(QStringLiteral("20"));
+        w->Ajoute_Composant();
+        tape(col_mat::CodArt, 2, QStringLiteral("A"), col_mat::Qte, 2);
+        tape(col_mat::Qte, 2, QStringLiteral("5"), col_mat::CodArt, 1);
+        QCOMPARE(nombre(col_mat::Qte, 1), 20.0);
+        QVERIFY(!w->Enregistrer());
+        QCOMPARE(f().lignesOF(), QStringList{"B||10|10|0|0"});
+        QCOMPARE(f().articlesStock().mid(0, 2), (QStringList{"A|100|0", "B|100|10"}));
+        QTEST(f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_Qte FROM TOFA")).toString(), "qte");
+        QCOMPARE(messages().mid(1), QStringList{"Les composants de l'OF 000001 n'ont pas été enregistrés : Les données "
+                                                "ont été modifiées par un autre poste depuis leur lecture : rien n'a "
+                                                "été enregistré. Relisez-les, puis refaites votre modification.\n"
+                                                "(Détail : L'OF n° 000001 a été modifié ou supprimé par un autre "
+                                                "poste.)"});
+    }
+
     // The order's planned quantity left: the lines re-evaluated in proportion, then saved
     // with their reservations; bad input refused.
     void reevaluation_data()
@@ -289,6 +326,36 @@ private slots:
             QCOMPARE(f().articlesStock().mid(0, 2), (QStringList{"A|90|20", "B|97.5|3"}));
         }
         QTEST(f().lignesOF(), "lignes");
+    }
+
+    // The planned quantity typed and saved at once, the cursor still in its field (F10 or the
+    // save button): the lines follow it as when the field is left; not confirmed, neither
+    // the order nor its lines change.
+    void reevaluationALEnregistrement_data()
+    {
+        QTest::addColumn<bool>("confirme");
+        QTest::addColumn<QString>("qte");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("confirmed") << true << "20" << QStringList{"A||20|20|0|0"} << "A|90|20";
+        QTest::newRow("not confirmed") << false << "10" << QStringList{"A||10|10|0|0"} << "A|100|10";
+    }
+    void reevaluationALEnregistrement()
+    {
+        QFETCH(bool, confirme);
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        f().prompts->answer(confirme ? ui::Answer::Yes : ui::Answer::No);
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->setText(QStringLiteral("20"));
+        w->Touche_F10();
+        QCOMPARE(f().prompts->texts().size(), 1);
+        QTEST(f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_Qte FROM TOFA")).toString(), "qte");
+        QTEST(f().lignesOF(), "lignes");
+        QTEST(f().articlesStock().first(), "stock");
+        QTEST(w->CTX_OFA_Qte->text(), "qte");
     }
 
     // The tools on the grid's query: select on a column, sort on another, restore; nothing
