@@ -262,6 +262,9 @@ void FORFA::changeOnglet(int index)
         ui::msg(TRAD(QStringLiteral("Votre clôture a été annulée.")));
         Annule_Cloture();
     }
+    // Nor does the issue preparation follow the user to another order.
+    if (m_onglet == onglet::Fiche && m_destockage)
+        Annule_Destock();
     if (m_onglet == onglet::Fiche && tab == onglet::Liste) {
         m_changeOnglet = true;
         shell::Controle_Onglet(this, OF_En_Creation, tab);

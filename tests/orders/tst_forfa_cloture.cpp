@@ -585,6 +585,24 @@ private slots:
         QVERIFY(w->CMD_Cloture_Mult->isVisible());
     }
 
+    // Leaving the record tab cancels the issue preparation too, without a word: the list's
+    // buttons come back, and another order opened is not in the issue mode.
+    void ongletQuitteAnnuleDestockage()
+    {
+        famille();
+        ouvre();
+        w->Destocker();
+        QVERIFY(w->modeDestockage());
+        w->SST_Onglet->setCurrentIndex(onglet::Liste);
+        QVERIFY(!w->modeDestockage());
+        QCOMPARE(messages(), QStringList{});
+        for (QPushButton *b : {w->Cmd_ADD, w->Cmd_Delete, w->CMD_REFRESH})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        w->SST_Onglet->setCurrentIndex(onglet::Fiche);
+        QVERIFY(!w->modeDestockage());
+        QVERIFY(w->Cmd_Destocker->isEnabled());
+    }
+
     // A read-only user closes nothing, neither one order nor several.
     void lectureSeule()
     {
