@@ -37,6 +37,13 @@ class tst_forfa_cloture : public QObject {
 
     fixture::ClotureSession &f() { return *m_family; }
     QStringList messages() const { return m_family->prompts->texts(); }
+    // What the files hold of the order: its stock, lines, lots and state, each part after
+    // its mark; the same before and after a closing that writes nothing.
+    QStringList fichiers()
+    {
+        return QStringList{"stock:"} + f().toutLeStock() + QStringList{"lignes:"} + f().lignesOF()
+             + QStringList{"lots:"} + f().lotsOF() + QStringList{"ordre:", f().etatOF()};
+    }
     grid::GridView *mats() const { return w->DBG_MATS; }
     grid::GridView *lots() const { return w->DBG_FINIS; }
     double nombre(grid::GridView *g, int col, int row) const { return g->grid()->cell(col, row).toDouble(); }
@@ -320,18 +327,14 @@ private slots:
         } else {
             f().execute(f().family().planPath, ailleurs);
         }
-        const QStringList stock = f().toutLeStock();
-        const QStringList lignesOF = f().lignesOF();
-        const QString ordre = f().etatOF();
+        const QStringList avant = fichiers();
         f().prompts->answer(ui::Answer::Ok);
         w->OK_Cloture();
         QCOMPARE(messages(), (QStringList{"Confirmez la clôture de cet OF !",
                                           "L'OF n° 000001 a été modifié ou clôturé par un autre poste depuis sa "
                                           "lecture : relisez-le avant de le clôturer.\r\nLa clôture de l'OF n° "
                                           "000001 n'a pas été faite : rien n'a été enregistré."}));
-        QCOMPARE(f().toutLeStock(), stock);
-        QCOMPARE(f().lignesOF(), lignesOF);
-        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(fichiers(), avant);
         QCOMPARE(f().lotsOF(), QStringList{});
         QVERIFY(!w->modeCloture());
         QTEST(w->CTL_EtatCloture->text(), "libelle");
@@ -364,20 +367,15 @@ private slots:
         tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
         tapeLot(col_lot::Qte, 1, QStringLiteral("10"), col_lot::NumLot, 1);
         f().execute(f().family().planPath, sql);
-        const QStringList stock = f().toutLeStock();
-        const QStringList lignesOF = f().lignesOF();
+        const QStringList avant = fichiers();
         const QStringList lotsOF = f().lotsOF();
-        const QString ordre = f().etatOF();
         f().prompts->answer(ui::Answer::Ok);
         w->OK_Cloture();
         QFETCH(QString, raison);
         QCOMPARE(messages(), (QStringList{"Confirmez la clôture de cet OF !",
                                           raison + "\r\nLa clôture de l'OF n° 000001 n'a pas été faite : rien n'a "
                                                    "été enregistré."}));
-        QCOMPARE(f().toutLeStock(), stock);
-        QCOMPARE(f().lignesOF(), lignesOF);
-        QCOMPARE(f().lotsOF(), lotsOF);
-        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(fichiers(), avant);
         QVERIFY(w->modeCloture() && w->FRM_Clot->isVisible());
         QCOMPARE(w->CTX_QteCloture->text(), QStringLiteral("10"));
         QCOMPARE(lots()->text(col_lot::NumLot, 1), QStringLiteral("L1"));
@@ -411,16 +409,12 @@ private slots:
         tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
         tapeLot(col_lot::Qte, 1, QStringLiteral("4"), col_lot::NumLot, 1);
         w->CTX_QteCloture->setText(texte);
-        const QStringList stock = f().toutLeStock();
-        const QStringList lignesOF = f().lignesOF();
-        const QString ordre = f().etatOF();
+        const QStringList avant = fichiers();
         f().prompts->answer(ui::Answer::Ok);
         w->OK_Cloture();
         QFETCH(QString, message);
         QCOMPARE(messages(), (QStringList{"Confirmez la clôture de cet OF !", message}));
-        QCOMPARE(f().toutLeStock(), stock);
-        QCOMPARE(f().lignesOF(), lignesOF);
-        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(fichiers(), avant);
         QCOMPARE(f().lotsOF(), QStringList{});
         QVERIFY(w->modeCloture() && w->FRM_Clot->isVisible());
         QVERIFY(w->CTX_QteCloture->hasFocus());
@@ -514,9 +508,7 @@ private slots:
         stock::Installer_Choix_Lots(choix);
         choix->annule();
         ouvre();
-        const QStringList stock = f().toutLeStock();
-        const QStringList lignes = f().lignesOF();
-        const QString ordre = f().etatOF();
+        const QStringList avant = fichiers();
         w->Cloturer();
         quantite(QStringLiteral("4"));
         tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
@@ -533,9 +525,7 @@ private slots:
         }
         QCOMPARE(messages(), parConfirmation || choixLots ? QStringList{"Confirmez la clôture de cet OF !"} : QStringList{});
         QVERIFY(!w->modeCloture());
-        QCOMPARE(f().toutLeStock(), stock);
-        QCOMPARE(f().lignesOF(), lignes);
-        QCOMPARE(f().etatOF(), ordre);
+        QCOMPARE(fichiers(), avant);
         QCOMPARE(f().lotsOF(), QStringList{});
         QCOMPARE(lots()->grid()->rowCount(), 0);
         QVERIFY(!mats()->changeMade());
