@@ -93,6 +93,17 @@ class tst_forfa_cloture : public QObject {
         lots()->setActiveCell(versCol, versRow);
     }
 
+    // The family's order opened, its closing panel with the quantity typed and a lot L1.
+    void panneauAvecLot(const QString &quantiteTapee, const QString &qteLot)
+    {
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(quantiteTapee);
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        tapeLot(col_lot::Qte, 1, qteLot, col_lot::NumLot, 1);
+    }
+
 private slots:
     void cleanup()
     {
@@ -244,12 +255,7 @@ private slots:
     // the order, its lines, the lot; the panel then gives way to the order as stored.
     void clotureAvecNouveauLot()
     {
-        famille();
-        ouvre();
-        w->Cloturer();
-        quantite(QStringLiteral("4"));
-        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
-        tapeLot(col_lot::Qte, 1, QStringLiteral("4"), col_lot::NumLot, 1);
+        panneauAvecLot(QStringLiteral("4"), QStringLiteral("4"));
         QCOMPARE(lots()->text(col_lot::NumOF, 1), QStringLiteral("000001"));
         f().prompts->answer(ui::Answer::Ok);
         w->OK_Cloture();
@@ -360,12 +366,7 @@ private slots:
     void autrePosteLignesOuLots()
     {
         QFETCH(QString, sql);
-        famille();
-        ouvre();
-        w->Cloturer();
-        quantite(QStringLiteral("10"));
-        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
-        tapeLot(col_lot::Qte, 1, QStringLiteral("10"), col_lot::NumLot, 1);
+        panneauAvecLot(QStringLiteral("10"), QStringLiteral("10"));
         f().execute(f().family().planPath, sql);
         const QStringList avant = fichiers();
         const QStringList lotsOF = f().lotsOF();
@@ -402,12 +403,7 @@ private slots:
     void quantiteRefuseeAValidation()
     {
         QFETCH(QString, texte);
-        famille();
-        ouvre();
-        w->Cloturer();
-        quantite(QStringLiteral("4"));
-        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
-        tapeLot(col_lot::Qte, 1, QStringLiteral("4"), col_lot::NumLot, 1);
+        panneauAvecLot(QStringLiteral("4"), QStringLiteral("4"));
         w->CTX_QteCloture->setText(texte);
         const QStringList avant = fichiers();
         f().prompts->answer(ui::Answer::Ok);
@@ -425,12 +421,7 @@ private slots:
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {
-        famille();
-        ouvre();
-        w->Cloturer();
-        quantite(QStringLiteral("4"));
-        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
-        tapeLot(col_lot::Qte, 1, QStringLiteral("5"), col_lot::NumLot, 1);
+        panneauAvecLot(QStringLiteral("4"), QStringLiteral("5"));
         QCOMPARE(messages(), QStringList{"Le cumul des qtés des lots dépasse la qté fabriquées."});
         QCOMPARE(nombre(lots(), col_lot::Qte, 1), 0.0);
         QCOMPARE(lots()->activeCol(), col_lot::Qte);
