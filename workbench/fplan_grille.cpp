@@ -232,9 +232,7 @@ void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
         Message_Ligne = false;
     const bool quitteLigne = r > 0 && nr != r;
     if (quitteLigne) {
-        const Controle_Ligne controle = Controle_Ligne_Plan({m->text(Col_CodArt, r), m->text(Col_Numaff, r),
-                                                             m->text(Col_Qte, r), m->text(Col_DatLivr, r),
-                                                             m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
+        const Controle_Ligne controle = controleRangee(r);
         if (controle.col != 0) {
             const bool tenue = DBG_PLA->hasFocus() || DBG_PLA->isAncestorOf(QApplication::focusWidget());
             if (!Message_Ligne) {
@@ -268,6 +266,14 @@ void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
         *annule = true;
 }
 
+// The row checks of the grid's row r, on the texts it shows.
+Controle_Ligne FPLAN::controleRangee(int r) const
+{
+    const grid::GridModel *m = DBG_PLA->grid();
+    return Controle_Ligne_Plan({m->text(Col_CodArt, r), m->text(Col_Numaff, r), m->text(Col_Qte, r),
+                                m->text(Col_DatLivr, r), m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
+}
+
 // Closing the window leaves the row the cursor stands on: its checks run, told each time,
 // and the changes still in the grid are written; false keeps the window open, on the
 // faulty cell or with the writing's refusal told.
@@ -280,9 +286,7 @@ bool FPLAN::quitteGrille()
         return true;
     grid::GridModel *m = DBG_PLA->grid();
     if (const int r = DBG_PLA->activeRow(); r > 0 && m->rowChanged(r)) {
-        const Controle_Ligne controle = Controle_Ligne_Plan({m->text(Col_CodArt, r), m->text(Col_Numaff, r),
-                                                             m->text(Col_Qte, r), m->text(Col_DatLivr, r),
-                                                             m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
+        const Controle_Ligne controle = controleRangee(r);
         if (controle.col != 0) {
             Message_Ligne = true;
             ui::msg(TRAD(controle.message));
