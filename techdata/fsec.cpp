@@ -43,6 +43,14 @@ forms::DescriptionTable descriptionFSEC()
     return d;
 }
 
+// "La section X est utilisée par la gamme de l'article A, indice I", translated.
+QString Section_Utilisee(const QString &code, const Gamme_Cle &gamme)
+{
+    return shell::TRAD(QStringLiteral("La section ")) + code
+         + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + gamme.article
+         + shell::TRAD(QStringLiteral(", indice ")) + gamme.indice;
+}
+
 } // namespace
 
 FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
@@ -81,9 +89,7 @@ void FSEC::keyDownGrille(int *key)
                 *key = 0;
                 grille->clearBlock();
                 ui::msg(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")) + QLatin1Char('\r')
-                        + shell::TRAD(QStringLiteral("La section ")) + code
-                        + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + g->article
-                        + shell::TRAD(QStringLiteral(", indice ")) + g->indice + QLatin1Char('.'));
+                        + Section_Utilisee(code, *g) + QLatin1Char('.'));
                 return;
             }
         } catch (const db::Error &e) {
@@ -104,12 +110,10 @@ void FSEC::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
         try {
             const QString stocke = Code_Section_Ligne(m_plan, rowid);
             const QString saisi = grille->text(1, row).trimmed();
-            if (!stocke.isEmpty() && saisi.compare(stocke, Qt::CaseInsensitive) != 0) {
+            if (!stocke.isEmpty() && db::Database::compareText(saisi, stocke) != 0) {
                 if (const std::optional<Gamme_Cle> g = Gamme_De_Section(m_plan, stocke)) {
                     grille->setText(1, row, stocke);
-                    ui::msg(shell::TRAD(QStringLiteral("La section ")) + stocke
-                            + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + g->article
-                            + shell::TRAD(QStringLiteral(", indice ")) + g->indice
+                    ui::msg(Section_Utilisee(stocke, *g)
                             + shell::TRAD(QStringLiteral(" : son code ne peut pas être changé.")));
                 }
             }

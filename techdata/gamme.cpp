@@ -231,7 +231,7 @@ QSet<QString> Articles_Avec_Gamme(const db::Database &plan)
 std::optional<Gamme_Cle> Gamme_De_Section(const db::Database &plan, const QString &section)
 {
     db::Query q = plan.query(QStringLiteral("SELECT TGAM_CodArt, TGAM_VarGam FROM TGAM WHERE TGAM_CodSec = ? "
-                                            "COLLATE NOCASE ORDER BY TGAM_CodArt, TGAM_VarGam LIMIT 1"),
+                                            "ORDER BY TGAM_CodArt, TGAM_VarGam LIMIT 1"),
                              {section});
     if (!q.next())
         return std::nullopt;

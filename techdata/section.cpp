@@ -1,5 +1,7 @@
 #include "techdata/section.h"
 
+#include "platform/sqlspelling.h"
+
 namespace techdata {
 
 std::optional<Section> Cherche_Section(const db::Database &plan, const QString &code)
@@ -14,7 +16,8 @@ std::optional<Section> Cherche_Section(const db::Database &plan, const QString &
 
 QString Code_Section_Ligne(const db::Database &plan, qint64 rowid)
 {
-    return plan.scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC WHERE rowid = ?"), {rowid}).toString();
+    return plan.scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC WHERE %1 = ?").arg(db::sql::rowId()), {rowid})
+        .toString();
 }
 
 QList<Capacite_Section> Capacites_Sections(const db::Database &plan)
