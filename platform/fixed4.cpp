@@ -43,19 +43,20 @@ double roundDecimal(double value, int decimals, Rounding rounding)
         return value;
     // Nor has a value that a decimal of at most that many decimals reads back as: its
     // shortest text has no more decimals than that one (it has the fewest digits), so it
-    // stays, and no text need be written. Most amounts are such.
-    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    // stays, and no text need be written. Most amounts are such. Up to nine decimals: the
+    // stock compares every quantity at nine.
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals > 0 && decimals < int(std::size(powers))) {
         const double scaled = value * powers[decimals];
         const double magnitude = std::fabs(scaled);
         if (magnitude < 9.0e15) {
             if (std::nearbyint(scaled) / powers[decimals] == value)
                 return value; // the whole number and the power are exact, their quotient rounded once
-            // The shortest text and the product lie within a few units of the last place of
-            // the value: far from a half between two whole numbers, they round alike, halves
-            // being the only place where the rules and the text matter.
+            // The shortest text and the product lie within two units of the product's last
+            // place (some 4e-16 of it): far from a half between two whole numbers, they round
+            // alike, halves being the only place where the rules and the text matter.
             const double below = std::floor(magnitude), fraction = magnitude - below;
-            if (std::fabs(fraction - 0.5) > magnitude * 1e-12) {
+            if (std::fabs(fraction - 0.5) > magnitude * 1e-14) {
                 const double rounded = (fraction > 0.5 ? below + 1 : below) / powers[decimals];
                 return rounded == 0.0 ? 0.0 : value < 0 ? -rounded : rounded; // no negative zero
             }

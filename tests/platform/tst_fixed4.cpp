@@ -62,6 +62,13 @@ private slots:
         QTest::newRow("negative below the last decimal") << -0.000004 << 4 << up << 0.0;
         QTest::newRow("product's binary error") << 0.1 * 0.7 << 4 << away << 0.07;
         QTest::newRow("half in text, not in binary") << 2.675 << 2 << away << 2.68;
+        QTest::newRow("binary tail at 9") << 1.0000000000000002 << 9 << away << 1.0;
+        QTest::newRow("binary sum at 9") << 1.1 + 2.2 << 9 << away << 3.3;
+        QTest::newRow("nine decimals kept") << 0.123456789 << 9 << away << 0.123456789;
+        QTest::newRow("tenth decimal at 9") << 2.0000000004 << 9 << away << 2.0;
+        QTest::newRow("half at 9, away") << -0.0000000005 << 9 << away << -0.000000001;
+        QTest::newRow("half at 9, up") << -0.0000000005 << 9 << up << 0.0;
+        QTest::newRow("large at 9") << 999999.1234567895 << 9 << away << 999999.12345679;
         QTest::newRow("beyond the exact wholes") << 98765432109876.54 << 4 << away << 98765432109876.54;
     }
     void roundDecimal()
