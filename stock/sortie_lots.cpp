@@ -57,8 +57,9 @@ Mouvement mouvementSortie(const Bloc_Stock &p, double qte, Fixed4 pu, qint16 lot
 void sortieDesLignes(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, const Article_Sortie &article, Bloc_Stock &p)
 {
     Places_Sortie places(c, p, article);
-    // The lot row the checks left current is read already, until the lots cursor moves.
-    std::optional<qint16> courant = article.verifiees.lotCourant;
+    // The lot row the checks left current is read already, until the lots cursor moves
+    // (-1: none, as no line's lot is -1).
+    qint16 courant = article.verifiees.lotCourant.value_or(-1);
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
         const double q = lignes.Lot_Qte[i];
         if (q == 0)
@@ -69,7 +70,7 @@ void sortieDesLignes(const Contexte &c, Fixed4 prix, const Tab_Lots &lignes, con
             db::TableCursor &lots = p.Rs_Lots;
             const std::optional<double> stockLot =
                 courant == lot ? Nombre_Exige(lots, QStringLiteral("TARTIS_QTE")) : Qte_Lot(lots, p.CodArt, lot);
-            courant.reset();
+            courant = -1;
             if (stockLot) {
                 Ecrit_Qte_Lot(lots, Arrondi_Montant(*stockLot - q, c.Parametres.Par_NbrDec));
             } else {

@@ -9,8 +9,8 @@
 
 #include <QDate>
 #include <QString>
-#include <array>
 #include <optional>
+#include <vector>
 
 namespace stock {
 
@@ -25,16 +25,60 @@ struct Lecture_Ligne {
 constexpr int Lots_Dernier_Indice = 100;
 constexpr int Lots_Max_Lignes = Lots_Dernier_Indice - 1;
 
+// One list of the table, indexed 0 to Lots_Dernier_Indice. Only the lines up to the last
+// one written are kept; any line beyond reads as a fresh value, as in a list made whole. An
+// exit lists a few lines of the hundred, and its tables are made, copied and dropped for
+// every exit: a list made whole would be cleared and destroyed a hundred lines at a time.
+// The room for every line is taken at the first write, so that a line's address holds
+// while later lines are written.
+template <typename T>
+class Liste_Lots {
+public:
+    Liste_Lots() = default;
+    Liste_Lots(const Liste_Lots &autre) { *this = autre; }
+    Liste_Lots(Liste_Lots &&) noexcept = default;
+    Liste_Lots &operator=(const Liste_Lots &autre)
+    {
+        if (this != &autre) {
+            if (!autre.m_lignes.empty())
+                m_lignes.reserve(Taille);
+            m_lignes = autre.m_lignes;
+        }
+        return *this;
+    }
+    Liste_Lots &operator=(Liste_Lots &&) noexcept = default;
+
+    const T &operator[](qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < Taille);
+        return size_t(i) < m_lignes.size() ? m_lignes[size_t(i)] : vide();
+    }
+    T &operator[](qsizetype i)
+    {
+        Q_ASSERT(i >= 0 && i < Taille);
+        if (size_t(i) >= m_lignes.size()) {
+            m_lignes.reserve(Taille);
+            m_lignes.resize(size_t(i) + 1);
+        }
+        return m_lignes[size_t(i)];
+    }
+
+private:
+    static constexpr qsizetype Taille = Lots_Dernier_Indice + 1;
+    static const T &vide()
+    {
+        static const T valeur{};
+        return valeur;
+    }
+    std::vector<T> m_lignes;
+};
+
 struct Tab_Lots {
     template <typename T>
-    using Liste = std::array<T, Lots_Dernier_Indice + 1>;
+    using Liste = Liste_Lots<T>;
 
-    // Provided, so that a table made in place (std::optional, a map) is not first zeroed
-    // whole: every member has its own start.
-    Tab_Lots() {}
-
-    Liste<qint16> Lot_Etat{};  // lot number; 0 for a line without lot; -1 after the last line
-    Liste<double> Lot_Qte{};   // stock of the line, then the quantity the exit takes from it
+    Liste<qint16> Lot_Etat;    // lot number; 0 for a line without lot; -1 after the last line
+    Liste<double> Lot_Qte;     // stock of the line, then the quantity the exit takes from it
     Liste<QString> Lot_Site;
     Liste<QString> Lot_Allee;
     Liste<QString> Lot_Poste;
