@@ -87,7 +87,11 @@ void FenetreTable::relierGrille()
         if (droitsComplets())
             leaveCellGrille(col, row, newCol, newRow, cancel);
     });
-    connect(grille, &grid::GridView::editError, this, [this](int, int row, int code) { signalerErreur(row, code); });
+    connect(grille, &grid::GridView::editError, this, [this](int col, int row, int code) {
+        if (code == grid::editerr::InvalidValue && droitsComplets())
+            saisieRefusee(col, row);
+        signalerErreur(row, code);
+    });
 }
 
 void FenetreTable::keyDownGrille(int *key)
@@ -119,6 +123,8 @@ void FenetreTable::leaveCellGrille(int, int row, int, int newRow, bool *)
     if (newRow != row)
         forms::Grille_SupprLigneVide(grille);
 }
+
+void FenetreTable::saisieRefusee(int, int) {}
 
 void FenetreTable::Quitter()
 {
@@ -154,10 +160,13 @@ void FenetreTable::signalerErreur(int row, int code)
     if (code < m_desc.erreurMin)
         return;
     ui::prompts().beep();
-    ui::prompts().message(QStringLiteral("(%1): ").arg(code)
-                              + shell::TRAD(QStringLiteral("Erreur de saisie, les données n'ont pas été enregistrées.")),
-                          ui::Buttons::Ok);
-    grille->setActiveCell(1, row);
+    QString message = QStringLiteral("(%1): ").arg(code)
+                      + shell::TRAD(QStringLiteral("Erreur de saisie, les données n'ont pas été enregistrées."));
+    // A row another station deleted has left the grid: the user is told why.
+    if (code == grid::editerr::RowDeleted)
+        message += QLatin1Char('\r') + grille->lastErrorText();
+    ui::prompts().message(message, ui::Buttons::Ok);
+    grille->setActiveCell(1, qMin(row, grille->grid()->rowCount()));
 }
 
 bool FenetreTable::eventFilter(QObject *objet, QEvent *event)

@@ -53,6 +53,9 @@ protected:
     // Key handling of the grid with full rights; a window may take a key first.
     virtual void keyDownGrille(int *key);
     virtual void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel);
+    // A typed text the cell refused (not a number, out of range ...), with full rights;
+    // the cell kept its value. Nothing by default.
+    virtual void saisieRefusee(int col, int row);
 
     bool eventFilter(QObject *objet, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -115,6 +115,11 @@ bool Grille_SupprLignes(grid::GridView *grille)
         grille->setActiveCell(col, courante);
         grille->setEditModePermanent(true);
         grille->setEditMode(true);
+    } catch (const grid::DeleteRefused &e) {
+        // The window's own reason, found inside the delete's transaction.
+        ui::prompts().message(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")) + QLatin1Char('\r')
+                                  + e.description(),
+                              ui::Buttons::Ok);
     } catch (const std::exception &) {
         ui::prompts().message(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")), ui::Buttons::Ok);
     }

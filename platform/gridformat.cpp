@@ -284,6 +284,27 @@ QVariant parseText(const Column &column, const QString &text, bool *ok)
     return result;
 }
 
+bool fitsDecimals(const Column &column, const QString &text)
+{
+    if (column.type != CellType::Float && column.type != CellType::Number)
+        return true;
+    double v = 0;
+    if (!readNumber(text.trimmed(), &v))
+        return true;
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    if (point < 0 || t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        // No decimals written, or an exponent: the value itself tells.
+        const double scaled = v * std::pow(10.0, qMax(0, column.decimals));
+        return std::abs(scaled - std::nearbyint(scaled)) <= 1e-9 * qMax(1.0, std::abs(scaled));
+    }
+    qsizetype end = t.size();
+    while (end > point + 1 && t.at(end - 1) == QLatin1Char('0'))
+        --end;
+    return end - point - 1 <= qMax(0, column.decimals);
+}
+
 bool acceptsKey(const Column &column, QChar ch, const QString &text, int caret, int selectionLength)
 {
     switch (column.type) {

@@ -27,6 +27,10 @@ QString valueText(const Column &column, const QVariant &cell);
 // not a number or a date that does not exist gives ok = false. Empty text: empty cell.
 QVariant parseText(const Column &column, const QString &text, bool *ok = nullptr);
 
+// Whether a typed number has no more decimals than the column shows (trailing zeros
+// aside). True for any other text and any other column.
+bool fitsDecimals(const Column &column, const QString &text);
+
 // A date typed as dd/mm/yyyy, d/m/yy, dd-mm-yyyy, dd.mm.yyyy or yyyy-mm-dd; two-digit
 // years fall in 1930-2029. Invalid when the text is no such date.
 QDate parseDate(const QString &text);

@@ -7,6 +7,12 @@
 
 namespace grid {
 
+RowDeleted::RowDeleted()
+    : db::Error(db::err::General, QStringLiteral("La fiche a été supprimée par un autre poste depuis sa lecture : "
+                                                 "la saisie n'a pas été enregistrée et la ligne est retirée de la liste."))
+{
+}
+
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 GridModel::~GridModel() = default;
@@ -488,10 +494,13 @@ void GridModel::deleteRow(int row, bool immediate)
         return;
     const Row &r = at(row);
     if (r.fromSource && r.rowid >= 0) {
-        if (immediate)
-            m_source->remove(r.rowid); // throws: the row stays
-        else
+        if (immediate) {
+            db::Transaction tx(m_source->base());
+            removeStored(r.rowid); // throws: the row stays
+            tx.commit();
+        } else {
             m_pendingDeletes << r.rowid;
+        }
     }
     beginRemoveRows({}, row - 1, row - 1);
     m_rows.removeAt(row - 1);
@@ -500,6 +509,14 @@ void GridModel::deleteRow(int row, bool immediate)
     beginInsertRows({}, end, end);
     m_rows << blankRow();
     endInsertRows();
+}
+
+void GridModel::removeStored(qint64 rowid)
+{
+    if (m_deleteCheck)
+        if (const QString refusal = m_deleteCheck(rowid); !refusal.isEmpty())
+            throw DeleteRefused(refusal);
+    m_source->remove(rowid);
 }
 
 bool GridModel::isNewRow(int row) const
@@ -579,7 +596,7 @@ bool GridModel::editText(int col, int row, const QString &text)
         return false;
     bool ok = false;
     const QVariant v = parseText(column(col), text, &ok);
-    if (!ok)
+    if (!ok || (column(col).exactDecimals && !fitsDecimals(column(col), text)))
         return false;
     fetchTo(row); // an edited row is written from the rows read in order
     Row &r = at(row);
@@ -815,7 +832,8 @@ void GridModel::writeRow(int row)
     try {
         rowid = sendRow(row);
     } catch (const db::Error &e) {
-        rowRefused(row, e);
+        if (rowRefused(row, e))
+            throw RowDeleted();
         throw;
     }
     rowWritten(row, rowid);
@@ -844,20 +862,25 @@ qint64 GridModel::sendRow(int row)
     return r.rowid;
 }
 
-void GridModel::rowRefused(int row, const db::Error &error)
+bool GridModel::rowRefused(int row, const db::Error &error)
 {
     Row &r = at(row);
     if (error.number() != db::err::RecordChanged || !r.fromSource)
-        return;
+        return false;
     // The stored row becomes the base of the next try, which then writes the user's
     // values over the other program's; the cells keep what was typed.
     if (const auto fresh = m_source->reread(r.rowid)) {
         r.original = fresh->values;
-    } else {
-        r.fromSource = false; // deleted meanwhile: the next try adds it again
-        r.rowid = -1;
-        r.original.clear();
+        return false;
     }
+    // Deleted meanwhile: adding it again would undo the other program's delete unseen.
+    // The grid shows the table as it is.
+    m_source->forget(r.rowid);
+    beginRemoveRows({}, row - 1, row - 1);
+    m_rows.removeAt(row - 1);
+    endRemoveRows();
+    clearChangeMadeWhenSaved();
+    return true;
 }
 
 void GridModel::rowWritten(int row, qint64 rowid)
@@ -899,7 +922,7 @@ void GridModel::writeChanges()
     try {
         db::Transaction tx(m_source->base());
         for (const qint64 rowid : std::as_const(m_pendingDeletes))
-            m_source->remove(rowid);
+            removeStored(rowid);
         // The rows read in order, then those added after the rows not read (which hold no change).
         for (row = 1; row <= rowCount(); row = row == m_rows.size() ? row + m_tail + 1 : row + 1) {
             if (!at(row).changed)
@@ -914,8 +937,8 @@ void GridModel::writeChanges()
     } catch (const db::Error &e) {
         // Rolled back by now: a row refused is read again as it is stored.
         m_failedRow = row;
-        if (row > 0)
-            rowRefused(row, e);
+        if (row > 0 && rowRefused(row, e))
+            throw RowDeleted();
         throw;
     } catch (...) {
         m_failedRow = row;

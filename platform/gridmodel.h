@@ -7,6 +7,7 @@
 // row-fill handler runs for a row the first time one of its cells is read, so that a
 // long list costs only the rows looked at.
 
+#include "platform/dberror.h"
 #include "platform/gridsource.h"
 #include "platform/gridtypes.h"
 
@@ -19,6 +20,19 @@
 #include <optional>
 
 namespace grid {
+
+// A write refused because another program deleted the row since it was read: the row has
+// left the grid, which shows the table as it is, and the typed values were written nowhere.
+class RowDeleted : public db::Error {
+public:
+    RowDeleted();
+};
+
+// A delete refused by the grid's delete check (setDeleteCheck); the text says why.
+class DeleteRefused : public db::Error {
+public:
+    explicit DeleteRefused(const QString &reason) : db::Error(db::err::General, reason) {}
+};
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -80,6 +94,11 @@ public:
     // (throws db::Error and keeps the row when the data base refuses), else when the
     // changed rows are written.
     void deleteRow(int row, bool immediate);
+    // Runs inside the transaction of every delete of a stored row (at once or with the
+    // changed rows), before the row goes, so that what it reads cannot change before the
+    // commit: a non-empty text refuses the delete (DeleteRefused with that text).
+    using DeleteCheck = std::function<QString(qint64 rowid)>;
+    void setDeleteCheck(DeleteCheck check) { m_deleteCheck = std::move(check); }
     bool isNewRow(int row) const;
     // Whether the row is at hand without asking the source: read in order, kept from a
     // display window, or added after the list.
@@ -102,7 +121,8 @@ public:
     void setText(int col, int row, const QString &text); // false parse: empty cell
     QString value(int col, int row) const;
     // As typed by the user: checked like an entry, marks the cell changed and reports
-    // cellEdited. False (and nothing changes) when the text does not fit the cell.
+    // cellEdited. False (and nothing changes) when the text does not fit the cell: not
+    // a number, out of range, or more decimals than an exactDecimals column shows.
     bool editText(int col, int row, const QString &text);
 
     // --- marks ---
@@ -137,14 +157,16 @@ public:
     // --- writing to the source ---
     // Writes one row (new: added, changed: updated). Throws db::Error or rt::Error;
     // the row keeps its changed mark and its cells. After a conflict the row is read
-    // again as a base, so that a second write overwrites knowingly.
+    // again as a base, so that a second write overwrites knowingly; a row that another
+    // program deleted meanwhile leaves the grid instead (RowDeleted): it is not added again.
     void writeRow(int row);
     // Rows deleted but not yet removed from the table.
     QList<qint64> pendingDeletes() const { return m_pendingDeletes; }
     // Deleted rows removed, new rows added, changed rows updated, all in one transaction:
     // on a failure (thrown) nothing is written and every row keeps its cells and marks
     // and every delete stays pending, for a retry; failedRow() then tells the row refused
-    // (0 for a delete). After a conflict that row is read again as a base, as by writeRow.
+    // (0 for a delete). After a conflict that row is read again as a base, or leaves the
+    // grid when deleted meanwhile, as by writeRow.
     void writeChanges();
     int failedRow() const { return m_failedRow; }
 
@@ -191,7 +213,10 @@ private:
     void clearChangeMadeWhenSaved();
     qint64 sendRow(int row);                  // the row's values to the source; returns its rowid
     void rowWritten(int row, qint64 rowid);   // once stored: read back, marks cleared
-    void rowRefused(int row, const db::Error &error);
+    // After a refused write: a conflict rereads the row as a base; true when the row
+    // was deleted meanwhile and has left the grid.
+    bool rowRefused(int row, const db::Error &error);
+    void removeStored(qint64 rowid); // in the caller's transaction: checked, then deleted
     void blankRowWritten(int row);
     void allUpdated();
     Row &at(int row);
@@ -217,6 +242,7 @@ private:
     mutable qint64 m_sourceEnd = -1;
     std::shared_ptr<RecordSource> m_source;
     RowFill m_rowFill;
+    DeleteCheck m_deleteCheck;
     mutable bool m_filling = false;
     bool m_fetching = false;
     bool m_changeMade = false;

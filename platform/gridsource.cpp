@@ -334,9 +334,15 @@ void RecordSource::remove(qint64 rowid)
     const int n = m_base.execute(QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"),
                                  {db::Value(rowid)});
     tx.commit();
+    if (n > 0)
+        forget(rowid);
+}
+
+void RecordSource::forget(qint64 rowid)
+{
     // A row read before the next window is no longer counted by the offset; one this
     // source added never was.
-    if (n > 0 && !m_added.remove(rowid) && m_fetched.remove(rowid) && m_offset > 0)
+    if (!m_added.remove(rowid) && m_fetched.remove(rowid) && m_offset > 0)
         --m_offset;
 }
 

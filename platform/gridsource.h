@@ -66,6 +66,8 @@ public:
     // the ones read (another program changed or deleted the row).
     void update(qint64 rowid, const QHash<int, db::Value> &original, const QHash<int, db::Value> &values);
     void remove(qint64 rowid);
+    // A row read that another program deleted: the rows read no longer count it.
+    void forget(qint64 rowid);
     std::optional<SourceRow> reread(qint64 rowid) const;
 
 private:

@@ -29,6 +29,9 @@ struct Column {
     int decimals = 2;        // float and number cells
     QChar decimalChar = QLatin1Char('.');
     bool thousands = false;  // blank between groups of three digits when shown
+    // Float and number cells: a typed number with more decimals than the cell shows is
+    // refused, so that the cell never holds a value other than the one it shows.
+    bool exactDecimals = false;
     double min = -99999999.99;
     double max = 99999999.99;
     QStringList items;       // combo list cells

@@ -475,6 +475,9 @@ void GridView::writeLeftRow(int row)
     if (!m_autoSave || !m_model->bound() || !m_model->rowChanged(row))
         return;
     try {
+        // A row that another program deleted leaves the grid: the view moving its cursor
+        // off it is no leaving of that row.
+        const QScopedValueRollback<bool> notLeft(m_moving, true);
         m_model->writeRow(row);
     } catch (const db::Error &e) {
         reportWriteError(1, row, e);
@@ -485,6 +488,7 @@ bool GridView::writeChanges()
 {
     commitEditor();
     try {
+        const QScopedValueRollback<bool> notLeft(m_moving, true); // as in writeLeftRow
         m_model->writeChanges();
     } catch (const db::Error &e) {
         // Nothing was written; a refused delete has no row left in the grid.
@@ -497,7 +501,9 @@ bool GridView::writeChanges()
 void GridView::reportWriteError(int col, int row, const std::exception &e)
 {
     const auto *dbError = dynamic_cast<const db::Error *>(&e);
-    const int code = dbError && dbError->isConflict() ? editerr::RowChanged : editerr::WriteRefused;
+    const int code = dynamic_cast<const RowDeleted *>(&e) ? editerr::RowDeleted
+                     : dbError && dbError->isConflict() ? editerr::RowChanged
+                                                        : editerr::WriteRefused;
     m_lastError = dbError ? dbError->userMessage() : QString::fromLocal8Bit(e.what());
     if (isSignalConnected(QMetaMethod::fromSignal(&GridView::editError)))
         emit editError(col, row, code);

@@ -4,13 +4,30 @@
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
 #include "shell/traduction.h"
-#include "techdata/gamme.h"
 #include "techdata/section.h"
 #include "tools/outil_grille.h"
 
 namespace techdata {
 
 namespace {
+
+// A rate or a capacity: 2 decimals, and no more typed than shown, so that the cell shows
+// what the table keeps.
+grid::Column montant(const QString &entete, const QString &champ, double largeur)
+{
+    grid::Column c = grid::numberColumn(entete, champ, 2, largeur, true);
+    c.exactDecimals = true;
+    return c;
+}
+
+// What a number cell takes, told when it refuses what was typed.
+QString Message_Saisie_Nombre(const grid::Column &colonne)
+{
+    if (colonne.type == grid::CellType::Integer)
+        return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre entier de -99 999 999 à 99 999 999 est attendu."));
+    return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre de -99 999 999,99 à 99 999 999,99 avec deux "
+                                      "décimales au plus est attendu."));
+}
 
 // Bound to the fields of TSEC, in order.
 QList<grid::Column> colonnesTSEC()
@@ -19,9 +36,9 @@ QList<grid::Column> colonnesTSEC()
     return {
         textColumn(QStringLiteral("Code"), QStringLiteral("TSEC_CodSec"), 3, 5.62),
         textColumn(QStringLiteral("Libellé"), QStringLiteral("TSEC_LibSec"), 20, 27.25),
-        numberColumn(QStringLiteral("Cout h. revient"), QStringLiteral("TSEC_CoutHRevient"), 2, 11.12, true),
-        numberColumn(QStringLiteral("Cout h. vente"), QStringLiteral("TSEC_CoutHVente"), 2, 10.37, true),
-        numberColumn(QStringLiteral("Capacité en H/Jour"), QStringLiteral("TSEC_capa"), 2, 9.5, true),
+        montant(QStringLiteral("Cout h. revient"), QStringLiteral("TSEC_CoutHRevient"), 11.12),
+        montant(QStringLiteral("Cout h. vente"), QStringLiteral("TSEC_CoutHVente"), 10.37),
+        montant(QStringLiteral("Capacité en H/Jour"), QStringLiteral("TSEC_capa"), 9.5),
         integerColumn(QStringLiteral("% max. par OF"), QStringLiteral("TSEC_pcmax"), 7.12),
         textColumn(QStringLiteral("Observations"), QStringLiteral("TSEC_Note"), 50, 23.25),
     };
@@ -43,14 +60,6 @@ forms::DescriptionTable descriptionFSEC()
     return d;
 }
 
-// "La section X est utilisée par la gamme de l'article A, indice I", translated.
-QString Section_Utilisee(const QString &code, const Gamme_Cle &gamme)
-{
-    return shell::TRAD(QStringLiteral("La section ")) + code
-         + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + gamme.article
-         + shell::TRAD(QStringLiteral(", indice ")) + gamme.indice;
-}
-
 } // namespace
 
 FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
@@ -58,6 +67,9 @@ FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
 {
     setFixedSize(size());
     tools::Brancher_Outils(etat, grille);
+    // The routings are read again inside the delete's own transaction: one saved by
+    // another station since the question cannot name the section deleted.
+    grille->grid()->setDeleteCheck([plan = m_plan](qint64 rowid) { return Refus_Suppression_Section(plan, rowid); });
     // A new code starts with zero rates, capacity and share instead of empty values.
     connect(grille, &grid::GridView::change, this, [this](int col, int row) {
         if (col != 1)
@@ -79,17 +91,17 @@ void FSEC::keyDownGrille(int *key)
     // The operations of a routing keep the code of their section: without it, no save of
     // that routing would pass and its cost and load would have no rate or capacity. The
     // code that counts is the stored one: a row not stored yet deletes nothing.
+    // Seen before the question, so that none is asked in vain; the delete checks again.
     const int ligne = grille->activeRow();
     const qint64 rowid = ligne > 0 ? grille->grid()->rowId(ligne) : -1;
     if (*key == keys::Delete && grille->isBlockSelected() && rowid >= 0
         && grille->text(1, ligne) != Section_Protegee) {
         try {
-            const QString code = Code_Section_Ligne(m_plan, rowid);
-            if (const std::optional<Gamme_Cle> g = code.isEmpty() ? std::nullopt : Gamme_De_Section(m_plan, code)) {
+            if (const QString refus = Refus_Suppression_Section(m_plan, rowid); !refus.isEmpty()) {
                 *key = 0;
                 grille->clearBlock();
                 ui::msg(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")) + QLatin1Char('\r')
-                        + Section_Utilisee(code, *g) + QLatin1Char('.'));
+                        + refus);
                 return;
             }
         } catch (const db::Error &e) {
@@ -101,8 +113,20 @@ void FSEC::keyDownGrille(int *key)
     forms::FenetreTable::keyDownGrille(key);
 }
 
+void FSEC::saisieRefusee(int col, int row)
+{
+    // The cell keeps its value and the cursor, for a correction; nothing is written.
+    ui::msg(Message_Saisie_Nombre(grille->column(col)));
+    m_celluleRefusee = QPoint(col, row);
+}
+
 void FSEC::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
 {
+    if (m_celluleRefusee == QPoint(col, row)) {
+        m_celluleRefusee = {};
+        *cancel = true;
+        return;
+    }
     // A stored section that a routing names keeps its code: the one typed over it goes
     // back before the row is written.
     const qint64 rowid = col == 1 && row > 0 ? grille->grid()->rowId(row) : -1;
@@ -111,10 +135,9 @@ void FSEC::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
             const QString stocke = Code_Section_Ligne(m_plan, rowid);
             const QString saisi = grille->text(1, row).trimmed();
             if (!stocke.isEmpty() && db::Database::compareText(saisi, stocke) != 0) {
-                if (const std::optional<Gamme_Cle> g = Gamme_De_Section(m_plan, stocke)) {
+                if (const QString utilisee = Section_Utilisee(m_plan, stocke); !utilisee.isEmpty()) {
                     grille->setText(1, row, stocke);
-                    ui::msg(Section_Utilisee(stocke, *g)
-                            + shell::TRAD(QStringLiteral(" : son code ne peut pas être changé.")));
+                    ui::msg(utilisee + shell::TRAD(QStringLiteral(" : son code ne peut pas être changé.")));
                 }
             }
         } catch (const db::Error &e) {

@@ -1,10 +1,13 @@
 #pragma once
 // FSEC, "Table des sections": the sections of TSEC in one grid, in code order, written
 // row by row as the user leaves a row. Opened modeless from the entry M_SECTION. A section
-// that a routing names is neither deleted nor given another code.
+// that a routing names is neither deleted nor given another code; a number typed beyond
+// what its cell takes is refused with a message and the cursor stays in the cell.
 
 #include "forms/fenetretable.h"
 #include "shell/vue_etat.h"
+
+#include <QPoint>
 
 namespace techdata {
 
@@ -19,9 +22,11 @@ public:
 protected:
     void keyDownGrille(int *key) override;
     void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel) override;
+    void saisieRefusee(int col, int row) override;
 
 private:
     db::Database m_plan;
+    QPoint m_celluleRefusee; // the cell whose typed number was refused, until left
 };
 
 } // namespace techdata

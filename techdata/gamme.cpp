@@ -117,6 +117,26 @@ bool refus(const QString &message)
     return false;
 }
 
+QString Message_Section_Absente(const QString &section)
+{
+    return TRAD(QStringLiteral("Erreur interne : La section ")) + section + TRAD(QStringLiteral(" n'existe plus !"));
+}
+
+// The first section named by an operation that TSEC does not hold; empty when all are there.
+QString Section_Absente(const db::Database &plan, const Gamme &gamme)
+{
+    QSet<QString> vues;
+    for (const OperationGamme &o : gamme) {
+        const QString section = o.codSec.trimmed();
+        if (section.isEmpty() || vues.contains(section.toUpper()))
+            continue;
+        if (!Cherche_Section(plan, section))
+            return section;
+        vues.insert(section.toUpper());
+    }
+    return {};
+}
+
 } // namespace
 
 bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QString &indice, const Gamme &gamme)
@@ -146,8 +166,7 @@ bool Controle_Gamme(const BasesGamme &bases, const QString &article, const QStri
         // An operation without section is kept as it is: it costs nothing and prints as such.
         const QString section = o.codSec.trimmed();
         if (!section.isEmpty() && !sections.contains(section.toUpper()) && !Cherche_Section(bases.plan, section))
-            return refus(TRAD(QStringLiteral("Erreur interne : La section ")) + section +
-                         TRAD(QStringLiteral(" n'existe plus !")));
+            return refus(Message_Section_Absente(section));
         sections.insert(section.toUpper());
         if (o.tmpPrep < 0 || o.tmpPie < 0 || o.dureeCycle.value_or(0) < 0)
             return refus(TRAD(QStringLiteral("Les temps ne peuvent pas être négatifs : opération ")) + n);
@@ -170,25 +189,39 @@ bool Enregistre_Gamme(const BasesGamme &bases, const QString &article, const QSt
         Gamme triee = gamme;
         std::sort(triee.begin(), triee.end(),
                   [](const OperationGamme &a, const OperationGamme &b) { return a.numOpe < b.numOpe; });
-        db::Transaction t(bases.plan);
-        if (lecture)
-            lecture->version.check(bases.plan);
-        bases.plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
-                           {article, indice});
-        QList<db::Values> lignes;
-        for (const OperationGamme &o : triee)
-            lignes.append({article, indice, o.numOpe, o.codSec.trimmed(), o.libOpe, o.tmpPrep, o.tmpPie, o.note,
-                           o.dureeCycle ? db::Value(*o.dureeCycle) : db::Value(), o.joursCycle, o.codFourn});
-        bases.plan.insertRows(QStringLiteral("TGAM"),
-                              {QStringLiteral("TGAM_CodArt"), QStringLiteral("TGAM_VarGam"), QStringLiteral("TGAM_NumOpe"),
-                               QStringLiteral("TGAM_CodSec"), QStringLiteral("TGAM_LibOpe"),
-                               QStringLiteral("TGAM_TmpPrep"), QStringLiteral("TGAM_TmpPie"), QStringLiteral("TGAM_Note"),
-                               QStringLiteral("TGAM_DureeCycle"), QStringLiteral("TGAM_JoursCycle"),
-                               QStringLiteral("TGAM_CodFourn")},
-                              lignes);
-        const db::RowVersion ecrite =
-            lecture ? db::RowVersion::of(bases.plan, LectureTGAM, {article, indice}) : db::RowVersion();
-        t.commit();
+        QString manquante;
+        db::RowVersion ecrite;
+        {
+            db::Transaction t(bases.plan);
+            if (lecture)
+                lecture->version.check(bases.plan);
+            // The sections checked above, read again under the transaction: one that another
+            // station deleted since would be named by the routing written.
+            manquante = Section_Absente(bases.plan, triee);
+            if (manquante.isEmpty()) {
+                bases.plan.execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ? AND TGAM_VarGam = ?"),
+                                   {article, indice});
+                QList<db::Values> lignes;
+                for (const OperationGamme &o : triee)
+                    lignes.append({article, indice, o.numOpe, o.codSec.trimmed(), o.libOpe, o.tmpPrep, o.tmpPie,
+                                   o.note, o.dureeCycle ? db::Value(*o.dureeCycle) : db::Value(), o.joursCycle,
+                                   o.codFourn});
+                bases.plan.insertRows(QStringLiteral("TGAM"),
+                                      {QStringLiteral("TGAM_CodArt"), QStringLiteral("TGAM_VarGam"),
+                                       QStringLiteral("TGAM_NumOpe"), QStringLiteral("TGAM_CodSec"),
+                                       QStringLiteral("TGAM_LibOpe"), QStringLiteral("TGAM_TmpPrep"),
+                                       QStringLiteral("TGAM_TmpPie"), QStringLiteral("TGAM_Note"),
+                                       QStringLiteral("TGAM_DureeCycle"), QStringLiteral("TGAM_JoursCycle"),
+                                       QStringLiteral("TGAM_CodFourn")},
+                                      lignes);
+                if (lecture)
+                    ecrite = db::RowVersion::of(bases.plan, LectureTGAM, {article, indice});
+                t.commit();
+            }
+        }
+        // Told once the transaction has ended: the question holds no other station's writes.
+        if (!manquante.isEmpty())
+            return refus(Message_Section_Absente(manquante));
         if (lecture)
             *lecture = {ecrite, false};
         return true;

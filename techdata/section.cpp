@@ -1,6 +1,8 @@
 #include "techdata/section.h"
 
 #include "platform/sqlspelling.h"
+#include "shell/traduction.h"
+#include "techdata/gamme.h"
 
 namespace techdata {
 
@@ -18,6 +20,25 @@ QString Code_Section_Ligne(const db::Database &plan, qint64 rowid)
 {
     return plan.scalar(QStringLiteral("SELECT TSEC_CodSec FROM TSEC WHERE %1 = ?").arg(db::sql::rowId()), {rowid})
         .toString();
+}
+
+QString Section_Utilisee(const db::Database &plan, const QString &code)
+{
+    const std::optional<Gamme_Cle> g = Gamme_De_Section(plan, code);
+    if (!g)
+        return {};
+    return shell::TRAD(QStringLiteral("La section ")) + code
+         + shell::TRAD(QStringLiteral(" est utilisée par la gamme de l'article ")) + g->article
+         + shell::TRAD(QStringLiteral(", indice ")) + g->indice;
+}
+
+QString Refus_Suppression_Section(const db::Database &plan, qint64 rowid)
+{
+    const QString code = Code_Section_Ligne(plan, rowid);
+    if (code.isEmpty())
+        return {};
+    const QString utilisee = Section_Utilisee(plan, code);
+    return utilisee.isEmpty() ? QString() : utilisee + QLatin1Char('.');
 }
 
 QList<Capacite_Section> Capacites_Sections(const db::Database &plan)

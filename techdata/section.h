@@ -25,6 +25,17 @@ std::optional<Section> Cherche_Section(const db::Database &plan, const QString &
 // when the row is gone. Throws db::Error.
 QString Code_Section_Ligne(const db::Database &plan, qint64 rowid);
 
+// "La section X est utilisée par la gamme de l'article A, indice I", translated, when a
+// routing names the section (codes compared regardless of case); empty when none does.
+// Throws db::Error.
+QString Section_Utilisee(const db::Database &plan, const QString &code);
+
+// Why the section stored under that rowid may not be deleted: a routing names it (the
+// text of Section_Utilisee and a full stop); empty when it may go, or is gone already.
+// The sections grid runs it inside the transaction of its delete, so that a routing saved
+// meanwhile by another station cannot name the section deleted. Throws db::Error.
+QString Refus_Suppression_Section(const db::Database &plan, qint64 rowid);
+
 // Every field of every section, in code order: the sections grid.
 inline const QString Requete_TSEC = QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec");
 

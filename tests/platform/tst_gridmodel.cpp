@@ -130,6 +130,43 @@ private slots:
         QCOMPARE(edited.size(), 0);
     }
 
+    // A column that keeps no more decimals than it shows refuses a number typed with more,
+    // so that it never holds a value other than the one shown; other columns take it.
+    void exactDecimalsRefusesMoreDecimals_data()
+    {
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("three decimals") << true << QStringLiteral("1,555") << false << QString();
+        QTest::newRow("three decimals, point") << true << QStringLiteral("1.555") << false << QString();
+        QTest::newRow("two decimals") << true << QStringLiteral("1,55") << true << QStringLiteral("1.55");
+        QTest::newRow("trailing zero") << true << QStringLiteral("1,550") << true << QStringLiteral("1.55");
+        QTest::newRow("whole, grouped") << true << QStringLiteral("12 345") << true << QStringLiteral("12 345.00");
+        QTest::newRow("exponent with decimals") << true << QStringLiteral("1555e-3") << false << QString();
+        QTest::newRow("negative") << true << QStringLiteral("-0,125") << false << QString();
+        QTest::newRow("column not exact") << false << QStringLiteral("1,555") << true << QStringLiteral("1.55");
+    }
+    void exactDecimalsRefusesMoreDecimals()
+    {
+        QFETCH(bool, exact);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(QString, shown);
+        GridModel m;
+        QList<Column> columns = sectionColumns();
+        columns[2].exactDecimals = exact;
+        m.setColumns(columns);
+        m.setMaxRows(1);
+        m.setText(3, 1, QStringLiteral("8"));
+        QCOMPARE(m.editText(3, 1, typed), taken);
+        QCOMPARE(m.text(3, 1), taken ? shown : QStringLiteral("8.00"));
+        QCOMPARE(m.rowChanged(1), taken);
+        // The program's own text is not the user's: it is never refused for its decimals.
+        m.setText(3, 1, QStringLiteral("2.125"));
+        QCOMPARE(m.cell(3, 1).toDouble(), 2.125);
+    }
+
     void locksColoursAndHiddenRows()
     {
         GridModel m;
@@ -342,8 +379,6 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::newRow("row changed") << QStringLiteral("UPDATE TSEC SET TSEC_LibSec='Autre' WHERE TSEC_CodSec='S01'")
                                      << db::err::RecordChanged;
-        QTest::newRow("row deleted") << QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec='S01'")
-                                     << db::err::RecordChanged;
     }
     void refusedWriteKeepsTheRow()
     {
@@ -386,9 +421,6 @@ private slots:
         QTest::newRow("changed row changed by another program")
             << QStringLiteral("UPDATE TSEC SET TSEC_capa = 99 WHERE TSEC_CodSec = 'S04'") << db::err::RecordChanged << 3
             << QString() << QString() << written;
-        QTest::newRow("changed row deleted by another program")
-            << QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec = 'S04'") << db::err::RecordChanged << 3 << QString()
-            << QString() << written;
         QTest::newRow("new row's key taken meanwhile")
             << QStringLiteral("INSERT INTO TSEC (TSEC_CodSec, TSEC_LibSec) VALUES ('S09', 'Autre')")
             << db::err::DuplicateKey << 4 << QString() << QStringLiteral("S10")
@@ -454,6 +486,95 @@ private slots:
         QVERIFY(!m.rowChanged(1) && !m.rowChanged(3) && !m.rowChanged(4) && !m.isNewRow(4));
         QVERIFY(m.pendingDeletes().isEmpty());
         QVERIFY(!m.changeMade());
+    }
+
+    // A changed row that another program deleted meanwhile is not added again by the write
+    // or by any retry: it leaves the grid, which shows the table as it is, and the write
+    // says so; the other rows keep their places and edits.
+    void rowDeletedMeanwhileLeavesTheGrid_data()
+    {
+        QTest::addColumn<bool>("all"); // writeChanges, else writeRow
+        QTest::newRow("row written as it is left") << false;
+        QTest::newRow("every change written") << true;
+    }
+    void rowDeletedMeanwhileLeavesTheGrid()
+    {
+        QFETCH(bool, all);
+        db::Database base = sections(3);
+        GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        QVERIFY(m.editText(2, 2, QStringLiteral("Fraisage")));
+        QVERIFY(m.editText(2, 3, QStringLiteral("Perçage")));
+        db::Database other = db::Database::open(base.path());
+        other.execute(QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec = 'S02'"));
+        try {
+            all ? m.writeChanges() : m.writeRow(2);
+            QFAIL("the write should be refused");
+        } catch (const RowDeleted &e) {
+            QVERIFY(e.userMessage().contains(QStringLiteral("supprimée par un autre poste")));
+        }
+        if (all)
+            QCOMPARE(m.failedRow(), 2);
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(m.text(1, 2), QStringLiteral("S03"));
+        QVERIFY(m.rowChanged(2)); // the edit of S03 waits for its write
+        all ? m.writeChanges() : m.writeRow(2);
+        const auto table = [&base] {
+            QStringList rows;
+            db::Query q = base.query(QStringLiteral("SELECT TSEC_CodSec, TSEC_LibSec FROM TSEC ORDER BY 1"));
+            while (q.next())
+                rows << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+            return rows.join(QLatin1Char('|'));
+        };
+        QCOMPARE(table(), QStringLiteral("S01 Section 1|S03 Perçage"));
+        QVERIFY(!m.changeMade());
+    }
+
+    // The delete check runs inside the delete's own transaction, whether the row goes at
+    // once or with the other changes; a text refuses the delete, which then removes nothing.
+    void deleteCheckRunsInsideTheDelete_data()
+    {
+        QTest::addColumn<bool>("immediate");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("at once, allowed") << true << QString();
+        QTest::newRow("at once, refused") << true << QStringLiteral("Utilisée ailleurs.");
+        QTest::newRow("with the changes, allowed") << false << QString();
+        QTest::newRow("with the changes, refused") << false << QStringLiteral("Utilisée ailleurs.");
+    }
+    void deleteCheckRunsInsideTheDelete()
+    {
+        QFETCH(bool, immediate);
+        QFETCH(QString, refusal);
+        db::Database base = sections(3);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        const qint64 s02 = m.rowId(2);
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(base.connection().driver()->handle().data());
+        QList<qint64> checked;
+        bool inside = true;
+        m.setDeleteCheck([&](qint64 rowid) {
+            checked << rowid;
+            inside = inside && sqlite3_get_autocommit(handle) == 0; // a transaction is open
+            return refusal;
+        });
+        const auto count = [&base] { return base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(); };
+        try {
+            m.deleteRow(2, immediate);
+            if (!immediate)
+                m.writeChanges();
+            QVERIFY(refusal.isEmpty());
+        } catch (const DeleteRefused &e) {
+            QCOMPARE(e.description(), refusal);
+        }
+        QCOMPARE(checked, QList<qint64>{s02});
+        QVERIFY(inside);
+        QCOMPARE(count(), refusal.isEmpty() ? 2 : 3);
+        // Refused at once, the row stays in the grid; refused with the changes, it waits for a retry.
+        QCOMPARE(m.text(1, 2), refusal.isEmpty() || !immediate ? QStringLiteral("S03") : QStringLiteral("S02"));
+        QCOMPARE(m.pendingDeletes().size(), !immediate && !refusal.isEmpty() ? 1 : 0);
     }
 
     void duplicateKeyIsRefusedWithNothingWritten()

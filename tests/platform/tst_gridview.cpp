@@ -305,6 +305,46 @@ private slots:
                  QStringLiteral("Fraisage"));
     }
 
+    // A row left that another program deleted meanwhile is reported and leaves the grid;
+    // the cursor stays on a row of the grid, with or without a handler of EditError, and
+    // no later write adds the row again.
+    void rowDeletedMeanwhileLeavesTheView_data()
+    {
+        QTest::addColumn<bool>("handler");
+        QTest::newRow("EditError handled") << true;
+        QTest::newRow("no handler: a message") << false;
+    }
+    void rowDeletedMeanwhileLeavesTheView()
+    {
+        QFETCH(bool, handler);
+        db::Database base = sections(3);
+        auto g = boundGrid(base);
+        g->setEditModePermanent(true);
+        QList<int> codes;
+        if (handler)
+            connect(g.get(), &GridView::editError, g.get(), [&codes](int, int, int code) { codes << code; });
+        QVERIFY(g->setActiveCell(2, 2));
+        QLineEdit *line = editor(g.get());
+        QVERIFY(line);
+        QTest::keyClicks(line, QStringLiteral("Fraisage"));
+        db::Database::open(base.path()).execute(QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec='S02'"));
+        QTest::keyClick(line, Qt::Key_Down);
+        if (handler) {
+            QCOMPARE(codes, QList<int>{editerr::RowDeleted});
+        } else {
+            QCOMPARE(m_prompts->shown().size(), 1);
+            QVERIFY(m_prompts->texts().first().startsWith(QStringLiteral("(107): ")));
+        }
+        QVERIFY(g->lastErrorText().contains(QStringLiteral("supprimée par un autre poste")));
+        QCOMPARE(g->grid()->rowCount(), 2);
+        QCOMPARE(g->text(1, 1) + g->text(1, 2), QStringLiteral("S01S03"));
+        QVERIFY(g->activeRow() >= 1 && g->activeRow() <= 2);
+        QVERIFY(g->writeChanges());
+        QCOMPARE(base.scalar(QStringLiteral("SELECT GROUP_CONCAT(TSEC_CodSec || TSEC_LibSec, '|') FROM TSEC")).toString(),
+                 QStringLiteral("S01Section 1|S03Section 3"));
+        QVERIFY(!g->changeMade());
+    }
+
     // Writing the changed rows from the window: a conflict on the second row leaves the
     // first unwritten too, the refused row is the one reported, and the retry writes both.
     void writeChangesReportsTheRefusedRowAndWritesNothing()

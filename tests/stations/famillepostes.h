@@ -37,6 +37,15 @@ inline const QDate Jour_Cloture{2024, 6, 10};
 inline const QDate Jour_Lancement{2026, 6, 1};
 inline const QDate Debut_Calendrier{2026, 1, 1}; // the calendar is empty: its extension starts here
 inline const QDate Fin_Calendrier{2026, 12, 31};
+// A section that no routing names, added by the tests that delete it (Ajoute_Section_Libre).
+inline const QString Section_Libre = QStringLiteral("S2");
+
+inline void Ajoute_Section_Libre(const fixture::FixtureFamily &f)
+{
+    f.insert(f.family().planPath, QStringLiteral("TSEC"),
+             fixture::Champs{{"TSEC_CodSec", Section_Libre}, {"TSEC_CoutHRevient", 20.0}, {"TSEC_capa", 8.0},
+                             {"TSEC_pcmax", 100.0}});
+}
 
 inline void Remplit_Famille_Postes(const fixture::FixtureFamily &f)
 {

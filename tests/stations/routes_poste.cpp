@@ -7,6 +7,7 @@
 #include "orders/enregistre_matiere.h"
 #include "orders/ordre.h"
 #include "orders/suppression_of.h"
+#include "platform/gridmodel.h"
 #include "platform/prompts.h"
 #include "requirements/import_afs.h"
 #include "requirements/lancement.h"
@@ -17,6 +18,7 @@
 #include "support/choixlotsscripte.h"
 #include "techdata/calendrier.h"
 #include "techdata/gamme.h"
+#include "techdata/section.h"
 
 #include <QMap>
 
@@ -193,17 +195,57 @@ Issue_Route Calendrier(const QString &)
     }
 }
 
-// The routing of P read, an operation 20 named after the station added, saved.
-Issue_Route Gamme(const QString &poste)
+// The routing of P read, an operation 20 in that section named after the station added, saved.
+Issue_Route Gamme_Sur(const QString &poste, const QString &section)
 {
     techdata::LectureGamme lecture;
     techdata::Gamme gamme = techdata::Charge_Gamme(Plan(), Produit, QStringLiteral("00"), &lecture);
     techdata::OperationGamme op;
     op.numOpe = 20;
-    op.codSec = QStringLiteral("S1");
+    op.codSec = section;
     op.libOpe = poste;
     gamme << op;
     return {techdata::Enregistre_Gamme(techdata::Bases_Courantes(shell::Vue_Etat()), Produit, QStringLiteral("00"), gamme, &lecture), {}};
+}
+
+Issue_Route Gamme(const QString &poste)
+{
+    return Gamme_Sur(poste, QStringLiteral("S1"));
+}
+
+// The routing of P given an operation on the section that no routing named.
+Issue_Route Gamme_Section_Libre(const QString &poste)
+{
+    return Gamme_Sur(poste, Section_Libre);
+}
+
+// That section deleted as the sections window deletes its row: refused before the question
+// when a routing names it, else the grid's delete, whose check reads the routings again
+// inside its transaction.
+Issue_Route Suppression_Section(const QString &)
+{
+    const qint64 rowid =
+        Plan().scalar(QStringLiteral("SELECT rowid FROM TSEC WHERE TSEC_CodSec = ?"), {Section_Libre}).toLong();
+    if (const QString refus = techdata::Refus_Suppression_Section(Plan(), rowid); !refus.isEmpty()) {
+        ui::msg(refus);
+        return {false, {}};
+    }
+    grid::GridModel grille;
+    grille.bind(std::make_shared<grid::RecordSource>(Plan(), techdata::Requete_TSEC));
+    grille.setDeleteCheck([](qint64 ligne) { return techdata::Refus_Suppression_Section(Plan(), ligne); });
+    int ligne = 1;
+    while (ligne <= grille.maxRows() && grille.rowId(ligne) != rowid)
+        ++ligne;
+    try {
+        grille.deleteRow(ligne, true);
+    } catch (const grid::DeleteRefused &e) {
+        ui::msg(e.description());
+        return {false, {}};
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+        return {false, {}};
+    }
+    return {true, {}};
 }
 
 const QMap<QString, Route> &Routes()
@@ -222,6 +264,8 @@ const QMap<QString, Route> &Routes()
         {QStringLiteral("suppression"), Suppression},
         {QStringLiteral("calendrier"), Calendrier},
         {QStringLiteral("gamme"), Gamme},
+        {QStringLiteral("gamme-section"), Gamme_Section_Libre},
+        {QStringLiteral("suppression-section"), Suppression_Section},
     };
     return routes;
 }

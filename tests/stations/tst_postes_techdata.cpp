@@ -1,7 +1,8 @@
 // Two stations at once on the technical data: the calendar extended on both, the same
-// routing saved on both. Every interleaving ends with the calendar holding each worked
-// day once, or with one routing kept and the other station told in French, and the
-// family whole.
+// routing saved on both, a section deleted on one while the other saves a routing on it.
+// Every interleaving ends with the calendar holding each worked day once, or with one
+// routing kept and the other station told in French, no routing on a section gone, and
+// the family whole.
 
 #include "harnais.h"
 
@@ -11,7 +12,11 @@ class tst_postes_techdata : public QObject {
     std::unique_ptr<fixture::FixtureFamily> m_modele;
 
 private slots:
-    void initTestCase() { m_modele = postes::Famille_Modele(); }
+    void initTestCase()
+    {
+        m_modele = postes::Famille_Modele();
+        postes::Ajoute_Section_Libre(*m_modele);
+    }
     void cleanupTestCase() { m_modele.reset(); }
 
     void paires_data()
@@ -42,6 +47,22 @@ private slots:
                    return gagnants == QStringList{gamme.join(u',')}
                               ? QStringList()
                               : QStringList{"gamme " + gamme.join(u',') + " pour " + gagnants.join(u" et ")};
+               })
+            << -1;
+        // Either the section goes and the routing is refused, or the routing is saved and
+        // the section stays: never a routing on a section deleted.
+        QTest::newRow("suppression de section / gamme sur la section")
+            << "suppression-section" << "gamme-section"
+            << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
+                   const QStringList orphelines = postes::Rangees(
+                       f.planPath, "SELECT TGAM_CodArt, TGAM_NumOpe, TGAM_CodSec FROM TGAM WHERE TGAM_CodSec <> '' "
+                                   "AND TGAM_CodSec NOT IN (SELECT TSEC_CodSec FROM TSEC)");
+                   QStringList fautes;
+                   if (!orphelines.isEmpty())
+                       fautes << "gamme sur une section supprimée : " + orphelines.join(u',');
+                   if (postes::Faits(e) != 1)
+                       fautes << QStringLiteral("%1 postes ont fait leur travail").arg(postes::Faits(e));
+                   return fautes;
                })
             << -1;
     }

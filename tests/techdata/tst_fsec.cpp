@@ -4,6 +4,7 @@
 #include "support/gridinput.h"
 #include "support/plansession.h"
 
+#include "platform/database.h"
 #include "platform/gridview.h"
 #include "platform/scriptedprompts.h"
 #include "shell/marquesmenu.h"
@@ -335,6 +336,122 @@ private slots:
                          .scalar(QStringLiteral("SELECT TSEC_capa FROM TSEC WHERE TSEC_CodSec = 'NEW'"))
                          .toDouble(),
                      0.0);
+    }
+
+    // A rate, a capacity or a share typed beyond what its cell takes (more decimals than it
+    // shows, or beyond its range) is refused with a message: the cursor stays in the cell
+    // for a correction and nothing is written; the corrected value is.
+    void numberBeyondItsCellIsRefused_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<double>("stocke"); // the field of TOU afterwards
+        const QString nombre = QStringLiteral("Saisie incorrecte : un nombre de -99 999 999,99 à 99 999 999,99 avec "
+                                              "deux décimales au plus est attendu.");
+        const QString entier =
+            QStringLiteral("Saisie incorrecte : un nombre entier de -99 999 999 à 99 999 999 est attendu.");
+        QTest::newRow("capacity with three decimals") << 5 << QStringLiteral("1,555") << nombre
+                                                      << QStringLiteral("TSEC_capa") << 16.0;
+        QTest::newRow("capacity too large") << 5 << QStringLiteral("123456789012") << nombre
+                                            << QStringLiteral("TSEC_capa") << 16.0;
+        QTest::newRow("cost too large") << 3 << QStringLiteral("123456789012") << nombre
+                                        << QStringLiteral("TSEC_CoutHRevient") << 50.0;
+        QTest::newRow("share too large") << 6 << QStringLiteral("123456789012") << entier
+                                         << QStringLiteral("TSEC_pcmax") << 100.0;
+        QTest::newRow("capacity with two decimals") << 5 << QStringLiteral("1,55") << QString()
+                                                    << QStringLiteral("TSEC_capa") << 1.55;
+    }
+    void numberBeyondItsCellIsRefused()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, saisie);
+        QFETCH(QString, message);
+        QFETCH(QString, champ);
+        QFETCH(double, stocke);
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        const auto valeur = [&] {
+            return m_session->base()
+                .scalar(QStringLiteral("SELECT %1 FROM TSEC WHERE TSEC_CodSec = 'TOU'").arg(champ))
+                .toDouble();
+        };
+        taper(g, col, 3, saisie);
+        QCOMPARE(g->setActiveCell(1, 1), message.isEmpty());
+        QCOMPARE(m_session->prompts->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(valeur(), stocke);
+        // What the cell holds is what the table keeps.
+        QCOMPARE(g->grid()->cell(col, 3).toDouble(), stocke);
+        if (message.isEmpty())
+            return;
+        QCOMPARE(g->activeRow(), 3);
+        QCOMPARE(g->activeCol(), col);
+        taper(g, col, 3, QStringLiteral("2"));
+        QVERIFY(g->setActiveCell(1, 1));
+        QCOMPARE(m_session->prompts->texts().size(), 1);
+        QCOMPARE(valeur(), 2.0);
+    }
+
+    // A row that another station deleted is not written again when this station changes
+    // it: the user is told, and the row leaves the grid, which shows the table as it is.
+    void rowDeletedByAnotherStationLeavesTheGrid()
+    {
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        db::Database autre = db::Database::open(m_famille->family().planPath);
+        autre.execute(QStringLiteral("DELETE FROM TSEC WHERE TSEC_CodSec = 'TOU'"));
+        taper(g, 2, 3, QStringLiteral("Tour neuf"));
+        QVERIFY(!g->setActiveCell(2, 1));
+        QCOMPARE(m_session->prompts->texts(),
+                 QStringList{QStringLiteral("(107): Erreur de saisie, les données n'ont pas été enregistrées.\rLa fiche "
+                                            "a été supprimée par un autre poste depuis sa lecture : la saisie n'a pas "
+                                            "été enregistrée et la ligne est retirée de la liste.")});
+        QCOMPARE(g->maxRows(), 2);
+        QCOMPARE(g->text(1, 1) + g->text(1, 2), QStringLiteral("*FRA"));
+        // Another change, and leaving the window, write nothing of the section deleted.
+        taper(g, 2, 2, QStringLiteral("Fraisage 2"));
+        QVERIFY(g->setActiveCell(2, 1));
+        QVERIFY(w.close());
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'TOU'")), 0);
+        QCOMPARE(libelle(QStringLiteral("FRA")), QStringLiteral("Fraisage 2"));
+        QCOMPARE(m_session->prompts->texts().size(), 1);
+    }
+
+    // The routings are read again inside the delete's transaction: a routing that another
+    // station saves after the question, before the delete, keeps its section.
+    void deleteRechecksTheRoutingsInItsTransaction()
+    {
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        db::Database autre = db::Database::open(m_famille->family().planPath);
+        cliquerEnTete(g, 3);
+        bool gammeEnregistree = false;
+        db::setUnitObserver([&](db::UnitPoint point) {
+            // The other station's routing, saved as this station's delete is about to begin.
+            if (point == db::UnitPoint::ReadsDone && !gammeEnregistree) {
+                gammeEnregistree = true;
+                autre.execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
+                                             "VALUES ('PU2', '00', 10, 'TOU')"));
+            }
+        });
+        m_session->prompts->answer(ui::Answer::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        db::setUnitObserver(nullptr);
+        QVERIFY(gammeEnregistree);
+        QCOMPARE(m_session->prompts->texts(),
+                 (QStringList{QStringLiteral("Confirmez-vous la suppression?"),
+                              QStringLiteral("Cette fiche ne peut pas être supprimée\rLa section TOU est utilisée par "
+                                             "la gamme de l'article PU2, indice 00.")}));
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'TOU'")), 1);
+        QCOMPARE(g->maxRows(), 3);
+        QCOMPARE(g->text(1, 3), QStringLiteral("TOU"));
     }
 
     // At the window's own size every column shows without scrolling sideways.
