@@ -14,7 +14,8 @@ namespace workbench {
 
 namespace {
 
-// What a line edit keeps on each side of its text, inside its frame, and the caret.
+// What a line edit keeps on each side of its text, inside its frame, and the caret; a
+// character's width more is left free.
 constexpr int Marge_Texte = 2 * 2 + 2;
 
 } // namespace
@@ -71,7 +72,8 @@ void Frm_CREOF::tell(int ligne, const QString &texte, qint64 total)
 
 bool Frm_CREOF::elargir(QLineEdit *ligne)
 {
-    const int marges = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ligne) + Marge_Texte;
+    const int marges = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ligne) + Marge_Texte
+                       + ligne->fontMetrics().averageCharWidth();
     const int voulue = ligne->fontMetrics().horizontalAdvance(ligne->text()) + marges;
     const int place = ligne->screen() ? ligne->screen()->availableGeometry().width() * 9 / 10 : voulue;
     if (voulue <= ligne->width() || ligne->width() >= place)
