@@ -15,6 +15,11 @@ PartFile::PartFile(const QString &fileName) : m_file(fileName)
 
 PartFile::~PartFile()
 {
+    discard();
+}
+
+void PartFile::discard()
+{
     if (!m_done)
         QFile::remove(m_part);
 }

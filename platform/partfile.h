@@ -20,6 +20,9 @@ public:
     const QString &path() const { return m_part; }
     // Replaces the file with what was written; false when the rename failed.
     bool commit();
+    // Removes what was written now, before a failure is told: no half file stays on the
+    // disk while the user reads about it.
+    void discard();
 
 private:
     QString m_file;

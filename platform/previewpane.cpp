@@ -122,13 +122,23 @@ void PreviewPane::showError(const QString &reason) const
     prompts().message(tr("Impression impossible\n") + reason, Buttons::Ok, Icon::Critical);
 }
 
-bool PreviewPane::draw(QPrinter &printer) const
+bool PreviewPane::paint(QPrinter &printer, QString &failure) const
 {
     try {
         return m_document.paint && m_document.paint(&printer);
     } catch (const db::Error &e) {
-        showError(e.userMessage());
+        failure = e.userMessage();
     }
+    return false;
+}
+
+bool PreviewPane::draw(QPrinter &printer) const
+{
+    QString failure;
+    if (paint(printer, failure))
+        return true;
+    if (!failure.isEmpty())
+        showError(failure);
     return false;
 }
 
@@ -166,25 +176,31 @@ bool PreviewPane::drawPdf(const QString &file) const
     // Written beside its name and put in place once whole: a stopped print leaves no half file.
     PartFile part(file);
     const QString shown = QDir::toNativeSeparators(file);
+    // The half file goes before the user is told, not once the message is closed.
+    const auto failed = [&part, this](const QString &reason) {
+        part.discard();
+        if (!reason.isEmpty())
+            showError(reason);
+        return false;
+    };
     // The printer's PDF output tells no failed write: the folder is tried first, and the
     // file is read back before it takes its name.
-    if (QFile probe(part.path()); !probe.open(QIODevice::WriteOnly)) {
-        showError(tr("Impossible d'écrire %1.\n(Détail : %2)").arg(shown, probe.errorString()));
-        return false;
+    if (QFile probe(part.path()); !probe.open(QIODevice::WriteOnly))
+        return failed(tr("Impossible d'écrire %1.\n(Détail : %2)").arg(shown, probe.errorString()));
+    QString failure;
+    bool drawn = false;
+    { // the printer lets the file go when it is destroyed
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(part.path());
+        drawn = paint(printer, failure);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part.path());
-    if (!draw(printer))
-        return false;
-    if (!wholePdf(part.path())) {
-        showError(tr("Impossible d'écrire %1 en entier : le disque est peut-être plein.").arg(shown));
-        return false;
-    }
-    if (!part.commit()) {
-        showError(tr("Impossible d'écrire %1.").arg(shown));
-        return false;
-    }
+    if (!drawn)
+        return failed(failure);
+    if (!wholePdf(part.path()))
+        return failed(tr("Impossible d'écrire %1 en entier : le disque est peut-être plein.").arg(shown));
+    if (!part.commit())
+        return failed(tr("Impossible d'écrire %1.").arg(shown));
     return true;
 }
 

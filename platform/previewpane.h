@@ -49,6 +49,8 @@ public:
 private:
     void showPage(int page);
     void showPageNumber();
+    // Draws onto the printer: false when stopped or failed, a failure's reason in failure.
+    bool paint(QPrinter &printer, QString &failure) const;
     // Draws onto the printer; a failure is shown and gives false.
     bool draw(QPrinter &printer) const;
     // Into the file, whole or not at all.

@@ -43,11 +43,6 @@ inline bool Import_Actif(qint64 lignesDuPlan) { return lignesDuPlan == 0; }
 // leaves the view empty that way).
 inline bool Reaffich_Actif(qint64 lignesDuPlan) { return lignesDuPlan > 0; }
 
-// The launch makes orders of the scheduled load: with the planned dates of an earlier run
-// left over an emptied load (a cancelled or failed run), it would make none and only
-// disturb the plan, so it waits for a schedule.
-inline bool Lancement_Actif(bool chargePlanifiee) { return chargePlanifiee; }
-
 // The full clearing empties the whole plan, not only the lines in view: like every command
 // above it is off when there is nothing to act on, here a plan with no line at all.
 inline bool Vider_Actif(qint64 lignesDuPlan) { return lignesDuPlan > 0; }

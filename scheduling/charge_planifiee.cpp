@@ -14,11 +14,6 @@ void Vide_Charge(const db::Database &plan)
     ecriture.commit();
 }
 
-bool Charge_Presente(const db::Database &plan)
-{
-    return plan.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TPLA_DETAIL)")).toBool();
-}
-
 Ecrivain_Charge::Ecrivain_Charge(const db::Database &plan)
     : m_insertion(plan, QStringLiteral("INSERT INTO TPLA_DETAIL (TPLA_DETAIL_NUMLIG, TPLA_DETAIL_CODART, TPLA_DETAIL_NUMAFF, "
                                "TPLA_DETAIL_VARNOM, TPLA_DETAIL_VARGAM, TPLA_DETAIL_CODSEC, TPLA_DETAIL_DATE, "

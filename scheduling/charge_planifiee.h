@@ -14,9 +14,6 @@ namespace scheduling {
 // (besoins_demandes.h). Throws db::Error.
 void Vide_Charge(const db::Database &plan);
 
-// Whether any line has scheduled load. Throws db::Error.
-bool Charge_Presente(const db::Database &plan);
-
 // Where a scheduling walk hands the rows of load as it places them: each line, then the
 // placements of its operations, in the order placed.
 class Sortie_Charge {

@@ -1,5 +1,4 @@
 #include "scheduling/plan_lignes.h"
-#include "scheduling/charge_planifiee.h"
 
 #include "platform/sqlspelling.h"
 
@@ -175,7 +174,6 @@ Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &claus
     Etat_Lignes etat;
     etat.lignesDuPlan = Compte_Lignes(plan);
     etat.lignesVues = etat.lignesDuPlan == 0 ? 0 : Compte_Lignes(plan, clause);
-    etat.chargePlanifiee = etat.lignesDuPlan != 0 && Charge_Presente(plan);
     if (etat.lignesVues == 0)
         return etat;
     const QString premiere = selectPlan(QStringLiteral("TPLA_FinPrev"), clause, ordre);

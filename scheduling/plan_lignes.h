@@ -82,7 +82,6 @@ struct Etat_Lignes {
     qint64 lignesVues = 0;               // under the clause
     bool premiereLignePlanifiee = false; // the first line in view has a planned end
     bool ligneInduite = false;           // a line in view has a level other than 0
-    bool chargePlanifiee = false;        // the plan has scheduled load (a run reached the scheduler)
 };
 // The first line in view is the first in the order the grid shows them.
 Etat_Lignes Lit_Etat_Lignes(const db::Database &plan, const Clause_Select &clause,

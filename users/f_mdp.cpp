@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,13 @@ F_MDP::F_MDP(Connexion &connexion, QWidget *parent)
 bool F_MDP::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == CTX_MDP_PROFIL && event->type() == QEvent::KeyPress) {
+        // While an unknown profile locks the password, Tab would pass over it to "Abandon",
+        // which the next Enter presses: the profile stays to be corrected instead.
+        const int touche = static_cast<const QKeyEvent *>(event)->key();
+        if ((touche == Qt::Key_Tab || touche == Qt::Key_Backtab) && !CTX_MDP_PSWD->isEnabled()) {
+            CTX_MDP_PROFIL->selectAll();
+            return true;
+        }
         if (!shell::Est_Entree(event) || CTX_MDP_PROFIL->text().isEmpty()) {
             CTL_MSG->clear();
             return false;

@@ -319,8 +319,6 @@ void FPLAN::Cache_Boutons()
         scheduling::Cache_boutons(etat.lignesVues > 0, etat.premiereLignePlanifiee, etat.ligneInduite, Niveau_Acces)
         | (scheduling::Import_Actif(etat.lignesDuPlan) ? Commande_Plan::Cmd_Import : Commande_Plan{});
     actives.setFlag(Commande_Plan::Cmd_Reaffich, scheduling::Reaffich_Actif(etat.lignesDuPlan));
-    if (!scheduling::Lancement_Actif(etat.chargePlanifiee))
-        actives.setFlag(Commande_Plan::Cmd_OF, false);
     const QList<QPair<Commande_Plan, QWidget *>> controles = {
         {Commande_Plan::Cmd_Import, Cmd_Import},         {Commande_Plan::Cmd_Simu, Cmd_Simu},
         {Commande_Plan::Cmd_AnnulSimu, Cmd_AnnulSimu},   {Commande_Plan::Cmd_Charges, Cmd_Charges},

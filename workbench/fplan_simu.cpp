@@ -45,11 +45,14 @@ void FPLAN::Simu()
         requirements::Cmd_Simu({m_bases.plan, m_bases.stock, m_bases.achat}, choix, QDate::currentDate(), &avancement);
     if (fin == requirements::Fin_Simulation::Arretee)
         return;
-    // The delays and perhaps the dates changed: the grid shows them, and the toolbar offers
-    // the launch only over a scheduled load.
+    // The delays and perhaps the dates changed: the grid shows them.
     avancement.tell(1, TRAD(QStringLiteral("Affichage du planning")));
     Reaffich();
     Cache_Boutons();
+    // Confirmed or not, a run that reached its question offers the launch to a user who
+    // may write; the launch itself refuses a plan left without a scheduled load.
+    if (fin != requirements::Fin_Simulation::Inconnu && Niveau_Acces == users::Niveau_Complet)
+        Cmd_OF->setEnabled(true);
 }
 
 } // namespace workbench

@@ -6,9 +6,19 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace workbench {
+
+namespace {
+
+// What a line edit keeps on each side of its text, inside its frame, and the caret; a
+// character's width more is left free.
+constexpr int Marge_Texte = 2 * 2 + 2;
+
+} // namespace
 
 Frm_CREOF::Frm_CREOF(QWidget *parent) : QDialog(parent)
 {
@@ -51,7 +61,28 @@ void Frm_CREOF::tell(int ligne, const QString &texte, qint64 total)
     QLineEdit *const lignes[] = {CTX_CREOF1, CTX_CREOF2, CTX_CREOF3, CTX_CreOF4};
     QLineEdit *const l = lignes[qBound(1, ligne, 4) - 1];
     l->setText(texte);
-    l->repaint();
+    // A line scrolls to its caret: at the end, a text longer than the line would hide the
+    // count it begins with. The frame widens to hold it, and shows its start in any case.
+    l->setCursorPosition(0);
+    if (elargir(l))
+        repaint();
+    else
+        l->repaint();
+}
+
+bool Frm_CREOF::elargir(QLineEdit *ligne)
+{
+    const int marges = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ligne) + Marge_Texte
+                       + ligne->fontMetrics().averageCharWidth();
+    const int voulue = ligne->fontMetrics().horizontalAdvance(ligne->text()) + marges;
+    const int place = ligne->screen() ? ligne->screen()->availableGeometry().width() * 9 / 10 : voulue;
+    if (voulue <= ligne->width() || ligne->width() >= place)
+        return false;
+    ligne->setMinimumWidth(qMin(voulue, place));
+    // The frame may be told from inside a unit of work, where no event runs: its layout is
+    // settled and the frame resized at once.
+    layout()->activate();
+    return true;
 }
 
 void Frm_CREOF::advance(qint64 faites)

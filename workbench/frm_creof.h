@@ -43,6 +43,10 @@ public slots:
     void reject() override;
 
 private:
+    // Widens the frame so that the line shows its whole text, within the screen; whether
+    // it did.
+    bool elargir(QLineEdit *ligne);
+
     bool m_enCours = false;
 };
 

@@ -43,21 +43,36 @@ struct Document {
     }
 };
 
+// Scripted prompts that note, as each box shows, whether the half file is on the disk.
+class PromptsSeeingPart : public ui::ScriptedPrompts {
+public:
+    QString part;
+    QList<bool> partSeen;
+
+protected:
+    ui::Answer showMessage(const QString &text, ui::Buttons buttons, ui::Icon icon, const QString &title) override
+    {
+        partSeen.append(QFileInfo::exists(part));
+        return ScriptedPrompts::showMessage(text, buttons, icon, title);
+    }
+};
+
 } // namespace
 
 class tst_printpreview : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::shared_ptr<ui::ScriptedPrompts> m_prompts;
+    std::shared_ptr<PromptsSeeingPart> m_prompts;
     QString m_pdf;
 
 private slots:
     void init()
     {
-        m_prompts = std::make_shared<ui::ScriptedPrompts>();
+        m_prompts = std::make_shared<PromptsSeeingPart>();
         ui::setPrompts(m_prompts);
         m_pdf = m_dir.filePath(QStringLiteral("liste.pdf"));
+        m_prompts->part = m_dir.filePath(QStringLiteral(".liste.pdf.part"));
         QFile::remove(m_pdf);
         ui::setSaveFileChooser([this](const QString &, const QString &, const QString &) {
             return std::optional<QString>(m_pdf);
@@ -143,14 +158,18 @@ private slots:
         ui::PrintPreview preview(document, QStringLiteral("liste.pdf"));
         *document.end = Document::End(end); // once on screen: the file's drawing stops or fails
         m_prompts->clear();
+        m_prompts->partSeen.clear();
         QVERIFY(!preview.saveAsPdf());
         QVERIFY(!QFileInfo::exists(m_pdf));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral(".liste.pdf.part"))));
         QTEST(m_prompts->texts(), "messages");
+        // Gone already while the failure is told.
+        QVERIFY(!m_prompts->partSeen.contains(true));
     }
 
     // A file the disk could not take whole, or a folder that takes none: no file, and the
-    // user told, rather than a truncated PDF put in place as if written.
+    // user told, rather than a truncated PDF put in place as if written; the half file is
+    // gone before the message shows, so that the disk is not left full meanwhile.
     void unwrittenFileTold_data()
     {
         QTest::addColumn<QString>("file");
@@ -168,6 +187,7 @@ private slots:
         if (print && ui::hasPrinter())
             QSKIP("a printer is installed here");
         m_pdf = m_dir.filePath(file);
+        m_prompts->part = QFileInfo(m_pdf).absolutePath() + QStringLiteral("/.liste.pdf.part");
         Document document;
         *document.lines = 3000;
         ui::PrintPreview preview(document, QStringLiteral("liste.pdf"));
@@ -182,6 +202,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_pdf));
         QVERIFY(!QFileInfo::exists(QFileInfo(m_pdf).absolutePath() + QStringLiteral("/.liste.pdf.part")));
         QCOMPARE(m_prompts->texts().size(), 1);
+        QCOMPARE(m_prompts->partSeen, QList<bool>{false});
         QVERIFY2(m_prompts->texts().constFirst().startsWith(QStringLiteral("Impression impossible\nImpossible d'écrire ")
                                                            + QDir::toNativeSeparators(m_pdf)),
                  qPrintable(m_prompts->texts().constFirst()));

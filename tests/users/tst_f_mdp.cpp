@@ -1,12 +1,14 @@
 #include "profiletables.h"
 
 #include "platform/scriptedprompts.h"
+#include "shell/entreebouton.h"
 #include "shell/marquesmenu.h"
 #include "shell/etat.h"
 #include "users/connexion.h"
 #include "users/f_mdp.h"
 #include "users/mot_de_passe.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,8 @@ class tst_f_mdp : public QObject {
     }
 
 private slots:
+    // Enter presses a focused button, as in the program.
+    void initTestCase() { shell::Installer_Entree_Boutons(); }
     void init()
     {
         m_prompts = std::make_shared<ui::ScriptedPrompts>();
@@ -62,6 +66,8 @@ private slots:
     void layout();
     void logsIn();
     void unknownProfile();
+    void unknownProfileKeepsTheFocus_data();
+    void unknownProfileKeepsTheFocus();
     void wrongPasswordCountsTries();
     void unreadableRightsAreNoTry();
     void unreadableProfilesAreNoUnknownProfile();
@@ -104,6 +110,33 @@ void tst_f_mdp::unknownProfile()
     champ("CTX_MDP_PROFIL")->clear();
     saisir("CTX_MDP_PROFIL", QStringLiteral("ATELIER"));
     QVERIFY(champ("CTX_MDP_PSWD")->isEnabled());
+    QVERIFY(champ("CTX_MDP_PSWD")->hasFocus());
+}
+
+void tst_f_mdp::unknownProfileKeepsTheFocus_data()
+{
+    QTest::addColumn<Qt::Key>("touche");
+    QTest::newRow("Tab") << Qt::Key_Tab;
+    QTest::newRow("Maj+Tab") << Qt::Key_Backtab;
+}
+
+// The locked password leaves nothing for Tab to reach but "Abandon": the profile keeps the
+// focus, ready to be typed again, and the Enter that follows does not end the log-in.
+void tst_f_mdp::unknownProfileKeepsTheFocus()
+{
+    QFETCH(Qt::Key, touche);
+    saisir("CTX_MDP_PROFIL", QStringLiteral("nobody"));
+    QTest::keyClick(QApplication::focusWidget(), touche);
+    QCOMPARE(QApplication::focusWidget(), champ("CTX_MDP_PROFIL"));
+    QCOMPARE(champ("CTX_MDP_PROFIL")->selectedText(), QStringLiteral("NOBODY"));
+    QCOMPARE(etiquette("CTL_MSG")->text(), QStringLiteral("Profil inconnu !!"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(m_fenetre->isVisible());
+    QCOMPARE(m_fenetre->result(), 0);
+    // Typed again, a known profile goes on to the password.
+    champ("CTX_MDP_PROFIL")->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ATELIER"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(champ("CTX_MDP_PSWD")->hasFocus());
 }
 

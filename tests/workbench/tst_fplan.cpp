@@ -357,7 +357,7 @@ private slots:
     void etatsDuPlan_data()
     {
         // 0 empty, 1 direct lines, 2 with dependent lines, 3 scheduled, 4 dates left over an
-        // emptied load (a cancelled run): no launch
+        // emptied load (a cancelled run): the launch is offered, and tells there is no load
         QTest::addColumn<int>("etat");
         QTest::addColumn<QStringList>("commandes");
         QTest::newRow("vide") << 0 << QStringList{"Cmd_Import"};
@@ -370,7 +370,7 @@ private slots:
                                                   "Cmd_Reaffich"};
         QTest::newRow("dates sans charge") << 4
                                            << QStringList{"Cmd_Vider", "Cmd_Efface_Induits", "Cmd_Simu", "Cmd_AnnulSimu",
-                                                          "Cmd_Charges", "Cmd_Manque", "Cmd_Reaffich"};
+                                                          "Cmd_OF", "Cmd_Charges", "Cmd_Manque", "Cmd_Reaffich"};
     }
     void etatsDuPlan()
     {

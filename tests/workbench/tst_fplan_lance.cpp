@@ -241,6 +241,13 @@ private slots:
         QCOMPARE(w->Frm_CREOF->windowModality(), Qt::ApplicationModal);
         QCOMPARE(progression(), (QStringList{"Contrôle des gammes terminé", "0 Commandes de sous traitance créées",
                                              "0 DA pour le stock créées", "1 OF créés"}));
+        // Each line shows its text from its first character to its last.
+        for (QLineEdit *l : {w->Frm_CREOF->CTX_CREOF1, w->Frm_CREOF->CTX_CREOF2, w->Frm_CREOF->CTX_CREOF3,
+                             w->Frm_CREOF->CTX_CreOF4}) {
+            const int y = l->height() / 2;
+            QCOMPARE(l->cursorPositionAt(QPoint(4, y)), 0);
+            QCOMPARE(l->cursorPositionAt(QPoint(l->width() - 4, y)), int(l->text().size()));
+        }
         QVERIFY(w->Frm_CREOF->Cmd_creOF->isEnabled());
         QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA WHERE TOFA_NumOF = '000001' AND TOFA_CodArt = 'P'"), 1);
         QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), 0);

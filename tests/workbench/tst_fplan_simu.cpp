@@ -1,6 +1,7 @@
 // The planning window's scheduling run driven as a planner does: the button reads the
 // options frame, asks, and the grid and toolbar show the plan as the run left it; a
-// cancelled run leaves no schedule to launch, the delays it found and the earlier dates.
+// cancelled run leaves an empty load, the delays it found and the earlier dates, and the
+// launch offered, which then says there is nothing scheduled to launch.
 
 #include "testfplan.h"
 #include "platform/frenchlocale.h"
@@ -71,25 +72,32 @@ private slots:
 
     // Backward in infinite capacity: confirmed, the line ends on the last working day
     // before its delivery (1 June 2024); cancelled, the load is emptied under the earlier
-    // dates, which can still be cleared but not launched, and the line has the delay
-    // found (3), not the earlier run's (7).
+    // dates (none on a line never scheduled), and the line has the delay found (3), not the
+    // earlier run's (7). Whatever the answer the launch is offered; over an empty load it
+    // tells so and writes nothing.
     void echelonnement_data()
     {
         QTest::addColumn<int>("reponse");
+        QTest::addColumn<bool>("dejaPlanifie");
         QTest::addColumn<QStringList>("lignes");
         QTest::addColumn<qint64>("charge");
-        QTest::addColumn<bool>("planifie");
-        QTest::newRow("confirmé") << int(Answer::Ok) << QStringList{"3 31/05/2024 31/05/2024"} << qint64(1) << true;
-        QTest::newRow("annulé") << int(Answer::Cancel) << QStringList{"3 18/05/2024 20/05/2024"} << qint64(0) << false;
+        QTest::newRow("confirmé") << int(Answer::Ok) << true << QStringList{"3 31/05/2024 31/05/2024"} << qint64(1);
+        QTest::newRow("annulé") << int(Answer::Cancel) << true << QStringList{"3 18/05/2024 20/05/2024"} << qint64(0);
+        QTest::newRow("annulé, jamais échelonné") << int(Answer::Cancel) << false << QStringList{"3"} << qint64(0);
     }
     void echelonnement()
     {
         QFETCH(int, reponse);
+        QFETCH(bool, dejaPlanifie);
         QFETCH(QStringList, lignes);
         QFETCH(qint64, charge);
-        QFETCH(bool, planifie);
         f().execute(f().family().planPath, QStringLiteral("UPDATE TPLA SET TPLA_DelaiComp = 7"));
+        if (!dejaPlanifie) {
+            f().execute(f().family().planPath, QStringLiteral("UPDATE TPLA SET TPLA_DebPrev = NULL, TPLA_FinPrev = NULL"));
+            f().execute(f().family().planPath, QStringLiteral("DELETE FROM TPLA_DETAIL"));
+        }
         ouvre();
+        QVERIFY(w->Cmd_OF->isEnabled() == dejaPlanifie);
         QVERIFY(w->Cmd_Simu->isEnabled());
         w->BXO_typeplan.at(1)->setChecked(true);
         w->BXO_capa.at(1)->setChecked(true);
@@ -98,14 +106,21 @@ private slots:
         QCOMPARE(messages(), QStringList{"Simulation de planification\ren capacité infinie au plus tard"});
         QCOMPARE(lignesVues(), lignes);
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA_DETAIL")), charge);
-        QVERIFY(w->Cmd_AnnulSimu->isEnabled());
-        // The launch is offered on a schedule only.
-        QCOMPARE(w->Cmd_OF->isEnabled(), planifie);
+        QCOMPARE(w->Cmd_AnnulSimu->isEnabled(), dejaPlanifie || charge > 0);
+        QVERIFY(w->Cmd_OF->isEnabled());
         QVERIFY(w->Cmd_Simu->isEnabled());
         // The options chosen are kept for the next opening, whatever the answer.
         db::Query q = f().open(f().family().planPath).query(QStringLiteral("SELECT TPAR_Typeplan, TPAR_capa FROM TPAR"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString() + q.value(1).toString(), QStringLiteral("AI"));
+        if (charge > 0)
+            return;
+        f().prompts->clear();
+        w->Cmd_OF->click();
+        QCOMPARE(messages(), QStringList{"Le planning n'est pas échelonné : aucun OF ne peut être créé. "
+                                         "Echelonnez-le avant de le lancer."});
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), qint64(1));
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TOFA")), qint64(0));
     }
 
     // The phases of the run as the planner sees them in the progress window, each painted
