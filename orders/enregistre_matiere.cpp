@@ -243,18 +243,23 @@ std::optional<Reservation_Ligne> Reservation_Apres(const Bases_OF &bases, const 
                                                    const Ligne_Matiere &l, const Sortie_Prevue &s,
                                                    double ancienneReserve)
 {
+    // The stock books reservations at its decimals: the line says what the article holds
+    // for it, and its stored reservation counts as the article took it.
+    const short nbrDec = bases.contexte.Parametres.Par_NbrDec;
+    const double reserveStock = stock::Arrondi_Qte(ancienneReserve, nbrDec);
     // A line reserves nothing below zero: the stock would release less than the line asks.
     double reserve = std::max(l.qteRes, 0.0);
     // What was not issued stays to consume, and reserved.
     if (s.quantite != s.difference && !o.soldee)
         reserve = std::max(s.difference - s.quantite + reserve, 0.0);
+    reserve = stock::Arrondi_Qte(reserve, nbrDec);
     if (!bases.parametres.Par_ReservManu)
-        return Reservation_Ligne{reserve, reserve - ancienneReserve};
+        return Reservation_Ligne{reserve, stock::Qte_Nette(reserve - reserveStock)};
     // Reservations kept by hand book nothing on their own, but an order closed in full holds
     // none: what its line still reserves goes back to the article, so that its total keeps
     // agreeing with the open lines.
     if (o.soldee)
-        return Reservation_Ligne{0, -ancienneReserve};
+        return Reservation_Ligne{0, -reserveStock};
     return std::nullopt;
 }
 

@@ -483,6 +483,43 @@ private slots:
         QTEST(f().lignesOF().value(0), "ligne");
     }
 
+    // A reservation with more decimals than the stock keeps (3 here) is booked at the
+    // stock's decimals, and the line says the figure its article took: with or without an
+    // issue in the same save, and from a stored reservation the article took rounded.
+    void reservationAtTheStocksDecimals_data()
+    {
+        QTest::addColumn<double>("reserveStockee"); // the stored line's reserved quantity
+        QTest::addColumn<double>("reserveArticle"); // what the article holds reserved for it
+        QTest::addColumn<double>("res");            // reserved, as saved
+        QTest::addColumn<double>("out");            // issued, as saved
+        QTest::addColumn<QString>("article");       // code|free|reserved after
+        QTest::addColumn<QString>("ligne");         // article|position|need|reserved|issued|consumed after
+        QTest::newRow("10.0005 reserved") << 0.0 << 0.0 << 10.0005 << 0.0 << "A|89.999|10.001" << "A|10|20|10.001|0|0";
+        QTest::newRow("10.0004 reserved") << 0.0 << 0.0 << 10.0004 << 0.0 << "A|90|10" << "A|10|20|10|0|0";
+        QTest::newRow("with an issue") << 0.0 << 0.0 << 8.0005 << 2.0 << "A|89.999|8.001" << "A|10|20|8.001|2|2";
+        QTest::newRow("a stored 10.0005 kept") << 10.0005 << 10.001 << 10.0005 << 0.0 << "A|89.999|10.001"
+                                               << "A|10|20|10.001|0|0";
+        QTest::newRow("a stored 10.0005 lowered to 5") << 10.0005 << 10.001 << 5.0 << 0.0 << "A|95|5"
+                                                       << "A|10|20|5|0|0";
+    }
+    void reservationAtTheStocksDecimals()
+    {
+        QFETCH(double, reserveStockee);
+        QFETCH(double, reserveArticle);
+        QFETCH(double, res);
+        QFETCH(double, out);
+        f().stocke("A", 100 - reserveArticle, reserveArticle, true);
+        const qint64 id = f().ligne("A", "10", 20, reserveStockee, 0, 0);
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", "10", res, out, out, 20)});
+        QVERIFY(r.fait);
+        QCOMPARE(f().prompts->texts(), QStringList());
+        QTEST(f().articlesStock().value(0), "article");
+        QTEST(f().lignesOF().value(0), "ligne");
+        QCOMPARE(r.lignes.value(0).ligne.qteRes,
+                 f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_MAT_QTERES FROM TOFA_MAT")).toDouble());
+    }
+
     // Another station issues from a lot chosen here, after the choice and before the
     // save's unit: the whole save is refused, nothing booked nor written, every line
     // left to save again (its lots are then chosen anew). The first lot checked is the
