@@ -152,6 +152,29 @@ private slots:
         QCOMPARE(f().prompts->texts(), QStringList{});
     }
 
+    // The issued quantity a line is given is the decimal value of its exits' sum, not the
+    // binary one (0.1 + 0.2 is 0.30000000000000004 in binary): summed by the engine within
+    // a group, and here across the groups reaching one line.
+    void resyncDecimalSum_data()
+    {
+        QTest::addColumn<QStringList>("sorties");
+        QTest::addColumn<double>("sortie");
+        QTest::newRow("one group") << QStringList{"A|000001|0.1", "A|000001|0.2"} << 0.3;
+        QTest::newRow("two groups") << QStringList{"A|000001|0.1", "A|000001-|0.2"} << 0.3;
+        QTest::newRow("three groups") << QStringList{"A|000001|1.1", "A|000001-|2.2", "a|000001|0.1"} << 3.4;
+    }
+    void resyncDecimalSum()
+    {
+        QFETCH(QStringList, sorties);
+        QFETCH(double, sortie);
+        lignes({"A||10|10|0|0"});
+        mouvements(sorties);
+        QVERIFY(orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), "000001", etat("-")));
+        const double lue =
+            f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_MAT_QTEOUT FROM TOFA_MAT")).toDouble();
+        QVERIFY2(lue == sortie, qPrintable(QString::number(lue, 'g', 17)));
+    }
+
     // A failure of the engine half-way: the lines rewritten before it are undone.
     void echec_data()
     {

@@ -520,6 +520,55 @@ private slots:
                  f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_MAT_QTERES FROM TOFA_MAT")).toDouble());
     }
 
+    // Quantities summed by the caller in binary (an issue added to what was issued) are
+    // stored as their decimal values: the movement with the change of issue, the line with
+    // its quantities, read back exactly.
+    void decimalValuesStored_data()
+    {
+        QTest::addColumn<double>("sortieStockee");
+        QTest::addColumn<double>("out");
+        QTest::addColumn<double>("cons");
+        QTest::addColumn<double>("mouvement");
+        QTest::addColumn<double>("sortie");        // the line's issued quantity after
+        QTest::addColumn<double>("consommee");     // the line's consumed quantity after
+        QTest::newRow("1.0005 issued to 2.0005") << 1.0005 << 2.0005 << 2.0005 << 1.0 << 2.0005 << 2.0005;
+        QTest::newRow("0.1 + 0.2 issued") << 0.1 << 0.1 + 0.2 << 0.1 + 0.2 << 0.2 << 0.3 << 0.3;
+        QTest::newRow("1.1 + 2.2 issued") << 1.1 << 1.1 + 2.2 << 1.1 + 2.2 << 2.2 << 3.3 << 3.3;
+        QTest::newRow("a return of 0.1 from 0.3") << 0.3 << 0.1 + 0.1 << 0.1 + 0.1 << -0.1 << 0.2 << 0.2;
+    }
+    void decimalValuesStored()
+    {
+        QFETCH(double, sortieStockee);
+        QFETCH(double, out);
+        QFETCH(double, cons);
+        f().stocke("A", 10, 0, true);
+        const qint64 id = f().ligne("A", "10", 10, 0, sortieStockee, sortieStockee);
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", "10", 0, out, cons, 10)});
+        QVERIFY(r.fait);
+        QCOMPARE(f().prompts->texts(), QStringList());
+        const db::Database stock = f().open(f().family().stockPath);
+        const QList<db::Value> mouvements = [&] {
+            QList<db::Value> v;
+            db::Query q = stock.query(QStringLiteral("SELECT TMVTS_QTE FROM TMVTS WHERE TMVTS_CODMVT = 'S'"));
+            while (q.next())
+                v << q.value(0);
+            return v;
+        }();
+        QCOMPARE(mouvements.size(), 1);
+        // Compared exactly: a binary tail (1.0000000000000002) is not the decimal value.
+        QFETCH(double, mouvement);
+        QVERIFY2(mouvements.at(0).toDouble() == mouvement, qPrintable(QString::number(mouvements.at(0).toDouble(), 'g', 17)));
+        const db::Database plan = f().open(f().family().planPath);
+        db::Query q = plan.query(QStringLiteral("SELECT TOFA_MAT_QTEOUT, TOFA_MAT_QTECONS FROM TOFA_MAT"));
+        QVERIFY(q.next());
+        QFETCH(double, sortie);
+        QFETCH(double, consommee);
+        QVERIFY2(q.value(0).toDouble() == sortie, qPrintable(QString::number(q.value(0).toDouble(), 'g', 17)));
+        QVERIFY2(q.value(1).toDouble() == consommee, qPrintable(QString::number(q.value(1).toDouble(), 'g', 17)));
+        QCOMPARE(r.lignes.value(0).sortieDemandee, mouvement);
+    }
+
     // Another station issues from a lot chosen here, after the choice and before the
     // save's unit: the whole save is refused, nothing booked nor written, every line
     // left to save again (its lots are then chosen anew). The first lot checked is the
