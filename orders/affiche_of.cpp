@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "shell/traduction.h"
 #include "stock/mouvement_sortie.h"
+#include "stock/quantites.h"
 
 #include <QHash>
 
@@ -17,7 +18,7 @@ QList<Sortie_Ligne> Sorties_Lignes_OF(const db::Database &stock, const QString &
         const QString poste = s.imp1.mid(numOF.size() + 1);
         const QString cle = s.codArt.toCaseFolded() + u'\n' + poste.toCaseFolded();
         if (const auto rang = rangs.constFind(cle); rang != rangs.cend()) {
-            lignes[*rang].qteOut += s.qte;
+            lignes[*rang].qteOut = stock::Qte_Nette(lignes[*rang].qteOut + s.qte);
             continue;
         }
         rangs.insert(cle, lignes.size());

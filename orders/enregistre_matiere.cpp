@@ -70,6 +70,15 @@ bool Quantites_Admises(const Ligne_Matiere &l, double ancienneSortie)
     return true;
 }
 
+// The line's quantities as decimal values, whatever sums its caller made them of (an issue
+// added to what was issued): the line is stored so, and its change of issue, which the
+// movement is written with, is judged so.
+void Quantites_Nettes(Ligne_Matiere &l)
+{
+    for (double *q : {&l.qte, &l.qteRes, &l.qteOut, &l.qteCons})
+        *q = stock::Qte_Nette(*q);
+}
+
 // The line's change of issue at the stock's decimals: the stock takes it so, and the
 // movement and the line must say what the stock took (a need exploded from the bill of
 // materials, typed or proposed, may carry more). What the rounding leaves out stays to
@@ -109,7 +118,8 @@ Sortie_Prevue Sortie_Prevue_Article(const Ligne_Matiere &l, double ancienneSorti
                                     const std::optional<stock::Stock_Article> &article)
 {
     Sortie_Prevue s;
-    s.difference = l.qteOut - ancienneSortie;
+    // The decimal change: the movement is written with it.
+    s.difference = stock::Qte_Nette(l.qteOut - ancienneSortie);
     s.quantite = s.difference;
     if (s.difference == 0)
         return s;
@@ -129,7 +139,7 @@ Sortie_Prevue Sortie_Prevue_Article(const Ligne_Matiere &l, double ancienneSorti
 Sortie_Prevue Sortie_Prevue_Ligne(const Bases_OF &bases, const Ligne_Matiere &l, double ancienneSortie, double pris = 0,
                                   bool surCurseur = false)
 {
-    if (l.qteOut - ancienneSortie == 0)
+    if (stock::Qte_Nette(l.qteOut - ancienneSortie) == 0)
         return {};
     return Sortie_Prevue_Article(l, ancienneSortie, pris,
                                  surCurseur ? Stock_Sur_Curseur(bases.contexte, l.codArt)
@@ -243,18 +253,23 @@ std::optional<Reservation_Ligne> Reservation_Apres(const Bases_OF &bases, const 
                                                    const Ligne_Matiere &l, const Sortie_Prevue &s,
                                                    double ancienneReserve)
 {
+    // The stock books reservations at its decimals: the line says what the article holds
+    // for it, and its stored reservation counts as the article took it.
+    const short nbrDec = bases.contexte.Parametres.Par_NbrDec;
+    const double reserveStock = stock::Arrondi_Qte(ancienneReserve, nbrDec);
     // A line reserves nothing below zero: the stock would release less than the line asks.
     double reserve = std::max(l.qteRes, 0.0);
     // What was not issued stays to consume, and reserved.
     if (s.quantite != s.difference && !o.soldee)
         reserve = std::max(s.difference - s.quantite + reserve, 0.0);
+    reserve = stock::Arrondi_Qte(reserve, nbrDec);
     if (!bases.parametres.Par_ReservManu)
-        return Reservation_Ligne{reserve, reserve - ancienneReserve};
+        return Reservation_Ligne{reserve, stock::Qte_Nette(reserve - reserveStock)};
     // Reservations kept by hand book nothing on their own, but an order closed in full holds
     // none: what its line still reserves goes back to the article, so that its total keeps
     // agreeing with the open lines.
     if (o.soldee)
-        return Reservation_Ligne{0, -ancienneReserve};
+        return Reservation_Ligne{0, -reserveStock};
     return std::nullopt;
 }
 
@@ -277,12 +292,13 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
         messages << TRAD("Saisie incorrecte.") + QStringLiteral(" (") + l.codArt + u')';
         return {l, Etat_Ligne::Refusee};
     }
+    Quantites_Nettes(l);
     Sortie_Aux_Decimales(l, ancienneSortie, bases.contexte.Parametres.Par_NbrDec);
 
     if (Retour_Au_Dela(l, ancienneSortie)) {
         messages << TRAD("Retour refusé pour l'article ") + l.codArt + TRAD(" : l'OF n'en a sorti que ")
                         + shell::Texte_Nombre(std::max(ancienneSortie, 0.0)) + QStringLiteral(".");
-        return {l, Etat_Ligne::Refusee, l.qteOut - ancienneSortie, 0};
+        return {l, Etat_Ligne::Refusee, stock::Qte_Nette(l.qteOut - ancienneSortie), 0};
     }
 
     Sortie_Prevue s = Sortie_Prevue_Ligne(bases, l, ancienneSortie, 0, true);
@@ -301,8 +317,8 @@ Ligne_Enregistree Booke_Et_Ecrit(const Bases_OF &bases, const Ordre_Affiche &o, 
     }
     if (s.quantite != s.difference) {
         // What was not issued stays to consume.
-        l.qteOut = ancienneSortie + s.quantite;
-        l.qteCons = l.qteCons - (s.difference - s.quantite);
+        l.qteOut = stock::Qte_Nette(ancienneSortie + s.quantite);
+        l.qteCons = stock::Qte_Nette(l.qteCons - (s.difference - s.quantite));
     }
     if (sortie && reservation.faite)
         l.qteRes = jointe->reserve;
@@ -330,8 +346,9 @@ std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordr
     const double ancienneSortie = ancienne ? ancienne->qteOut : 0.0;
     if (!refus.isEmpty() || !Quantites_Admises(l, ancienneSortie))
         return std::nullopt;
+    Quantites_Nettes(l);
     Sortie_Aux_Decimales(l, ancienneSortie, bases.contexte.Parametres.Par_NbrDec);
-    if (!lu || l.qteOut - ancienneSortie == 0)
+    if (!lu || stock::Qte_Nette(l.qteOut - ancienneSortie) == 0)
         return Sortie_Prevue_Ligne(bases, l, ancienneSortie, pris);
     *lu = stock::Lit_Article_Etroit(bases.stock, l.codArt, lectures);
     std::optional<stock::Stock_Article> article;

@@ -62,13 +62,15 @@ struct Enregistrement {
 // - a return gives back at most what the line issued: one beyond it is refused with its
 //   message, the line left as stored;
 // - unless reservations are made by hand (Par_ReservManu), the reserved quantity's change
-//   goes through ST_res0 (also when 0); refused, the line keeps its stored reservation.
+//   goes through ST_res0 (also when 0), the line reserving at the stock's decimals what
+//   the article then holds for it; refused, the line keeps its stored reservation.
 //   By hand, nothing is booked, but a line of an order closed in full gives back what it
 //   reserved and is written with 0;
 // A stored line (id given) cannot change its component or position, and a new line cannot
 // take those of a stored one; a line whose quantities, or those its booking may give it,
 // are beyond the stock's range (stock::Qte_Admise) is "Saisie incorrecte.": such a line
-// is refused with its message. The lot choices of
+// is refused with its message. Lines and movements are written with decimal values
+// (stock::Qte_Nette), whatever binary sums the caller gave. The lot choices of
 // the issues are asked before the unit opens. An engine failure (a conflict with another
 // station, a locked or read-only file...) rolls the unit back, is reported, and every line
 // is returned Echec for the caller to keep it marked and save it again. Messages are shown

@@ -233,7 +233,7 @@ private:
     void composantChoisi(const QString &code);
     void verrouilleMatieres(bool prevueModifiable);
     bool enregistreLignes();
-    void quantiteQuittee();
+    bool quantiteQuittee(); // false when the quantity typed is refused
     QList<Ligne_Grille_Matiere> lignesGrille() const;
     QList<Ligne_Matiere> lignesMatiere() const;
     Ordre_Affiche ordreAffiche() const;

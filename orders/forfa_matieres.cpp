@@ -459,10 +459,10 @@ bool FORFA::enregistreLignes()
     return true;
 }
 
-void FORFA::quantiteQuittee()
+bool FORFA::quantiteQuittee()
 {
     if (OF_En_Creation || CTX_OFA_Qte->isReadOnly() || m_destockage || !users::Ecriture_Permise(Niveau_Droits))
-        return;
+        return true;
     QList<Ligne_Grille_Matiere> lignes = lignesGrille();
     bool grilleModifiee = DBG_MATS->changeMade();
     const Reevaluation r =
@@ -484,6 +484,7 @@ void FORFA::quantiteQuittee()
     }
     if (r.focusChamp)
         QTimer::singleShot(0, CTX_OFA_Qte, [this] { CTX_OFA_Qte->setFocus(); });
+    return r.issue != Issue_Reevaluation::Incorrecte;
 }
 
 } // namespace orders

@@ -522,8 +522,8 @@ bool FORFA::Enregistrer()
     }
     // Saved with the cursor still in the planned quantity (F10 does not move it): the lines
     // follow the quantity as when the field is left, or the order and its lines would disagree.
-    if (focusWidget() == CTX_OFA_Qte)
-        quantiteQuittee();
+    if (focusWidget() == CTX_OFA_Qte && !quantiteQuittee())
+        return false; // its message is shown, the field keeps it for a correction
     FicheOF fiche = ficheSaisie();
     if (const std::optional<Refus> refus =
             Controle_OF(fiche, {m_stock.contexte.Parametres.Multi_Site, listeVide(), OF_En_Creation})) {

@@ -1,5 +1,6 @@
 #include "orders/grille_matiere.h"
 
+#include "orders/ordre.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
 #include "shell/traduction.h"
@@ -47,6 +48,11 @@ Reevaluation Reevalue_Quantites(short nbrDec, bool reservManu, const Saisie_Qte_
         if (nouvelle < fabriquee) {
             ui::msg(TRAD("ATTENTION : la quantité prévue ne peut être inférieure à la quantité déjà fabriquée ! "));
             return {Issue_Reevaluation::Refusee, shell::Texte_Nombre(Qte_Reference), true};
+        }
+        // A quantity the save would refuse recalculates nothing: the user corrects it first.
+        if (!Qte_OF_Admise(nouvelle)) {
+            ui::msg(TRAD("Quantité prévue incorrecte : 0 ou plus, moins d'un milliard, quatre décimales au plus."));
+            return {Issue_Reevaluation::Incorrecte, saisie.texte, true};
         }
         if (nouvelle == Qte_Reference)
             return {Issue_Reevaluation::Aucune, saisie.texte};

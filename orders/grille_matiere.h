@@ -40,7 +40,8 @@ enum class Issue_Reevaluation {
     Aucune,      // nothing to do: unchanged, or the same quantity as the reference
     Refusee,     // below the quantity made, or not confirmed: the field shows the reference again
     Faite,       // the rows were re-evaluated and the reference replaced
-    Incorrecte,  // not a number, or a reference of 0 with rows: the field shows "0"
+    Incorrecte,  // not a number, or a reference of 0 with rows: the field shows "0"; a
+                 // quantity no order may hold (Qte_OF_Admise): the field keeps it to correct
 };
 
 struct Reevaluation {
@@ -49,7 +50,9 @@ struct Reevaluation {
     bool focusChamp = false; // the field takes the focus again
 };
 
-// The re-evaluation when the planned quantity field loses the focus. Confirmed ("Yes"),
+// The re-evaluation when the planned quantity field loses the focus. A quantity that no
+// order may hold is refused with its message before anything is asked or recalculated.
+// Confirmed ("Yes"),
 // every row up to the first one without component gets its needed quantity (and, unless
 // reservations are made by hand, its reserved quantity) raised by
 // Arrondi((new - reference) x needed / reference, nbrDec: the stock's decimals) and is

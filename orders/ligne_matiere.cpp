@@ -1,6 +1,7 @@
 #include "orders/ligne_matiere.h"
 
 #include "platform/sqlspelling.h"
+#include "stock/quantites.h"
 #include "tools/decoupe_sql.h"
 
 #include <algorithm>
@@ -15,12 +16,16 @@ void Ajoute_Ligne_Matiere(const db::Database &plan, const QString &numOF, const 
     db::Values valeurs{qte, qteRes, numOF, codArt};
     if (!poste.isEmpty())
         valeurs.append(poste);
+    // The sums are written as their decimal values (0.1 + 0.2 is 0.3), not the engine's binary ones.
+    const auto somme = [](const QString &colonne) {
+        return db::sql::decimalValue(QStringLiteral("COALESCE(%1, 0) + ?").arg(colonne), stock::Decimales_Significatives);
+    };
     const int faits = plan.execute(
-        QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTE = COALESCE(TOFA_MAT_QTE, 0) + ?, "
-                       "TOFA_MAT_QTERES = COALESCE(TOFA_MAT_QTERES, 0) + ? WHERE %1 = "
+        QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTE = %3, TOFA_MAT_QTERES = %4 WHERE %1 = "
                        "(SELECT %1 FROM TOFA_MAT WHERE TOFA_MAT_NUMOF = ? AND TOFA_MAT_CODART = ? AND %2 "
                        "ORDER BY TOFA_MAT_POSTE, %1 LIMIT 1)")
-            .arg(db::sql::rowId(), filtrePoste),
+            .arg(db::sql::rowId(), filtrePoste, somme(QStringLiteral("TOFA_MAT_QTE")),
+                 somme(QStringLiteral("TOFA_MAT_QTERES"))),
         valeurs);
     if (faits > 0)
         return;
@@ -129,7 +134,10 @@ QString Reserve_Ecrite(Reserve_Resync reserve, const QString &sortie)
     case Reserve_Resync::Zero:
         return QStringLiteral("0");
     case Reserve_Resync::Reste:
-        return db::sql::larger(QStringLiteral("COALESCE(TOFA_MAT_QTE, 0) - ") + sortie, QStringLiteral("0"));
+        // The engine's difference in binary (0.3 - 0.1) is written as its decimal value.
+        return db::sql::decimalValue(
+            db::sql::larger(QStringLiteral("COALESCE(TOFA_MAT_QTE, 0) - ") + sortie, QStringLiteral("0")),
+            stock::Decimales_Significatives);
     case Reserve_Resync::Inchangee:
         break;
     }

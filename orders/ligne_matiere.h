@@ -77,7 +77,7 @@ QString Requete_Classement_Lignes(const QString &requete, const QString &champ);
 // What a re-sync from the stock's exits makes of a line's reserved quantity.
 enum class Reserve_Resync {
     Zero,      // a totally closed order reserves nothing more
-    Reste,     // what is still to issue: needed less issued, never below 0
+    Reste,     // what is still to issue: needed less issued (its decimal value), never below 0
     Inchangee, // reservations kept by hand
 };
 

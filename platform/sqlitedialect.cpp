@@ -1,6 +1,7 @@
 #include "platform/sqlitedialect.h"
 
 #include "platform/database.h"
+#include "platform/fixed4.h"
 #include "platform/sqlspelling.h"
 
 #include <QLocale>
@@ -530,6 +531,18 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int(context, match ? 1 : 0);
 }
 
+// round_decimal(number, decimals): the number's decimal value at that many decimals, as
+// num::roundDecimal gives it; an integer, Null or a text stays as it is.
+void roundDecimalFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    sqlite3_result_double(context, num::roundDecimal(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1]),
+                                                     num::Rounding::HalfAwayFromZero));
+}
+
 template <bool Upper>
 void changeCase(sqlite3_context *context, int, sqlite3_value **argv)
 {
@@ -632,6 +645,8 @@ void registerTextRules(sqlite3 *connection)
     sqlite3_create_function_v2(connection, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(connection, "upper", 1, flags, nullptr, changeCase<true>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(connection, "lower", 1, flags, nullptr, changeCase<false>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(connection, "round_decimal", 2, flags, nullptr, roundDecimalFunction, nullptr, nullptr,
+                               nullptr);
     registerQueryFunctions(connection);
 }
 
@@ -1397,6 +1412,13 @@ QString ignoringCase(const QString &operand)
 QString larger(const QString &a, const QString &b)
 {
     return QStringLiteral("max(%1, %2)").arg(a, b);
+}
+
+QString decimalValue(const QString &number, int decimals)
+{
+    // The connection's round_decimal (registerTextRules): the engine's round() writes the
+    // value as text with too few digits for a quantity near a milliard with nine decimals.
+    return QStringLiteral("round_decimal(%1, %2)").arg(number).arg(decimals);
 }
 
 QString offIndex(const QString &column)

@@ -35,6 +35,11 @@ QString ignoringCase(const QString &operand);
 // The larger of two numbers; Null when either is Null.
 QString larger(const QString &a, const QString &b);
 
+// A number expression brought back to its decimal value at that many decimals, halves
+// away from zero (num::roundDecimal): a difference the engine computes in binary
+// (0.3 - 0.1) is then the decimal one (0.2). Integers and Null stay as they are.
+QString decimalValue(const QString &number, int decimals);
+
 // A column as an operand that no index of the column serves: where the statement's other
 // conditions have the better index, which the engine might otherwise pass over.
 QString offIndex(const QString &column);

@@ -58,7 +58,8 @@ bool SaisieLots::accepte(int ligne, const QString &saisi) const
 {
     bool refus = false;
     try {
-        const Fixed4 saisie = Fixed4::fromDouble(shell::Val_Num(saisi));
+        // Judged as the stock will book it, at its decimals: 3,0004 on a lot of 3 takes 3.
+        const Fixed4 saisie = Fixed4::fromDouble(Arrondi_Qte(shell::Val_Num(saisi), m_nbrDec));
         const Fixed4 stockLigne = Fixed4::fromDouble(stock(ligne));
         refus = (stockLigne > Fixed4() && saisie > stockLigne) || saisie > Fixed4::fromDouble(m_total);
     } catch (const db::Error &) {

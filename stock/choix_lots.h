@@ -49,9 +49,9 @@ public:
     double stock(int ligne) const { return m_stocks.value(ligne - 1); }
     double total() const { return m_total; }
 
-    // The check of a quantity typed on a line: refused, with three beeps, when it is
-    // above the line's positive stock or above the total, or is no number. A refused
-    // entry goes back to 0.
+    // The check of a quantity typed on a line, taken at the stock's decimals as the
+    // confirmation books it: refused, with three beeps, when it is above the line's
+    // positive stock or above the total, or is no number. A refused entry goes back to 0.
     bool accepte(int ligne, const QString &saisi) const;
 
     // The confirmation with the quantities typed per listed line (missing or empty: 0):

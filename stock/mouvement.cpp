@@ -17,7 +17,7 @@ void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt)
     mvts.setField(QStringLiteral("TMVTS_CODMVT"), mvt.CodMvt);
     mvts.setField(QStringLiteral("TMVTS_PU"), mvt.PU.toDouble());
     mvts.setField(QStringLiteral("TMVTS_DATE"), mvt.Date);
-    mvts.setField(QStringLiteral("TMVTS_QTE"), mvt.Qte);
+    mvts.setField(QStringLiteral("TMVTS_QTE"), Qte_Nette(mvt.Qte));
     mvts.setField(QStringLiteral("TMVTS_IMP1"), Texte_Ecrit(mvt.IMP1));
     mvts.setField(QStringLiteral("TMVTS_IMP2"), Texte_Ecrit(mvt.IMP2));
     mvts.setField(QStringLiteral("TMVTS_LOT"), int(mvt.Lot));

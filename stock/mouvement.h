@@ -30,7 +30,9 @@ struct Mouvement {
     std::optional<QString> Mag2;
 };
 
-// Adds the row through the movements cursor. Throws db::Error.
+// Adds the row through the movements cursor, its quantity as its decimal value (Qte_Nette):
+// a quantity computed as a difference carries no binary tail into the movements. Throws
+// db::Error.
 void Ecrit_Mouvement(db::TableCursor &mvts, const Mouvement &mvt);
 // Takes back the row the cursor added last, for a call refused after writing it that has
 // no save point to go back to. Throws db::Error, never one of a refusal by a rule

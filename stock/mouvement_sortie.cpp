@@ -60,7 +60,7 @@ QList<Sortie_OF> Sorties_OF(const db::Database &stock, const QString &numOF)
                               {numOF, numOF + u'.', numOF + u'-'});
     QList<Sortie_OF> sorties;
     while (q.next())
-        sorties.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
+        sorties.append({q.value(0).toString(), q.value(1).toString(), Qte_Nette(q.value(2).toDouble())});
     return sorties;
 }
 

@@ -35,7 +35,7 @@ QList<Sortie_Anterieure> Sorties_Reference(const db::Database &stock, const QStr
 struct Sortie_OF {
     QString codArt;
     QString imp1;
-    double qte = 0; // the sum of the exits, returns counting negative; 0 when all are Null
+    double qte = 0; // the sum of the exits, returns counting negative, as a decimal value; 0 when all are Null
 };
 
 // The order's exits by article, then first reference, as stored (letter case counts):

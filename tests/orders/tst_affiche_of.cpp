@@ -152,6 +152,38 @@ private slots:
         QCOMPARE(f().prompts->texts(), QStringList{});
     }
 
+    // The issued quantity a line is given is the decimal value of its exits' sum, not the
+    // binary one (0.1 + 0.2 is 0.30000000000000004 in binary): summed by the engine within
+    // a group, and here across the groups reaching one line; so is what it still reserves.
+    void resyncDecimalSum_data()
+    {
+        QTest::addColumn<double>("besoin");
+        QTest::addColumn<QStringList>("sorties");
+        QTest::addColumn<double>("sortie");
+        QTest::addColumn<double>("reserve");
+        QTest::newRow("one group") << 10.0 << QStringList{"A|000001|0.1", "A|000001|0.2"} << 0.3 << 9.7;
+        QTest::newRow("two groups") << 10.0 << QStringList{"A|000001|0.1", "A|000001-|0.2"} << 0.3 << 9.7;
+        QTest::newRow("three groups") << 10.0 << QStringList{"A|000001|1.1", "A|000001-|2.2", "a|000001|0.1"} << 3.4
+                                      << 6.6;
+        QTest::newRow("0.3 needed, 0.1 issued") << 0.3 << QStringList{"A|000001|0.1"} << 0.1 << 0.2;
+    }
+    void resyncDecimalSum()
+    {
+        QFETCH(double, besoin);
+        QFETCH(QStringList, sorties);
+        QFETCH(double, sortie);
+        QFETCH(double, reserve);
+        lignes({QStringLiteral("A||%1|%1|0|0").arg(besoin)});
+        mouvements(sorties);
+        QVERIFY(orders::Resync_Matiere_OF(fixture::Bases_OF_Run(), "000001", etat("-")));
+        db::Query q = f().open(f().family().planPath)
+                          .query(QStringLiteral("SELECT TOFA_MAT_QTEOUT, TOFA_MAT_QTERES FROM TOFA_MAT"));
+        QVERIFY(q.next());
+        // Compared exactly: a binary tail is not the decimal value.
+        QVERIFY2(q.value(0).toDouble() == sortie, qPrintable(QString::number(q.value(0).toDouble(), 'g', 17)));
+        QVERIFY2(q.value(1).toDouble() == reserve, qPrintable(QString::number(q.value(1).toDouble(), 'g', 17)));
+    }
+
     // A failure of the engine half-way: the lines rewritten before it are undone.
     void echec_data()
     {

@@ -483,6 +483,92 @@ private slots:
         QTEST(f().lignesOF().value(0), "ligne");
     }
 
+    // A reservation with more decimals than the stock keeps (3 here) is booked at the
+    // stock's decimals, and the line says the figure its article took: with or without an
+    // issue in the same save, and from a stored reservation the article took rounded.
+    void reservationAtTheStocksDecimals_data()
+    {
+        QTest::addColumn<double>("reserveStockee"); // the stored line's reserved quantity
+        QTest::addColumn<double>("reserveArticle"); // what the article holds reserved for it
+        QTest::addColumn<double>("res");            // reserved, as saved
+        QTest::addColumn<double>("out");            // issued, as saved
+        QTest::addColumn<QString>("article");       // code|free|reserved after
+        QTest::addColumn<QString>("ligne");         // article|position|need|reserved|issued|consumed after
+        QTest::newRow("10.0005 reserved") << 0.0 << 0.0 << 10.0005 << 0.0 << "A|89.999|10.001" << "A|10|20|10.001|0|0";
+        QTest::newRow("10.0004 reserved") << 0.0 << 0.0 << 10.0004 << 0.0 << "A|90|10" << "A|10|20|10|0|0";
+        QTest::newRow("with an issue") << 0.0 << 0.0 << 8.0005 << 2.0 << "A|89.999|8.001" << "A|10|20|8.001|2|2";
+        QTest::newRow("a stored 10.0005 kept") << 10.0005 << 10.001 << 10.0005 << 0.0 << "A|89.999|10.001"
+                                               << "A|10|20|10.001|0|0";
+        QTest::newRow("a stored 10.0005 lowered to 5") << 10.0005 << 10.001 << 5.0 << 0.0 << "A|95|5"
+                                                       << "A|10|20|5|0|0";
+    }
+    void reservationAtTheStocksDecimals()
+    {
+        QFETCH(double, reserveStockee);
+        QFETCH(double, reserveArticle);
+        QFETCH(double, res);
+        QFETCH(double, out);
+        f().stocke("A", 100 - reserveArticle, reserveArticle, true);
+        const qint64 id = f().ligne("A", "10", 20, reserveStockee, 0, 0);
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", "10", res, out, out, 20)});
+        QVERIFY(r.fait);
+        QCOMPARE(f().prompts->texts(), QStringList());
+        QTEST(f().articlesStock().value(0), "article");
+        QTEST(f().lignesOF().value(0), "ligne");
+        QCOMPARE(r.lignes.value(0).ligne.qteRes,
+                 f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_MAT_QTERES FROM TOFA_MAT")).toDouble());
+    }
+
+    // Quantities summed by the caller in binary (an issue added to what was issued) are
+    // stored as their decimal values: the movement with the change of issue, the line with
+    // its quantities, read back exactly.
+    void decimalValuesStored_data()
+    {
+        QTest::addColumn<double>("sortieStockee");
+        QTest::addColumn<double>("out");
+        QTest::addColumn<double>("cons");
+        QTest::addColumn<double>("mouvement");
+        QTest::addColumn<double>("sortie");        // the line's issued quantity after
+        QTest::addColumn<double>("consommee");     // the line's consumed quantity after
+        QTest::newRow("1.0005 issued to 2.0005") << 1.0005 << 2.0005 << 2.0005 << 1.0 << 2.0005 << 2.0005;
+        QTest::newRow("0.1 + 0.2 issued") << 0.1 << 0.1 + 0.2 << 0.1 + 0.2 << 0.2 << 0.3 << 0.3;
+        QTest::newRow("1.1 + 2.2 issued") << 1.1 << 1.1 + 2.2 << 1.1 + 2.2 << 2.2 << 3.3 << 3.3;
+        QTest::newRow("a return of 0.1 from 0.3") << 0.3 << 0.1 + 0.1 << 0.1 + 0.1 << -0.1 << 0.2 << 0.2;
+    }
+    void decimalValuesStored()
+    {
+        QFETCH(double, sortieStockee);
+        QFETCH(double, out);
+        QFETCH(double, cons);
+        f().stocke("A", 10, 0, true);
+        const qint64 id = f().ligne("A", "10", 10, 0, sortieStockee, sortieStockee);
+        const orders::Enregistrement r = orders::Enregistre_Lignes_Matiere(
+            fixture::Bases_OF_Run(), ordre(), {saisie(id, "A", "10", 0, out, cons, 10)});
+        QVERIFY(r.fait);
+        QCOMPARE(f().prompts->texts(), QStringList());
+        const db::Database stock = f().open(f().family().stockPath);
+        const QList<db::Value> mouvements = [&] {
+            QList<db::Value> v;
+            db::Query q = stock.query(QStringLiteral("SELECT TMVTS_QTE FROM TMVTS WHERE TMVTS_CODMVT = 'S'"));
+            while (q.next())
+                v << q.value(0);
+            return v;
+        }();
+        QCOMPARE(mouvements.size(), 1);
+        // Compared exactly: a binary tail (1.0000000000000002) is not the decimal value.
+        QFETCH(double, mouvement);
+        QVERIFY2(mouvements.at(0).toDouble() == mouvement, qPrintable(QString::number(mouvements.at(0).toDouble(), 'g', 17)));
+        const db::Database plan = f().open(f().family().planPath);
+        db::Query q = plan.query(QStringLiteral("SELECT TOFA_MAT_QTEOUT, TOFA_MAT_QTECONS FROM TOFA_MAT"));
+        QVERIFY(q.next());
+        QFETCH(double, sortie);
+        QFETCH(double, consommee);
+        QVERIFY2(q.value(0).toDouble() == sortie, qPrintable(QString::number(q.value(0).toDouble(), 'g', 17)));
+        QVERIFY2(q.value(1).toDouble() == consommee, qPrintable(QString::number(q.value(1).toDouble(), 'g', 17)));
+        QCOMPARE(r.lignes.value(0).sortieDemandee, mouvement);
+    }
+
     // Another station issues from a lot chosen here, after the choice and before the
     // save's unit: the whole save is refused, nothing booked nor written, every line
     // left to save again (its lots are then chosen anew). The first lot checked is the

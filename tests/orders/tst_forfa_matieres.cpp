@@ -300,6 +300,13 @@ private slots:
         QTest::newRow("below made")
             << "1" << QStringList{"A||10|10|0|0", "B||2.5|0.5|2|2"} << "10"
             << QStringList{"ATTENTION : la quantité prévue ne peut être inférieure à la quantité déjà fabriquée ! "};
+        // One that no order may hold is refused as typed and kept to be corrected: nothing
+        // asked, no line recalculated, the reference kept.
+        const QString horsLimites = "Quantité prévue incorrecte : 0 ou plus, moins d'un milliard, quatre décimales au plus.";
+        QTest::newRow("a milliard") << "1000000000" << QStringList{"A||10|10|0|0", "B||2.5|0.5|2|2"} << "1000000000"
+                                    << QStringList{horsLimites};
+        QTest::newRow("six decimals") << "10,123456" << QStringList{"A||10|10|0|0", "B||2.5|0.5|2|2"} << "10,123456"
+                                      << QStringList{horsLimites};
     }
     void reevaluation()
     {
@@ -318,6 +325,14 @@ private slots:
         w->CTX_OFA_IMPUT->setFocus();
         QTEST(w->CTX_OFA_Qte->text(), "champ");
         QTEST(messages(), "messages");
+        if (messages().value(0).startsWith(u"Quantité prévue incorrecte")) {
+            QTRY_VERIFY(w->CTX_OFA_Qte->hasFocus());
+            QCOMPARE(w->Qte_Reference, 10.0);
+            QCOMPARE(nombre(col_mat::Qte, 1), 10.0);
+            QCOMPARE(nombre(col_mat::QteRes, 1), 10.0);
+            QVERIFY(!g()->grid()->rowChanged(1));
+            QVERIFY(!g()->changeMade());
+        }
         if (qte == u"20") {
             QCOMPARE(nombre(col_mat::Qte, 2), 5.0);
             QVERIFY(g()->grid()->rowChanged(1));
@@ -356,6 +371,30 @@ private slots:
         QTEST(f().lignesOF(), "lignes");
         QTEST(f().articlesStock().first(), "stock");
         QTEST(w->CTX_OFA_Qte->text(), "qte");
+    }
+
+    // A planned quantity no order may hold, typed and saved at once: refused with its one
+    // message, the field keeping it with the focus; neither the order nor its lines change.
+    void quantiteHorsLimitesALEnregistrement()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        f().prompts->answer(ui::Answer::Yes);
+        w->CTX_OFA_Qte->setFocus();
+        w->CTX_OFA_Qte->setText(QStringLiteral("10,123456"));
+        w->Touche_F10();
+        QCOMPARE(messages(), QStringList{"Quantité prévue incorrecte : 0 ou plus, moins d'un milliard, quatre "
+                                         "décimales au plus."});
+        QTRY_VERIFY(w->CTX_OFA_Qte->hasFocus());
+        QCOMPARE(w->CTX_OFA_Qte->text(), QStringLiteral("10,123456"));
+        QCOMPARE(w->Qte_Reference, 10.0);
+        QCOMPARE(nombre(col_mat::Qte, 1), 10.0);
+        QCOMPARE(f().open(f().family().planPath).scalar(QStringLiteral("SELECT TOFA_Qte FROM TOFA")).toString(),
+                 QStringLiteral("10"));
+        QCOMPARE(f().lignesOF(), QStringList{"A||10|10|0|0"});
+        QCOMPARE(f().articlesStock().first(), QStringLiteral("A|100|10"));
     }
 
     // The tools on the grid's query: select on a column, sort on another, restore; nothing

@@ -145,6 +145,18 @@ private slots:
         QTest::newRow("reference 0 with a row")
             << "10" << true << "" << 0.0 << QStringList{"A:20:20"} << false << true << Issue_Reevaluation::Incorrecte
             << "0" << 0.0 << QStringList{"A:20:20"} << QStringList{question, "Saisie incorrecte."};
+        // A quantity the order may not hold is refused as typed, kept in the field to be
+        // corrected: nothing asked, no row recalculated, the reference unchanged.
+        const QString horsLimites = "Quantité prévue incorrecte : 0 ou plus, moins d'un milliard, quatre décimales au plus.";
+        QTest::newRow("a milliard")
+            << "1000000000" << true << "" << 100.0 << QStringList{"A:20:20"} << false << true
+            << Issue_Reevaluation::Incorrecte << "1000000000" << 100.0 << QStringList{"A:20:20"} << QStringList{horsLimites};
+        QTest::newRow("six decimals")
+            << "10,123456" << true << "" << 100.0 << QStringList{"A:20:20"} << false << true
+            << Issue_Reevaluation::Incorrecte << "10,123456" << 100.0 << QStringList{"A:20:20"} << QStringList{horsLimites};
+        QTest::newRow("four decimals")
+            << "10,1234" << true << "" << 10.0 << QStringList{"A:20:20"} << false << true << Issue_Reevaluation::Faite
+            << "10,1234" << 10.1234 << QStringList{"A:20.247:20.247*"} << QStringList{question};
         QTest::newRow("reference 0 without rows")
             << "10" << true << "" << 0.0 << QStringList{} << false << true << Issue_Reevaluation::Faite << "10" << 10.0
             << QStringList{} << QStringList{question};

@@ -56,6 +56,21 @@ private slots:
         QCOMPARE(lues, lignes);
     }
 
+    // Added to in binary, a line's needed and reserved quantities would carry a tail (0.1 +
+    // 0.2 is 0.30000000000000004): they are stored as the decimal sums.
+    void ajoutDecimal()
+    {
+        fixture::FixtureFamily f;
+        const db::Database plan = f.open(f.family().planPath);
+        orders::Insere_Ligne_Matiere(plan, "1", "A", "10", 0.1, 0.1);
+        orders::Ajoute_Ligne_Matiere(plan, "1", "A", "10", 0.2, 0.2);
+        db::Query q = plan.query("SELECT TOFA_MAT_QTE, TOFA_MAT_QTERES FROM TOFA_MAT");
+        QVERIFY(q.next());
+        QVERIFY2(q.value(0).toDouble() == 0.3, qPrintable(QString::number(q.value(0).toDouble(), 'g', 17)));
+        QVERIFY2(q.value(1).toDouble() == 0.3, qPrintable(QString::number(q.value(1).toDouble(), 'g', 17)));
+        QVERIFY(!q.next());
+    }
+
     // A line added without a look-up: an empty position held as Null, issued and consumed
     // at 0; an order has lines once one is added, whatever the other orders have.
     void insertion()

@@ -126,6 +126,8 @@ private slots:
     void ignoringCaseComparesAsTextColumns();
     void largerOfTwoNumbers_data();
     void largerOfTwoNumbers();
+    void decimalValueOfANumber_data();
+    void decimalValueOfANumber();
     void offIndexKeepsTheColumnsComparison();
     void exactTextTellsCaseApart();
 
@@ -1534,6 +1536,34 @@ void tst_database::largerOfTwoNumbers()
     const Value v = base.scalar("SELECT " + sql::larger("TART_PRIX", "TART_POIDS") + " FROM TART");
     QCOMPARE(v.isNull(), larger.isNull());
     QCOMPARE(v.toDouble(), larger.toDouble());
+}
+
+void tst_database::decimalValueOfANumber_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<Value>("value");
+    QTest::newRow("a binary difference") << "0.3 - 0.1" << 9 << Value(0.2);
+    QTest::newRow("a binary sum") << "0.1 + 0.2" << 9 << Value(0.3);
+    QTest::newRow("a tail above one") << "2.0005 - 1.0005" << 9 << Value(1.0);
+    QTest::newRow("near a milliard, kept") << "999999999.9" << 9 << Value(999999999.9);
+    QTest::newRow("a half, away from zero") << "-2.5" << 0 << Value(-3.0);
+    QTest::newRow("at the decimals asked") << "10.0005" << 3 << Value(10.001);
+    QTest::newRow("an integer") << "7" << 9 << Value(qint64(7));
+    QTest::newRow("Null") << "NULL" << 9 << Value();
+}
+
+void tst_database::decimalValueOfANumber()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, decimals);
+    QFETCH(Value, value);
+    Database base = created();
+    const Value v = base.scalar("SELECT " + sql::decimalValue(expression, decimals));
+    QCOMPARE(v.isNull(), value.isNull());
+    QCOMPARE(v.kind(), value.kind());
+    // Compared exactly: the decimal's nearest double, not one a few units away.
+    QVERIFY2(v.toDouble() == value.toDouble(), qPrintable(QString::number(v.toDouble(), 'g', 17)));
 }
 
 void tst_database::offIndexKeepsTheColumnsComparison()

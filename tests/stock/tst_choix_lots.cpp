@@ -41,12 +41,17 @@ private slots:
         QTest::newRow("above the total") << 7.0 << "6" << false;
         QTest::newRow("the total, stock 0") << 0.0 << "5" << true;
         QTest::newRow("up to the total, negative stock") << -2.0 << "4,5" << true;
-        QTest::newRow("just above the total, stock 0") << 0.0 << "5.0001" << false;
+        QTest::newRow("just above the total, stock 0") << 0.0 << "5.001" << false;
         QTest::newRow("negative") << 3.0 << "-1" << true;
         QTest::newRow("empty is 0") << 3.0 << "" << true;
         QTest::newRow("no number") << 3.0 << "abc" << false;
         QTest::newRow("decimal stock, either separator") << 2.5 << "2.5" << true;
-        QTest::newRow("decimal stock exceeded") << 2.5 << "2,5001" << false;
+        QTest::newRow("decimal stock exceeded") << 2.5 << "2,501" << false;
+        // Judged at the stock's decimals (3 here), as the confirmation books each line.
+        QTest::newRow("3,0004 on a lot of 3 takes 3") << 3.0 << "3,0004" << true;
+        QTest::newRow("3,0005 on a lot of 3 takes 3,001") << 3.0 << "3,0005" << false;
+        QTest::newRow("5.0004 on stock 0 takes the total") << 0.0 << "5.0004" << true;
+        QTest::newRow("5.0005 on stock 0 takes above the total") << 0.0 << "5.0005" << false;
     }
     void accepte()
     {

@@ -285,6 +285,23 @@ private slots:
         QCOMPARE(m_lots.Lot_Qte[1], 3.0);
     }
 
+    // A line typed with more decimals than the stock keeps is checked as it is booked:
+    // 3,0004 on the lot of 3 is taken (no beep, the cursor moves on) and booked 3.
+    void lineCheckedAtTheStocksDecimals()
+    {
+        ouvre();
+        tape(1, "3,0004");
+        QTest::keyClick(focus(), Qt::Key_Down);
+        QCOMPARE(prompts().beeps(), 0);
+        QCOMPARE(m_w->DBG_ChoixLot->activeRow(), 2);
+        tape(2, "2");
+        QTest::keyClick(focus(), Qt::Key_F10);
+        QVERIFY(prompts().shown().isEmpty());
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(m_lots.Lot_Qte[1], 3.0);
+        QCOMPARE(m_lots.Lot_Qte[2], 2.0);
+    }
+
     // Sum 4 for 5: the message, the window stays open; then Esc: every quantity 0.
     void wrongSumThenEscape()
     {
