@@ -359,13 +359,10 @@ std::optional<Sortie_Prevue> Sortie_A_Preparer(const Bases_OF &bases, const Ordr
     return Sortie_Prevue_Article(l, ancienneSortie, pris, article);
 }
 
-// The line's entry, without lines yet: copied from one made once, since an entry made in
-// place would have the whole room of its lot table cleared, and one given its lines would
-// be copied whole into the map.
+// The line's entry, without lines yet.
 Choix_Lots_Ligne &Entree_Choix(Choix_Lots_Lignes &choix, int i)
 {
-    static const Choix_Lots_Ligne vide;
-    return *choix.insert(i, vide);
+    return *choix.insert(i, Choix_Lots_Ligne());
 }
 
 bool Sorties_Par_Lignes(const stock::ParametresStock &par)

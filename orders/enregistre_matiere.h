@@ -97,8 +97,7 @@ struct Choix_Lots_Ligne {
     stock::Lignes_Choisies lignes;
     bool dansUnite = false; // listed inside the unit: no choice made
 };
-// By the line's place in the list. A map: a hash would reserve room for dozens of these
-// large entries at its first, and a batch holds hundreds of them.
+// By the line's place in the list.
 using Choix_Lots_Lignes = QMap<int, Choix_Lots_Ligne>;
 // A closing (`annulable`) is cancelled by a cancelled lot choice: nothing more is asked
 // after it. Elsewhere such an issue books nothing and the other lines go on. A closing's

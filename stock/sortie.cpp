@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 namespace stock {
 
@@ -256,8 +255,7 @@ void ecritSortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *lignes, bool 
                                      art.field(QStringLiteral("TARTI_Allee")).toString(),
                                      art.field(QStringLiteral("TARTI_Poste")).toString(),
                                      std::move(verifiees)};
-        // The table is large: the one without lines is made once.
-        static const Tab_Lots aucune{};
+        static const Tab_Lots aucune; // for an exit that lists no lines
         if (!ST_OUT0_MvtLots(c, prix, lignes ? *lignes : aucune, article, p)) {
             art.cancelUpdate();
             throw Refus_Stock(QString());
@@ -325,16 +323,6 @@ qsizetype lignesListees(const Contexte &c, Bloc_Stock &p)
     return std::max<qsizetype>(n, 1);
 }
 
-// A result without lines, copied: one made here would have the whole room of its table
-// cleared first.
-Lignes_Choisies Sans_Lignes(bool requises)
-{
-    static const Lignes_Choisies aucune;
-    Lignes_Choisies r = aucune;
-    r.requises = requises;
-    return r;
-}
-
 // The exit, its issue lines given (settled before the caller's unit) or listed here.
 bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies, Reservation_Jointe *reservation = nullptr)
 {
@@ -358,10 +346,9 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies, Reservat
     };
     if (const std::optional<QString> refus = Refus_Saisie(p))
         return refuse(*refus);
-    // The lines the exit takes: the caller's, or listed here. Held through pointers, as the
-    // table is large and most exits list none.
+    // The lines the exit takes: the caller's, or listed here.
     const Tab_Lots *lignes = nullptr;
-    std::unique_ptr<Tab_Lots> listees;
+    std::optional<Tab_Lots> listees;
     std::optional<qint16> lotLu;
     try {
         std::optional<QString> refus;
@@ -382,10 +369,8 @@ bool sortie(const Contexte &c, Bloc_Stock &p, const Tab_Lots *choisies, Reservat
         if (p.Qte > 0 && sortieParLignes(c, p.Rs_Articles)) {
             if (choisies)
                 lignes = choisies;
-            else if (std::optional<Tab_Lots> l = Lignes_Sortie(c, p)) {
-                listees = std::make_unique<Tab_Lots>(std::move(*l));
-                lignes = listees.get();
-            }
+            else if ((listees = Lignes_Sortie(c, p)))
+                lignes = &*listees;
             if (!lignes) {
                 // A lot list that failed has told why among the unit's notices.
                 const QStringList avis = dansUnite ? Avis_Unite() : QStringList();
@@ -485,9 +470,7 @@ std::optional<Article_Etroit> Lit_Article_Etroit(const db::Database &stock, cons
 
 Lignes_Choisies Choisit_Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises)
 {
-    // One result, returned from every road, its table made in it: the table is large, and
-    // a result made from its members would have the whole of it cleared first.
-    Lignes_Choisies r = Sans_Lignes(false);
+    Lignes_Choisies r;
     Choisit_Lignes_Sortie_Dans(r, c, p, prises, nullptr);
     return r;
 }

@@ -215,8 +215,6 @@ Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_
 
 std::optional<Tab_Lots> Lignes_Sortie(const Contexte &c, Bloc_Stock &p, const Prises_Lots *prises, bool *annulee)
 {
-    // The table is large: it is filled where it is returned. Made in place: an empty
-    // optional of it would have its whole room cleared.
     std::optional<Tab_Lots> liste(std::in_place);
     Lignes_Sortie_Dans(liste, c, p, prises, annulee);
     return liste;
