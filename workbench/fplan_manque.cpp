@@ -28,7 +28,7 @@ void FPLAN::Manque()
                 ui::msg(TRAD(QStringLiteral("L'article ")) + article + TRAD(QStringLiteral(" n'a pas de nomenclature.")));
         }
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("(Manque): ") + e.description());
+        ui::msg(QStringLiteral("(Manque): ") + e.userMessage());
         return;
     }
     requirements::Resultat_Manq resultat;

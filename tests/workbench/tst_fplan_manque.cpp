@@ -67,6 +67,22 @@ private slots:
         QCOMPARE(m_rangees, QStringList{"M1|08/06/2024|5|A0001|03/06/2024"});
     }
 
+    // A bill of materials that cannot be read is told in French, the engine's words only
+    // as the detail, and nothing is computed.
+    void nomenclatureIlisible()
+    {
+        ouvre();
+        const db::Database &stock = shell::Bases.Base_Stock;
+        stock.execute(QStringLiteral("DROP TABLE %1").arg(stock.table(QStringLiteral("TLIEN"))));
+        fixture::Quand_Modale<FMAT>(this, [this](FMAT &) { m_ouverte = true; });
+        w->Cmd_Manque->click();
+        QCOMPARE(messages().size(), 1);
+        const QString message = messages().constFirst();
+        QVERIFY2(message.startsWith(QStringLiteral("(Manque): ")) && message.contains(QStringLiteral("\n(Détail : ")),
+                 qPrintable(message));
+        QVERIFY(!m_ouverte);
+    }
+
     // A computation that cannot write its result leaves the shortages of an earlier one:
     // the failure is told and they are not shown as the plan's, nor requested.
     void ecritureImpossible()
