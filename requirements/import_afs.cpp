@@ -172,7 +172,8 @@ bool Controle_TPLA(const db::Database &plan, const db::Database &commune, QList<
         controle.commit();
         return true;
     } catch (const db::Error &e) {
-        messages.append({Genre::Critique, QStringLiteral("Controle TPLA:") + e.description()});
+        // The import goes on and keeps its lines: the message does not say nothing was saved.
+        messages.append({Genre::Critique, QStringLiteral("Controle TPLA:") + e.userMessage(db::Error::Saved::ToldApart)});
         return false;
     }
 }

@@ -1,6 +1,6 @@
 // The shortage command: every line of the grid is checked for a bill of materials (each
 // line without one is told, and the command goes on), the shortages of the lines in view
-// are computed, then shown in the shortage window.
+// are computed, then shown in the shortage window (not after a computation that failed).
 
 #include "workbench/fmat.h"
 #include "workbench/fplan.h"
@@ -28,7 +28,7 @@ void FPLAN::Manque()
                 ui::msg(TRAD(QStringLiteral("L'article ")) + article + TRAD(QStringLiteral(" n'a pas de nomenclature.")));
         }
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("(Manque): ") + e.description());
+        ui::msg(QStringLiteral("(Manque): ") + e.userMessage());
         return;
     }
     requirements::Resultat_Manq resultat;
@@ -38,6 +38,10 @@ void FPLAN::Manque()
                                            m_stock.Parametres.Par_NbrDec);
     }
     requirements::Annonce_Manq(resultat);
+    // A failed computation leaves the shortages of an earlier one: shown here they would
+    // pass for the plan's, and their requests be made from them.
+    if (!resultat.erreur.isEmpty())
+        return;
     // An empty selection leaves the last result, which the window shows all the same.
     FMAT fenetre(m_etat, {m_bases.stock, m_bases.achat, m_bases.locale, m_bases.plan}, m_stock, this);
     fenetre.exec();

@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(plan(), QStringList{});
     }
 
-    // A job check that fails is told, with the anomaly warning, and the import goes on:
+    // A job check that fails is told in French, with the anomaly warning, and the import goes on:
     // the lines are netted, numbered and kept, those of vanished jobs with them.
     void controleAffairesEnEchec()
     {
@@ -336,6 +336,10 @@ private slots:
         QCOMPARE(r.messages.size(), 2);
         QCOMPARE(r.messages[0].genre, Message_Import::Genre::Critique);
         QVERIFY2(r.messages[0].texte.startsWith("Controle TPLA:"), qPrintable(r.messages[0].texte));
+        // In French, the engine's words only as the detail.
+        QVERIFY2(r.messages[0].texte.contains("n'a pas la structure attendue")
+                     && r.messages[0].texte.contains("\n(Détail : "),
+                 qPrintable(r.messages[0].texte));
         QCOMPARE(r.messages[1], (Message_Import{Message_Import::Genre::Critique,
                                                 "ATTENTION : Anomalie constatée dans les données affaires ..."}));
         QCOMPARE(plan(), (QStringList{"A A0001/1 4 p1 I CDE-A0001", "A C0001/1 8 p2 I CDE-C0001"}));

@@ -23,6 +23,8 @@ class tst_fplan_manque : public fixture::TestFPLAN {
 
     // The rows of the shortage window: article, need date, quantity and job.
     QStringList m_rangees;
+    // Whether the shortage window opened.
+    bool m_ouverte = false;
 
 private slots:
     void initTestCase() { ui::installFrench(*qApp); }
@@ -39,6 +41,7 @@ private slots:
         shell::Bases.Base_Locale = fixture::Base_Travail_Attachee(shell::Bases.Base_Plan, f().family(),
                                                                   {QStringLiteral("TMP_MAT"), QStringLiteral("TMP_KIT")});
         m_rangees.clear();
+        m_ouverte = false;
     }
     void cleanup()
     {
@@ -62,6 +65,41 @@ private slots:
         QCOMPARE(messages(), QStringList{"L'article Q n'a pas de nomenclature."});
         // 2 per P for 3 P, less the one in stock, ordered five days before the start.
         QCOMPARE(m_rangees, QStringList{"M1|08/06/2024|5|A0001|03/06/2024"});
+    }
+
+    // A bill of materials that cannot be read is told in French, the engine's words only
+    // as the detail, and nothing is computed.
+    void nomenclatureIlisible()
+    {
+        ouvre();
+        const db::Database &stock = shell::Bases.Base_Stock;
+        stock.execute(QStringLiteral("DROP TABLE %1").arg(stock.table(QStringLiteral("TLIEN"))));
+        fixture::Quand_Modale<FMAT>(this, [this](FMAT &) { m_ouverte = true; });
+        w->Cmd_Manque->click();
+        QCOMPARE(messages().size(), 1);
+        const QString message = messages().constFirst();
+        QVERIFY2(message.startsWith(QStringLiteral("(Manque): ")) && message.contains(QStringLiteral("\n(Détail : ")),
+                 qPrintable(message));
+        QVERIFY(!m_ouverte);
+    }
+
+    // A computation that cannot write its result leaves the shortages of an earlier one:
+    // the failure is told and they are not shown as the plan's, nor requested.
+    void ecritureImpossible()
+    {
+        const db::Database &locale = shell::Bases.Base_Locale;
+        locale.insertRows(QStringLiteral("TMP_MAT"),
+                          {QStringLiteral("TMAT_CODART"), QStringLiteral("TMAT_DATE"), QStringLiteral("TMAT_NUMAFF"),
+                           QStringLiteral("TMAT_QTE"), QStringLiteral("TMAT_DispoDepasse")},
+                          {{QStringLiteral("M1"), QDate(2024, 1, 2), QStringLiteral("A0009"), 7.0, false}});
+        locale.execute(QStringLiteral("CREATE TRIGGER locale.plein BEFORE INSERT ON TMP_MAT "
+                                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        ouvre();
+        fixture::Quand_Modale<FMAT>(this, [this](FMAT &) { m_ouverte = true; });
+        w->Cmd_Manque->click();
+        QCOMPARE(messages().size(), 2);
+        QVERIFY(messages().at(1).startsWith(QStringLiteral("Proc. Calc_Manq : ")));
+        QVERIFY(!m_ouverte);
     }
 };
 
