@@ -97,11 +97,20 @@ public:
     }
 
 private:
+    // Texts as the data base compares them: letter case and trailing blanks aside (a code
+    // padded to its field's width is the same code).
     static bool sameGroup(const Value &a, const Value &b)
     {
         if (a.kind() == Value::Kind::String && b.kind() == Value::Kind::String)
-            return a.string().compare(b.string(), Qt::CaseInsensitive) == 0;
+            return sansBlancsFinaux(a.string()).compare(sansBlancsFinaux(b.string()), Qt::CaseInsensitive) == 0;
         return a == b;
+    }
+    static QStringView sansBlancsFinaux(const QString &texte)
+    {
+        qsizetype n = texte.size();
+        while (n > 0 && texte.at(n - 1) == u' ')
+            --n;
+        return QStringView(texte).left(n);
     }
 
     // Group footers print with the last row of their group, innermost first.

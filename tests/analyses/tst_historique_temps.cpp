@@ -266,6 +266,49 @@ private slots:
             QVERIFY2(lu.contains(a), qPrintable(a + u'\n' + lu));
         QVERIFY2(!lu.contains("Martin"), qPrintable(lu));
     }
+
+    // The routing hours belong to an order's section, not to each booking: two bookings of
+    // the same order on the same section count them once in the total.
+    void totalGamme()
+    {
+        m_famille->insert(m_famille->family().planPath, "THEU",
+                          fixture::Champs{{"THEU_Date", QDate(2024, 3, 7)}, {"THEU_NumAff", "000100"},
+                                          {"THEU_CodSec", "USI"}, {"THEU_CodOpe", "O1"}, {"THEU_NbrHRea", 1.0},
+                                          {"THEU_NbrHPlan", 1.0}});
+        const Bases_Historique b = bases(true);
+        Selection_Historique s;
+        s.operateur = "O1";
+        s.operateurTexte = "O1";
+        const Condition_Historique c = Condition_Historique_Temps(s);
+        Copie_Historique(b, c);
+        Maj_Temps_Gamme(b);
+        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPHTMPS.rpt");
+        tools::Bloc_Edition bloc;
+        Remplit_Edition_Historique(bloc, {"IMPHTMPS.rpt", b.locale.path(), m_famille->family().planPath, c.description,
+                                          "Ateliers d'Orne", {}, {}, 0});
+        tools::Applique_Edition(t, bloc);
+        const QString pdf = m_famille->programDir() + "IMPHTMPS.pdf";
+        QVERIFY(rpt::exportPdf(t, pdf) >= 1);
+        QProcess outil;
+        outil.start("pdftotext", {"-layout", pdf, "-"});
+        outil.waitForFinished();
+        const QStringList lu = QString::fromUtf8(outil.readAllStandardOutput()).split(u'\n');
+        // Planned 4 x 1.00; worked 2.00 + 1.00 + 1.50 + 0.50; routing 5.00 for 000100 on USI,
+        // none for the custom job, 1.00 for 000102.
+        const auto total = std::find_if(lu.cbegin(), lu.cend(), [](const QString &l) {
+            return l.contains("Total de la sélection");
+        });
+        QVERIFY2(total != lu.cend(), qPrintable(lu.join(u'\n')));
+        const QStringList totaux = total->split(u' ', Qt::SkipEmptyParts);
+        QCOMPARE(totaux.mid(totaux.size() - 3), (QStringList{"4.00", "5.00", "6.00"}));
+        // The order's routing hours show on its first booking of the section only.
+        QStringList gamme;
+        for (const QString &l : lu)
+            if (l.contains("000100") && l.contains("USI"))
+                gamme << l.split(u' ', Qt::SkipEmptyParts).last();
+        QCOMPARE(gamme.size(), 2); // the other line ends with its worked hours
+        QCOMPARE(gamme.count("5.00"), 1);
+    }
 };
 
 QTEST_MAIN(tst_historique_temps)
