@@ -136,7 +136,7 @@ void FPLAN::construire()
         try {
             action();
         } catch (const db::Error &e) {
-            ui::msg(QStringLiteral("(Load): ") + e.description());
+            ui::msg(QStringLiteral("(Load): ") + e.userMessage());
         }
     };
     etape([this] { chargeSites(); });
@@ -301,7 +301,7 @@ void FPLAN::Activation()
             DBG_PLA->setFocus();
         En_Chargement = false;
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("(activate) : ") + e.description());
+        ui::msg(QStringLiteral("(activate) : ") + e.userMessage());
         ferme();
     }
 }
@@ -312,7 +312,7 @@ void FPLAN::Cache_Boutons()
     try {
         etat = scheduling::Lit_Etat_Lignes(m_bases.plan, m_clause, m_ordre);
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("Proc. Cache boutons : ") + e.description());
+        ui::msg(QStringLiteral("Proc. Cache boutons : ") + e.userMessage());
         return;
     }
     scheduling::Commandes_Plan actives =

@@ -54,7 +54,7 @@ void FPLAN::Reaffich()
     try {
         lieGrille();
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("Proc. reaffich : ") + e.description());
+        ui::msg(QStringLiteral("Proc. reaffich : ") + e.userMessage());
         return;
     }
     Frm_Select->lower();

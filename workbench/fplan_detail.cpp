@@ -114,7 +114,7 @@ void FPLAN::construireDetail()
                 Montre_Commandes(DBG_PLA->text(Col_CodArt, r), shell::Val_Num(DBG_PLA->text(Col_Qte, r)));
         } catch (const std::exception &e) {
             const auto *erreur = dynamic_cast<const db::Error *>(&e);
-            ui::msg(QStringLiteral("DBG_PLA_CLICK : ") + (erreur ? erreur->description() : QString::fromUtf8(e.what())));
+            ui::msg(QStringLiteral("DBG_PLA_CLICK : ") + (erreur ? erreur->userMessage() : QString::fromUtf8(e.what())));
         }
     });
 }

@@ -56,7 +56,7 @@ void FPLAN::Affiche_Graph()
     } catch (const std::exception &e) {
         const auto *erreur = dynamic_cast<const db::Error *>(&e);
         ui::msg(QStringLiteral("Proc. Affiche_Graph : ")
-                + (erreur ? erreur->description() : QString::fromUtf8(e.what())));
+                + (erreur ? erreur->userMessage() : QString::fromUtf8(e.what())));
     }
 }
 
@@ -68,13 +68,13 @@ void FPLAN::Charges()
         scheduling::Remplit_TMP_SCH(m_bases.locale,
                                     scheduling::Charges_Sections_Jours(m_bases.plan, QDate::currentDate()));
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("Charges : ") + e.description());
+        ui::msg(QStringLiteral("Charges : ") + e.userMessage());
     }
     try {
         FSCH fenetre(m_etat, m_bases.locale, this);
         fenetre.exec();
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("Charges : ") + e.description());
+        ui::msg(QStringLiteral("Charges : ") + e.userMessage());
     }
 }
 

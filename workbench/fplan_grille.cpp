@@ -361,7 +361,7 @@ void FPLAN::focusGrille(QEvent::Type type, bool parLaSouris)
             DBG_PLA->setMaxRows(n - 1);
     } catch (const db::Error &e) {
         ui::msg((type == QEvent::FocusIn ? QStringLiteral("DBG_PLA GotFocus : ") : QStringLiteral("DBG_PLA LostFocus : "))
-                + e.description());
+                + e.userMessage());
     }
 }
 
@@ -390,7 +390,7 @@ void FPLAN::clicTermine()
                 if (DBG_PLA->grid()->bound())
                     offreLigneVide();
             } catch (const db::Error &e) {
-                ui::msg(QStringLiteral("DBG_PLA GotFocus : ") + e.description());
+                ui::msg(QStringLiteral("DBG_PLA GotFocus : ") + e.userMessage());
             }
         },
         Qt::QueuedConnection);
@@ -421,7 +421,7 @@ void FPLAN::toucheGrille(int *touche)
             DBG_PLA->deleteRow(row);
             DBG_PLA->writeChanges();
         } catch (const db::Error &e) {
-            ui::msg(QStringLiteral("DBG_PLA KeyDown : ") + e.description());
+            ui::msg(QStringLiteral("DBG_PLA KeyDown : ") + e.userMessage());
         }
         DBG_PLA->clearBlock();
         DBG_PLA->setEditMode(true);

@@ -70,6 +70,12 @@ class tst_fplan : public fixture::TestFPLAN {
                 noms << b->objectName();
         return noms;
     }
+    // An engine failure is told in French, the engine's own words only as the detail.
+    static void enFrancais(const QString &message)
+    {
+        const qsizetype detail = message.indexOf(QStringLiteral("\n(Détail : "));
+        QVERIFY2(detail > 0 && !message.left(detail).contains(QStringLiteral("no such")), qPrintable(message));
+    }
     QStringList lignesDuPlan()
     {
         QStringList out;
@@ -158,6 +164,7 @@ private slots:
         ouvre();
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages().at(0).startsWith(QStringLiteral("(Load): ")));
+        enFrancais(messages().at(0));
     }
     void droitsIllisibles()
     {
@@ -174,6 +181,7 @@ private slots:
         QCOMPARE(shell::Ouvrir_Fenetre(shell::Vue_Etat(), QStringLiteral("M_PLANN_PREV")), nullptr);
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages().at(0).startsWith(QStringLiteral("(Load): ")));
+        enFrancais(messages().at(0));
         for (QWidget *t : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<FPLAN *>(t));
         QVERIFY(!shell::Barre_Raccourcis().bouton(QStringLiteral("CMD_M_PLANN"))->visible);
