@@ -77,6 +77,11 @@ QString Error::userMessage(Saved saved) const
                   + QStringLiteral(" n'a pas la structure attendue : une table ou un champ y manque. Faites mettre la "
                                    "base à jour, ou vérifiez les chemins d'accès des bases de données.");
         break;
+    case err::NoSuchIndex:
+        message = theBase(m_file)
+                  + QStringLiteral(" n'a pas la structure attendue : un index y manque. Faites mettre la base à jour, "
+                                   "ou vérifiez les chemins d'accès des bases de données.");
+        break;
     case err::DuplicateKey:
         message = QStringLiteral("Cette valeur existe déjà%1 (doublon)").arg(inTheBase(m_file)) + rien
                   + QStringLiteral(". Saisissez-en une autre.");

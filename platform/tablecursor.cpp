@@ -376,7 +376,8 @@ void TableCursor::setIndex(const QString &indexName)
             moveFirst();
             return;
         }
-    throw Error(err::NoSuchIndex, QStringLiteral("'%1' isn't an index in this table.").arg(indexName));
+    throw Error(err::NoSuchIndex, QStringLiteral("'%1' isn't an index in this table.").arg(indexName))
+        .setFile(d->base.path());
 }
 
 QString TableCursor::index() const

@@ -66,7 +66,7 @@ Resultat_Charges Analyse_Charges(const Bases_Charges &bases, const QString &codS
         try {
             Calcul_Charges_Section(bases, s.code, s.capa, s.pcmax, debut, fin);
         } catch (const db::Error &e) {
-            resultat.erreurs << e.description();
+            resultat.erreurs << e.userMessage();
         }
     }
     return resultat;

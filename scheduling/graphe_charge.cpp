@@ -290,7 +290,7 @@ void GrapheCharge::infoCellule(int col, int row)
             }
         }
     } catch (const db::Error &e) {
-        ui::msg(QStringLiteral("DBG_PLANGRAPH RightClick : ") + e.description());
+        ui::msg(QStringLiteral("DBG_PLANGRAPH RightClick : ") + e.userMessage());
         return;
     }
     // Shown also when empty: the click found nothing there.

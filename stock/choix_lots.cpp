@@ -86,7 +86,7 @@ bool SaisieLots::terminer(const QStringList &saisis)
         // Some lines would keep their stocks, which the exit would take for quantities.
         annuler();
         ui::msg(shell::TRAD(QStringLiteral("Les quantités saisies n'ont pu être lues : aucune sortie n'est faite.")) +
-                    u'\n' + e.description(),
+                    u'\n' + e.userMessage(),
                 ui::Icon::Warning);
         return true;
     }

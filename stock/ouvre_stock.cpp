@@ -13,7 +13,7 @@ namespace {
 
 void showError(const db::Error &e)
 {
-    ui::msg(e.description() + QStringLiteral("   err.: ") + QString::number(e.number()));
+    ui::msg(e.userMessage() + QStringLiteral("   err.: ") + QString::number(e.number()));
 }
 
 // Runs one step of the opening; an error is shown and the opening goes on.

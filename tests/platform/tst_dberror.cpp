@@ -3,6 +3,7 @@
 // what happened and what to do, with the engine's text only as a detail line.
 
 #include "platform/database.h"
+#include "platform/tablecursor.h"
 #include "support/failingvfs.h"
 
 #include <QFile>
@@ -84,6 +85,8 @@ class tst_dberror : public QObject {
         } else if (condition == "missing table") {
             base.execute("DROP TABLE TART");
             base.query("SELECT TART_CODE FROM TART");
+        } else if (condition == "missing index") {
+            TableCursor(base, "TART").setIndex("NTX_ABSENT");
         } else if (condition == "changed since read") {
             Query q = base.versionedQuery("SELECT TART_CODE FROM TART ORDER BY TART_CODE");
             while (q.next()) {
@@ -142,6 +145,10 @@ private slots:
             << "missing table" << err::NoSuchTable
             << "La base de données <file> n'a pas la structure attendue : une table ou un champ y manque. Faites "
                "mettre la base à jour, ou vérifiez les chemins d'accès des bases de données.";
+        QTest::newRow("missing index")
+            << "missing index" << err::NoSuchIndex
+            << "La base de données <file> n'a pas la structure attendue : un index y manque. Faites mettre la base "
+               "à jour, ou vérifiez les chemins d'accès des bases de données.";
         QTest::newRow("changed since read")
             << "changed since read" << err::RecordChanged
             << "Les données ont été modifiées par un autre poste depuis leur lecture : rien n'a été enregistré. "

@@ -42,12 +42,16 @@ private:
         Chemins.Chemin_Stock = m_family->root() + "DONNEES/";
         Chemins.Fichier_Stock = "BRUNELDA.MDB";
     }
-    // Texts shown; an engine's own error box ("description   err.: n") is given as "err".
+    // Texts shown; an engine's own error box ("message   err.: n") is given as "err" when
+    // it is told in French, the engine's words only as the detail.
     QStringList texts() const
     {
         QStringList out;
-        for (const QString &t : m_family->prompts->texts())
-            out << (t.contains("   err.: ") ? QString("err") : t);
+        for (const QString &t : m_family->prompts->texts()) {
+            const qsizetype detail = t.indexOf("\n(Détail : ");
+            const bool francais = detail > 0 && !t.left(detail).contains("no such");
+            out << (t.contains("   err.: ") && francais ? QString("err") : t);
+        }
         return out;
     }
 
