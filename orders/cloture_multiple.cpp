@@ -10,6 +10,7 @@
 #include "stock/article.h"
 #include "stock/mouvement.h"
 #include "stock/prises_lots.h"
+#include "stock/quantites.h"
 #include "stock/sortie.h"
 
 #include <QSet>
@@ -65,7 +66,9 @@ QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QS
             return TRAD("il n'existe plus");
         if (o->etat == u"T")
             return TRAD("il est déjà clôturé en totalité");
-        const double r = o->qte - o->qteReel;
+        // Sums and differences of stored quantities come back to their decimals: no binary
+        // tail reaches the file, nor a residue of one makes an entry.
+        const double r = stock::Qte_Nette(o->qte - o->qteReel);
         const QList<Ligne_Matiere> stockees = Lignes_Matiere_OF(bases.plan, numOF);
 
         e = Ecritures_Cloture();
@@ -73,7 +76,7 @@ QString Prepare_Cloture_OF(const Bases_OF &bases, const QString &numOF, const QS
         e.lu = o->lu();
         e.codArt = o->codArt;
         e.dateEntree = aujourdhui;
-        e.qteReel = o->qteReel + r;
+        e.qteReel = stock::Qte_Nette(o->qteReel + r);
         e.cloture = aujourdhui;
         e.etat = QStringLiteral("T");
         e.clotureHeures = true;

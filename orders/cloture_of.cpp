@@ -7,6 +7,7 @@
 #include "shell/valeurs.h"
 #include "stock/article.h"
 #include "stock/mouvement.h"
+#include "stock/quantites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,9 @@ Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
             ui::msg(Cloture_Non_Faite(s.numOF, OF_Change_Depuis_Lecture(s.numOF)));
             return {Issue_Cloture::Echec, Champ_Cloture::Aucun, {}, {}};
         }
-        if (s.q + o->qteReel < 0)
+        // The quantity produced as the file keeps it: back to its decimals (0.1 + 0.2 is 0.3).
+        const double total = stock::Qte_Nette(o->qteReel + s.q);
+        if (total < 0)
             return Refuse_Cloture(TRAD("Quantité saisie incorrecte..."), Champ_Cloture::Quantite);
         if (s.dateVide) {
             ui::prompts().beep();
@@ -119,7 +122,6 @@ Resultat_Cloture CMD_OKCloture(const Bases_OF &bases, const Saisie_Cloture &s)
         if (const std::optional<QString> refus = Controle_Lots_Cloture(s.lots, o->qteReel, s.q))
             return Refuse_Cloture(*refus);
 
-        const double total = o->qteReel + s.q;
         const bool totale = total != 0 && s.type == Type_Cloture::Totale;
         Ecritures_Cloture e;
         e.ordre = {s.numOF, total != 0 ? s.date : QDate(), o->imputation, s.site};

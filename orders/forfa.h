@@ -132,6 +132,7 @@ public:
     int Colonne_Mat = 0;       // the materials column chosen for the tools; 0 none
     double Qte_Theo_Avant = 0; // the planned quantity of the line edited, before the edit
     bool Doublon_Signale = false;
+    bool Qte_Composant_Signalee = false; // the needed quantity refused as typed was told
 
     // Procedures of the window, also driven by the tests.
     void Affiche_Boutons(short tab);

@@ -208,6 +208,15 @@ void FORFA::celluleChangee(int col, int row)
     GridModel *g = DBG_MATS->grid();
     if (col == col_mat::Qte) {
         const double nouvelle = g->cell(col_mat::Qte, row).toDouble();
+        // One the save would refuse is refused as typed: nothing follows it, the cell keeps
+        // it until it is corrected (the leave of the cell is refused).
+        if (!Qte_Composant_Admise(nouvelle)) {
+            Qte_Composant_Signalee = true;
+            ui::msg(Refus_Qte_Composant());
+            g->setRowChanged(row, true);
+            DBG_MATS->setChangeMade(true);
+            return;
+        }
         g->setCell(col_mat::QteRes, row,
                    Ajuste_Reserve(m_etat.Parametres.Par_ReservManu, g->cell(col_mat::QteRes, row).toDouble(),
                                   Qte_Theo_Avant, nouvelle));
@@ -221,6 +230,14 @@ void FORFA::celluleQuittee(int col, int row, int newCol, int newRow, bool *cance
 {
     if (FRM1_ListeArti->isVisible())
         return;
+    if (col == col_mat::Qte && row >= 1 && (newCol != col || newRow != row)
+        && !Qte_Composant_Admise(DBG_MATS->grid()->cell(col_mat::Qte, row).toDouble())) {
+        if (!Qte_Composant_Signalee)
+            ui::msg(Refus_Qte_Composant());
+        Qte_Composant_Signalee = false;
+        *cancel = true;
+        return;
+    }
     if (newCol == col_mat::CodArt)
         Doublon_Signale = false;
     CTL_LibartComp->setText(Libelle_composant(bases().stock, lignesGrille(), newRow));

@@ -6,6 +6,7 @@
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
 #include "stock/article.h"
+#include "stock/quantites.h"
 
 #include <algorithm>
 
@@ -35,6 +36,17 @@ double Ajuste_Reserve(bool reservManu, double reserve, double avant, double apre
     if (reservManu)
         return reserve;
     return std::max(reserve + (apres - avant), 0.0);
+}
+
+bool Qte_Composant_Admise(double qte)
+{
+    const double nette = stock::Qte_Nette(qte);
+    return stock::Qte_Admise(qte) && num::roundDecimal(nette, 4, num::Rounding::HalfAwayFromZero) == nette;
+}
+
+QString Refus_Qte_Composant()
+{
+    return TRAD("Quantité théorique incorrecte : moins d'un milliard, quatre décimales au plus.");
 }
 
 Reevaluation Reevalue_Quantites(short nbrDec, bool reservManu, const Saisie_Qte_OF &saisie, double &Qte_Reference,

@@ -1,8 +1,9 @@
 #pragma once
 // The rules of the materials grid of the order window that hold no widget: the label of a
-// row's component, the reserved quantity that follows a row's planned quantity, and the
-// re-evaluation of every row when the order's planned quantity changes. Nothing here
-// writes to a data base: the rows changed are written when the order is saved.
+// row's component, the needed quantity a row may hold, the reserved quantity that follows
+// a row's planned quantity, and the re-evaluation of every row when the order's planned
+// quantity changes. Nothing here writes to a data base: the rows changed are written when
+// the order is saved.
 
 #include "platform/database.h"
 
@@ -28,6 +29,14 @@ QString Libelle_composant(const db::Database &stock, const QList<Ligne_Grille_Ma
 // it follows the change, never below 0; unchanged when reservations are made by hand
 // (reservManu).
 double Ajuste_Reserve(bool reservManu, double reserve, double avant, double apres);
+
+// A needed quantity that a component line may hold: what the stock takes (below 1e9 in
+// size) with four decimals at most once brought back to its decimal value
+// (stock::Qte_Nette).
+bool Qte_Composant_Admise(double qte);
+// The message of a needed quantity refused as typed: the cell keeps it to be corrected,
+// and nothing follows it.
+QString Refus_Qte_Composant();
 
 // The order's planned quantity field as it is left.
 struct Saisie_Qte_OF {

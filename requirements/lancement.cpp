@@ -18,6 +18,7 @@
 #include "techdata/heures.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 namespace requirements {
@@ -136,6 +137,57 @@ private:
     qint64 m_version = 0;
     quint64 m_transaction = 0;
     bool m_intact = false;
+};
+
+// The flags "made without an order" of the articles of the plan lines read, as the launch
+// decided from them (the units, the hand-over of dates). Another station's commit to the
+// stock may change them: a unit then reads them again, once per transaction, and tells
+// what changed of those articles; nothing when the stock was not written by others.
+class Drapeaux_Lus {
+public:
+    Drapeaux_Lus() = default;
+    // Inside the read transaction of the plan lines, from the flags read in it.
+    Drapeaux_Lus(const db::Database &stock, const QSet<QString> &sansOF, const QList<Ligne_Plan> &grille,
+                 const QList<Ligne_Plan> &lancement)
+        : m_version(stock.commitsByOthers())
+    {
+        for (const QList<Ligne_Plan> *lignes : {&grille, &lancement})
+            for (const Ligne_Plan &l : *lignes) {
+                const QString code = l.codArt.toUpper();
+                m_lus.insert(code, sansOF.contains(code));
+            }
+    }
+
+    // The articles whose flag differs from the one read, as the user is told of them;
+    // empty when none does.
+    QStringList changes(const db::Database &plan, const db::Database &stock)
+    {
+        const quint64 transaction = plan.writeTransaction();
+        if (transaction != 0 && transaction == m_transaction)
+            return m_changes;
+        m_transaction = transaction;
+        const qint64 version = stock.commitsByOthers();
+        if (version == m_version)
+            return m_changes = {};
+        const QSet<QString> sansOF = stock::Articles_Sans_OF(stock);
+        m_changes.clear();
+        for (auto l = m_lus.cbegin(); l != m_lus.cend(); ++l) {
+            const bool maintenant = sansOF.contains(l.key());
+            if (maintenant != l.value())
+                m_changes.append(TRAD(QStringLiteral("L'article ")) + l.key()
+                                 + (maintenant ? TRAD(QStringLiteral(" est désormais fabriqué sans OF."))
+                                               : TRAD(QStringLiteral(" n'est plus fabriqué sans OF."))));
+        }
+        if (m_changes.isEmpty())
+            m_version = version; // the flags read still hold at this version
+        return m_changes;
+    }
+
+private:
+    QMap<QString, bool> m_lus; // by code in capitals, in code order for the message
+    qint64 m_version = 0;
+    quint64 m_transaction = 0;
+    QStringList m_changes;
 };
 
 // Claims the unit's line: it must still be in the plan, since the unit of work of another
@@ -261,8 +313,8 @@ struct Groupe_Lance {
 // another station had taken is counted, and nothing is written for it.
 void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, const Options_Lancement &options,
                  const Unite_Lancement &u, const QList<scheduling::Charge_Ligne_Jour> &heures,
-                 Plan_Lu &lu, Suite_Unites &suite, Groupe_Lance &g, Resultat_Lancement &r,
-                 std::optional<Arret_Lancement> &arret)
+                 Plan_Lu &lu, Drapeaux_Lus &drapeaux, Suite_Unites &suite, Groupe_Lance &g,
+                 Resultat_Lancement &r, std::optional<Arret_Lancement> &arret)
 {
     QStringList avis;
     int commandesST = 0;
@@ -274,6 +326,15 @@ void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, 
             r.dejaLancees += 1 + int(u.suiveuses.size());
             return;
         }
+        // Whether the line gets an order, and the dates handed on to it, come from the
+        // flags of the articles read with the plan: they must still be those.
+        const QString etapeArticles = TRAD(QStringLiteral("lecture des articles"));
+        const QStringList changes = Etape_Lancement(etapeArticles, [&] { return drapeaux.changes(bases.plan, bases.stock); });
+        if (!changes.isEmpty())
+            throw Echec_Etape{etapeArticles,
+                              changes.join(u'\n') + u'\n'
+                                  + TRAD(QStringLiteral("Un autre poste a modifié ces articles depuis la lecture du "
+                                                        "planning : relancez le lancement."))};
         if (prise == Prise::Changee)
             throw Echec_Etape{etapeRetrait, TRAD(QStringLiteral("La ligne ou son échelonnement ont été modifiés par un "
                                                                 "autre poste depuis leur lecture : relancez le lancement."))};
@@ -376,6 +437,7 @@ struct Plan_Lance {
     QList<Ligne_Plan> grille;
     QList<Ligne_Plan> lancement;
     QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges;
+    Drapeaux_Lus drapeaux;
 };
 
 // One state of the plan, read in the transaction open, with its version in lu.
@@ -400,16 +462,18 @@ Plan_Lance Lit_Plan_Lance(const Bases_Lancement &bases, const Options_Lancement 
         p.lancement = scheduling::Lit_Lignes(bases.plan, options.portee, scheduling::Ordre_Plan::Lancement);
     }
     p.charges = scheduling::Charges_Par_Ligne(bases.plan);
+    p.drapeaux = Drapeaux_Lus(bases.stock, p.sansOF, p.grille, p.lancement);
     return p;
 }
 
 // The lines made without an order hand their dates on, then the units are made of the
 // lines in scope with the load read, all as one state of the plan, whose version lu keeps.
-// The hand-over is written from the lines read when nobody else has written the plan
-// since; else they are read again under the lock of its writing.
+// The hand-over is written from the lines read when nobody else has written the plan, nor
+// changed the flags of their articles, since; else they are read again under the lock of
+// its writing.
 QList<Unite_Lancement> Prepare_Unites(const Bases_Lancement &bases, const Options_Lancement &options,
                                       QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> &charges,
-                                      std::optional<Plan_Lu> &lu, Resultat_Lancement &r)
+                                      std::optional<Plan_Lu> &lu, Drapeaux_Lus &drapeaux, Resultat_Lancement &r)
 {
     Plan_Lance p;
     {
@@ -419,7 +483,7 @@ QList<Unite_Lancement> Prepare_Unites(const Bases_Lancement &bases, const Option
     Resultat_PasdOF pasdOF = Calcul_PasdOF(p.grille, p.sansOF);
     if (!pasdOF.reprises.isEmpty()) {
         db::Transaction ecriture(bases.plan);
-        if (!lu->intact(bases.plan)) {
+        if (!lu->intact(bases.plan) || !p.drapeaux.changes(bases.plan, bases.stock).isEmpty()) {
             p = Lit_Plan_Lance(bases, options, lu);
             pasdOF = Calcul_PasdOF(p.grille, p.sansOF);
         }
@@ -428,6 +492,7 @@ QList<Unite_Lancement> Prepare_Unites(const Bases_Lancement &bases, const Option
         Applique_PasdOF(p.lancement, pasdOF.reprises);
     }
     charges = std::move(p.charges);
+    drapeaux = std::move(p.drapeaux);
     return Unites_Lancement(p.sansOF, p.lancement, pasdOF, charges, r);
 }
 
@@ -581,8 +646,9 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
     QHash<qint64, QList<scheduling::Charge_Ligne_Jour>> charges;
     QList<Unite_Lancement> unites;
     std::optional<Plan_Lu> lu;
+    Drapeaux_Lus drapeaux;
     try {
-        unites = Prepare_Unites(bases, options, charges, lu, r);
+        unites = Prepare_Unites(bases, options, charges, lu, drapeaux, r);
         for (qsizetype faites = 0; faites < unites.size() && !arret; ++faites) {
             const Unite_Lancement &u = unites.at(faites);
             // Where another station may come in between: no group is open there.
@@ -598,7 +664,7 @@ Resultat_Lancement Lance_Plan(const Bases_Lancement &bases, const stock::Context
                     options.avantUnite();
             }
             groupe.beginUnit();
-            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), *lu, suite, g, r, arret);
+            Lance_Unite(bases, contexte, options, u, charges.value(u.ligne.compteur), *lu, drapeaux, suite, g, r, arret);
         }
     } catch (const db::Error &e) {
         arret = Arret_Lancement{std::nullopt, {QString(), Message_Erreur(e)}, e.number() == db::err::RecordLocked};

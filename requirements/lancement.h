@@ -14,7 +14,8 @@
 // took it, so that a line becomes one order whichever station gets it. A line that
 // another station changed since it was read, or whose load it changed (a scheduling run),
 // stops the launch as a failure does, without an order made of what the plan no longer
-// says. A failure stops the launch there: the lines launched before stay launched (their
+// says; so does an article of the lines read that another station has since marked made
+// without an order, or no longer (the articles named, each with what changed). A failure stops the launch there: the lines launched before stay launched (their
 // group commits without the failing unit), the failing one stays in the plan untouched,
 // and the message names the line and the step, then tells how many lines the files hold
 // launched. A group refused for a lock that another station holds beyond the wait stops

@@ -132,6 +132,29 @@ private slots:
         QCOMPARE(f().prompts->texts().last(), QString("Les Ofs sélectionnés ont été clôturés ...\r\nOF clôturés : 000001"));
     }
 
+    // The quantity produced becomes the planned one, written as a decimal: the stored one
+    // plus the remainder leaves no binary tail.
+    void quantityProducedKeepsItsDecimals_data()
+    {
+        QTest::addColumn<double>("prevue");
+        QTest::addColumn<double>("produit");
+        QTest::newRow("0.1 after 0.7") << 0.1 << 0.7;
+        QTest::newRow("0.2 after 1.1") << 0.2 << 1.1;
+        QTest::newRow("0.2 after 3.3") << 0.2 << 3.3;
+    }
+    void quantityProducedKeepsItsDecimals()
+    {
+        QFETCH(double, prevue);
+        QFETCH(double, produit);
+        shell::Parametres.Par_StkIn = false;
+        f().ordreCloture("000001", "P", prevue, produit, P, "P");
+        f().piece("P", 20, 7.5);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001"}, "", Jour);
+        QCOMPARE(b.closes, QStringList{"000001"});
+        QCOMPARE(f().etatOF(), QString::number(prevue) + u'|' + Jour.toString(Qt::ISODate) + "|T");
+    }
+
     // Several orders: one closed, one already produced, one gone, one refused by the stock.
     void batch()
     {

@@ -333,6 +333,29 @@ private slots:
         QCOMPARE(f().etatOF(), ordre);
     }
 
+    // The quantity produced is the stored one plus the closing's, written as a decimal:
+    // no binary tail of the sum reaches the order.
+    void quantityProducedKeepsItsDecimals_data()
+    {
+        QTest::addColumn<double>("produit");
+        QTest::addColumn<double>("q");
+        QTest::addColumn<QString>("etat");
+        QTest::newRow("0.1 + 0.2") << 0.1 << 0.2 << "0.3|" + D.toString(Qt::ISODate) + "|P";
+        QTest::newRow("0.7 + 0.1") << 0.7 << 0.1 << "0.8|" + D.toString(Qt::ISODate) + "|P";
+        QTest::newRow("1.1 + 2.2") << 1.1 << 2.2 << "3.3|" + D.toString(Qt::ISODate) + "|P";
+    }
+    void quantityProducedKeepsItsDecimals()
+    {
+        QFETCH(double, produit);
+        QFETCH(double, q);
+        f().ordreCloture("000001", "P", 10, produit, P, "P");
+        f().piece("P", 0, 1);
+        f().piece("A", 100, 3);
+        f().ligne("A", "10", 10, 0, 0, 0);
+        QCOMPARE(orders::CMD_OKCloture(fixture::Bases_OF_Run(), saisie(q, {q})).issue, Issue_Cloture::Faite);
+        QTEST(f().etatOF(), "etat");
+    }
+
     // A lot against the closing's sign, partial, total or negative: refused with the
     // quantity's message before anything is written.
     void lotContreLeSens_data()

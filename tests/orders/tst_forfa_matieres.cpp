@@ -36,11 +36,11 @@ class tst_forfa_matieres : public QObject {
     grid::GridView *g() const { return w->DBG_MATS; }
 
     // The family with order 000001 of P for 10, its lines given as in the fixture.
-    void famille(bool lots = false)
+    void famille(bool lots = false, int decimales = 3)
     {
         m_family = std::make_unique<fixture::ComposantsSession>();
         m_etat.emplace(*m_family);
-        QVERIFY(f().ouvre(3, lots));
+        QVERIFY(f().ouvre(decimales, lots));
         f().articles({"P:F"});
         f().ordre(QStringLiteral("000001"), QStringLiteral("P"), 10.0);
         f().execute(f().family().planPath, QStringLiteral("UPDATE TOFA SET TOFA_Date = '2024-03-01'"));
@@ -218,6 +218,47 @@ private slots:
         QVERIFY(w->Enregistrer());
         QCOMPARE(f().lignesOF().first(), QStringLiteral("A||2|%1|0|0").arg(reserves.at(1)));
         QCOMPARE(f().articlesStock().first(), QStringLiteral("A|%1|%2").arg(104 - reserves.at(1)).arg(reserves.at(1)));
+    }
+
+    // A needed quantity with more decimals than a line may hold, in a stock that keeps six,
+    // is refused as typed: its message once, the
+    // cell kept for correction, the reservation not recalculated; once corrected, the
+    // reservation follows from the last quantity accepted.
+    void qteComposantHorsLimites_data()
+    {
+        QTest::addColumn<int>("decimales"); // the stock's, which the grid's cells show
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<double>("valeur");
+        QTest::newRow("five decimals") << 6 << "12,12345" << 12.12345;
+        QTest::newRow("six decimals") << 6 << "12,123456" << 12.123456;
+    }
+    void qteComposantHorsLimites()
+    {
+        QFETCH(QString, texte);
+        QFETCH(int, decimales);
+        famille(false, decimales);
+        f().stocke("A", 100, 4, false);
+        f().stocke("B", 100, 0, false);
+        f().ligne("A", "-", 10, 4, 0, 0);
+        f().ligne("B", "-", 1, 0, 0, 0);
+        ouvre();
+        g()->setFocus();
+        tape(col_mat::Qte, 1, texte, col_mat::Qte, 2);
+        const QString refus = "Quantité théorique incorrecte : moins d'un milliard, quatre décimales au plus.";
+        QCOMPARE(messages(), QStringList{refus});
+        QCOMPARE(g()->activeRow(), 1);
+        QCOMPARE(g()->activeCol(), col_mat::Qte);
+        QTEST(nombre(col_mat::Qte, 1), "valeur");
+        QCOMPARE(nombre(col_mat::QteRes, 1), 4.0);
+        g()->setActiveCell(col_mat::Qte, 2); // leaving again without correcting: told again
+        QCOMPARE(messages(), (QStringList{refus, refus}));
+        QCOMPARE(g()->activeRow(), 1);
+        tape(col_mat::Qte, 1, QStringLiteral("15"), col_mat::Qte, 2);
+        QCOMPARE(messages().size(), 2);
+        QCOMPARE(g()->activeRow(), 2);
+        QCOMPARE(nombre(col_mat::QteRes, 1), 9.0);
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(f().lignesOF().first(), QStringLiteral("A||15|9|0|0"));
     }
 
     // A save the data base refuses: nothing of the lines, the stock or the order written;

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using orders::Issue_Reevaluation;
 using orders::Ligne_Grille_Matiere;
 
@@ -48,6 +50,29 @@ private slots:
     {
         shell::Parametres.Par_ReservManu = false;
         m_family.reset();
+    }
+
+    // A needed quantity a component line may hold: below a milliard in size, four decimals
+    // at most once brought back to its decimal value.
+    void qteComposantAdmise_data()
+    {
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<bool>("admise");
+        QTest::newRow("0") << 0.0 << true;
+        QTest::newRow("negative") << -2.5 << true;
+        QTest::newRow("four decimals") << 12.1234 << true;
+        QTest::newRow("0.1 x 3") << 0.1 * 3 << true;
+        QTest::newRow("just below a milliard") << 999999999.9999 << true;
+        QTest::newRow("a milliard") << 1e9 << false;
+        QTest::newRow("minus a milliard") << -1e9 << false;
+        QTest::newRow("five decimals") << 12.12345 << false;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+    }
+    void qteComposantAdmise()
+    {
+        QFETCH(double, qte);
+        QTEST(orders::Qte_Composant_Admise(qte), "admise");
     }
 
     void libelle_data()

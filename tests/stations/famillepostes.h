@@ -30,6 +30,7 @@ inline const QString Produit_A_Importer = QStringLiteral("ID-Q"); // that of job
 inline constexpr double Qte_OF1 = 5;
 inline constexpr double Qte_OF2 = 3;
 inline constexpr double Lien_Qte = 2;      // A per P
+inline constexpr double Lien_Qte_Revise = 3; // A per P once P is made without an order
 inline constexpr double Stock_Lot = 5;     // L in lot 1
 inline constexpr double Qte_Sortie_Lot = 4;    // each station's exit of L: two do not fit
 inline constexpr double Qte_Sortie_Ligne = 4;  // each station's issue on the line of A of 000001

@@ -126,6 +126,23 @@ Issue_Route Lancement(const QString &)
     return {r.echec.isEmpty(), QStringLiteral("%1 OF, %2 DA").arg(r.ordres).arg(r.demandes)};
 }
 
+// P marked made without an order of its own, its bill revised to 3 A in the same save: an
+// order of P that shows the new bill was made once P was so marked.
+Issue_Route Article_Sans_OF(const QString &)
+{
+    const db::Database &stock = shell::Bases.Base_Stock;
+    try {
+        db::Transaction t(stock);
+        stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_PasdOF = 1 WHERE TARTI_CODART = ?"), {Produit});
+        stock.execute(QStringLiteral("UPDATE TLIEN SET TLIEN_QteUni = ? WHERE TLIEN_PERE = ?"), {Lien_Qte_Revise, Produit});
+        t.commit();
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+        return {false, {}};
+    }
+    return {true, {}};
+}
+
 // The job lines imported into the plan, as the planning window imports them.
 Issue_Route Import(const QString &)
 {
@@ -258,6 +275,7 @@ const QMap<QString, Route> &Routes()
         {QStringLiteral("enregistre"), Enregistre},
         {QStringLiteral("lancement"), Lancement},
         {QStringLiteral("import"), Import},
+        {QStringLiteral("article-sans-of"), Article_Sans_OF},
         {QStringLiteral("planification"), Planification},
         {QStringLiteral("ordre-creation"), Ordre_Creation},
         {QStringLiteral("ordre-modification"), Ordre_Modification},

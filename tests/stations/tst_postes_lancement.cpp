@@ -3,7 +3,8 @@
 // ends with each plan line launched once, every order with its material lines, and the
 // family whole; the other station refused in French or finding nothing left to launch;
 // an import that brings back no launched line and keeps its own; and a launched order
-// that carries the schedule its plan line held, whichever station scheduled it.
+// that carries the schedule its plan line held, whichever station scheduled it; no order
+// of an article marked made without an order meanwhile.
 
 #include "harnais.h"
 
@@ -109,6 +110,30 @@ private slots:
                    if (Fait(e, 1) ? ordre != attendu || !ligne.isEmpty() : !ordre.isEmpty() || ligne != attendu)
                        fautes << "échelonnement de l'OF « " + ordre + " », de la ligne « " + ligne + " » au lieu de « "
                                      + attendu + " »";
+                   return fautes;
+               })
+            << -1;
+        // An article marked made without an order while the launch runs: its order is made
+        // before the mark, or none (the line deleted when the mark came before the plan was
+        // read, else left in the plan with the launch stopped, the change told).
+        QTest::newRow("article sans OF / lancement")
+            << "article-sans-of" << "lancement"
+            << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
+                   QStringList fautes;
+                   const QStringList besoins = Rangees(f.planPath, "SELECT TOFA_MAT_QTE FROM TOFA_MAT JOIN TOFA ON "
+                                                                   "TOFA_MAT_NUMOF = TOFA_NumOF WHERE TOFA_IDPROD = 'ID-P'");
+                   if (besoins.contains(QString::number(2 * postes::Lien_Qte_Revise)))
+                       fautes << "OF créé pour P marqué sans OF : besoins " + besoins.join(u',');
+                   const QStringList plan = Rangees(f.planPath, "SELECT TPLA_IDPROD FROM TPLA");
+                   if (!Fait(e, 1)) {
+                       if (plan != QStringList{"ID-P"})
+                           fautes << "planning après l'arrêt : " + plan.join(u',');
+                       if (e.postes[1].messages.isEmpty()
+                           || !e.postes[1].messages.last().contains("L'article P est désormais fabriqué sans OF."))
+                           fautes << "arrêt sans dire ce qui a changé : " + e.postes[1].messages.join(u'|');
+                   } else if (!plan.isEmpty()) {
+                       fautes << "planning après le lancement : " + plan.join(u',');
+                   }
                    return fautes;
                })
             << -1;
