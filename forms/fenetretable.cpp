@@ -19,6 +19,26 @@
 
 namespace forms {
 
+namespace {
+
+// What a number cell of these tables takes (two decimals, or a whole number), told when
+// it refuses what was typed.
+QString Message_Saisie_Nombre(const grid::Column &colonne)
+{
+    if (colonne.type == grid::CellType::Integer)
+        return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre entier de -99 999 999 à 99 999 999 est attendu."));
+    return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre de -99 999 999,99 à 99 999 999,99 avec deux "
+                                      "décimales au plus est attendu."));
+}
+
+bool estNombre(const grid::Column &colonne)
+{
+    return colonne.type == grid::CellType::Integer || colonne.type == grid::CellType::Float
+           || colonne.type == grid::CellType::Number;
+}
+
+} // namespace
+
 FenetreTable::FenetreTable(const DescriptionTable &description, const shell::VueEtat &etat, const db::Database &base,
                            QWidget *parent)
     : Fenetre(etat, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desc(description),
@@ -84,7 +104,11 @@ void FenetreTable::relierGrille()
             keyDownGrille(key);
     });
     connect(grille, &grid::GridView::leaveCell, this, [this](int col, int row, int newCol, int newRow, bool *cancel) {
-        if (droitsComplets())
+        if (!droitsComplets())
+            return;
+        if (celluleRefusee(col, row))
+            *cancel = true;
+        else
             leaveCellGrille(col, row, newCol, newRow, cancel);
     });
     connect(grille, &grid::GridView::editError, this, [this](int col, int row, int code) {
@@ -124,7 +148,21 @@ void FenetreTable::leaveCellGrille(int, int row, int, int newRow, bool *)
         forms::Grille_SupprLigneVide(grille);
 }
 
-void FenetreTable::saisieRefusee(int, int) {}
+void FenetreTable::saisieRefusee(int col, int row)
+{
+    // The cell keeps its value and the cursor, for a correction; nothing is written.
+    if (!estNombre(grille->column(col)))
+        return;
+    ui::msg(Message_Saisie_Nombre(grille->column(col)));
+    m_celluleRefusee = QPoint(col, row);
+}
+
+bool FenetreTable::celluleRefusee(int col, int row)
+{
+    const bool refusee = m_celluleRefusee == QPoint(col, row);
+    m_celluleRefusee = {};
+    return refusee;
+}
 
 void FenetreTable::Quitter()
 {
@@ -138,6 +176,12 @@ bool FenetreTable::quitteGrille()
     if (!droitsComplets() || grille->activeRow() < 1)
         return true;
     grille->commitEditor();
+    if (celluleRefusee(grille->activeCol(), grille->activeRow())) {
+        // Back in the cell for the correction.
+        grille->setFocus();
+        grille->setEditMode(true);
+        return false;
+    }
     bool cancel = false;
     leaveCellGrille(grille->activeCol(), grille->activeRow(), -1, -1, &cancel);
     return !cancel && grille->writeChanges();
