@@ -104,11 +104,7 @@ void FenetreTable::relierGrille()
             keyDownGrille(key);
     });
     connect(grille, &grid::GridView::leaveCell, this, [this](int col, int row, int newCol, int newRow, bool *cancel) {
-        if (!droitsComplets())
-            return;
-        if (celluleRefusee(col, row))
-            *cancel = true;
-        else
+        if (droitsComplets())
             leaveCellGrille(col, row, newCol, newRow, cancel);
     });
     connect(grille, &grid::GridView::editError, this, [this](int col, int row, int code) {
@@ -148,20 +144,11 @@ void FenetreTable::leaveCellGrille(int, int row, int, int newRow, bool *)
         forms::Grille_SupprLigneVide(grille);
 }
 
-void FenetreTable::saisieRefusee(int col, int row)
+void FenetreTable::saisieRefusee(int col, int)
 {
-    // The cell keeps its value and the cursor, for a correction; nothing is written.
-    if (!estNombre(grille->column(col)))
-        return;
-    ui::msg(Message_Saisie_Nombre(grille->column(col)));
-    m_celluleRefusee = QPoint(col, row);
-}
-
-bool FenetreTable::celluleRefusee(int col, int row)
-{
-    const bool refusee = m_celluleRefusee == QPoint(col, row);
-    m_celluleRefusee = {};
-    return refusee;
+    // The grid keeps its value and the cursor, for a correction; nothing is written.
+    if (estNombre(grille->column(col)))
+        ui::msg(Message_Saisie_Nombre(grille->column(col)));
 }
 
 void FenetreTable::Quitter()
@@ -175,8 +162,7 @@ bool FenetreTable::quitteGrille()
     // when the user leaves it for another row.
     if (!droitsComplets() || grille->activeRow() < 1)
         return true;
-    grille->commitEditor();
-    if (celluleRefusee(grille->activeCol(), grille->activeRow())) {
+    if (!grille->commitEditor()) {
         // Back in the cell for the correction.
         grille->setFocus();
         grille->setEditMode(true);

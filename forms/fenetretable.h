@@ -10,8 +10,6 @@
 #include "platform/database.h"
 #include "platform/gridtypes.h"
 
-#include <QPoint>
-
 class QPushButton;
 
 namespace grid {
@@ -56,8 +54,8 @@ protected:
     virtual void keyDownGrille(int *key);
     virtual void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel);
     // A typed text the cell refused (not a number, out of range ...), with full rights;
-    // the cell kept its value. A number cell tells what it takes, and the move under way
-    // (or the quit) stops there, for a correction.
+    // the cell kept its value and the cursor stays in it. A number cell tells what it
+    // takes; the quit stops there too, for a correction.
     virtual void saisieRefusee(int col, int row);
 
     bool eventFilter(QObject *objet, QEvent *event) override;
@@ -68,12 +66,9 @@ private:
     bool quitteGrille();
     void relierGrille();
     void signalerErreur(int row, int code);
-    // Whether this cell's typed number was just refused; the mark goes with the asking.
-    bool celluleRefusee(int col, int row);
 
     DescriptionTable m_desc;
     db::Database m_base;
-    QPoint m_celluleRefusee; // the cell whose typed number was refused, until the next leave
 };
 
 } // namespace forms
