@@ -19,6 +19,26 @@
 
 namespace forms {
 
+namespace {
+
+// What a number cell of these tables takes (two decimals, or a whole number), told when
+// it refuses what was typed.
+QString Message_Saisie_Nombre(const grid::Column &colonne)
+{
+    if (colonne.type == grid::CellType::Integer)
+        return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre entier de -99 999 999 à 99 999 999 est attendu."));
+    return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre de -99 999 999,99 à 99 999 999,99 avec deux "
+                                      "décimales au plus est attendu."));
+}
+
+bool estNombre(const grid::Column &colonne)
+{
+    return colonne.type == grid::CellType::Integer || colonne.type == grid::CellType::Float
+           || colonne.type == grid::CellType::Number;
+}
+
+} // namespace
+
 FenetreTable::FenetreTable(const DescriptionTable &description, const shell::VueEtat &etat, const db::Database &base,
                            QWidget *parent)
     : Fenetre(etat, parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desc(description),
@@ -124,7 +144,12 @@ void FenetreTable::leaveCellGrille(int, int row, int, int newRow, bool *)
         forms::Grille_SupprLigneVide(grille);
 }
 
-void FenetreTable::saisieRefusee(int, int) {}
+void FenetreTable::saisieRefusee(int col, int)
+{
+    // The grid keeps its value and the cursor, for a correction; nothing is written.
+    if (estNombre(grille->column(col)))
+        ui::msg(Message_Saisie_Nombre(grille->column(col)));
+}
 
 void FenetreTable::Quitter()
 {
@@ -137,7 +162,12 @@ bool FenetreTable::quitteGrille()
     // when the user leaves it for another row.
     if (!droitsComplets() || grille->activeRow() < 1)
         return true;
-    grille->commitEditor();
+    if (!grille->commitEditor()) {
+        // Back in the cell for the correction.
+        grille->setFocus();
+        grille->setEditMode(true);
+        return false;
+    }
     bool cancel = false;
     leaveCellGrille(grille->activeCol(), grille->activeRow(), -1, -1, &cancel);
     return !cancel && grille->writeChanges();

@@ -54,7 +54,8 @@ protected:
     virtual void keyDownGrille(int *key);
     virtual void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel);
     // A typed text the cell refused (not a number, out of range ...), with full rights;
-    // the cell kept its value. Nothing by default.
+    // the cell kept its value and the cursor stays in it. A number cell tells what it
+    // takes; the quit stops there too, for a correction.
     virtual void saisieRefusee(int col, int row);
 
     bool eventFilter(QObject *objet, QEvent *event) override;

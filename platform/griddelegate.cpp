@@ -36,6 +36,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     Q_UNUSED(option);
     editor->installEventFilter(const_cast<GridDelegate *>(this));
     m_view->m_editor = editor;
+    m_view->m_refused = QPersistentModelIndex(); // a new editor shows the cell's own value again
     return editor;
 }
 
@@ -62,8 +63,12 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     else
         return;
     // A text the cell refuses (a date that does not exist, a number out of range) is
-    // not taken: the cell keeps its value, and EditError tells the window (code 1).
-    if (!model->setData(index, text, Qt::EditRole) && !m_view->grid()->isLocked(index.column() + 1, index.row() + 1)) {
+    // not taken: the cell keeps its value, EditError tells the window (code 1), and the
+    // move that committed it (or the next one, when the editor lost the focus) stays.
+    if (model->setData(index, text, Qt::EditRole)) {
+        m_view->m_refused = QPersistentModelIndex();
+    } else if (!m_view->grid()->isLocked(index.column() + 1, index.row() + 1)) {
+        m_view->m_refused = index; // the move under way stops in this cell
         ui::prompts().beep();
         emit m_view->editError(index.column() + 1, index.row() + 1, editerr::InvalidValue);
     }

@@ -281,7 +281,16 @@ bool GridView::mayLeave(const QModelIndex &from, const QModelIndex &to)
 {
     if (m_moving)
         return true; // a move made by a LeaveCell handler itself
-    commitEditor();  // LeaveCell sees the cell as typed
+    // LeaveCell sees the cell as typed. A text the cell refused, by this commit or by the
+    // one of an editor that lost the focus (to a message box, or on a click), keeps the
+    // cursor in the cell for a correction, once: the window was told by EditError.
+    commitEditor();
+    if (m_refused.isValid() && m_refused == from) {
+        m_refused = QPersistentModelIndex();
+        openEditorSoon();
+        return false;
+    }
+    m_refused = QPersistentModelIndex();
     const QPersistentModelIndex left(from);
     bool cancel = false;
     m_moving = true;
@@ -444,6 +453,10 @@ void GridView::commitData(QWidget *editor)
 // the editor then opens on the next cell only when the cursor got there.
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Escape gives the typed text up: a text refused before is no longer the cell's, and
+    // the next move leaves the cell as any other.
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        m_refused = QPersistentModelIndex();
     const bool move = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
     // An editor that commitData closed already is no longer the view's.
     QTableView::closeEditor(editor && editor->isHidden() ? nullptr : editor, move ? QAbstractItemDelegate::NoHint : hint);
@@ -462,10 +475,11 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         edit(next);
 }
 
-void GridView::commitEditor()
+bool GridView::commitEditor()
 {
     if (m_editor && state() == EditingState)
         commitData(m_editor);
+    return !m_refused.isValid() || m_refused != currentIndex();
 }
 
 // ---------------------------------------------------------------- writing

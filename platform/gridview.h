@@ -13,6 +13,9 @@
 // way stops there. A refused move opens no editor on the cell it was heading for, and
 // when the handler gave the focus to a widget of its own (a pick list), the widget keeps
 // it: in permanent edit mode the kept cell's editor opens when the grid has it back.
+// A text a cell refuses (EditError 1) keeps the cursor in that cell: the move that
+// committed it stops there, or the next one when the editor lost the focus meanwhile;
+// Escape in the cell gives the text up, and the cell is then left as any other.
 
 #include "platform/gridmodel.h"
 
@@ -126,8 +129,9 @@ public:
     // (or the message shown) and every edit stays for a retry; false then.
     bool writeChanges();
     QString lastErrorText() const { return m_lastError; } // of the last refused write
-    // Commits an open editor into its cell.
-    void commitEditor();
+    // Commits an open editor into its cell. False when the current cell refused the text
+    // typed in it (now, or when its editor lost the focus) and no editor opened since.
+    bool commitEditor();
     // Opens an editor on the current cell; any other cell is refused.
     void edit(const QModelIndex &index) { QTableView::edit(index); }
 
@@ -199,6 +203,7 @@ private:
     bool m_editorWaits = false; // the permanent editor waits for the grid to get the focus back
     int m_blockRow = 0, m_blockRow2 = 0;
     QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_refused; // the cell whose typed text was refused, until left or given up
     QKeyEvent *m_reportedKey = nullptr;
     QString m_lastError;
 };

@@ -120,10 +120,6 @@ FCHXLOTS::FCHXLOTS(const shell::VueEtat &etat, Tab_Lots &lots, const Sortie_A_Re
     connect(Cmd_Terminer, &QPushButton::clicked, this, &FCHXLOTS::Terminer);
     connect(Cmd_Annuler, &QPushButton::clicked, this, &FCHXLOTS::reject);
     connect(DBG_ChoixLot, &grid::GridView::change, this, &FCHXLOTS::changement);
-    connect(DBG_ChoixLot, &grid::GridView::editError, this, [this](int col, int, int) {
-        if (col == Col_Qte)
-            m_refus = true; // a text that is no number: the cursor stays for a correction
-    });
     connect(DBG_ChoixLot, &grid::GridView::leaveCell, this, [this](int, int, int, int, bool *cancel) {
         if (m_refus) {
             *cancel = true;

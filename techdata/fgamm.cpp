@@ -144,11 +144,14 @@ void FGAMM::construireGrille()
     Column pie = numberColumn(QStringLiteral("Temps unit (en H/dmH)"), QStringLiteral("TGAM_TmpPie"), 4, 7.12);
     prep.min = pie.min = -99999999;
     prep.max = pie.max = 99999999;
+    Column cycle = numberColumn(QStringLiteral("Cycle en jours"), QStringLiteral("TGAM_DureeCycle"), 2, 4.75);
+    // No more decimals typed than shown: the times and the cycle the grid shows are those
+    // the routing keeps and the costs and the schedule count.
+    prep.exactDecimals = pie.exactDecimals = cycle.exactDecimals = true;
     DBG_SaisieGam->setColumns({num, textColumn(QStringLiteral("Section (F4)"), QStringLiteral("TGAM_CodSec"), 3, 6.25),
                                textColumn(QStringLiteral("Libellé opération"), QStringLiteral("TGAM_LibOpe"), 20, 25.62),
                                prep, pie, textColumn(QStringLiteral("Commentaires"), QStringLiteral("TGAM_Note"), 20, 21.87),
-                               numberColumn(QStringLiteral("Cycle en jours"), QStringLiteral("TGAM_DureeCycle"), 2, 4.75),
-                               jours, textColumn(QStringLiteral("Sous traitant (F4)"), QStringLiteral("TGAM_CodFourn"), 12, 12),
+                               cycle, jours, textColumn(QStringLiteral("Sous traitant (F4)"), QStringLiteral("TGAM_CodFourn"), 12, 12),
                                art, var});
     DBG_SaisieGam->setAutoSave(false); // the routing is written as a whole by the save
     DBG_SaisieGam->grid()->setRowNumbers(false);

@@ -65,11 +65,10 @@ void FGAMM::connecterGrille()
 }
 
 // A typed value that the cell does not take (beyond its range, not a number) is told as
-// the other refused entries of the grid are; the cell keeps its value and the cursor.
-void FGAMM::saisieRefusee(int c, int r)
+// the other refused entries of the grid are; the grid keeps the cell's value and the cursor.
+void FGAMM::saisieRefusee(int c, int)
 {
     ui::msg(c == col::NumOpe ? Message_NumOpe_Hors_Limites() : TRAD(QStringLiteral("Saisie incorrecte.")));
-    m_celluleRefusee = QPoint(c, r);
 }
 
 forms::ListeChoix *FGAMM::listeGrille() const

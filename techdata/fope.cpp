@@ -13,6 +13,15 @@ namespace techdata {
 
 namespace {
 
+// An hourly rate: a number with 2 decimals, and no more typed than shown, so that the
+// cell shows what the table keeps.
+grid::Column taux(const QString &entete, const QString &champ, double largeur)
+{
+    grid::Column c = grid::floatColumn(entete, champ, 2, largeur);
+    c.exactDecimals = true;
+    return c;
+}
+
 // The columns of the operators grid, in order. The two rates are number cells, so that a
 // text that is not a number never reaches the table; the last column is the button that
 // opens the operator's documents.
@@ -26,8 +35,8 @@ QList<grid::Column> colonnesTOPE()
         textColumn(QStringLiteral("Tel."), QStringLiteral("TOPE_Tel"), 15, 14),
         textColumn(QStringLiteral("Notes"), QStringLiteral("TOPE_Notes"), 50, 26.62),
         checkColumn(QStringLiteral("Actif"), QStringLiteral("TOPE_Actif"), 4.75),
-        floatColumn(QStringLiteral("Coût H revient"), QStringLiteral("TOPE_CoutHRevient"), 2, 7),
-        floatColumn(QStringLiteral("Coût H vente"), QStringLiteral("TOPE_CoutHVente"), 2, 7.75),
+        taux(QStringLiteral("Coût H revient"), QStringLiteral("TOPE_CoutHRevient"), 7),
+        taux(QStringLiteral("Coût H vente"), QStringLiteral("TOPE_CoutHVente"), 7.75),
         buttonColumn(QStringLiteral("Img"), QStringLiteral("..."), 2.5),
     };
 }

@@ -20,15 +20,6 @@ grid::Column montant(const QString &entete, const QString &champ, double largeur
     return c;
 }
 
-// What a number cell takes, told when it refuses what was typed.
-QString Message_Saisie_Nombre(const grid::Column &colonne)
-{
-    if (colonne.type == grid::CellType::Integer)
-        return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre entier de -99 999 999 à 99 999 999 est attendu."));
-    return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre de -99 999 999,99 à 99 999 999,99 avec deux "
-                                      "décimales au plus est attendu."));
-}
-
 // Bound to the fields of TSEC, in order.
 QList<grid::Column> colonnesTSEC()
 {
@@ -113,20 +104,8 @@ void FSEC::keyDownGrille(int *key)
     forms::FenetreTable::keyDownGrille(key);
 }
 
-void FSEC::saisieRefusee(int col, int row)
-{
-    // The cell keeps its value and the cursor, for a correction; nothing is written.
-    ui::msg(Message_Saisie_Nombre(grille->column(col)));
-    m_celluleRefusee = QPoint(col, row);
-}
-
 void FSEC::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel)
 {
-    if (m_celluleRefusee == QPoint(col, row)) {
-        m_celluleRefusee = {};
-        *cancel = true;
-        return;
-    }
     // A stored section that a routing names keeps its code: the one typed over it goes
     // back before the row is written.
     const qint64 rowid = col == 1 && row > 0 ? grille->grid()->rowId(row) : -1;

@@ -7,8 +7,6 @@
 #include "forms/fenetretable.h"
 #include "shell/vue_etat.h"
 
-#include <QPoint>
-
 namespace techdata {
 
 class FSEC : public forms::FenetreTable {
@@ -22,11 +20,9 @@ public:
 protected:
     void keyDownGrille(int *key) override;
     void leaveCellGrille(int col, int row, int newCol, int newRow, bool *cancel) override;
-    void saisieRefusee(int col, int row) override;
 
 private:
     db::Database m_plan;
-    QPoint m_celluleRefusee; // the cell whose typed number was refused, until left
 };
 
 } // namespace techdata

@@ -308,6 +308,68 @@ private slots:
     // A row left that another program deleted meanwhile is reported and leaves the grid;
     // the cursor stays on a row of the grid, with or without a handler of EditError, and
     // no later write adds the row again.
+    // A text the cell refuses keeps the cursor in the cell, the window told by EditError:
+    // on the move that committed it, or on the next one when the editor lost the focus.
+    // Escape gives the text up, and the next move leaves the cell as any other, once the
+    // refusal was reported.
+    void refusedTextKeepsTheCursorUntilGivenUp_data()
+    {
+        QTest::addColumn<QString>("refusal"); // how the typed text leaves the editor
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Down, then Escape") << QStringLiteral("Down") << true;
+        QTest::newRow("Tab, then Escape") << QStringLiteral("Tab") << true;
+        QTest::newRow("focus lost, then Escape") << QStringLiteral("focus") << true;
+        QTest::newRow("focus lost, then a move") << QStringLiteral("focus") << false;
+    }
+    void refusedTextKeepsTheCursorUntilGivenUp()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(bool, escape);
+        db::Database base = sections(3);
+        auto g = boundGrid(base);
+        g->setEditModePermanent(true);
+        QList<int> codes;
+        int departs = 0;
+        connect(g.get(), &GridView::editError, g.get(), [&codes](int, int, int code) { codes << code; });
+        connect(g.get(), &GridView::leaveCell, g.get(), [&departs](int, int, int, int, bool *) { ++departs; });
+        QVERIFY(g->setActiveCell(3, 2));
+        departs = 0;
+        const QString before = g->text(3, 2);
+        QLineEdit *line = editor(g.get());
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("123456789012")); // beyond the cell's range
+        QLineEdit other(g.get());
+        if (refusal == QStringLiteral("Down")) {
+            QTest::keyClick(line, Qt::Key_Down);
+        } else if (refusal == QStringLiteral("Tab")) {
+            QTest::keyClick(line, Qt::Key_Tab);
+        } else {
+            other.show();
+            other.setFocus();
+            QTRY_VERIFY(!g->editMode());
+        }
+        QCOMPARE(codes, QList<int>{editerr::InvalidValue});
+        QCOMPARE(g->text(3, 2), before);
+        if (refusal == QStringLiteral("focus") && !escape) {
+            QVERIFY(!g->setActiveCell(3, 3));
+            QCOMPARE(departs, 0);
+        }
+        QCOMPARE(g->activeRow(), 2);
+        QCOMPARE(g->activeCol(), 3);
+        if (escape) {
+            g->setFocus(); // back in the cell, whose editor shows its value again
+            g->setEditMode(true);
+            line = editor(g.get());
+            QVERIFY(line);
+            QTest::keyClick(line, Qt::Key_Escape);
+            QVERIFY(!g->editMode());
+        }
+        QVERIFY(g->setActiveCell(3, 3));
+        QCOMPARE(departs, 1);
+        QCOMPARE(codes.size(), 1);
+    }
+
     void rowDeletedMeanwhileLeavesTheView_data()
     {
         QTest::addColumn<bool>("handler");

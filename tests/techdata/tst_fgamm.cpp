@@ -384,8 +384,9 @@ private slots:
         QCOMPARE(m_prompts->texts().size(), 1);
     }
 
-    // A value beyond its cell's range is told as the grid's other refused entries are; the
-    // cell keeps its value and the cursor, for the user to type another.
+    // A value beyond its cell's range, or with more decimals than the cell shows, is told as
+    // the grid's other refused entries are; the cell keeps its value and the cursor, for the
+    // user to type another.
     void outOfRangeValueIsTold_data()
     {
         QTest::addColumn<int>("colonne");
@@ -394,6 +395,9 @@ private slots:
         QTest::newRow("set-up time") << int(col::TmpPrep) << "999999999" << "Saisie incorrecte.";
         QTest::newRow("time per piece") << int(col::TmpPie) << "123456789,5" << "Saisie incorrecte.";
         QTest::newRow("cycle") << int(col::DureeCycle) << "1000000000" << "Saisie incorrecte.";
+        QTest::newRow("set-up time with five decimals") << int(col::TmpPrep) << "1,23456" << "Saisie incorrecte.";
+        QTest::newRow("time per piece with five decimals") << int(col::TmpPie) << "0.00005" << "Saisie incorrecte.";
+        QTest::newRow("cycle with three decimals") << int(col::DureeCycle) << "1,555" << "Saisie incorrecte.";
         QTest::newRow("operation number") << int(col::NumOpe) << "123456789"
                                           << "Le n° d'opération doit être compris entre 1 et 32767.";
     }
@@ -420,6 +424,25 @@ private slots:
         QTest::keyClick(clavier(), Qt::Key_Tab);
         QCOMPARE(g->grid()->cell(colonne, 1).toDouble(), colonne == col::NumOpe ? 9.0 : 2.0);
         QVERIFY(g->activeCol() != colonne);
+        QCOMPARE(m_prompts->texts().size(), 1);
+    }
+
+    // A refused value given up with Escape: the cell is then left as any other, with no
+    // second message.
+    void escapeGivesUpARefusedValue()
+    {
+        ouvre("ART2");
+        GridView *g = w->DBG_SaisieGam;
+        g->setActiveCell(col::TmpPrep, 1);
+        QTRY_VERIFY(dansGrille(QApplication::focusWidget()) && g->editMode());
+        QTest::keyClicks(clavier(), "1,23456");
+        QTest::keyClick(clavier(), Qt::Key_Tab);
+        QCOMPARE(m_prompts->texts(), QStringList{"Saisie incorrecte."});
+        QCOMPARE(g->activeCol(), int(col::TmpPrep));
+        QTRY_VERIFY(g->editMode() && dansGrille(clavier()));
+        QTest::keyClick(clavier(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(g->activeCol(), int(col::TmpPie));
         QCOMPARE(m_prompts->texts().size(), 1);
     }
 

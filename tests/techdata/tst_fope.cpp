@@ -1,5 +1,5 @@
 // The operators window driven as a user would: active operators first, the protected
-// operator "****", rates that must be numbers, the button column skipped when moving
+// operator "****", rates that must be numbers the cell shows whole, the button column skipped when moving
 // right, F12, the row button, the row being typed written on quitting, and a read-only
 // entry.
 #include "support/gridinput.h"
@@ -102,6 +102,52 @@ private slots:
         const db::Value v = champ(QStringLiteral("TOPE_CoutHRevient"), QStringLiteral("ABEL"));
         QCOMPARE(v.kind(), db::Value::Kind::Double);
         QCOMPARE(v.toDouble(), stocke);
+    }
+
+    // A rate typed with more decimals than it shows, or beyond its range, is refused with
+    // a message: the cursor stays in the cell for a correction and nothing is written,
+    // also by the quit button; the corrected rate is written.
+    void rateBeyondItsCellIsRefused_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<bool>("quitter"); // leaves by the quit button instead of a move
+        QTest::newRow("cost with three decimals") << 7 << QStringLiteral("1,555") << false;
+        QTest::newRow("sale rate with three decimals") << 8 << QStringLiteral("12.345") << false;
+        QTest::newRow("cost too large") << 7 << QStringLiteral("123456789012") << false;
+        QTest::newRow("sale rate too large, quit") << 8 << QStringLiteral("123456789012") << true;
+        QTest::newRow("cost with three decimals, quit") << 7 << QStringLiteral("44,125") << true;
+    }
+    void rateBeyondItsCellIsRefused()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, saisie);
+        QFETCH(bool, quitter);
+        const QString message = QStringLiteral("Saisie incorrecte : un nombre de -99 999 999,99 à 99 999 999,99 avec "
+                                               "deux décimales au plus est attendu.");
+        const QString champTaux = col == 7 ? QStringLiteral("TOPE_CoutHRevient") : QStringLiteral("TOPE_CoutHVente");
+        const double avant = champ(champTaux, QStringLiteral("ABEL")).toDouble();
+        FOPE w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        taper(g, col, 2, saisie);
+        if (quitter) {
+            QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+            QVERIFY(w.isVisible());
+        } else {
+            QVERIFY(!g->setActiveCell(1, 3));
+        }
+        QCOMPARE(m_session->prompts->texts(), QStringList{message});
+        QCOMPARE(g->activeRow(), 2);
+        QCOMPARE(g->activeCol(), col);
+        QCOMPARE(champ(champTaux, QStringLiteral("ABEL")).toDouble(), avant);
+        // What the cell holds is what the table keeps.
+        QCOMPARE(g->grid()->cell(col, 2).toDouble(), avant);
+        taper(g, col, 2, QStringLiteral("2,5"));
+        QVERIFY(g->setActiveCell(1, 3));
+        QCOMPARE(m_session->prompts->texts().size(), 1);
+        QCOMPARE(champ(champTaux, QStringLiteral("ABEL")).toDouble(), 2.5);
     }
 
     void duplicateCodeIsRefused()

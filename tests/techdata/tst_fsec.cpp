@@ -397,6 +397,30 @@ private slots:
 
     // A row that another station deleted is not written again when this station changes
     // it: the user is told, and the row leaves the grid, which shows the table as it is.
+    // A number refused as the cell's editor lost the focus, then given up with Escape back
+    // in the cell: the next move leaves the cell, with no second message.
+    void escapeGivesUpARefusedNumber()
+    {
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        taper(g, 5, 2, QStringLiteral("1,555"));
+        QLineEdit autre(&w);
+        autre.show();
+        autre.setFocus();
+        QTRY_VERIFY(!g->editMode());
+        QCOMPARE(m_session->prompts->texts().size(), 1);
+        g->setFocus(); // back in the cell
+        g->setEditMode(true);
+        QTRY_VERIFY(g->editMode());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(g->activeRow(), 3);
+        QCOMPARE(g->activeCol(), 5);
+        QCOMPARE(m_session->prompts->texts().size(), 1);
+    }
+
     void rowDeletedByAnotherStationLeavesTheGrid()
     {
         FSEC w(m_session->vue());
