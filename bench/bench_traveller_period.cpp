@@ -36,7 +36,9 @@ rpt::Template modele(const demo::Family &f, const QString &plan)
 {
     rpt::Template t = rpt::Template::load(f.programDir + QStringLiteral("IMPSUIV.rpt"));
     t.tables[0].location = plan;
-    t.tables[1].location = f.stockPath;
+    for (rpt::Table &table : t.tables) // the stock articles and parameters
+        if (table.role == QLatin1String("stock"))
+            table.location = f.stockPath;
     return t;
 }
 

@@ -186,7 +186,9 @@ RowSource::RowSource(const Template &report)
             from = source;
             continue;
         }
-        // Join on every link between this table and an earlier one.
+        // Join on every link between this table and an earlier one. A table linked to none
+        // (a one-row parameter table) joins every row, and an empty one leaves the rows
+        // with its fields Null instead of emptying the report.
         QStringList on;
         for (const Link &link : report.links) {
             const auto a = split(report, link.from);
@@ -194,8 +196,8 @@ RowSource::RowSource(const Template &report)
             if ((a.first == i && b.first < i) || (b.first == i && a.first < i))
                 on << columnSql(report, link.from) + QStringLiteral(" = ") + columnSql(report, link.to);
         }
-        from += on.isEmpty() ? QStringLiteral(" CROSS JOIN ") + source
-                             : QStringLiteral(" LEFT JOIN ") + source + QStringLiteral(" ON ") + on.join(QStringLiteral(" AND "));
+        from += QStringLiteral(" LEFT JOIN ") + source + QStringLiteral(" ON ")
+                + (on.isEmpty() ? QStringLiteral("1 = 1") : on.join(QStringLiteral(" AND ")));
     }
 
     // Groups come first so that a group's rows follow each other.

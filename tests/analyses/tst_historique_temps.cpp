@@ -309,6 +309,40 @@ private slots:
         QCOMPARE(gamme.size(), 2); // the other line ends with its worked hours
         QCOMPARE(gamme.count("5.00"), 1);
     }
+
+    // The period line names the bounds given; an open period prints none.
+    void lignePeriode_data()
+    {
+        QTest::addColumn<QString>("debut");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QString>("ligne");
+        QTest::newRow("bornée") << "01/03/2024" << "31/03/2024" << "Période du 01/03/2024 au 31/03/2024";
+        QTest::newRow("début seul") << "01/03/2024" << "" << "Période à partir du 01/03/2024";
+        QTest::newRow("fin seule") << "" << "31/03/2024" << "Période jusqu'au 31/03/2024";
+        QTest::newRow("ouverte") << "" << "" << "";
+    }
+    void lignePeriode()
+    {
+        QFETCH(QString, debut);
+        QFETCH(QString, fin);
+        QFETCH(QString, ligne);
+        const Bases_Historique b = bases(true);
+        Copie_Historique(b, Condition_Historique_Temps({}));
+        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPHTMPS.rpt");
+        tools::Bloc_Edition bloc;
+        Remplit_Edition_Historique(bloc, {"IMPHTMPS.rpt", b.locale.path(), m_famille->family().planPath, {},
+                                          "Ateliers d'Orne", debut, fin, 0});
+        tools::Applique_Edition(t, bloc);
+        const QString pdf = m_famille->programDir() + "IMPHTMPS.pdf";
+        QVERIFY(rpt::exportPdf(t, pdf) >= 1);
+        QProcess outil;
+        outil.start("pdftotext", {"-layout", pdf, "-"});
+        outil.waitForFinished();
+        const QString lu = QString::fromUtf8(outil.readAllStandardOutput());
+        QVERIFY2(lu.contains("Historique des temps sur OFs"), qPrintable(lu));
+        QVERIFY2(lu.contains("Période") == !ligne.isEmpty(), qPrintable(lu));
+        QVERIFY2(lu.contains(ligne), qPrintable(lu));
+    }
 };
 
 QTEST_MAIN(tst_historique_temps)

@@ -225,6 +225,40 @@ private slots:
         QCOMPARE(imprimes(), attendu);
     }
 
+    // The order's quantity prints at the stock's decimals, as on the order sheet.
+    void quantite_data()
+    {
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<double>("qte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("trois") << 3 << 2.125 << "2.125";
+        QTest::newRow("quatre") << 4 << 2.125 << "2.1250";
+        QTest::newRow("aucune") << 0 << 4.0 << "4";
+    }
+    void quantite()
+    {
+        QFETCH(int, decimales);
+        QFETCH(double, qte);
+        QFETCH(QString, attendu);
+        f().execute(f().stockPath(), QStringLiteral("UPDATE TPARA SET TPARA_NBRDEC = ?"), {decimales});
+        f().execute(plan(), QStringLiteral("UPDATE TOFA SET TOFA_Qte = ? WHERE TOFA_NumOF = '000001'"), {qte});
+        w = std::make_unique<FIMPSUIV>(shell::Vue_Etat());
+        w->CTX_DATDEB->setText(QStringLiteral("04/03/2024"));
+        w->CTX_DATFIN->setText(QStringLiteral("08/03/2024"));
+        prompts().answer(ui::Answer::Yes);
+        w->Imprimer(1);
+        QCOMPARE(imprimes(), QStringList{QStringLiteral("000001")});
+        QProcess outil;
+        outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
+        outil.waitForFinished();
+        const QStringList lignes = QString::fromUtf8(outil.readAllStandardOutput()).split(u'\n');
+        const auto ligne = std::find_if(lignes.cbegin(), lignes.cend(), [](const QString &l) {
+            return l.contains(QStringLiteral("Quantité :"));
+        });
+        QVERIFY2(ligne != lignes.cend(), qPrintable(lignes.join(u'\n')));
+        QCOMPARE(ligne->split(u' ', Qt::SkipEmptyParts).last(), attendu);
+    }
+
     // Instructions of several lines print whole, each line under the first, right of their
     // caption, and push the step headings down.
     void instructions_data()

@@ -54,6 +54,25 @@ class tst_liste_servir : public QObject {
                                {"TOFA_MAT_QTERES", res}, {"TOFA_MAT_POSTE", poste}};
     }
 
+    // The list printed from the record, read back as text; the stock tables are found in
+    // the stock data base, as the report window finds them by their role.
+    QString imprime(const tools::Bloc_Edition &bloc) const
+    {
+        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPSERV.rpt");
+        tools::Applique_Edition(t, bloc);
+        for (rpt::Table &table : t.tables)
+            if (table.role == "stock")
+                table.location = m_famille->family().stockPath;
+        rpt::check(t);
+        const QString pdf = m_famille->programDir() + "IMPSERV.pdf";
+        if (rpt::exportPdf(t, pdf) < 1)
+            return {};
+        QProcess outil;
+        outil.start("pdftotext", {"-layout", pdf, "-"});
+        outil.waitForFinished();
+        return QString::fromUtf8(outil.readAllStandardOutput());
+    }
+
 private slots:
     void init()
     {
@@ -262,20 +281,46 @@ private slots:
         QCOMPARE(bloc.ValFormule[1], "'Article fabriqué : L''axe'");
         QCOMPARE(bloc.NomFormule[1], "{@SELECTION}");
         QCOMPARE(bloc.ModeImpression, short(1));
-        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPSERV.rpt");
-        tools::Applique_Edition(t, bloc);
-        rpt::check(t);
-        const QString pdf = m_famille->programDir() + "IMPSERV.pdf";
-        QVERIFY(rpt::exportPdf(t, pdf) >= 1);
-        QProcess outil;
-        outil.start("pdftotext", {"-layout", pdf, "-"});
-        outil.waitForFinished();
-        const QString lu = QString::fromUtf8(outil.readAllStandardOutput());
+        const QString lu = imprime(bloc);
         for (const QString &a : QStringList{"Liste à servir", "Article fabriqué : L'axe", "Poste : S1", "Poste : S2", "VIS",
-                                 "Libellé BARRE", "5.00", "pce", "A1", "P3", "000011", "A0001", "PF13", "20/05/2024"})
+                                 "Libellé BARRE", "5.000", "pce", "A1", "P3", "000011", "A0001", "PF13", "20/05/2024"})
             QVERIFY2(lu.contains(a), qPrintable(a + u'\n' + lu));
         for (const QString &a : QStringList{"TOLE", "PEINT", "JOINT", "ABSENT"})
             QVERIFY2(!lu.contains(a), qPrintable(a + u'\n' + lu));
+    }
+
+    // Quantities print at the stock's decimals, as on the order sheet; without stock
+    // parameters the list still prints, at three decimals.
+    void quantites_data()
+    {
+        QTest::addColumn<QVariant>("decimales"); // invalid: no stock parameters row
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("trois") << QVariant(3) << "0.125";
+        QTest::newRow("quatre") << QVariant(4) << "0.1250";
+        QTest::newRow("aucune") << QVariant(0) << "0 ";
+        QTest::newRow("sans paramètres") << QVariant() << "0.125";
+    }
+    void quantites()
+    {
+        QFETCH(QVariant, decimales);
+        QFETCH(QString, attendu);
+        const QString stock = m_famille->family().stockPath;
+        if (decimales.isValid())
+            m_famille->execute(stock, "UPDATE TPARA SET TPARA_NBRDEC = ?", {decimales.toInt()});
+        else
+            m_famille->execute(stock, "DELETE FROM TPARA");
+        m_famille->execute(m_famille->family().planPath,
+                           "UPDATE TOFA_MAT SET TOFA_MAT_QTERES = 0.125 WHERE TOFA_MAT_NUMOF = '000013' AND "
+                           "TOFA_MAT_CODART = 'VIS'");
+        const Bases_Servir b = bases();
+        Prepare_Liste_Servir(b, {Choix_Servir::OF, "000013", 0, {}, {}, {"", "", ""}});
+        tools::Bloc_Edition bloc;
+        Remplit_Edition_Servir(bloc, "IMPSERV.rpt", b.locale.path(), "OF n° : 000013", 0);
+        const QString lu = imprime(bloc);
+        const QStringList lignes = lu.split(u'\n');
+        const auto vis = std::find_if(lignes.cbegin(), lignes.cend(), [](const QString &l) { return l.contains("Libellé VIS"); });
+        QVERIFY2(vis != lignes.cend(), qPrintable(lu));
+        QVERIFY2(vis->contains(" " + attendu), qPrintable(*vis));
     }
 };
 

@@ -84,6 +84,9 @@ private slots:
         Remplit_Edition_Servir(bloc, "IMPSERV.rpt", m_bases.locale.path(), "Article fabriqué : demo", 0);
         rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPSERV.rpt");
         tools::Applique_Edition(t, bloc);
+        for (rpt::Table &table : t.tables) // found by its role, as the report window does
+            if (table.role == "stock")
+                table.location = m_famille.stockPath;
         const QString pdf = m_famille.programDir + "IMPSERV.pdf";
         QVERIFY(rpt::exportPdf(t, pdf) >= 1);
         QProcess outil;

@@ -49,6 +49,9 @@ private slots:
                          {6, "", db::Value()},
                          {7, "B", 2.0},
                          {8, "A", 2.0}});
+        for (const char *parametres : {"R_PARAM", "R_PARAM_VIDE"})
+            base.createTable({QString::fromLatin1(parametres), {db::integer(QStringLiteral("NbrDec"))}, {}});
+        base.insertRows(QStringLiteral("R_PARAM"), {"NbrDec"}, {{3}});
         base.createView(QStringLiteral("V_OF"), QStringLiteral("SELECT NumOF, Debut, Imput FROM R_OF"));
         QVERIFY(base.hasView(QStringLiteral("v_of")));
         QVERIFY(!base.hasView(QStringLiteral("R_OF")));
@@ -114,6 +117,30 @@ private slots:
         while (source.next())
             lues << source.row().at(0).string();
         lues.sort();
+        QCOMPARE(lues, attendu);
+    }
+
+    // A parameter table linked to nothing gives its row to every row; an empty one leaves
+    // the rows, its field Null.
+    void tableSansLien_data()
+    {
+        QTest::addColumn<QString>("parametres");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("une ligne") << "R_PARAM" << QStringList{"000001 3", "000002 3", "000003 3", "000004 3"};
+        QTest::newRow("vide") << "R_PARAM_VIDE" << QStringList{"000001 nul", "000002 nul", "000003 nul", "000004 nul"};
+    }
+    void tableSansLien()
+    {
+        QFETCH(QString, parametres);
+        QFETCH(QStringList, attendu);
+        rpt::Template t = modele(QStringLiteral("R_OF"), QString());
+        t.tables.append({parametres, m_base, {QStringLiteral("NbrDec")}, {}});
+        t.sortFields = {{QStringLiteral("{R_OF.NumOF}"), true}};
+        rpt::RowSource source(t);
+        QStringList lues;
+        while (source.next())
+            lues << source.row().at(0).string() + u' '
+                        + (source.row().at(3).isNull() ? QStringLiteral("nul") : QString::number(source.row().at(3).number()));
         QCOMPARE(lues, attendu);
     }
 
