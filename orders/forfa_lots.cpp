@@ -5,6 +5,7 @@
 #include "orders/forfa.h"
 
 #include "orders/lots_finis.h"
+#include "orders/proposition_cloture.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -36,6 +37,8 @@ QWidget *FORFA::construireComposantsLots(QWidget *parent)
     numOF.hidden = true;
     Column reprise = numberColumn(QStringLiteral("A ressortir"), {}, dec);
     reprise.hidden = true;
+    // A take-back is booked as the stock keeps it: no more decimals typed than shown.
+    reprise.exactDecimals = true;
     DBG_FINIS->setColumns({numOF, textColumn(QStringLiteral("N° de lot"), {}, 15, 16),
                            numberColumn(QStringLiteral("Qté"), {}, dec), reprise});
     // The lots are written by the closing, never by the grid itself.
@@ -53,6 +56,10 @@ QWidget *FORFA::construireComposantsLots(QWidget *parent)
 void FORFA::connecterLots()
 {
     DBG_FINIS->installEventFilter(this);
+    connect(DBG_FINIS, &GridView::editError, this, [this](int col, int, int code) {
+        if (col == col_lot::ARessortir && code == editerr::InvalidValue)
+            ui::msg(Refus_Saisie_Cloture(m_stock.contexte.Parametres.Par_NbrDec));
+    });
     connect(DBG_FINIS, &GridView::change, this, [this](int, int row) {
         DBG_FINIS->setText(col_lot::NumOF, row, CTX_OFA_NumOF->text());
         DBG_FINIS->grid()->setRowChanged(row, true);

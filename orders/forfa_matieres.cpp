@@ -11,6 +11,7 @@
 #include "orders/enregistre_matiere.h"
 #include "orders/grille_matiere.h"
 #include "orders/ligne_matiere.h"
+#include "orders/proposition_cloture.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -79,6 +80,8 @@ QWidget *FORFA::construireMatieres(QWidget *parent)
     Column theo = numberColumn(QStringLiteral("Qté Théo."), {}, dec);
     Column releve = numberColumn({}, {}, dec);
     theo.hidden = releve.hidden = true;
+    // A noted quantity is booked as the stock keeps it: no more decimals typed than shown.
+    releve.exactDecimals = true;
     DBG_MATS->setColumns({numOF, textColumn(QStringLiteral("Composants (F4)"), QStringLiteral("TOFA_MAT_CODART"), 20, 18),
                           numberColumn(QStringLiteral("QtéThéo."), QStringLiteral("TOFA_MAT_QTE"), dec),
                           numberColumn(QStringLiteral("Réservé"), QStringLiteral("TOFA_MAT_QTERES"), dec),
@@ -136,6 +139,10 @@ void FORFA::connecterMatieres()
     connect(DBG_MATS, &GridView::leaveCell, this,
             [this](int col, int row, int newCol, int newRow, bool *cancel) { celluleQuittee(col, row, newCol, newRow, cancel); });
     connect(DBG_MATS, &GridView::change, this, [this](int col, int row) { celluleChangee(col, row); });
+    connect(DBG_MATS, &GridView::editError, this, [this](int col, int, int code) {
+        if (col == col_mat::Releve && code == editerr::InvalidValue)
+            ui::msg(Refus_Saisie_Cloture(m_stock.contexte.Parametres.Par_NbrDec));
+    });
     connect(DBG_MATS, &GridView::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {
         if (*keyCode != keys::F4 || DBG_MATS->activeCol() != col_mat::CodArt)
             return;

@@ -4,6 +4,7 @@
 #include "orders/forfa.h"
 
 #include "orders/visu_mo.h"
+#include "platform/gridformat.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -74,14 +75,19 @@ void FORFA::Detail_MO()
         return;
     }
     GridModel *g = DBG_VisuMO->grid();
+    // A time is held as shown, with its two decimals, so that a copy of the cell gives
+    // what the user reads.
+    const auto temps = [g](int col, int r, double heures) {
+        g->setText(col, r, displayText(g->column(col), heures));
+    };
     DBG_VisuMO->setMaxRows(int(lignes.size()));
     for (int r = 1; r <= lignes.size(); ++r) {
         const Ligne_VisuMO &l = lignes.at(r - 1);
         g->setCell(Col_Libelle, r, l.libelle);
         if (l.tempsGamme)
-            g->setCell(Col_Gamme, r, *l.tempsGamme);
+            temps(Col_Gamme, r, *l.tempsGamme);
         if (l.tempsReleve)
-            g->setCell(Col_Releve, r, *l.tempsReleve);
+            temps(Col_Releve, r, *l.tempsReleve);
         g->setCell(Col_Section, r, l.codSec);
     }
     DBG_VisuMO->setChangeMade(false);

@@ -100,6 +100,14 @@ std::optional<QString> Refus_Qte_Cloture(double q, short nbrDec)
     return std::nullopt;
 }
 
+QString Refus_Saisie_Cloture(short nbrDec)
+{
+    if (nbrDec <= 0)
+        return TRAD("Quantité saisie incorrecte : un nombre entier est attendu.");
+    return TRAD("Quantité saisie incorrecte : un nombre avec ") + QString::number(nbrDec)
+           + TRAD(nbrDec == 1 ? " décimale au plus est attendu." : " décimales au plus est attendu.");
+}
+
 double Reste_A_Produire(double n, double r)
 {
     return std::max(n - r, 0.0);

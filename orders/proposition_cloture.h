@@ -33,6 +33,10 @@ std::optional<double> Qte_Cloture(const QString &texte);
 // (nbrDec), which its rounding would silently change; nothing when it passes.
 std::optional<QString> Refus_Qte_Cloture(double q, short nbrDec);
 
+// The message of a quantity typed in a closing grid (a noted quantity, a take-back) that
+// its cell refused: no number, or more decimals than the stock keeps (nbrDec), translated.
+QString Refus_Saisie_Cloture(short nbrDec);
+
 // What the quantity field shows when it gets the focus: the remainder, never below 0.
 double Reste_A_Produire(double n, double r);
 

@@ -63,6 +63,12 @@ QString Message_Taux()
     return shell::TRAD(QStringLiteral("Le taux d'activité doit être compris entre 0 et 1."));
 }
 
+QString Message_Taux_Grille()
+{
+    return shell::TRAD(
+        QStringLiteral("Le taux d'activité doit être compris entre 0 et 1, avec deux décimales au plus."));
+}
+
 void Taux_Admis(double taux)
 {
     if (!(taux >= 0 && taux <= 1))

@@ -35,6 +35,9 @@ void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux);
 // "Le taux d'activité doit être compris entre 0 et 1." when out of it.
 void Taux_Admis(double taux);
 QString Message_Taux();
+// The calendar grid shows a day's rate with two decimals and takes no more, so that the
+// day keeps the rate it shows: its refusal says both.
+QString Message_Taux_Grille();
 
 // Every stored day in date order: the calendar grid.
 inline const QString Requete_TCAL = QStringLiteral("SELECT * FROM TCAL ORDER BY TCAL_DATE");

@@ -48,6 +48,7 @@ FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
     grid::Column taux = grid::floatColumn(QStringLiteral("Taux"), QStringLiteral("TCAL_TxACTIV"), 2, 8);
     taux.min = 0; // a rate outside 0 to 1 is refused by the cell
     taux.max = 1;
+    taux.exactDecimals = true; // as are more decimals than it shows
     DBG_CAL->setColumns({grid::dateColumn(QStringLiteral("Date"), QStringLiteral("TCAL_DATE"), 13),
                          grid::textColumn(QStringLiteral("Jour"), QStringLiteral("TCAL_LIB"), 3, 6), taux});
 
@@ -112,7 +113,7 @@ FCAL::FCAL(const shell::VueEtat &etat, QWidget *parent)
     connect(DBG_CAL, &grid::GridView::editError, this, [this](int col, int, int code) {
         if (code == grid::editerr::InvalidValue) {
             if (col == 3)
-                ui::msg(Message_Taux());
+                ui::msg(Message_Taux_Grille());
             return;
         }
         ui::msg(QStringLiteral("(%1): ").arg(code) + DBG_CAL->lastErrorText(), ui::Icon::Warning);

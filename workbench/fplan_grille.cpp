@@ -82,7 +82,7 @@ void FPLAN::connecterGrille()
             ui::msg(TRAD(QStringLiteral("Date invalide")));
             DBG_PLA->setText(c, r, {});
         } else if (c == Col_Qte && code == grid::editerr::InvalidValue) {
-            ui::msg(TRAD(QStringLiteral("Quantité incorrecte : 0 ou plus, moins de 100 000 000, quatre décimales au plus.")));
+            ui::msg(Refus_Qte_Plan(DBG_PLA->column(Col_Qte).decimals));
         }
     });
     forms::Calendrier_F4(DBG_PLA);

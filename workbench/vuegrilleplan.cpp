@@ -5,6 +5,7 @@
 #include "platform/gridformat.h"
 #include "platform/gridview.h"
 #include "platform/prompts.h"
+#include "shell/traduction.h"
 #include "stock/article.h"
 
 #include <QEvent>
@@ -61,16 +62,19 @@ public:
         return grid::GridDelegate::createEditor(parent, option, index);
     }
 
-    // A quantity beyond the column's range, or one that no order may hold, is refused: the
-    // cell keeps its own and the window is told, once. Taken, the latter would stop the
-    // launch at its line, the lines before it launched and those after it not.
+    // A quantity beyond the column's range, with more decimals than it shows (the line
+    // would hold a quantity other than the one read), or one that no order may hold, is
+    // refused: the cell keeps its own and the window is told, once. Taken, the last would
+    // stop the launch at its line, the lines before it launched and those after it not.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         if (index.column() + 1 == Col_Qte)
             if (const auto *ligne = qobject_cast<QLineEdit *>(editor)) {
+                const grid::Column &colonne = m_grille->grid()->column(Col_Qte);
                 bool lue = false;
-                const QVariant qte = grid::parseText(m_grille->grid()->column(Col_Qte), ligne->text(), &lue);
-                if (!lue || (qte.isValid() && !orders::Qte_OF_Admise(qte.toDouble()))) {
+                const QVariant qte = grid::parseText(colonne, ligne->text(), &lue);
+                if (!lue || !grid::fitsDecimals(colonne, ligne->text())
+                    || (qte.isValid() && !orders::Qte_OF_Admise(qte.toDouble()))) {
                     ui::prompts().beep();
                     // The editor shows the cell's own again: closed, it commits no change.
                     setEditorData(editor, index);
@@ -100,6 +104,15 @@ private:
 };
 
 } // namespace
+
+QString Refus_Qte_Plan(int decimales)
+{
+    const int d = qBound(0, decimales, 4);
+    return shell::TRAD(QStringLiteral("Quantité incorrecte : 0 ou plus, moins de 100 000 000, "))
+           + (d == 0 ? shell::TRAD(QStringLiteral("sans décimale."))
+                     : QString::number(d) + shell::TRAD(d == 1 ? QStringLiteral(" décimale au plus.")
+                                                               : QStringLiteral(" décimales au plus.")));
+}
 
 VueGrillePlan::VueGrillePlan(grid::GridView *grille, const db::Database &stock, int decimales)
     : m_grille(grille), m_stock(stock), m_aujourdhui(QDate::currentDate())

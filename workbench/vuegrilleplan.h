@@ -17,6 +17,10 @@ class GridView;
 
 namespace workbench {
 
+// The message of a quantity the plan grid refused as typed: below 0, too large, or with
+// more decimals than the column shows (decimales, the stock's) or an order holds (four).
+QString Refus_Qte_Plan(int decimales);
+
 class VueGrillePlan {
 public:
     // Declares the columns on the grid and takes over its drawing; stock: where the

@@ -418,6 +418,54 @@ private slots:
         QCOMPARE(nombre(lots(), col_lot::Qte, 1), 4.0);
     }
 
+    // A noted quantity or a take-back typed with more decimals than the stock keeps (3
+    // here) is refused with a message: the cell keeps its value and the cursor, for a
+    // correction; one the stock keeps is taken as typed.
+    void decimalesDuStock_data()
+    {
+        QTest::addColumn<bool>("reprise"); // the take-back of a negative closing, else the noted quantity
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("refusee");
+        QTest::addColumn<double>("valeur"); // the cell's value after
+        QTest::newRow("noted, four decimals") << false << "1,2345" << true << 4.0;
+        QTest::newRow("noted, five decimals, point") << false << "7.00001" << true << 4.0;
+        QTest::newRow("noted, three decimals") << false << "1,234" << false << 1.234;
+        QTest::newRow("noted, trailing zero") << false << "2,5000" << false << 2.5;
+        QTest::newRow("take-back, four decimals") << true << "0,5555" << true << 0.0;
+        QTest::newRow("take-back, three decimals") << true << "0,555" << false << 0.555;
+    }
+    void decimalesDuStock()
+    {
+        QFETCH(bool, reprise);
+        QFETCH(QString, texte);
+        QFETCH(bool, refusee);
+        famille(4, "P");
+        f().execute(f().family().planPath,
+                    "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 8, TOFA_MAT_QTECONS = 8 WHERE TOFA_MAT_CODART = 'A'");
+        f().insert(f().family().planPath, "TOFA_FINI",
+                   fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
+        ouvre();
+        w->Cloturer();
+        grid::GridView *g = reprise ? lots() : mats();
+        const int col = reprise ? int(col_lot::ARessortir) : int(col_mat::Releve);
+        if (reprise) {
+            quantite(QStringLiteral("-1"));
+            w->SST_Composants->setCurrentIndex(1);
+        } else {
+            quantite(QStringLiteral("2")); // noted: 20 / 10 x (2 + 4) - 8 issued
+        }
+        g->setFocus();
+        fixture::taper(g, col, 1, texte);
+        QCOMPARE(g->setActiveCell(reprise ? int(col_lot::NumLot) : int(col_mat::CodArt), 1), !refusee);
+        const QStringList attendus{
+            QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")};
+        QCOMPARE(messages(), refusee ? attendus : QStringList{});
+        QCOMPARE(f().prompts->beeps(), refusee ? 1 : 0);
+        if (refusee)
+            QCOMPARE(g->activeCol(), col);
+        QTEST(nombre(g, col, 1), "valeur");
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {

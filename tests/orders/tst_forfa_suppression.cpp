@@ -258,6 +258,47 @@ private slots:
         QCOMPARE(numeros(), (QStringList{"000002", "000001"}));
     }
 
+    // The labour panel holds its times as it shows them, with two decimals.
+    void tempsCommeAffiches_data()
+    {
+        QTest::addColumn<double>("tmpPie");
+        QTest::addColumn<QString>("qte");
+        QTest::addColumn<QList<double>>("heures"); // booked for the order in the section
+        QTest::addColumn<double>("gamme");
+        QTest::addColumn<double>("releve");
+        QTest::newRow("two decimals") << 0.5 << "12,5" << QList<double>{2.5} << 6.25 << 2.5;
+        QTest::newRow("four decimals booked") << 0.5 << "2" << QList<double>{0.6667} << 1.0 << 0.67;
+        QTest::newRow("two bookings summed") << 0.5 << "2" << QList<double>{1.25, 0.3333} << 1.0 << 1.58;
+        QTest::newRow("routing time per piece") << 0.3333 << "1" << QList<double>{1.0} << 0.33 << 1.0;
+    }
+    void tempsCommeAffiches()
+    {
+        QFETCH(double, tmpPie);
+        QFETCH(QString, qte);
+        QFETCH(QList<double>, heures);
+        QFETCH(double, gamme);
+        QFETCH(double, releve);
+        ordres(1);
+        f().execute(plan(), QStringLiteral("UPDATE TOFA SET TOFA_VarGam = '00'"));
+        f().insert(plan(), QStringLiteral("TSEC"), fixture::Champs{{"TSEC_CodSec", "MON"}, {"TSEC_LibSec", "Montage"}});
+        f().insert(plan(), QStringLiteral("TGAM"),
+                   fixture::Champs{{"TGAM_CodArt", "P"}, {"TGAM_VarGam", "00"}, {"TGAM_NumOpe", 10},
+                                   {"TGAM_CodSec", "MON"}, {"TGAM_TmpPrep", 0.0}, {"TGAM_TmpPie", tmpPie}});
+        for (int i = 0; i < heures.size(); ++i) // one operator each
+            f().insert(plan(), QStringLiteral("THEU"),
+                       fixture::Champs{{"THEU_Date", QDate(2024, 3, 4)}, {"THEU_CodOpe", QStringLiteral("OP%1").arg(i)},
+                                       {"THEU_NumAff", "000001"}, {"THEU_CodSec", "MON"},
+                                       {"THEU_NbrHRea", heures.at(i)}});
+        ouvre();
+        w->Ouvre_Fiche(1);
+        w->CTX_OFA_Qte->setText(qte);
+        w->Detail_MO();
+        QCOMPARE(w->DBG_VisuMO->grid()->rowCount(), 1);
+        QCOMPARE(w->DBG_VisuMO->grid()->cell(2, 1).toDouble(), gamme);
+        QCOMPARE(w->DBG_VisuMO->grid()->cell(3, 1).toDouble(), releve);
+        QCOMPARE(w->DBG_VisuMO->text(3, 1), QString::number(releve, 'f', 2));
+    }
+
     // The labour panel on the record tab: filled at each opening, closed by Esc or its button.
     void detailMainOeuvre()
     {

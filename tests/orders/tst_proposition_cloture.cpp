@@ -168,6 +168,21 @@ private slots:
         QCOMPARE(m_prompts->prompts->texts(), QStringList());
     }
 
+    // What a closing grid tells of a quantity its cell refused: the stock's decimals.
+    void typedQuantityMessage_data()
+    {
+        QTest::addColumn<int>("nbrDec");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << 0 << "Quantité saisie incorrecte : un nombre entier est attendu.";
+        QTest::newRow("one") << 1 << "Quantité saisie incorrecte : un nombre avec 1 décimale au plus est attendu.";
+        QTest::newRow("three") << 3 << "Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.";
+    }
+    void typedQuantityMessage()
+    {
+        QFETCH(int, nbrDec);
+        QTEST(orders::Refus_Saisie_Cloture(short(nbrDec)), "message");
+    }
+
     void reopeningAClosedOrder()
     {
         QVERIFY(orders::Ouverture_Cloture("P"));

@@ -271,18 +271,23 @@ private slots:
         QCOMPARE(w.DBG_CAL->maxRows(), 0);
     }
 
-    // A rate typed in the grid outside 0 to 1 is refused with its message; the day keeps
-    // its rate. One inside it is written.
+    // A rate typed in the grid outside 0 to 1, or with more decimals than the two it shows,
+    // is refused with its message; the day keeps its rate. One inside it is written.
     void gridRateFromZeroToOne_data()
     {
         QTest::addColumn<QString>("saisie");
         QTest::addColumn<double>("stocke");
         QTest::addColumn<QStringList>("messages");
-        const QStringList refus{QStringLiteral("Le taux d'activité doit être compris entre 0 et 1.")};
+        const QStringList refus{
+            QStringLiteral("Le taux d'activité doit être compris entre 0 et 1, avec deux décimales au plus.")};
         QTest::newRow("7") << QStringLiteral("7") << 1.0 << refus;
         QTest::newRow("-1") << QStringLiteral("-1") << 1.0 << refus;
         QTest::newRow("1.5") << QStringLiteral("1.5") << 1.0 << refus;
+        QTest::newRow("0,555") << QStringLiteral("0,555") << 1.0 << refus;
+        QTest::newRow("0.0001") << QStringLiteral("0.0001") << 1.0 << refus;
         QTest::newRow("0.5") << QStringLiteral("0.5") << 0.5 << QStringList{};
+        QTest::newRow("0,25") << QStringLiteral("0,25") << 0.25 << QStringList{};
+        QTest::newRow("0,750 (a zero more)") << QStringLiteral("0,750") << 0.75 << QStringList{};
     }
     void gridRateFromZeroToOne()
     {

@@ -8,6 +8,7 @@
 #include "platform/keycodes.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
+#include "workbench/vuegrilleplan.h"
 #include "stock/liste_articles.h"
 #include "tools/boutons_filtre.h"
 #include "support/fenetre.h"
@@ -339,8 +340,9 @@ private slots:
         QVERIFY(w->DBG_PLA->text(Col_DatLivr, 4).isEmpty());
     }
 
-    // A quantity that no order may hold is refused as typed, told, and the line keeps its
-    // own: the launch would stop at it, half the plan launched. Any other is taken.
+    // A quantity that no order may hold, or with more decimals than the stock's (3 here)
+    // that the column shows, is refused as typed, told, and the line keeps its own: the
+    // launch would stop at it, half the plan launched. Any other is taken.
     void quantiteSaisie_data()
     {
         QTest::addColumn<QString>("texte");
@@ -348,6 +350,10 @@ private slots:
         QTest::addColumn<double>("qte"); // in the plan once the row is left
         QTest::newRow("négative") << "-5" << false << 5.0;
         QTest::newRow("cinq décimales") << "1,23456" << false << 5.0;
+        QTest::newRow("quatre décimales") << "1,2345" << false << 5.0;
+        QTest::newRow("quatre décimales, point") << "0.0001" << false << 5.0;
+        QTest::newRow("trois décimales") << "1,234" << true << 1.234;
+        QTest::newRow("zéros après la troisième") << "2,50000" << true << 2.5;
         QTest::newRow("trop grande") << "123456789" << false << 5.0;
         QTest::newRow("décimale") << "2,5" << true << 2.5;
         QTest::newRow("zéro") << "0" << true << 0.0;
@@ -368,12 +374,30 @@ private slots:
         QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 3));
         QCOMPARE(messages(),
                  prise ? QStringList{}
-                       : QStringList{"Quantité incorrecte : 0 ou plus, moins de 100 000 000, quatre décimales au plus."});
+                       : QStringList{"Quantité incorrecte : 0 ou plus, moins de 100 000 000, 3 décimales au plus."});
         QCOMPARE(w->DBG_PLA->grid()->cell(Col_Qte, 4).toDouble(), qte);
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = '%1' AND TPLA_Qte = %2")
                                 .arg(w->DBG_PLA->text(Col_CodArt, 4))
                                 .arg(qte)),
                  1);
+    }
+
+    // The refusal tells the decimals the column shows, never more than an order holds.
+    void messageQuantite_data()
+    {
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("aucune") << 0 << "sans décimale.";
+        QTest::newRow("une") << 1 << "1 décimale au plus.";
+        QTest::newRow("trois") << 3 << "3 décimales au plus.";
+        QTest::newRow("six, plus qu'un OF") << 6 << "4 décimales au plus.";
+    }
+    void messageQuantite()
+    {
+        QFETCH(int, decimales);
+        QFETCH(QString, fin);
+        QCOMPARE(workbench::Refus_Qte_Plan(decimales),
+                 QStringLiteral("Quantité incorrecte : 0 ou plus, moins de 100 000 000, ") + fin);
     }
 
     // A direct need with priority 0 cannot be left; a dependent one can.
