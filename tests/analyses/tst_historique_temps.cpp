@@ -49,6 +49,25 @@ class tst_historique_temps : public QObject {
         return l;
     }
 
+    // The time history printed as the window fills its record, read back as text ("" when
+    // the PDF was not written).
+    QString imprime(const Bases_Historique &b, const QString &description, const QString &debut, const QString &fin)
+    {
+        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPHTMPS.rpt");
+        tools::Bloc_Edition bloc;
+        Remplit_Edition_Historique(bloc, {"IMPHTMPS.rpt", b.locale.path(), m_famille->family().planPath, description,
+                                          "Ateliers d'Orne", debut, fin, 0});
+        tools::Applique_Edition(t, bloc);
+        rpt::check(t);
+        const QString pdf = m_famille->programDir() + "IMPHTMPS.pdf";
+        if (rpt::exportPdf(t, pdf) < 1)
+            return {};
+        QProcess outil;
+        outil.start("pdftotext", {"-layout", pdf, "-"});
+        outil.waitForFinished();
+        return QString::fromUtf8(outil.readAllStandardOutput());
+    }
+
 private slots:
     void init()
     {
@@ -248,18 +267,8 @@ private slots:
         const Condition_Historique c = Condition_Historique_Temps(s);
         Copie_Historique(b, c);
         Maj_Temps_Gamme(b);
-        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPHTMPS.rpt");
-        tools::Bloc_Edition bloc;
-        Remplit_Edition_Historique(bloc, {"IMPHTMPS.rpt", b.locale.path(), m_famille->family().planPath, c.description,
-                                          "Ateliers d'Orne", "01/03/2024", "31/03/2024", 0});
-        tools::Applique_Edition(t, bloc);
-        rpt::check(t);
-        const QString pdf = m_famille->programDir() + "IMPHTMPS.pdf";
-        QVERIFY(rpt::exportPdf(t, pdf) >= 1);
-        QProcess outil;
-        outil.start("pdftotext", {"-layout", pdf, "-"});
-        outil.waitForFinished();
-        const QString lu = QString::fromUtf8(outil.readAllStandardOutput());
+        const QString lu = imprime(b, c.description, "01/03/2024", "31/03/2024");
+        QVERIFY(!lu.isEmpty());
         for (const QString &a : QStringList{"Ateliers d'Orne", "Historique des temps sur OFs", "Période du 01/03/2024 au 31/03/2024",
                                  "Opérateur: O1", "01/03/2024", "000100", "A0001-LONGUE-15", "PROD", "Usinage",
                                  "O'Neil", "5.00", "J001", "06/03/2024", "Total de la sélection", "4.00", "6.00"})
@@ -282,17 +291,9 @@ private slots:
         const Condition_Historique c = Condition_Historique_Temps(s);
         Copie_Historique(b, c);
         Maj_Temps_Gamme(b);
-        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPHTMPS.rpt");
-        tools::Bloc_Edition bloc;
-        Remplit_Edition_Historique(bloc, {"IMPHTMPS.rpt", b.locale.path(), m_famille->family().planPath, c.description,
-                                          "Ateliers d'Orne", {}, {}, 0});
-        tools::Applique_Edition(t, bloc);
-        const QString pdf = m_famille->programDir() + "IMPHTMPS.pdf";
-        QVERIFY(rpt::exportPdf(t, pdf) >= 1);
-        QProcess outil;
-        outil.start("pdftotext", {"-layout", pdf, "-"});
-        outil.waitForFinished();
-        const QStringList lu = QString::fromUtf8(outil.readAllStandardOutput()).split(u'\n');
+        const QString texte = imprime(b, c.description, {}, {});
+        QVERIFY(!texte.isEmpty());
+        const QStringList lu = texte.split(u'\n');
         // Planned 4 x 1.00; worked 2.00 + 1.00 + 1.50 + 0.50; routing 5.00 for 000100 on USI,
         // none for the custom job, 1.00 for 000102.
         const auto total = std::find_if(lu.cbegin(), lu.cend(), [](const QString &l) {
@@ -328,17 +329,7 @@ private slots:
         QFETCH(QString, ligne);
         const Bases_Historique b = bases(true);
         Copie_Historique(b, Condition_Historique_Temps({}));
-        rpt::Template t = rpt::Template::load(qEnvironmentVariable("VESTRAMO_SOURCE_DIR") + "/reports/IMPHTMPS.rpt");
-        tools::Bloc_Edition bloc;
-        Remplit_Edition_Historique(bloc, {"IMPHTMPS.rpt", b.locale.path(), m_famille->family().planPath, {},
-                                          "Ateliers d'Orne", debut, fin, 0});
-        tools::Applique_Edition(t, bloc);
-        const QString pdf = m_famille->programDir() + "IMPHTMPS.pdf";
-        QVERIFY(rpt::exportPdf(t, pdf) >= 1);
-        QProcess outil;
-        outil.start("pdftotext", {"-layout", pdf, "-"});
-        outil.waitForFinished();
-        const QString lu = QString::fromUtf8(outil.readAllStandardOutput());
+        const QString lu = imprime(b, {}, debut, fin);
         QVERIFY2(lu.contains("Historique des temps sur OFs"), qPrintable(lu));
         QVERIFY2(lu.contains("Période") == !ligne.isEmpty(), qPrintable(lu));
         QVERIFY2(lu.contains(ligne), qPrintable(lu));
