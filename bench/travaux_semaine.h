@@ -74,11 +74,12 @@ inline int Lance_Semaine(const QDate &jour)
     for (const scheduling::Ligne_Plan &l :
          scheduling::Lit_Lignes(b.Base_Plan, scheduling::Clause_Select(), scheduling::Ordre_Plan::Grille))
         rangees.append({l.codArt, l.varGam, l.niv});
-    if (const requirements::Resultat_Controle c = requirements::Controle_Gammes(bases, rangees, options.sansGamme);
-        c.rang >= 0)
+    requirements::Resultat_Controle c = requirements::Controle_Gammes(bases, rangees, options.sansGamme);
+    if (c.rang >= 0)
         echec(c.message);
     requirements::Options_Lancement o;
     o.aujourdhui = jour;
+    o.controle = std::move(c.lu);
     o.reservManu = shell::Parametres.Par_ReservManu;
     o.demandes = requirements::Parametres_DA_Programme(shell::Parametres, app::Stock_Run().Parametres);
     const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, app::Stock_Run(), o);

@@ -49,11 +49,12 @@ QList<Imputation> Imputations(const db::Database &achat)
 QString Imputation_Article(const QList<Imputation> &imputations, const QString &codArt, const QString &defaut)
 {
     for (const Imputation &i : imputations) {
-        const QString tete = codArt.left(i.prefixe.size());
-        if (tete == i.prefixe)
+        // Compared as the data base compares its text, letter case aside, like the key's order.
+        const int ordre = db::Database::compareText(codArt.left(i.prefixe.size()), i.prefixe);
+        if (ordre == 0)
             return i.compte;
         // The prefixes come in the key's order: once they pass the code, none can begin it.
-        if (db::Database::compareText(tete, i.prefixe) < 0)
+        if (ordre < 0)
             break;
     }
     return defaut;

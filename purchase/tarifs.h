@@ -36,7 +36,8 @@ struct Imputation {
 QList<Imputation> Imputations(const db::Database &achat);
 
 // The account of the article: that of the first prefix, in key order, that begins its
-// code; the walk stops once the prefixes pass the code; without a match, the default.
+// code, letter case aside as the data base compares text; the walk stops once the
+// prefixes pass the code; without a match, the default.
 QString Imputation_Article(const QList<Imputation> &imputations, const QString &codArt, const QString &defaut);
 
 } // namespace purchase

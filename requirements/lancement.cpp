@@ -190,6 +190,36 @@ private:
     QStringList m_changes;
 };
 
+// What of the unit's lines another station changed since the routing check read it: the
+// flag of their articles, or a routing it found gone; as the user is told of them, empty
+// when nothing did. Read again only when another station has committed to the stock or
+// the plan since the check.
+QStringList Changes_Controle(const Bases_Lancement &bases, const Controle_Lu &c, const Unite_Lancement &u)
+{
+    if (c.versionStock < 0
+        || (bases.stock.commitsByOthers() == c.versionStock && bases.plan.commitsByOthers() == c.versionPlan))
+        return {};
+    QStringList changes;
+    const auto revoit = [&](const Ligne_Plan &l) {
+        const QString code = l.codArt.toUpper();
+        if (const auto lu = c.sansOF.constFind(code); lu != c.sansOF.cend()) {
+            const std::optional<stock::Regles_Article> article = stock::Cherche_Regles_Article(bases.stock, l.codArt);
+            if (article && article->pasdOF != *lu)
+                changes.append(TRAD(QStringLiteral("L'article ")) + code
+                               + (article->pasdOF ? TRAD(QStringLiteral(" est désormais fabriqué sans OF."))
+                                                  : TRAD(QStringLiteral(" n'est plus fabriqué sans OF."))));
+        }
+        if (c.gammes.contains(code + u'\n' + l.varGam.toUpper()) && !techdata::A_La_Gamme(bases.plan, l.codArt, l.varGam))
+            changes.append(TRAD(QStringLiteral("L'article ")) + code + TRAD(QStringLiteral(" variante ")) + l.varGam
+                           + TRAD(QStringLiteral(" n'a plus de gamme.")));
+    };
+    revoit(u.ligne);
+    for (const Ligne_Plan &s : u.suiveuses)
+        revoit(s);
+    changes.removeDuplicates();
+    return changes;
+}
+
 // Claims the unit's line: it must still be in the plan, since the unit of work of another
 // station launching the same plan deletes it; the lines without order that go with it
 // are taken with it. The line and its load must be as read: an order made of a line that
@@ -327,9 +357,16 @@ void Lance_Unite(const Bases_Lancement &bases, const stock::Contexte &contexte, 
             return;
         }
         // Whether the line gets an order, and the dates handed on to it, come from the
-        // flags of the articles read with the plan: they must still be those.
+        // flags of the articles read with the plan, and the launch went on because the
+        // routing check found the routings and flags it read: they must still be those.
         const QString etapeArticles = TRAD(QStringLiteral("lecture des articles"));
-        const QStringList changes = Etape_Lancement(etapeArticles, [&] { return drapeaux.changes(bases.plan, bases.stock); });
+        const QStringList changes = Etape_Lancement(etapeArticles, [&] {
+            QStringList toutes = Changes_Controle(bases, options.controle, u);
+            for (const QString &c : drapeaux.changes(bases.plan, bases.stock))
+                if (!toutes.contains(c))
+                    toutes.append(c);
+            return toutes;
+        });
         if (!changes.isEmpty())
             throw Echec_Etape{etapeArticles,
                               changes.join(u'\n') + u'\n'
@@ -560,20 +597,25 @@ Resultat_DA Demandes_Stock(const Bases_Lancement &bases, const Options_Lancement
 }
 
 // The first row whose article has no routing, as Controle_Gammes tells it; the messages
-// of the articles no longer in the stock met before it are added to absents. Each
-// article, and each article and index, is read once for all the rows that show it.
+// of the articles no longer in the stock met before it are added to absents, what it
+// decided from to lu. Each article, and each article and index, is read once for all the
+// rows that show it. The flags of the rows not checked are read too: whether their lines
+// get an order, with or without a routing, comes from them.
 Resultat_Controle Premiere_Sans_Gamme(const Bases_Lancement &bases, const QList<Ligne_Controlee> &lignes, bool sansGamme,
-                                      QStringList &absents)
+                                      QStringList &absents, Controle_Lu &lu)
 {
     QHash<QString, std::optional<stock::Regles_Article>> regles; // by code as shown
     QHash<QString, bool> avecGamme;                               // by code and index as shown
     for (int i = 0; i < lignes.size(); ++i) {
         const Ligne_Controlee &l = lignes.at(i);
+        auto regle = regles.find(l.codArt);
+        if (regle == regles.end()) {
+            regle = regles.insert(l.codArt, stock::Cherche_Regles_Article(bases.stock, l.codArt));
+            if (const std::optional<stock::Regles_Article> &a = *regle)
+                lu.sansOF.insert(l.codArt.toUpper(), a->pasdOF);
+        }
         if (sansGamme && l.niv != 0)
             continue;
-        auto regle = regles.find(l.codArt);
-        if (regle == regles.end())
-            regle = regles.insert(l.codArt, stock::Cherche_Regles_Article(bases.stock, l.codArt));
         const std::optional<stock::Regles_Article> &article = *regle;
         if (!article) {
             absents.append(TRAD(QStringLiteral("L'article ")) + l.codArt + TRAD(QStringLiteral(" n'existe plus !")));
@@ -581,15 +623,18 @@ Resultat_Controle Premiere_Sans_Gamme(const Bases_Lancement &bases, const QList<
         }
         const QString cle = l.codArt + u'\n' + l.varGam;
         auto gamme = avecGamme.find(cle);
-        if (!article->pasdOF && gamme == avecGamme.end())
+        if (!article->pasdOF && gamme == avecGamme.end()) {
             gamme = avecGamme.insert(cle, techdata::A_La_Gamme(bases.plan, l.codArt, l.varGam));
+            if (*gamme)
+                lu.gammes.insert(cle.toUpper());
+        }
         if (!article->pasdOF && *gamme)
             continue;
         if (l.niv == 0)
             return {i, TRAD(QStringLiteral("L'article ")) + l.codArt
-                           + TRAD(QStringLiteral(" est un besoin direct, il doit avoir une gamme !"))};
+                           + TRAD(QStringLiteral(" est un besoin direct, il doit avoir une gamme !")), {}};
         return {i, TRAD(QStringLiteral("Pas de gamme pour l'article ")) + l.codArt + TRAD(QStringLiteral(" variante "))
-                       + l.varGam};
+                       + l.varGam, {}};
     }
     return {};
 }
@@ -609,7 +654,11 @@ Resultat_Controle Controle_Gammes(const Bases_Lancement &bases, const QList<Lign
     try {
         const db::ReadTransaction lecturePlan(bases.plan);
         const db::ReadTransaction lectureStock(bases.stock);
-        r = Premiere_Sans_Gamme(bases, lignes, sansGamme, absents);
+        Controle_Lu lu;
+        lu.versionStock = bases.stock.commitsByOthers();
+        lu.versionPlan = bases.plan.commitsByOthers();
+        r = Premiere_Sans_Gamme(bases, lignes, sansGamme, absents, lu);
+        r.lu = std::move(lu);
     } catch (const db::Error &) {
         annonce();
         throw;

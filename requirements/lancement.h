@@ -15,7 +15,9 @@
 // another station changed since it was read, or whose load it changed (a scheduling run),
 // stops the launch as a failure does, without an order made of what the plan no longer
 // says; so does an article of the lines read that another station has since marked made
-// without an order, or no longer (the articles named, each with what changed). A failure stops the launch there: the lines launched before stay launched (their
+// without an order, or no longer, or whose routing the routing check found and another
+// station has since removed (the articles named, each with what changed). A failure stops
+// the launch there: the lines launched before stay launched (their
 // group commits without the failing unit), the failing one stays in the plan untouched,
 // and the message names the line and the step, then tells how many lines the files hold
 // launched. A group refused for a lock that another station holds beyond the wait stops
@@ -30,7 +32,9 @@
 #include "stock/contexte.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -55,11 +59,23 @@ struct Ligne_Controlee {
     int niv = 0;
 };
 
+// What the routing check decided from, for the launch's units to see it still holds: the
+// flag "made without an order" of each article of the rows (found in the stock), the
+// articles and indexes whose routing it found, and the files' versions then (-1: no
+// check ran).
+struct Controle_Lu {
+    QHash<QString, bool> sansOF; // by code in capitals
+    QSet<QString> gammes;        // code and index in capitals, a line feed between
+    qint64 versionStock = -1;
+    qint64 versionPlan = -1;
+};
+
 // The first row without routing: its rank among the rows given and the message to
-// show; rang -1 when every row checked has one.
+// show; rang -1 when every row checked has one, with what the check read.
 struct Resultat_Controle {
     int rang = -1;
     QString message;
+    Controle_Lu lu;
 };
 
 // Checks that each row has a routing of its article and variant; with sansGamme the rows
@@ -77,6 +93,9 @@ struct Options_Lancement {
     scheduling::Ordre_Plan ordreGrille = scheduling::Ordre_Plan::Grille;
     QString site; // empty with a single site
     QDate aujourdhui;
+    // What the routing check read: a line's unit stops when another station has since
+    // changed the flag of its article or removed its routing. Empty: nothing is checked.
+    Controle_Lu controle;
     // Reservations made by hand: no purchase request for the stock.
     bool reservManu = false;
     Parametres_DA demandes; // decimals of quantities and imputation account of the requests

@@ -96,6 +96,7 @@ void FPLAN::Lance_OF()
     options.ordreGrille = m_ordre;
     options.site = site;
     options.aujourdhui = QDate::currentDate();
+    options.controle = std::move(controle.lu);
     options.reservManu = m_etat.Parametres.Par_ReservManu;
     options.demandes = requirements::Parametres_DA_Programme(m_etat.Parametres, m_stock.Parametres);
     options.progression = Frm_CREOF;

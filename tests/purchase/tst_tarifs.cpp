@@ -72,7 +72,10 @@ private slots:
         QTest::newRow("before every prefix") << "0001" << "defaut";
         QTest::newRow("between prefixes") << "B1" << "defaut";
         QTest::newRow("after every prefix") << "Z1" << "defaut";
-        QTest::newRow("letter case counts") << "ab123" << "defaut";
+        QTest::newRow("letter case aside") << "ab123" << "x";
+        QTest::newRow("letter case aside, further on") << "c12" << "z";
+        QTest::newRow("letter case aside, between prefixes") << "b1" << "defaut";
+        QTest::newRow("letter case aside, after every prefix") << "z1" << "defaut";
     }
     void imputation()
     {

@@ -927,6 +927,54 @@ private slots:
         QVERIFY(r.echec.contains(QStringLiteral("étape : lignes de matière")));
         QCOMPARE(m_f->ordres(), QStringList());
     }
+    // Another station changes, after the routing check and before the launch reads the
+    // plan, what the check decided from: the routing of a line checked deleted, or the
+    // flag "made without an order" of an article whose line the check let through
+    // without a routing taken off. No order is made without a routing: the launch stops
+    // at that line, left in the plan, the change told.
+    void controleChangeParUnAutrePoste_data()
+    {
+        QTest::addColumn<bool>("sansOF"); // P made without an order, at level 1 under A
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("ordres");
+        QTest::newRow("gamme supprimée")
+            << false << "DELETE FROM TGAM WHERE TGAM_CodArt = 'B'" << "plan"
+            << "Lancement arrêté à la ligne de l'article B, affaire J0002, ligne d'affaire 2, étape : lecture des "
+               "articles\nL'article B variante 00 n'a plus de gamme.\n"
+            << QStringList{"000001|A|J0001|1|5"};
+        QTest::newRow("n'est plus sans OF")
+            << true << "UPDATE TARTI SET TARTI_PasdOF = 0 WHERE TARTI_CODART = 'P'" << "stock"
+            << "Lancement arrêté à la ligne de l'article P, affaire J0001, ligne d'affaire 1, étape : lecture des "
+               "articles\nL'article P n'est plus fabriqué sans OF.\n"
+            << QStringList{};
+    }
+    void controleChangeParUnAutrePoste()
+    {
+        QFETCH(bool, sansOF);
+        QFETCH(QString, changement);
+        QFETCH(QString, fichier);
+        QFETCH(QString, message);
+        QFETCH(QStringList, ordres);
+        troisLignes();
+        QList<Ligne_Controlee> lignes{{"A", "00", 0}, {"B", "00", 0}, {"D", "00", 0}};
+        if (sansOF) {
+            m_f->articles({"P:F:p"});
+            m_f->charge(m_f->ligne("P", "J0001", 1, 1, 5), "P", {"S1@8=1"});
+            lignes.append({"P", "00", 1});
+        }
+        Resultat_Controle c = Controle_Gammes(m_f->bases(), lignes, sansOF);
+        QCOMPARE(c.rang, -1);
+        m_f->execute(fichier == u"plan" ? m_f->family().planPath : m_f->stockPath(), changement);
+        Options_Lancement o = fixture::LancementSession::options();
+        o.controle = std::move(c.lu);
+        const Resultat_Lancement r = lance(o);
+        QVERIFY2(r.echec.startsWith(message), qPrintable(r.echec));
+        QVERIFY2(r.echec.contains("relancez le lancement."), qPrintable(r.echec));
+        QCOMPARE(m_f->ordres(), ordres);
+        QCOMPARE(m_f->restantes().size(), 3 + int(sansOF) - int(ordres.size()));
+    }
 
     void controleGammes_data()
     {

@@ -112,15 +112,31 @@ Issue_Route Enregistre(const QString &)
     return {toutes, sorties.join(QStringLiteral(", "))};
 }
 
+// The routings of the lines checked, then the launch, as the planning window runs them.
 Issue_Route Lancement(const QString &)
 {
     const shell::EtatBases &b = shell::Bases;
+    const requirements::Bases_Lancement bases{b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale};
+    QList<requirements::Ligne_Controlee> rangees;
+    for (const scheduling::Ligne_Plan &l :
+         scheduling::Lit_Lignes(b.Base_Plan, scheduling::Clause_Select(), scheduling::Ordre_Plan::Grille))
+        rangees.append({l.codArt, l.varGam, l.niv});
+    requirements::Resultat_Controle controle;
+    try {
+        controle = requirements::Controle_Gammes(bases, rangees, false);
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+        return {false, {}};
+    }
+    if (controle.rang >= 0) {
+        ui::msg(controle.message);
+        return {false, {}};
+    }
     requirements::Options_Lancement o;
     o.aujourdhui = Jour_Lancement;
     o.demandes.aujourdhui = Jour_Lancement;
-    const requirements::Resultat_Lancement r =
-        requirements::Lance_Plan({b.Base_Plan, b.Base_Stock, b.Base_Commune, b.Base_Achat, b.Base_Locale},
-                                 app::Stock_Run(), o);
+    o.controle = std::move(controle.lu);
+    const requirements::Resultat_Lancement r = requirements::Lance_Plan(bases, app::Stock_Run(), o);
     if (!r.echec.isEmpty())
         ui::msg(r.echec);
     return {r.echec.isEmpty(), QStringLiteral("%1 OF, %2 DA").arg(r.ordres).arg(r.demandes)};
@@ -135,6 +151,20 @@ Issue_Route Article_Sans_OF(const QString &)
         db::Transaction t(stock);
         stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_PasdOF = 1 WHERE TARTI_CODART = ?"), {Produit});
         stock.execute(QStringLiteral("UPDATE TLIEN SET TLIEN_QteUni = ? WHERE TLIEN_PERE = ?"), {Lien_Qte_Revise, Produit});
+        t.commit();
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+        return {false, {}};
+    }
+    return {true, {}};
+}
+
+// The routing of P deleted, all its operations in one save.
+Issue_Route Gamme_Supprimee(const QString &)
+{
+    try {
+        db::Transaction t(Plan());
+        Plan().execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ?"), {Produit});
         t.commit();
     } catch (const db::Error &e) {
         ui::msg(e.userMessage());
@@ -276,6 +306,7 @@ const QMap<QString, Route> &Routes()
         {QStringLiteral("lancement"), Lancement},
         {QStringLiteral("import"), Import},
         {QStringLiteral("article-sans-of"), Article_Sans_OF},
+        {QStringLiteral("gamme-supprimee"), Gamme_Supprimee},
         {QStringLiteral("planification"), Planification},
         {QStringLiteral("ordre-creation"), Ordre_Creation},
         {QStringLiteral("ordre-modification"), Ordre_Modification},

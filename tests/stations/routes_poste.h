@@ -1,8 +1,8 @@
 #pragma once
 // The roads a station runs on the family of the two-station tests (famillepostes.h), each
 // as the program runs it once its window is confirmed: the lot exit, the closing of one
-// order or of several, the launch, the import of the job lines, an article marked made
-// without an order, the scheduling run, the save of material lines, the save of an order
+// order or of several, the launch (its routing check first), the import of the job lines,
+// an article marked made without an order, the routing of P deleted, the scheduling run, the save of material lines, the save of an order
 // (new, or changed), its deletion, the extension of the calendar, the save of a routing
 // (on S1, or on the section no routing names) and the deletion of that section from the
 // sections grid. Prompts are answered as a user pressing Enter.

@@ -4,7 +4,8 @@
 // family whole; the other station refused in French or finding nothing left to launch;
 // an import that brings back no launched line and keeps its own; and a launched order
 // that carries the schedule its plan line held, whichever station scheduled it; no order
-// of an article marked made without an order meanwhile.
+// of an article marked made without an order meanwhile, nor of one whose routing was
+// deleted after the routing check.
 
 #include "harnais.h"
 
@@ -134,6 +135,29 @@ private slots:
                    } else if (!plan.isEmpty()) {
                        fautes << "planning après le lancement : " + plan.join(u',');
                    }
+                   return fautes;
+               })
+            << -1;
+        // The routing of P deleted while the launch runs, after its routing check: an order
+        // of P only when the deletion began after the launch's first unit, else the launch
+        // stops at the line, left in the plan, telling the routing gone.
+        QTest::newRow("gamme supprimée / lancement")
+            << "gamme-supprimee" << "lancement"
+            << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
+                   QStringList fautes;
+                   const QStringList lances = OF_Lances(f);
+                   const QStringList plan = Rangees(f.planPath, "SELECT TPLA_IDPROD FROM TPLA");
+                   const qsizetype suppression = e.pas.indexOf("1 lectures faites");
+                   const qsizetype lancement = e.pas.indexOf("2 lectures faites");
+                   const bool avant = Fait(e, 0) && suppression >= 0 && (lancement < 0 || suppression < lancement);
+                   if (avant && !lances.isEmpty())
+                       fautes << "OF créé pour P sans gamme : " + lances.join(u',');
+                   if (Fait(e, 1) ? lances.size() != 1 || !plan.isEmpty() : !lances.isEmpty() || plan != QStringList{"ID-P"})
+                       fautes << "OF lancés : " + lances.join(u',') + ", planning : " + plan.join(u',');
+                   if (!Fait(e, 1)
+                       && (e.postes[1].messages.isEmpty() || !e.postes[1].messages.last().contains("n'a plus de gamme.")
+                           || !e.postes[1].messages.last().contains("relancez le lancement")))
+                       fautes << "arrêt sans dire ce qui a changé : " + e.postes[1].messages.join(u'|');
                    return fautes;
                })
             << -1;
