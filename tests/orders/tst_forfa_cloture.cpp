@@ -52,6 +52,16 @@ class tst_forfa_cloture : public QObject {
     // Order 000001 of P for 10 that produced `produit`: component A (20 needed, in stock at
     // 2) and B issued by hand (10 needed).
     // With `lots`, the stock is managed by lots and A lies in two of them.
+    // An order of P that produced 4 into lot L1, with A issued for them (8): a take-back
+    // returns its share of them.
+    void quatreProduitsEnLot()
+    {
+        famille(4, "P");
+        f().execute(f().family().planPath,
+                    "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 8, TOFA_MAT_QTECONS = 8 WHERE TOFA_MAT_CODART = 'A'");
+        f().insert(f().family().planPath, "TOFA_FINI",
+                   fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
+    }
     void famille(double produit = 0, const QString &etat = {}, bool lots = false)
     {
         m_family = std::make_unique<fixture::ClotureSession>();
@@ -281,12 +291,7 @@ private slots:
     // lowered; a take-back above the lot only beeps.
     void clotureNegative()
     {
-        famille(4, "P");
-        // A issued for the 4 produced: the take-back returns its share of them.
-        f().execute(f().family().planPath,
-                    "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 8, TOFA_MAT_QTECONS = 8 WHERE TOFA_MAT_CODART = 'A'");
-        f().insert(f().family().planPath, "TOFA_FINI",
-                   fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
+        quatreProduitsEnLot();
         f().execute(f().stockPath(), "UPDATE TARTI SET TARTI_QTEDISP = 4 WHERE TARTI_CODART = 'P'");
         ouvre();
         w->Cloturer();
@@ -439,11 +444,7 @@ private slots:
         QFETCH(bool, reprise);
         QFETCH(QString, texte);
         QFETCH(bool, refusee);
-        famille(4, "P");
-        f().execute(f().family().planPath,
-                    "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 8, TOFA_MAT_QTECONS = 8 WHERE TOFA_MAT_CODART = 'A'");
-        f().insert(f().family().planPath, "TOFA_FINI",
-                   fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
+        quatreProduitsEnLot();
         ouvre();
         w->Cloturer();
         grid::GridView *g = reprise ? lots() : mats();
@@ -486,12 +487,7 @@ private slots:
     void lotNegatif()
     {
         QFETCH(int, col);
-        famille(4, "P");
-        // A issued for the 4 produced: the take-back returns its share of them.
-        f().execute(f().family().planPath,
-                    "UPDATE TOFA_MAT SET TOFA_MAT_QTEOUT = 8, TOFA_MAT_QTECONS = 8 WHERE TOFA_MAT_CODART = 'A'");
-        f().insert(f().family().planPath, "TOFA_FINI",
-                   fixture::Champs{{"TOFA_FINI_NUMOF", "000001"}, {"TOFA_FINI_NUMLOT", "L1"}, {"TOFA_FINI_QTE", 4.0}});
+        quatreProduitsEnLot();
         ouvre();
         w->Cloturer();
         QFETCH(QString, q);

@@ -62,6 +62,18 @@ class tst_forfa_matieres : public QObject {
     QString cellule(int col, int row) const { return g()->text(col, row); }
     double nombre(int col, int row) const { return g()->grid()->cell(col, row).toDouble(); }
 
+    // The window open on lines of A (10 needed, 4 reserved) and B, both in stock, the grid
+    // given the focus.
+    void ouvreDeuxLignes()
+    {
+        f().stocke("A", 100, 4, false);
+        f().stocke("B", 100, 0, false);
+        f().ligne("A", "-", 10, 4, 0, 0);
+        f().ligne("B", "-", 1, 0, 0, 0);
+        ouvre();
+        g()->setFocus();
+    }
+
 private slots:
     void cleanup()
     {
@@ -204,12 +216,7 @@ private slots:
         QFETCH(QList<double>, reserves);
         famille();
         shell::Parametres.Par_ReservManu = manu;
-        f().stocke("A", 100, 4, false);
-        f().stocke("B", 100, 0, false);
-        f().ligne("A", "-", 10, 4, 0, 0);
-        f().ligne("B", "-", 1, 0, 0, 0);
-        ouvre();
-        g()->setFocus();
+        ouvreDeuxLignes();
         tape(col_mat::Qte, 1, QStringLiteral("15"), col_mat::Qte, 2);
         QCOMPARE(nombre(col_mat::QteRes, 1), reserves.at(0));
         tape(col_mat::Qte, 1, QStringLiteral("2"), col_mat::Qte, 2);
@@ -237,12 +244,7 @@ private slots:
         QFETCH(QString, texte);
         QFETCH(int, decimales);
         famille(false, decimales);
-        f().stocke("A", 100, 4, false);
-        f().stocke("B", 100, 0, false);
-        f().ligne("A", "-", 10, 4, 0, 0);
-        f().ligne("B", "-", 1, 0, 0, 0);
-        ouvre();
-        g()->setFocus();
+        ouvreDeuxLignes();
         tape(col_mat::Qte, 1, texte, col_mat::Qte, 2);
         const QString refus = "Quantité théorique incorrecte : moins d'un milliard, quatre décimales au plus.";
         QCOMPARE(messages(), QStringList{refus});
