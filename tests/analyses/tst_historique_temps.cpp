@@ -6,9 +6,9 @@
 #include "orders/listes_ordres.h"
 #include "platform/reportengine.h"
 #include "support/fixturefamily.h"
+#include "support/pdfpage.h"
 #include "tools/param_edition.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace analyses;
@@ -62,10 +62,20 @@ class tst_historique_temps : public QObject {
         const QString pdf = m_famille->programDir() + "IMPHTMPS.pdf";
         if (rpt::exportPdf(t, pdf) < 1)
             return {};
-        QProcess outil;
-        outil.start("pdftotext", {"-layout", pdf, "-"});
-        outil.waitForFinished();
-        return QString::fromUtf8(outil.readAllStandardOutput());
+        return fixture::pdfText(pdf);
+    }
+
+    // The bookings of operator O1, with their routing hours, printed for the period given.
+    QString imprimeO1(const QString &debut, const QString &fin)
+    {
+        const Bases_Historique b = bases(true);
+        Selection_Historique s;
+        s.operateur = "O1";
+        s.operateurTexte = "O1";
+        const Condition_Historique c = Condition_Historique_Temps(s);
+        Copie_Historique(b, c);
+        Maj_Temps_Gamme(b);
+        return imprime(b, c.description, debut, fin);
     }
 
 private slots:
@@ -260,14 +270,7 @@ private slots:
     // The template prints the work table as the window fills the record; read back.
     void rapport()
     {
-        const Bases_Historique b = bases(true);
-        Selection_Historique s;
-        s.operateur = "O1";
-        s.operateurTexte = "O1";
-        const Condition_Historique c = Condition_Historique_Temps(s);
-        Copie_Historique(b, c);
-        Maj_Temps_Gamme(b);
-        const QString lu = imprime(b, c.description, "01/03/2024", "31/03/2024");
+        const QString lu = imprimeO1("01/03/2024", "31/03/2024");
         QVERIFY(!lu.isEmpty());
         for (const QString &a : QStringList{"Ateliers d'Orne", "Historique des temps sur OFs", "Période du 01/03/2024 au 31/03/2024",
                                  "Opérateur: O1", "01/03/2024", "000100", "A0001-LONGUE-15", "PROD", "Usinage",
@@ -284,14 +287,7 @@ private slots:
                           fixture::Champs{{"THEU_Date", QDate(2024, 3, 7)}, {"THEU_NumAff", "000100"},
                                           {"THEU_CodSec", "USI"}, {"THEU_CodOpe", "O1"}, {"THEU_NbrHRea", 1.0},
                                           {"THEU_NbrHPlan", 1.0}});
-        const Bases_Historique b = bases(true);
-        Selection_Historique s;
-        s.operateur = "O1";
-        s.operateurTexte = "O1";
-        const Condition_Historique c = Condition_Historique_Temps(s);
-        Copie_Historique(b, c);
-        Maj_Temps_Gamme(b);
-        const QString texte = imprime(b, c.description, {}, {});
+        const QString texte = imprimeO1({}, {});
         QVERIFY(!texte.isEmpty());
         const QStringList lu = texte.split(u'\n');
         // Planned 4 x 1.00; worked 2.00 + 1.00 + 1.50 + 0.50; routing 5.00 for 000100 on USI,

@@ -248,10 +248,7 @@ private slots:
         prompts().answer(ui::Answer::Yes);
         w->Imprimer(1);
         QCOMPARE(imprimes(), QStringList{QStringLiteral("000001")});
-        QProcess outil;
-        outil.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
-        outil.waitForFinished();
-        const QStringList lignes = QString::fromUtf8(outil.readAllStandardOutput()).split(u'\n');
+        const QStringList lignes = fixture::pdfText(pdf()).split(u'\n');
         const auto ligne = std::find_if(lignes.cbegin(), lignes.cend(), [](const QString &l) {
             return l.contains(QStringLiteral("Quantité :"));
         });

@@ -6,9 +6,9 @@
 #include "editions/liste_servir.h"
 #include "platform/reportengine.h"
 #include "support/fixturefamily.h"
+#include "support/pdfpage.h"
 #include "tools/param_edition.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace editions;
@@ -67,10 +67,7 @@ class tst_liste_servir : public QObject {
         const QString pdf = m_famille->programDir() + "IMPSERV.pdf";
         if (rpt::exportPdf(t, pdf) < 1)
             return {};
-        QProcess outil;
-        outil.start("pdftotext", {"-layout", pdf, "-"});
-        outil.waitForFinished();
-        return QString::fromUtf8(outil.readAllStandardOutput());
+        return fixture::pdfText(pdf);
     }
 
 private slots:

@@ -17,6 +17,15 @@ struct PdfWord {
     int page;   // from 1
 };
 
+// Its text laid out as printed (pdftotext -layout), lines as on the page.
+inline QString pdfText(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 inline QList<PdfWord> pdfWords(const QString &pdf)
 {
     QProcess tool;
