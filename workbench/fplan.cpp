@@ -258,6 +258,8 @@ void FPLAN::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Only once the window closes: a row it keeps open on still uses its lists.
+    shell::Libere_Listes(this);
     QWidget::closeEvent(event);
 }
 
@@ -348,7 +350,6 @@ void FPLAN::rendSelectionLibre()
 
 void FPLAN::Quitter()
 {
-    shell::Libere_Listes(this);
     close();
 }
 

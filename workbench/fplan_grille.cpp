@@ -248,22 +248,29 @@ void FPLAN::celluleQuittee(int c, int r, int nc, int nr, bool *annule)
         if (nr > 0 && m->text(Col_CodArt, nr).isEmpty())
             CTL_LIBART->clear();
     }
-    // Defaults of a typed line; a blank row stays blank, so that it is never written.
-    if (!m->text(Col_CodArt, r).isEmpty()) {
-        if (c == Col_Numaff && m->text(c, r).isEmpty()) {
-            m->setText(Col_Numaff, r, scheduling::Affaire_Aucune);
-            m->setText(Col_Orig, r, scheduling::Orig_Saisie_Sans_Affaire);
-            m->setRowChanged(r, true);
-        } else if ((c == Col_VarNom || c == Col_VarGam) && m->text(c, r).isEmpty()) {
-            m->setText(c, r, QStringLiteral("00"));
-            m->setRowChanged(r, true);
-        }
-    }
+    defautsCellule(c, r);
     Affaire_Quittee = m->text(Col_Numaff, r);
     Ligne_Quittee = r;
     m_vue->setSurlignage(Surlignage_Apres(m_vue->surlignage(), nc, nr > 0 ? m->text(Col_Numaff, nr) : QString()));
     if (quitteLigne && DBG_PLA->changeMade() && !DBG_PLA->writeChanges())
         *annule = true;
+}
+
+// The default of the empty cell (c, r) that the cursor leaves on a typed line; a blank row
+// stays blank, so that it is never written.
+void FPLAN::defautsCellule(int c, int r)
+{
+    grid::GridModel *m = DBG_PLA->grid();
+    if (m->text(Col_CodArt, r).isEmpty() || !m->text(c, r).isEmpty())
+        return;
+    if (c == Col_Numaff) {
+        m->setText(Col_Numaff, r, scheduling::Affaire_Aucune);
+        m->setText(Col_Orig, r, scheduling::Orig_Saisie_Sans_Affaire);
+        m->setRowChanged(r, true);
+    } else if (c == Col_VarNom || c == Col_VarGam) {
+        m->setText(c, r, QStringLiteral("00"));
+        m->setRowChanged(r, true);
+    }
 }
 
 // The row checks of the grid's row r, on the texts it shows.
@@ -274,18 +281,23 @@ Controle_Ligne FPLAN::controleRangee(int r) const
                                 m->text(Col_DatLivr, r), m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
 }
 
-// Closing the window leaves the row the cursor stands on: its checks run, told each time,
-// and the changes still in the grid are written; false keeps the window open, on the
-// faulty cell or with the writing's refusal told.
+// Closing the window leaves the cell and the row the cursor stands on: the cell's text is
+// taken (a refused one keeps the window open on it) with the default of an empty cell, the
+// row's checks run, told each time, and the changes still in the grid are written; false
+// keeps the window open, on the faulty cell or with the writing's refusal told.
 bool FPLAN::quitteGrille()
 {
     if (!DBG_PLA->grid()->bound())
         return true;
-    DBG_PLA->commitEditor();
+    if (!DBG_PLA->commitEditor())
+        return false;
+    grid::GridModel *m = DBG_PLA->grid();
+    const int r = DBG_PLA->activeRow();
+    if (r > 0)
+        defautsCellule(DBG_PLA->activeCol(), r);
     if (!DBG_PLA->changeMade())
         return true;
-    grid::GridModel *m = DBG_PLA->grid();
-    if (const int r = DBG_PLA->activeRow(); r > 0 && m->rowChanged(r)) {
+    if (r > 0 && m->rowChanged(r)) {
         const Controle_Ligne controle = controleRangee(r);
         if (controle.col != 0) {
             Message_Ligne = true;

@@ -423,6 +423,7 @@ private slots:
         QTest::newRow("quantité dans l'éditeur") << "éditeur" << QStringList{};
         QTest::newRow("date tapée, cellule quittée") << "date" << QStringList{};
         QTest::newRow("ligne tapée sans date") << "nouvelle" << QStringList{"Date de livraison obligatoire"};
+        QTest::newRow("ligne tapée, affaire laissée vide") << "sans affaire" << QStringList{};
     }
     void fermetureAvecSaisie()
     {
@@ -440,6 +441,14 @@ private slots:
             QVERIFY(w->DBG_PLA->setActiveCell(Col_DatLivr, 4));
             QVERIFY(g()->editText(Col_DatLivr, 4, QStringLiteral("1/7/26")));
             QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 4));
+        } else if (cas == "sans affaire") {
+            // The cursor left in the empty job cell: closing gives it its default.
+            w->DBG_PLA->setMaxRows(5);
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+            QVERIFY(g()->editText(Col_CodArt, 5, QStringLiteral("A150")));
+            QVERIFY(g()->editText(Col_Qte, 5, QStringLiteral("4")));
+            QVERIFY(g()->editText(Col_DatLivr, 5, QStringLiteral("1/7/26")));
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_Numaff, 5));
         } else {
             w->DBG_PLA->setMaxRows(5);
             QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
@@ -459,6 +468,12 @@ private slots:
             return;
         }
         QTRY_VERIFY(!w);
+        if (cas == "sans affaire") {
+            QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A150' AND TPLA_Numaff = '%1'")
+                                    .arg(scheduling::Affaire_Aucune)),
+                     1);
+            return;
+        }
         const QString champ = cas == "éditeur" ? QStringLiteral("TPLA_Qte = 7") : QStringLiteral("TPLA_DatLivr = '2026-07-01'");
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = '%1' AND %2").arg(article, champ)),
                  1);
