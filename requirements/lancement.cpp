@@ -139,6 +139,14 @@ private:
     bool m_intact = false;
 };
 
+// What the user is told of an article whose flag "made without an order" changed.
+QString Drapeau_Change(const QString &code, bool sansOF)
+{
+    return TRAD(QStringLiteral("L'article ")) + code
+           + (sansOF ? TRAD(QStringLiteral(" est désormais fabriqué sans OF."))
+                     : TRAD(QStringLiteral(" n'est plus fabriqué sans OF.")));
+}
+
 // The flags "made without an order" of the articles of the plan lines read, as the launch
 // decided from them (the units, the hand-over of dates). Another station's commit to the
 // stock may change them: a unit then reads them again, once per transaction, and tells
@@ -146,10 +154,11 @@ private:
 class Drapeaux_Lus {
 public:
     Drapeaux_Lus() = default;
-    // Inside the read transaction of the plan lines, from the flags read in it.
-    Drapeaux_Lus(const db::Database &stock, const QSet<QString> &sansOF, const QList<Ligne_Plan> &grille,
+    // From the flags read at the stock's version `version`, read before them: a commit of
+    // another station after that version is seen, whether the flags read saw it or not.
+    Drapeaux_Lus(qint64 version, const QSet<QString> &sansOF, const QList<Ligne_Plan> &grille,
                  const QList<Ligne_Plan> &lancement)
-        : m_version(stock.commitsByOthers())
+        : m_version(version)
     {
         for (const QList<Ligne_Plan> *lignes : {&grille, &lancement})
             for (const Ligne_Plan &l : *lignes) {
@@ -174,9 +183,7 @@ public:
         for (auto l = m_lus.cbegin(); l != m_lus.cend(); ++l) {
             const bool maintenant = sansOF.contains(l.key());
             if (maintenant != l.value())
-                m_changes.append(TRAD(QStringLiteral("L'article ")) + l.key()
-                                 + (maintenant ? TRAD(QStringLiteral(" est désormais fabriqué sans OF."))
-                                               : TRAD(QStringLiteral(" n'est plus fabriqué sans OF."))));
+                m_changes.append(Drapeau_Change(l.key(), maintenant));
         }
         if (m_changes.isEmpty())
             m_version = version; // the flags read still hold at this version
@@ -205,9 +212,7 @@ QStringList Changes_Controle(const Bases_Lancement &bases, const Controle_Lu &c,
         if (const auto lu = c.sansOF.constFind(code); lu != c.sansOF.cend()) {
             const std::optional<stock::Regles_Article> article = stock::Cherche_Regles_Article(bases.stock, l.codArt);
             if (article && article->pasdOF != *lu)
-                changes.append(TRAD(QStringLiteral("L'article ")) + code
-                               + (article->pasdOF ? TRAD(QStringLiteral(" est désormais fabriqué sans OF."))
-                                                  : TRAD(QStringLiteral(" n'est plus fabriqué sans OF."))));
+                changes.append(Drapeau_Change(code, article->pasdOF));
         }
         if (c.gammes.contains(code + u'\n' + l.varGam.toUpper()) && !techdata::A_La_Gamme(bases.plan, l.codArt, l.varGam))
             changes.append(TRAD(QStringLiteral("L'article ")) + code + TRAD(QStringLiteral(" variante ")) + l.varGam
@@ -482,6 +487,7 @@ Plan_Lance Lit_Plan_Lance(const Bases_Lancement &bases, const Options_Lancement 
 {
     Plan_Lance p;
     lu.emplace(bases.plan);
+    const qint64 versionStock = bases.stock.commitsByOthers();
     p.sansOF = stock::Articles_Sans_OF(bases.stock);
     p.grille = scheduling::Lit_Lignes(bases.plan, options.selection, options.ordreGrille);
     // The lines in scope are most often those of the selection: only their order is read then.
@@ -499,7 +505,7 @@ Plan_Lance Lit_Plan_Lance(const Bases_Lancement &bases, const Options_Lancement 
         p.lancement = scheduling::Lit_Lignes(bases.plan, options.portee, scheduling::Ordre_Plan::Lancement);
     }
     p.charges = scheduling::Charges_Par_Ligne(bases.plan);
-    p.drapeaux = Drapeaux_Lus(bases.stock, p.sansOF, p.grille, p.lancement);
+    p.drapeaux = Drapeaux_Lus(versionStock, p.sansOF, p.grille, p.lancement);
     return p;
 }
 
