@@ -458,7 +458,15 @@ void FORFA::Recherche_Mat(int mode)
 
 bool FORFA::enregistreLignes()
 {
-    DBG_MATS->commitEditor();
+    if (!DBG_MATS->commitEditor())
+        return false; // the cell's refusal is told; it keeps its text to correct
+    // A needed quantity refused as typed keeps the cursor in its cell: saved with F10
+    // there, it is refused again, and nothing is written.
+    if (const int r = DBG_MATS->activeRow(); DBG_MATS->activeCol() == col_mat::Qte && r >= 1
+                                             && !Qte_Composant_Admise(DBG_MATS->grid()->cell(col_mat::Qte, r).toDouble())) {
+        ui::msg(Refus_Qte_Composant());
+        return false;
+    }
     QList<Ligne_Matiere> lignes;
     const QList<Ligne_Matiere> toutes = lignesMatiere();
     for (int r = 1; r <= toutes.size(); ++r)

@@ -255,8 +255,12 @@ private slots:
         g()->setActiveCell(col_mat::Qte, 2); // leaving again without correcting: told again
         QCOMPARE(messages(), (QStringList{refus, refus}));
         QCOMPARE(g()->activeRow(), 1);
+        // Saved with the cursor still there: refused again, nothing written.
+        QVERIFY(!w->Enregistrer());
+        QCOMPARE(messages(), (QStringList{refus, refus, refus}));
+        QCOMPARE(f().lignesOF().first(), QStringLiteral("A||10|4|0|0"));
         tape(col_mat::Qte, 1, QStringLiteral("15"), col_mat::Qte, 2);
-        QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages().size(), 3);
         QCOMPARE(g()->activeRow(), 2);
         QCOMPARE(nombre(col_mat::QteRes, 1), 9.0);
         QVERIFY(w->Enregistrer());
