@@ -115,11 +115,16 @@ bool Grille_SupprLignes(grid::GridView *grille)
         grille->setActiveCell(col, courante);
         grille->setEditModePermanent(true);
         grille->setEditMode(true);
-    } catch (const grid::DeleteRefused &e) {
-        // The window's own reason, found inside the delete's transaction.
-        ui::prompts().message(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")) + QLatin1Char('\r')
-                                  + e.description(),
-                              ui::Buttons::Ok);
+    } catch (const db::Error &e) {
+        // The window's own reason, found inside the delete's transaction, or what the data
+        // base could not do (a full disk, a file kept read-only), in French; a refusal by
+        // a rule of the data base has no reason of its own to tell.
+        QString texte = shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée"));
+        if (dynamic_cast<const grid::DeleteRefused *>(&e))
+            texte += QLatin1Char('\r') + e.description();
+        else if (e.number() != db::err::General)
+            texte += QLatin1Char('\r') + e.userMessage();
+        ui::prompts().message(texte, ui::Buttons::Ok);
     } catch (const std::exception &) {
         ui::prompts().message(shell::TRAD(QStringLiteral("Cette fiche ne peut pas être supprimée")), ui::Buttons::Ok);
     }

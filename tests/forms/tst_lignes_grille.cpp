@@ -152,6 +152,28 @@ private slots:
         QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 2);
     }
 
+    // A delete the data base cannot make (a file kept read-only) says why, in French.
+    void supprLignesOnAReadOnlyBase()
+    {
+        QTemporaryDir dir;
+        gridfixture::sections(dir, QStringLiteral("plan.db"), 2).close();
+        db::Database base = db::Database::open(dir.filePath(QStringLiteral("plan.db")), true);
+        GridView g;
+        g.setColumns(gridfixture::sectionColumns());
+        g.bind(std::make_shared<RecordSource>(base, QStringLiteral("TSEC")));
+        QVERIFY(g.setActiveCell(1, 1));
+        forms::Grille_SelectLigne(&g, 1, 0);
+        m_scope->prompts->answer(ui::Answer::Yes);
+        QVERIFY(!forms::Grille_SupprLignes(&g));
+        QCOMPARE(m_scope->prompts->texts().size(), 2);
+        const QString refus = m_scope->prompts->texts().at(1);
+        QVERIFY2(refus.startsWith(QStringLiteral("Cette fiche ne peut pas être supprimée\r"))
+                     && refus.contains(QStringLiteral("lecture seule")) && refus.contains(QStringLiteral("(Détail : ")),
+                 qPrintable(refus));
+        QCOMPARE(g.maxRows(), 2);
+        QCOMPARE(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC")).toLong(), 2);
+    }
+
     void insereLigne_data()
     {
         QTest::addColumn<bool>("block");
