@@ -9,8 +9,8 @@
 // reported as EditError, any other failure shown as a message), then, when the row
 // changes and the grid saves by itself (autoSave), the row left is written; a write the
 // data base refuses raises EditError with a code above 100 and the row keeps its changed
-// mark for a retry (a row another program deleted meanwhile leaves the grid instead); when the EditError handler moves the cursor itself, the move under
-// way stops there. A refused move opens no editor on the cell it was heading for, and
+// mark for a retry (a row another program deleted meanwhile leaves the grid instead);
+// when the EditError handler moves the cursor itself, the move under way stops there. A refused move opens no editor on the cell it was heading for, and
 // when the handler gave the focus to a widget of its own (a pick list), the widget keeps
 // it: in permanent edit mode the kept cell's editor opens when the grid has it back.
 // A text a cell refuses (EditError 1) keeps the cursor in that cell: the move that

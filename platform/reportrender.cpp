@@ -97,12 +97,13 @@ public:
     }
 
 private:
-    // Texts as the data base compares them: letter case and trailing blanks aside (a code
-    // padded to its field's width is the same code).
+    // Texts letter case and trailing blanks aside: a code padded to its field's width is
+    // the same group. Most rows repeat their group's text as it stands.
     static bool sameGroup(const Value &a, const Value &b)
     {
         if (a.kind() == Value::Kind::String && b.kind() == Value::Kind::String)
-            return sansBlancsFinaux(a.string()).compare(sansBlancsFinaux(b.string()), Qt::CaseInsensitive) == 0;
+            return a.string() == b.string()
+                || sansBlancsFinaux(a.string()).compare(sansBlancsFinaux(b.string()), Qt::CaseInsensitive) == 0;
         return a == b;
     }
     static QStringView sansBlancsFinaux(const QString &texte)

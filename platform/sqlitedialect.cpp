@@ -1418,7 +1418,7 @@ QString decimalValue(const QString &number, int decimals)
 {
     // The connection's round_decimal (registerTextRules): the engine's round() writes the
     // value as text with too few digits for a quantity near a milliard with nine decimals.
-    return QStringLiteral("round_decimal(%1, %2)").arg(number).arg(decimals);
+    return QStringLiteral("round_decimal(%1, %2)").arg(number, QString::number(decimals));
 }
 
 QString offIndex(const QString &column)

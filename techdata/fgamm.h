@@ -161,8 +161,8 @@ private:
     QString m_indiceCharge;
     LectureGamme m_lecture;  // ... whose stored rows the save writes over
     QString m_sectionCourante; // the section last found or picked
-    // A cell whose entry was just refused with a message (a number already used, a value
-    // beyond the cell's range): it keeps the cursor once, for the user to correct it.
+    // A cell whose entry was just refused with a message (an operation number already
+    // used): it keeps the cursor once, for the user to correct it.
     QPoint m_celluleRefusee;
     QString m_dernierPdf;
     QWidget *m_page;       // holds the controls; resizing the window never lays it out again

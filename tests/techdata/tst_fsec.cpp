@@ -395,8 +395,6 @@ private slots:
         QCOMPARE(valeur(), 2.0);
     }
 
-    // A row that another station deleted is not written again when this station changes
-    // it: the user is told, and the row leaves the grid, which shows the table as it is.
     // A number refused as the cell's editor lost the focus, then given up with Escape back
     // in the cell: the next move leaves the cell, with no second message.
     void escapeGivesUpARefusedNumber()
@@ -421,6 +419,8 @@ private slots:
         QCOMPARE(m_session->prompts->texts().size(), 1);
     }
 
+    // A row that another station deleted is not written again when this station changes
+    // it: the user is told, and the row leaves the grid, which shows the table as it is.
     void rowDeletedByAnotherStationLeavesTheGrid()
     {
         FSEC w(m_session->vue());
