@@ -915,7 +915,8 @@ void GridModel::writeChanges()
         return;
     // The rows change only once the transaction is committed: until then a failure
     // leaves them and the pending deletes as they were. (The source's own count of the
-    // rows read needs no undoing: rows are added and deleted only in a list read whole.)
+    // rows read needs no undoing: rows are added and deleted only in a list read whole,
+    // and a row another program deleted leaves the count as it leaves the grid.)
     QList<std::pair<int, qint64>> written; // row, rowid
     QList<int> blank;
     int row = 0; // the row being sent; 0 while deleting and committing
