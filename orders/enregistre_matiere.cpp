@@ -226,17 +226,17 @@ bool Reserve_Ligne(const stock::Contexte &stock, const QString &codArt, double q
 
 // Writes the booked line (Ecrit_Ligne_Matiere). A stored line whose order, component and
 // position are the stored ones to the letter gets its quantities only: the entry of its
-// key in the index is then not rewritten. Any other is written whole.
+// key in the index is then not rewritten. Any other is written whole, at once when its
+// position was read Null (a launched order's lines), which no text matches.
 qint64 Ecrit_Ligne(const db::Database &plan, const Ligne_Matiere &l)
 {
-    if (l.id != 0) {
+    if (l.id != 0 && !l.poste.isNull()) {
         static const QString quantites =
             QStringLiteral("UPDATE TOFA_MAT SET TOFA_MAT_QTE = ?, TOFA_MAT_QTERES = ?, TOFA_MAT_QTEOUT = ?, "
                            "TOFA_MAT_QTECONS = ? WHERE %1 = ? AND TOFA_MAT_NUMOF = ? COLLATE BINARY "
                            "AND TOFA_MAT_CODART = ? COLLATE BINARY AND TOFA_MAT_POSTE = ? COLLATE BINARY")
                 .arg(db::sql::rowId());
-        const QString poste = l.poste.isNull() ? QStringLiteral("") : l.poste;
-        if (plan.execute(quantites, {l.qte, l.qteRes, l.qteOut, l.qteCons, l.id, l.numOF, l.codArt, poste}) > 0)
+        if (plan.execute(quantites, {l.qte, l.qteRes, l.qteOut, l.qteCons, l.id, l.numOF, l.codArt, l.poste}) > 0)
             return l.id;
     }
     return Ecrit_Ligne_Matiere(plan, l);
