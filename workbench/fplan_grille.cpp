@@ -281,11 +281,13 @@ Controle_Ligne FPLAN::controleRangee(int r) const
                                 m->text(Col_DatLivr, r), m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
 }
 
-// Closing the window leaves the cell and the row the cursor stands on: the cell's text is
-// taken (a refused one keeps the window open on it) with the default of an empty cell, the
-// row's checks run, told each time, and the changes still in the grid are written; false
-// keeps the window open, on the faulty cell or with the writing's refusal told.
-bool FPLAN::quitteGrille()
+// What is typed in the grid reaches the plan before the window closes and before a
+// command reads the plan or fills the grid again (a refill would drop it unsaid): the
+// cell's text is taken (a refused one stays in its cell) with the default of an empty
+// cell, the row's checks run, told each time, and the changes still in the grid are
+// written. False keeps the window open, or the command from running, on the faulty cell
+// or with the writing's refusal told.
+bool FPLAN::ecritSaisie()
 {
     if (!DBG_PLA->grid()->bound())
         return true;

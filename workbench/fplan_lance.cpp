@@ -24,7 +24,8 @@ using shell::TRAD;
 
 void FPLAN::Lance_OF()
 {
-    if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces))
+    // What is typed in the grid is part of the plan that is checked and launched.
+    if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
         return;
     QString site;
     if (m_stock.Parametres.Multi_Site) {
@@ -80,12 +81,6 @@ void FPLAN::Lance_OF()
         const int r = controle.rang + 1;
         DBG_PLA->setActiveCell(col_pla::Col_CodArt, r);
         DBG_PLA->grid()->setBackColor(col_pla::Col_CodArt, r, couleur_pla::Rouge);
-        return;
-    }
-    // A pending edit of the grid reaches the plan lines before they are read.
-    if (!DBG_PLA->writeChanges()) {
-        Frm_CREOF->Abandon();
-        ui::msg(DBG_PLA->lastErrorText());
         return;
     }
     Frm_CREOF->tell(1, QStringLiteral("Contrôle des gammes terminé"));

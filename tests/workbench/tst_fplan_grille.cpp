@@ -14,6 +14,7 @@
 #include "support/fenetre.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,6 +478,65 @@ private slots:
         const QString champ = cas == "éditeur" ? QStringLiteral("TPLA_Qte = 7") : QStringLiteral("TPLA_DatLivr = '2026-07-01'");
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = '%1' AND %2").arg(article, champ)),
                  1);
+    }
+
+    // A quantity typed and a command of the plan pressed with the cursor still in the row:
+    // the command works on the quantity typed, and the grid shows it afterwards, as the
+    // plan holds it.
+    void saisieAvantCommande_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::newRow("échelonnement annulé") << "échelonnement";
+        QTest::newRow("réaffichage") << "réaffichage";
+        QTest::newRow("effacement des induits refusé") << "induits";
+        QTest::newRow("effacement de l'échelonnement") << "échelonnement effacé";
+        QTest::newRow("filtre sur l'affaire") << "filtre";
+    }
+    void saisieAvantCommande()
+    {
+        QFETCH(QString, commande);
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Numaff, 4));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 4));
+        QVERIFY(g()->editText(Col_Qte, 4, QStringLiteral("7")));
+        if (commande == "échelonnement") {
+            f().prompts->answer(ui::Answer::Cancel);
+            w->Simu();
+        } else if (commande == "réaffichage") {
+            w->Cmd_Reaffich->click();
+        } else if (commande == "induits") {
+            f().prompts->answer(ui::Answer::No);
+            w->Efface_Induits();
+        } else if (commande == "échelonnement effacé") {
+            w->AnnulSimu();
+        } else {
+            w->CHK_Filtre->click();
+            QVERIFY(w->affaireFiltree() == QStringLiteral("B0002"));
+        }
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A100' AND TPLA_Qte = 7")), 1);
+        const int r = colonne(Col_CodArt).indexOf(QStringLiteral("A100")) + 1;
+        QVERIFY(r > 0);
+        QCOMPARE(g()->cell(Col_Qte, r).toDouble(), 7.0);
+    }
+
+    // A typed row that its checks hold keeps the command from running: told, the cursor
+    // on the faulty cell, the row still there to finish, nothing written.
+    void saisieIncompleteAvantCommande()
+    {
+        planAvecInduits();
+        ouvre();
+        w->DBG_PLA->setMaxRows(5);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        QVERIFY(g()->editText(Col_CodArt, 5, QStringLiteral("A150")));
+        QVERIFY(g()->editText(Col_Numaff, 5, QStringLiteral("STOCK")));
+        QVERIFY(g()->editText(Col_Qte, 5, QStringLiteral("4")));
+        w->Simu();
+        QCOMPARE(messages(), QStringList{"Date de livraison obligatoire"});
+        QTRY_COMPARE(w->DBG_PLA->activeCol(), Col_DatLivr);
+        QCOMPARE(w->DBG_PLA->activeRow(), 5);
+        QCOMPARE(w->DBG_PLA->text(Col_Qte, 5), QStringLiteral("4,000"));
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 4);
     }
 
     // A row chosen by its header and the Delete key: its line leaves the plan.
