@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace workbench {
@@ -83,6 +84,11 @@ void FPLAN::connecterGrille()
             DBG_PLA->setText(c, r, {});
         } else if (c == Col_Qte && code == grid::editerr::InvalidValue) {
             ui::msg(Refus_Qte_Plan(DBG_PLA->column(Col_Qte).decimals));
+        } else if (code > 100) {
+            // A row the plan could not take (a full or read-only data base, another
+            // station's change, lock or deletion): the planner is told what was not
+            // written, wherever the writing was asked.
+            ui::msg(DBG_PLA->lastErrorText(), ui::Icon::Warning);
         }
     });
     forms::Calendrier_F4(DBG_PLA);
@@ -308,11 +314,8 @@ bool FPLAN::ecritSaisie()
             return false;
         }
     }
-    if (!DBG_PLA->writeChanges()) {
-        ui::msg(DBG_PLA->lastErrorText());
-        return false;
-    }
-    return true;
+    // A refusal is told by the grid's error handler.
+    return DBG_PLA->writeChanges();
 }
 
 // After a row check the cursor stands on the faulty cell and the keys go there, to
@@ -432,8 +435,12 @@ void FPLAN::toucheGrille(int *touche)
             return;
         *touche = 0;
         try {
+            // The line leaves the plan at once, in a unit of its own: refused, it stays in
+            // the grid as in the plan, where a pending delete would hide it until a later
+            // write, unsaid.
+            DBG_PLA->setAutoSave(true);
+            const auto differe = qScopeGuard([this] { DBG_PLA->setAutoSave(false); });
             DBG_PLA->deleteRow(row);
-            DBG_PLA->writeChanges();
         } catch (const db::Error &e) {
             ui::msg(QStringLiteral("DBG_PLA KeyDown : ") + e.userMessage());
         }
