@@ -254,7 +254,7 @@ bool FPLAN::event(QEvent *event)
 
 void FPLAN::closeEvent(QCloseEvent *event)
 {
-    if (!quitteGrille()) {
+    if (!ecritSaisie()) {
         event->ignore();
         return;
     }

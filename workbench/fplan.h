@@ -196,7 +196,7 @@ private:
     void clicTermine();
     void ajouteLigneVide();
     void retourCelluleFautive(int col, int r, bool tenue);
-    bool quitteGrille();
+    bool ecritSaisie();
     void defautsCellule(int c, int r);
     Controle_Ligne controleRangee(int r) const;
     void libelleArticle();

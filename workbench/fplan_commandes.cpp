@@ -76,7 +76,7 @@ void FPLAN::apresEffacement()
 
 void FPLAN::Efface_Planif()
 {
-    if (!users::Controle_Ecriture(Niveau_Acces))
+    if (!users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
         return;
     if (const QString erreur = scheduling::Annule_Simu(m_bases.plan); !erreur.isEmpty()) {
         ui::msg(erreur);
@@ -102,7 +102,7 @@ void FPLAN::Vider()
 
 void FPLAN::Efface_Induits()
 {
-    if (!users::Controle_Ecriture(Niveau_Acces))
+    if (!users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
         return;
     // Whatever the answer, the schedule goes: it was made with the dependent lines.
     const bool confirme = ui::askYesNo(TRAD(QStringLiteral("Confirmez-vous l'effacement des induits ?")));

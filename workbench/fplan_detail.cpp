@@ -202,6 +202,11 @@ void FPLAN::construireFiltre()
 
 void FPLAN::Filtre_Affaire()
 {
+    // The grid is filled again: what is typed in it is written first, or the box stays as it was.
+    if (!ecritSaisie()) {
+        CHK_Filtre->setChecked(!CHK_Filtre->isChecked());
+        return;
+    }
     const bool coche = CHK_Filtre->isChecked();
     CHK_Filtre->setText(coche ? QStringLiteral("Raz Filtre") : QStringLiteral(">> Filtrer"));
     QPalette couleurs = QApplication::palette(CHK_Filtre);

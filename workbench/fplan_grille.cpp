@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace workbench {
@@ -83,6 +84,11 @@ void FPLAN::connecterGrille()
             DBG_PLA->setText(c, r, {});
         } else if (c == Col_Qte && code == grid::editerr::InvalidValue) {
             ui::msg(Refus_Qte_Plan(DBG_PLA->column(Col_Qte).decimals));
+        } else if (code > 100) {
+            // A row the plan could not take (a full or read-only data base, another
+            // station's change, lock or deletion): the planner is told what was not
+            // written, wherever the writing was asked.
+            ui::msg(DBG_PLA->lastErrorText(), ui::Icon::Warning);
         }
     });
     forms::Calendrier_F4(DBG_PLA);
@@ -281,11 +287,13 @@ Controle_Ligne FPLAN::controleRangee(int r) const
                                 m->text(Col_DatLivr, r), m->text(Col_Prior, r), m->cell(Col_Niv, r).toInt()});
 }
 
-// Closing the window leaves the cell and the row the cursor stands on: the cell's text is
-// taken (a refused one keeps the window open on it) with the default of an empty cell, the
-// row's checks run, told each time, and the changes still in the grid are written; false
-// keeps the window open, on the faulty cell or with the writing's refusal told.
-bool FPLAN::quitteGrille()
+// What is typed in the grid reaches the plan before the window closes and before a
+// command reads the plan or fills the grid again (a refill would drop it unsaid): the
+// cell's text is taken (a refused one stays in its cell) with the default of an empty
+// cell, the row's checks run, told each time, and the changes still in the grid are
+// written. False keeps the window open, or the command from running, on the faulty cell
+// or with the writing's refusal told.
+bool FPLAN::ecritSaisie()
 {
     if (!DBG_PLA->grid()->bound())
         return true;
@@ -306,11 +314,8 @@ bool FPLAN::quitteGrille()
             return false;
         }
     }
-    if (!DBG_PLA->writeChanges()) {
-        ui::msg(DBG_PLA->lastErrorText());
-        return false;
-    }
-    return true;
+    // A refusal is told by the grid's error handler.
+    return DBG_PLA->writeChanges();
 }
 
 // After a row check the cursor stands on the faulty cell and the keys go there, to
@@ -430,8 +435,12 @@ void FPLAN::toucheGrille(int *touche)
             return;
         *touche = 0;
         try {
+            // The line leaves the plan at once, in a unit of its own: refused, it stays in
+            // the grid as in the plan, where a pending delete would hide it until a later
+            // write, unsaid.
+            DBG_PLA->setAutoSave(true);
+            const auto differe = qScopeGuard([this] { DBG_PLA->setAutoSave(false); });
             DBG_PLA->deleteRow(row);
-            DBG_PLA->writeChanges();
         } catch (const db::Error &e) {
             ui::msg(QStringLiteral("DBG_PLA KeyDown : ") + e.userMessage());
         }

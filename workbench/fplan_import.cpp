@@ -34,7 +34,7 @@ ui::Icon icone(requirements::Message_Import::Genre genre)
 
 void FPLAN::Import()
 {
-    if (!users::Controle_Ecriture(Niveau_Acces))
+    if (!users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
         return;
     requirements::Resultat_Import resultat;
     {

@@ -15,7 +15,7 @@ namespace workbench {
 
 void FPLAN::AddInduit()
 {
-    if (!users::Controle_Ecriture(Niveau_Acces))
+    if (!users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
         return;
     requirements::Resultat_Induits resultat;
     {

@@ -24,7 +24,8 @@ using shell::TRAD;
 
 void FPLAN::Lance_OF()
 {
-    if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces))
+    // What is typed in the grid is part of the plan that is checked and launched.
+    if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
         return;
     QString site;
     if (m_stock.Parametres.Multi_Site) {
@@ -61,13 +62,18 @@ void FPLAN::Lance_OF()
     // The frame lets events through between the lines: no window closes under the launch.
     const ui::WorkShield bouclier;
     Frm_CREOF->Debut();
-    // The rows shown, whatever the launch takes.
+    // The rows of the grid, whatever the launch takes; with the job filter on, those it
+    // hides too: they are launched all the same, and checked as if shown.
     QList<requirements::Ligne_Controlee> rangees;
-    for (int r = 1; r <= DBG_PLA->maxRows(); ++r)
-        rangees.append({DBG_PLA->text(col_pla::Col_CodArt, r), DBG_PLA->text(col_pla::Col_VarGam, r),
-                        DBG_PLA->grid()->cell(col_pla::Col_Niv, r).toInt()});
     requirements::Resultat_Controle controle;
     try {
+        if (m_filtreAffaire.isEmpty())
+            for (int r = 1; r <= DBG_PLA->maxRows(); ++r)
+                rangees.append({DBG_PLA->text(col_pla::Col_CodArt, r), DBG_PLA->text(col_pla::Col_VarGam, r),
+                                DBG_PLA->grid()->cell(col_pla::Col_Niv, r).toInt()});
+        else
+            for (const scheduling::Ligne_Plan &l : scheduling::Lit_Lignes(m_bases.plan, m_clause, m_ordre))
+                rangees.append({l.codArt, l.varGam, l.niv});
         controle = requirements::Controle_Gammes(m_bases, rangees, CHK_SansGamme->isChecked());
     } catch (const db::Error &e) {
         Frm_CREOF->Abandon();
@@ -77,15 +83,19 @@ void FPLAN::Lance_OF()
     if (controle.rang >= 0) {
         Frm_CREOF->Abandon();
         ui::msg(controle.message);
+        // A row the job filter hides is shown again to be pointed at, with all the others.
+        if (!m_filtreAffaire.isEmpty()) {
+            m_filtreAffaire.clear();
+            try {
+                lieGrille();
+            } catch (const db::Error &e) {
+                ui::msg(QStringLiteral("(OF): ") + e.userMessage());
+                return;
+            }
+        }
         const int r = controle.rang + 1;
         DBG_PLA->setActiveCell(col_pla::Col_CodArt, r);
         DBG_PLA->grid()->setBackColor(col_pla::Col_CodArt, r, couleur_pla::Rouge);
-        return;
-    }
-    // A pending edit of the grid reaches the plan lines before they are read.
-    if (!DBG_PLA->writeChanges()) {
-        Frm_CREOF->Abandon();
-        ui::msg(DBG_PLA->lastErrorText());
         return;
     }
     Frm_CREOF->tell(1, QStringLiteral("Contrôle des gammes terminé"));

@@ -18,6 +18,8 @@ using shell::TRAD;
 
 void FPLAN::Manque()
 {
+    if (!ecritSaisie())
+        return;
     try {
         for (int r = 1; r <= DBG_PLA->maxRows(); ++r) {
             const QString article = DBG_PLA->text(col_pla::Col_CodArt, r);

@@ -107,7 +107,10 @@ void FPLAN::connecterSelection()
     CTX_SEL_DATLIVR->installEventFilter(this);
     CHK_SEL_lignazero->installEventFilter(this);
     forms::Bouton_Calendrier(Cmd_Cal_DateRef, CTX_SEL_DATLIVR, [] { shell::Envoi_Touches(QStringLiteral("{F4}")); });
-    connect(Cmd_Reaffich, &QPushButton::clicked, this, [this] { Reaffich(); });
+    connect(Cmd_Reaffich, &QPushButton::clicked, this, [this] {
+        if (ecritSaisie())
+            Reaffich();
+    });
     connect(Cmd_AnnulSelect, &QPushButton::clicked, this, [this] { Annule_Selection(); });
 }
 

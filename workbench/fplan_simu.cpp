@@ -31,7 +31,7 @@ std::optional<Option> choixPaire(const QList<QRadioButton *> &paire, Option opti
 
 void FPLAN::Simu()
 {
-    if (!users::Controle_Ecriture(Niveau_Acces))
+    if (!users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
         return;
     using scheduling::Capacite;
     using scheduling::Type_Plan;

@@ -6,6 +6,7 @@
 #include "platform/frenchlocale.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
+#include "support/fulldisk.h"
 #include "support/runstate.h"
 #include "workbench/fplan.h"
 #include "workbench/vuegrilleplan.h"
@@ -14,6 +15,7 @@
 #include "support/fenetre.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,6 +479,130 @@ private slots:
         const QString champ = cas == "éditeur" ? QStringLiteral("TPLA_Qte = 7") : QStringLiteral("TPLA_DatLivr = '2026-07-01'");
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = '%1' AND %2").arg(article, champ)),
                  1);
+    }
+
+    // A quantity typed and a command of the plan pressed with the cursor still in the row:
+    // the command works on the quantity typed, and the grid shows it afterwards, as the
+    // plan holds it.
+    void saisieAvantCommande_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::newRow("échelonnement annulé") << "échelonnement";
+        QTest::newRow("réaffichage") << "réaffichage";
+        QTest::newRow("effacement des induits refusé") << "induits";
+        QTest::newRow("effacement de l'échelonnement") << "échelonnement effacé";
+        QTest::newRow("filtre sur l'affaire") << "filtre";
+    }
+    void saisieAvantCommande()
+    {
+        QFETCH(QString, commande);
+        planAvecInduits();
+        ouvre();
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Numaff, 4));
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 4));
+        QVERIFY(g()->editText(Col_Qte, 4, QStringLiteral("7")));
+        if (commande == "échelonnement") {
+            f().prompts->answer(ui::Answer::Cancel);
+            w->Simu();
+        } else if (commande == "réaffichage") {
+            w->Cmd_Reaffich->click();
+        } else if (commande == "induits") {
+            f().prompts->answer(ui::Answer::No);
+            w->Efface_Induits();
+        } else if (commande == "échelonnement effacé") {
+            w->AnnulSimu();
+        } else {
+            w->CHK_Filtre->click();
+            QVERIFY(w->affaireFiltree() == QStringLiteral("B0002"));
+        }
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A100' AND TPLA_Qte = 7")), 1);
+        const int r = colonne(Col_CodArt).indexOf(QStringLiteral("A100")) + 1;
+        QVERIFY(r > 0);
+        QCOMPARE(g()->cell(Col_Qte, r).toDouble(), 7.0);
+    }
+
+    // A typed row that its checks hold keeps the command from running: told, the cursor
+    // on the faulty cell, the row still there to finish, nothing written.
+    void saisieIncompleteAvantCommande()
+    {
+        planAvecInduits();
+        ouvre();
+        w->DBG_PLA->setMaxRows(5);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
+        QVERIFY(g()->editText(Col_CodArt, 5, QStringLiteral("A150")));
+        QVERIFY(g()->editText(Col_Numaff, 5, QStringLiteral("STOCK")));
+        QVERIFY(g()->editText(Col_Qte, 5, QStringLiteral("4")));
+        w->Simu();
+        QCOMPARE(messages(), QStringList{"Date de livraison obligatoire"});
+        QTRY_COMPARE(w->DBG_PLA->activeCol(), Col_DatLivr);
+        QCOMPARE(w->DBG_PLA->activeRow(), 5);
+        QCOMPARE(w->DBG_PLA->text(Col_Qte, 5), QStringLiteral("4,000"));
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), 4);
+    }
+
+    // A write of the grid that the plan refuses is told, once, saying what was not
+    // written, and the grid shows what the plan holds: a quantity refused stays in its row
+    // with the cursor, to be written again or dropped by a redisplay; a line another
+    // station deleted leaves the grid; a deletion refused leaves the row there.
+    void ecritureRefusee_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("lignes");  // rows of the grid, and lines of the plan
+        QTest::addColumn<double>("qte"); // A100's in the plan
+        const QString plein = QStringLiteral("Erreur d'écriture ou de lecture sur le disque : rien n'a été enregistré");
+        QTest::newRow("quantité, changée par un autre poste")
+            << "changée" << "Les données ont été modifiées par un autre poste depuis leur lecture : rien n'a été enregistré"
+            << 4 << 3.0;
+        QTest::newRow("quantité, ligne supprimée par un autre poste")
+            << "supprimée" << "La fiche a été supprimée par un autre poste depuis sa lecture" << 3 << -1.0;
+        QTest::newRow("quantité, disque plein") << "plein" << plein << 4 << 5.0;
+        QTest::newRow("suppression, disque plein") << "suppression" << QStringLiteral("DBG_PLA KeyDown : ") + plein << 4
+                                                   << 5.0;
+    }
+    void ecritureRefusee()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, message);
+        QFETCH(int, lignes);
+        QFETCH(double, qte);
+        planAvecInduits();
+        ouvre();
+        const QString plan = f().family().planPath;
+        std::optional<fixture::FullDisk> plein;
+        if (cas == "suppression") {
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 4));
+            w->DBG_PLA->selectBlock(0, 4, 16, 4);
+            plein.emplace();
+            QVERIFY(w->DBG_PLA->handleKey(keys::Delete, Qt::NoModifier));
+        } else {
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 4));
+            QVERIFY(g()->editText(Col_Qte, 4, QStringLiteral("7")));
+            if (cas == "changée")
+                f().execute(plan, QStringLiteral("UPDATE TPLA SET TPLA_Qte = 3 WHERE TPLA_CodArt = 'A100'"));
+            else if (cas == "supprimée")
+                f().execute(plan, QStringLiteral("DELETE FROM TPLA WHERE TPLA_CodArt = 'A100'"));
+            else
+                plein.emplace();
+            QVERIFY(!w->DBG_PLA->setActiveCell(Col_CodArt, 1));
+        }
+        plein.reset();
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().constFirst().startsWith(message), qPrintable(messages().constFirst()));
+        QCOMPARE(g()->rowCount(), lignes);
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA")), lignes);
+        const int r = colonne(Col_CodArt).indexOf(QStringLiteral("A100")) + 1;
+        if (qte < 0) {
+            QCOMPARE(r, 0);
+            return;
+        }
+        QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = 'A100' AND TPLA_Qte = %1").arg(qte)),
+                 1);
+        if (cas != "suppression") {
+            QCOMPARE(w->DBG_PLA->activeRow(), 4);
+            w->Reaffich();
+        }
+        QCOMPARE(g()->cell(Col_Qte, colonne(Col_CodArt).indexOf(QStringLiteral("A100")) + 1).toDouble(), qte);
     }
 
     // A row chosen by its header and the Delete key: its line leaves the plan.
