@@ -61,7 +61,8 @@ FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
     // The routings are read again inside the delete's own transaction: one saved by
     // another station since the question cannot name the section deleted.
     grille->grid()->setDeleteCheck([plan = m_plan](qint64 rowid) { return Refus_Suppression_Section(plan, rowid); });
-    // So is a new code, before the row takes it: the check on leaving the cell may be long past.
+    // So are they inside the write of a row given a new code: the check made when its code
+    // cell was left may be long past.
     grille->grid()->setUpdateCheck([plan = m_plan, grid = grille->grid()](int row, qint64 rowid) {
         return grid->cellChanged(1, row) ? Refus_Changement_Code_Section(plan, rowid, grid->value(1, row)) : QString();
     });
