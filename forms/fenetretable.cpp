@@ -192,8 +192,10 @@ void FenetreTable::signalerErreur(int row, int code)
     ui::prompts().beep();
     QString message = QStringLiteral("(%1): ").arg(code)
                       + shell::TRAD(QStringLiteral("Erreur de saisie, les données n'ont pas été enregistrées."));
-    // A row another station deleted has left the grid: the user is told why.
-    if (code == grid::editerr::RowDeleted)
+    // A row another station deleted has left the grid, a window's check refused the
+    // write: the user is told why.
+    if (code == grid::editerr::RowDeleted || code == grid::editerr::DeleteRefused
+        || code == grid::editerr::UpdateRefused)
         message += QLatin1Char('\r') + grille->lastErrorText();
     ui::prompts().message(message, ui::Buttons::Ok);
     grille->setActiveCell(1, qMin(row, grille->grid()->rowCount()));

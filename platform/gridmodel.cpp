@@ -499,7 +499,7 @@ void GridModel::deleteRow(int row, bool immediate)
             removeStored(r.rowid); // throws: the row stays
             tx.commit();
         } else {
-            m_pendingDeletes << r.rowid;
+            m_pendingDeletes.append({r.rowid, row});
         }
     }
     beginRemoveRows({}, row - 1, row - 1);
@@ -517,6 +517,43 @@ void GridModel::removeStored(qint64 rowid)
         if (const QString refusal = m_deleteCheck(rowid); !refusal.isEmpty())
             throw DeleteRefused(refusal);
     m_source->remove(rowid);
+}
+
+qint64 GridModel::storeRow(int row)
+{
+    if (m_updateCheck && at(row).fromSource)
+        if (const QString refusal = m_updateCheck(row, at(row).rowid); !refusal.isEmpty())
+            throw UpdateRefused(refusal);
+    return sendRow(row);
+}
+
+QList<qint64> GridModel::pendingDeletes() const
+{
+    QList<qint64> rowids;
+    for (const PendingDelete &d : m_pendingDeletes)
+        rowids << d.rowid;
+    return rowids;
+}
+
+int GridModel::restoreDeleted(int pending)
+{
+    const PendingDelete d = m_pendingDeletes.takeAt(pending);
+    const std::optional<SourceRow> stored = m_source->reread(d.rowid);
+    int row = 0;
+    if (stored) {
+        row = qBound(1, d.row, int(m_rows.size()) + 1);
+        beginInsertRows({}, row - 1, row - 1);
+        m_rows.insert(row - 1, rowFrom(*stored));
+        endInsertRows();
+        const int last = int(m_rows.size());
+        if (last > row && !at(last).fromSource && !at(last).changed && rowIsEmpty(last)) {
+            beginRemoveRows({}, last - 1, last - 1);
+            m_rows.removeLast();
+            endRemoveRows();
+        }
+    }
+    clearChangeMadeWhenSaved();
+    return row;
 }
 
 bool GridModel::isNewRow(int row) const
@@ -830,7 +867,14 @@ void GridModel::writeRow(int row)
     }
     qint64 rowid = -1;
     try {
-        rowid = sendRow(row);
+        // A checked update is checked inside its own transaction, so that what the check
+        // read cannot change before the commit.
+        std::optional<db::Transaction> tx;
+        if (m_updateCheck && at(row).fromSource)
+            tx.emplace(m_source->base());
+        rowid = storeRow(row);
+        if (tx)
+            tx->commit();
     } catch (const db::Error &e) {
         if (rowRefused(row, e))
             throw RowDeleted();
@@ -920,10 +964,11 @@ void GridModel::writeChanges()
     QList<std::pair<int, qint64>> written; // row, rowid
     QList<int> blank;
     int row = 0; // the row being sent; 0 while deleting and committing
+    int deleting = 0; // the pending delete being removed
     try {
         db::Transaction tx(m_source->base());
-        for (const qint64 rowid : std::as_const(m_pendingDeletes))
-            removeStored(rowid);
+        for (; deleting < m_pendingDeletes.size(); ++deleting)
+            removeStored(m_pendingDeletes.at(deleting).rowid);
         // The rows read in order, then those added after the rows not read (which hold no change).
         for (row = 1; row <= rowCount(); row = row == m_rows.size() ? row + m_tail + 1 : row + 1) {
             if (!at(row).changed)
@@ -931,10 +976,14 @@ void GridModel::writeChanges()
             if (!at(row).fromSource && rowIsEmpty(row))
                 blank << row;
             else
-                written.append({row, sendRow(row)});
+                written.append({row, storeRow(row)});
         }
         row = 0;
         tx.commit();
+    } catch (const DeleteRefused &) {
+        // Rolled back by now: the row refused comes back, the other changes wait for a retry.
+        m_failedRow = restoreDeleted(deleting);
+        throw;
     } catch (const db::Error &e) {
         // Rolled back by now: a row refused is read again as it is stored.
         m_failedRow = row;

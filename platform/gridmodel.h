@@ -34,6 +34,12 @@ public:
     explicit DeleteRefused(const QString &reason) : db::Error(db::err::General, reason) {}
 };
 
+// A stored row's write refused by the grid's update check (setUpdateCheck); the text says why.
+class UpdateRefused : public db::Error {
+public:
+    explicit UpdateRefused(const QString &reason) : db::Error(db::err::General, reason) {}
+};
+
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -99,6 +105,11 @@ public:
     // commit: a non-empty text refuses the delete (DeleteRefused with that text).
     using DeleteCheck = std::function<QString(qint64 rowid)>;
     void setDeleteCheck(DeleteCheck check) { m_deleteCheck = std::move(check); }
+    // The same for the write of a changed stored row (row left or every change written):
+    // run inside the write's transaction before the row is sent, it reads the row's cells
+    // as they are to be written; a non-empty text refuses the write (UpdateRefused).
+    using UpdateCheck = std::function<QString(int row, qint64 rowid)>;
+    void setUpdateCheck(UpdateCheck check) { m_updateCheck = std::move(check); }
     bool isNewRow(int row) const;
     // Whether the row is at hand without asking the source: read in order, kept from a
     // display window, or added after the list.
@@ -161,12 +172,14 @@ public:
     // program deleted meanwhile leaves the grid instead (RowDeleted): it is not added again.
     void writeRow(int row);
     // Rows deleted but not yet removed from the table.
-    QList<qint64> pendingDeletes() const { return m_pendingDeletes; }
+    QList<qint64> pendingDeletes() const;
     // Deleted rows removed, new rows added, changed rows updated, all in one transaction:
     // on a failure (thrown) nothing is written and every row keeps its cells and marks
     // and every delete stays pending, for a retry; failedRow() then tells the row refused
     // (0 for a delete). After a conflict that row is read again as a base, or leaves the
-    // grid when deleted meanwhile, as by writeRow.
+    // grid when deleted meanwhile, as by writeRow. A delete that the delete check refuses
+    // is no longer pending: its row comes back as stored, near its place, and failedRow()
+    // tells where (a retry would only be refused again).
     void writeChanges();
     int failedRow() const { return m_failedRow; }
 
@@ -217,6 +230,10 @@ private:
     // was deleted meanwhile and has left the grid.
     bool rowRefused(int row, const db::Error &error);
     void removeStored(qint64 rowid); // in the caller's transaction: checked, then deleted
+    qint64 storeRow(int row);        // in the caller's transaction: an update checked, then sent
+    // A pending delete that its check refused: the row back as stored, the blank row the
+    // delete added at the end gone again; returns the row, 0 when it is stored no more.
+    int restoreDeleted(int pending);
     void blankRowWritten(int row);
     void allUpdated();
     Row &at(int row);
@@ -243,6 +260,7 @@ private:
     std::shared_ptr<RecordSource> m_source;
     RowFill m_rowFill;
     DeleteCheck m_deleteCheck;
+    UpdateCheck m_updateCheck;
     mutable bool m_filling = false;
     bool m_fetching = false;
     bool m_changeMade = false;
@@ -251,7 +269,11 @@ private:
     bool m_rowNumbers = true;
     int m_firstFetch = 64;
     int m_nextFetch = 256;
-    QList<qint64> m_pendingDeletes;
+    struct PendingDelete {
+        qint64 rowid;
+        int row; // where it was when deleted
+    };
+    QList<PendingDelete> m_pendingDeletes;
     int m_failedRow = 0;
     QList<int> m_fieldOf; // source field of each column, -1 when unbound
 };

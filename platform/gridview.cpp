@@ -505,7 +505,8 @@ bool GridView::writeChanges()
         const QScopedValueRollback<bool> notLeft(m_moving, true); // as in writeLeftRow
         m_model->writeChanges();
     } catch (const db::Error &e) {
-        // Nothing was written; a refused delete has no row left in the grid.
+        // Nothing was written; a delete refused by the data base has no row left in the
+        // grid, one refused by the delete check is back in it.
         reportWriteError(1, m_model->failedRow() > 0 ? m_model->failedRow() : qMax(1, activeRow()), e);
         return false;
     }
@@ -515,9 +516,11 @@ bool GridView::writeChanges()
 void GridView::reportWriteError(int col, int row, const std::exception &e)
 {
     const auto *dbError = dynamic_cast<const db::Error *>(&e);
-    const int code = dynamic_cast<const RowDeleted *>(&e) ? editerr::RowDeleted
-                     : dbError && dbError->isConflict() ? editerr::RowChanged
-                                                        : editerr::WriteRefused;
+    const int code = dynamic_cast<const RowDeleted *>(&e)      ? editerr::RowDeleted
+                     : dynamic_cast<const DeleteRefused *>(&e) ? editerr::DeleteRefused
+                     : dynamic_cast<const UpdateRefused *>(&e) ? editerr::UpdateRefused
+                     : dbError && dbError->isConflict()        ? editerr::RowChanged
+                                                               : editerr::WriteRefused;
     m_lastError = dbError ? dbError->userMessage() : QString::fromLocal8Bit(e.what());
     if (isSignalConnected(QMetaMethod::fromSignal(&GridView::editError)))
         emit editError(col, row, code);

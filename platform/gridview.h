@@ -31,8 +31,9 @@ namespace editerr {
 constexpr int InvalidValue = 1;     // typed text refused by the cell
 constexpr int WriteRefused = 104;   // duplicate key, required field empty, type ...
 constexpr int RowChanged = 105;     // another program changed or locked the row: retry
-constexpr int DeleteRefused = 106;
+constexpr int DeleteRefused = 106;  // the delete check refused a pending delete: the row is back
 constexpr int RowDeleted = 107;     // another program deleted the row: it left the grid
+constexpr int UpdateRefused = 108;  // the update check refused the row's write
 } // namespace editerr
 
 class GridView : public QTableView {
@@ -128,7 +129,8 @@ public:
     // On a refusal nothing is written, the EditError event is raised for the row refused
     // (or the message shown) and every edit stays for a retry; false then.
     bool writeChanges();
-    QString lastErrorText() const { return m_lastError; } // of the last refused write
+    // Of the last refused write; for a check's refusal, the check's own text.
+    QString lastErrorText() const { return m_lastError; }
     // Commits an open editor into its cell. False when the current cell refused the text
     // typed in it (now, or when its editor lost the focus) and no editor opened since.
     bool commitEditor();

@@ -61,6 +61,11 @@ FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
     // The routings are read again inside the delete's own transaction: one saved by
     // another station since the question cannot name the section deleted.
     grille->grid()->setDeleteCheck([plan = m_plan](qint64 rowid) { return Refus_Suppression_Section(plan, rowid); });
+    // So are they inside the write of a row given a new code: the check made when its code
+    // cell was left may be long past.
+    grille->grid()->setUpdateCheck([plan = m_plan, grid = grille->grid()](int row, qint64 rowid) {
+        return grid->cellChanged(1, row) ? Refus_Changement_Code_Section(plan, rowid, grid->value(1, row)) : QString();
+    });
     // A new code starts with zero rates, capacity and share instead of empty values.
     connect(grille, &grid::GridView::change, this, [this](int col, int row) {
         if (col != 1)
@@ -111,13 +116,10 @@ void FSEC::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
     const qint64 rowid = col == 1 && row > 0 ? grille->grid()->rowId(row) : -1;
     if (rowid >= 0) {
         try {
-            const QString stocke = Code_Section_Ligne(m_plan, rowid);
-            const QString saisi = grille->text(1, row).trimmed();
-            if (!stocke.isEmpty() && db::Database::compareText(saisi, stocke) != 0) {
-                if (const QString utilisee = Section_Utilisee(m_plan, stocke); !utilisee.isEmpty()) {
-                    grille->setText(1, row, stocke);
-                    ui::msg(utilisee + shell::TRAD(QStringLiteral(" : son code ne peut pas être changé.")));
-                }
+            const QString refus = Refus_Changement_Code_Section(m_plan, rowid, grille->text(1, row).trimmed());
+            if (!refus.isEmpty()) {
+                grille->setText(1, row, Code_Section_Ligne(m_plan, rowid));
+                ui::msg(refus);
             }
         } catch (const db::Error &e) {
             ui::msg(e.userMessage());

@@ -41,6 +41,15 @@ QString Refus_Suppression_Section(const db::Database &plan, qint64 rowid)
     return utilisee.isEmpty() ? QString() : utilisee + QLatin1Char('.');
 }
 
+QString Refus_Changement_Code_Section(const db::Database &plan, qint64 rowid, const QString &code)
+{
+    const QString stocke = Code_Section_Ligne(plan, rowid);
+    if (stocke.isEmpty() || db::Database::compareText(code, stocke) == 0)
+        return {};
+    const QString utilisee = Section_Utilisee(plan, stocke);
+    return utilisee.isEmpty() ? QString() : utilisee + shell::TRAD(QStringLiteral(" : son code ne peut pas être changé."));
+}
+
 QList<Capacite_Section> Capacites_Sections(const db::Database &plan)
 {
     QList<Capacite_Section> sections;

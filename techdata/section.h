@@ -36,6 +36,14 @@ QString Section_Utilisee(const db::Database &plan, const QString &code);
 // meanwhile by another station cannot name the section deleted. Throws db::Error.
 QString Refus_Suppression_Section(const db::Database &plan, qint64 rowid);
 
+// Why the section stored under that rowid may not take that code: a routing names its
+// stored code (the text of Section_Utilisee and " : son code ne peut pas être changé.");
+// empty when the code is the stored one (regardless of case), when no routing names it,
+// or when the row is gone. The sections grid runs it before the row is written and again
+// inside the write's transaction, so that a routing saved meanwhile by another station
+// cannot name a code gone. Throws db::Error.
+QString Refus_Changement_Code_Section(const db::Database &plan, qint64 rowid, const QString &code);
+
 // Every field of every section, in code order: the sections grid.
 inline const QString Requete_TSEC = QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec");
 

@@ -549,6 +549,7 @@ private slots:
         QFETCH(QString, refusal);
         db::Database base = sections(3);
         GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         m.setColumns(sectionColumns());
         m.bind(source(base));
         const qint64 s02 = m.rowId(2);
@@ -572,9 +573,118 @@ private slots:
         QCOMPARE(checked, QList<qint64>{s02});
         QVERIFY(inside);
         QCOMPARE(count(), refusal.isEmpty() ? 2 : 3);
-        // Refused at once, the row stays in the grid; refused with the changes, it waits for a retry.
-        QCOMPARE(m.text(1, 2), refusal.isEmpty() || !immediate ? QStringLiteral("S03") : QStringLiteral("S02"));
-        QCOMPARE(m.pendingDeletes().size(), !immediate && !refusal.isEmpty() ? 1 : 0);
+        // Refused, the row stays in the grid, or comes back to its place when it went with the
+        // changes: a retry would only be refused again.
+        QCOMPARE(m.text(1, 2), refusal.isEmpty() ? QStringLiteral("S03") : QStringLiteral("S02"));
+        QCOMPARE(m.rowCount(), 3);
+        QVERIFY(m.pendingDeletes().isEmpty());
+        if (!immediate)
+            QCOMPARE(m.failedRow(), refusal.isEmpty() ? 0 : 2);
+    }
+
+    // A pending delete that its check refuses comes back as stored and is no longer pending;
+    // nothing is written, and every other change waits for the retry, which writes it.
+    void refusedPendingDeleteComesBack_data()
+    {
+        QTest::addColumn<bool>("others"); // an edited row and an allowed delete pending too
+        QTest::addColumn<QString>("afterRetry");
+        QTest::newRow("the delete alone") << false
+                                          << QStringLiteral("S01 Section 1|S02 Section 2|S03 Section 3|S04 Section 4");
+        QTest::newRow("among other changes") << true
+                                             << QStringLiteral("S01 Tournage|S03 Section 3|S04 Section 4");
+    }
+    void refusedPendingDeleteComesBack()
+    {
+        QFETCH(bool, others);
+        QFETCH(QString, afterRetry);
+        db::Database base = sections(4);
+        const auto table = [&base] {
+            return base
+                .scalar(QStringLiteral("SELECT GROUP_CONCAT(TSEC_CodSec || ' ' || TSEC_LibSec, '|') "
+                                       "FROM (SELECT * FROM TSEC ORDER BY TSEC_CodSec)"))
+                .toString();
+        };
+        GridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        const qint64 s03 = m.rowId(3);
+        m.setDeleteCheck([s03](qint64 rowid) { return rowid == s03 ? QStringLiteral("Utilisée ailleurs.") : QString(); });
+        if (others) {
+            QVERIFY(m.editText(2, 1, QStringLiteral("Tournage")));
+            m.deleteRow(2, false); // S02: S03 moves up
+        }
+        const int place = others ? 2 : 3;
+        m.deleteRow(place, false);
+        const QString before = table();
+        QVERIFY_THROWS_EXCEPTION(DeleteRefused, m.writeChanges());
+        QCOMPARE(table(), before);
+        QCOMPARE(m.failedRow(), place);
+        QCOMPARE(m.rowCount(), 4);
+        QCOMPARE(m.text(1, place), QStringLiteral("S03"));
+        QCOMPARE(m.rowId(place), s03);
+        QVERIFY(!m.rowChanged(place));
+        QCOMPARE(m.text(1, 4), others ? QString() : QStringLiteral("S04"));
+        QCOMPARE(m.pendingDeletes().size(), others ? 1 : 0);
+        QCOMPARE(m.rowChanged(1), others);
+        QCOMPARE(m.changeMade(), others);
+        m.writeChanges();
+        QCOMPARE(table(), afterRetry);
+        QCOMPARE(m.text(1, place), QStringLiteral("S03"));
+        QVERIFY(!m.changeMade());
+    }
+
+    // The update check runs inside the write of a changed stored row, whether the row is
+    // written alone or with the other changes, and not for a new row; a text refuses the
+    // write, which then writes nothing, and the row keeps its cells and mark for a retry.
+    void updateCheckRunsInsideTheWrite_data()
+    {
+        QTest::addColumn<bool>("all"); // writeChanges, else writeRow
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("row written, allowed") << false << QString();
+        QTest::newRow("row written, refused") << false << QStringLiteral("Code utilisé ailleurs.");
+        QTest::newRow("every change written, allowed") << true << QString();
+        QTest::newRow("every change written, refused") << true << QStringLiteral("Code utilisé ailleurs.");
+    }
+    void updateCheckRunsInsideTheWrite()
+    {
+        QFETCH(bool, all);
+        QFETCH(QString, refusal);
+        db::Database base = sections(3);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        const qint64 s02 = m.rowId(2);
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(base.connection().driver()->handle().data());
+        QStringList checked; // row, rowid and the code to be written
+        bool inside = true;
+        m.setUpdateCheck([&](int row, qint64 rowid) {
+            checked << QStringLiteral("%1 %2 %3").arg(row).arg(rowid).arg(m.value(1, row));
+            inside = inside && sqlite3_get_autocommit(handle) == 0;
+            return refusal;
+        });
+        m.setMaxRows(4);
+        QVERIFY(m.editText(1, 4, QStringLiteral("S09"))); // a new row
+        QVERIFY(m.editText(1, 2, QStringLiteral("S08")));
+        QVERIFY(m.editText(2, 2, QStringLiteral("Fraisage")));
+        const auto count = [&base](const QString &code) {
+            return base.scalar(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = ?"), {code}).toLong();
+        };
+        try {
+            all ? m.writeChanges() : m.writeRow(2);
+            QVERIFY(refusal.isEmpty());
+        } catch (const UpdateRefused &e) {
+            QCOMPARE(e.description(), refusal);
+        }
+        QCOMPARE(checked, QStringList{QStringLiteral("2 %1 S08").arg(s02)});
+        QVERIFY(inside);
+        QCOMPARE(count(QStringLiteral("S08")), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("S02")), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(count(QStringLiteral("S09")), all && refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(m.rowChanged(2), !refusal.isEmpty());
+        QCOMPARE(m.text(1, 2) + m.text(2, 2), QStringLiteral("S08Fraisage"));
+        if (all)
+            QCOMPARE(m.failedRow(), refusal.isEmpty() ? 0 : 2);
     }
 
     void duplicateKeyIsRefusedWithNothingWritten()

@@ -436,6 +436,58 @@ private slots:
         QVERIFY(!g->changeMade());
     }
 
+    // A pending delete or a row's write that the grid's check refuses, as every change is
+    // written, is reported with its own code and the check's text; nothing is written and
+    // the row is in the grid as stored (the delete) or as typed (the write).
+    void checkRefusalTellsItsReason_data()
+    {
+        QTest::addColumn<bool>("deletion"); // else a changed row
+        QTest::addColumn<bool>("handler");
+        QTest::newRow("delete, EditError handled") << true << true;
+        QTest::newRow("delete, no handler: a message") << true << false;
+        QTest::newRow("write, EditError handled") << false << true;
+        QTest::newRow("write, no handler: a message") << false << false;
+    }
+    void checkRefusalTellsItsReason()
+    {
+        QFETCH(bool, deletion);
+        QFETCH(bool, handler);
+        db::Database base = sections(3);
+        const auto table = [&base] {
+            return base.scalar(QStringLiteral("SELECT GROUP_CONCAT(TSEC_CodSec || TSEC_LibSec, '|') FROM TSEC")).toString();
+        };
+        const QString before = table();
+        auto g = boundGrid(base);
+        g->setAutoSave(false);
+        const QString reason = QStringLiteral("Utilisée ailleurs.");
+        QList<int> rows, codes;
+        if (handler)
+            connect(g.get(), &GridView::editError, g.get(), [&](int, int row, int code) {
+                rows << row;
+                codes << code;
+            });
+        if (deletion) {
+            g->grid()->setDeleteCheck([&](qint64) { return reason; });
+            g->deleteRow(2);
+        } else {
+            g->grid()->setUpdateCheck([&](int, qint64) { return reason; });
+            QVERIFY(g->grid()->editText(2, 2, QStringLiteral("Fraisage")));
+        }
+        QVERIFY(!g->writeChanges());
+        const int code = deletion ? editerr::DeleteRefused : editerr::UpdateRefused;
+        if (handler) {
+            QCOMPARE(rows, QList<int>{2});
+            QCOMPARE(codes, QList<int>{code});
+        } else {
+            QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("(%1): ").arg(code) + reason});
+        }
+        QCOMPARE(g->lastErrorText(), reason);
+        QCOMPARE(table(), before);
+        QCOMPARE(g->grid()->rowCount(), 3);
+        QCOMPARE(g->text(1, 2) + g->text(2, 2), deletion ? QStringLiteral("S02Section 2") : QStringLiteral("S02Fraisage"));
+        QCOMPARE(g->grid()->rowChanged(2), !deletion);
+    }
+
     void writeFailureWithoutHandlerShowsAMessage()
     {
         db::Database base = sections(2);

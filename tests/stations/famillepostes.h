@@ -40,6 +40,7 @@ inline const QDate Debut_Calendrier{2026, 1, 1}; // the calendar is empty: its e
 inline const QDate Fin_Calendrier{2026, 12, 31};
 // A section that no routing names, added by the tests that delete it (Ajoute_Section_Libre).
 inline const QString Section_Libre = QStringLiteral("S2");
+inline const QString Code_Nouveau = QStringLiteral("S3"); // the code the sections grid gives it
 
 inline void Ajoute_Section_Libre(const fixture::FixtureFamily &f)
 {

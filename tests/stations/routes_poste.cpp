@@ -295,6 +295,39 @@ Issue_Route Suppression_Section(const QString &)
     return {true, {}};
 }
 
+// That section given another code in the sections grid, as the window writes it: refused
+// when its code cell is left if a routing names it, else the row's write, whose check reads
+// the routings again inside its transaction.
+Issue_Route Code_Section(const QString &)
+{
+    const qint64 rowid =
+        Plan().scalar(QStringLiteral("SELECT rowid FROM TSEC WHERE TSEC_CodSec = ?"), {Section_Libre}).toLong();
+    if (const QString refus = techdata::Refus_Changement_Code_Section(Plan(), rowid, Code_Nouveau); !refus.isEmpty()) {
+        ui::msg(refus);
+        return {false, {}};
+    }
+    grid::GridModel grille;
+    grille.bind(std::make_shared<grid::RecordSource>(Plan(), techdata::Requete_TSEC));
+    grille.setUpdateCheck([&grille](int ligne, qint64 id) {
+        return grille.cellChanged(1, ligne) ? techdata::Refus_Changement_Code_Section(Plan(), id, grille.value(1, ligne))
+                                            : QString();
+    });
+    int ligne = 1;
+    while (ligne <= grille.maxRows() && grille.rowId(ligne) != rowid)
+        ++ligne;
+    try {
+        grille.editText(1, ligne, Code_Nouveau);
+        grille.writeRow(ligne);
+    } catch (const grid::UpdateRefused &e) {
+        ui::msg(e.description());
+        return {false, {}};
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+        return {false, {}};
+    }
+    return {true, {}};
+}
+
 const QMap<QString, Route> &Routes()
 {
     static const QMap<QString, Route> routes = {
@@ -315,6 +348,7 @@ const QMap<QString, Route> &Routes()
         {QStringLiteral("gamme"), Gamme},
         {QStringLiteral("gamme-section"), Gamme_Section_Libre},
         {QStringLiteral("suppression-section"), Suppression_Section},
+        {QStringLiteral("code-section"), Code_Section},
     };
     return routes;
 }

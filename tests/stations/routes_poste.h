@@ -5,7 +5,7 @@
 // an article marked made without an order, the routing of P deleted, the scheduling run, the save of material lines, the save of an order
 // (new, or changed), its deletion, the extension of the calendar, the save of a routing
 // (on S1, or on the section no routing names) and the deletion of that section from the
-// sections grid. Prompts are answered as a user pressing Enter.
+// sections grid, or its code changed there. Prompts are answered as a user pressing Enter.
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,29 @@
 // Two stations at once on the technical data: the calendar extended on both, the same
-// routing saved on both, a section deleted on one while the other saves a routing on it.
-// Every interleaving ends with the calendar holding each worked day once, or with one
-// routing kept and the other station told in French, no routing on a section gone, and
-// the family whole.
+// routing saved on both, a section deleted or given another code on one while the other
+// saves a routing on it. Every interleaving ends with the calendar holding each worked day
+// once, or with one routing kept and the other station told in French, no routing on a
+// section gone, and the family whole.
 
 #include "harnais.h"
+
+namespace {
+
+// Either the section's work is done and the routing refused, or the routing is saved and
+// the section stays as it was: never a routing on a section gone.
+QStringList Aucune_Gamme_Orpheline(const demo::Family &f, const fixture::Entrelacement &e)
+{
+    const QStringList orphelines =
+        postes::Rangees(f.planPath, "SELECT TGAM_CodArt, TGAM_NumOpe, TGAM_CodSec FROM TGAM WHERE TGAM_CodSec <> '' "
+                                    "AND TGAM_CodSec NOT IN (SELECT TSEC_CodSec FROM TSEC)");
+    QStringList fautes;
+    if (!orphelines.isEmpty())
+        fautes << "gamme sur une section disparue : " + orphelines.join(u',');
+    if (postes::Faits(e) != 1)
+        fautes << QStringLiteral("%1 postes ont fait leur travail").arg(postes::Faits(e));
+    return fautes;
+}
+
+} // namespace
 
 class tst_postes_techdata : public QObject {
     Q_OBJECT
@@ -49,22 +68,10 @@ private slots:
                               : QStringList{"gamme " + gamme.join(u',') + " pour " + gagnants.join(u" et ")};
                })
             << -1;
-        // Either the section goes and the routing is refused, or the routing is saved and
-        // the section stays: never a routing on a section deleted.
         QTest::newRow("suppression de section / gamme sur la section")
-            << "suppression-section" << "gamme-section"
-            << postes::Effets([](const demo::Family &f, const fixture::Entrelacement &e) {
-                   const QStringList orphelines = postes::Rangees(
-                       f.planPath, "SELECT TGAM_CodArt, TGAM_NumOpe, TGAM_CodSec FROM TGAM WHERE TGAM_CodSec <> '' "
-                                   "AND TGAM_CodSec NOT IN (SELECT TSEC_CodSec FROM TSEC)");
-                   QStringList fautes;
-                   if (!orphelines.isEmpty())
-                       fautes << "gamme sur une section supprimée : " + orphelines.join(u',');
-                   if (postes::Faits(e) != 1)
-                       fautes << QStringLiteral("%1 postes ont fait leur travail").arg(postes::Faits(e));
-                   return fautes;
-               })
-            << -1;
+            << "suppression-section" << "gamme-section" << postes::Effets(Aucune_Gamme_Orpheline) << -1;
+        QTest::newRow("changement de code de section / gamme sur la section")
+            << "code-section" << "gamme-section" << postes::Effets(Aucune_Gamme_Orpheline) << -1;
     }
     void paires() { postes::Verifie_Ligne(m_modele->family()); }
 };

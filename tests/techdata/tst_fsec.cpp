@@ -478,6 +478,50 @@ private slots:
         QCOMPARE(g->text(1, 3), QStringLiteral("TOU"));
     }
 
+    // So is a new code, inside the row's write: a routing that another station saves on
+    // the section after its code cell was left keeps its section, whether the row is then
+    // left or written as the window closes. The user is told why; leaving the code cell
+    // again puts the stored code back, as when the routing was there before.
+    void codeChangeRechecksTheRoutingsInItsWrite_data()
+    {
+        QTest::addColumn<bool>("fermeture"); // the row written as the window closes, else as it is left
+        QTest::newRow("row left") << false;
+        QTest::newRow("window closed") << true;
+    }
+    void codeChangeRechecksTheRoutingsInItsWrite()
+    {
+        QFETCH(bool, fermeture);
+        FSEC w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GridView *g = w.grille;
+        taper(g, 1, 3, QStringLiteral("TOX"));
+        QVERIFY(g->setActiveCell(2, 3)); // the code cell left: no routing names TOU yet
+        db::Database autre = db::Database::open(m_famille->family().planPath);
+        autre.execute(QStringLiteral("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) "
+                                     "VALUES ('PU2', '00', 10, 'TOU')"));
+        const QString utilisee = QStringLiteral("La section TOU est utilisée par la gamme de l'article PU2, indice 00 : "
+                                                "son code ne peut pas être changé.");
+        if (fermeture)
+            QVERIFY(!w.close());
+        else
+            QVERIFY(!g->setActiveCell(2, 1));
+        QCOMPARE(m_session->prompts->texts(),
+                 QStringList{QStringLiteral("(108): Erreur de saisie, les données n'ont pas été enregistrées.\r")
+                             + utilisee});
+        QVERIFY(w.isVisible());
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'TOU'")), 1);
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'TOX'")), 0);
+        QCOMPARE(g->activeRow(), 3);
+        QCOMPARE(g->activeCol(), 1);
+        QCOMPARE(g->text(1, 3), QStringLiteral("TOX")); // kept for a correction
+        QVERIFY(g->setActiveCell(2, 1));
+        QCOMPARE(m_session->prompts->texts().last(), utilisee);
+        QCOMPARE(g->text(1, 3), QStringLiteral("TOU"));
+        QVERIFY(w.close());
+        QCOMPARE(nombre(QStringLiteral("SELECT COUNT(*) FROM TSEC WHERE TSEC_CodSec = 'TOU'")), 1);
+    }
+
     // At the window's own size every column shows without scrolling sideways.
     void everyColumnShows()
     {

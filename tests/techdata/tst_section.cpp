@@ -1,5 +1,5 @@
 // The sections of TSEC: the look-up of one section, the sections grid source and the
-// section pick list.
+// section pick list, and the code change that a routing forbids.
 
 #include "gammefixture.h"
 #include "techdata/section.h"
@@ -66,6 +66,31 @@ private slots:
         db::Query q = m_family->bases.plan.query(Requete_Liste_Sections);
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toString(), QString("Tournage"));
+    }
+
+    // A section that a routing names keeps its code; another spelling of that code, a
+    // section no routing names, or a row gone, refuse nothing.
+    void codeChangeRefusedWhileARoutingNamesIt_data()
+    {
+        QTest::addColumn<QString>("section"); // whose row is given the code; empty: a row gone
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("named by a routing")
+            << "A" << "X"
+            << "La section A est utilisée par la gamme de l'article PU1, indice 00 : son code ne peut pas être changé.";
+        QTest::newRow("same code, other case") << "A" << "a" << "";
+        QTest::newRow("named by none") << "B" << "X" << "";
+        QTest::newRow("row gone") << "" << "X" << "";
+    }
+    void codeChangeRefusedWhileARoutingNamesIt()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, code);
+        const db::Database &plan = m_family->bases.plan;
+        plan.execute("INSERT INTO TGAM (TGAM_CodArt, TGAM_VarGam, TGAM_NumOpe, TGAM_CodSec) VALUES ('PU1', '00', 10, 'a')");
+        const qint64 rowid =
+            section.isEmpty() ? 999999 : plan.scalar("SELECT rowid FROM TSEC WHERE TSEC_CodSec = ?", {section}).toLong();
+        QTEST(Refus_Changement_Code_Section(plan, rowid, code), "refusal");
     }
 };
 
