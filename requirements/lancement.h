@@ -128,8 +128,8 @@ struct Resultat_Lancement {
 // on the stock as it stands; those of the lines this run launched become purchase
 // requests at its end, written with the last group, after a stop too (told as their runs
 // tell them; a failure there does not stop the launch), except the needs the shortage
-// window requested since the plan was scheduled: its progress line then ends with ", N DA
-// déjà créées depuis la fenêtre des manquants". A line whose quantity no order may hold
+// window requested before: its progress line then ends with ", N DA déjà créées depuis la
+// fenêtre des manquants". A line whose quantity no order may hold
 // (orders::Qte_OF_Admise) stops the launch there, as a failure does. The notices of the material lines
 // and of the stock are told after the unit of work of their line, the group committed
 // first. Once every line in scope is done, the schedule of

@@ -1,11 +1,10 @@
 #pragma once
 // The needs of the plan already turned into purchase requests: each article, need date and
-// job whose shortage was requested since the plan's load was last computed. The shortage
-// window's requests and the launch's leave them out, so that a need is requested once,
-// whichever station asks and after a restart. A new schedule, an explosion or a clearing
-// empties the load and forgets them with it: the shortages are then those of new dates.
-// They are kept in the planning data base (TPLA_DA), which a file made before gains at its
-// first request.
+// job whose shortage was requested. The shortage window's requests and the launch's leave
+// them out, so that a need is requested once, whichever station asks, after a restart and
+// after the load is computed again: a new schedule, an explosion or a clearing leaves the
+// requests made in the purchasing data base, and the marks with them. They are kept in
+// the planning data base (TPLA_DA), which a file made before gains at its first request.
 
 #include "platform/database.h"
 

@@ -1,17 +1,14 @@
 #include "scheduling/charge_planifiee.h"
 
 #include "platform/sqlspelling.h"
-#include "scheduling/besoins_demandes.h"
 
 namespace scheduling {
 
 void Vide_Charge(const db::Database &plan)
 {
-    db::Transaction ecriture(plan);
+    // The needs requested stay marked: a schedule computed again finds the same needs, and
+    // their requests stand.
     plan.execute(QStringLiteral("DELETE FROM TPLA_DETAIL"));
-    // The shortages of the next load are computed on its own dates: they may be requested.
-    Oublie_Besoins_Demandes(plan);
-    ecriture.commit();
 }
 
 Ecrivain_Charge::Ecrivain_Charge(const db::Database &plan)

@@ -10,8 +10,8 @@
 
 namespace scheduling {
 
-// Empties the scheduled load of every line, and forgets with it the needs requested
-// (besoins_demandes.h). Throws db::Error.
+// Empties the scheduled load of every line; the needs requested (besoins_demandes.h) stay
+// marked. Throws db::Error.
 void Vide_Charge(const db::Database &plan);
 
 // Where a scheduling walk hands the rows of load as it places them: each line, then the

@@ -1,6 +1,6 @@
 // The demo's ready plan: the shortage window's "Créer DA", then the launch, request each
-// need once, whichever station asks and after a restart; a new schedule lets its
-// shortages be requested.
+// need once, whichever station asks, after a restart and after the plan is scheduled
+// again.
 
 #include "app/stock_run.h"
 #include "demo/demodata.h"
@@ -87,12 +87,13 @@ private slots:
         QCOMPARE(seconde.dejaDemandees, premiere.nombre);
         QCOMPARE(demandes(), avant + premiere.nombre);
 
-        // Scheduled again, by another station: the new schedule's shortages may be requested.
+        // Scheduled again, by another station: the same needs, already requested.
         demo::echelonnerPlan(m_famille.planPath);
         const Resultat_DA apresEchelonnement = creerDA();
         QVERIFY2(apresEchelonnement.erreur.isEmpty(), qPrintable(apresEchelonnement.erreur));
-        QCOMPARE(apresEchelonnement.dejaDemandees, 0);
-        QCOMPARE(apresEchelonnement.nombre, premiere.nombre);
+        QCOMPARE(apresEchelonnement.nombre, 0);
+        QCOMPARE(apresEchelonnement.dejaDemandees, premiere.nombre);
+        QCOMPARE(demandes(), avant + premiere.nombre);
         const qint64 avantLancement = demandes();
 
         // The launch requests none of them again, and says so.

@@ -1,5 +1,5 @@
 // The needs of the plan already requested: kept in the planning data base, each once,
-// forgotten with the load; a file made before them is read as holding none and gains
+// whatever becomes of the load; a file made before them is read as holding none and gains
 // their table at its first request only.
 
 #include "scheduling/besoins_demandes.h"
@@ -82,26 +82,28 @@ private slots:
         QVERIFY(Besoins_Demandes(m_plan).isEmpty());
     }
 
-    // A new load, or none, is computed on other dates: its shortages may be requested.
-    void oubliesAvecLaCharge_data()
+    // The requests outlive the load: a need scheduled again, or left unscheduled, is still
+    // requested, and is not requested a second time.
+    void gardesAvecLaCharge_data()
     {
         QTest::addColumn<QString>("commande");
         QTest::newRow("load emptied") << "vide";
         QTest::newRow("schedule cleared") << "efface";
         QTest::newRow("dependent lines cleared") << "induits";
     }
-    void oubliesAvecLaCharge()
+    void gardesAvecLaCharge()
     {
         QFETCH(QString, commande);
-        Marque_Besoins_Demandes(m_plan, {{QStringLiteral("MP1"), QDate(2026, 5, 4), QStringLiteral("STOCK")}});
+        const Besoin_Demande besoin{QStringLiteral("MP1"), QDate(2026, 5, 4), QStringLiteral("STOCK")};
+        Marque_Besoins_Demandes(m_plan, {besoin});
         if (commande == QLatin1String("vide"))
             Vide_Charge(m_plan);
         else if (commande == QLatin1String("efface"))
             QCOMPARE(Annule_Simu(m_plan), QString());
         else
             QCOMPARE(Efface_Induits(m_plan, true), QString());
-        QVERIFY(Besoins_Demandes(m_plan).isEmpty());
-        QCOMPARE(lignes(), 0);
+        QVERIFY(Besoins_Demandes(m_plan).contains(Cle_Besoin(besoin)));
+        QCOMPARE(lignes(), 1);
     }
 };
 

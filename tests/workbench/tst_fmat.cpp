@@ -256,8 +256,8 @@ private slots:
             QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")), ecrites);
     }
 
-    // The window opened again on the same schedule requests nothing twice, and says so;
-    // once the load is computed again, its shortages may be requested.
+    // The window opened again requests nothing twice, and says so, on the same schedule as
+    // once the load has been computed again.
     void demandesUneFoisParEchelonnement()
     {
         ouvre(true);
@@ -282,7 +282,9 @@ private slots:
         prompts().clear();
         prompts().answer(ui::Answer::Yes);
         QTest::mouseClick(w->Cmd_DA, Qt::LeftButton);
-        QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")), 2 * ecrites);
+        QCOMPARE(m_f->compte(m_f->achat, QStringLiteral("TDEM")), ecrites);
+        QCOMPARE(prompts().texts().value(1), QStringLiteral("0 DA créées\r\n") + QString::number(ecrites)
+                                                 + QStringLiteral(" DA déjà créées depuis la fenêtre des manquants"));
     }
 
     void sansAchats()
