@@ -404,10 +404,23 @@ void F_INIMDP::autChange(int col, int row)
             remplirDroitsMenu();
         } catch (const db::Error &e) {
             ui::msg(e.userMessage(), ui::Icon::Critical);
-            return;
+            reprendreDroitsMenu();
         }
     }
     DBG_AUT->grid()->setRowChanged(row, false);
+}
+
+// After a right that could not be written: the grid shows again what the file holds, so
+// that leaving the cell neither writes nor reports it a second time.
+void F_INIMDP::reprendreDroitsMenu()
+{
+    try {
+        remplirDroitsMenu();
+        return;
+    } catch (const db::Error &) {
+    }
+    for (int i = 0; i < m_droits.size(); ++i)
+        DBG_AUT->setText(2, i + 1, QString::number(m_droits.at(i).affiche));
 }
 
 void F_INIMDP::autLeaveCell(int col, int row, int, int, bool *cancel)

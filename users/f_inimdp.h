@@ -59,6 +59,7 @@ private:
     void viderProfil();
     void remplirMotsDePasse();
     void remplirDroitsMenu();
+    void reprendreDroitsMenu();
 
     void profilKeyDown(int *keyCode);
     void mdpLeaveCell(int col, int row, int newCol, int newRow, bool *cancel);

@@ -6,6 +6,7 @@
 #include "shell/traduction.h"
 #include "shell/registre_fenetres.h"
 #include "support/runstate.h"
+#include "support/verrouposte.h"
 #include "users/init_acces_controles.h"
 #include "users/f_inimdp_avance.h"
 #include "users/mot_de_passe.h"
@@ -269,6 +270,33 @@ private slots:
         QVERIFY(!f.DBG_AUT->grid()->isLocked(2, prev));
         // The rights of the other profile are untouched.
         QCOMPARE(t.base().scalar(QStringLiteral("SELECT COUNT(*) FROM TZMN WHERE TZMN_ACCES <> 2")).toLong(), 0);
+    }
+
+    // Another station holds the file while a right is changed: one message says nothing
+    // was written, and the grid shows what the file holds; once free, the change writes.
+    void droitMenuNonEcrit()
+    {
+        Profils t;
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
+        const int plann = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_PLANN"));
+        const int prev = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_PLANN_PREV"));
+        const int suivi = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_SUIVI"));
+        {
+            const fixture::Verrou_Poste verrou(t.base().path(), fixture::Verrou_Poste::Sorte::Ecriture);
+            QVERIFY(verrou.tenu());
+            QVERIFY(saisir(f.DBG_AUT, 2, plann, QStringLiteral("0"), 2, suivi));
+        }
+        QCOMPARE(m_prompts->texts().size(), 1);
+        QVERIFY(m_prompts->texts().first().contains(QStringLiteral("occupée par un autre poste")));
+        QCOMPARE(t.acces(QStringLiteral("M_PLANN")), 2);
+        QCOMPARE(f.DBG_AUT->text(2, plann), QStringLiteral("2"));
+        QCOMPARE(f.DBG_AUT->text(2, prev), QStringLiteral("2"));
+        QVERIFY(!f.DBG_AUT->grid()->isLocked(2, prev));
+
+        QVERIFY(saisir(f.DBG_AUT, 2, plann, QStringLiteral("0"), 2, suivi));
+        QCOMPARE(t.acces(QStringLiteral("M_PLANN_PREV")), 0);
+        QCOMPARE(f.DBG_AUT->text(2, prev), QStringLiteral("0"));
+        QCOMPARE(m_prompts->texts().size(), 1);
     }
 
     void accesRefuse_data()
