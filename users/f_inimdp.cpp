@@ -227,8 +227,44 @@ void F_INIMDP::Cmd_avance_Click()
 
 void F_INIMDP::Cmd_Quitter_Click()
 {
+    // What is being typed leaves with the window as it leaves its cell for another: a
+    // password, an access refused or not written keeps the window open on it.
+    if (!ecrireSaisies())
+        return;
     shell::Libere_Listes(this);
     close();
+}
+
+// The cells typed and not yet written: their rules run and they are written. False, after
+// the message, when one is refused; the focus is back in its grid.
+bool F_INIMDP::ecrireSaisies()
+{
+    if (!Ecriture_Permise(Niveau_Acces))
+        return true;
+    bool cancel = false;
+    if (!DBG_MDP->commitEditor()) {
+        cancel = true;
+    } else {
+        const int row = DBG_MDP->activeRow();
+        if (DBG_MDP->grid()->rowChanged(row) || row > m_mots.size())
+            mdpLeaveCell(DBG_MDP->activeCol(), row, -1, -1, &cancel);
+    }
+    if (cancel) {
+        DBG_MDP->setFocus();
+        return false;
+    }
+    if (!DBG_AUT->commitEditor()) {
+        cancel = true;
+    } else {
+        const int row = DBG_AUT->activeRow();
+        if (DBG_AUT->grid()->rowChanged(row))
+            autLeaveCell(DBG_AUT->activeCol(), row, -1, -1, &cancel);
+    }
+    if (cancel) {
+        DBG_AUT->setFocus();
+        return false;
+    }
+    return m_avance->Ecrire_Saisie();
 }
 
 // ---- Passwords --------------------------------------------------------------------------------

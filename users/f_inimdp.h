@@ -60,6 +60,7 @@ private:
     void remplirMotsDePasse();
     void remplirDroitsMenu();
     void reprendreDroitsMenu();
+    bool ecrireSaisies();
 
     void profilKeyDown(int *keyCode);
     void mdpLeaveCell(int col, int row, int newCol, int newRow, bool *cancel);

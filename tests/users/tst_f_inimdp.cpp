@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -664,6 +665,83 @@ private slots:
         QTest::keyClick(editeur, Qt::Key_Return);
         QTRY_COMPARE(f.DBG_MDP->activeCol(), 2);
         QCOMPARE(t.codes(QStringLiteral("ADMIN")), QList<qint64>{Code_MDP(QStringLiteral("MDPX"))});
+    }
+
+    // A password or a note typed, then "Quitter" pressed at once: what is typed is written
+    // as when its cell is left; a password refused keeps the window open on it.
+    void quitterApresSaisie_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("mdp");  // ADMIN's password afterwards
+        QTest::addColumn<QString>("note"); // and its note
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("password") << 1 << "mdpx" << "MDPX" << " " << QStringList{};
+        QTest::newRow("note") << 2 << "Chef d'atelier" << "RUVO" << "Chef d'atelier" << QStringList{};
+        QTest::newRow("password refused") << 1 << "md1x" << "RUVO" << " " << QStringList{msgprofil::QuatreLettres};
+    }
+    void quitterApresSaisie()
+    {
+        QFETCH(int, colonne);
+        QFETCH(QString, saisie);
+        QFETCH(QString, mdp);
+        QFETCH(QString, note);
+        Profils t;
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.DBG_MDP->setFocus();
+        f.DBG_MDP->setActiveCell(colonne, 1);
+        QTRY_VERIFY(f.DBG_MDP->editMode());
+        QWidget *editeur = QApplication::focusWidget();
+        QVERIFY(editeur);
+        if (auto *ligne = qobject_cast<QLineEdit *>(editeur))
+            ligne->selectAll();
+        QTest::keyClicks(editeur, saisie);
+        QTest::mouseClick(f.Cmd_Quitter, Qt::LeftButton);
+        QTEST(m_prompts->texts(), "messages");
+        const QList<MotDePasse> mots = Lire_Mots_De_Passe(t.base(), QStringLiteral("ADMIN"));
+        QCOMPARE(mots.size(), 1);
+        QCOMPARE(mots.first().clair, mdp);
+        QCOMPARE(mots.first().note, note);
+        QCOMPARE(f.isVisible(), !m_prompts->texts().isEmpty());
+    }
+
+    // An access typed in the field rights, then "Fermer" or "Quitter" pressed at once.
+    void accesChampAvantDeFermer_data()
+    {
+        QTest::addColumn<bool>("quitter"); // else "Fermer"
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<int>("acces"); // stored afterwards
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("close, invisible") << false << "0" << 0 << QStringList{};
+        QTest::newRow("quit, invisible") << true << "0" << 0 << QStringList{};
+        QTest::newRow("close, refused") << false << "9" << 1 << QStringList{msgprofil::Niveaux};
+        QTest::newRow("quit, refused") << true << "9" << 1 << QStringList{msgprofil::Niveaux};
+    }
+    void accesChampAvantDeFermer()
+    {
+        QFETCH(bool, quitter);
+        QFETCH(QString, saisie);
+        QFETCH(int, acces);
+        Profils t;
+        std::unique_ptr<QWidget> fope(fenetreOperateurs());
+        fope->show();
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
+        f.show();
+        f.Cmd_avance_Click();
+        DroitsChamps *a = f.avance();
+        a->Ajouter_Champ(ligneDe(a->DBG_ListeChp, 2, QStringLiteral("CTX_NOM")));
+        QCoreApplication::processEvents();
+        a->DBG_CHP->setActiveCell(2, 1);
+        a->DBG_CHP->grid()->editText(2, 1, saisie);
+        QTest::mouseClick(quitter ? f.Cmd_Quitter : a->Cmd_close_avance, Qt::LeftButton);
+        QTEST(m_prompts->texts(), "messages");
+        QCOMPARE(Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("ADMIN"), QStringLiteral("FOPE")).at(0).acces,
+                 acces);
+        const bool refuse = !m_prompts->texts().isEmpty();
+        QCOMPARE(f.isVisible(), !quitter || refuse);
+        QCOMPARE(a->Frm_avance->isVisible(), refuse);
     }
 };
 
