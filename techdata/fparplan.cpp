@@ -276,7 +276,9 @@ bool FPARPLAN::Quitter()
 {
     if (users::Ecriture_Permise(Niveau_Acces)) {
         try {
-            Ecrire_Parametres(m_base, valeurs());
+            const ValeursParametres changees = Valeurs_Changees(m_lus, valeurs());
+            if (!changees.isEmpty())
+                Ecrire_Parametres(m_base, changees);
         } catch (const db::Error &e) {
             ui::prompts().beep();
             ui::prompts().message(QStringLiteral("(%1): ").arg(e.number())

@@ -1,7 +1,7 @@
 #pragma once
-// FPARPLAN, "Gestion des paramètres généraux": the TPAR row on five tabs. The row is
-// written when the user quits with full rights; a write that fails is reported and the
-// window stays open with the input. Opened modal from the entry M_PARAM.
+// FPARPLAN, "Gestion des paramètres généraux": the TPAR row on five tabs. The fields
+// changed here are written when the user quits with full rights; a write that fails is
+// reported and the window stays open with the input. Opened modal from the entry M_PARAM.
 
 #include "forms/fenetre.h"
 #include "platform/database.h"

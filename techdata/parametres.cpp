@@ -26,6 +26,20 @@ void Ecrire_Parametres(const db::Database &base, const ValeursParametres &valeur
     travail.commit();
 }
 
+ValeursParametres Valeurs_Changees(const ValeursParametres &lus, const ValeursParametres &saisies)
+{
+    ValeursParametres changees;
+    for (auto it = saisies.cbegin(); it != saisies.cend(); ++it) {
+        const db::Value lu = lus.value(it.key());
+        const bool pareil = it.value().kind() == db::Value::Kind::Boolean && !lu.isNull()
+                                ? lu.toBool() == it.value().toBool()
+                                : lu == it.value();
+        if (!pareil)
+            changees.insert(it.key(), it.value());
+    }
+    return changees;
+}
+
 QString Code_Regroupement(bool clicParAffaire, bool cocheeMaintenant, bool autreCochee)
 {
     const QString code = clicParAffaire ? QStringLiteral("A") : QStringLiteral("P");

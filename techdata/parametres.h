@@ -1,6 +1,6 @@
 #pragma once
 // The general parameters: the single row of TPAR in the planning data base, read and
-// written whole by field name, and the rules of the parameters window that turn its
+// written by field name, and the rules of the parameters window that turn its
 // option groups and grouping boxes into the one-letter codes stored in the row.
 
 #include "platform/database.h"
@@ -17,6 +17,10 @@ using ValeursParametres = QHash<QString, db::Value>;
 ValeursParametres Lire_Parametres(const db::Database &base);
 // Writes the given fields into the first TPAR row, all of them or none. Throws db::Error.
 void Ecrire_Parametres(const db::Database &base, const ValeursParametres &valeurs);
+// The values of saisies that differ from those read (lus) when the window opened: only
+// these are written, so that what another station changed meanwhile in the other fields
+// stays. A yes/no value compares as a yes/no, whatever kind the field was read as.
+ValeursParametres Valeurs_Changees(const ValeursParametres &lus, const ValeursParametres &saisies);
 
 // Grouping code after a click on one of the two grouping boxes, which exclude each
 // other: "A" by job, "P" by priority, " " none. cocheeMaintenant is the clicked box's

@@ -227,8 +227,44 @@ void F_INIMDP::Cmd_avance_Click()
 
 void F_INIMDP::Cmd_Quitter_Click()
 {
+    // What is being typed leaves with the window as it leaves its cell for another: a
+    // password, an access refused or not written keeps the window open on it.
+    if (!ecrireSaisies())
+        return;
     shell::Libere_Listes(this);
     close();
+}
+
+// The cells typed and not yet written: their rules run and they are written. False, after
+// the message, when one is refused; the focus is back in its grid.
+bool F_INIMDP::ecrireSaisies()
+{
+    if (!Ecriture_Permise(Niveau_Acces))
+        return true;
+    bool cancel = false;
+    if (!DBG_MDP->commitEditor()) {
+        cancel = true;
+    } else {
+        const int row = DBG_MDP->activeRow();
+        if (DBG_MDP->grid()->rowChanged(row) || row > m_mots.size())
+            mdpLeaveCell(DBG_MDP->activeCol(), row, -1, -1, &cancel);
+    }
+    if (cancel) {
+        DBG_MDP->setFocus();
+        return false;
+    }
+    if (!DBG_AUT->commitEditor()) {
+        cancel = true;
+    } else {
+        const int row = DBG_AUT->activeRow();
+        if (DBG_AUT->grid()->rowChanged(row))
+            autLeaveCell(DBG_AUT->activeCol(), row, -1, -1, &cancel);
+    }
+    if (cancel) {
+        DBG_AUT->setFocus();
+        return false;
+    }
+    return m_avance->Ecrire_Saisie();
 }
 
 // ---- Passwords --------------------------------------------------------------------------------
@@ -404,10 +440,23 @@ void F_INIMDP::autChange(int col, int row)
             remplirDroitsMenu();
         } catch (const db::Error &e) {
             ui::msg(e.userMessage(), ui::Icon::Critical);
-            return;
+            reprendreDroitsMenu();
         }
     }
     DBG_AUT->grid()->setRowChanged(row, false);
+}
+
+// After a right that could not be written: the grid shows again what the file holds, so
+// that leaving the cell neither writes nor reports it a second time.
+void F_INIMDP::reprendreDroitsMenu()
+{
+    try {
+        remplirDroitsMenu();
+        return;
+    } catch (const db::Error &) {
+    }
+    for (int i = 0; i < m_droits.size(); ++i)
+        DBG_AUT->setText(2, i + 1, QString::number(m_droits.at(i).affiche));
 }
 
 void F_INIMDP::autLeaveCell(int col, int row, int, int, bool *cancel)

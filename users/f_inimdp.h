@@ -59,6 +59,8 @@ private:
     void viderProfil();
     void remplirMotsDePasse();
     void remplirDroitsMenu();
+    void reprendreDroitsMenu();
+    bool ecrireSaisies();
 
     void profilKeyDown(int *keyCode);
     void mdpLeaveCell(int col, int row, int newCol, int newRow, bool *cancel);

@@ -288,8 +288,18 @@ void DroitsChamps::Voir_Resultat()
     }
 }
 
+bool DroitsChamps::Ecrire_Saisie()
+{
+    if (!DBG_CHP->commitEditor())
+        return false;
+    const int row = DBG_CHP->activeRow();
+    return DBG_CHP->activeCol() != 2 || !DBG_CHP->grid()->rowChanged(row) || ecrireDroit(row);
+}
+
 void DroitsChamps::Fermer()
 {
+    if (!Ecrire_Saisie())
+        return;
     Frm_avance->hide();
     FRM_ChoixChp->hide();
     emit ferme();

@@ -68,6 +68,10 @@ public:
     // the access is refused, or the window was closed meanwhile or cannot be reopened from
     // the menu.
     void Voir_Resultat();
+    // Writes the access typed and not yet written, as when its cell is left; false, after
+    // its message, when it is refused or cannot be written.
+    bool Ecrire_Saisie();
+    // Hides the field rights once the access typed is written; nothing when it is refused.
     void Fermer();
 
     QString fenetreProtegee() const { return m_fenetre; }

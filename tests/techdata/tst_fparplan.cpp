@@ -162,6 +162,35 @@ private slots:
         QCOMPARE(stocke(QStringLiteral("TPAR_TITRESOC")).toString(), QStringLiteral("Nouveau nom"));
     }
 
+    // Another station changes the parameters while the window is open: quitting writes
+    // what the user changed here and keeps the other station's changes to the rest.
+    void otherStationChangesKept_data()
+    {
+        QTest::addColumn<bool>("saisie"); // the user changes a field too
+        QTest::newRow("only looked") << false;
+        QTest::newRow("changed another field") << true;
+    }
+    void otherStationChangesKept()
+    {
+        QFETCH(bool, saisie);
+        FPARPLAN w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        poser(QStringLiteral("TPAR_TITRESOC"), QStringLiteral("Autre poste"));
+        poser(QStringLiteral("TPAR_STKIN"), !w.caseDe(QStringLiteral("TPAR_STKIN"))->isChecked());
+        poser(QStringLiteral("TPAR_Graph_Maxjours"), 77);
+        if (saisie) {
+            w.CTX_LIBUSER1->setFocus();
+            QTest::keyClicks(w.CTX_LIBUSER1, QStringLiteral("Couleur"));
+        }
+        QVERIFY(w.Quitter());
+        QCOMPARE(m_session->prompts->texts(), QStringList{Redemarrer});
+        QCOMPARE(stocke(QStringLiteral("TPAR_TITRESOC")).toString(), QStringLiteral("Autre poste"));
+        QCOMPARE(stocke(QStringLiteral("TPAR_STKIN")).toBool(), !w.caseDe(QStringLiteral("TPAR_STKIN"))->isChecked());
+        QCOMPARE(stocke(QStringLiteral("TPAR_Graph_Maxjours")).toLong(), 77);
+        QCOMPARE(stocke(QStringLiteral("TPAR_LibUser1")).toString(), saisie ? QStringLiteral("Couleur") : QString());
+    }
+
     void readOnlyQuitWritesNothing()
     {
         m_session->setProfile(QStringLiteral("LECTEUR"));

@@ -6,6 +6,7 @@
 #include "shell/traduction.h"
 #include "shell/registre_fenetres.h"
 #include "support/runstate.h"
+#include "support/verrouposte.h"
 #include "users/init_acces_controles.h"
 #include "users/f_inimdp_avance.h"
 #include "users/mot_de_passe.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -269,6 +271,33 @@ private slots:
         QVERIFY(!f.DBG_AUT->grid()->isLocked(2, prev));
         // The rights of the other profile are untouched.
         QCOMPARE(t.base().scalar(QStringLiteral("SELECT COUNT(*) FROM TZMN WHERE TZMN_ACCES <> 2")).toLong(), 0);
+    }
+
+    // Another station holds the file while a right is changed: one message says nothing
+    // was written, and the grid shows what the file holds; once free, the change writes.
+    void droitMenuNonEcrit()
+    {
+        Profils t;
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
+        const int plann = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_PLANN"));
+        const int prev = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_PLANN_PREV"));
+        const int suivi = ligneDe(f.DBG_AUT, 3, QStringLiteral("M_SUIVI"));
+        {
+            const fixture::Verrou_Poste verrou(t.base().path(), fixture::Verrou_Poste::Sorte::Ecriture);
+            QVERIFY(verrou.tenu());
+            QVERIFY(saisir(f.DBG_AUT, 2, plann, QStringLiteral("0"), 2, suivi));
+        }
+        QCOMPARE(m_prompts->texts().size(), 1);
+        QVERIFY(m_prompts->texts().first().contains(QStringLiteral("occupée par un autre poste")));
+        QCOMPARE(t.acces(QStringLiteral("M_PLANN")), 2);
+        QCOMPARE(f.DBG_AUT->text(2, plann), QStringLiteral("2"));
+        QCOMPARE(f.DBG_AUT->text(2, prev), QStringLiteral("2"));
+        QVERIFY(!f.DBG_AUT->grid()->isLocked(2, prev));
+
+        QVERIFY(saisir(f.DBG_AUT, 2, plann, QStringLiteral("0"), 2, suivi));
+        QCOMPARE(t.acces(QStringLiteral("M_PLANN_PREV")), 0);
+        QCOMPARE(f.DBG_AUT->text(2, prev), QStringLiteral("0"));
+        QCOMPARE(m_prompts->texts().size(), 1);
     }
 
     void accesRefuse_data()
@@ -636,6 +665,83 @@ private slots:
         QTest::keyClick(editeur, Qt::Key_Return);
         QTRY_COMPARE(f.DBG_MDP->activeCol(), 2);
         QCOMPARE(t.codes(QStringLiteral("ADMIN")), QList<qint64>{Code_MDP(QStringLiteral("MDPX"))});
+    }
+
+    // A password or a note typed, then "Quitter" pressed at once: what is typed is written
+    // as when its cell is left; a password refused keeps the window open on it.
+    void quitterApresSaisie_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("mdp");  // ADMIN's password afterwards
+        QTest::addColumn<QString>("note"); // and its note
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("password") << 1 << "mdpx" << "MDPX" << " " << QStringList{};
+        QTest::newRow("note") << 2 << "Chef d'atelier" << "RUVO" << "Chef d'atelier" << QStringList{};
+        QTest::newRow("password refused") << 1 << "md1x" << "RUVO" << " " << QStringList{msgprofil::QuatreLettres};
+    }
+    void quitterApresSaisie()
+    {
+        QFETCH(int, colonne);
+        QFETCH(QString, saisie);
+        QFETCH(QString, mdp);
+        QFETCH(QString, note);
+        Profils t;
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.DBG_MDP->setFocus();
+        f.DBG_MDP->setActiveCell(colonne, 1);
+        QTRY_VERIFY(f.DBG_MDP->editMode());
+        QWidget *editeur = QApplication::focusWidget();
+        QVERIFY(editeur);
+        if (auto *ligne = qobject_cast<QLineEdit *>(editeur))
+            ligne->selectAll();
+        QTest::keyClicks(editeur, saisie);
+        QTest::mouseClick(f.Cmd_Quitter, Qt::LeftButton);
+        QTEST(m_prompts->texts(), "messages");
+        const QList<MotDePasse> mots = Lire_Mots_De_Passe(t.base(), QStringLiteral("ADMIN"));
+        QCOMPARE(mots.size(), 1);
+        QCOMPARE(mots.first().clair, mdp);
+        QCOMPARE(mots.first().note, note);
+        QCOMPARE(f.isVisible(), !m_prompts->texts().isEmpty());
+    }
+
+    // An access typed in the field rights, then "Fermer" or "Quitter" pressed at once.
+    void accesChampAvantDeFermer_data()
+    {
+        QTest::addColumn<bool>("quitter"); // else "Fermer"
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<int>("acces"); // stored afterwards
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("close, invisible") << false << "0" << 0 << QStringList{};
+        QTest::newRow("quit, invisible") << true << "0" << 0 << QStringList{};
+        QTest::newRow("close, refused") << false << "9" << 1 << QStringList{msgprofil::Niveaux};
+        QTest::newRow("quit, refused") << true << "9" << 1 << QStringList{msgprofil::Niveaux};
+    }
+    void accesChampAvantDeFermer()
+    {
+        QFETCH(bool, quitter);
+        QFETCH(QString, saisie);
+        QFETCH(int, acces);
+        Profils t;
+        std::unique_ptr<QWidget> fope(fenetreOperateurs());
+        fope->show();
+        F_INIMDP f(shell::Vue_Etat(), t.base(), {});
+        f.show();
+        f.Cmd_avance_Click();
+        DroitsChamps *a = f.avance();
+        a->Ajouter_Champ(ligneDe(a->DBG_ListeChp, 2, QStringLiteral("CTX_NOM")));
+        QCoreApplication::processEvents();
+        a->DBG_CHP->setActiveCell(2, 1);
+        a->DBG_CHP->grid()->editText(2, 1, saisie);
+        QTest::mouseClick(quitter ? f.Cmd_Quitter : a->Cmd_close_avance, Qt::LeftButton);
+        QTEST(m_prompts->texts(), "messages");
+        QCOMPARE(Lire_Droits_Champs_Fenetre(t.base(), QStringLiteral("ADMIN"), QStringLiteral("FOPE")).at(0).acces,
+                 acces);
+        const bool refuse = !m_prompts->texts().isEmpty();
+        QCOMPARE(f.isVisible(), !quitter || refuse);
+        QCOMPARE(a->Frm_avance->isVisible(), refuse);
     }
 };
 
