@@ -15,6 +15,19 @@ bool Demande_Achat_Existe(const db::Database &achat, const QString &codArt, cons
                 .isNull();
 }
 
+bool Demande_Planning_Existe(const db::Database &achat, const QString &codArt, const QString &emploi,
+                             const std::optional<QDate> &datLivrSouh)
+{
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE TDEM_Codart = ? AND TDEM_Ori = ? AND TDEM_Emploi = ?")
+                      .arg(achat.table(QStringLiteral("TDEM")));
+    db::Values valeurs{codArt, Origine_Planning, emploi};
+    if (datLivrSouh) {
+        sql += QStringLiteral(" AND TDEM_DatLivrSouh = ?");
+        valeurs.append(*datLivrSouh);
+    }
+    return !achat.scalar(sql + QStringLiteral(" LIMIT 1"), valeurs).isNull();
+}
+
 void Ecrit_Demandes_Achat(const db::Database &achat, const QList<Demande_Achat> &demandes)
 {
     QList<db::Values> lignes;

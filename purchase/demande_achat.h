@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace purchase {
 
 // The origin of the requests that the planning's purchase-request generation writes.
@@ -17,6 +19,11 @@ inline const QString Origine_Planning = QStringLiteral("P");
 // Throws db::Error.
 bool Demande_Achat_Existe(const db::Database &achat, const QString &codArt, const QString &origine,
                           const QString &imputation);
+
+// Whether a request of the planning for the article and job stands (any wished delivery
+// when none is given). Throws db::Error.
+bool Demande_Planning_Existe(const db::Database &achat, const QString &codArt, const QString &emploi,
+                             const std::optional<QDate> &datLivrSouh);
 
 // One new request of the planning (origin "P", no discount).
 struct Demande_Achat {

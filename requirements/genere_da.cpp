@@ -93,6 +93,18 @@ public:
         return n + int(kitsAffaire.size());
     }
 
+    // Whether the need's request still stands: a kit component's is its kit's for the job,
+    // made at the earliest date of its components.
+    bool demandeEnCours(const Manque_Groupe &g)
+    {
+        const Article_DA *a = article(g.codArt);
+        if (!a)
+            return true; // requested as nothing either way
+        if (const stock::Lien_Kit *lien = kitDe(g, *a))
+            return purchase::Demande_Planning_Existe(m_b.achat, lien->kit, g.numAff, std::nullopt);
+        return purchase::Demande_Planning_Existe(m_b.achat, g.codArt, g.numAff, g.datLivr);
+    }
+
     // The kit pass: one request per job and kit, for the most kits that any of its
     // components needs, at the earliest need date of its components.
     void passeKits()
@@ -239,8 +251,11 @@ Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres)
         if (bases.plan.isOpen()) {
             const QSet<QString> marques = scheduling::Besoins_Demandes(bases.plan);
             QList<Manque_Groupe> deja;
+            // A need counts as requested while its request stands: one deleted since, or
+            // turned into an order (which the shortages then net), leaves it to request.
             groupes.removeIf([&](const Manque_Groupe &g) {
-                const bool demande = marques.contains(scheduling::Cle_Besoin({g.codArt, g.datLivr, g.numAff}));
+                const bool demande = marques.contains(scheduling::Cle_Besoin({g.codArt, g.datLivr, g.numAff}))
+                                     && run.demandeEnCours(g);
                 if (demande)
                     deja.append(g);
                 return demande;

@@ -49,7 +49,7 @@ struct Resultat_DA {
     int retards = 0; // requests whose order date is already past
     int kits = 0;    // needs of kit components turned into kit requests
     QString erreur;  // the failure that rolled the run back (nombre is then 0); empty when none
-    int dejaDemandees = 0; // requests the needs left out made: requested before, from this plan
+    int dejaDemandees = 0; // requests the needs left out made: requested before and still standing
 };
 
 // The run. Tells nothing: see Annonce_DA. One request per need at most: an article, need

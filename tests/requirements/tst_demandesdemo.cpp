@@ -1,6 +1,6 @@
 // The demo's ready plan: the shortage window's "Créer DA", then the launch, request each
 // need once, whichever station asks, after a restart and after the plan is scheduled
-// again.
+// again; a need whose request was deleted is requested again.
 
 #include "app/stock_run.h"
 #include "demo/demodata.h"
@@ -73,6 +73,10 @@ private slots:
     void chaqueBesoinUneFois()
     {
         const qint64 avant = demandes();
+        const qint64 dernierAvant = shell::Bases.Base_Achat
+                                        .scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1")
+                                                    .arg(shell::Bases.Base_Achat.table(QStringLiteral("TDEM"))))
+                                        .toLong();
         const Resultat_DA premiere = creerDA();
         QVERIFY2(premiere.erreur.isEmpty(), qPrintable(premiere.erreur));
         QVERIFY(premiere.nombre > 0);
@@ -93,6 +97,19 @@ private slots:
         QVERIFY2(apresEchelonnement.erreur.isEmpty(), qPrintable(apresEchelonnement.erreur));
         QCOMPARE(apresEchelonnement.nombre, 0);
         QCOMPARE(apresEchelonnement.dejaDemandees, premiere.nombre);
+        QCOMPARE(demandes(), avant + premiere.nombre);
+
+        // The buyer deletes a request: its need is requested again, the others not.
+        const db::Database &achat = shell::Bases.Base_Achat;
+        const QString tdem = achat.table(QStringLiteral("TDEM"));
+        QCOMPARE(achat.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MIN(rowid) FROM %1 "
+                                              "WHERE TDEM_Ori = 'P' AND rowid > ?)").arg(tdem),
+                               {dernierAvant}),
+                 1);
+        const Resultat_DA apresSuppression = creerDA();
+        QVERIFY2(apresSuppression.erreur.isEmpty(), qPrintable(apresSuppression.erreur));
+        QCOMPARE(apresSuppression.nombre, 1);
+        QCOMPARE(apresSuppression.dejaDemandees, premiere.nombre - 1);
         QCOMPARE(demandes(), avant + premiere.nombre);
         const qint64 avantLancement = demandes();
 

@@ -258,7 +258,7 @@ private slots:
 
     // The window opened again requests nothing twice, and says so, on the same schedule as
     // once the load has been computed again.
-    void demandesUneFoisParEchelonnement()
+    void demandesUneFoisMalgreEchelonnement()
     {
         ouvre(true);
         prompts().clear();
