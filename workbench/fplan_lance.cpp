@@ -26,6 +26,12 @@ void FPLAN::Lance_OF()
 {
     if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces))
         return;
+    // A quantity refused as typed waits in its cell to be corrected or given up: launched,
+    // the line would make an order of the quantity it held before.
+    if (!DBG_PLA->commitEditor()) {
+        DBG_PLA->setFocus();
+        return;
+    }
     QString site;
     if (m_stock.Parametres.Multi_Site) {
         if (DBC_SITE->currentIndex() < 0) {
