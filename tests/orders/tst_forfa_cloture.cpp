@@ -507,6 +507,39 @@ private slots:
         QCOMPARE(nombre(lots(), col_lot::Qte, 1), 1.5);
     }
 
+    // A quantity a closing grid refused as its editor lost the focus to the closing's
+    // button holds the closing back: nothing asked, nothing written, the panel open.
+    void saisieRefuseeRetientLaCloture_data()
+    {
+        QTest::addColumn<bool>("lot"); // a lot's quantity, else a noted quantity
+        QTest::newRow("lot") << true;
+        QTest::newRow("noted") << false;
+    }
+    void saisieRefuseeRetientLaCloture()
+    {
+        QFETCH(bool, lot);
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        if (lot)
+            tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        grid::GridView *g = lot ? lots() : mats();
+        const int col = lot ? int(col_lot::Qte) : int(col_mat::Releve);
+        const double avant = nombre(g, col, 1);
+        g->setFocus();
+        fixture::taper(g, col, 1, QStringLiteral("1,2345"));
+        const QStringList fichiersAvant = fichiers();
+        f().prompts->answer(ui::Answer::No);
+        QTest::mouseClick(w->CMD_OKCloture, Qt::LeftButton);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QCOMPARE(fichiers(), fichiersAvant);
+        QVERIFY(w->modeCloture() && w->FRM_Clot->isVisible());
+        QCOMPARE(nombre(g, col, 1), avant);
+        QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {
