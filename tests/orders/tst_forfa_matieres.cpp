@@ -604,6 +604,29 @@ private slots:
         QCOMPARE(messages().size(), 1);
     }
 
+    // A quantity to issue refused as its editor lost the focus to the confirm button
+    // holds the issue back: nothing asked, nothing written, the mode kept.
+    void destockageRetenuParUneSaisieRefusee()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        w->Destocker();
+        const QStringList lignes = f().lignesOF();
+        g()->setFocus();
+        fixture::taper(g(), col_mat::Releve, 1, QStringLiteral("1,2345"));
+        f().prompts->answer(ui::Answer::Cancel);
+        QTest::mouseClick(w->Cmd_OKDestock, Qt::LeftButton);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().sorties().size(), 0);
+        QVERIFY(w->modeDestockage());
+        QCOMPARE(nombre(col_mat::Releve, 1), 10.0);
+        QVERIFY(g()->hasFocus() || g()->isAncestorOf(QApplication::focusWidget()));
+    }
+
     // Stock short on an article that may not go below zero: issued what there is, the
     // rest still reserved, the order not marked.
     void destockageCoupe()
