@@ -36,8 +36,8 @@ void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux);
 void Taux_Admis(double taux);
 QString Message_Taux();
 // The calendar grid shows a day's rate with two decimals and takes no more, so that the
-// day keeps the rate it shows; a weekday rate, which the days take, neither: the refusal
-// of either says both.
+// day keeps the rate it shows; a weekday rate, which its days take, is held to the same.
+// The refusal of either says both.
 QString Message_Taux_Grille();
 
 // Every stored day in date order: the calendar grid.
