@@ -366,8 +366,13 @@ void FORFA::OK_Cloture()
 {
     if (!m_cloture)
         return;
-    DBG_MATS->commitEditor();
-    DBG_FINIS->commitEditor();
+    // A quantity a grid refused as typed waits in its cell to be corrected or given up:
+    // the closing would book the one the cell held before.
+    for (grid::GridView *g : {DBG_MATS, DBG_FINIS})
+        if (!g->commitEditor()) {
+            g->setFocus();
+            return;
+        }
     const std::optional<double> q = Qte_Cloture(CTX_QteCloture->text());
     if (!q) {
         CTX_QteCloture->setText(QStringLiteral("0"));

@@ -70,7 +70,12 @@ void FORFA::OK_Destock()
 {
     if (!m_destockage)
         return;
-    DBG_MATS->commitEditor();
+    // A quantity refused as typed waits in its cell to be corrected or given up: the
+    // issue would book the one the cell held before.
+    if (!DBG_MATS->commitEditor()) {
+        DBG_MATS->setFocus();
+        return;
+    }
     QList<double> aDestocker;
     for (int r = 1; r <= DBG_MATS->grid()->rowCount(); ++r)
         aDestocker << DBG_MATS->grid()->cell(col_mat::Releve, r).toDouble();

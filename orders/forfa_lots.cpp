@@ -37,10 +37,11 @@ QWidget *FORFA::construireComposantsLots(QWidget *parent)
     numOF.hidden = true;
     Column reprise = numberColumn(QStringLiteral("A ressortir"), {}, dec);
     reprise.hidden = true;
-    // A take-back is booked as the stock keeps it: no more decimals typed than shown.
-    reprise.exactDecimals = true;
-    DBG_FINIS->setColumns({numOF, textColumn(QStringLiteral("N° de lot"), {}, 15, 16),
-                           numberColumn(QStringLiteral("Qté"), {}, dec), reprise});
+    // A lot and a take-back are booked as the stock keeps them: no more decimals typed
+    // than shown.
+    Column qte = numberColumn(QStringLiteral("Qté"), {}, dec);
+    qte.exactDecimals = reprise.exactDecimals = true;
+    DBG_FINIS->setColumns({numOF, textColumn(QStringLiteral("N° de lot"), {}, 15, 16), qte, reprise});
     // The lots are written by the closing, never by the grid itself.
     DBG_FINIS->setAutoSave(false);
     DBG_FINIS->setProtect(true);
@@ -57,7 +58,7 @@ void FORFA::connecterLots()
 {
     DBG_FINIS->installEventFilter(this);
     connect(DBG_FINIS, &GridView::editError, this, [this](int col, int, int code) {
-        if (col == col_lot::ARessortir && code == editerr::InvalidValue)
+        if ((col == col_lot::Qte || col == col_lot::ARessortir) && code == editerr::InvalidValue)
             ui::msg(Refus_Saisie_Cloture(m_stock.contexte.Parametres.Par_NbrDec));
     });
     connect(DBG_FINIS, &GridView::change, this, [this](int, int row) {

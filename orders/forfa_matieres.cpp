@@ -80,10 +80,12 @@ QWidget *FORFA::construireMatieres(QWidget *parent)
     Column theo = numberColumn(QStringLiteral("Qté Théo."), {}, dec);
     Column releve = numberColumn({}, {}, dec);
     theo.hidden = releve.hidden = true;
-    // A noted quantity is booked as the stock keeps it: no more decimals typed than shown.
-    releve.exactDecimals = true;
+    // A needed or noted quantity is kept and booked as typed: no more decimals typed than
+    // shown, so that the line holds the quantity it shows.
+    Column prevue = numberColumn(QStringLiteral("QtéThéo."), QStringLiteral("TOFA_MAT_QTE"), dec);
+    prevue.exactDecimals = releve.exactDecimals = true;
     DBG_MATS->setColumns({numOF, textColumn(QStringLiteral("Composants (F4)"), QStringLiteral("TOFA_MAT_CODART"), 20, 18),
-                          numberColumn(QStringLiteral("QtéThéo."), QStringLiteral("TOFA_MAT_QTE"), dec),
+                          prevue,
                           numberColumn(QStringLiteral("Réservé"), QStringLiteral("TOFA_MAT_QTERES"), dec),
                           numberColumn(QStringLiteral("Qté relevée"), QStringLiteral("TOFA_MAT_QTECONS"), dec),
                           numberColumn(QStringLiteral("Déstocké"), QStringLiteral("TOFA_MAT_QTEOUT"), dec), theo,
@@ -140,7 +142,7 @@ void FORFA::connecterMatieres()
             [this](int col, int row, int newCol, int newRow, bool *cancel) { celluleQuittee(col, row, newCol, newRow, cancel); });
     connect(DBG_MATS, &GridView::change, this, [this](int col, int row) { celluleChangee(col, row); });
     connect(DBG_MATS, &GridView::editError, this, [this](int col, int, int code) {
-        if (col == col_mat::Releve && code == editerr::InvalidValue)
+        if ((col == col_mat::Qte || col == col_mat::Releve) && code == editerr::InvalidValue)
             ui::msg(Refus_Saisie_Cloture(m_stock.contexte.Parametres.Par_NbrDec));
     });
     connect(DBG_MATS, &GridView::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {

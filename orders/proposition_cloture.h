@@ -33,8 +33,9 @@ std::optional<double> Qte_Cloture(const QString &texte);
 // (nbrDec), which its rounding would silently change; nothing when it passes.
 std::optional<QString> Refus_Qte_Cloture(double q, short nbrDec);
 
-// The message of a quantity typed in a closing grid (a noted quantity, a take-back) that
-// its cell refused: no number, or more decimals than the stock keeps (nbrDec), translated.
+// The message of a quantity typed in a grid of the order window (a needed or noted
+// quantity, a lot, a take-back) that its cell refused: no number, beyond its range, or more
+// decimals than the stock keeps (nbrDec), translated.
 QString Refus_Saisie_Cloture(short nbrDec);
 
 // What the quantity field shows when it gets the focus: the remainder, never below 0.

@@ -633,7 +633,8 @@ bool GridModel::editText(int col, int row, const QString &text)
         return false;
     bool ok = false;
     const QVariant v = parseText(column(col), text, &ok);
-    if (!ok || (column(col).exactDecimals && !fitsDecimals(column(col), text)))
+    const Column &c = column(col);
+    if (!ok || (c.exactDecimals && !fitsDecimals(c, text)) || (c.admits && v.isValid() && !c.admits(v.toDouble())))
         return false;
     fetchTo(row); // an edited row is written from the rows read in order
     Row &r = at(row);

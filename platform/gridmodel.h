@@ -133,7 +133,8 @@ public:
     QString value(int col, int row) const;
     // As typed by the user: checked like an entry, marks the cell changed and reports
     // cellEdited. False (and nothing changes) when the text does not fit the cell: not
-    // a number, out of range, or more decimals than an exactDecimals column shows.
+    // a number, out of range, more decimals than an exactDecimals column shows, or a
+    // number the column's own rule (admits) refuses.
     bool editText(int col, int row, const QString &text);
 
     // --- marks ---

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace grid {
 
@@ -32,6 +33,10 @@ struct Column {
     // Float and number cells: a typed number with more decimals than the cell shows is
     // refused, so that the cell never holds a value other than the one it shows.
     bool exactDecimals = false;
+    // Float and number cells: a rule of the window on a typed number that the settings
+    // above take (a quantity no order may hold); a number it refuses is refused as they
+    // would refuse it. Empty: none.
+    std::function<bool(double)> admits;
     double min = -99999999.99;
     double max = 99999999.99;
     QStringList items;       // combo list cells

@@ -1,6 +1,7 @@
 #include "techdata/calendrier.h"
 
 #include "forms/date_saisie.h"
+#include "platform/fixed4.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
 #include "platform/tablecursor.h"
@@ -195,6 +196,10 @@ double Lire_Taux(const QString &texte)
         rt::typeMismatch();
     const double taux = shell::Val_Num(texte);
     Taux_Admis(taux);
+    // The days take the rate as typed, and the grid shows and takes two decimals: with
+    // more, a day would hold a rate other than the one it shows.
+    if (num::roundDecimal(taux, 2, num::Rounding::HalfAwayFromZero) != taux)
+        throw rt::Error(rt::err::TypeMismatch, Message_Taux_Grille());
     return taux;
 }
 

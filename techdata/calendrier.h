@@ -36,7 +36,8 @@ void Ecrire_Taux_Jours(const db::Database &base, const TauxJours &taux);
 void Taux_Admis(double taux);
 QString Message_Taux();
 // The calendar grid shows a day's rate with two decimals and takes no more, so that the
-// day keeps the rate it shows: its refusal says both.
+// day keeps the rate it shows; a weekday rate, which its days take, is held to the same.
+// The refusal of either says both.
 QString Message_Taux_Grille();
 
 // Every stored day in date order: the calendar grid.
@@ -96,9 +97,10 @@ void Supprime_Jours(const db::Database &base, const QList<QDate> &jours);
 // A date typed in a window (forms::Date_Saisie). Anything else throws rt::Error whose
 // description is "Date incorrecte".
 QDate Lire_Date(const QString &texte);
-// A rate typed in a window: a number with either decimal separator, from 0 to 1. An
-// empty or non-numeric text throws rt::Error (type mismatch), one out of range the
-// message of Taux_Admis, so that no day is written with it.
+// A rate typed in a window: a number with either decimal separator, from 0 to 1, with
+// two decimals at most. An empty or non-numeric text throws rt::Error (type mismatch),
+// one out of range the message of Taux_Admis, one with more decimals that of
+// Message_Taux_Grille, so that no day is written with it.
 double Lire_Taux(const QString &texte);
 
 // Every stored day in date order, label left empty: the calendar of a scheduling run.

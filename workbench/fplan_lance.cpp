@@ -27,6 +27,12 @@ void FPLAN::Lance_OF()
     // What is typed in the grid is part of the plan that is checked and launched.
     if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
         return;
+    // A quantity refused as typed waits in its cell to be corrected or given up: launched,
+    // the line would make an order of the quantity it held before.
+    if (!DBG_PLA->commitEditor()) {
+        DBG_PLA->setFocus();
+        return;
+    }
     QString site;
     if (m_stock.Parametres.Multi_Site) {
         if (DBC_SITE->currentIndex() < 0) {

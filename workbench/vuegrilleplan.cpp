@@ -2,14 +2,11 @@
 
 #include "orders/ordre.h"
 #include "platform/griddelegate.h"
-#include "platform/gridformat.h"
 #include "platform/gridview.h"
-#include "platform/prompts.h"
 #include "shell/traduction.h"
 #include "stock/article.h"
 
 #include <QEvent>
-#include <QLineEdit>
 #include <QPainter>
 
 namespace workbench {
@@ -62,29 +59,6 @@ public:
         return grid::GridDelegate::createEditor(parent, option, index);
     }
 
-    // A quantity beyond the column's range, with more decimals than it shows (the line
-    // would hold a quantity other than the one read), or one that no order may hold, is
-    // refused: the cell keeps its own and the window is told, once. Taken, the last would
-    // stop the launch at its line, the lines before it launched and those after it not.
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (index.column() + 1 == Col_Qte)
-            if (const auto *ligne = qobject_cast<QLineEdit *>(editor)) {
-                const grid::Column &colonne = m_grille->grid()->column(Col_Qte);
-                bool lue = false;
-                const QVariant qte = grid::parseText(colonne, ligne->text(), &lue);
-                if (!lue || !grid::fitsDecimals(colonne, ligne->text())
-                    || (qte.isValid() && !orders::Qte_OF_Admise(qte.toDouble()))) {
-                    ui::prompts().beep();
-                    // The editor shows the cell's own again: closed, it commits no change.
-                    setEditorData(editor, index);
-                    emit m_grille->editError(Col_Qte, index.row() + 1, grid::editerr::InvalidValue);
-                    return;
-                }
-            }
-        grid::GridDelegate::setModelData(editor, model, index);
-    }
-
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
@@ -120,6 +94,12 @@ VueGrillePlan::VueGrillePlan(grid::GridView *grille, const db::Database &stock, 
     grid::Column qte = grid::floatColumn(QStringLiteral("Quantité"), QStringLiteral("TPLA_Qte"), decimales, 9);
     qte.min = -99999999;
     qte.max = 99999999;
+    // A quantity with more decimals than shown (the line would hold a quantity other than
+    // the one read), or one that no order may hold, is refused as typed: the cursor waits
+    // in the cell until it is corrected or given up. Taken, the last would stop the launch
+    // at its line, the lines before it launched and those after it not.
+    qte.exactDecimals = true;
+    qte.admits = orders::Qte_OF_Admise;
     grid::Column qteEco = grid::floatColumn(QStringLiteral("Qté éco."), QStringLiteral("TPLA_QteEco"), decimales, 8);
     // The delay is shown whole; the cell keeps the stored days so that writing the row
     // back does not round them.

@@ -467,6 +467,79 @@ private slots:
         QTEST(nombre(g, col, 1), "valeur");
     }
 
+    // A lot's quantity typed with more decimals than the stock keeps (3 here), or beyond
+    // its cell, is refused with the message of the closing grids: nothing taken, the cursor
+    // waits in the cell until corrected. One the stock keeps is taken as typed.
+    void qteLotAuDelaDeSaCellule_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("refusee");
+        QTest::addColumn<double>("valeur"); // the cell's value after
+        QTest::newRow("four decimals") << "1,2345" << true << 0.0;
+        QTest::newRow("five decimals, point") << "0.00001" << true << 0.0;
+        QTest::newRow("a billion") << "1000000000" << true << 0.0;
+        QTest::newRow("three decimals") << "1,234" << false << 1.234;
+        QTest::newRow("trailing zeros") << "2,5000" << false << 2.5;
+    }
+    void qteLotAuDelaDeSaCellule()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, refusee);
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("5"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        lots()->setFocus();
+        fixture::taper(lots(), col_lot::Qte, 1, texte);
+        QCOMPARE(lots()->setActiveCell(col_lot::NumLot, 1), !refusee);
+        const QStringList refus{
+            QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")};
+        QCOMPARE(messages(), refusee ? refus : QStringList{});
+        QTEST(nombre(lots(), col_lot::Qte, 1), "valeur");
+        if (!refusee)
+            return;
+        QCOMPARE(lots()->activeCol(), int(col_lot::Qte));
+        QCOMPARE(lots()->activeRow(), 1);
+        fixture::taper(lots(), col_lot::Qte, 1, QStringLiteral("1,5"));
+        QVERIFY(lots()->setActiveCell(col_lot::NumLot, 1));
+        QCOMPARE(messages(), refus);
+        QCOMPARE(nombre(lots(), col_lot::Qte, 1), 1.5);
+    }
+
+    // A quantity a closing grid refused as its editor lost the focus to the closing's
+    // button holds the closing back: nothing asked, nothing written, the panel open.
+    void saisieRefuseeRetientLaCloture_data()
+    {
+        QTest::addColumn<bool>("lot"); // a lot's quantity, else a noted quantity
+        QTest::newRow("lot") << true;
+        QTest::newRow("noted") << false;
+    }
+    void saisieRefuseeRetientLaCloture()
+    {
+        QFETCH(bool, lot);
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        if (lot)
+            tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        grid::GridView *g = lot ? lots() : mats();
+        const int col = lot ? int(col_lot::Qte) : int(col_mat::Releve);
+        const double avant = nombre(g, col, 1);
+        g->setFocus();
+        fixture::taper(g, col, 1, QStringLiteral("1,2345"));
+        const QStringList fichiersAvant = fichiers();
+        f().prompts->answer(ui::Answer::No);
+        QTest::mouseClick(w->CMD_OKCloture, Qt::LeftButton);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QCOMPARE(fichiers(), fichiersAvant);
+        QVERIFY(w->modeCloture() && w->FRM_Clot->isVisible());
+        QCOMPARE(nombre(g, col, 1), avant);
+        QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {

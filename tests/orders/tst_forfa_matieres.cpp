@@ -267,6 +267,48 @@ private slots:
         QCOMPARE(f().lignesOF().first(), QStringLiteral("A||15|9|0|0"));
     }
 
+    // A needed quantity typed with more decimals than the stock keeps (3 here), or beyond
+    // its cell, is refused as the other quantities of the order window's grids are:
+    // nothing taken, the reservation not recalculated, the cursor waiting in the cell until
+    // it is corrected; the correction is then taken and saved.
+    void qteComposantAuDelaDeSaCellule_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("refusee");
+        QTest::addColumn<double>("valeur"); // the cell's value after
+        QTest::addColumn<double>("reserve");
+        QTest::newRow("four decimals") << "12,1234" << true << 10.0 << 4.0;
+        QTest::newRow("five decimals, point") << "12.00001" << true << 10.0 << 4.0;
+        QTest::newRow("a billion") << "1000000000" << true << 10.0 << 4.0;
+        QTest::newRow("three decimals") << "12,123" << false << 12.123 << 6.123;
+        QTest::newRow("trailing zeros") << "12,5000" << false << 12.5 << 6.5;
+    }
+    void qteComposantAuDelaDeSaCellule()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, refusee);
+        QFETCH(double, reserve);
+        famille();
+        ouvreDeuxLignes();
+        fixture::taper(g(), col_mat::Qte, 1, texte);
+        QCOMPARE(g()->setActiveCell(col_mat::Qte, 2), !refusee);
+        const QStringList refus{
+            QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")};
+        QCOMPARE(messages(), refusee ? refus : QStringList{});
+        QTEST(nombre(col_mat::Qte, 1), "valeur");
+        QCOMPARE(nombre(col_mat::QteRes, 1), reserve);
+        if (!refusee)
+            return;
+        QCOMPARE(g()->activeRow(), 1);
+        QCOMPARE(g()->activeCol(), col_mat::Qte);
+        tape(col_mat::Qte, 1, QStringLiteral("15"), col_mat::Qte, 2);
+        QCOMPARE(messages(), refus);
+        QCOMPARE(g()->activeRow(), 2);
+        QCOMPARE(nombre(col_mat::QteRes, 1), 9.0);
+        QVERIFY(w->Enregistrer());
+        QCOMPARE(f().lignesOF().first(), QStringLiteral("A||15|9|0|0"));
+    }
+
     // A save the data base refuses: nothing of the lines, the stock or the order written;
     // the lines stay marked and a second save writes them.
     void echecGarde()
@@ -560,6 +602,29 @@ private slots:
         w->Destocker();
         QVERIFY(w->modeDestockage());
         QCOMPARE(messages().size(), 1);
+    }
+
+    // A quantity to issue refused as its editor lost the focus to the confirm button
+    // holds the issue back: nothing asked, nothing written, the mode kept.
+    void destockageRetenuParUneSaisieRefusee()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        w->Destocker();
+        const QStringList lignes = f().lignesOF();
+        g()->setFocus();
+        fixture::taper(g(), col_mat::Releve, 1, QStringLiteral("1,2345"));
+        f().prompts->answer(ui::Answer::Cancel);
+        QTest::mouseClick(w->Cmd_OKDestock, Qt::LeftButton);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().sorties().size(), 0);
+        QVERIFY(w->modeDestockage());
+        QCOMPARE(nombre(col_mat::Releve, 1), 10.0);
+        QVERIFY(g()->hasFocus() || g()->isAncestorOf(QApplication::focusWidget()));
     }
 
     // Stock short on an article that may not go below zero: issued what there is, the

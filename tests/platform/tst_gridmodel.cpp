@@ -167,6 +167,38 @@ private slots:
         QCOMPARE(m.cell(3, 1).toDouble(), 2.125);
     }
 
+    // A column's own rule refuses a typed number as its settings would: nothing taken, no
+    // mark, no edit reported. An emptied cell is not judged by it.
+    void admitsRefusesWhatItsRuleRefuses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("admitted") << QStringLiteral("5") << true;
+        QTest::newRow("zero") << QStringLiteral("0") << true;
+        QTest::newRow("refused by the rule") << QStringLiteral("-5") << false;
+        QTest::newRow("emptied") << QString() << true;
+    }
+    void admitsRefusesWhatItsRuleRefuses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        GridModel m;
+        QList<Column> columns = sectionColumns();
+        columns[2].admits = [](double v) { return v >= 0; };
+        m.setColumns(columns);
+        m.setMaxRows(1);
+        m.setText(3, 1, QStringLiteral("8"));
+        QSignalSpy edited(&m, &GridModel::cellEdited);
+        QCOMPARE(m.editText(3, 1, typed), taken);
+        QCOMPARE(m.cell(3, 1).isValid() ? m.cell(3, 1).toDouble() : -1.0,
+                 taken ? (typed.isEmpty() ? -1.0 : typed.toDouble()) : 8.0);
+        QCOMPARE(m.rowChanged(1), taken);
+        QCOMPARE(edited.size(), taken ? 1 : 0);
+        // The program's own value is not the user's: the rule does not judge it.
+        m.setText(3, 1, QStringLiteral("-2"));
+        QCOMPARE(m.cell(3, 1).toDouble(), -2.0);
+    }
+
     void locksColoursAndHiddenRows()
     {
         GridModel m;

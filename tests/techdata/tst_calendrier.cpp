@@ -269,6 +269,9 @@ private slots:
         QTest::newRow("above one") << QStringLiteral("2") << false << 0.0;
         QTest::newRow("empty") << QString() << false << 0.0;
         QTest::newRow("letters") << QStringLiteral("un") << false << 0.0;
+        QTest::newRow("three decimals") << QStringLiteral("0,555") << false << 0.0;
+        QTest::newRow("a thousandth") << QStringLiteral("0.001") << false << 0.0;
+        QTest::newRow("a zero after the second") << QStringLiteral("0,550") << true << 0.55;
     }
     void lireTaux()
     {

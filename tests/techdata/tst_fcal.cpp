@@ -314,6 +314,61 @@ private slots:
         QTEST(m_session->base().scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL")).toDouble(), "stocke");
     }
 
+    // A weekday rate typed with more decimals than a day shows is refused wherever it would
+    // be used, with the grid's message: no day written, the rates not written on quitting
+    // and the window left open for a correction, which is then taken.
+    void weekdayRateBeyondTwoDecimals_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("messages");
+        const QString refus =
+            QStringLiteral("Le taux d'activité doit être compris entre 0 et 1, avec deux décimales au plus.");
+        const QString confirme = QStringLiteral("Confirmez-vous l'ajout au calendrier");
+        QTest::newRow("a period") << QStringLiteral("period") << QStringList{confirme, refus};
+        QTest::newRow("one day") << QStringLiteral("day") << QStringList{confirme, refus};
+        QTest::newRow("quitting") << QStringLiteral("quit") << QStringList{refus};
+    }
+    void weekdayRateBeyondTwoDecimals()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, messages);
+        FCAL w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        saisir(w.CTX_JOUR[6], QStringLiteral("0,555")); // Friday
+        const auto agit = [&] {
+            if (action == QStringLiteral("period")) {
+                saisir(w.CTX_DATFIN, QStringLiteral("20/02/2026"));
+                m_session->prompts->answer(ui::Answer::Yes);
+                QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
+            } else if (action == QStringLiteral("day")) {
+                saisir(w.CTX_JOURNEE, QStringLiteral("06/02/2026")); // a Friday
+                m_session->prompts->answer(ui::Answer::Yes);
+                QTest::mouseClick(w.Cmd_AjouterJour, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+            }
+        };
+        agit();
+        QCOMPARE(m_session->prompts->texts(), messages);
+        QCOMPARE(jours(), 1);
+        QCOMPARE(techdata::Lire_Taux_Jours(m_session->base())[6], 0.5);
+        QVERIFY(w.isVisible());
+        saisir(w.CTX_JOUR[6], QStringLiteral("0,550"));
+        agit();
+        QCOMPARE(m_session->prompts->texts().size(), messages.size() + (action == QStringLiteral("quit") ? 0 : 1));
+        if (action == QStringLiteral("quit")) {
+            QVERIFY(!w.isVisible());
+            QCOMPARE(techdata::Lire_Taux_Jours(m_session->base())[6], 0.55);
+        } else {
+            QVERIFY(jours() > 1);
+            QCOMPARE(m_session->base()
+                         .scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = '2026-02-06'"))
+                         .toDouble(),
+                     0.55);
+        }
+    }
+
     void ratesWrittenOnQuit()
     {
         FCAL w(m_session->vue());

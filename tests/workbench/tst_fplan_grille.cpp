@@ -343,44 +343,68 @@ private slots:
     }
 
     // A quantity that no order may hold, or with more decimals than the stock's (3 here)
-    // that the column shows, is refused as typed, told, and the line keeps its own: the
-    // launch would stop at it, half the plan launched. Any other is taken.
+    // that the column shows, is refused as typed and told: the cursor waits in the cell
+    // until the quantity is corrected or given up with Escape, and the line keeps its own
+    // meanwhile (the launch would stop at it, half the plan launched). Any other is taken.
     void quantiteSaisie_data()
     {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<bool>("prise");
-        QTest::addColumn<double>("qte"); // in the plan once the row is left
-        QTest::newRow("négative") << "-5" << false << 5.0;
-        QTest::newRow("cinq décimales") << "1,23456" << false << 5.0;
-        QTest::newRow("quatre décimales") << "1,2345" << false << 5.0;
-        QTest::newRow("quatre décimales, point") << "0.0001" << false << 5.0;
-        QTest::newRow("trois décimales") << "1,234" << true << 1.234;
-        QTest::newRow("zéros après la troisième") << "2,50000" << true << 2.5;
-        QTest::newRow("trop grande") << "123456789" << false << 5.0;
-        QTest::newRow("décimale") << "2,5" << true << 2.5;
-        QTest::newRow("zéro") << "0" << true << 0.0;
-        QTest::newRow("entière") << "12" << true << 12.0;
+        QTest::addColumn<QString>("correction"); // after a refusal; empty: Escape
+        QTest::addColumn<double>("qte");          // in the plan once the row is left
+        QTest::newRow("négative") << "-5" << false << "" << 5.0;
+        QTest::newRow("cinq décimales") << "1,23456" << false << "" << 5.0;
+        QTest::newRow("quatre décimales") << "1,2345" << false << "" << 5.0;
+        QTest::newRow("quatre décimales, point, corrigée") << "0.0001" << false << "0,001" << 0.001;
+        QTest::newRow("trois décimales") << "1,234" << true << "" << 1.234;
+        QTest::newRow("zéros après la troisième") << "2,50000" << true << "" << 2.5;
+        QTest::newRow("trop grande") << "123456789" << false << "" << 5.0;
+        QTest::newRow("trop grande, corrigée") << "123456789" << false << "12345678" << 12345678.0;
+        QTest::newRow("décimale") << "2,5" << true << "" << 2.5;
+        QTest::newRow("zéro") << "0" << true << "" << 0.0;
+        QTest::newRow("entière") << "12" << true << "" << 12.0;
     }
     void quantiteSaisie()
     {
         QFETCH(QString, texte);
         QFETCH(bool, prise);
+        QFETCH(QString, correction);
         QFETCH(double, qte);
         planAvecInduits();
         ouvre();
+        const auto editeur = [this] {
+            w->DBG_PLA->setFocus();
+            w->DBG_PLA->setEditMode(true);
+            QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; });
+            return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        };
         QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 4));
-        w->DBG_PLA->setFocus();
-        w->DBG_PLA->edit(w->DBG_PLA->model()->index(3, Col_Qte - 1));
-        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
-        qobject_cast<QLineEdit *>(QApplication::focusWidget())->setText(texte);
-        QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 3));
-        QCOMPARE(messages(),
-                 prise ? QStringList{}
-                       : QStringList{"Quantité incorrecte : 0 ou plus, moins de 100 000 000, 3 décimales au plus."});
+        QLineEdit *ligne = editeur();
+        QVERIFY(ligne);
+        ligne->setText(texte);
+        QCOMPARE(w->DBG_PLA->setActiveCell(Col_Qte, 3), prise);
+        const QStringList refus{"Quantité incorrecte : 0 ou plus, moins de 100 000 000, 3 décimales au plus."};
+        QCOMPARE(messages(), prise ? QStringList{} : refus);
+        if (!prise) {
+            QCOMPARE(w->DBG_PLA->activeRow(), 4);
+            QCOMPARE(w->DBG_PLA->activeCol(), Col_Qte);
+            QCOMPARE(w->DBG_PLA->grid()->cell(Col_Qte, 4).toDouble(), 5.0);
+            // The cell's editor stays open on the text refused.
+            QTRY_VERIFY(w->DBG_PLA->editMode());
+            ligne = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(ligne);
+            QCOMPARE(ligne->text(), texte);
+            if (correction.isEmpty())
+                QTest::keyClick(ligne, Qt::Key_Escape);
+            else
+                ligne->setText(correction);
+            QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 3));
+            QCOMPARE(messages(), refus); // told once
+        }
         QCOMPARE(w->DBG_PLA->grid()->cell(Col_Qte, 4).toDouble(), qte);
         QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_CodArt = '%1' AND TPLA_Qte = %2")
                                 .arg(w->DBG_PLA->text(Col_CodArt, 4))
-                                .arg(qte)),
+                                .arg(qte, 0, 'f', 4)),
                  1);
     }
 

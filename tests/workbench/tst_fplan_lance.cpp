@@ -260,6 +260,28 @@ private slots:
                                           "P sans décomposition!"}));
     }
 
+    // A quantity refused as typed holds the launch back: nothing is asked, nothing written,
+    // the grid has the focus back on the cell, which shows its own quantity again.
+    void quantiteRefuseeRetientLeLancement()
+    {
+        planifie();
+        ouvre();
+        const QStringList avant = ecrits();
+        w->DBG_PLA->setFocus(); // the grid offers its blank row on arrival
+        QVERIFY(w->DBG_PLA->setActiveCell(col_pla::Col_Qte, 1));
+        w->DBG_PLA->setEditMode(true);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        qobject_cast<QLineEdit *>(QApplication::focusWidget())->setText(QStringLiteral("1,2345"));
+        f().prompts->answer(ui::Answer::No);
+        QTest::mouseClick(w->Cmd_OF, Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{"Quantité incorrecte : 0 ou plus, moins de 100 000 000, 3 décimales au plus."});
+        QCOMPARE(ecrits(), avant);
+        QCOMPARE(w->DBG_PLA->activeRow(), 1);
+        QCOMPARE(w->DBG_PLA->activeCol(), int(col_pla::Col_Qte));
+        QCOMPARE(w->DBG_PLA->grid()->cell(col_pla::Col_Qte, 1).toDouble(), 3.0);
+        QVERIFY(w->DBG_PLA->hasFocus() || w->DBG_PLA->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void lancement()
     {
         planifie();
