@@ -24,8 +24,7 @@ using shell::TRAD;
 
 void FPLAN::Lance_OF()
 {
-    // What is typed in the grid is part of the plan that is checked and launched.
-    if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
+    if (Frm_CREOF->enCours() || !users::Controle_Ecriture(Niveau_Acces))
         return;
     // A quantity refused as typed waits in its cell to be corrected or given up: launched,
     // the line would make an order of the quantity it held before.
@@ -33,6 +32,9 @@ void FPLAN::Lance_OF()
         DBG_PLA->setFocus();
         return;
     }
+    // What is typed in the grid is part of the plan that is checked and launched.
+    if (!ecritSaisie())
+        return;
     QString site;
     if (m_stock.Parametres.Multi_Site) {
         if (DBC_SITE->currentIndex() < 0) {
