@@ -3,9 +3,12 @@
 #include "platform/gridformat.h"
 #include "platform/printtarget.h"
 #include "platform/progress.h"
+#include "platform/reporttext.h"
 
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace grid {
 
@@ -19,6 +22,7 @@ struct Sheet {
     double rowHeight = 0;
     double headerWidth = 0; // row-header column, 0 when not printed
     double padding = 0;     // between a cell's text and its sides
+    double widest = 0;      // advance of the widest Latin-1 character in the print font
 };
 
 struct Cell {
@@ -29,6 +33,16 @@ struct Cell {
     QColor fore;
     bool header; // a heading, shaded
 };
+
+// Whether the text holds on one line in the width: by its length alone for the
+// common texts of Latin-1 characters, measured otherwise.
+bool fits(const QPainter &p, const Sheet &s, const QString &text, double width)
+{
+    if (text.size() * s.widest <= width
+        && std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() <= 0xFF; }))
+        return true;
+    return p.fontMetrics().horizontalAdvance(text) <= width;
+}
 
 // A line of cells, side by side, drawn layer by layer: backgrounds, then the grid in one pen, then
 // the texts, the pen changed only where the colour does. Each pen change costs the PDF a
@@ -56,7 +70,15 @@ void drawLine(QPainter &p, const Sheet &s, const QList<Cell> &cells)
         if (c.text.isEmpty())
             continue;
         p.setPen(s.settings.PrintColor && c.fore.isValid() ? c.fore : QColor(Qt::black));
-        p.drawText(c.rect.adjusted(s.padding, 0, -s.padding, 0), int(c.align | Qt::AlignVCenter), c.text);
+        const QRectF room = c.rect.adjusted(s.padding, 0, -s.padding, 0);
+        const int flags = int(c.align | Qt::AlignVCenter);
+        if (fits(p, s, c.text, room.width())) {
+            p.drawText(room, flags, c.text);
+            continue;
+        }
+        // Wider than its cell: drawn smaller, on two lines where it has words, as a report
+        // field is, and cut short with a mark only past that; never cut by the cell's side.
+        rpt::fitText(c.text, p, room.size(), flags | Qt::TextWordWrap)->draw(p, room.topLeft());
     }
 }
 
@@ -81,6 +103,9 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
     font.setStyleStrategy(QFont::PreferNoShaping); // no ligatures: the PDF's text reads as typed
     p.setFont(font);
     const QFontMetrics fm = p.fontMetrics();
+    for (char16_t ch = 0x20; ch <= 0xFF; ++ch)
+        if (QChar(ch).isPrint())
+            s.widest = qMax<double>(s.widest, fm.horizontalAdvance(QChar(ch)));
     // As on screen: a few pixels each side, so that a right-aligned number and the text
     // of the next cell never touch.
     s.padding = 3 * scale;

@@ -36,7 +36,15 @@ int exportPdf(const Template &report, const QString &path)
         ui::Progress progress(QStringLiteral("Enregistrement en PDF : page %1"), 0, true);
         pages = render(report, writer, &progress);
     } // the writer finishes the file when it goes
-    if (!file.commit())
+    if (file.error() != QFileDevice::NoError)
+        throw unwritten(path, file);
+    // The last bytes are written by the flush, whose failure the commit does not always
+    // see (a disk that fills there) nor name: the size written is read back first.
+    const bool flushed = file.flush();
+    if (file.size() != file.pos())
+        throw Error(err::OutputFailed,
+                    QStringLiteral("Impossible d'écrire %1 en entier : le disque est peut-être plein.").arg(path));
+    if (!flushed || !file.commit())
         throw unwritten(path, file);
     return pages;
 }

@@ -14,7 +14,8 @@ QPrinter &Imprimante_Fenetres();
 // orientation is restored afterwards. False when nothing was printed.
 bool Imprime_Fenetre(QWidget *fenetre, QPrinter &imprimante);
 
-// The active window on the run's printer (the user names the PDF file without a printer).
+// The active window on the run's printer; without a printer, in the PDF file the user names,
+// whose failure to be written is told and leaves no file.
 void Imprime_Fenetre_Active();
 
 } // namespace tools

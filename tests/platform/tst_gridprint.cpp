@@ -2,6 +2,7 @@
 // whose text keeps clear of its neighbours.
 #include "platform/gridfixture.h"
 #include "platform/gridview.h"
+#include "support/pdfpage.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -78,6 +79,53 @@ private slots:
         for (const QString &attendu : {QStringLiteral("Id. prod."), QStringLiteral("Dern clôture"),
                                        QStringLiteral("IDP-204"), QStringLiteral("10/12/2024"), QStringLiteral("Code 10")})
             QVERIFY2(text.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + text));
+    }
+
+    // A text as long as its field in a column narrower than it, as the order list's
+    // codes and imputations are: every character prints, in the cell, none drawn under the
+    // next column's text nor cut away by the cell's side.
+    void longTextPrintsWhole_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("longueur");
+        QTest::addColumn<double>("largeur");
+        QTest::newRow("code of capitals") << QStringLiteral("PF-VERIN-120-CHROME") << 20 << 12.0;
+        QTest::newRow("label of words") << QStringLiteral("Vérin double effet modèle 109 tige chromée") << 50 << 20.0;
+        QTest::newRow("digits") << QStringLiteral("20261215-0001-000427") << 20 << 12.0;
+    }
+    void longTextPrintsWhole()
+    {
+        QFETCH(QString, texte);
+        QFETCH(int, longueur);
+        QFETCH(double, largeur);
+        GridView g;
+        g.setColumns({textColumn(QStringLiteral("Id."), {}, longueur, largeur), textColumn(QStringLiteral("Suite"), {}, 0, 10)});
+        g.printSettings().PrintRowHeaders = false;
+        g.setMaxRows(1);
+        g.setText(1, 1, texte);
+        g.setText(2, 1, QStringLiteral("apres"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+        printer.setOutputFileName(pdf);
+        QVERIFY(g.printSheet(&printer));
+        const QList<fixture::PdfWord> mots = fixture::pdfWords(pdf);
+        const fixture::PdfWord suite = fixture::pdfWord(mots, QStringLiteral("apres"));
+        const fixture::PdfWord entete = fixture::pdfWord(mots, QStringLiteral("Suite"));
+        QVERIFY(!suite.text.isEmpty() && !entete.text.isEmpty());
+        // The cell's words in reading order, each ending before the next column starts.
+        QString lu;
+        for (const fixture::PdfWord &mot : mots) {
+            if (mot.box.top() < entete.box.bottom() || mot.text == suite.text)
+                continue;
+            lu += mot.text;
+            QVERIFY2(mot.box.right() < suite.box.left(), qPrintable(mot.text));
+        }
+        QCOMPARE(lu, QString(texte).remove(u' '));
+        const QImage page = fixture::pdfPageImage(pdf, 1);
+        for (const fixture::PdfWord &mot : mots)
+            if (mot.box.top() >= entete.box.bottom() && mot.text != suite.text)
+                QVERIFY2(fixture::drawnWhole(page, mot.box), qPrintable(mot.text));
     }
 
     // The saved PDF reads as typed: letters, never a ligature glyph ("ﬁ" for "fi") that the

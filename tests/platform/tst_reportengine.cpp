@@ -472,25 +472,41 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("full");
-        QTest::newRow("full disk") << QStringLiteral("plein.pdf") << true;
-        QTest::newRow("no such folder") << QStringLiteral("absent/etat.pdf") << false;
+        QTest::addColumn<bool>("nearTheEnd"); // the disk fills in the file's last kilobytes
+        QTest::newRow("full disk") << QStringLiteral("plein.pdf") << true << false;
+        QTest::newRow("full near the end") << QStringLiteral("fin.pdf") << true << true;
+        QTest::newRow("no such folder") << QStringLiteral("absent/etat.pdf") << false << false;
     }
     void unwrittenPdfToldInFrench()
     {
         QFETCH(QString, file);
         QFETCH(bool, full);
+        QFETCH(bool, nearTheEnd);
         Fixture f;
         const QString pdf = f.dir.filePath(file);
+        qint64 whole = 0;
+        if (nearTheEnd) {
+            const QString written = f.dir.filePath(QStringLiteral("entier.pdf"));
+            rpt::exportPdf(f.sample(), written);
+            whole = QFileInfo(written).size();
+            QVERIFY(whole > 1000);
+            QVERIFY(QFile::remove(written));
+        }
         try {
             std::optional<fixture::FullDisk> disk;
             if (full)
-                disk.emplace();
+                disk.emplace(nearTheEnd ? rlim_t(whole - 500) : rlim_t(4096));
             rpt::exportPdf(f.sample(), pdf);
             QFAIL("written");
         } catch (const rpt::Error &e) {
             QCOMPARE(e.number(), rpt::err::OutputFailed);
-            const QString told = QStringLiteral("Impossible d'écrire %1.\n(Détail : ").arg(pdf);
-            QVERIFY2(e.userMessage().startsWith(told) && e.userMessage().endsWith(u')'), qPrintable(e.userMessage()));
+            if (nearTheEnd) {
+                QCOMPARE(e.userMessage(),
+                         QStringLiteral("Impossible d'écrire %1 en entier : le disque est peut-être plein.").arg(pdf));
+            } else {
+                const QString told = QStringLiteral("Impossible d'écrire %1.\n(Détail : ").arg(pdf);
+                QVERIFY2(e.userMessage().startsWith(told) && e.userMessage().endsWith(u')'), qPrintable(e.userMessage()));
+            }
         }
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden), QStringList());

@@ -1,6 +1,6 @@
 #pragma once
-// While it lives, no file of the process grows past a few kilobytes: writes beyond fail
-// as on a full disk (the signal such a write raises is ignored meanwhile).
+// While it lives, no file of the process grows past a few kilobytes (or the size given):
+// writes beyond fail as on a full disk (the signal such a write raises is ignored meanwhile).
 
 #include <csignal>
 #include <sys/resource.h>
@@ -9,12 +9,12 @@ namespace fixture {
 
 class FullDisk {
 public:
-    FullDisk()
+    explicit FullDisk(rlim_t limit = 4096)
     {
         getrlimit(RLIMIT_FSIZE, &m_old);
         m_signal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = m_old;
-        small.rlim_cur = 4096;
+        small.rlim_cur = limit;
         setrlimit(RLIMIT_FSIZE, &small);
     }
     ~FullDisk()

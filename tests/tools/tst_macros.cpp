@@ -2,9 +2,12 @@
 // insertion of a notation at the caret, the rows of TMACRO, the player's keys and prints
 // in order, the runner's choice, and the editor's saves, refusals and deletion.
 
+#include "platform/filechoice.h"
+#include "platform/printtarget.h"
 #include "platform/scriptedprompts.h"
 #include "shell/etat.h"
 #include "support/fixturefamily.h"
+#include "support/fulldisk.h"
 #include "support/modale.h"
 #include "support/promptsscope.h"
 #include "tools/fmacro.h"
@@ -12,6 +15,7 @@
 #include "tools/impression_fenetre.h"
 #include "tools/macros.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -236,6 +240,61 @@ private slots:
         const QString lu = QString::fromUtf8(info.readAllStandardOutput());
         // A landscape A4 page is wider than high.
         QVERIFY2(lu.contains(QRegularExpression("Page size: +84[12][.0-9]* x 59[45]")), qPrintable(lu));
+    }
+
+    // Without a printer the active window goes to the PDF file the user names; a file that
+    // cannot be written there is told, in French, and leaves nothing behind.
+    void impressionPdf_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<bool>("ecrit");
+        QTest::addColumn<bool>("plein");
+        QTest::newRow("written") << "fenetre.pdf" << true << false;
+        QTest::newRow("no such folder") << "absent/fenetre.pdf" << false << false;
+        QTest::newRow("a file in the folder's place") << "plan/fenetre.pdf" << false << false;
+        QTest::newRow("full disk") << "fenetre.pdf" << false << true;
+    }
+    void impressionPdf()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(bool, ecrit);
+        QFETCH(bool, plein);
+        if (ui::hasPrinter())
+            QSKIP("a printer is installed here");
+        const QString dossier = m_famille->programDir() + "sortie/";
+        QVERIFY(QDir().mkpath(dossier));
+        QFile occupe(dossier + "plan");
+        QVERIFY(occupe.open(QIODevice::WriteOnly));
+        occupe.close();
+        const QString pdf = dossier + fichier;
+        ui::setSaveFileChooser([&](const QString &, const QString &, const QString &) { return std::optional(pdf); });
+        QLineEdit champ("Fenêtre imprimée");
+        champ.resize(600, 400); // an image that takes more than a few kilobytes
+        champ.show();
+        champ.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&champ));
+        {
+            std::optional<fixture::FullDisk> disque;
+            if (plein)
+                disque.emplace();
+            Imprime_Fenetre_Active();
+        }
+        ui::setSaveFileChooser({});
+        QCOMPARE(QFileInfo::exists(pdf), ecrit);
+        const QStringList dits = m_prompts->prompts->texts();
+        if (ecrit) {
+            QCOMPARE(dits, QStringList());
+            QProcess info;
+            info.start("pdfinfo", {pdf});
+            info.waitForFinished();
+            const QString lu = QString::fromUtf8(info.readAllStandardOutput());
+            QVERIFY2(lu.contains(QRegularExpression("Page size: +84[12][.0-9]* x 59[45]")), qPrintable(lu));
+        } else {
+            QCOMPARE(dits.size(), 1);
+            QVERIFY2(dits.first().startsWith("Impression impossible\nImpossible d'écrire " + QDir::toNativeSeparators(pdf)),
+                     qPrintable(dits.first()));
+            QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"plan"});
+        }
     }
 
     // The runner: nothing without a macro, the single one at once, the chooser otherwise.
