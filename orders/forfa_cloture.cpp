@@ -233,6 +233,7 @@ void FORFA::ouvrePanneau()
 {
     DBG_MATS->commitEditor();
     m_cloture = true;
+    m_travailLignes.clear();
     FRM_Clot->show();
     FRM_Clot->raise();
     CTX_DateCloture->setText(QDate::currentDate().toString(Format_Date));
