@@ -367,8 +367,9 @@ void FORFA::OK_Cloture()
 {
     if (!m_cloture)
         return;
-    DBG_MATS->commitEditor();
-    DBG_FINIS->commitEditor();
+    // A quantity refused as typed is told and kept for its correction: nothing is written.
+    if (!DBG_MATS->commitEditor() || !DBG_FINIS->commitEditor())
+        return;
     const std::optional<double> q = Qte_Cloture(CTX_QteCloture->text());
     if (!q) {
         CTX_QteCloture->setText(QStringLiteral("0"));

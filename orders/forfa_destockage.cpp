@@ -71,7 +71,9 @@ void FORFA::OK_Destock()
 {
     if (!m_destockage)
         return;
-    DBG_MATS->commitEditor();
+    // A quantity refused as typed is told and kept for its correction: nothing is booked.
+    if (!DBG_MATS->commitEditor())
+        return;
     QList<double> aDestocker;
     for (int r = 1; r <= DBG_MATS->grid()->rowCount(); ++r)
         aDestocker << DBG_MATS->grid()->cell(col_mat::Releve, r).toDouble();

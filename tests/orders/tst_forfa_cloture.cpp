@@ -467,6 +467,43 @@ private slots:
         QTEST(nombre(g, col, 1), "valeur");
     }
 
+    // A quantity refused as typed in either grid (more decimals than the stock keeps),
+    // the closing then validated at once: the refusal, and nothing more. Nothing is
+    // written; the panel and the typed text wait for the correction.
+    void saisieRefuseeArreteCloture_data()
+    {
+        QTest::addColumn<bool>("reprise"); // the take-back of a negative closing, else the noted quantity
+        QTest::newRow("noted quantity") << false;
+        QTest::newRow("take-back") << true;
+    }
+    void saisieRefuseeArreteCloture()
+    {
+        QFETCH(bool, reprise);
+        quatreProduitsEnLot();
+        f().execute(f().stockPath(), "UPDATE TARTI SET TARTI_QTEDISP = 4 WHERE TARTI_CODART = 'P'");
+        ouvre();
+        w->Cloturer();
+        grid::GridView *g = reprise ? lots() : mats();
+        const int col = reprise ? int(col_lot::ARessortir) : int(col_mat::Releve);
+        quantite(reprise ? QStringLiteral("-1") : QStringLiteral("2"));
+        if (reprise)
+            w->SST_Composants->setCurrentIndex(1);
+        g->setFocus();
+        fixture::taper(g, col, 1, QStringLiteral("0,5555"));
+        const QStringList lignes = f().lignesOF();
+        const QString etat = f().etatOF();
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Cloture();
+        QCOMPARE(messages(),
+                 QStringList{"Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu."});
+        QVERIFY(w->modeCloture());
+        QCOMPARE(f().entrees(), QStringList{});
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().etatOF(), etat);
+        QCOMPARE(f().lotsOF(), QStringList{"L1|4"});
+        QCOMPARE(g->activeCol(), col);
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {

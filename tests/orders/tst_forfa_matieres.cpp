@@ -661,6 +661,28 @@ private slots:
         QCOMPARE(f().lignesOF(), (QStringList{"A|20|5|4|1|1", "B|10|2|0|2|2"}));
     }
 
+    // A quantity to issue refused as typed (more decimals than the stock keeps), the
+    // issue then asked at once: the refusal, and nothing more. Nothing is booked; the
+    // preparation and the typed text wait for the correction.
+    void saisieRefuseeArreteDestockage()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        w->Destocker();
+        fixture::taper(g(), col_mat::Releve, 1, QStringLiteral("1,23456"));
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Destock();
+        QCOMPARE(messages(),
+                 QStringList{"Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu."});
+        QVERIFY(w->modeDestockage());
+        QCOMPARE(f().sorties(), QStringList{});
+        QCOMPARE(f().lignesOF(), QStringList{"A||10|10|0|0"});
+        QVERIFY(!w->CHK_OFA_PREDSTK->isChecked());
+        QCOMPARE(g()->activeCol(), int(col_mat::Releve));
+    }
+
     // Left without booking: nothing written, the grid as before.
     void annulationDestockage()
     {
