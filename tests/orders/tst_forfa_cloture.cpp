@@ -504,6 +504,42 @@ private slots:
         QCOMPARE(g->activeCol(), col);
     }
 
+    // The tools that read the lines again while the panel is open: select B, then restore.
+    // Every line comes back with its proposal, its noted quantity (typed on A) and its
+    // cell's lock; the stored columns stay locked.
+    void outilsPanneauOuvert()
+    {
+        famille(2, "P");
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("2"));
+        mats()->setFocus();
+        fixture::taper(mats(), col_mat::Releve, 1, QStringLiteral("3"));
+        QVERIFY(mats()->commitEditor());
+        const auto etat = [&] {
+            QStringList lignes;
+            for (int r = 1; r <= mats()->grid()->rowCount(); ++r)
+                lignes << QStringLiteral("%1|%2|%3|%4|%5")
+                              .arg(mats()->text(col_mat::CodArt, r))
+                              .arg(nombre(mats(), col_mat::QteTheo, r))
+                              .arg(nombre(mats(), col_mat::Releve, r))
+                              .arg(mats()->grid()->isLocked(col_mat::Releve, r))
+                              .arg(mats()->grid()->isLocked(col_mat::Qte, r));
+            return lignes;
+        };
+        const QStringList avant = etat();
+        QCOMPARE(avant.size(), 2);
+        QVERIFY2(avant.first().startsWith(QStringLiteral("A|")) && avant.first().endsWith(QStringLiteral("|3|0|1")),
+                 qPrintable(avant.join(" ; ")));
+        w->Colonne_Mat = col_mat::CodArt;
+        f().prompts->type(QStringLiteral("B"));
+        w->Op_Mat(0);
+        QCOMPARE(mats()->grid()->rowCount(), 1);
+        w->Op_Mat(3);
+        QVERIFY(w->modeCloture());
+        QCOMPARE(etat(), avant);
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {
