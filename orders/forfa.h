@@ -233,6 +233,8 @@ private:
     void ouvreListeComposants(int row);
     void composantChoisi(const QString &code);
     void verrouilleMatieres(bool prevueModifiable);
+    void noteTravailLignes();
+    void rendTravailLignes();
     bool enregistreLignes();
     bool quantiteQuittee(); // false when the quantity typed is refused
     QList<Ligne_Grille_Matiere> lignesGrille() const;
@@ -294,6 +296,13 @@ private:
     bool m_prevueModifiable = false; // the order shown lets its planned quantities change
     bool m_destockage = false;       // the issue preparation mode is on
     QList<QPushButton *> m_eteintsDestockage; // the buttons the issue mode disabled
+    // The working columns of each stored line seen since the issue preparation or the
+    // closing panel opened, kept by the tools that read the lines again.
+    struct Travail_Ligne {
+        QVariant theorique, releve;
+        bool verrouillee = true;
+    };
+    QHash<qint64, Travail_Ligne> m_travailLignes;
     // The closing
     bool m_cloture = false;                 // the closing panel is open
     QList<QPushButton *> m_eteintsCloture;  // the buttons the closing panel disabled

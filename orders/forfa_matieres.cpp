@@ -415,6 +415,8 @@ void FORFA::Recherche_Mat(int mode)
     if (champ.isEmpty())
         return;
     const QString requete = DBG_MATS->recordSource();
+    if (mode != 1)
+        noteTravailLignes();
     try {
         switch (mode) {
         case 0: {
@@ -455,7 +457,39 @@ void FORFA::Recherche_Mat(int mode)
     }
     // Lines read again: the stored lines' cells open as the order allows.
     verrouilleMatieres(m_prevueModifiable);
+    rendTravailLignes();
     Marque_Colonne_Mat(Colonne_Mat);
+}
+
+// While the issue preparation or the closing panel is open, the lines read again by a tool
+// come back with what their working columns held, in whatever order or selection they
+// come: the quantities to issue or noted are what the confirmation books.
+void FORFA::noteTravailLignes()
+{
+    if (!m_destockage && !m_cloture)
+        return;
+    GridModel *g = DBG_MATS->grid();
+    for (int r = 1; r <= g->rowCount(); ++r)
+        if (const qint64 id = g->rowId(r); id > 0)
+            m_travailLignes.insert(id, {g->cell(col_mat::QteTheo, r), g->cell(col_mat::Releve, r),
+                                        g->lock(col_mat::Releve, r)});
+}
+
+void FORFA::rendTravailLignes()
+{
+    if (!m_destockage && !m_cloture)
+        return;
+    GridModel *g = DBG_MATS->grid();
+    DBG_MATS->setLock(col_mat::Qte, -1, true);
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        // A line not shown since the work began has no proposal: nothing is noted for it.
+        const Travail_Ligne t = m_travailLignes.value(g->rowId(r), {m_destockage ? g->cell(col_mat::Qte, r) : 0.0, 0.0, true});
+        g->setCell(col_mat::QteTheo, r, t.theorique);
+        g->setCell(col_mat::Releve, r, t.releve);
+        g->setRowChanged(r, false);
+        DBG_MATS->setLock(col_mat::Releve, r, t.verrouillee);
+    }
+    DBG_MATS->setChangeMade(false);
 }
 
 bool FORFA::enregistreLignes()

@@ -246,7 +246,10 @@ void FCHXLOTS::changement(int col, int row)
 
 void FCHXLOTS::Terminer()
 {
-    DBG_ChoixLot->commitEditor();
+    // A quantity the cell refused as typed is not taken for the one it held before: the
+    // window waits for its correction.
+    if (!DBG_ChoixLot->commitEditor())
+        return;
     m_refus = false;
     QStringList saisies;
     for (int i = 1; i <= m_saisie.lignes(); ++i)

@@ -540,6 +540,79 @@ private slots:
         QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // A quantity refused as typed in either grid (more decimals than the stock keeps),
+    // the closing then validated at once: the refusal, and nothing more. Nothing is
+    // written; the panel and the typed text wait for the correction.
+    void saisieRefuseeArreteCloture_data()
+    {
+        QTest::addColumn<bool>("reprise"); // the take-back of a negative closing, else the noted quantity
+        QTest::newRow("noted quantity") << false;
+        QTest::newRow("take-back") << true;
+    }
+    void saisieRefuseeArreteCloture()
+    {
+        QFETCH(bool, reprise);
+        quatreProduitsEnLot();
+        f().execute(f().stockPath(), "UPDATE TARTI SET TARTI_QTEDISP = 4 WHERE TARTI_CODART = 'P'");
+        ouvre();
+        w->Cloturer();
+        grid::GridView *g = reprise ? lots() : mats();
+        const int col = reprise ? int(col_lot::ARessortir) : int(col_mat::Releve);
+        quantite(reprise ? QStringLiteral("-1") : QStringLiteral("2"));
+        if (reprise)
+            w->SST_Composants->setCurrentIndex(1);
+        g->setFocus();
+        fixture::taper(g, col, 1, QStringLiteral("0,5555"));
+        const QStringList lignes = f().lignesOF();
+        const QString etat = f().etatOF();
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Cloture();
+        QCOMPARE(messages(),
+                 QStringList{"Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu."});
+        QVERIFY(w->modeCloture());
+        QCOMPARE(f().entrees(), QStringList{});
+        QCOMPARE(f().lignesOF(), lignes);
+        QCOMPARE(f().etatOF(), etat);
+        QCOMPARE(f().lotsOF(), QStringList{"L1|4"});
+        QCOMPARE(g->activeCol(), col);
+    }
+
+    // The tools that read the lines again while the panel is open: select B, then restore.
+    // Every line comes back with its proposal, its noted quantity (typed on A) and its
+    // cell's lock; the stored columns stay locked.
+    void outilsPanneauOuvert()
+    {
+        famille(2, "P");
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("2"));
+        mats()->setFocus();
+        fixture::taper(mats(), col_mat::Releve, 1, QStringLiteral("3"));
+        QVERIFY(mats()->commitEditor());
+        const auto etat = [&] {
+            QStringList lignes;
+            for (int r = 1; r <= mats()->grid()->rowCount(); ++r)
+                lignes << QStringLiteral("%1|%2|%3|%4|%5")
+                              .arg(mats()->text(col_mat::CodArt, r))
+                              .arg(nombre(mats(), col_mat::QteTheo, r))
+                              .arg(nombre(mats(), col_mat::Releve, r))
+                              .arg(mats()->grid()->isLocked(col_mat::Releve, r))
+                              .arg(mats()->grid()->isLocked(col_mat::Qte, r));
+            return lignes;
+        };
+        const QStringList avant = etat();
+        QCOMPARE(avant.size(), 2);
+        QVERIFY2(avant.first().startsWith(QStringLiteral("A|")) && avant.first().endsWith(QStringLiteral("|3|0|1")),
+                 qPrintable(avant.join(" ; ")));
+        w->Colonne_Mat = col_mat::CodArt;
+        f().prompts->type(QStringLiteral("B"));
+        w->Op_Mat(0);
+        QCOMPARE(mats()->grid()->rowCount(), 1);
+        w->Op_Mat(3);
+        QVERIFY(w->modeCloture());
+        QCOMPARE(etat(), avant);
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {

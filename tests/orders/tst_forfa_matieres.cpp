@@ -672,6 +672,82 @@ private slots:
         QCOMPARE(f().prompts->beeps(), 0);
     }
 
+    // The tools that read the lines again (select, sort, restore) during the issue
+    // preparation: each line keeps its quantity to issue, typed or proposed, and the
+    // preparation its cells (the quantity to issue open, the planned one locked); the
+    // confirmation issues each line what it shows.
+    void outilsPendantDestockage_data()
+    {
+        QTest::addColumn<QList<int>>("outils"); // Op_Mat indexes, on the column given before each
+        QTest::addColumn<QList<int>>("colonnes");
+        QTest::addColumn<QStringList>("ordre"); // the components shown at the end, in order
+        QTest::newRow("sort on the position") << QList<int>{2} << QList<int>{col_mat::Poste} << QStringList{"B", "A"};
+        QTest::newRow("select, then restore")
+            << QList<int>{0, 3} << QList<int>{col_mat::CodArt, col_mat::CodArt} << QStringList{"A", "B"};
+        QTest::newRow("sort, then restore")
+            << QList<int>{2, 3} << QList<int>{col_mat::Poste, col_mat::Poste} << QStringList{"A", "B"};
+    }
+    void outilsPendantDestockage()
+    {
+        QFETCH(QList<int>, outils);
+        QFETCH(QList<int>, colonnes);
+        QFETCH(QStringList, ordre);
+        famille();
+        f().stocke("A", 100, 5, false);
+        f().stocke("B", 100, 2, false);
+        f().ligne("A", "20", 5, 5, 0, 0);
+        f().ligne("B", "10", 2, 2, 0, 0);
+        ouvre();
+        w->Destocker();
+        QCOMPARE(cellule(col_mat::CodArt, 1), QStringLiteral("A"));
+        tape(col_mat::Releve, 1, QStringLiteral("1"), col_mat::Releve, 2);
+        for (int i = 0; i < outils.size(); ++i) {
+            w->Colonne_Mat = colonnes.at(i);
+            f().prompts->type(QStringLiteral("A"));
+            w->Op_Mat(outils.at(i));
+        }
+        QVERIFY(w->modeDestockage());
+        QStringList montres;
+        for (int r = 1; r <= g()->grid()->rowCount(); ++r) {
+            montres << cellule(col_mat::CodArt, r);
+            QCOMPARE(nombre(col_mat::Releve, r), cellule(col_mat::CodArt, r) == QLatin1String("A") ? 1.0 : 2.0);
+            QCOMPARE(nombre(col_mat::QteTheo, r), nombre(col_mat::Qte, r));
+            QVERIFY(!g()->grid()->isLocked(col_mat::Releve, r));
+            QVERIFY(g()->grid()->isLocked(col_mat::Qte, r));
+        }
+        QCOMPARE(montres, ordre);
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Destock();
+        QStringList sorties = f().sorties();
+        for (QString &s : sorties)
+            s = s.section(u'|', 0, 1);
+        sorties.sort();
+        QCOMPARE(sorties, (QStringList{"A|1", "B|2"}));
+        QCOMPARE(f().lignesOF(), (QStringList{"A|20|5|4|1|1", "B|10|2|0|2|2"}));
+    }
+
+    // A quantity to issue refused as typed (more decimals than the stock keeps), the
+    // issue then asked at once: the refusal, and nothing more. Nothing is booked; the
+    // preparation and the typed text wait for the correction.
+    void saisieRefuseeArreteDestockage()
+    {
+        famille();
+        f().stocke("A", 100, 10, false);
+        f().ligne("A", "-", 10, 10, 0, 0);
+        ouvre();
+        w->Destocker();
+        fixture::taper(g(), col_mat::Releve, 1, QStringLiteral("1,23456"));
+        f().prompts->answer(ui::Answer::Ok);
+        w->OK_Destock();
+        QCOMPARE(messages(),
+                 QStringList{"Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu."});
+        QVERIFY(w->modeDestockage());
+        QCOMPARE(f().sorties(), QStringList{});
+        QCOMPARE(f().lignesOF(), QStringList{"A||10|10|0|0"});
+        QVERIFY(!w->CHK_OFA_PREDSTK->isChecked());
+        QCOMPARE(g()->activeCol(), int(col_mat::Releve));
+    }
+
     // Left without booking: nothing written, the grid as before.
     void annulationDestockage()
     {

@@ -346,6 +346,37 @@ private slots:
             QCOMPARE(m_lots.Lot_Qte[i], 0.0);
     }
 
+    // A quantity the cell refuses as typed (beyond its range), replacing one typed before,
+    // then F10 at once: the window stays open, nothing is handed back, the cursor in the
+    // cell; corrected, the choice confirms with what is then typed.
+    void refusedAsTypedThenF10_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("beyond the range") << "99999999999999999";
+        QTest::newRow("below the range") << "-99999999999999999";
+    }
+    void refusedAsTypedThenF10()
+    {
+        QFETCH(QString, texte);
+        ouvre();
+        tape(1, "3");
+        QTest::keyClick(focus(), Qt::Key_Down);
+        tape(2, "2");
+        QTest::keyClick(focus(), Qt::Key_Up);
+        tape(2, texte);
+        QTest::keyClick(focus(), Qt::Key_F10);
+        QVERIFY(m_w->isVisible());
+        QVERIFY(prompts().beeps() > 0);
+        QCOMPARE(m_lots.Lot_Qte[2], 4.0); // still the line's stock: no choice handed back
+        QCOMPARE(m_w->DBG_ChoixLot->activeRow(), 2);
+        tape(2, "2");
+        QTest::keyClick(focus(), Qt::Key_F10);
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(m_w->result(), int(QDialog::Accepted));
+        QCOMPARE(m_lots.Lot_Qte[1], 3.0);
+        QCOMPARE(m_lots.Lot_Qte[2], 2.0);
+    }
+
     void cancelButton()
     {
         ouvre();
