@@ -369,10 +369,8 @@ void FORFA::OK_Cloture()
     // A quantity a grid refused as typed waits in its cell to be corrected or given up:
     // the closing would book the one the cell held before.
     for (grid::GridView *g : {DBG_MATS, DBG_FINIS})
-        if (!g->commitEditor()) {
-            g->setFocus();
+        if (!g->commitEditorOrHold())
             return;
-        }
     const std::optional<double> q = Qte_Cloture(CTX_QteCloture->text());
     if (!q) {
         CTX_QteCloture->setText(QStringLiteral("0"));

@@ -72,10 +72,8 @@ void FORFA::OK_Destock()
         return;
     // A quantity refused as typed waits in its cell to be corrected or given up: the
     // issue would book the one the cell held before.
-    if (!DBG_MATS->commitEditor()) {
-        DBG_MATS->setFocus();
+    if (!DBG_MATS->commitEditorOrHold())
         return;
-    }
     QList<double> aDestocker;
     for (int r = 1; r <= DBG_MATS->grid()->rowCount(); ++r)
         aDestocker << DBG_MATS->grid()->cell(col_mat::Releve, r).toDouble();

@@ -482,6 +482,15 @@ bool GridView::commitEditor()
     return !m_refused.isValid() || m_refused != currentIndex();
 }
 
+bool GridView::commitEditorOrHold()
+{
+    if (commitEditor())
+        return true;
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus();
+    return false;
+}
+
 // ---------------------------------------------------------------- writing
 
 void GridView::writeLeftRow(int row)

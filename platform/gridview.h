@@ -134,6 +134,10 @@ public:
     // Commits an open editor into its cell. False when the current cell refused the text
     // typed in it (now, or when its editor lost the focus) and no editor opened since.
     bool commitEditor();
+    // The same before a command that takes the grid's values: false when a value refused
+    // as typed waits in its cell, the focus given back to the grid unless its editor still
+    // holds it (taking it from the editor would refuse the text a second time).
+    bool commitEditorOrHold();
     // Opens an editor on the current cell; any other cell is refused.
     void edit(const QModelIndex &index) { QTableView::edit(index); }
 

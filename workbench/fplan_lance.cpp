@@ -28,10 +28,8 @@ void FPLAN::Lance_OF()
         return;
     // A quantity refused as typed waits in its cell to be corrected or given up: launched,
     // the line would make an order of the quantity it held before.
-    if (!DBG_PLA->commitEditor()) {
-        DBG_PLA->setFocus();
+    if (!DBG_PLA->commitEditorOrHold())
         return;
-    }
     // What is typed in the grid is part of the plan that is checked and launched.
     if (!ecritSaisie())
         return;
