@@ -537,8 +537,9 @@ QList<qint64> GridModel::pendingDeletes() const
 
 int GridModel::restoreDeleted(int pending)
 {
+    // Read before the delete leaves the pending list: a failed read leaves it pending.
+    const std::optional<SourceRow> stored = m_source->reread(m_pendingDeletes.at(pending).rowid);
     const PendingDelete d = m_pendingDeletes.takeAt(pending);
-    const std::optional<SourceRow> stored = m_source->reread(d.rowid);
     int row = 0;
     if (stored) {
         row = qBound(1, d.row, int(m_rows.size()) + 1);

@@ -63,9 +63,7 @@ FSEC::FSEC(const shell::VueEtat &etat, QWidget *parent)
     grille->grid()->setDeleteCheck([plan = m_plan](qint64 rowid) { return Refus_Suppression_Section(plan, rowid); });
     // So are they inside the write of a row given a new code: the check made when its code
     // cell was left may be long past.
-    grille->grid()->setUpdateCheck([plan = m_plan, grid = grille->grid()](int row, qint64 rowid) {
-        return grid->cellChanged(1, row) ? Refus_Changement_Code_Section(plan, rowid, grid->value(1, row)) : QString();
-    });
+    grille->grid()->setUpdateCheck(Controle_Ecriture_Section(m_plan, *grille->grid()));
     // A new code starts with zero rates, capacity and share instead of empty values.
     connect(grille, &grid::GridView::change, this, [this](int col, int row) {
         if (col != 1)

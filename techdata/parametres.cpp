@@ -31,9 +31,9 @@ ValeursParametres Valeurs_Changees(const ValeursParametres &lus, const ValeursPa
     ValeursParametres changees;
     for (auto it = saisies.cbegin(); it != saisies.cend(); ++it) {
         const db::Value lu = lus.value(it.key());
-        const bool pareil = it.value().kind() == db::Value::Kind::Boolean && !lu.isNull()
-                                ? lu.toBool() == it.value().toBool()
-                                : lu == it.value();
+        // A yes/no field compares as the window shows it: Null reads as unticked.
+        const bool pareil = it.value().kind() == db::Value::Kind::Boolean ? lu.toBool() == it.value().toBool()
+                                                                          : lu == it.value();
         if (!pareil)
             changees.insert(it.key(), it.value());
     }

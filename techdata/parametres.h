@@ -19,7 +19,8 @@ ValeursParametres Lire_Parametres(const db::Database &base);
 void Ecrire_Parametres(const db::Database &base, const ValeursParametres &valeurs);
 // The values of saisies that differ from those read (lus) when the window opened: only
 // these are written, so that what another station changed meanwhile in the other fields
-// stays. A yes/no value compares as a yes/no, whatever kind the field was read as.
+// stays. A yes/no value compares as a yes/no, whatever kind the field was read as, and
+// Null as no, as the window shows it.
 ValeursParametres Valeurs_Changees(const ValeursParametres &lus, const ValeursParametres &saisies);
 
 // Grouping code after a click on one of the two grouping boxes, which exclude each

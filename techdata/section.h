@@ -44,6 +44,17 @@ QString Refus_Suppression_Section(const db::Database &plan, qint64 rowid);
 // cannot name a code gone. Throws db::Error.
 QString Refus_Changement_Code_Section(const db::Database &plan, qint64 rowid, const QString &code);
 
+// The update check of a sections grid (bound to Requete_TSEC, its code in column 1): a
+// row whose code cell was changed is written only when Refus_Changement_Code_Section lets
+// it, asked inside the write's transaction. The grid must outlive the check.
+template <class Grille>
+auto Controle_Ecriture_Section(const db::Database &plan, const Grille &grille)
+{
+    return [plan, &grille](int row, qint64 rowid) {
+        return grille.cellChanged(1, row) ? Refus_Changement_Code_Section(plan, rowid, grille.value(1, row)) : QString();
+    };
+}
+
 // Every field of every section, in code order: the sections grid.
 inline const QString Requete_TSEC = QStringLiteral("SELECT * FROM TSEC ORDER BY TSEC_CodSec");
 

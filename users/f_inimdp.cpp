@@ -228,7 +228,8 @@ void F_INIMDP::Cmd_avance_Click()
 void F_INIMDP::Cmd_Quitter_Click()
 {
     // What is being typed leaves with the window as it leaves its cell for another: a
-    // password, an access refused or not written keeps the window open on it.
+    // password refused or not written, or an access level refused, keeps the window open
+    // on it; a menu right the file refuses is told, and the grid shows the file again.
     if (!ecrireSaisies())
         return;
     shell::Libere_Listes(this);

@@ -265,8 +265,7 @@ bool DroitsChamps::ecrireDroit(int row)
 void DroitsChamps::Voir_Resultat()
 {
     // What is being typed counts: the window shows the rights as they stand on screen.
-    DBG_CHP->commitEditor();
-    if (DBG_CHP->activeCol() == 2 && !ecrireDroit(DBG_CHP->activeRow()))
+    if (!Ecrire_Saisie())
         return;
     QWidget *ouverte = nullptr;
     for (QWidget *w : Fenetres_Chargees())

@@ -148,7 +148,7 @@ public:
     void Vider();              // Cmd_Vider
     void Efface_Induits();     // Cmd_Efface_Induits
     void AnnulSimu();          // Cmd_AnnulSimu
-    void Efface_Planif();
+    bool Efface_Planif();
     void Init_TypeCapa();
     void Montre_Options();     // Cmd_Options
     void Ferme_Options();      // Cmd_FermerOptions

@@ -74,15 +74,16 @@ void FPLAN::apresEffacement()
     appliqueOrdo(scheduling::Ordo_Defaut(Typeplan_Def, Capa_Def));
 }
 
-void FPLAN::Efface_Planif()
+bool FPLAN::Efface_Planif()
 {
     if (!users::Controle_Ecriture(Niveau_Acces) || !ecritSaisie())
-        return;
+        return false;
     if (const QString erreur = scheduling::Annule_Simu(m_bases.plan); !erreur.isEmpty()) {
         ui::msg(erreur);
-        return;
+        return false;
     }
     apresEffacement();
+    return true;
 }
 
 void FPLAN::Vider()
@@ -116,8 +117,9 @@ void FPLAN::Efface_Induits()
 
 void FPLAN::AnnulSimu()
 {
-    Efface_Planif();
-    Cmd_AnnulSimu->setEnabled(false);
+    // The button stays while the schedule does.
+    if (Efface_Planif())
+        Cmd_AnnulSimu->setEnabled(false);
 }
 
 void FPLAN::Init_TypeCapa()

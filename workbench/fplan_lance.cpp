@@ -89,11 +89,13 @@ void FPLAN::Lance_OF()
     if (controle.rang >= 0) {
         Frm_CREOF->Abandon();
         ui::msg(controle.message);
-        // A row the job filter hides is shown again to be pointed at, with all the others.
+        // A row the job filter hides is shown again to be pointed at, with all the others,
+        // all read: the faulty one may lie beyond the first rows fetched.
         if (!m_filtreAffaire.isEmpty()) {
             m_filtreAffaire.clear();
             try {
                 lieGrille();
+                DBG_PLA->grid()->fetchAll();
             } catch (const db::Error &e) {
                 ui::msg(QStringLiteral("(OF): ") + e.userMessage());
                 return;

@@ -666,6 +666,39 @@ private slots:
         QVERIFY(!m.changeMade());
     }
 
+    // A refused pending delete whose row cannot be read back stays pending: the retry,
+    // refused again, brings the row back.
+    void refusedDeleteUnreadStaysPending()
+    {
+        db::Database base = sections(3);
+        GridModel m;
+        m.setColumns(sectionColumns());
+        m.bind(source(base));
+        const qint64 s02 = m.rowId(2);
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(base.connection().driver()->handle().data());
+        bool lectureRefusee = true;
+        m.setDeleteCheck([&](qint64) {
+            // From now on the table cannot be read: the row refused is not read again.
+            if (lectureRefusee)
+                sqlite3_set_authorizer(
+                    handle,
+                    [](void *, int action, const char *table, const char *, const char *, const char *) {
+                        return action == SQLITE_READ && qstricmp(table, "TSEC") == 0 ? SQLITE_DENY : SQLITE_OK;
+                    },
+                    nullptr);
+            return QStringLiteral("Utilisée ailleurs.");
+        });
+        m.deleteRow(2, false);
+        QVERIFY_THROWS_EXCEPTION(db::Error, m.writeChanges());
+        sqlite3_set_authorizer(handle, nullptr, nullptr);
+        lectureRefusee = false;
+        QCOMPARE(m.pendingDeletes(), QList<qint64>{s02});
+        QVERIFY_THROWS_EXCEPTION(DeleteRefused, m.writeChanges());
+        QVERIFY(m.pendingDeletes().isEmpty());
+        QCOMPARE(m.rowId(2), s02);
+        QCOMPARE(m.text(1, 2), QStringLiteral("S02"));
+    }
+
     // The update check runs inside the write of a changed stored row, whether the row is
     // written alone or with the other changes, and not for a new row; a text refuses the
     // write, which then writes nothing, and the row keeps its cells and mark for a retry.

@@ -308,10 +308,7 @@ Issue_Route Code_Section(const QString &)
     }
     grid::GridModel grille;
     grille.bind(std::make_shared<grid::RecordSource>(Plan(), techdata::Requete_TSEC));
-    grille.setUpdateCheck([&grille](int ligne, qint64 id) {
-        return grille.cellChanged(1, ligne) ? techdata::Refus_Changement_Code_Section(Plan(), id, grille.value(1, ligne))
-                                            : QString();
-    });
+    grille.setUpdateCheck(techdata::Controle_Ecriture_Section(Plan(), grille));
     int ligne = 1;
     while (ligne <= grille.maxRows() && grille.rowId(ligne) != rowid)
         ++ligne;

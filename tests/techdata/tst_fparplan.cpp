@@ -163,22 +163,33 @@ private slots:
     }
 
     // Another station changes the parameters while the window is open: quitting writes
-    // what the user changed here and keeps the other station's changes to the rest.
+    // what the user changed here and keeps the other station's changes to the rest, a
+    // yes/no field empty at the opening (shown unticked) included.
     void otherStationChangesKept_data()
     {
         QTest::addColumn<bool>("saisie"); // the user changes a field too
-        QTest::newRow("only looked") << false;
-        QTest::newRow("changed another field") << true;
+        QTest::addColumn<bool>("videOuvert"); // a yes/no field is Null at the opening
+        QTest::newRow("only looked") << false << false;
+        QTest::newRow("changed another field") << true << false;
+        QTest::newRow("yes/no field empty at opening") << false << true;
     }
     void otherStationChangesKept()
     {
         QFETCH(bool, saisie);
+        QFETCH(bool, videOuvert);
+        const QString pieces = QStringLiteral("TPAR_ImprPieces");
+        if (videOuvert)
+            poser(pieces, db::Value());
         FPARPLAN w(m_session->vue());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         poser(QStringLiteral("TPAR_TITRESOC"), QStringLiteral("Autre poste"));
         poser(QStringLiteral("TPAR_STKIN"), !w.caseDe(QStringLiteral("TPAR_STKIN"))->isChecked());
         poser(QStringLiteral("TPAR_Graph_Maxjours"), 77);
+        if (videOuvert) {
+            QVERIFY(!w.caseDe(pieces)->isChecked());
+            poser(pieces, true);
+        }
         if (saisie) {
             w.CTX_LIBUSER1->setFocus();
             QTest::keyClicks(w.CTX_LIBUSER1, QStringLiteral("Couleur"));
@@ -189,6 +200,8 @@ private slots:
         QCOMPARE(stocke(QStringLiteral("TPAR_STKIN")).toBool(), !w.caseDe(QStringLiteral("TPAR_STKIN"))->isChecked());
         QCOMPARE(stocke(QStringLiteral("TPAR_Graph_Maxjours")).toLong(), 77);
         QCOMPARE(stocke(QStringLiteral("TPAR_LibUser1")).toString(), saisie ? QStringLiteral("Couleur") : QString());
+        if (videOuvert)
+            QCOMPARE(stocke(pieces).toBool(), true);
     }
 
     void readOnlyQuitWritesNothing()

@@ -546,17 +546,35 @@ private slots:
     }
 
     // A typed row that its checks hold keeps the command from running: told, the cursor
-    // on the faulty cell, the row still there to finish, nothing written.
+    // on the faulty cell, the row still there to finish, nothing written; the schedule
+    // that stays can still be cleared.
+    void saisieIncompleteAvantCommande_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::newRow("échelonnement") << "échelonnement";
+        QTest::newRow("effacement de l'échelonnement") << "échelonnement effacé";
+    }
     void saisieIncompleteAvantCommande()
     {
+        QFETCH(QString, commande);
         planAvecInduits();
+        if (commande == "échelonnement effacé")
+            f().execute(f().family().planPath,
+                        QStringLiteral("UPDATE TPLA SET TPLA_DebPrev = '2024-05-18', TPLA_FinPrev = '2024-05-20'"));
         ouvre();
         w->DBG_PLA->setMaxRows(5);
         QVERIFY(w->DBG_PLA->setActiveCell(Col_CodArt, 5));
         QVERIFY(g()->editText(Col_CodArt, 5, QStringLiteral("A150")));
         QVERIFY(g()->editText(Col_Numaff, 5, QStringLiteral("STOCK")));
         QVERIFY(g()->editText(Col_Qte, 5, QStringLiteral("4")));
-        w->Simu();
+        if (commande == "échelonnement") {
+            w->Simu();
+        } else {
+            QVERIFY(w->Cmd_AnnulSimu->isEnabled());
+            w->AnnulSimu();
+            QVERIFY(w->Cmd_AnnulSimu->isEnabled());
+            QCOMPARE(f().compte(QStringLiteral("SELECT COUNT(*) FROM TPLA WHERE TPLA_FinPrev IS NULL")), 0);
+        }
         QCOMPARE(messages(), QStringList{"Date de livraison obligatoire"});
         QTRY_COMPARE(w->DBG_PLA->activeCol(), Col_DatLivr);
         QCOMPARE(w->DBG_PLA->activeRow(), 5);

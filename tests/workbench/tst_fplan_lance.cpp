@@ -171,31 +171,42 @@ private slots:
 
     // The job filter hides the rows of the other jobs, which the launch takes all the same:
     // their routings are checked too, and a direct need without one is shown again, red
-    // and active, with nothing launched.
+    // and active, with nothing launched, even beyond the rows the grid reads first.
+    void gammeManquanteCachee_data()
+    {
+        QTest::addColumn<int>("lignesP"); // lines of the job kept by the filter
+        QTest::newRow("une ligne") << 1;
+        QTest::newRow("au-delà des premières lues") << 70;
+    }
     void gammeManquanteCachee()
     {
+        QFETCH(int, lignesP);
         planifie();
+        for (int i = 1; i < lignesP; ++i)
+            f().ligne("P", "A0001", 0, 3, QDate(2026, 6, 12), 1);
         f().fabriques({"Q"});
         f().ligne("Q", "A0002", 0, 4, QDate(2026, 6, 12), 2);
         f().insert(f().family().planPath, QStringLiteral("TPLA_DETAIL"),
-                   fixture::Champs{{"TPLA_DETAIL_NUMLIG", 2}, {"TPLA_DETAIL_CODART", "Q"}, {"TPLA_DETAIL_CODSEC", "S1"},
-                                   {"TPLA_DETAIL_DATE", QDate(2026, 6, 10)}, {"TPLA_DETAIL_DUREE", 2.0}});
+                   fixture::Champs{{"TPLA_DETAIL_NUMLIG", lignesP + 1}, {"TPLA_DETAIL_CODART", "Q"},
+                                   {"TPLA_DETAIL_CODSEC", "S1"}, {"TPLA_DETAIL_DATE", QDate(2026, 6, 10)},
+                                   {"TPLA_DETAIL_DUREE", 2.0}});
         ouvre();
         w->Reaffich();
         QVERIFY(w->DBG_PLA->setActiveCell(col_pla::Col_Numaff, 1));
         QVERIFY(w->DBG_PLA->setActiveCell(col_pla::Col_Qte, 1));
         w->CHK_Filtre->click();
         QCOMPARE(w->affaireFiltree(), QStringLiteral("A0001"));
-        QCOMPARE(articlesVus(), QStringList{"P"});
+        QCOMPARE(articlesVus(), QStringList(lignesP, QStringLiteral("P")));
         w->Lance_OF();
         QCOMPARE(messages(), (QStringList{"Confirmation de lancement du planning simulé",
                                           "L'article Q est un besoin direct, il doit avoir une gamme !"}));
         QVERIFY(w->Frm_CREOF->isHidden());
-        QCOMPARE(articlesVus(), (QStringList{"P", "Q"}));
-        QCOMPARE(w->DBG_PLA->activeRow(), 2);
-        QCOMPARE(w->DBG_PLA->grid()->backColor(col_pla::Col_CodArt, 2), QColor(255, 0, 0));
+        // Before anything reads the rest of the grid.
+        QCOMPARE(w->DBG_PLA->activeRow(), lignesP + 1);
+        QCOMPARE(w->DBG_PLA->grid()->backColor(col_pla::Col_CodArt, lignesP + 1), QColor(255, 0, 0));
+        QCOMPARE(articlesVus(), QStringList(lignesP, QStringLiteral("P")) << QStringLiteral("Q"));
         QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA"), 0);
-        QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), 2);
+        QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), lignesP + 1);
     }
 
 
