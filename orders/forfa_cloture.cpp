@@ -233,6 +233,8 @@ void FORFA::ouvrePanneau()
 {
     DBG_MATS->commitEditor();
     m_cloture = true;
+    // What an earlier issue or closing noted is not this one's.
+    m_travailLignes.clear();
     FRM_Clot->show();
     FRM_Clot->raise();
     CTX_DateCloture->setText(QDate::currentDate().toString(Format_Date));

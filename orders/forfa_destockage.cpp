@@ -32,6 +32,8 @@ void FORFA::Destocker()
         return;
     }
     m_destockage = true;
+    // What an earlier issue or closing noted is not this one's.
+    m_travailLignes.clear();
     m_eteintsDestockage.clear();
     for (QPushButton *b : {Cmd_ADD, Cmd_Delete, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp, CMD_Cloturer})
         if (b->isEnabled()) {

@@ -613,6 +613,54 @@ private slots:
         QCOMPARE(etat(), avant);
     }
 
+    // What a cancelled issue preparation or closing noted through the tools is not the next
+    // one's: B selected before the mode opens again, then every line restored, A comes back
+    // without the quantity typed earlier, locked as a line not shown since the mode opened.
+    void outilsSessionAnnuleeOubliee_data()
+    {
+        QTest::addColumn<bool>("destockage"); // the issue preparation, else the closing
+        QTest::newRow("closing") << false;
+        QTest::newRow("issue") << true;
+    }
+    void outilsSessionAnnuleeOubliee()
+    {
+        QFETCH(bool, destockage);
+        famille(2, "P");
+        ouvre();
+        const auto ouvreMode = [&] {
+            if (destockage) {
+                w->Destocker();
+            } else {
+                w->Cloturer();
+                quantite(QStringLiteral("2"));
+            }
+        };
+        const auto selectionneB = [&] {
+            w->Colonne_Mat = col_mat::CodArt;
+            f().prompts->type(QStringLiteral("B"));
+            w->Op_Mat(0);
+            QCOMPARE(mats()->grid()->rowCount(), 1);
+        };
+        ouvreMode();
+        QVERIFY(!mats()->grid()->isLocked(col_mat::Releve, 1));
+        mats()->setFocus();
+        fixture::taper(mats(), col_mat::Releve, 1, QStringLiteral("7"));
+        QVERIFY(mats()->commitEditor());
+        selectionneB();
+        if (destockage)
+            w->Annule_Destock();
+        else
+            w->Annule_Cloture();
+        w->Op_Mat(3);
+        selectionneB();
+        ouvreMode();
+        w->Op_Mat(3);
+        QCOMPARE(mats()->grid()->rowCount(), 2);
+        QCOMPARE(mats()->text(col_mat::CodArt, 1), QStringLiteral("A"));
+        QCOMPARE(nombre(mats(), col_mat::Releve, 1), 0.0);
+        QVERIFY(mats()->grid()->isLocked(col_mat::Releve, 1));
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {
