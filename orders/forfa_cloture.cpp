@@ -371,7 +371,7 @@ void FORFA::OK_Cloture()
     // A quantity a grid refused as typed waits in its cell to be corrected or given up:
     // the closing would book the one the cell held before.
     for (grid::GridView *g : {DBG_MATS, DBG_FINIS})
-        if (!g->commitEditorOrHold())
+        if (!composantsValides(g))
             return;
     const std::optional<double> q = Qte_Cloture(CTX_QteCloture->text());
     if (!q) {

@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "shell/traduction.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -52,6 +53,19 @@ QWidget *FORFA::construireComposantsLots(QWidget *parent)
     layout->addWidget(DBG_FINIS, 1);
     SST_Composants->addTab(FRM_LOTS, QStringLiteral("Lots fabriqués"));
     return SST_Composants;
+}
+
+bool FORFA::composantsValides(GridView *g)
+{
+    if (g->commitEditorOrHold())
+        return true;
+    // The grid may lie on the tab not shown: the focus reaches it only once it is.
+    for (int i = 0; i < SST_Composants->count(); ++i)
+        if (SST_Composants->widget(i)->isAncestorOf(g))
+            SST_Composants->setCurrentIndex(i);
+    if (QWidget *f = QApplication::focusWidget(); f != g && !g->isAncestorOf(f))
+        g->setFocus();
+    return false;
 }
 
 void FORFA::connecterLots()

@@ -540,6 +540,36 @@ private slots:
         QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // The same with the other tab shown before the closing's button: the closing is held
+    // back and the grid's tab comes forward with the focus in the grid.
+    void saisieRefuseeSurOngletCache_data() { saisieRefuseeRetientLaCloture_data(); }
+    void saisieRefuseeSurOngletCache()
+    {
+        QFETCH(bool, lot);
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        if (lot)
+            tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        grid::GridView *g = lot ? lots() : mats();
+        const int col = lot ? int(col_lot::Qte) : int(col_mat::Releve);
+        const int onglet = lot ? 1 : 0;
+        w->SST_Composants->setCurrentIndex(onglet);
+        g->setFocus();
+        fixture::taper(g, col, 1, QStringLiteral("1,2345"));
+        w->SST_Composants->setCurrentIndex(1 - onglet);
+        const QStringList fichiersAvant = fichiers();
+        f().prompts->answer(ui::Answer::No);
+        QTest::mouseClick(w->CMD_OKCloture, Qt::LeftButton);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QCOMPARE(fichiers(), fichiersAvant);
+        QVERIFY(w->modeCloture());
+        QCOMPARE(w->SST_Composants->currentIndex(), onglet);
+        QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
+    }
+
     // A quantity refused as typed in either grid (more decimals than the stock keeps),
     // the closing then validated at once: the refusal, and nothing more. Nothing is
     // written; the panel and the typed text wait for the correction.
