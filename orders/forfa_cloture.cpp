@@ -217,6 +217,10 @@ void FORFA::Cloturer()
     }
     if (!users::Controle_Ecriture(Niveau_Droits) || !CMD_Cloturer->isEnabled())
         return;
+    // A needed quantity refused as typed waits in its cell: the panel would lock it with
+    // the text dropped.
+    if (!composantsValides(DBG_MATS))
+        return;
     if (shell::Saisie_Modifiee(this) || OF_En_Creation) {
         ui::prompts().beep();
         ui::prompts().beep();
@@ -231,7 +235,6 @@ void FORFA::Cloturer()
 
 void FORFA::ouvrePanneau()
 {
-    DBG_MATS->commitEditor();
     m_cloture = true;
     // What an earlier issue or closing noted is not this one's.
     m_travailLignes.clear();

@@ -570,6 +570,34 @@ private slots:
         QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // A needed quantity refused as typed, then the issue preparation or the closing asked
+    // for: the refusal, and the mode does not open; the cell waits, open, with the focus.
+    void qteRefuseeRetientLeMode_data()
+    {
+        QTest::addColumn<bool>("destockage"); // the issue preparation, else the closing
+        QTest::newRow("closing") << false;
+        QTest::newRow("issue") << true;
+    }
+    void qteRefuseeRetientLeMode()
+    {
+        QFETCH(bool, destockage);
+        famille();
+        ouvre();
+        QVERIFY(!mats()->grid()->isLocked(col_mat::Qte, 1));
+        mats()->setFocus();
+        fixture::taper(mats(), col_mat::Qte, 1, QStringLiteral("1,2345"));
+        w->SST_Composants->setCurrentIndex(1);
+        QTest::mouseClick(destockage ? w->Cmd_Destocker : w->CMD_Cloturer, Qt::LeftButton);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QVERIFY(!w->modeDestockage() && !w->modeCloture());
+        QCOMPARE(w->SST_Composants->currentIndex(), 0);
+        QVERIFY(mats()->hasFocus() || mats()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(mats()->activeCol(), int(col_mat::Qte));
+        QVERIFY(!mats()->grid()->isLocked(col_mat::Qte, 1));
+        QCOMPARE(nombre(mats(), col_mat::Qte, 1), 20.0);
+    }
+
     // A quantity refused as typed in either grid (more decimals than the stock keeps),
     // the closing then validated at once: the refusal, and nothing more. Nothing is
     // written; the panel and the typed text wait for the correction.
