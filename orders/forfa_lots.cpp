@@ -91,7 +91,9 @@ void FORFA::connecterLots()
         if (*keyCode != keys::Enter)
             return;
         *keyCode = 0;
-        DBG_FINIS->commitEditor();
+        // A quantity refused as typed waits in its cell: no lot follows it.
+        if (!DBG_FINIS->commitEditor())
+            return;
         GridModel *g = DBG_FINIS->grid();
         const int row = DBG_FINIS->activeRow();
         // A lot more for this closing, after the last one typed.

@@ -776,6 +776,24 @@ private slots:
         QVERIFY(!lots()->grid()->isLocked(col_lot::NumLot, 2));
     }
 
+    // Enter on a lot's quantity refused as typed: the refusal, and no lot row follows.
+    void entreeSurQteLotRefusee()
+    {
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        lots()->setFocus();
+        fixture::taper(lots(), col_lot::Qte, 1, QStringLiteral("1,2345"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QCOMPARE(lots()->grid()->rowCount(), 1);
+        QCOMPARE(lots()->activeRow(), 1);
+        QCOMPARE(lots()->activeCol(), int(col_lot::Qte));
+    }
+
     // Cancelled, by the button or by the confirmation refused: nothing written, the order
     // shown as stored.
     void annulation_data()
