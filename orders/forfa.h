@@ -244,6 +244,9 @@ private:
     // The closing
     QWidget *construireCloture(QWidget *parent);
     QWidget *construireComposantsLots(QWidget *parent);
+    // Commits the editor of a grid of the components' tabs; false when a value refused as
+    // typed waits in it, its tab brought forward with the focus.
+    bool composantsValides(grid::GridView *g);
     QWidget *construireClotureMultiple(QWidget *parent);
     QList<QPushButton *> construireBoutonsCloture(QWidget *barre);
     void connecterCloture();

@@ -217,6 +217,10 @@ void FORFA::Cloturer()
     }
     if (!users::Controle_Ecriture(Niveau_Droits) || !CMD_Cloturer->isEnabled())
         return;
+    // A needed quantity refused as typed waits in its cell: the panel would lock it with
+    // the text dropped.
+    if (!composantsValides(DBG_MATS))
+        return;
     if (shell::Saisie_Modifiee(this) || OF_En_Creation) {
         ui::prompts().beep();
         ui::prompts().beep();
@@ -231,8 +235,9 @@ void FORFA::Cloturer()
 
 void FORFA::ouvrePanneau()
 {
-    DBG_MATS->commitEditor();
     m_cloture = true;
+    // What an earlier issue or closing noted is not this one's.
+    m_travailLignes.clear();
     FRM_Clot->show();
     FRM_Clot->raise();
     CTX_DateCloture->setText(QDate::currentDate().toString(Format_Date));
@@ -369,7 +374,7 @@ void FORFA::OK_Cloture()
     // A quantity a grid refused as typed waits in its cell to be corrected or given up:
     // the closing would book the one the cell held before.
     for (grid::GridView *g : {DBG_MATS, DBG_FINIS})
-        if (!g->commitEditorOrHold())
+        if (!composantsValides(g))
             return;
     const std::optional<double> q = Qte_Cloture(CTX_QteCloture->text());
     if (!q) {

@@ -19,11 +19,14 @@ void FORFA::Destocker()
 {
     if (m_destockage || m_cloture || !Cmd_Destocker->isEnabled())
         return;
+    // A needed quantity refused as typed waits in its cell: the mode would lock it with
+    // the text dropped.
+    if (!composantsValides(DBG_MATS))
+        return;
     // Its confirmation shows the order again as stored: what was typed and not saved would
     // go unseen.
     if (saisieEnAttente())
         return;
-    DBG_MATS->commitEditor();
     QList<Proposition_Destockage> propositions;
     try {
         propositions = Propose_Destockage(bases().stock, lignesMatiere());
@@ -32,6 +35,8 @@ void FORFA::Destocker()
         return;
     }
     m_destockage = true;
+    // What an earlier issue or closing noted is not this one's.
+    m_travailLignes.clear();
     m_eteintsDestockage.clear();
     for (QPushButton *b : {Cmd_ADD, Cmd_Delete, Cmd_Update, CMD_REFRESH, Cmd_Destocker, Cmd_AjoutComp, CMD_Cloturer})
         if (b->isEnabled()) {

@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "shell/traduction.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -54,6 +55,19 @@ QWidget *FORFA::construireComposantsLots(QWidget *parent)
     return SST_Composants;
 }
 
+bool FORFA::composantsValides(GridView *g)
+{
+    if (g->commitEditorOrHold())
+        return true;
+    // The grid may lie on the tab not shown: the focus reaches it only once it is.
+    for (int i = 0; i < SST_Composants->count(); ++i)
+        if (SST_Composants->widget(i)->isAncestorOf(g))
+            SST_Composants->setCurrentIndex(i);
+    if (QWidget *f = QApplication::focusWidget(); f != g && !g->isAncestorOf(f))
+        g->setFocus();
+    return false;
+}
+
 void FORFA::connecterLots()
 {
     DBG_FINIS->installEventFilter(this);
@@ -77,7 +91,9 @@ void FORFA::connecterLots()
         if (*keyCode != keys::Enter)
             return;
         *keyCode = 0;
-        DBG_FINIS->commitEditor();
+        // A quantity refused as typed waits in its cell: no lot follows it.
+        if (!DBG_FINIS->commitEditor())
+            return;
         GridModel *g = DBG_FINIS->grid();
         const int row = DBG_FINIS->activeRow();
         // A lot more for this closing, after the last one typed.

@@ -12,6 +12,7 @@
 #include "orders/grille_matiere.h"
 #include "orders/ligne_matiere.h"
 #include "orders/proposition_cloture.h"
+#include "platform/gridformat.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -142,7 +143,12 @@ void FORFA::connecterMatieres()
             [this](int col, int row, int newCol, int newRow, bool *cancel) { celluleQuittee(col, row, newCol, newRow, cancel); });
     connect(DBG_MATS, &GridView::change, this, [this](int col, int row) { celluleChangee(col, row); });
     connect(DBG_MATS, &GridView::editError, this, [this](int col, int, int code) {
-        if ((col == col_mat::Qte || col == col_mat::Releve) && code == editerr::InvalidValue)
+        if ((col != col_mat::Qte && col != col_mat::Releve) || code != editerr::InvalidValue)
+            return;
+        // A needed quantity whose decimals the cell takes was refused for its size.
+        if (col == col_mat::Qte && fitsDecimals(DBG_MATS->column(col), DBG_MATS->editorText()))
+            ui::msg(Refus_Qte_Composant());
+        else
             ui::msg(Refus_Saisie_Cloture(m_stock.contexte.Parametres.Par_NbrDec));
     });
     connect(DBG_MATS, &GridView::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {

@@ -46,7 +46,7 @@ bool Qte_Composant_Admise(double qte)
 
 QString Refus_Qte_Composant()
 {
-    return TRAD("Quantité théorique incorrecte : moins d'un milliard, quatre décimales au plus.");
+    return TRAD("Quantité théorique incorrecte : de -99999999,99 à 99999999,99, quatre décimales au plus.");
 }
 
 Reevaluation Reevalue_Quantites(short nbrDec, bool reservManu, const Saisie_Qte_OF &saisie, double &Qte_Reference,

@@ -34,8 +34,8 @@ double Ajuste_Reserve(bool reservManu, double reserve, double avant, double apre
 // size) with four decimals at most once brought back to its decimal value
 // (stock::Qte_Nette).
 bool Qte_Composant_Admise(double qte);
-// The message of a needed quantity refused as typed: the cell keeps it to be corrected,
-// and nothing follows it.
+// The message of a needed quantity refused as typed, beyond its cell's range or by
+// Qte_Composant_Admise: the cell keeps it to be corrected, and nothing follows it.
 QString Refus_Qte_Composant();
 
 // The order's planned quantity field as it is left.

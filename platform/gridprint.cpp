@@ -5,6 +5,7 @@
 #include "platform/progress.h"
 #include "platform/reporttext.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
@@ -41,7 +42,7 @@ bool fits(const QPainter &p, const Sheet &s, const QString &text, double width)
     if (text.size() * s.widest <= width
         && std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() <= 0xFF; }))
         return true;
-    return p.fontMetrics().horizontalAdvance(text) <= width;
+    return QFontMetricsF(p.font(), p.device()).horizontalAdvance(text) <= width;
 }
 
 // A line of cells, side by side, drawn layer by layer: backgrounds, then the grid in one pen, then
@@ -103,9 +104,11 @@ bool printSheet(GridModel &model, const QList<int> &colWidths, const PrintSettin
     font.setStyleStrategy(QFont::PreferNoShaping); // no ligatures: the PDF's text reads as typed
     p.setFont(font);
     const QFontMetrics fm = p.fontMetrics();
+    // Advances in fractions of a pixel: whole ones, rounded, may be short of the text drawn.
+    const QFontMetricsF fmf(font, printer);
     for (char16_t ch = 0x20; ch <= 0xFF; ++ch)
         if (QChar(ch).isPrint())
-            s.widest = qMax<double>(s.widest, fm.horizontalAdvance(QChar(ch)));
+            s.widest = qMax(s.widest, fmf.horizontalAdvance(QChar(ch)));
     // As on screen: a few pixels each side, so that a right-aligned number and the text
     // of the next cell never touch.
     s.padding = 3 * scale;

@@ -11,9 +11,11 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -480,6 +482,15 @@ bool GridView::commitEditor()
     if (m_editor && state() == EditingState)
         commitData(m_editor);
     return !m_refused.isValid() || m_refused != currentIndex();
+}
+
+QString GridView::editorText() const
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(m_editor.data()))
+        return combo->currentText();
+    if (const auto *line = qobject_cast<const QLineEdit *>(m_editor.data()))
+        return line->text();
+    return {};
 }
 
 bool GridView::commitEditorOrHold()

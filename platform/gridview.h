@@ -131,6 +131,9 @@ public:
     bool writeChanges();
     // Of the last refused write; for a check's refusal, the check's own text.
     QString lastErrorText() const { return m_lastError; }
+    // The text of the open editor as typed (an EditError handler's refused text); empty
+    // when none is open.
+    QString editorText() const;
     // Commits an open editor into its cell. False when the current cell refused the text
     // typed in it (now, or when its editor lost the focus) and no editor opened since.
     bool commitEditor();

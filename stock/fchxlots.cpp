@@ -248,7 +248,7 @@ void FCHXLOTS::Terminer()
 {
     // A quantity the cell refused as typed is not taken for the one it held before: the
     // window waits for its correction.
-    if (!DBG_ChoixLot->commitEditor())
+    if (!DBG_ChoixLot->commitEditorOrHold())
         return;
     m_refus = false;
     QStringList saisies;

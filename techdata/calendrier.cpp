@@ -190,7 +190,7 @@ QDate Lire_Date(const QString &texte)
     throw rt::Error(rt::err::TypeMismatch, shell::TRAD(QStringLiteral("Date incorrecte")));
 }
 
-double Lire_Taux(const QString &texte)
+double Lire_Taux(const QString &texte, bool saisi)
 {
     if (texte.trimmed().isEmpty())
         rt::typeMismatch();
@@ -198,7 +198,7 @@ double Lire_Taux(const QString &texte)
     Taux_Admis(taux);
     // The days take the rate as typed, and the grid shows and takes two decimals: with
     // more, a day would hold a rate other than the one it shows.
-    if (num::roundDecimal(taux, 2, num::Rounding::HalfAwayFromZero) != taux)
+    if (saisi && num::roundDecimal(taux, 2, num::Rounding::HalfAwayFromZero) != taux)
         throw rt::Error(rt::err::TypeMismatch, Message_Taux_Grille());
     return taux;
 }

@@ -100,8 +100,9 @@ QDate Lire_Date(const QString &texte);
 // A rate typed in a window: a number with either decimal separator, from 0 to 1, with
 // two decimals at most. An empty or non-numeric text throws rt::Error (type mismatch),
 // one out of range the message of Taux_Admis, one with more decimals that of
-// Message_Taux_Grille, so that no day is written with it.
-double Lire_Taux(const QString &texte);
+// Message_Taux_Grille, so that no day is written with it. A rate not typed (`saisi`
+// false: the box shows it as read) keeps its decimals: an older file may hold three.
+double Lire_Taux(const QString &texte, bool saisi = true);
 
 // Every stored day in date order, label left empty: the calendar of a scheduling run.
 // A Null rate reads as 0. Throws db::Error.

@@ -170,8 +170,13 @@ TauxJours FCAL::tauxSaisis() const
 {
     TauxJours taux{};
     for (int w = 1; w <= 7; ++w)
-        taux[w] = Lire_Taux(CTX_JOUR[w]->text());
+        taux[w] = tauxJour(w);
     return taux;
+}
+
+double FCAL::tauxJour(int w) const
+{
+    return Lire_Taux(CTX_JOUR[w]->text(), CTX_JOUR[w]->text() != CTX_JOUR[w]->property("lu").toString());
 }
 
 void FCAL::showEvent(QShowEvent *event)
@@ -242,7 +247,7 @@ int FCAL::Ajouter_Jour()
         // The day is written whatever its weekday's rate, 0 included.
         const short w = shell::Jour_Semaine(jour);
         const int ecrits =
-            Ajoute_Jours(m_base, {{jour, Lbl_jour[w]->text().left(3), Lire_Taux(CTX_JOUR[w]->text())}});
+            Ajoute_Jours(m_base, {{jour, Lbl_jour[w]->text().left(3), tauxJour(w)}});
         rafraichir(jour);
         return ecrits;
     } catch (const db::Error &e) {

@@ -46,6 +46,9 @@ public:
 
     // The rates in the boxes; throws rt::Error on an empty or non-numeric box.
     TauxJours tauxSaisis() const;
+    // The rate of weekday w (1 = Sunday) in its box; the two-decimal rule binds only a
+    // text changed since it was read.
+    double tauxJour(int w) const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -540,6 +540,64 @@ private slots:
         QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // The same with the other tab shown before the closing's button: the closing is held
+    // back and the grid's tab comes forward with the focus in the grid.
+    void saisieRefuseeSurOngletCache_data() { saisieRefuseeRetientLaCloture_data(); }
+    void saisieRefuseeSurOngletCache()
+    {
+        QFETCH(bool, lot);
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        if (lot)
+            tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        grid::GridView *g = lot ? lots() : mats();
+        const int col = lot ? int(col_lot::Qte) : int(col_mat::Releve);
+        const int onglet = lot ? 1 : 0;
+        w->SST_Composants->setCurrentIndex(onglet);
+        g->setFocus();
+        fixture::taper(g, col, 1, QStringLiteral("1,2345"));
+        w->SST_Composants->setCurrentIndex(1 - onglet);
+        const QStringList fichiersAvant = fichiers();
+        f().prompts->answer(ui::Answer::No);
+        QTest::mouseClick(w->CMD_OKCloture, Qt::LeftButton);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QCOMPARE(fichiers(), fichiersAvant);
+        QVERIFY(w->modeCloture());
+        QCOMPARE(w->SST_Composants->currentIndex(), onglet);
+        QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // A needed quantity refused as typed, then the issue preparation or the closing asked
+    // for: the refusal, and the mode does not open; the cell waits, open, with the focus.
+    void qteRefuseeRetientLeMode_data()
+    {
+        QTest::addColumn<bool>("destockage"); // the issue preparation, else the closing
+        QTest::newRow("closing") << false;
+        QTest::newRow("issue") << true;
+    }
+    void qteRefuseeRetientLeMode()
+    {
+        QFETCH(bool, destockage);
+        famille();
+        ouvre();
+        QVERIFY(!mats()->grid()->isLocked(col_mat::Qte, 1));
+        mats()->setFocus();
+        fixture::taper(mats(), col_mat::Qte, 1, QStringLiteral("1,2345"));
+        w->SST_Composants->setCurrentIndex(1);
+        QTest::mouseClick(destockage ? w->Cmd_Destocker : w->CMD_Cloturer, Qt::LeftButton);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QVERIFY(!w->modeDestockage() && !w->modeCloture());
+        QCOMPARE(w->SST_Composants->currentIndex(), 0);
+        QVERIFY(mats()->hasFocus() || mats()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(mats()->activeCol(), int(col_mat::Qte));
+        QVERIFY(!mats()->grid()->isLocked(col_mat::Qte, 1));
+        QCOMPARE(nombre(mats(), col_mat::Qte, 1), 20.0);
+    }
+
     // A quantity refused as typed in either grid (more decimals than the stock keeps),
     // the closing then validated at once: the refusal, and nothing more. Nothing is
     // written; the panel and the typed text wait for the correction.
@@ -613,6 +671,54 @@ private slots:
         QCOMPARE(etat(), avant);
     }
 
+    // What a cancelled issue preparation or closing noted through the tools is not the next
+    // one's: B selected before the mode opens again, then every line restored, A comes back
+    // without the quantity typed earlier, locked as a line not shown since the mode opened.
+    void outilsSessionAnnuleeOubliee_data()
+    {
+        QTest::addColumn<bool>("destockage"); // the issue preparation, else the closing
+        QTest::newRow("closing") << false;
+        QTest::newRow("issue") << true;
+    }
+    void outilsSessionAnnuleeOubliee()
+    {
+        QFETCH(bool, destockage);
+        famille(2, "P");
+        ouvre();
+        const auto ouvreMode = [&] {
+            if (destockage) {
+                w->Destocker();
+            } else {
+                w->Cloturer();
+                quantite(QStringLiteral("2"));
+            }
+        };
+        const auto selectionneB = [&] {
+            w->Colonne_Mat = col_mat::CodArt;
+            f().prompts->type(QStringLiteral("B"));
+            w->Op_Mat(0);
+            QCOMPARE(mats()->grid()->rowCount(), 1);
+        };
+        ouvreMode();
+        QVERIFY(!mats()->grid()->isLocked(col_mat::Releve, 1));
+        mats()->setFocus();
+        fixture::taper(mats(), col_mat::Releve, 1, QStringLiteral("7"));
+        QVERIFY(mats()->commitEditor());
+        selectionneB();
+        if (destockage)
+            w->Annule_Destock();
+        else
+            w->Annule_Cloture();
+        w->Op_Mat(3);
+        selectionneB();
+        ouvreMode();
+        w->Op_Mat(3);
+        QCOMPARE(mats()->grid()->rowCount(), 2);
+        QCOMPARE(mats()->text(col_mat::CodArt, 1), QStringLiteral("A"));
+        QCOMPARE(nombre(mats(), col_mat::Releve, 1), 0.0);
+        QVERIFY(mats()->grid()->isLocked(col_mat::Releve, 1));
+    }
+
     // Lots over what the order will have produced: refused on leaving the quantity.
     void lotsAuDelaDuTotal()
     {
@@ -668,6 +774,24 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(lots()->grid()->rowCount(), 2);
         QVERIFY(!lots()->grid()->isLocked(col_lot::NumLot, 2));
+    }
+
+    // Enter on a lot's quantity refused as typed: the refusal, and no lot row follows.
+    void entreeSurQteLotRefusee()
+    {
+        famille();
+        ouvre();
+        w->Cloturer();
+        quantite(QStringLiteral("4"));
+        tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
+        lots()->setFocus();
+        fixture::taper(lots(), col_lot::Qte, 1, QStringLiteral("1,2345"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
+        QCOMPARE(lots()->grid()->rowCount(), 1);
+        QCOMPARE(lots()->activeRow(), 1);
+        QCOMPARE(lots()->activeCol(), int(col_lot::Qte));
     }
 
     // Cancelled, by the button or by the confirmation refused: nothing written, the order

@@ -246,7 +246,7 @@ private slots:
         famille(false, decimales);
         ouvreDeuxLignes();
         tape(col_mat::Qte, 1, texte, col_mat::Qte, 2);
-        const QString refus = "Quantité théorique incorrecte : moins d'un milliard, quatre décimales au plus.";
+        const QString refus = "Quantité théorique incorrecte : de -99999999,99 à 99999999,99, quatre décimales au plus.";
         QCOMPARE(messages(), QStringList{refus});
         QCOMPARE(g()->activeRow(), 1);
         QCOMPARE(g()->activeCol(), col_mat::Qte);
@@ -277,23 +277,30 @@ private slots:
         QTest::addColumn<bool>("refusee");
         QTest::addColumn<double>("valeur"); // the cell's value after
         QTest::addColumn<double>("reserve");
-        QTest::newRow("four decimals") << "12,1234" << true << 10.0 << 4.0;
-        QTest::newRow("five decimals, point") << "12.00001" << true << 10.0 << 4.0;
-        QTest::newRow("a billion") << "1000000000" << true << 10.0 << 4.0;
-        QTest::newRow("three decimals") << "12,123" << false << 12.123 << 6.123;
-        QTest::newRow("trailing zeros") << "12,5000" << false << 12.5 << 6.5;
+        QTest::addColumn<QString>("message"); // of the refusal
+        const QString decimales = "Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.";
+        const QString limites = "Quantité théorique incorrecte : de -99999999,99 à 99999999,99, quatre décimales au plus.";
+        QTest::newRow("four decimals") << "12,1234" << true << 10.0 << 4.0 << decimales;
+        QTest::newRow("five decimals, point") << "12.00001" << true << 10.0 << 4.0 << decimales;
+        QTest::newRow("a billion") << "1000000000" << true << 10.0 << 4.0 << limites;
+        QTest::newRow("beyond the cell") << "123456789" << true << 10.0 << 4.0 << limites;
+        QTest::newRow("below the cell") << "-100000000" << true << 10.0 << 4.0 << limites;
+        QTest::newRow("beyond the cell, four decimals") << "123456789,1234" << true << 10.0 << 4.0 << decimales;
+        QTest::newRow("three decimals") << "12,123" << false << 12.123 << 6.123 << QString();
+        QTest::newRow("trailing zeros") << "12,5000" << false << 12.5 << 6.5 << QString();
+        QTest::newRow("the cell's largest") << "99999999,99" << false << 99999999.99 << 99999993.99 << QString();
     }
     void qteComposantAuDelaDeSaCellule()
     {
         QFETCH(QString, texte);
         QFETCH(bool, refusee);
         QFETCH(double, reserve);
+        QFETCH(QString, message);
         famille();
         ouvreDeuxLignes();
         fixture::taper(g(), col_mat::Qte, 1, texte);
         QCOMPARE(g()->setActiveCell(col_mat::Qte, 2), !refusee);
-        const QStringList refus{
-            QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")};
+        const QStringList refus{message};
         QCOMPARE(messages(), refusee ? refus : QStringList{});
         QTEST(nombre(col_mat::Qte, 1), "valeur");
         QCOMPARE(nombre(col_mat::QteRes, 1), reserve);

@@ -352,24 +352,36 @@ private slots:
     void refusedAsTypedThenF10_data()
     {
         QTest::addColumn<QString>("texte");
-        QTest::newRow("beyond the range") << "99999999999999999";
-        QTest::newRow("below the range") << "-99999999999999999";
+        QTest::addColumn<bool>("bouton"); // the button clicked, else F10
+        QTest::newRow("beyond the range") << "99999999999999999" << false;
+        QTest::newRow("below the range") << "-99999999999999999" << false;
+        QTest::newRow("beyond the range, button") << "99999999999999999" << true;
     }
     void refusedAsTypedThenF10()
     {
         QFETCH(QString, texte);
+        QFETCH(bool, bouton);
         ouvre();
         tape(1, "3");
         QTest::keyClick(focus(), Qt::Key_Down);
         tape(2, "2");
         QTest::keyClick(focus(), Qt::Key_Up);
         tape(2, texte);
-        QTest::keyClick(focus(), Qt::Key_F10);
+        if (bouton)
+            QTest::mouseClick(m_w->Cmd_Terminer, Qt::LeftButton);
+        else
+            QTest::keyClick(focus(), Qt::Key_F10);
         QVERIFY(m_w->isVisible());
         QVERIFY(prompts().beeps() > 0);
         QCOMPARE(m_lots.Lot_Qte[2], 4.0); // still the line's stock: no choice handed back
         QCOMPARE(m_w->DBG_ChoixLot->activeRow(), 2);
-        tape(2, "2");
+        // The cell waits with the focus for its correction.
+        grid::GridView *g = m_w->DBG_ChoixLot;
+        QVERIFY(g->isAncestorOf(focus()) || focus() == g);
+        if (bouton) // typed over in the grid, which has the focus back
+            QTest::keyClicks(focus(), "2");
+        else
+            tape(2, "2");
         QTest::keyClick(focus(), Qt::Key_F10);
         QVERIFY(!m_w->isVisible());
         QCOMPARE(m_w->result(), int(QDialog::Accepted));

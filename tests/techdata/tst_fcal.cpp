@@ -369,6 +369,51 @@ private slots:
         }
     }
 
+    // A weekday rate an older file holds with three decimals, shown as read and left so:
+    // the period, the day and the quitting go on with it; the Saturday's rate changed is
+    // written on quitting beside it.
+    void storedRateBeyondTwoDecimalsKept_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a period") << QStringLiteral("period");
+        QTest::newRow("one day") << QStringLiteral("day");
+        QTest::newRow("quitting") << QStringLiteral("quit");
+    }
+    void storedRateBeyondTwoDecimalsKept()
+    {
+        QFETCH(QString, action);
+        m_famille->execute(m_famille->family().planPath, QStringLiteral("UPDATE TPAR SET TPAR_TxActiv_VEN = 0.555"));
+        FCAL w(m_session->vue());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.CTX_JOUR[6]->text(), QStringLiteral("0.555"));
+        const auto vendredi = [&] {
+            return m_session->base()
+                .scalar(QStringLiteral("SELECT TCAL_TxACTIV FROM TCAL WHERE TCAL_DATE = '2026-02-06'"))
+                .toDouble();
+        };
+        if (action == QStringLiteral("period")) {
+            saisir(w.CTX_DATFIN, QStringLiteral("08/02/2026"));
+            m_session->prompts->answer(ui::Answer::Yes);
+            QTest::mouseClick(w.Cmd_Ajouter, Qt::LeftButton);
+            QCOMPARE(jours(), 1 + 6);
+            QCOMPARE(vendredi(), 0.555);
+        } else if (action == QStringLiteral("day")) {
+            saisir(w.CTX_JOURNEE, QStringLiteral("06/02/2026"));
+            m_session->prompts->answer(ui::Answer::Yes);
+            QTest::mouseClick(w.Cmd_AjouterJour, Qt::LeftButton);
+            QCOMPARE(jours(), 2);
+            QCOMPARE(vendredi(), 0.555);
+        } else {
+            saisir(w.CTX_JOUR[7], QStringLiteral("0.25"));
+            QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+            QCOMPARE(techdata::Lire_Taux_Jours(m_session->base())[6], 0.555);
+            QCOMPARE(techdata::Lire_Taux_Jours(m_session->base())[7], 0.25);
+        }
+        QCOMPARE(m_session->prompts->texts().filter(QStringLiteral("taux")), QStringList{});
+    }
+
     void ratesWrittenOnQuit()
     {
         FCAL w(m_session->vue());
