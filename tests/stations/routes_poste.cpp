@@ -22,6 +22,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 namespace postes {
 
 namespace {
@@ -32,6 +34,21 @@ const db::Database &Plan()
 }
 
 // An exit of 4 as the stock window books it, the lot chosen when there are several.
+// Writes made by hand in one save, as another program of the station would: an engine
+// error told and the road refused.
+Issue_Route En_Une_Unite(const db::Database &base, const std::function<void()> &ecrit)
+{
+    try {
+        db::Transaction t(base);
+        ecrit();
+        t.commit();
+    } catch (const db::Error &e) {
+        ui::msg(e.userMessage());
+        return {false, {}};
+    }
+    return {true, {}};
+}
+
 Issue_Route Sortie(const QString &article, const QStringList &choix)
 {
     const auto choixLots = std::make_shared<fixture::ChoixLotsScripte>();
@@ -147,30 +164,18 @@ Issue_Route Lancement(const QString &)
 Issue_Route Article_Sans_OF(const QString &)
 {
     const db::Database &stock = shell::Bases.Base_Stock;
-    try {
-        db::Transaction t(stock);
+    return En_Une_Unite(stock, [&] {
         stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_PasdOF = 1 WHERE TARTI_CODART = ?"), {Produit});
         stock.execute(QStringLiteral("UPDATE TLIEN SET TLIEN_QteUni = ? WHERE TLIEN_PERE = ?"), {Lien_Qte_Revise, Produit});
-        t.commit();
-    } catch (const db::Error &e) {
-        ui::msg(e.userMessage());
-        return {false, {}};
-    }
-    return {true, {}};
+    });
 }
 
 // The routing of P deleted, all its operations in one save.
 Issue_Route Gamme_Supprimee(const QString &)
 {
-    try {
-        db::Transaction t(Plan());
+    return En_Une_Unite(Plan(), [] {
         Plan().execute(QStringLiteral("DELETE FROM TGAM WHERE TGAM_CodArt = ?"), {Produit});
-        t.commit();
-    } catch (const db::Error &e) {
-        ui::msg(e.userMessage());
-        return {false, {}};
-    }
-    return {true, {}};
+    });
 }
 
 // The job lines imported into the plan, as the planning window imports them.
