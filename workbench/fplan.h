@@ -197,6 +197,7 @@ private:
     void ajouteLigneVide();
     void retourCelluleFautive(int col, int r, bool tenue);
     bool ecritSaisie();
+    void montreFiltre(bool coche);
     void defautsCellule(int c, int r);
     Controle_Ligne controleRangee(int r) const;
     void libelleArticle();

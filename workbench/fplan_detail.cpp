@@ -200,6 +200,19 @@ void FPLAN::construireFiltre()
     connect(CHK_Filtre, &QCheckBox::clicked, this, [this] { Filtre_Affaire(); });
 }
 
+// The job filter's box as the filter stands: ticked, it offers to lift it, in red on green.
+void FPLAN::montreFiltre(bool coche)
+{
+    CHK_Filtre->setChecked(coche);
+    CHK_Filtre->setText(coche ? QStringLiteral("Raz Filtre") : QStringLiteral(">> Filtrer"));
+    QPalette couleurs = QApplication::palette(CHK_Filtre);
+    if (coche) {
+        couleurs.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        couleurs.setColor(QPalette::Window, QColor(0, 255, 0));
+    }
+    CHK_Filtre->setPalette(couleurs);
+}
+
 void FPLAN::Filtre_Affaire()
 {
     // The grid is filled again: what is typed in it is written first, or the box stays as it was.
@@ -208,13 +221,7 @@ void FPLAN::Filtre_Affaire()
         return;
     }
     const bool coche = CHK_Filtre->isChecked();
-    CHK_Filtre->setText(coche ? QStringLiteral("Raz Filtre") : QStringLiteral(">> Filtrer"));
-    QPalette couleurs = QApplication::palette(CHK_Filtre);
-    if (coche) {
-        couleurs.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        couleurs.setColor(QPalette::Window, QColor(0, 255, 0));
-    }
-    CHK_Filtre->setPalette(couleurs);
+    montreFiltre(coche);
     DBG_PLA->setFocus();
     if (Affaire_Quittee.isEmpty() || CTX_NUMAFF->text().isEmpty())
         return;

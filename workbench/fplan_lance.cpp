@@ -93,6 +93,7 @@ void FPLAN::Lance_OF()
         // all read: the faulty one may lie beyond the first rows fetched.
         if (!m_filtreAffaire.isEmpty()) {
             m_filtreAffaire.clear();
+            montreFiltre(false);
             try {
                 lieGrille();
                 DBG_PLA->grid()->fetchAll();

@@ -207,6 +207,10 @@ private slots:
         QCOMPARE(articlesVus(), QStringList(lignesP, QStringLiteral("P")) << QStringLiteral("Q"));
         QCOMPARE(f().compte("SELECT COUNT(*) FROM TOFA"), 0);
         QCOMPARE(f().compte("SELECT COUNT(*) FROM TPLA"), lignesP + 1);
+        // The filter lifted, its box says so.
+        QCOMPARE(w->affaireFiltree(), QString());
+        QVERIFY(!w->CHK_Filtre->isChecked());
+        QCOMPARE(w->CHK_Filtre->text(), QStringLiteral(">> Filtrer"));
     }
 
 
