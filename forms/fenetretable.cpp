@@ -162,9 +162,8 @@ bool FenetreTable::quitteGrille()
     // when the user leaves it for another row.
     if (!droitsComplets() || grille->activeRow() < 1)
         return true;
-    if (!grille->commitEditor()) {
+    if (!grille->commitEditorOrHold()) {
         // Back in the cell for the correction.
-        grille->setFocus();
         grille->setEditMode(true);
         return false;
     }

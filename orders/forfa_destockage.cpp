@@ -77,7 +77,7 @@ void FORFA::OK_Destock()
         return;
     // A quantity refused as typed waits in its cell to be corrected or given up: the
     // issue would book the one the cell held before.
-    if (!DBG_MATS->commitEditorOrHold())
+    if (!composantsValides(DBG_MATS))
         return;
     QList<double> aDestocker;
     for (int r = 1; r <= DBG_MATS->grid()->rowCount(); ++r)

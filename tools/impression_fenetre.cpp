@@ -47,7 +47,9 @@ bool Fenetre_En_Pdf(QWidget *fenetre, const QPrinter &imprimante, const QString 
     QSaveFile fichier(chemin);
     const QString montre = QDir::toNativeSeparators(chemin);
     QString echec;
-    if (!dessine || !fichier.open(QIODevice::WriteOnly) || fichier.write(contenu) != contenu.size()
+    if (!dessine) {
+        echec = QStringLiteral("La fenêtre n'a pu être dessinée pour %1.").arg(montre);
+    } else if (!fichier.open(QIODevice::WriteOnly) || fichier.write(contenu) != contenu.size()
         || !fichier.flush()) {
         echec = QStringLiteral("Impossible d'écrire %1.\n(Détail : %2)").arg(montre, fichier.errorString());
     } else if (fichier.size() != contenu.size()) {

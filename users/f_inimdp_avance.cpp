@@ -289,7 +289,7 @@ void DroitsChamps::Voir_Resultat()
 
 bool DroitsChamps::Ecrire_Saisie()
 {
-    if (!DBG_CHP->commitEditor())
+    if (!DBG_CHP->commitEditorOrHold())
         return false;
     const int row = DBG_CHP->activeRow();
     return DBG_CHP->activeCol() != 2 || !DBG_CHP->grid()->rowChanged(row) || ecrireDroit(row);
