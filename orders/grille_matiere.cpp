@@ -40,6 +40,7 @@ double Ajuste_Reserve(bool reservManu, double reserve, double avant, double apre
 
 bool Qte_Composant_Admise(double qte)
 {
+    // Judged on its decimal value: a quantity computed in binary (0.1 * 3) is the decimal one.
     const double nette = stock::Qte_Nette(qte);
     return stock::Qte_Admise(qte) && num::roundDecimal(nette, 4, num::Rounding::HalfAwayFromZero) == nette;
 }

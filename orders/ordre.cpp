@@ -1,8 +1,8 @@
 #include "orders/ordre.h"
 #include "forms/date_saisie.h"
 
+#include "orders/grille_matiere.h"
 #include "orders/matiere_of.h"
-#include "platform/fixed4.h"
 #include "platform/gridformat.h"
 #include "platform/prompts.h"
 #include "platform/runerror.h"
@@ -214,9 +214,8 @@ QString Dernier_Numero_OF(const db::Database &plan)
 
 bool Qte_OF_Admise(double qte)
 {
-    // Judged on its decimal value: a quantity computed in binary (0.1 * 3) is the decimal one.
-    const double nette = stock::Qte_Nette(qte);
-    return stock::Qte_Admise(qte) && nette >= 0 && num::roundDecimal(nette, 4, num::Rounding::HalfAwayFromZero) == nette;
+    // A component's rule, and never below 0.
+    return Qte_Composant_Admise(qte) && stock::Qte_Nette(qte) >= 0;
 }
 
 std::optional<double> Qte_OF_Saisie(const QString &texte)
