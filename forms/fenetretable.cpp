@@ -22,10 +22,15 @@ namespace forms {
 namespace {
 
 // What a number cell of these tables takes (two decimals, or a whole number), told when
-// it refuses what was typed.
+// it refuses what was typed; a cell with rules of its own is told the window's plain word.
 QString Message_Saisie_Nombre(const grid::Column &colonne)
 {
-    if (colonne.type == grid::CellType::Integer)
+    const bool entier = colonne.type == grid::CellType::Integer;
+    const grid::Column usuelle = entier ? grid::integerColumn({}) : grid::Column();
+    if (colonne.admits || colonne.min != usuelle.min || colonne.max != usuelle.max
+        || colonne.decimals != usuelle.decimals)
+        return shell::TRAD(QStringLiteral("Saisie incorrecte."));
+    if (entier)
         return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre entier de -99 999 999 à 99 999 999 est attendu."));
     return shell::TRAD(QStringLiteral("Saisie incorrecte : un nombre de -99 999 999,99 à 99 999 999,99 avec deux "
                                       "décimales au plus est attendu."));
