@@ -495,7 +495,9 @@ private slots:
         try {
             std::optional<fixture::FullDisk> disk;
             if (full)
-                disk.emplace(nearTheEnd ? rlim_t(whole - 500) : rlim_t(4096));
+                // Near the end: within the last bytes the file keeps to write when it is
+                // flushed, whatever the size the fonts give the file.
+                disk.emplace(nearTheEnd ? rlim_t(whole - 1) : rlim_t(4096));
             rpt::exportPdf(f.sample(), pdf);
             QFAIL("written");
         } catch (const rpt::Error &e) {
