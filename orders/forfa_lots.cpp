@@ -6,6 +6,7 @@
 
 #include "orders/lots_finis.h"
 #include "orders/proposition_cloture.h"
+#include "platform/gridformat.h"
 #include "platform/gridview.h"
 #include "platform/keycodes.h"
 #include "platform/prompts.h"
@@ -72,8 +73,15 @@ void FORFA::connecterLots()
 {
     DBG_FINIS->installEventFilter(this);
     connect(DBG_FINIS, &GridView::editError, this, [this](int col, int, int code) {
-        if ((col == col_lot::Qte || col == col_lot::ARessortir) && code == editerr::InvalidValue)
-            ui::msg(Refus_Saisie_Cloture(m_stock.contexte.Parametres.Par_NbrDec));
+        if ((col != col_lot::Qte && col != col_lot::ARessortir) || code != editerr::InvalidValue)
+            return;
+        // A quantity refused for its size alone is told its range, by its own name.
+        const short dec = m_stock.contexte.Parametres.Par_NbrDec;
+        if (beyondRange(DBG_FINIS->column(col), DBG_FINIS->editorText()))
+            ui::msg(Refus_Limites_Cloture(col == col_lot::Qte ? Qte_Saisie_Cloture::Lot : Qte_Saisie_Cloture::A_Ressortir,
+                                          dec));
+        else
+            ui::msg(Refus_Saisie_Cloture(dec));
     });
     connect(DBG_FINIS, &GridView::change, this, [this](int, int row) {
         DBG_FINIS->setText(col_lot::NumOF, row, CTX_OFA_NumOF->text());

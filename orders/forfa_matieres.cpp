@@ -145,11 +145,15 @@ void FORFA::connecterMatieres()
     connect(DBG_MATS, &GridView::editError, this, [this](int col, int, int code) {
         if ((col != col_mat::Qte && col != col_mat::Releve) || code != editerr::InvalidValue)
             return;
-        // A needed quantity whose decimals the cell takes was refused for its size.
-        if (col == col_mat::Qte && fitsDecimals(DBG_MATS->column(col), DBG_MATS->editorText()))
+        // A quantity refused for its size alone is told its range, by its own name.
+        const short dec = m_stock.contexte.Parametres.Par_NbrDec;
+        if (!beyondRange(DBG_MATS->column(col), DBG_MATS->editorText()))
+            ui::msg(Refus_Saisie_Cloture(dec));
+        else if (col == col_mat::Qte)
             ui::msg(Refus_Qte_Composant());
         else
-            ui::msg(Refus_Saisie_Cloture(m_stock.contexte.Parametres.Par_NbrDec));
+            ui::msg(Refus_Limites_Cloture(m_destockage ? Qte_Saisie_Cloture::A_Destocker : Qte_Saisie_Cloture::Relevee,
+                                          dec));
     });
     connect(DBG_MATS, &GridView::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {
         if (*keyCode != keys::F4 || DBG_MATS->activeCol() != col_mat::CodArt)

@@ -108,6 +108,28 @@ QString Refus_Saisie_Cloture(short nbrDec)
            + TRAD(nbrDec == 1 ? " décimale au plus est attendu." : " décimales au plus est attendu.");
 }
 
+QString Refus_Limites_Cloture(Qte_Saisie_Cloture quantite, short nbrDec)
+{
+    QString nom;
+    switch (quantite) {
+    case Qte_Saisie_Cloture::Relevee:
+        nom = TRAD("Quantité relevée incorrecte");
+        break;
+    case Qte_Saisie_Cloture::A_Destocker:
+        nom = TRAD("Quantité à déstocker incorrecte");
+        break;
+    case Qte_Saisie_Cloture::Lot:
+        nom = TRAD("Quantité du lot incorrecte");
+        break;
+    case Qte_Saisie_Cloture::A_Ressortir:
+        nom = TRAD("Quantité à ressortir incorrecte");
+        break;
+    }
+    return nom + TRAD(" : de -99999999,99 à 99999999,99, ")
+           + (nbrDec <= 0 ? TRAD("sans décimale.")
+                          : QString::number(nbrDec) + TRAD(nbrDec == 1 ? " décimale au plus." : " décimales au plus."));
+}
+
 double Reste_A_Produire(double n, double r)
 {
     return std::max(n - r, 0.0);

@@ -38,6 +38,18 @@ std::optional<QString> Refus_Qte_Cloture(double q, short nbrDec);
 // decimals than the stock keeps (nbrDec), translated.
 QString Refus_Saisie_Cloture(short nbrDec);
 
+// The quantities typed in the closing and issue grids of the order window.
+enum class Qte_Saisie_Cloture {
+    Relevee,     // "Qté relevée"
+    A_Destocker, // "A déstocker"
+    Lot,         // a lot's "Qté"
+    A_Ressortir, // "A ressortir", the take-back of a negative closing
+};
+
+// The message of such a quantity typed beyond its cell's range, naming it, with the
+// decimals the stock keeps (nbrDec), translated.
+QString Refus_Limites_Cloture(Qte_Saisie_Cloture quantite, short nbrDec);
+
 // What the quantity field shows when it gets the focus: the remainder, never below 0.
 double Reste_A_Produire(double n, double r);
 

@@ -305,6 +305,16 @@ bool fitsDecimals(const Column &column, const QString &text)
     return end - point - 1 <= qMax(0, column.decimals);
 }
 
+bool beyondRange(const Column &column, const QString &text)
+{
+    if (!isNumeric(column.type))
+        return false;
+    double v = 0;
+    if (!readNumber(text.trimmed(), &v) || (column.exactDecimals && !fitsDecimals(column, text)))
+        return false;
+    return v < column.min - 1e-9 || v > column.max + 1e-9;
+}
+
 bool acceptsKey(const Column &column, QChar ch, const QString &text, int caret, int selectionLength)
 {
     switch (column.type) {

@@ -31,6 +31,11 @@ QVariant parseText(const Column &column, const QString &text, bool *ok = nullptr
 // aside). True for any other text and any other column.
 bool fitsDecimals(const Column &column, const QString &text);
 
+// Whether a number cell refuses a typed number for its size alone: the number lies
+// outside the column's range, its decimals taken (when the column takes no more than it
+// shows). False for any other text, a number in range and any other column.
+bool beyondRange(const Column &column, const QString &text);
+
 // A date typed as dd/mm/yyyy, d/m/yy, dd-mm-yyyy, dd.mm.yyyy or yyyy-mm-dd; two-digit
 // years fall in 1930-2029. Invalid when the text is no such date.
 QDate parseDate(const QString &text);

@@ -114,9 +114,10 @@ void FSEC::leaveCellGrille(int col, int row, int newCol, int newRow, bool *cance
     const qint64 rowid = col == 1 && row > 0 ? grille->grid()->rowId(row) : -1;
     if (rowid >= 0) {
         try {
-            const QString refus = Refus_Changement_Code_Section(m_plan, rowid, grille->text(1, row).trimmed());
+            QString stocke;
+            const QString refus = Refus_Changement_Code_Section(m_plan, rowid, grille->text(1, row).trimmed(), &stocke);
             if (!refus.isEmpty()) {
-                grille->setText(1, row, Code_Section_Ligne(m_plan, rowid));
+                grille->setText(1, row, stocke);
                 ui::msg(refus);
             }
         } catch (const db::Error &e) {

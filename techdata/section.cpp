@@ -41,12 +41,14 @@ QString Refus_Suppression_Section(const db::Database &plan, qint64 rowid)
     return utilisee.isEmpty() ? QString() : utilisee + QLatin1Char('.');
 }
 
-QString Refus_Changement_Code_Section(const db::Database &plan, qint64 rowid, const QString &code)
+QString Refus_Changement_Code_Section(const db::Database &plan, qint64 rowid, const QString &code, QString *stocke)
 {
-    const QString stocke = Code_Section_Ligne(plan, rowid);
-    if (stocke.isEmpty() || db::Database::compareText(code, stocke) == 0)
+    const QString lu = Code_Section_Ligne(plan, rowid);
+    if (stocke)
+        *stocke = lu;
+    if (lu.isEmpty() || db::Database::compareText(code, lu) == 0)
         return {};
-    const QString utilisee = Section_Utilisee(plan, stocke);
+    const QString utilisee = Section_Utilisee(plan, lu);
     return utilisee.isEmpty() ? QString() : utilisee + shell::TRAD(QStringLiteral(" : son code ne peut pas être changé."));
 }
 

@@ -41,8 +41,10 @@ QString Refus_Suppression_Section(const db::Database &plan, qint64 rowid);
 // empty when the code is the stored one (regardless of case), when no routing names it,
 // or when the row is gone. The sections grid runs it before the row is written and again
 // inside the write's transaction, so that a routing saved meanwhile by another station
-// cannot name a code gone. Throws db::Error.
-QString Refus_Changement_Code_Section(const db::Database &plan, qint64 rowid, const QString &code);
+// cannot name a code gone. `stocke`, when given, receives the stored code judged from (empty
+// when the row is gone): the code a refused change goes back to. Throws db::Error.
+QString Refus_Changement_Code_Section(const db::Database &plan, qint64 rowid, const QString &code,
+                                      QString *stocke = nullptr);
 
 // The update check of a sections grid (bound to Requete_TSEC, its code in column 1): a
 // row whose code cell was changed is written only when Refus_Changement_Code_Section lets

@@ -38,6 +38,11 @@ bool colonneControlee(int col)
     return col == Col_Numaff || col == Col_Qte || col == Col_DatLivr || col == Col_Prior;
 }
 
+bool colonneDate(int col)
+{
+    return col == Col_DebPrev || col == Col_FinPrev || col == Col_DatLivr;
+}
+
 } // namespace
 
 QWidget *FPLAN::construireGrille()
@@ -79,9 +84,12 @@ void FPLAN::connecterGrille()
         }
     });
     connect(DBG_PLA, &grid::GridView::editError, this, [this](int c, int r, int code) {
-        if (c == Col_DatLivr && code == grid::editerr::InvalidValue) {
+        if (colonneDate(c) && code == grid::editerr::InvalidValue) {
             ui::msg(TRAD(QStringLiteral("Date invalide")));
-            DBG_PLA->setText(c, r, {});
+            // A planned start or end keeps the line's own date: the cursor waits in the
+            // cell until the date is corrected or given up with Escape.
+            if (c == Col_DatLivr)
+                DBG_PLA->setText(c, r, {});
         } else if (c == Col_Qte && code == grid::editerr::InvalidValue) {
             ui::msg(Refus_Qte_Plan(DBG_PLA->column(Col_Qte).decimals));
         } else if (code > 100) {

@@ -467,24 +467,75 @@ private slots:
         QTEST(nombre(g, col, 1), "valeur");
     }
 
+    // A noted quantity, a take-back or a quantity to issue typed beyond its cell is told
+    // its range by its own name: nothing taken, the cursor waits in the cell.
+    void quantiteHorsLimites_data()
+    {
+        QTest::addColumn<QString>("saisie"); // noted, take-back, issue
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("message");
+        const QString limites = QStringLiteral(" incorrecte : de -99999999,99 à 99999999,99, 3 décimales au plus.");
+        QTest::newRow("noted, above") << "noted" << "123456789" << "Quantité relevée" + limites;
+        QTest::newRow("noted, below") << "noted" << "-100000000" << "Quantité relevée" + limites;
+        QTest::newRow("take-back, a billion") << "take-back" << "1000000000" << "Quantité à ressortir" + limites;
+        QTest::newRow("issue, above") << "issue" << "123456789" << "Quantité à déstocker" + limites;
+        QTest::newRow("issue, above, four decimals")
+            << "issue" << "123456789,1234"
+            << "Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.";
+    }
+    void quantiteHorsLimites()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(QString, texte);
+        QFETCH(QString, message);
+        const bool reprise = saisie == QLatin1String("take-back");
+        if (saisie == QLatin1String("issue")) {
+            famille();
+            ouvre();
+            w->Destocker();
+            QVERIFY(w->modeDestockage());
+        } else {
+            quatreProduitsEnLot();
+            ouvre();
+            w->Cloturer();
+            quantite(reprise ? QStringLiteral("-1") : QStringLiteral("2"));
+            if (reprise)
+                w->SST_Composants->setCurrentIndex(1);
+        }
+        grid::GridView *g = reprise ? lots() : mats();
+        const int col = reprise ? int(col_lot::ARessortir) : int(col_mat::Releve);
+        const double avant = nombre(g, col, 1);
+        g->setFocus();
+        fixture::taper(g, col, 1, texte);
+        QVERIFY(!g->setActiveCell(reprise ? int(col_lot::NumLot) : int(col_mat::CodArt), 1));
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(g->activeCol(), col);
+        QCOMPARE(nombre(g, col, 1), avant);
+    }
+
     // A lot's quantity typed with more decimals than the stock keeps (3 here), or beyond
-    // its cell, is refused with the message of the closing grids: nothing taken, the cursor
-    // waits in the cell until corrected. One the stock keeps is taken as typed.
+    // its cell, is refused with its message: nothing taken, the cursor waits in the cell
+    // until corrected. One the stock keeps is taken as typed.
     void qteLotAuDelaDeSaCellule_data()
     {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<bool>("refusee");
         QTest::addColumn<double>("valeur"); // the cell's value after
-        QTest::newRow("four decimals") << "1,2345" << true << 0.0;
-        QTest::newRow("five decimals, point") << "0.00001" << true << 0.0;
-        QTest::newRow("a billion") << "1000000000" << true << 0.0;
-        QTest::newRow("three decimals") << "1,234" << false << 1.234;
-        QTest::newRow("trailing zeros") << "2,5000" << false << 2.5;
+        QTest::addColumn<QString>("message"); // of the refusal
+        const QString decimales = "Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.";
+        const QString limites = "Quantité du lot incorrecte : de -99999999,99 à 99999999,99, 3 décimales au plus.";
+        QTest::newRow("four decimals") << "1,2345" << true << 0.0 << decimales;
+        QTest::newRow("five decimals, point") << "0.00001" << true << 0.0 << decimales;
+        QTest::newRow("a billion") << "1000000000" << true << 0.0 << limites;
+        QTest::newRow("below the cell") << "-100000000" << true << 0.0 << limites;
+        QTest::newRow("three decimals") << "1,234" << false << 1.234 << QString();
+        QTest::newRow("trailing zeros") << "2,5000" << false << 2.5 << QString();
     }
     void qteLotAuDelaDeSaCellule()
     {
         QFETCH(QString, texte);
         QFETCH(bool, refusee);
+        QFETCH(QString, message);
         famille();
         ouvre();
         w->Cloturer();
@@ -493,8 +544,7 @@ private slots:
         lots()->setFocus();
         fixture::taper(lots(), col_lot::Qte, 1, texte);
         QCOMPARE(lots()->setActiveCell(col_lot::NumLot, 1), !refusee);
-        const QStringList refus{
-            QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")};
+        const QStringList refus{message};
         QCOMPARE(messages(), refusee ? refus : QStringList{});
         QTEST(nombre(lots(), col_lot::Qte, 1), "valeur");
         if (!refusee)

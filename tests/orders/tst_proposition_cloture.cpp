@@ -183,6 +183,30 @@ private slots:
         QTEST(orders::Refus_Saisie_Cloture(short(nbrDec)), "message");
     }
 
+    // What it tells of a quantity beyond its cell: the quantity's name, its range and the
+    // stock's decimals.
+    void rangeMessage_data()
+    {
+        using Q = orders::Qte_Saisie_Cloture;
+        QTest::addColumn<int>("quantite");
+        QTest::addColumn<int>("nbrDec");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("noted") << int(Q::Relevee) << 3
+                               << "Quantité relevée incorrecte : de -99999999,99 à 99999999,99, 3 décimales au plus.";
+        QTest::newRow("to issue") << int(Q::A_Destocker) << 1
+                                  << "Quantité à déstocker incorrecte : de -99999999,99 à 99999999,99, 1 décimale au plus.";
+        QTest::newRow("lot") << int(Q::Lot) << 0
+                             << "Quantité du lot incorrecte : de -99999999,99 à 99999999,99, sans décimale.";
+        QTest::newRow("take-back") << int(Q::A_Ressortir) << 2
+                                   << "Quantité à ressortir incorrecte : de -99999999,99 à 99999999,99, 2 décimales au plus.";
+    }
+    void rangeMessage()
+    {
+        QFETCH(int, quantite);
+        QFETCH(int, nbrDec);
+        QTEST(orders::Refus_Limites_Cloture(orders::Qte_Saisie_Cloture(quantite), short(nbrDec)), "message");
+    }
+
     void reopeningAClosedOrder()
     {
         QVERIFY(orders::Ouverture_Cloture("P"));

@@ -108,6 +108,33 @@ private slots:
         QTEST(displayText(c, value), "shown");
     }
 
+    // A number cell's refusal for the size alone, told apart from one for the decimals or
+    // for a text that is no number.
+    void refusedForSize_data()
+    {
+        QTest::addColumn<bool>("exact"); // no more decimals typed than shown
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("beyond");
+        QTest::newRow("in range") << true << QStringLiteral("12,5") << false;
+        QTest::newRow("largest") << true << QStringLiteral("99999999,99") << false;
+        QTest::newRow("above") << true << QStringLiteral("123456789") << true;
+        QTest::newRow("a billion, blanks") << true << QStringLiteral("1 000 000 000") << true;
+        QTest::newRow("below") << true << QStringLiteral("-100000000") << true;
+        QTest::newRow("above, decimals refused") << true << QStringLiteral("123456789,1234") << false;
+        QTest::newRow("above, decimals rounded") << false << QStringLiteral("123456789,1234") << true;
+        QTest::newRow("no number") << true << QStringLiteral("1,2,3") << false;
+        QTest::newRow("empty") << true << QString() << false;
+    }
+    void refusedForSize()
+    {
+        QFETCH(bool, exact);
+        QFETCH(QString, typed);
+        Column c = numberColumn(QStringLiteral("N"), {}, 3);
+        c.exactDecimals = exact;
+        QTEST(beyondRange(c, typed), "beyond");
+        QVERIFY(!beyondRange(textColumn(QStringLiteral("T")), QStringLiteral("123456789")));
+    }
+
     void keys_data()
     {
         QTest::addColumn<Column>("column");

@@ -69,18 +69,21 @@ private slots:
     }
 
     // A section that a routing names keeps its code; another spelling of that code, a
-    // section no routing names, or a row gone, refuse nothing.
+    // section no routing names, or a row gone, refuse nothing. The stored code judged from
+    // is given back, for the cell of a refused change.
     void codeChangeRefusedWhileARoutingNamesIt_data()
     {
         QTest::addColumn<QString>("section"); // whose row is given the code; empty: a row gone
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
         QTest::newRow("named by a routing")
             << "A" << "X"
-            << "La section A est utilisée par la gamme de l'article PU1, indice 00 : son code ne peut pas être changé.";
-        QTest::newRow("same code, other case") << "A" << "a" << "";
-        QTest::newRow("named by none") << "B" << "X" << "";
-        QTest::newRow("row gone") << "" << "X" << "";
+            << "La section A est utilisée par la gamme de l'article PU1, indice 00 : son code ne peut pas être changé."
+            << "A";
+        QTest::newRow("same code, other case") << "A" << "a" << "" << "A";
+        QTest::newRow("named by none") << "B" << "X" << "" << "B";
+        QTest::newRow("row gone") << "" << "X" << "" << "";
     }
     void codeChangeRefusedWhileARoutingNamesIt()
     {
@@ -91,6 +94,9 @@ private slots:
         const qint64 rowid =
             section.isEmpty() ? 999999 : plan.scalar("SELECT rowid FROM TSEC WHERE TSEC_CodSec = ?", {section}).toLong();
         QTEST(Refus_Changement_Code_Section(plan, rowid, code), "refusal");
+        QString stocke = QStringLiteral("?");
+        QTEST(Refus_Changement_Code_Section(plan, rowid, code, &stocke), "refusal");
+        QTEST(stocke, "stored");
     }
 };
 

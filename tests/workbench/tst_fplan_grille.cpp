@@ -342,6 +342,50 @@ private slots:
         QVERIFY(w->DBG_PLA->text(Col_DatLivr, 4).isEmpty());
     }
 
+    // An impossible planned start or end is told: the line keeps its own date and the
+    // cursor waits in the cell until the date is corrected or given up with Escape.
+    void datePrevueInvalide_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("correction"); // empty: Escape
+        QTest::addColumn<QString>("date");       // in the cell once left
+        QTest::newRow("start, given up") << int(Col_DebPrev) << "" << "08/07/2024";
+        QTest::newRow("start, corrected") << int(Col_DebPrev) << "05/07/2024" << "05/07/2024";
+        QTest::newRow("end, given up") << int(Col_FinPrev) << "" << "10/07/2024";
+        QTest::newRow("end, corrected") << int(Col_FinPrev) << "12/07/2024" << "12/07/2024";
+    }
+    void datePrevueInvalide()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, correction);
+        QFETCH(QString, date);
+        f().fabriques({"A100"});
+        f().ligne(QStringLiteral("A100"), QStringLiteral("B0001"), 0, 5, QDate(2024, 7, 10), 1);
+        ouvre();
+        const QString avant = w->DBG_PLA->text(col, 1);
+        QVERIFY(!avant.isEmpty());
+        QVERIFY(w->DBG_PLA->setActiveCell(col, 1));
+        w->DBG_PLA->setFocus();
+        w->DBG_PLA->setEditMode(true);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        qobject_cast<QLineEdit *>(QApplication::focusWidget())->setText(QStringLiteral("31/02/2026"));
+        QVERIFY(!w->DBG_PLA->setActiveCell(Col_Prior, 1));
+        QCOMPARE(messages(), QStringList{"Date invalide"});
+        QCOMPARE(w->DBG_PLA->activeCol(), col);
+        QCOMPARE(w->DBG_PLA->text(col, 1), avant);
+        QTRY_VERIFY(w->DBG_PLA->editMode());
+        auto *ligne = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(ligne);
+        QCOMPARE(ligne->text(), QStringLiteral("31/02/2026"));
+        if (correction.isEmpty())
+            QTest::keyClick(ligne, Qt::Key_Escape);
+        else
+            ligne->setText(correction);
+        QVERIFY(w->DBG_PLA->setActiveCell(Col_Prior, 1));
+        QCOMPARE(messages(), QStringList{"Date invalide"}); // told once
+        QCOMPARE(w->DBG_PLA->text(col, 1), date);
+    }
+
     // A quantity that no order may hold, or with more decimals than the stock's (3 here)
     // that the column shows, is refused as typed and told: the cursor waits in the cell
     // until the quantity is corrected or given up with Escape, and the line keeps its own
