@@ -14,9 +14,11 @@ namespace {
 // the right lies between the number and the number followed by the first character after
 // the blank; a number padded on the left starts with a blank. Each range keeps only the
 // rows whose trimmed number is the order's.
-const QString Rangees_OF = QStringLiteral(
-    "((THEU_NumAff >= ?1 AND THEU_NumAff < ?2) OR (THEU_NumAff >= ' ' AND THEU_NumAff < '!')) "
-    "AND trim(THEU_NumAff) = ?1");
+const QString Rangee_Numero = QStringLiteral("THEU_NumAff >= ?1 AND THEU_NumAff < ?2");
+const QString Rangee_Blancs = QStringLiteral("THEU_NumAff >= ' ' AND THEU_NumAff < '!'");
+const QString Numero_Sans_Blancs = QStringLiteral(" AND trim(THEU_NumAff) = ?1");
+const QString Rangees_OF =
+    QStringLiteral("((%1) OR (%2))").arg(Rangee_Numero, Rangee_Blancs) + Numero_Sans_Blancs;
 
 QString Jour(const QDate &d)
 {
@@ -42,7 +44,13 @@ double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QD
 
 void Cloture_Heures(const db::Database &plan, const QString &numOF)
 {
-    plan.execute(QStringLiteral("UPDATE THEU SET THEU_Cloture = 1 WHERE ") + Rangees_OF, {numOF, numOF + u'!'});
+    // One range at a time: an update through both (OR) gathers their rows in a scratch
+    // table before writing them; a trimmed number is never in both ranges.
+    static const QString parRangee = QStringLiteral("UPDATE THEU SET THEU_Cloture = 1 WHERE %1") + Numero_Sans_Blancs;
+    static const QString numero = parRangee.arg(Rangee_Numero), blancs = parRangee.arg(Rangee_Blancs);
+    plan.execute(numero, {numOF, numOF + u'!'});
+    if (!numOF.isEmpty()) // an empty number's range holds the blanks' already
+        plan.execute(blancs, {numOF});
 }
 
 void Supprime_Heures(const db::Database &plan, const QString &numOF)

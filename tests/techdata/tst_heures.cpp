@@ -63,14 +63,35 @@ private slots:
         QTEST(techdata::Cout_Main_Oeuvre(shell::Bases.Base_Plan, "000001", apres, jusqua), "cout");
     }
 
+    // The rows closed are those whose number, blanks trimmed, is the order's as written,
+    // each written once: not a number that goes on (a tab, another digit, "-"), nor one
+    // in other letters.
+    void closing_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QStringList>("closes");
+        QTest::newRow("padded both ways") << "000001" << QStringList{"000001", " 000001", "000001 ", "  000001  "};
+        QTest::newRow("empty number") << "" << QStringList{"", "  "};
+        QTest::newRow("letters as written") << "A00001" << QStringList{"A00001"};
+        QTest::newRow("other letters") << "a00001" << QStringList{};
+    }
     void closing()
     {
-        heure("000001", QDate(2024, 1, 1), "O1", "S1", 1);
-        heure(" 000001", QDate(2024, 1, 2), "O1", "S1", 1);
-        heure("000002", QDate(2024, 1, 2), "O1", "S1", 1);
-        techdata::Cloture_Heures(shell::Bases.Base_Plan, "000001");
-        QCOMPARE(shell::Bases.Base_Plan.scalar("SELECT group_concat(THEU_NumAff || ':' || THEU_Cloture) FROM THEU").toString(),
-                 QString("000001:1, 000001:1,000002:0"));
+        const QStringList numeros{"000001", " 000001", "000001 ", "  000001  ", "000001\t", "0000011", "000001-2",
+                                  "000002", "", "  ", "A00001"};
+        for (int i = 0; i < numeros.size(); ++i)
+            heure(numeros.at(i), QDate(2024, 1, 1).addDays(i), "O1", "S1", 1);
+        QFETCH(QString, numero);
+        QFETCH(QStringList, closes);
+        const db::Database &plan = shell::Bases.Base_Plan;
+        const auto avant = plan.scalar("SELECT total_changes()").toLong();
+        techdata::Cloture_Heures(plan, numero);
+        QCOMPARE(plan.scalar("SELECT total_changes()").toLong() - avant, closes.size());
+        QStringList lu;
+        db::Query q = plan.query("SELECT THEU_NumAff FROM THEU WHERE THEU_Cloture = 1 ORDER BY THEU_Date");
+        while (q.next())
+            lu << q.value(0).toString();
+        QCOMPARE(lu, closes);
     }
 
     // The planned hours of an order, written at once while it has none: hours of the same
