@@ -184,16 +184,18 @@ Lignes_Verifiees Verifie_Lignes(const Contexte &c, const Tab_Lots &lignes, Bloc_
 {
     Lignes_Verifiees lues;
     std::optional<QList<Ligne_Emplacement>> &places = lues.places;
+    // The lot the cursor stands on, until it moves (-1: none, as no line's lot is -1).
+    qint16 courant = lotLu.value_or(-1);
     for (int i = 1; i <= Lots_Max_Lignes && lignes.Lot_Etat[i] != -1; ++i) {
         const Lecture_Ligne &lu = lignes.Lot_Lu[i];
         if (lignes.Lot_Qte[i] == 0)
             continue; // nothing is taken from it
         bool intacte = true;
         if (lu.lot) {
-            const std::optional<double> stockLot = lotLu == lignes.Lot_Etat[i]
+            const std::optional<double> stockLot = courant == lignes.Lot_Etat[i]
                                                        ? Nombre_Exige(p.Rs_Lots, QStringLiteral("TARTIS_QTE"))
                                                        : Qte_Lot(p.Rs_Lots, p.CodArt, lignes.Lot_Etat[i]);
-            lotLu.reset(); // the cursor moves from here on
+            courant = -1; // the cursor moves from here on
             intacte = stockLot && Qte_Nette(*stockLot) == Qte_Nette(*lu.lot);
             lues.lotCourant = lignes.Lot_Etat[i];
         }

@@ -9,8 +9,9 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace stock {
 
@@ -25,25 +26,31 @@ struct Lecture_Ligne {
 constexpr int Lots_Dernier_Indice = 100;
 constexpr int Lots_Max_Lignes = Lots_Dernier_Indice - 1;
 
-// One list of the table, indexed 0 to Lots_Dernier_Indice. Only the lines up to the last
-// one written are kept; any line beyond reads as a fresh value, as in a list made whole. An
-// exit lists a few lines of the hundred, and its tables are made, copied and dropped for
-// every exit: a list made whole would be cleared and destroyed a hundred lines at a time.
-// The room for every line is taken at the first write, so that a line's address holds
-// while later lines are written.
+// One list of the table, indexed 0 to Lots_Dernier_Indice; a line never written reads as a
+// fresh value. An exit lists one to three lines, and its tables are made, copied and kept
+// for every exit of a batch: the first lines live in the list itself, the rest in one block
+// taken whole at the first write beyond them. A line's address thus holds while later lines
+// are written.
 template <typename T>
 class Liste_Lots {
 public:
     Liste_Lots() = default;
-    Liste_Lots(const Liste_Lots &autre) { *this = autre; }
+    Liste_Lots(const Liste_Lots &autre)
+        : m_debut(autre.m_debut), m_suite(autre.m_suite ? std::make_unique<Suite>(*autre.m_suite) : nullptr)
+    {
+    }
     Liste_Lots(Liste_Lots &&) noexcept = default;
     Liste_Lots &operator=(const Liste_Lots &autre)
     {
-        if (this != &autre) {
-            if (!autre.m_lignes.empty())
-                m_lignes.reserve(Taille);
-            m_lignes = autre.m_lignes;
-        }
+        if (this == &autre)
+            return *this;
+        m_debut = autre.m_debut;
+        if (!autre.m_suite)
+            m_suite.reset();
+        else if (m_suite)
+            *m_suite = *autre.m_suite;
+        else
+            m_suite = std::make_unique<Suite>(*autre.m_suite);
         return *this;
     }
     Liste_Lots &operator=(Liste_Lots &&) noexcept = default;
@@ -51,26 +58,32 @@ public:
     const T &operator[](qsizetype i) const
     {
         Q_ASSERT(i >= 0 && i < Taille);
-        return size_t(i) < m_lignes.size() ? m_lignes[size_t(i)] : vide();
+        if (i < Debut)
+            return m_debut[size_t(i)];
+        return m_suite ? (*m_suite)[size_t(i - Debut)] : vide();
     }
     T &operator[](qsizetype i)
     {
         Q_ASSERT(i >= 0 && i < Taille);
-        if (size_t(i) >= m_lignes.size()) {
-            m_lignes.reserve(Taille);
-            m_lignes.resize(size_t(i) + 1);
-        }
-        return m_lignes[size_t(i)];
+        if (i < Debut)
+            return m_debut[size_t(i)];
+        if (!m_suite)
+            m_suite = std::make_unique<Suite>();
+        return (*m_suite)[size_t(i - Debut)];
     }
 
 private:
     static constexpr qsizetype Taille = Lots_Dernier_Indice + 1;
+    // Index 0, three lines and the end mark after them.
+    static constexpr qsizetype Debut = 5;
+    using Suite = std::array<T, Taille - Debut>;
     static const T &vide()
     {
         static const T valeur{};
         return valeur;
     }
-    std::vector<T> m_lignes;
+    std::array<T, Debut> m_debut{};
+    std::unique_ptr<Suite> m_suite;
 };
 
 struct Tab_Lots {

@@ -24,6 +24,41 @@ QStringList lignesListe(const Tab_Lots &Lots, int n)
     return out;
 }
 
+// Writes lines 1..n of every list, line i holding i, and the end mark after them.
+void ecritLignes(Tab_Lots &t, int n)
+{
+    for (int i = 1; i <= n; ++i) {
+        t.Lot_Etat[i] = qint16(i);
+        t.Lot_Qte[i] = i;
+        t.Lot_Site[i] = QString::number(i);
+        t.Lot_Allee[i] = QString::number(i);
+        t.Lot_Poste[i] = QString::number(i);
+        t.Lot_IMP1[i] = QString::number(i);
+        t.Lot_IMP2[i] = QString::number(i);
+        t.Lot_Date[i] = QDate(2024, 1, 1).addDays(i);
+        t.Lot_Lu[i] = {double(i), i, double(i)};
+    }
+    t.Lot_Etat[n + 1] = -1;
+}
+
+// Whether line i of every list holds i (a written line) or a fresh value.
+bool ligneEcrite(const Tab_Lots &t, int i)
+{
+    const Lecture_Ligne &lu = t.Lot_Lu[i];
+    return t.Lot_Etat[i] == i && t.Lot_Qte[i] == i && t.Lot_Site[i] == QString::number(i)
+        && t.Lot_Allee[i] == QString::number(i) && t.Lot_Poste[i] == QString::number(i)
+        && t.Lot_IMP1[i] == QString::number(i) && t.Lot_IMP2[i] == QString::number(i)
+        && t.Lot_Date[i] == db::Value(QDate(2024, 1, 1).addDays(i)) && lu.lot == double(i) && lu.place == i
+        && lu.qtePlace == i;
+}
+bool ligneFraiche(const Tab_Lots &t, int i)
+{
+    const Lecture_Ligne &lu = t.Lot_Lu[i];
+    return t.Lot_Etat[i] == 0 && t.Lot_Qte[i] == 0 && t.Lot_Site[i].isEmpty() && t.Lot_Allee[i].isEmpty()
+        && t.Lot_Poste[i].isEmpty() && t.Lot_IMP1[i].isEmpty() && t.Lot_IMP2[i].isEmpty() && t.Lot_Date[i].isNull()
+        && !lu.lot && lu.place == 0 && lu.qtePlace == 0;
+}
+
 } // namespace
 
 class tst_liste_lots : public QObject {
@@ -143,6 +178,72 @@ private slots:
             QCOMPARE(m_family->prompts->texts(),
                      QStringList{"Procedure Init_Liste_Lots    err. 9    L'indice n'appartient pas à la sélection"});
         }
+    }
+
+    // The table an exit's lines are kept in. A line's address holds while later lines are
+    // written, as a caller may keep a reference to it; a line never written reads as a
+    // fresh value; a copy is a table of its own, whichever table it is copied onto.
+    void table_data()
+    {
+        QTest::addColumn<int>("lignes");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("three lines") << 3;
+        QTest::newRow("four lines") << 4;
+        QTest::newRow("99 lines") << Lots_Max_Lignes;
+    }
+    void table()
+    {
+        QFETCH(int, lignes);
+        Tab_Lots t;
+        // Each line's address in a list of every kind, taken as the line was written.
+        QList<const qint16 *> etats;
+        QList<const double *> qtes;
+        QList<const QString *> sites;
+        QList<const db::Value *> dates;
+        QList<const Lecture_Ligne *> lus;
+        for (int i = 1; i <= lignes; ++i) {
+            ecritLignes(t, i);
+            etats << &t.Lot_Etat[i];
+            qtes << &t.Lot_Qte[i];
+            sites << &t.Lot_Site[i];
+            dates << &t.Lot_Date[i];
+            lus << &t.Lot_Lu[i];
+        }
+        for (int i = 1; i <= lignes; ++i) {
+            QCOMPARE(&t.Lot_Etat[i], etats.at(i - 1));
+            QCOMPARE(&t.Lot_Qte[i], qtes.at(i - 1));
+            QCOMPARE(&t.Lot_Site[i], sites.at(i - 1));
+            QCOMPARE(&t.Lot_Date[i], dates.at(i - 1));
+            QCOMPARE(&t.Lot_Lu[i], lus.at(i - 1));
+            QVERIFY2(ligneEcrite(t, i), qPrintable(QString::number(i)));
+        }
+        const Tab_Lots &lue = t;
+        QCOMPARE(int(lue.Lot_Etat[lignes + 1]), -1);
+        for (int i = lignes + 2; i <= Lots_Dernier_Indice; ++i)
+            QVERIFY2(ligneFraiche(lue, i), qPrintable(QString::number(i)));
+
+        // A copy made, and copies onto a table without lines and onto one with every line.
+        Tab_Lots pleine;
+        ecritLignes(pleine, Lots_Max_Lignes);
+        Tab_Lots copies[3] = {t, Tab_Lots(), pleine};
+        copies[1] = t;
+        copies[2] = t;
+        for (Tab_Lots &copie : copies) {
+            for (int i = 1; i <= lignes; ++i)
+                QVERIFY2(ligneEcrite(copie, i), qPrintable(QString::number(i)));
+            QCOMPARE(int(std::as_const(copie).Lot_Etat[lignes + 1]), -1);
+            for (int i = lignes + 2; i <= Lots_Dernier_Indice; ++i)
+                QVERIFY2(ligneFraiche(std::as_const(copie), i), qPrintable(QString::number(i)));
+            ecritLignes(copie, Lots_Max_Lignes);
+            copie.Lot_Site[1] = "copie";
+            copie.Lot_Lu[lignes].place = 0;
+        }
+        QCOMPARE(t.Lot_Site[1], QString::number(1));
+        QVERIFY(ligneEcrite(t, lignes));
+        for (int i = lignes + 2; i <= Lots_Dernier_Indice; ++i)
+            QVERIFY2(ligneFraiche(lue, i), qPrintable(QString::number(i)));
+        for (int i = 1; i <= Lots_Max_Lignes; ++i)
+            QVERIFY2(ligneEcrite(pleine, i), qPrintable(QString::number(i)));
     }
 
     // A read that fails is the caller's to know: the exit must not go on.
