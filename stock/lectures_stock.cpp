@@ -1,9 +1,12 @@
 #include "stock/lectures_stock.h"
 
+#include <utility>
+
 namespace stock {
 
 void Lectures_Stock::Valide(const db::Database &stock)
 {
+    m_aValider.reset();
     std::optional<qint64> version;
     try {
         version = stock.commitsByOthers();
@@ -19,6 +22,13 @@ void Lectures_Stock::Valide(const db::Database &stock)
     lotsArticle.clear();
     origines.clear();
     m_version = version;
+}
+
+bool Lectures_Stock::actives()
+{
+    if (const std::optional<db::Database> stock = std::exchange(m_aValider, std::nullopt))
+        Valide(*stock);
+    return m_version.has_value();
 }
 
 } // namespace stock

@@ -38,6 +38,10 @@ public:
     // Keeps the rows while the stock's commits by others are those read now; forgets them
     // when they are not, or cannot be read (then keeps nothing until they can).
     void Valide(const db::Database &stock);
+    // After a question, while which another station may have written: the count is read
+    // (Valide) before the rows are used again (actives), under the lock the reads after the
+    // question take anyway, not in a lock of the stock's file of its own.
+    void Apres_Question(const db::Database &stock) { m_aValider = stock; }
 
     QHash<QString, std::optional<Article_Etroit>> articles;
     QHash<QString, std::optional<Cout_Article>> couts; // Cherche_Cout_Article
@@ -52,11 +56,12 @@ public:
     };
     QHash<QPair<QString, qint16>, Origine> origines; // a lot's first entry (Origine_Lot)
 
-    // Whether the rows may be kept (the count was read).
-    bool actives() const { return m_version.has_value(); }
+    // Whether the rows may be used (the count was read, and read again since a question).
+    bool actives();
 
 private:
     std::optional<qint64> m_version;
+    std::optional<db::Database> m_aValider; // the stock, when a question came since its count was read
 };
 
 } // namespace stock

@@ -492,7 +492,7 @@ void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stoc
     } catch (const db::Error &e) {
         ui::msg(messageSortie(e));
         if (lectures) // another station may write while the message waits
-            lectures->Valide(c.Base_Stock);
+            lectures->Apres_Question(c.Base_Stock);
         r.requises = true;
         r.lignes.reset();
         r.annulee = false;

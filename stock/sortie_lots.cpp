@@ -233,7 +233,7 @@ void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_
     // read before are kept only when it did not.
     const auto apresQuestion = [&] {
         if (lectures)
-            lectures->Valide(c.Base_Stock);
+            lectures->Apres_Question(c.Base_Stock);
     };
     if (!n) {
         apresQuestion();

@@ -435,15 +435,20 @@ private slots:
     void rowsReadOnceForTheBatch_data()
     {
         QTest::addColumn<bool>("ailleurs"); // another station takes 1 of A's lot while B's lots are chosen
+        QTest::addColumn<bool>("suivant"); // A listed again by the next order, not by B's after B
         QTest::addColumn<QStringList>("closes");
         QTest::addColumn<QString>("lotA"); // lot|quantity once done
-        QTest::newRow("nothing else written") << false << QStringList{"000001", "000002"} << "7|2";
+        QTest::newRow("nothing else written") << false << false << QStringList{"000001", "000002"} << "7|2";
         // The first, listed before, refused; the second's A listed on the lot as it stands.
-        QTest::newRow("written during a choice: A listed again") << true << QStringList{"000002"} << "7|2";
+        QTest::newRow("written during a choice: A listed again")
+            << true << false << QStringList{"000002"} << "7|2";
+        QTest::newRow("written during an order's last choice: A listed again by the next")
+            << true << true << QStringList{"000002", "000003"} << "7|2";
     }
     void rowsReadOnceForTheBatch()
     {
         QFETCH(bool, ailleurs);
+        QFETCH(bool, suivant);
         auto choix = std::make_shared<fixture::ChoixLotsScripte>();
         ouvreParLots(choix);
         f().piece("P", 0, 2);
@@ -452,19 +457,21 @@ private slots:
         f().lot("A", 7, 4);
         f().lot("B", 3, 2);
         f().lot("B", 5, 2);
-        f().ordreCloture("000001", "P", 5);
-        f().ordreCloture("000002", "P", 5);
+        QStringList coches{"000001", "000002"};
+        if (suivant)
+            coches << "000003";
+        for (const QString &numOF : std::as_const(coches))
+            f().ordreCloture(numOF, "P", 5);
         f().ligne("A", "10", 1, 0, 0, 0, "000001"); // A's only lot: listed, nothing asked
         f().ligne("B", "10", 1, 0, 0, 0, "000002"); // two lots: the choice
-        f().ligne("A", "20", 1, 0, 0, 0, "000002");
+        f().ligne("A", "20", 1, 0, 0, 0, coches.last());
         choix->tape({"1", "0"});
         if (ailleurs)
             choix->puis([&] {
                 f().execute(f().stockPath(), "UPDATE TARTIS SET TARTIS_QTE = TARTIS_QTE - 1 WHERE TARTIS_CODART = 'A'");
             });
         f().prompts->answer(ui::Answer::Ok);
-        const orders::Bilan_Cloture_Multiple b =
-            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001", "000002"}, "", Jour);
+        const orders::Bilan_Cloture_Multiple b = orders::Cloture_Multiple(fixture::Bases_OF_Run(), coches, "", Jour);
         QCOMPARE(vues(*choix), QStringList{"3|2, 5|2"});
         QTEST(b.closes, "closes");
         QTEST(f().lignes("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'A' ORDER BY 1").join(", "),
