@@ -295,10 +295,14 @@ Value Query::value(int column) const
     if (column < 0 || column >= columnCount())
         throw Error(err::NoSuchField, QStringLiteral("Élément introuvable dans cette collection : %1").arg(column));
     const std::optional<FieldType> type = m_types.at(column);
-    if (Value v; type && m_statement.statement().storedValue(column, *type, v))
-        return v;
-    const QVariant stored = m_statement.statement().value(column);
-    return type ? sqlite::fromStored(stored, *type) : Value::fromVariant(stored);
+    // One value, returned itself: read per field of every row, a move and a destruction
+    // more each time would cost as much as the reading.
+    Value v;
+    if (!type || !m_statement.statement().storedValue(column, *type, v)) {
+        const QVariant stored = m_statement.statement().value(column);
+        v = type ? sqlite::fromStored(stored, *type) : Value::fromVariant(stored);
+    }
+    return v;
 }
 
 bool Query::holdsText(int column, const QString &text) const

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 #include <utility>
 #include <cstring>
 
@@ -1227,12 +1228,22 @@ struct CellReader {
     QByteArrayView text() const { return QByteArrayView(cell.bytes, cell.size); }
 };
 
+// Puts the value read in place of the one given: made there, not made apart and moved in,
+// which costs as much again for a field read on every row. What it is made from is made
+// first; a value of these kinds is then made without allocating, and cannot fail.
+template <typename Made>
+void put(Value &value, Made &&made)
+{
+    std::destroy_at(&value);
+    std::construct_at(&value, std::forward<Made>(made));
+}
+
 template <typename Reader>
 bool fromStoredValue(const Reader &stored, FieldType type, Value &value)
 {
     const int kind = stored.kind();
     if (kind == SQLITE_NULL) {
-        value = Value();
+        put(value, Value());
         return true;
     }
     const auto number = [&] { return kind == SQLITE_FLOAT ? stored.real() : double(stored.integer()); };
@@ -1241,7 +1252,7 @@ bool fromStoredValue(const Reader &stored, FieldType type, Value &value)
     case FieldType::Memo:
         if (kind != SQLITE_TEXT)
             return false;
-        value = Value(QString::fromUtf8(stored.text()));
+        put(value, QString::fromUtf8(stored.text()));
         return true;
     case FieldType::Byte:
     case FieldType::Integer:
@@ -1249,23 +1260,23 @@ bool fromStoredValue(const Reader &stored, FieldType type, Value &value)
     case FieldType::Counter:
         if (kind != SQLITE_INTEGER)
             return false;
-        value = Value(qint64(stored.integer()));
+        put(value, qint64(stored.integer()));
         return true;
     case FieldType::Single:
     case FieldType::Double:
         if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT)
             return false;
-        value = Value(number());
+        put(value, number());
         return true;
     case FieldType::Currency:
         if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT)
             return false;
-        value = Value::currency(number());
+        put(value, Value::currency(number()));
         return true;
     case FieldType::Boolean:
         if (kind != SQLITE_INTEGER)
             return false;
-        value = Value(stored.integer() != 0);
+        put(value, stored.integer() != 0);
         return true;
     case FieldType::Date: {
         if (kind != SQLITE_TEXT)
@@ -1276,7 +1287,7 @@ bool fromStoredValue(const Reader &stored, FieldType type, Value &value)
         const QDate day = isoDay(text.data());
         if (!day.isValid())
             return false;
-        value = Value(day);
+        put(value, day);
         return true;
     }
     default:

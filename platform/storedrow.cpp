@@ -67,9 +67,10 @@ QVariant StoredRow::value(int column) const
 Value StoredRow::field(int column, FieldType type) const
 {
     const Cell &cell = m_cells.at(size_t(column));
-    if (Value v; cell.kind != Given && fromStoredCell(stored(cell), type, v))
-        return v;
-    return fromStored(value(column), type);
+    Value v; // returned itself (see Query::value)
+    if (cell.kind == Given || !fromStoredCell(stored(cell), type, v))
+        v = fromStored(value(column), type);
+    return v;
 }
 
 namespace {

@@ -218,14 +218,19 @@ void tst_sqlitedialect::storedColumnAsVariant_data()
     QTest::newRow("amount") << FieldType::Currency << "12.34567";
     QTest::newRow("amount as text") << FieldType::Currency << "'12.5'";
     QTest::newRow("double") << FieldType::Double << "2.5";
+    QTest::newRow("whole number in a double") << FieldType::Double << "3";
     QTest::newRow("long") << FieldType::Long << "42";
+    QTest::newRow("long as text") << FieldType::Long << "'42'";
     QTest::newRow("text") << FieldType::Text << "'abc'";
+    QTest::newRow("text with accents") << FieldType::Text << "'Écrou à œillet'";
+    QTest::newRow("empty text") << FieldType::Text << "''";
     QTest::newRow("day") << FieldType::Date << "'2026-12-13'";
     QTest::newRow("null") << FieldType::Currency << "NULL";
+    QTest::newRow("null text") << FieldType::Text << "NULL";
 }
 
 // A column read straight from the statement gives what its stored value gives, or leaves
-// it to the stored value's reading.
+// it to the stored value's reading; the value read takes the place of the one held.
 void tst_sqlitedialect::storedColumnAsVariant()
 {
     QFETCH(FieldType, type);
@@ -249,12 +254,14 @@ void tst_sqlitedialect::storedColumnAsVariant()
     default:
         break;
     }
-    Value direct;
+    Value direct(QStringLiteral("tenue avant"));
     const bool read = sqlite::fromStoredColumn(statement, 0, type, direct);
     sqlite3_finalize(statement);
     sqlite3_close(raw);
-    if (!read)
+    if (!read) {
+        QCOMPARE(direct.toString(), QStringLiteral("tenue avant"));
         return;
+    }
     const Value expected = sqlite::fromStored(variant, type);
     QCOMPARE(direct.kind(), expected.kind());
     QVERIFY(direct == expected);
