@@ -48,6 +48,21 @@ std::optional<stock::Cout_Article> Cout_Produit(const Bases_OF &bases, Ecritures
     return produit;
 }
 
+// The product's cost and place read again inside the unit on the stock's article cursor,
+// left on its row for its first entry, which writes it: the row is read once.
+bool Produit_Sur_Curseur(const Bases_OF &bases, Ecritures_Cloture &e)
+{
+    db::TableCursor art = stock::Curseurs_Contexte(bases.contexte).Articles; // shares the context's position
+    art.seek(QStringLiteral("="), {e.codArt});
+    if (art.noMatch())
+        return false;
+    e.pu = art.field(QStringLiteral("TARTI_PMP")).toDouble();
+    e.allee = art.field(QStringLiteral("TARTI_Allee")).toString();
+    e.poste = art.field(QStringLiteral("TARTI_Poste")).toString();
+    e.produitLu = true;
+    return true;
+}
+
 QString Produit_Disparu(const Ecritures_Cloture &e)
 {
     return TRAD("Erreur interne : l'article ") + e.codArt + TRAD(" n'existe plus !");
@@ -304,7 +319,7 @@ QString Relit_Cloture(const Bases_OF &bases, const OF_Prepare &o, const QString 
         if (!o.ecritures || Version_Plan(bases) != o.version)
             return Prepare_Cloture_OF(bases, o.numOF, site, aujourdhui, avis, e);
         e = *o.ecritures;
-        if (!e.entrees.isEmpty() && !Cout_Produit(bases, e))
+        if (!e.entrees.isEmpty() && !Produit_Sur_Curseur(bases, e))
             return Produit_Disparu(e);
         return {};
     } catch (const db::Error &err) {

@@ -13,15 +13,20 @@ namespace orders {
 namespace {
 
 // The product's entries. The caller read the product's place with its cost; one cursor on
-// the articles is placed on it once: every entry's record shares that position. Read
-// inside the unit, the row is taken as it stands by the first entry, which writes it.
+// the articles is placed on it once, unless the caller left it there (`produitLu`): every
+// entry's record shares that position. Read inside the unit, the row is taken as it stands
+// by the first entry, which writes it.
 void Entre_Produits(const stock::Contexte &stock, const Ecritures_Cloture &e)
 {
     if (e.entrees.isEmpty())
         return;
     const stock::Bloc_Stock modele(stock);
     db::TableCursor articles = modele.Rs_Articles;
-    articles.seek(QStringLiteral("="), {e.codArt});
+    stock::Bloc_Stock lu = modele;
+    lu.CodArt = e.codArt;
+    lu.ArticleLu = e.produitLu;
+    if (!stock::Article_Lu_Par_L_Appelant(lu))
+        articles.seek(QStringLiteral("="), {e.codArt});
     if (articles.noMatch())
         throw db::Error(db::err::RecordChanged, shell::TRAD("Erreur interne : l'article ") + e.codArt
                                                     + shell::TRAD(" n'existe plus !"));

@@ -36,6 +36,9 @@ struct Ecritures_Cloture {
     QString etat;
     bool clotureHeures = false;
     bool lignesDansUnite = false; // the lines were read inside the unit that writes them
+    // The product's row was read inside the unit on the stock's article cursor, with `pu`,
+    // `allee` and `poste`, and nothing wrote the stock since: the first entry takes it.
+    bool produitLu = false;
     // Decided from the lines (`lignes`, each with its `lu`) and the stored lots (`lotsLus`)
     // as read before the unit: the unit reads them again and writes nothing when another
     // station changed them since.

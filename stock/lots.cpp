@@ -55,7 +55,9 @@ void DELETE_LOT0(const Contexte &c, const QString &codArt)
     };
     // One statement: the lots of the article up to the ceiling, in the order of the key,
     // the last of them kept whatever it holds, the others deleted when they hold 0 (not
-    // Null). A statement that fails deletes nothing.
+    // Null). A statement that fails deletes nothing. Most calls find no lot holding 0: a
+    // read of the article's lots tells so first, far cheaper than the write.
+    static const QString vide = QStringLiteral("SELECT 1 FROM TARTIS WHERE TARTIS_CODART = ? AND TARTIS_QTE = 0 LIMIT 1");
     static const QString purge =
         QStringLiteral("DELETE FROM TARTIS WHERE TARTIS_CODART = ?1 AND TARTIS_QTE = 0 AND %1 <> "
                        "(SELECT %1 FROM TARTIS WHERE TARTIS_CODART = ?1 AND (TARTIS_LOT IS NULL OR TARTIS_LOT <= ?2) "
@@ -65,7 +67,8 @@ void DELETE_LOT0(const Contexte &c, const QString &codArt)
         c, 1, message,
         [&] {
             Exige_Curseur(Curseurs_Contexte(c).Lots);
-            c.Base_Stock.execute(purge, {codArt, int(Lot_Plafond)});
+            if (c.Base_Stock.query(vide, {codArt}).next())
+                c.Base_Stock.execute(purge, {codArt, int(Lot_Plafond)});
         },
         Ecritures::Une_Derniere);
 }

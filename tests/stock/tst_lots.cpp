@@ -82,6 +82,8 @@ private slots:
             << QStringList{"0|1|0", "0|2|0", "A|2|1", "B|1|0", "B|2|0"};
         QTest::newRow("negative lots stay") << QStringList{"A:1:-2", "A:2:0", "A:3:0"} << QStringList{"A|1|-2", "A|3|0"};
         QTest::newRow("no lot") << QStringList{"B:1:0"} << QStringList{"B|1|0"};
+        QTest::newRow("no lot holding 0") << QStringList{"A:1:2", "A:2:0.5", "B:1:0", "B:2:0"}
+                                          << QStringList{"A|1|2", "A|2|0.5", "B|1|0", "B|2|0"};
         QTest::newRow("the last up to 32000 stays, and those above")
             << QStringList{"A:1:0", "A:2:0", "A:32000:0", "A:32100:0"} << QStringList{"A|32000|0", "A|32100|0"};
         QTest::newRow("only lots above 32000") << QStringList{"A:32001:0", "A:32002:0"}
