@@ -274,7 +274,8 @@ struct A_Demander {
 // Read and written in the run's unit. A need counts as requested while its request
 // stands: one deleted since, or turned into an order (which the shortages then net),
 // leaves it to request, and its mark is forgotten. A mark follows its need to the new
-// line that now carries it.
+// line that now carries it; one of no line, to the first line of its date, the others
+// gaining a mark of their own at that date.
 A_Demander aDemander(const db::Database &plan, Run_DA &run, const QList<Manque> &manques)
 {
     QList<scheduling::Besoin_Demande> marques = scheduling::Besoins_Demandes(plan);
@@ -292,21 +293,30 @@ A_Demander aDemander(const db::Database &plan, Run_DA &run, const QList<Manque> 
     A_Demander r;
     QList<Manque_Groupe> deja; // a request for each article, date and job marked
     QSet<QString> dejaVues;
+    QSet<qsizetype> rattachees;                  // the marks moved to a line
+    QList<scheduling::Besoin_Demande> partagees; // the other lines of a mark of no line
     for (qsizetype i = 0; i < b.besoins.size(); ++i) {
         const scheduling::Besoin_Demande &besoin = b.besoins.at(i);
         if (marqueDe.at(i) < 0) {
             r.nouveaux.append(besoin);
             continue;
         }
-        const scheduling::Besoin_Demande &marque = marques.at(marqueDe.at(i));
-        if (besoin.compteur != 0 && marque.compteur != besoin.compteur)
-            scheduling::Rattache_Besoin_Demande(plan, marque, besoin.compteur);
+        const qsizetype m = marqueDe.at(i);
+        const scheduling::Besoin_Demande &marque = marques.at(m);
+        if (besoin.compteur != 0 && marque.compteur != besoin.compteur) {
+            if (!rattachees.contains(m))
+                scheduling::Rattache_Besoin_Demande(plan, marque, besoin.compteur);
+            else // a mark of no line: the other lines its request was made for, at its date
+                partagees.append({marque.codArt, marque.date, marque.numAff, besoin.compteur});
+            rattachees.insert(m);
+        }
         if (const QString cle = scheduling::Cle_Besoin({marque.codArt, marque.date, marque.numAff});
             !dejaVues.contains(cle)) {
             dejaVues.insert(cle);
             deja.append({marque.codArt, marque.date, marque.numAff, 0});
         }
     }
+    scheduling::Marque_Besoins_Demandes(plan, partagees);
     r.deja = run.nombreDemandes(deja);
     for (qsizetype i = 0; i < manques.size(); ++i)
         if (const qsizetype besoin = b.besoinDe.at(i); besoin < 0 || marqueDe.at(besoin) < 0)

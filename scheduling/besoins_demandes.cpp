@@ -138,7 +138,8 @@ QList<qsizetype> Rapproche_Besoins(const QList<Besoin_Demande> &besoins, const Q
     const auto prend = [&](qsizetype b, const auto &convient) {
         for (const qsizetype m : parAffaire.value(cleAffaire(besoins.at(b))))
             if (!prise.at(m) && convient(marques.at(m))) {
-                prise[m] = true;
+                // A mark of no line stood for every line of its date: it stays for the others.
+                prise[m] = marques.at(m).compteur != 0;
                 marqueDe[b] = m;
                 return;
             }

@@ -54,7 +54,9 @@ void Oublie_Besoins_Demandes(const db::Database &plan);
 // Each mark stands for one need: first that of its own plan line, whatever its date now;
 // else, when its line is gone (or not known) or the need's line is not known, a need of
 // the same article, job and date, which another line may carry after the plan was built
-// again. A new line of the same article and job is another need. ligneExiste tells
+// again. A new line of the same article and job is another need. A mark of no line (made
+// before the line was kept) stands for every need of its article, job and date, as its
+// request was made for them all. ligneExiste tells
 // whether a plan line is still in the plan.
 QList<qsizetype> Rapproche_Besoins(const QList<Besoin_Demande> &besoins, const QList<Besoin_Demande> &marques,
                                    const std::function<bool(qint64)> &ligneExiste);

@@ -6,6 +6,7 @@
 #include "requirements/calc_manq.h"
 #include "requirements/genere_da.h"
 #include "platform/dbschema.h"
+#include "scheduling/besoins_demandes.h"
 #include "scheduling/efface_planif.h"
 #include "scheduling/plan_lignes.h"
 #include "support/manqfixture.h"
@@ -158,6 +159,40 @@ private slots:
         QTEST(r.dejaDemandees, "deja");
         QFETCH(int, marques);
         QCOMPARE(f().compte(f().plan, QStringLiteral("TPLA_DA")), qint64(marques));
+    }
+
+    // A file marked by the older program: its mark knows no line and stood for every line
+    // of its article, job and date. Neither line is requested again, nor after one of
+    // them moved.
+    void marqueDAvant()
+    {
+        f().lignePlan(QStringLiteral("P"), 5, J20);
+        const qint64 l2 = [&] {
+            f().lignePlan(QStringLiteral("P"), 3, J20);
+            return derniereLigne();
+        }();
+        QCOMPARE(creerDA().nombre, 1);
+        QCOMPARE(demandes(), QStringList{"C|8|21/06|A0001"});
+        const QList<scheduling::Besoin_Demande> marques = scheduling::Besoins_Demandes(f().plan);
+        QCOMPARE(marques.size(), 2);
+        f().plan.dropTable(QStringLiteral("TPLA_DA"));
+        f().plan.createTable({QStringLiteral("TPLA_DA"),
+                              {db::text(QStringLiteral("TPLA_DA_CODART"), 20), db::date(QStringLiteral("TPLA_DA_DATE")),
+                               db::text(QStringLiteral("TPLA_DA_NUMAFF"), 5)},
+                              {}});
+        f().plan.execute(QStringLiteral("INSERT INTO TPLA_DA VALUES (?, ?, ?)"),
+                         db::Values{marques.first().codArt, marques.first().date, marques.first().numAff});
+
+        for (int run = 0; run < 3; ++run) {
+            if (run == 2)
+                scheduling::Ecrit_Dates_Prevues(f().plan, {{l2, J40, J40.addDays(2)}});
+            const Resultat_DA r = creerDA();
+            QVERIFY2(r.erreur.isEmpty(), qPrintable(r.erreur));
+            QCOMPARE(r.nombre, 0);
+            QCOMPARE(r.dejaDemandees, 1);
+            QCOMPARE(demandes(), QStringList{"C|8|21/06|A0001"});
+        }
+        QCOMPARE(f().compte(f().plan, QStringLiteral("TPLA_DA")), qint64(2));
     }
 };
 

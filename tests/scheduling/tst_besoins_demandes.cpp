@@ -140,6 +140,9 @@ private slots:
                                                      << QList<qint64>{8} << QList<qsizetype>{-1};
         QTest::newRow("a mark of no line") << QStringList{"C|5|A|8"} << QStringList{"C|5|A|0"} << QList<qint64>{8}
                                            << QList<qsizetype>{0};
+        QTest::newRow("a mark of no line, every line of its date")
+            << QStringList{"C|5|A|8", "C|5|A|9", "C|6|A|10"} << QStringList{"C|5|A|0"} << QList<qint64>{8, 9, 10}
+            << QList<qsizetype>{0, 0, -1};
         QTest::newRow("a need of no line") << QStringList{"C|5|A|0"} << QStringList{"C|5|A|7"} << QList<qint64>{7}
                                            << QList<qsizetype>{0};
         QTest::newRow("one mark for one need") << QStringList{"C|5|A|8", "C|5|A|9"} << QStringList{"C|5|A|7"}
