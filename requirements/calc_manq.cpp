@@ -1,9 +1,12 @@
 #include "requirements/calc_manq.h"
 
+#include "platform/dbschema.h"
 #include "platform/prompts.h"
 #include "purchase/commandes_achat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +59,17 @@ QList<Manque> Nette_Manques(QList<Manque> bruts, const QHash<QString, Dispo_Manq
 }
 
 namespace {
+
+// The plan line of a row of TMP_MAT, which the copy of an older planning file's template
+// lacks until the first rows are written.
+const QString Champ_Compteur = QStringLiteral("TMAT_COMPTEUR");
+
+bool aCompteur(const db::Database &locale)
+{
+    return std::ranges::any_of(locale.fields(QStringLiteral("TMP_MAT")), [](const db::FieldInfo &f) {
+        return f.name.compare(Champ_Compteur, Qt::CaseInsensitive) == 0;
+    });
+}
 
 // A day as stored, without the time a date field may carry.
 QString jourSql(const QString &champ)
@@ -165,12 +179,15 @@ void Ecrit_Manques(const db::Database &locale, const QList<Manque> &manques)
     QList<db::Values> lignes;
     lignes.reserve(manques.size());
     for (const Manque &m : manques)
-        lignes.append({m.codArt, m.date, m.numAff, m.qte, m.dispoDepasse});
+        lignes.append({m.codArt, m.date, m.numAff, m.qte, m.dispoDepasse, m.compteur});
     db::Transaction travail(locale);
-    locale.execute(QStringLiteral("DELETE FROM %1").arg(locale.table(QStringLiteral("TMP_MAT"))));
-    locale.insertRows(QStringLiteral("TMP_MAT"),
+    const QString table = QStringLiteral("TMP_MAT");
+    if (!aCompteur(locale))
+        locale.addField(table, db::longField(Champ_Compteur));
+    locale.execute(QStringLiteral("DELETE FROM %1").arg(locale.table(table)));
+    locale.insertRows(table,
                       {QStringLiteral("TMAT_CODART"), QStringLiteral("TMAT_DATE"), QStringLiteral("TMAT_NUMAFF"),
-                       QStringLiteral("TMAT_QTE"), QStringLiteral("TMAT_DispoDepasse")},
+                       QStringLiteral("TMAT_QTE"), QStringLiteral("TMAT_DispoDepasse"), Champ_Compteur},
                       lignes);
     travail.commit();
 }
@@ -187,16 +204,45 @@ void Annonce_Manq(const Resultat_Manq &resultat)
                 + QString::number(resultat.sansDebut));
 }
 
-QList<Manque_Groupe> Manques_Groupes(const db::Database &locale)
+QList<Manque> Manques_Ecrits(const db::Database &locale)
+{
+    QList<Manque> manques;
+    db::Query q = locale.query(
+        QStringLiteral("SELECT TMAT_CODART, TMAT_DATE, TMAT_NUMAFF, TMAT_QTE, TMAT_DispoDepasse, %1 FROM %2")
+            .arg(aCompteur(locale) ? Champ_Compteur : QStringLiteral("0"), locale.table(QStringLiteral("TMP_MAT"))));
+    while (q.next())
+        manques.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toDouble(),
+                        q.value(4).toBool(), q.value(5).toLong()});
+    return manques;
+}
+
+QList<Manque_Groupe> Groupe_Manques(const QList<Manque> &manques)
 {
     QList<Manque_Groupe> groupes;
-    db::Query q = locale.query(QStringLiteral("SELECT TMAT_CODART, TMAT_DATE, TMAT_NUMAFF, SUM(TMAT_QTE) FROM %1 "
-                                              "GROUP BY TMAT_CODART, TMAT_DATE, TMAT_NUMAFF "
-                                              "HAVING SUM(TMAT_QTE) <> 0 ORDER BY TMAT_CODART, TMAT_DATE")
-                                   .arg(locale.table(QStringLiteral("TMP_MAT"))));
-    while (q.next())
-        groupes.append({q.value(0).toString(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toDouble()});
+    QHash<QString, qsizetype> index; // article, date and job -> its group
+    for (const Manque &m : manques) {
+        const QString cle = Cle_Manque(m.codArt) + QChar(0) + m.date.toString(Qt::ISODate) + QChar(0) + m.numAff.toUpper();
+        const auto g = index.constFind(cle);
+        if (g == index.cend()) {
+            index.insert(cle, groupes.size());
+            groupes.append({m.codArt, m.date, m.numAff, m.qte});
+        } else
+            groupes[*g].qteTot += m.qte;
+    }
+    groupes.removeIf([](const Manque_Groupe &g) { return g.qteTot == 0; });
+    std::ranges::stable_sort(groupes, [](const Manque_Groupe &a, const Manque_Groupe &b) {
+        if (const int c = db::Database::compareText(a.codArt, b.codArt))
+            return c < 0;
+        if (a.datLivr != b.datLivr)
+            return a.datLivr < b.datLivr;
+        return db::Database::compareText(a.numAff, b.numAff) < 0;
+    });
     return groupes;
+}
+
+QList<Manque_Groupe> Manques_Groupes(const db::Database &locale)
+{
+    return Groupe_Manques(Manques_Ecrits(locale));
 }
 
 QStringList Articles_Dispo_Depasse(const db::Database &locale)

@@ -80,8 +80,11 @@ void Ecrit_Manques(const db::Database &locale, const QList<Manque> &manques);
 // lines left out for want of a planned start, or the failure. Nothing for a plain run.
 void Annonce_Manq(const Resultat_Manq &resultat);
 
-// What remains to buy: the rows of TMP_MAT summed by article, need date and job, without
-// the groups that sum to 0, by article then date.
+// The rows of TMP_MAT as written, the flag and plan line included. Throws db::Error.
+QList<Manque> Manques_Ecrits(const db::Database &locale);
+
+// What remains to buy: the rows summed by article, need date and job, without the groups
+// that sum to 0, by article then date.
 struct Manque_Groupe {
     QString codArt;
     QDate datLivr;
@@ -89,7 +92,8 @@ struct Manque_Groupe {
     double qteTot = 0;
     bool operator==(const Manque_Groupe &) const = default;
 };
-// Throws db::Error.
+QList<Manque_Groupe> Groupe_Manques(const QList<Manque> &manques);
+// Those of TMP_MAT. Throws db::Error.
 QList<Manque_Groupe> Manques_Groupes(const db::Database &locale);
 
 // The articles whose free stock does not cover their first need (flagged rows), in code

@@ -5,6 +5,7 @@
 #include "purchase/fournisseur.h"
 #include "requirements/calc_manq.h"
 #include "scheduling/besoins_demandes.h"
+#include "scheduling/plan_lignes.h"
 #include "shell/vue_etat.h"
 #include "shell/traduction.h"
 #include "shell/valeurs.h"
@@ -232,6 +233,99 @@ Parametres_DA Parametres_DA_Programme(const shell::EtatParametres &parametres, c
     return {parStock.Par_NbrDec, parametres.Par_ImputFou, QDate::currentDate()};
 }
 
+namespace {
+
+// The needs of the shortages: the rows of one article, job and plan line (of one date
+// too when the line is not known), those left to buy only.
+struct Besoins_Manques {
+    QList<scheduling::Besoin_Demande> besoins;
+    QList<qsizetype> besoinDe; // for each row, its need; -1 for a row left to buy nothing
+};
+
+Besoins_Manques besoinsManques(const QList<Manque> &manques)
+{
+    Besoins_Manques b;
+    QHash<QString, qsizetype> index;
+    for (const Manque &m : manques) {
+        if (m.qte == 0) {
+            b.besoinDe.append(-1);
+            continue;
+        }
+        const QDate jour = m.compteur != 0 ? QDate() : m.date; // a line's needs share its start
+        const QString cle = scheduling::Cle_Besoin({m.codArt, jour, m.numAff, m.compteur});
+        auto i = index.constFind(cle);
+        if (i == index.cend()) {
+            i = index.insert(cle, b.besoins.size());
+            b.besoins.append({m.codArt, m.date, m.numAff, m.compteur});
+        }
+        b.besoinDe.append(*i);
+    }
+    return b;
+}
+
+// What the marks leave to request: the rows of the needs not requested yet, and those
+// needs, to mark with their requests.
+struct A_Demander {
+    QList<Manque> manques;
+    QList<scheduling::Besoin_Demande> nouveaux;
+    int deja = 0; // the requests standing for the other needs
+};
+
+// Read and written in the run's unit. A need counts as requested while its request
+// stands: one deleted since, or turned into an order (which the shortages then net),
+// leaves it to request, and its mark is forgotten. A mark follows its need to the new
+// line that now carries it; one of no line, to the first line of its date, the others
+// gaining a mark of their own at that date.
+A_Demander aDemander(const db::Database &plan, Run_DA &run, const QList<Manque> &manques)
+{
+    QList<scheduling::Besoin_Demande> marques = scheduling::Besoins_Demandes(plan);
+    QList<scheduling::Besoin_Demande> tombees;
+    marques.removeIf([&](const scheduling::Besoin_Demande &m) {
+        const bool tombee = !run.demandeEnCours({m.codArt, m.date, m.numAff});
+        if (tombee)
+            tombees.append(m);
+        return tombee;
+    });
+    scheduling::Oublie_Besoins_Demandes(plan, tombees);
+    const Besoins_Manques b = besoinsManques(manques);
+    const QList<qsizetype> marqueDe = scheduling::Rapproche_Besoins(
+        b.besoins, marques, [&](qint64 compteur) { return scheduling::Lit_Ligne(plan, compteur).has_value(); });
+    A_Demander r;
+    QList<Manque_Groupe> deja; // a request for each article, date and job marked
+    QSet<QString> dejaVues;
+    QSet<qsizetype> rattachees;                  // the marks moved to a line
+    QList<scheduling::Besoin_Demande> partagees; // the other lines of a mark of no line
+    for (qsizetype i = 0; i < b.besoins.size(); ++i) {
+        const scheduling::Besoin_Demande &besoin = b.besoins.at(i);
+        if (marqueDe.at(i) < 0) {
+            r.nouveaux.append(besoin);
+            continue;
+        }
+        const qsizetype m = marqueDe.at(i);
+        const scheduling::Besoin_Demande &marque = marques.at(m);
+        if (besoin.compteur != 0 && marque.compteur != besoin.compteur) {
+            if (!rattachees.contains(m))
+                scheduling::Rattache_Besoin_Demande(plan, marque, besoin.compteur);
+            else // a mark of no line: the other lines its request was made for, at its date
+                partagees.append({marque.codArt, marque.date, marque.numAff, besoin.compteur});
+            rattachees.insert(m);
+        }
+        if (const QString cle = scheduling::Cle_Besoin({marque.codArt, marque.date, marque.numAff});
+            !dejaVues.contains(cle)) {
+            dejaVues.insert(cle);
+            deja.append({marque.codArt, marque.date, marque.numAff, 0});
+        }
+    }
+    scheduling::Marque_Besoins_Demandes(plan, partagees);
+    r.deja = run.nombreDemandes(deja);
+    for (qsizetype i = 0; i < manques.size(); ++i)
+        if (const qsizetype besoin = b.besoinDe.at(i); besoin < 0 || marqueDe.at(besoin) < 0)
+            r.manques.append(manques.at(i));
+    return r;
+}
+
+} // namespace
+
 Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres)
 {
     Resultat_DA r;
@@ -241,37 +335,22 @@ Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres)
         // The requests and the kit table are one unit of work, begun on the shared file.
         db::Transaction travail(bases.achat);
         bases.locale.execute(QStringLiteral("DELETE FROM %1").arg(bases.locale.table(QStringLiteral("TMP_KIT"))));
-        QList<Manque_Groupe> groupes = Manques_Groupes(bases.locale);
-        if (groupes.isEmpty()) {
+        A_Demander demander{Manques_Ecrits(bases.locale), {}, 0};
+        if (Groupe_Manques(demander.manques).isEmpty()) {
             travail.commit();
             return r;
         }
         Run_DA run(bases, parametres);
         // Read inside the unit: a request another station made meanwhile is not made again.
-        if (bases.plan.isOpen()) {
-            const QSet<QString> marques = scheduling::Besoins_Demandes(bases.plan);
-            QList<Manque_Groupe> deja;
-            // A need counts as requested while its request stands: one deleted since, or
-            // turned into an order (which the shortages then net), leaves it to request.
-            groupes.removeIf([&](const Manque_Groupe &g) {
-                const bool demande = marques.contains(scheduling::Cle_Besoin({g.codArt, g.datLivr, g.numAff}))
-                                     && run.demandeEnCours(g);
-                if (demande)
-                    deja.append(g);
-                return demande;
-            });
-            r.dejaDemandees = run.nombreDemandes(deja);
-        }
-        for (const Manque_Groupe &g : groupes)
+        if (bases.plan.isOpen())
+            demander = aDemander(bases.plan, run, demander.manques);
+        r.dejaDemandees = demander.deja;
+        for (const Manque_Groupe &g : Groupe_Manques(demander.manques))
             run.besoin(g);
         run.passeKits();
         purchase::Ecrit_Demandes_Achat(bases.achat, run.demandes);
-        if (bases.plan.isOpen()) {
-            QList<scheduling::Besoin_Demande> besoins;
-            for (const Manque_Groupe &g : std::as_const(groupes))
-                besoins.append({g.codArt, g.datLivr, g.numAff});
-            scheduling::Marque_Besoins_Demandes(bases.plan, besoins);
-        }
+        if (bases.plan.isOpen())
+            scheduling::Marque_Besoins_Demandes(bases.plan, demander.nouveaux);
         travail.commit();
         r.nombre = int(run.demandes.size());
         r.retards = run.retards;

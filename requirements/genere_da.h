@@ -52,9 +52,10 @@ struct Resultat_DA {
     int dejaDemandees = 0; // requests the needs left out made: requested before and still standing
 };
 
-// The run. Tells nothing: see Annonce_DA. One request per need at most: an article, need
-// date and job that the plan marks as requested is left out, and the requests it made are
-// counted in dejaDemandees instead.
+// The run. Tells nothing: see Annonce_DA. One request per need at most: a need of a plan
+// line that the plan marks as requested is left out, whatever its date now, and the
+// requests it made are counted in dejaDemandees instead; the marks whose requests no
+// longer stand are forgotten.
 Resultat_DA Genere_DA(const Bases_DA &bases, const Parametres_DA &parametres);
 
 // Tells the planner, through the prompts, the late-delivery warning or the failure.

@@ -352,6 +352,7 @@ TableDef tmpMat()
                 text("TMAT_NUMAFF", 5),
                 dbl("TMAT_QTE"),
                 withDefault(boolean("TMAT_DispoDepasse"), false),
+                longField("TMAT_COMPTEUR"), // the plan line whose need it is
             },
             {}};
 }

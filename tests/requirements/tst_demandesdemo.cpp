@@ -1,6 +1,7 @@
 // The demo's ready plan: the shortage window's "Créer DA", then the launch, request each
 // need once, whichever station asks, after a restart and after the plan is scheduled
-// again; a need whose request was deleted is requested again.
+// again, also when the new schedule moves the needs' dates; a need whose request was
+// deleted is requested again.
 
 #include "app/stock_run.h"
 #include "demo/demodata.h"
@@ -9,6 +10,7 @@
 #include "requirements/calc_manq.h"
 #include "requirements/genere_da.h"
 #include "requirements/lancement.h"
+#include "scheduling/plan_lignes.h"
 #include "shell/demarrage.h"
 #include "shell/etat.h"
 #include "support/basesdemo.h"
@@ -44,6 +46,19 @@ class tst_demandesdemo : public QObject {
             return {0, 0, 0, QStringLiteral("no shortage: ") + m.erreur};
         return Genere_DA({b.Base_Stock, b.Base_Achat, b.Base_Locale, b.Base_Plan},
                          Parametres_DA_Programme(shell::Parametres, app::Stock_Run().Parametres));
+    }
+    // Another station's new schedule starts every line a week later: the lines keep their
+    // order, and the stock goes to the same needs.
+    static void decaleEchelonnement(const QString &planPath)
+    {
+        using namespace scheduling;
+        const db::Database plan = db::Database::open(planPath);
+        QList<Dates_Prevues> dates;
+        for (const Ligne_Plan &l : Lit_Lignes(plan, {}, Ordre_Plan::Chargement))
+            if (l.debPrev.isValid())
+                dates.append({l.compteur, l.debPrev.addDays(7), l.finPrev.addDays(7)});
+        QVERIFY(!dates.isEmpty());
+        Ecrit_Dates_Prevues(plan, dates);
     }
     // The program closed and started again.
     void redemarre()
@@ -110,6 +125,17 @@ private slots:
         QVERIFY2(apresSuppression.erreur.isEmpty(), qPrintable(apresSuppression.erreur));
         QCOMPARE(apresSuppression.nombre, 1);
         QCOMPARE(apresSuppression.dejaDemandees, premiere.nombre - 1);
+        QCOMPARE(demandes(), avant + premiere.nombre);
+
+        // Scheduled again a week later: the needs start on other days, and are requested
+        // no more.
+        const QList<Manque_Groupe> avantDeplacement = Manques_Groupes(shell::Bases.Base_Locale);
+        decaleEchelonnement(m_famille.planPath);
+        const Resultat_DA apresDeplacement = creerDA();
+        QVERIFY2(apresDeplacement.erreur.isEmpty(), qPrintable(apresDeplacement.erreur));
+        QVERIFY(Manques_Groupes(shell::Bases.Base_Locale) != avantDeplacement);
+        QCOMPARE(apresDeplacement.nombre, 0);
+        QCOMPARE(apresDeplacement.dejaDemandees, premiere.nombre);
         QCOMPARE(demandes(), avant + premiere.nombre);
         const qint64 avantLancement = demandes();
 
