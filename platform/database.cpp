@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -849,6 +850,13 @@ QString Database::tableName(const QString &table) const
 bool Database::hasTable(const QString &table) const
 {
     return !tableName(table).isEmpty();
+}
+
+bool Database::hasField(const QString &table, const QString &field) const
+{
+    const QList<FieldInfo> list = fields(table);
+    return std::any_of(list.cbegin(), list.cend(),
+                       [&](const FieldInfo &f) { return f.name.compare(field, Qt::CaseInsensitive) == 0; });
 }
 
 QList<FieldInfo> Database::fields(const QString &table) const

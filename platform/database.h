@@ -206,6 +206,7 @@ public:
     bool hasTable(const QString &table) const;             // ignoring case
     QString tableName(const QString &table) const;         // as the file spells it; empty: none
     QList<FieldInfo> fields(const QString &table) const;   // in declared order
+    bool hasField(const QString &table, const QString &field) const; // ignoring case
     QList<IndexDef> indexes(const QString &table) const;
     // Only the names of the indexes of every table, read at once: table name in capitals ->
     // its indexes' names.

@@ -66,9 +66,7 @@ const QString Champ_Compteur = QStringLiteral("TMAT_COMPTEUR");
 
 bool aCompteur(const db::Database &locale)
 {
-    return std::ranges::any_of(locale.fields(QStringLiteral("TMP_MAT")), [](const db::FieldInfo &f) {
-        return f.name.compare(Champ_Compteur, Qt::CaseInsensitive) == 0;
-    });
+    return locale.hasField(QStringLiteral("TMP_MAT"), Champ_Compteur);
 }
 
 // A day as stored, without the time a date field may carry.

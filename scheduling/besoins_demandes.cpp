@@ -26,10 +26,7 @@ db::TableDef Definition()
 
 bool aCompteur(const db::Database &plan)
 {
-    for (const db::FieldInfo &f : plan.fields(Table))
-        if (f.name.compare(Champ_Compteur, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return plan.hasField(Table, Champ_Compteur);
 }
 
 // The table as this program writes it: made at the first request, its plan line added

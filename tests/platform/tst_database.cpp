@@ -303,8 +303,12 @@ void tst_database::tableNamesAndCase()
     QVERIFY(!base.hasTable("TC"));
     base.dropTable("TB");
     QCOMPARE(base.tableNames(), (QStringList{"TART", "TA"}));
+    QVERIFY(!base.hasField("TA", "TA_N"));
     base.addField("TA", longField("TA_N"));
     QCOMPARE(base.fields("TA").last().type, FieldType::Long);
+    QVERIFY(base.hasField("ta", "ta_n"));
+    QVERIFY(!base.hasField("TA", "TA_M"));
+    QCOMPARE(errorOf([&] { base.hasField("TNONE", "TA_N"); }), err::NoSuchTable);
 }
 
 void tst_database::statementErrors_data()
