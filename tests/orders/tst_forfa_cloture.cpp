@@ -558,44 +558,21 @@ private slots:
     }
 
     // A quantity a closing grid refused as its editor lost the focus to the closing's
-    // button holds the closing back: nothing asked, nothing written, the panel open.
+    // button holds the closing back: nothing asked, nothing written, the panel open. With
+    // the other tab shown before the button, the grid's tab comes forward with the focus.
     void saisieRefuseeRetientLaCloture_data()
     {
-        QTest::addColumn<bool>("lot"); // a lot's quantity, else a noted quantity
-        QTest::newRow("lot") << true;
-        QTest::newRow("noted") << false;
+        QTest::addColumn<bool>("lot");    // a lot's quantity, else a noted quantity
+        QTest::addColumn<bool>("cachee"); // the other tab shown before the closing's button
+        QTest::newRow("lot") << true << false;
+        QTest::newRow("noted") << false << false;
+        QTest::newRow("lot, tab hidden") << true << true;
+        QTest::newRow("noted, tab hidden") << false << true;
     }
     void saisieRefuseeRetientLaCloture()
     {
         QFETCH(bool, lot);
-        famille();
-        ouvre();
-        w->Cloturer();
-        quantite(QStringLiteral("4"));
-        if (lot)
-            tapeLot(col_lot::NumLot, 1, QStringLiteral("L1"), col_lot::Qte, 1);
-        grid::GridView *g = lot ? lots() : mats();
-        const int col = lot ? int(col_lot::Qte) : int(col_mat::Releve);
-        const double avant = nombre(g, col, 1);
-        g->setFocus();
-        fixture::taper(g, col, 1, QStringLiteral("1,2345"));
-        const QStringList fichiersAvant = fichiers();
-        f().prompts->answer(ui::Answer::No);
-        QTest::mouseClick(w->CMD_OKCloture, Qt::LeftButton);
-        QCOMPARE(messages(),
-                 QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
-        QCOMPARE(fichiers(), fichiersAvant);
-        QVERIFY(w->modeCloture() && w->FRM_Clot->isVisible());
-        QCOMPARE(nombre(g, col, 1), avant);
-        QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
-    }
-
-    // The same with the other tab shown before the closing's button: the closing is held
-    // back and the grid's tab comes forward with the focus in the grid.
-    void saisieRefuseeSurOngletCache_data() { saisieRefuseeRetientLaCloture_data(); }
-    void saisieRefuseeSurOngletCache()
-    {
-        QFETCH(bool, lot);
+        QFETCH(bool, cachee);
         famille();
         ouvre();
         w->Cloturer();
@@ -605,10 +582,13 @@ private slots:
         grid::GridView *g = lot ? lots() : mats();
         const int col = lot ? int(col_lot::Qte) : int(col_mat::Releve);
         const int onglet = lot ? 1 : 0;
-        w->SST_Composants->setCurrentIndex(onglet);
+        const double avant = nombre(g, col, 1);
+        if (cachee)
+            w->SST_Composants->setCurrentIndex(onglet);
         g->setFocus();
         fixture::taper(g, col, 1, QStringLiteral("1,2345"));
-        w->SST_Composants->setCurrentIndex(1 - onglet);
+        if (cachee)
+            w->SST_Composants->setCurrentIndex(1 - onglet);
         const QStringList fichiersAvant = fichiers();
         f().prompts->answer(ui::Answer::No);
         QTest::mouseClick(w->CMD_OKCloture, Qt::LeftButton);
@@ -616,7 +596,12 @@ private slots:
                  QStringList{QStringLiteral("Quantité saisie incorrecte : un nombre avec 3 décimales au plus est attendu.")});
         QCOMPARE(fichiers(), fichiersAvant);
         QVERIFY(w->modeCloture());
-        QCOMPARE(w->SST_Composants->currentIndex(), onglet);
+        if (cachee) {
+            QCOMPARE(w->SST_Composants->currentIndex(), onglet);
+        } else {
+            QVERIFY(w->FRM_Clot->isVisible());
+            QCOMPARE(nombre(g, col, 1), avant);
+        }
         QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
     }
 
