@@ -217,9 +217,10 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
     stock::Lectures_Stock lectures;
     // The batch's reads, its lot listings included, under one lock of the files instead of
     // one per statement: a lot choice or a message lets it go before the user is asked
-    // (ReadTransaction), and the next order takes it again. Taken once the stock is open, as
-    // its opening attaches files, which no transaction allows. A read transaction that
-    // cannot begin leaves the reads to lock one by one.
+    // (ReadTransaction), and the reads after it take it again (the order's next lines, or
+    // the next order). Taken once the stock is open, as its opening attaches files, which
+    // no transaction allows. A read transaction that cannot begin leaves the reads to lock
+    // one by one.
     std::optional<db::ReadTransaction> lecture;
     for (const QString &numOF : numeros) {
         bool stockOuvert = false;
@@ -256,8 +257,10 @@ QList<OF_Prepare> Prepare_Suivants(const Bases_OF &bases, const QStringList &num
             try {
                 // Its unit enters its product before issuing its components.
                 Note_Entrees(bases.contexte, e, prises, o.prises, siens, stockOuvert ? &lectures : nullptr);
+                // The batch's read transaction, held on after the lines while no question
+                // follows them; none while the stock is not open, whose opening it would bar.
                 o.choix = Prepare_Lignes_Matiere(bases, e.ordre, e.lignes, &prises, entres, true,
-                                                 stockOuvert ? &lectures : nullptr);
+                                                 stockOuvert ? &lectures : nullptr, stockOuvert ? &lecture : nullptr);
                 // A lot choice cancelled leaves the order out, as if it were not ticked.
                 if (const QString codArt = Choix_Annule(o.choix, e.lignes); !codArt.isEmpty()) {
                     prises.oublie();

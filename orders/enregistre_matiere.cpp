@@ -375,7 +375,8 @@ bool Sorties_Par_Lignes(const stock::ParametresStock &par)
 // The lot choices of the issues that need them, asked while no unit holds the stock.
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &o,
                                          const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises,
-                                         const QSet<QString> &entres, bool annulable, stock::Lectures_Stock *lectures)
+                                         const QSet<QString> &entres, bool annulable, stock::Lectures_Stock *lectures,
+                                         std::optional<db::ReadTransaction> *lectureAppelant)
 {
     Choix_Lots_Lignes choix;
     const stock::Contexte &stock = bases.contexte;
@@ -387,8 +388,11 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
     if (!prises)
         prises = &locales;
     // The lines' reads under one lock of the files, not one per statement, taken again
-    // after a lot choice or a message has let it go; none when it cannot begin.
-    std::optional<db::ReadTransaction> lecture;
+    // after a lot choice or a message has let it go; none when it cannot begin. The
+    // caller's is the one taken again: one of the lines' own would end with them, and the
+    // caller's next reads would take the files once more.
+    std::optional<db::ReadTransaction> propre;
+    std::optional<db::ReadTransaction> &lecture = lectureAppelant ? *lectureAppelant : propre;
     for (int i = 0; i < lignes.size(); ++i) {
         try {
             if (!(lecture && lecture->holds())) {

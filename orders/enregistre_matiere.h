@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace orders {
 
 // What the order window shows that the stock movements carry.
@@ -104,11 +106,14 @@ using Choix_Lots_Lignes = QMap<int, Choix_Lots_Ligne>;
 // stored lines are the ones it has just read: their stored issue is the one read (`lu`),
 // which the closing's unit checks again before it writes. With `lectures`, the articles
 // and the rows their lines are listed from are taken there when the batch read them already
-// (its caller vouches for them: stock::Lectures_Stock::Valide).
+// (its caller vouches for them: stock::Lectures_Stock::Valide). With `lecture`, the lines
+// are read under the caller's read transaction, taken again there after a question, so
+// that it still holds for the caller's reads after them.
 Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affiche &ordre,
                                          const QList<Ligne_Matiere> &lignes, stock::Prises_Lots *prises = nullptr,
                                          const QSet<QString> &entres = {}, bool annulable = false,
-                                         stock::Lectures_Stock *lectures = nullptr);
+                                         stock::Lectures_Stock *lectures = nullptr,
+                                         std::optional<db::ReadTransaction> *lecture = nullptr);
 // The component whose lot choice the user cancelled; empty when none was.
 QString Choix_Annule(const Choix_Lots_Lignes &choix, const QList<Ligne_Matiere> &lignes);
 // Whether an issue of the lines on an article of `entres` could ask its lot choice once

@@ -257,15 +257,24 @@ void Lignes_Sortie_Dans(std::optional<Tab_Lots> &liste, const Contexte &c, Bloc_
         l.Lot_Qte[1] = p.Qte;
         l.Lot_Etat[2] = -1;
     } else {
+        const auto litOrigines = [&] {
+            const bool gestLots =
+                article ? article->gestLots : p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
+            return Origines_Lots(c, l, p, gestLots, lectures);
+        };
+        // The lots' origins are read under the listing's lock, before the choice lets it go,
+        // not under a lock of their own after it; under a write transaction, only once the
+        // choice may be asked (a unit refuses it, a group between units commits first).
+        std::optional<bool> origines;
+        if (!db::Transaction::heldOnSharedBase())
+            origines = litOrigines();
         // No window may wait while a caller's unit of work holds the stock for writing; a
         // group of units between two of them commits first.
         db::UnitGroup::beforeQuestion();
         if (db::Transaction::heldOnSharedBase())
             throw Echec_Stock(db::err::General, shell::TRAD("Le choix des lots de l'article ") + p.CodArt
                                                     + shell::TRAD(" ne peut se faire pendant un enregistrement : la sortie n'est pas faite."));
-        const bool gestLots =
-            article ? article->gestLots : p.Rs_Articles.field(QStringLiteral("TARTI_GESTLOTS")).toBool();
-        if (!Origines_Lots(c, l, p, gestLots, lectures)) {
+        if (!(origines ? *origines : litOrigines())) {
             apresQuestion();
             liste.reset();
             return;
