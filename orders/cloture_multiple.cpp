@@ -333,7 +333,7 @@ QString Relit_Cloture(const Bases_OF &bases, const OF_Prepare &o, const QString 
 // Closes the order in its unit with the lot choices settled for it, read again inside the
 // group, after the orders closed before it; the reason when it is not closed.
 QString Cloture_Preparee(const Bases_OF &bases, const OF_Prepare &o, const QString &site, const QDate &aujourdhui,
-                         QStringList &avis)
+                         QStringList &avis, techdata::Blancs_Lus &blancs)
 {
     if (!o.raison.isEmpty())
         return o.raison;
@@ -344,7 +344,7 @@ QString Cloture_Preparee(const Bases_OF &bases, const OF_Prepare &o, const QStri
     if (!o.choix.isEmpty())
         if (const QString codArt = Composant_Change(o.lignes, e.lignes); !codArt.isEmpty())
             return Ligne_Changee(o.numOF, codArt);
-    const Cloture_Ecrite c = Ecrit_Cloture(bases, e, &o.choix);
+    const Cloture_Ecrite c = Ecrit_Cloture(bases, e, &o.choix, &blancs);
     if (!c.faite)
         return c.messages.join(QStringLiteral(" "));
     avis << c.messages;
@@ -368,6 +368,7 @@ Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList
     QStringList avis;
     QList<OF_Prepare> prets;
     QList<qsizetype> enAttente; // ranks in `prets` closed in the open group, counted once it commits
+    techdata::Blancs_Lus blancs; // the hours padded on the left, read once per group
     // Why the batch stops: another station held the files beyond the wait, or the disk
     // refused a group's writes, or a group could not begin; every later group would wait or
     // fail as long, so the orders left are told with that reason, once.
@@ -410,7 +411,7 @@ Bilan_Cloture_Multiple Cloture_Multiple(const Bases_OF &bases, const QStringList
             if (arret)
                 break;
             suivant = rang + 1;
-            const QString raison = Cloture_Preparee(bases, prets.at(k), site, aujourdhui, avis);
+            const QString raison = Cloture_Preparee(bases, prets.at(k), site, aujourdhui, avis, blancs);
             if (!raison.isEmpty()) {
                 b.ecartes.append({prets.at(k).numOF, raison});
                 Rend_Prises(prets, k);

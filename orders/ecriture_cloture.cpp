@@ -121,7 +121,8 @@ QString Choix_Lots_Abandonne(const QString &numOF, const QString &codArt)
                                         + shell::TRAD(" a été abandonné."));
 }
 
-Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, const Choix_Lots_Lignes *choixDonnes)
+Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, const Choix_Lots_Lignes *choixDonnes,
+                             techdata::Blancs_Lus *blancs)
 {
     Cloture_Ecrite r;
     const db::Database &plan = bases.plan;
@@ -151,7 +152,9 @@ Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, 
         r.lignes = Booke_Lignes_Matiere(bases, ordre, e.lignes, choix, messages, e.lignesDansUnite);
         for (const Lot_Fini &lot : e.lots)
             Ecrit_Lot_Fini(plan, e.ordre.numOF, lot);
-        if (e.clotureHeures)
+        if (e.clotureHeures && blancs)
+            techdata::Cloture_Heures(plan, e.ordre.numOF, *blancs);
+        else if (e.clotureHeures)
             techdata::Cloture_Heures(plan, e.ordre.numOF);
         unite.commit();
         r.faite = true;

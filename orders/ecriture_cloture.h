@@ -7,6 +7,7 @@
 #include "orders/enregistre_matiere.h"
 #include "orders/lots_finis.h"
 #include "orders/ordre.h"
+#include "techdata/heures.h"
 
 #include <QDate>
 #include <QList>
@@ -63,9 +64,9 @@ struct Cloture_Ecrite {
 // line). A refused entry (negative stock ...) or an engine failure rolls it all back too:
 // nothing is written, and the messages say why. An order closed in full ("T") keeps no
 // reservation on its lines, whatever could be issued. Nothing is shown here. The stock
-// must be open.
+// must be open. Closings in turn in one transaction share `blancs` (Cloture_Heures).
 Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e,
-                             const Choix_Lots_Lignes *choix = nullptr);
+                             const Choix_Lots_Lignes *choix = nullptr, techdata::Blancs_Lus *blancs = nullptr);
 
 // The component whose line is read (`lues`, in the order written) other than the closing
 // decided from it (`choisies`, by id and quantities as read): a line another station

@@ -42,15 +42,47 @@ double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QD
     return total.toDouble();
 }
 
-void Cloture_Heures(const db::Database &plan, const QString &numOF)
+namespace {
+
+// One range at a time: an update through both (OR) gathers their rows in a scratch table
+// before writing them; a trimmed number is never in both ranges.
+const QString Cloture_Par_Rangee = QStringLiteral("UPDATE THEU SET THEU_Cloture = 1 WHERE %1") + Numero_Sans_Blancs;
+
+void Cloture_Rangee_Numero(const db::Database &plan, const QString &numOF)
 {
-    // One range at a time: an update through both (OR) gathers their rows in a scratch
-    // table before writing them; a trimmed number is never in both ranges.
-    static const QString parRangee = QStringLiteral("UPDATE THEU SET THEU_Cloture = 1 WHERE %1") + Numero_Sans_Blancs;
-    static const QString numero = parRangee.arg(Rangee_Numero), blancs = parRangee.arg(Rangee_Blancs);
+    static const QString numero = Cloture_Par_Rangee.arg(Rangee_Numero);
     plan.execute(numero, {numOF, numOF + u'!'});
+}
+
+void Cloture_Rangee_Blancs(const db::Database &plan, const QString &numOF)
+{
+    static const QString blancs = Cloture_Par_Rangee.arg(Rangee_Blancs);
     if (!numOF.isEmpty()) // an empty number's range holds the blanks' already
         plan.execute(blancs, {numOF});
+}
+
+} // namespace
+
+void Cloture_Heures(const db::Database &plan, const QString &numOF)
+{
+    Cloture_Rangee_Numero(plan, numOF);
+    Cloture_Rangee_Blancs(plan, numOF);
+}
+
+void Cloture_Heures(const db::Database &plan, const QString &numOF, Blancs_Lus &blancs)
+{
+    const quint64 transaction = plan.writeTransaction();
+    if (transaction == 0)
+        return Cloture_Heures(plan, numOF);
+    if (blancs.transaction != transaction) {
+        blancs = {transaction, {}};
+        db::Query q = plan.query(QStringLiteral("SELECT DISTINCT trim(THEU_NumAff) FROM THEU WHERE ") + Rangee_Blancs);
+        while (q.next())
+            blancs.numeros.insert(q.value(0).toString());
+    }
+    Cloture_Rangee_Numero(plan, numOF);
+    if (blancs.numeros.contains(numOF))
+        Cloture_Rangee_Blancs(plan, numOF);
 }
 
 void Supprime_Heures(const db::Database &plan, const QString &numOF)

@@ -24,6 +24,15 @@ double Cout_Main_Oeuvre(const db::Database &plan, const QString &numOF, const QD
 
 // Marks every hour row of the order closed, whatever its date. Throws db::Error.
 void Cloture_Heures(const db::Database &plan, const QString &numOF);
+// The same for the closings of many orders in turn: the trimmed numbers of the rows padded
+// on the left, read once per write transaction (none other can add rows there until it
+// ends); an order none of them is gets no update of that range. Only for callers that
+// write no such row themselves while the transaction lasts.
+struct Blancs_Lus {
+    quint64 transaction = 0; // Database::writeTransaction when read; 0: not read
+    QSet<QString> numeros;
+};
+void Cloture_Heures(const db::Database &plan, const QString &numOF, Blancs_Lus &blancs);
 
 // Removes every hour row of the order. Throws db::Error.
 void Supprime_Heures(const db::Database &plan, const QString &numOF);

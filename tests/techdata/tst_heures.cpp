@@ -94,6 +94,52 @@ private slots:
         QCOMPARE(lu, closes);
     }
 
+    // Closings in turn sharing what they read of the numbers padded on the left: each
+    // write transaction reads them again, so a row another station added between two of
+    // them is closed; outside a transaction every range is updated as it stands.
+    void closingInTurn_data()
+    {
+        QTest::addColumn<QString>("ajoute"); // a row added by another station after the first transaction
+        QTest::addColumn<bool>("dansTransaction"); // the second closings inside one transaction
+        QTest::addColumn<QStringList>("closes");
+        const QStringList avant{" 000001", "000001", "  000003  "};
+        QTest::newRow("padded on the left") << " 000002" << true << avant + QStringList{"000002", " 000002"};
+        QTest::newRow("padded both ways") << "  000002 " << true << avant + QStringList{"000002", "  000002 "};
+        QTest::newRow("padded on the right") << "000002 " << true << avant + QStringList{"000002", "000002 "};
+        QTest::newRow("blanks only") << "   " << true << avant + QStringList{"000002", "   "};
+        QTest::newRow("another order's") << " 000004" << true << avant + QStringList{"000002"};
+        QTest::newRow("no transaction") << " 000002" << false << avant + QStringList{"000002", " 000002"};
+    }
+    void closingInTurn()
+    {
+        const QStringList numeros{" 000001", "000001", "  000003  ", "000002", " 000005"};
+        for (int i = 0; i < numeros.size(); ++i)
+            heure(numeros.at(i), QDate(2024, 1, 1).addDays(i), "O1", "S1", 1);
+        QFETCH(QString, ajoute);
+        QFETCH(bool, dansTransaction);
+        const db::Database &plan = shell::Bases.Base_Plan;
+        techdata::Blancs_Lus blancs;
+        {
+            db::Transaction t(plan);
+            techdata::Cloture_Heures(plan, "000001", blancs);
+            techdata::Cloture_Heures(plan, "000003", blancs);
+            t.commit();
+        }
+        heure(ajoute, QDate(2024, 1, 1).addDays(numeros.size()), "O1", "S1", 1);
+        std::optional<db::Transaction> t;
+        if (dansTransaction)
+            t.emplace(plan);
+        for (const QString &numero : {"000002", "", "000006"})
+            techdata::Cloture_Heures(plan, numero, blancs);
+        if (t)
+            t->commit();
+        QStringList lu;
+        db::Query q = plan.query("SELECT THEU_NumAff FROM THEU WHERE THEU_Cloture = 1 ORDER BY THEU_Date");
+        while (q.next())
+            lu << q.value(0).toString();
+        QTEST(lu, "closes");
+    }
+
     // The planned hours of an order, written at once while it has none: hours of the same
     // day and section (letter case aside) added in turn, as one row at a time would; an
     // order that has rows, or a section in other letters, gets them added one at a time.
