@@ -7,10 +7,12 @@
 
 #include "stock/tab_lots.h"
 
-#include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace stock {
 
@@ -29,36 +31,48 @@ public:
     // All the batch takes of the article.
     double article(const QString &codArt) const;
     // Nothing taken nor entered.
-    bool vide() const { return m_lots.isEmpty() && m_places.isEmpty() && m_articles.isEmpty(); }
+    bool vide() const { return m_articles.empty() && m_places.empty(); }
 
     // The takings and entries noted from here on are an attempt (an order of the batch
-    // prepared line by line): kept by `garde`, or taken back whole by `oublie`. Only what
-    // the attempt changes is kept aside, rather than a copy of the whole ledger.
+    // prepared line by line): kept by `garde`, or taken back whole by `oublie`. Each value
+    // the attempt changes is logged as it stood before, rather than a copy of the whole
+    // ledger kept.
     void essai();
     void garde();
     void oublie();
 
 private:
-    template <typename Cle>
-    using Valeurs = QHash<Cle, double>;
-    // The values an attempt changed, as they stood before it (none: absent).
-    struct Avant {
-        QHash<QString, std::optional<double>> lots;
-        QHash<qint64, std::optional<double>> places;
-        QHash<QString, std::optional<double>> articles;
+    // A batch touches a few articles, each in a few lots, and a few places per issue: sorted
+    // vectors, searched by halves, cost far less than hash tables made for each ledger.
+    using Lots = QVarLengthArray<std::pair<qint16, double>, 4>; // by lot number
+    struct Article {
+        QString cle; // the code folded
+        double prise = 0;
+        Lots lots;
     };
-    // The entry of `cle` in `valeurs`, its value before the attempt kept aside first.
-    template <typename Cle>
-    double &valeur(Valeurs<Cle> &valeurs, QHash<Cle, std::optional<double>> Avant::*avant, const Cle &cle);
+    // A value as it stood before the attempt changed it (none: absent).
+    struct Avant {
+        enum Quoi : quint8 { Prise_Article, Lot, Place } quoi;
+        QString article; // the article's key (Prise_Article, Lot)
+        qint64 numero;   // the lot number, or the place row
+        std::optional<double> valeur;
+    };
+
+    // The article's entry, or none.
+    const Article *trouve(const QString &codArt) const;
+    // `qte` added to the article's taking, the entry made when missing: the entry.
+    Article &ajoute(const QString &codArt, double qte);
+    void ajouteLot(Article &a, qint16 lot, double qte);
+    void ajoutePlace(qint64 place, double qte);
 
     // sens -1 takes the takings off, 1 gives them back; `stocks` tells whether the lines'
     // quantities (their stocks) follow the readings.
     void applique(const QString &codArt, Tab_Lots &lignes, double sens, bool stocks) const;
 
-    QHash<QString, double> m_lots; // by article and lot number
-    QHash<qint64, double> m_places; // by place row
-    QHash<QString, double> m_articles;
-    std::optional<Avant> m_avant; // during an attempt
+    std::vector<Article> m_articles; // by key
+    std::vector<std::pair<qint64, double>> m_places; // by place row
+    bool m_essai = false;
+    std::vector<Avant> m_avant; // during an attempt, in the order of the changes
 };
 
 } // namespace stock

@@ -123,6 +123,63 @@ private slots:
         QCOMPARE(prises.vide(), vide);
     }
 
+    // Notes, each one line "code/lot:quantity[:place]" (its lot read 10, its place too);
+    // those of `essai` an attempt, forgotten. Each code asked shows "all it takes:its lot
+    // 3 read when listed less it". Codes are one article when they fold alike.
+    void articles_data()
+    {
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QStringList>("essai");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("montres");
+        QTest::addColumn<bool>("vide");
+        QTest::newRow("codes in other cases") << QStringList{"ABC/3:2", "abc/3:1", "aBc/4:1"} << QStringList()
+                                              << QStringList{"Abc", "ABD", "AB", "ABCD"}
+                                              << QStringList{"4:7", "0:10", "0:10", "0:10"} << false;
+        QTest::newRow("accented codes") << QStringList{"ÉTAU/3:2", "étau/3:1", "ETA/3:1"} << QStringList()
+                                        << QStringList{"Étau", "ETAU", "étaux", "eta"}
+                                        << QStringList{"3:7", "0:10", "0:10", "1:9"} << false;
+        QTest::newRow("a sign folding to a letter") << QStringList{"\u212A1/3:2", "K1/3:1"} << QStringList()
+                                                    << QStringList{"k1", "\u212A1", "k"}
+                                                    << QStringList{"3:7", "3:7", "0:10"} << false;
+        QTest::newRow("a longer code, accented further") << QStringList{"AB/3:2", "ABé/3:1"} << QStringList()
+                                                         << QStringList{"ab", "abÉ", "ABE"}
+                                                         << QStringList{"2:8", "1:9", "0:10"} << false;
+        QTest::newRow("an attempt over several articles") << QStringList{"B/3:1", "D/3:2"}
+                                                          << QStringList{"A/3:2:11", "b/3:1", "b/4:1:12", "C/5:4",
+                                                                         "d/3:-1", "Z/3:1", "a/6:1"}
+                                                          << QStringList{"A", "B", "C", "D", "Z"}
+                                                          << QStringList{"0:10", "1:9", "0:10", "2:8", "0:10"} << false;
+        QTest::newRow("an attempt alone") << QStringList() << QStringList{"A/3:2:11", "B/4:1", "a/3:1", "Ä/3:1"}
+                                          << QStringList{"A", "B", "Ä"} << QStringList{"0:10", "0:10", "0:10"} << true;
+    }
+    void articles()
+    {
+        QFETCH(QStringList, notes);
+        QFETCH(QStringList, essai);
+        QFETCH(QStringList, codes);
+        const auto note = [](Prises_Lots &prises, const QString &texte) {
+            const QStringList c = texte.section(u'/', 1).split(u':');
+            prises.note(texte.section(u'/', 0, 0),
+                        lignes({QStringLiteral("%1:%2:10:%3:10").arg(c[0], c[1], c.value(2, QStringLiteral("0")))}));
+        };
+        Prises_Lots prises;
+        for (const QString &texte : notes)
+            note(prises, texte);
+        prises.essai();
+        for (const QString &texte : essai)
+            note(prises, texte);
+        prises.oublie();
+        QStringList montres;
+        for (const QString &code : codes) {
+            Tab_Lots t = lignes({"3:10:10:0:0"});
+            prises.retire(code, t);
+            montres << QStringLiteral("%1:%2").arg(prises.article(code)).arg(*t.Lot_Lu[1].lot);
+        }
+        QTEST(montres, "montres");
+        QTEST(prises.vide(), "vide");
+    }
+
     // An issue noted and not written: the lines chosen since read its lots and places back
     // as they stand without it; their quantities, now what they take, stay.
     void rend()
