@@ -129,7 +129,7 @@ private slots:
         std::optional<db::Transaction> t;
         if (dansTransaction)
             t.emplace(plan);
-        for (const QString &numero : {"000002", "", "000006"})
+        for (const char *numero : {"000002", "", "000006"})
             techdata::Cloture_Heures(plan, numero, blancs);
         if (t)
             t->commit();
