@@ -239,6 +239,17 @@ void Statement::values(int first, StoredRow &into) const
     into.read(m_pending && live() ? m_stmt : nullptr, first);
 }
 
+void Statement::values(int first, StoredRow &into, const std::vector<int> &cells, int size) const
+{
+    into.read(m_pending && live() ? m_stmt : nullptr, first, cells, size);
+}
+
+void Statement::fillValues(int first, StoredRow &into, const std::vector<int> &cells) const
+{
+    if (m_pending && live())
+        into.fill(m_stmt, first, cells);
+}
+
 QVariant Statement::columnValue(int column) const
 {
     return toVariant(storedCell(m_stmt, column));

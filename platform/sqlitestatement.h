@@ -19,6 +19,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -57,6 +58,10 @@ public:
     // The values of the current row from that column on, kept as the engine holds them;
     // none without a row.
     void values(int first, StoredRow &into) const;
+    // The same into a row of `size` cells of which these columns give `cells`
+    // (StoredRow::read); fillValues gives cells left absent.
+    void values(int first, StoredRow &into, const std::vector<int> &cells, int size) const;
+    void fillValues(int first, StoredRow &into, const std::vector<int> &cells) const;
     // A value of the current row as a field of that type holds it (fromStoredColumn);
     // false when it must be read through value() and fromStored.
     bool storedValue(int column, FieldType type, Value &value) const;

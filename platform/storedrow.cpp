@@ -8,32 +8,51 @@
 
 namespace db::sqlite {
 
+StoredRow::Cell StoredRow::take(sqlite3_stmt *statement, int column)
+{
+    const StoredCell value = storedCell(statement, column);
+    Cell cell{value.kind, value.size, {0}};
+    switch (value.kind) {
+    case SQLITE_INTEGER:
+        cell.integer = value.integer;
+        break;
+    case SQLITE_FLOAT:
+        cell.real = value.real;
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        cell.offset = value.bytes ? qsizetype(m_bytes.size()) : -1;
+        m_bytes.append(value.bytes ? value.bytes : "", size_t(value.size));
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
 void StoredRow::read(sqlite3_stmt *statement, int first)
 {
     const int count = statement ? sqlite3_column_count(statement) : 0;
     m_cells.clear();
     m_bytes.clear();
     m_given.clear();
-    for (int column = first; column < count; ++column) {
-        const StoredCell value = storedCell(statement, column);
-        Cell cell{value.kind, value.size, {0}};
-        switch (value.kind) {
-        case SQLITE_INTEGER:
-            cell.integer = value.integer;
-            break;
-        case SQLITE_FLOAT:
-            cell.real = value.real;
-            break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB:
-            cell.offset = value.bytes ? qsizetype(m_bytes.size()) : -1;
-            m_bytes.append(value.bytes ? value.bytes : "", size_t(value.size));
-            break;
-        default:
-            break;
-        }
-        m_cells.push_back(cell);
-    }
+    for (int column = first; column < count; ++column)
+        m_cells.push_back(take(statement, column));
+}
+
+void StoredRow::read(sqlite3_stmt *statement, int first, const std::vector<int> &cells, int size)
+{
+    m_cells.assign(size_t(size), Cell{Absent, 0, {0}});
+    m_bytes.clear();
+    m_given.clear();
+    if (statement)
+        fill(statement, first, cells);
+}
+
+void StoredRow::fill(sqlite3_stmt *statement, int first, const std::vector<int> &cells)
+{
+    for (size_t i = 0; i < cells.size(); ++i)
+        m_cells.at(size_t(cells[i])) = take(statement, first + int(i));
 }
 
 StoredCell StoredRow::stored(const Cell &cell) const

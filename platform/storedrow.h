@@ -23,6 +23,13 @@ public:
     // Takes the current row of the statement (none: no value) from that column on; the
     // room of the row before is kept for it.
     void read(sqlite3_stmt *statement, int first);
+    // The same for a row of `size` cells of which the statement gives only `cells` (column
+    // first + i to cell cells[i]); the others are absent until fill() gives them.
+    void read(sqlite3_stmt *statement, int first, const std::vector<int> &cells, int size);
+    // Gives the cells `cells`, absent until then, the statement's values from `first` on.
+    void fill(sqlite3_stmt *statement, int first, const std::vector<int> &cells);
+    // Whether the cell holds a value (one left out by a partial read does not).
+    bool has(int column) const { return m_cells.at(size_t(column)).kind != Absent; }
     int size() const { return int(m_cells.size()); }
     // A value as Statement::value gives it.
     QVariant value(int column) const;
@@ -37,7 +44,8 @@ public:
     bool holds(int column, const QVariant &value) const;
 
 private:
-    static constexpr int Given = -1; // a cell's kind: the value is in m_given
+    static constexpr int Given = -1;  // a cell's kind: the value is in m_given
+    static constexpr int Absent = -2; // a cell's kind: not read
     struct Cell {
         int kind;
         int size;
@@ -48,6 +56,7 @@ private:
         };
     };
     StoredCell stored(const Cell &cell) const;
+    Cell take(sqlite3_stmt *statement, int column);
 
     std::vector<Cell> m_cells;
     std::string m_bytes;

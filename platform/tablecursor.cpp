@@ -111,7 +111,10 @@ struct TableCursor::Impl {
     QList<FieldInfo> fields;
     QVariantList defaults;          // per column, what a new record gets when given nothing
     QHash<QString, int> fieldIndex; // upper-case and declared name -> column
-    QString columns;                // "rowid, "A", "B"..."
+    QString columns;                // what a move reads: "rowid, "A", "B"..."
+    QList<int> declared;            // the fields a move reads (setReadFields); none: all
+    std::vector<int> readList;      // the columns a move reads, keys included; empty: all
+    std::vector<int> otherList;     // the rest, read on demand
 
     QString indexName;
     QStringList keys; // quoted key columns, then rowid
@@ -125,6 +128,7 @@ struct TableCursor::Impl {
     bool noMatch = false;
     qint64 rowid = 0;
     sqlite::StoredRow row; // converted field by field as asked
+    bool whole = true;     // every field of the row is held
     quint64 readIn = 0; // the write transaction the row was read in; 0: none
 
     EditMode mode = EditMode::None;
@@ -152,7 +156,11 @@ struct TableCursor::Impl {
         const bool found = q.next();
         if (found) {
             rowid = q.value(0).toLongLong();
-            q.values(1, row); // the columns, in the order of the fields
+            if (readList.empty())
+                q.values(1, row); // the columns, in the order of the fields
+            else
+                q.values(1, row, readList, int(fields.size()));
+            whole = readList.empty();
             readIn = base.writeTransaction();
             hasRecord = hasPosition = true;
             atEof = atBof = false;
@@ -259,6 +267,56 @@ struct TableCursor::Impl {
         return fetch(q, &key, 1);
     }
 
+    // The fields left out of the row read, as they stand now; the fields read with it are
+    // kept as they were read, so that an update still compares those (see update).
+    void readWhole()
+    {
+        if (whole)
+            return;
+        sqlite::Statement &q = statement(QStringLiteral("m"), [&] {
+            QStringList names;
+            for (const int i : otherList)
+                names.append(sqlite::quoteId(fields[i].name));
+            return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                .arg(names.join(QStringLiteral(", ")), base.table(table));
+        });
+        const QVariant key(rowid);
+        q.exec(&key, 1);
+        const bool found = q.next();
+        if (found)
+            q.fillValues(0, row, otherList);
+        q.finish();
+        if (!found)
+            throw Error(err::RecordChanged,
+                        QStringLiteral("L'enregistrement a été modifié ou supprimé par un autre utilisateur depuis sa lecture."));
+        whole = true;
+    }
+
+    // What a move reads: the fields declared and the keys of the order, or every field.
+    void setColumns()
+    {
+        readList.clear();
+        otherList.clear();
+        if (!declared.isEmpty()) {
+            std::vector<bool> read(size_t(fields.size()), false);
+            for (const int i : declared)
+                read[size_t(i)] = true;
+            for (const int i : keyFields)
+                if (i >= 0)
+                    read[size_t(i)] = true;
+            for (int i = 0; i < fields.size(); ++i)
+                (read[size_t(i)] ? readList : otherList).push_back(i);
+            if (otherList.empty())
+                readList.clear();
+        }
+        QStringList names{QStringLiteral("rowid")};
+        for (int i = 0; i < fields.size(); ++i)
+            if (readList.empty() || std::binary_search(readList.cbegin(), readList.cend(), i))
+                names.append(sqlite::quoteId(fields[i].name));
+        columns = names.join(QStringLiteral(", "));
+        statements.clear();
+    }
+
     void setOrder(const IndexDef *index)
     {
         keys.clear();
@@ -275,7 +333,7 @@ struct TableCursor::Impl {
         keys.append(QStringLiteral("rowid"));
         descending.append(false);
         keyFields.append(-1);
-        statements.clear();
+        setColumns();
     }
 
     // Whether the engine keeps the value as given in the field, so that the row written can
@@ -326,7 +384,6 @@ TableCursor::TableCursor(const Database &base, const QString &table, bool readOn
     d->readOnly = readOnly;
     d->fields = base.fields(table); // throws NoSuchTable
     d->table = base.tableName(table);
-    QStringList columns{QStringLiteral("rowid")};
     QStringList literals; // of the table's definition, read by the engine itself, all at once
     QList<int> defaulted;
     for (int i = 0; i < d->fields.size(); ++i) {
@@ -334,13 +391,11 @@ TableCursor::TableCursor(const Database &base, const QString &table, bool readOn
         // upper-casing it.
         d->fieldIndex.insert(d->fields[i].name.toUpper(), i);
         d->fieldIndex.insert(d->fields[i].name, i);
-        columns.append(sqlite::quoteId(d->fields[i].name));
         if (!d->fields[i].defaultLiteral.isEmpty()) {
             literals.append(d->fields[i].defaultLiteral);
             defaulted.append(i);
         }
     }
-    d->columns = columns.join(QStringLiteral(", "));
     d->defaults.resize(d->fields.size());
     if (!defaulted.isEmpty()) {
         Query q = base.query(QStringLiteral("SELECT ") + literals.join(QStringLiteral(", ")));
@@ -383,6 +438,16 @@ void TableCursor::setIndex(const QString &indexName)
 QString TableCursor::index() const
 {
     return d->indexName;
+}
+
+void TableCursor::setReadFields(const QStringList &names)
+{
+    d->declared.clear();
+    for (const QString &name : names)
+        if (const int i = indexOfUpper(d->fieldIndex, name); i >= 0)
+            d->declared.append(i);
+    d->setColumns();
+    moveFirst();
 }
 
 void TableCursor::seek(const QString &op, const Values &keys)
@@ -511,6 +576,8 @@ Value TableCursor::field(const QString &name) const
     if (d->mode == EditMode::AddNew)
         return sqlite::fromStored(d->defaults[i], d->fields[i].type);
     d->requireRecord();
+    if (!d->row.has(i))
+        d->readWhole();
     return d->row.field(i, d->fields[i].type);
 }
 
@@ -522,6 +589,9 @@ void TableCursor::setField(const QString &name, const Value &value)
     const FieldInfo &field = d->fields[i];
     QVariant stored = sqlite::toStored(value, field.type);
     sqlite::checkWidth(field.name, field.type, field.size, stored); // refused at once, as the family's engine did
+    // A field written is compared by the update: it must be held (see update).
+    if (d->mode == EditMode::Edit && !d->row.has(i))
+        d->readWhole();
     d->changes.insert(i, std::move(stored));
 }
 
@@ -563,7 +633,7 @@ void TableCursor::update()
         key.clear();
         params.clear();
         written = 0;
-        key.append(adding ? u'i' : sameTransaction ? u'w' : u'u');
+        key.append(adding ? u'i' : sameTransaction ? u'w' : d->whole ? u'u' : u'n');
         for (auto it = d->changes.cbegin(); it != d->changes.cend(); ++it) {
             const bool same = holding && held(it.key(), it.value());
             key.append(char16_t((it.key() + 1) | (same ? Held : 0)));
@@ -615,6 +685,11 @@ void TableCursor::update()
         // A row read inside the write transaction still open cannot have been changed by
         // another station: only the fields written are compared then, which still keeps a
         // write of this program made in between from being lost.
+        // A row read with only some of its fields (setReadFields) compares the fields it holds:
+        // those read with it, those read on demand since (as they stood then) and those
+        // written (read before being set). Whatever this unit decided from was read, so any
+        // change another station made to it since is caught; a field it neither read nor
+        // writes decides nothing here and is left as it stands.
         // With no field to write, the row is only checked.
         sqlite::Statement &q = d->statement(name, [&] {
             const QStringList names = changedNames();
@@ -626,8 +701,9 @@ void TableCursor::update()
                 for (const QString &name : names)
                     where.append(name + QStringLiteral(" IS (? COLLATE BINARY)"));
             else
-                for (const FieldInfo &f : d->fields)
-                    where.append(sqlite::quoteId(f.name) + QStringLiteral(" IS (? COLLATE BINARY)"));
+                for (int i = 0; i < d->fields.size(); ++i)
+                    if (d->row.has(i))
+                        where.append(sqlite::quoteId(d->fields[i].name) + QStringLiteral(" IS (? COLLATE BINARY)"));
             if (set.isEmpty())
                 return QStringLiteral("SELECT 1 FROM %1 WHERE %2")
                     .arg(d->base.table(d->table), where.join(QStringLiteral(" AND ")));
@@ -640,7 +716,8 @@ void TableCursor::update()
                 params.append(d->row.value(it.key()));
         else
             for (int i = 0; i < d->row.size(); ++i)
-                params.append(d->row.value(i));
+                if (d->row.has(i))
+                    params.append(d->row.value(i));
         q.exec(params.constData(), params.size());
         const bool found = written > 0 ? q.rowsAffected() > 0 : q.next();
         q.finish();

@@ -22,6 +22,10 @@ public:
     void setIndex(const QString &indexName);
     QString index() const;
 
+    // Reads only these fields (and the index's keys) with each record; any other is read
+    // when first asked for or written. Names the table lacks are left out. Empty: all.
+    void setReadFields(const QStringList &names);
+
     // op is one of "=", ">=", ">", "<=", "<"; keys are the first values of the index.
     // Leaves the cursor on the found record, or sets noMatch() and no current record.
     void seek(const QString &op, const Values &keys);

@@ -10,6 +10,17 @@ const Curseurs_Stock &Curseurs_Contexte(const Contexte &contexte)
         auto c = std::make_shared<Curseurs_Stock>();
         c->Articles = db::TableCursor(contexte.Base_Stock, QStringLiteral("TARTI"));
         c->Articles.setIndex(QStringLiteral("PrimaryKey"));
+        // The fields the stock's calls read and write on the article: a seek reads only those
+        // (a third of the row); another is read when asked for.
+        c->Articles.setReadFields({QStringLiteral("TARTI_CODART"), QStringLiteral("TARTI_QTEDISP"),
+                                   QStringLiteral("TARTI_QTERES"), QStringLiteral("TARTI_PMP"),
+                                   QStringLiteral("TARTI_CoefFRG"), QStringLiteral("TARTI_stkneg"),
+                                   QStringLiteral("TARTI_STKTAMP"), QStringLiteral("TARTI_DestockManu"),
+                                   QStringLiteral("TARTI_GESTLOTS"), QStringLiteral("TARTI_Site"),
+                                   QStringLiteral("TARTI_Allee"), QStringLiteral("TARTI_Poste"),
+                                   QStringLiteral("TARTI_DatDernInv"), QStringLiteral("TARTI_COEFU1"),
+                                   QStringLiteral("TARTI_COEFU2"), QStringLiteral("TARTI_PVU1"),
+                                   QStringLiteral("TARTI_PVU2")});
         c->Mvts = db::TableCursor(contexte.Base_Stock, QStringLiteral("TMVTS"));
         if (contexte.Parametres.Par_GestLots) {
             c->Lots = db::TableCursor(contexte.Base_Stock, QStringLiteral("TARTIS"));

@@ -41,6 +41,8 @@ private slots:
     void changedByAnotherUser();
     void changedSinceReadInTransaction_data();
     void changedSinceReadInTransaction();
+    void narrowRead_data();
+    void narrowRead();
     void writtenRecordStaysCurrent_data();
     void writtenRecordStaysCurrent();
     void ownValuesNotWritten_data();
@@ -344,6 +346,79 @@ void tst_tablecursor::changedSinceReadInTransaction()
     work->commit();
     QCOMPARE(other.scalar("SELECT TSTK_QTE || '/' || TSTK_EMPL FROM TSTK WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1").toString(),
              stored);
+}
+
+// A cursor reading only some fields: another is read when asked for or written, as the
+// row stands then; an update compares every field held, so that another station's change
+// of one read is caught, while a change of one nobody here read or wrote is not a conflict.
+void tst_tablecursor::narrowRead_data()
+{
+    QTest::addColumn<QString>("before");   // asked for before the other station writes ("": none)
+    QTest::addColumn<QString>("between");  // what the other station writes ("": nothing)
+    QTest::addColumn<QString>("after");    // asked for after it
+    QTest::addColumn<QString>("written");  // the field given 8 (TSTK_QTE) or "E5" (TSTK_EMPL)
+    QTest::addColumn<QString>("afterSet"); // what the other station writes once it is set
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("stored"); // TSTK_QTE/TSTK_EMPL after
+
+    const QString empl = "UPDATE TSTK SET TSTK_EMPL = 'e3' WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1";
+    const QString qte = "UPDATE TSTK SET TSTK_QTE = 9 WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1";
+    const QString niv = "UPDATE TSTK SET TSTK_NIV = 4 WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1";
+    const int changed = err::RecordChanged;
+    QTest::newRow("nothing between") << "" << "" << "" << "TSTK_QTE" << "" << 0 << "8.0/E3";
+    QTest::newRow("a field read changed") << "" << qte << "" << "TSTK_QTE" << "" << changed << "9.0/E3";
+    QTest::newRow("a field read changed, another written") << "" << qte << "" << "TSTK_EMPL" << "" << changed << "9.0/E3";
+    QTest::newRow("a field not read changed") << "" << empl << "" << "TSTK_QTE" << "" << 0 << "8.0/e3";
+    QTest::newRow("a field asked for changed since") << "TSTK_EMPL" << empl << "" << "TSTK_QTE" << "" << changed << "7.0/e3";
+    QTest::newRow("another field asked for changed since") << "TSTK_NIV" << niv << "" << "TSTK_QTE" << "" << changed << "7.0/E3";
+    QTest::newRow("a field asked for after the change") << "" << empl << "TSTK_EMPL" << "TSTK_QTE" << "" << 0 << "8.0/e3";
+    QTest::newRow("a field set after the change") << "" << empl << "" << "TSTK_EMPL" << "" << 0 << "7.0/E5";
+    QTest::newRow("a field set changed since") << "" << "" << "" << "TSTK_EMPL" << empl << changed << "7.0/e3";
+}
+
+void tst_tablecursor::narrowRead()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, between);
+    QFETCH(QString, after);
+    QFETCH(QString, written);
+    QFETCH(QString, afterSet);
+    QFETCH(int, number);
+    QFETCH(QString, stored);
+    TableCursor c(m_base, "TSTK");
+    c.setIndex("PrimaryKey");
+    c.setReadFields({"TSTK_QTE", "TSTK_NOSUCH"});
+    c.seek("=", {"C", 1});
+    QCOMPARE(c.field("TSTK_QTE").toDouble(), 7.0);
+    Database other = Database::open(file());
+    // A field read on demand is the row's as it stands, whatever was read before.
+    const auto asked = [&](const QString &name) {
+        if (name.isEmpty())
+            return;
+        TableCursor fresh(other, "TSTK");
+        fresh.setIndex("PrimaryKey");
+        fresh.seek("=", {"C", 1});
+        QCOMPARE(c.field(name), fresh.field(name));
+    };
+    asked(before);
+    if (!between.isEmpty())
+        other.execute(between);
+    asked(after);
+    c.edit();
+    c.setField(written, written == "TSTK_QTE" ? Value(8.0) : Value("E5"));
+    if (!afterSet.isEmpty())
+        other.execute(afterSet);
+    QCOMPARE(errorOf([&] { c.update(); }), number);
+    QCOMPARE(other.scalar("SELECT TSTK_QTE || '/' || TSTK_EMPL FROM TSTK WHERE TSTK_CODE = 'C' AND TSTK_LOT = 1").toString(),
+             stored);
+    if (number != 0)
+        return;
+    // The record written stays current, every field as the file holds it.
+    TableCursor fresh(other, "TSTK");
+    fresh.setIndex("PrimaryKey");
+    fresh.seek("=", {"C", 1});
+    for (const char *name : {"TSTK_CODE", "TSTK_LOT", "TSTK_QTE", "TSTK_DATE", "TSTK_EMPL", "TSTK_NIV"})
+        QCOMPARE(c.field(name), fresh.field(name));
 }
 
 // After an update the record written is current, its fields as the data base gives them,
