@@ -419,7 +419,8 @@ private slots:
         const auto editeur = [this] {
             w->DBG_PLA->setFocus();
             w->DBG_PLA->setEditMode(true);
-            QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; });
+            // Waited for, not asserted here: the caller checks the editor returned.
+            (void)QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; });
             return qobject_cast<QLineEdit *>(QApplication::focusWidget());
         };
         QVERIFY(w->DBG_PLA->setActiveCell(Col_Qte, 4));
