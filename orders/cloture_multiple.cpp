@@ -32,7 +32,11 @@ std::optional<stock::Cout_Article> Cout_Lu(const Bases_OF &bases, const QString 
     const auto lu = lectures->couts.constFind(codArt);
     if (lu != lectures->couts.cend())
         return *lu;
-    return lectures->couts[codArt] = stock::Cherche_Cout_Article(bases.stock, codArt);
+    // Its place, which a product's entries read next (stock::Ligne_Entree), comes with its
+    // cost: one read of its row.
+    const std::optional<stock::Cout_Place_Article> article = stock::Cherche_Cout_Place_Article(bases.stock, codArt);
+    lectures->placesArticles.insert(codArt, article ? std::optional(article->place) : std::nullopt);
+    return lectures->couts[codArt] = article ? std::optional(article->cout) : std::nullopt;
 }
 
 // The product's cost and place in stock, read for its entries; nothing when it is gone.
