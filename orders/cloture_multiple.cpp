@@ -32,7 +32,11 @@ std::optional<stock::Cout_Article> Cout_Lu(const Bases_OF &bases, const QString 
     const auto lu = lectures->couts.constFind(codArt);
     if (lu != lectures->couts.cend())
         return *lu;
-    return lectures->couts[codArt] = stock::Cherche_Cout_Article(bases.stock, codArt);
+    // Its place, which a product's entries read next (stock::Ligne_Entree), comes with its
+    // cost: one read of its row.
+    const std::optional<stock::Cout_Place_Article> article = stock::Cherche_Cout_Place_Article(bases.stock, codArt);
+    lectures->placesArticles.insert(codArt, article ? std::optional(article->place) : std::nullopt);
+    return lectures->couts[codArt] = article ? std::optional(article->cout) : std::nullopt;
 }
 
 // The product's cost and place in stock, read for its entries; nothing when it is gone.
@@ -195,7 +199,8 @@ QSet<QString> Articles_Rendus(const Ecritures_Cloture &e)
 
 bool Prend_Dans(const Ecritures_Cloture &e, const QSet<QString> &articles)
 {
-    return std::any_of(e.lignes.cbegin(), e.lignes.cend(),
+    // Mostly none: no code is folded then.
+    return !articles.isEmpty() && std::any_of(e.lignes.cbegin(), e.lignes.cend(),
                        [&](const Ligne_Matiere &l) { return articles.contains(l.codArt.toCaseFolded()); });
 }
 

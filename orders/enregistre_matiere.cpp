@@ -407,7 +407,7 @@ Choix_Lots_Lignes Prepare_Lignes_Matiere(const Bases_OF &bases, const Ordre_Affi
             Sortie_A_Preparer(bases, o, l, prises ? prises->article(l.codArt) : 0.0, annulable, &article, lectures);
         if (!s)
             continue;
-        if (entres.contains(l.codArt.toCaseFolded())) {
+        if (!entres.isEmpty() && entres.contains(l.codArt.toCaseFolded())) {
             if (s->difference > 0 && s->articleConnu)
                 Entree_Choix(choix, i).dansUnite = true;
             continue;

@@ -73,6 +73,12 @@ void runStatement(const QSqlDatabase &base, const QString &sql)
     q.finish();
 }
 
+// The read of the count of the commits other connections made to the file of that alias.
+QString dataVersionQuery(const QString &alias)
+{
+    return QStringLiteral("PRAGMA %1.data_version").arg(sqlite::quoteId(alias));
+}
+
 qint64 userVersionOf(const QSqlDatabase &base)
 {
     QSqlQuery q = sqlite::prepare(base, sqlite::userVersionQuery());
@@ -245,6 +251,7 @@ struct Database::Attachment {
     QString path;
     Naming naming = Naming::Bare;
     Durability durability = Durability::Durable;
+    QString dataVersion; // commitsByOthers()'s statement, made once
 
     ~Attachment()
     {
@@ -514,6 +521,7 @@ Database Database::attachedFile(const QString &path, const QString &alias, Namin
         attachment->path = file;
         attachment->naming = naming;
         attachment->durability = durability;
+        attachment->dataVersion = dataVersionQuery(alias);
         shared.m_attachment = std::move(attachment);
         // From here on, a failure lets shared go, which detaches the file.
         checkContent(connection(), alias, path, content, d->readOnly);
@@ -715,7 +723,10 @@ Value Database::scalar(const QString &sql, const Values &params) const
 
 qint64 Database::commitsByOthers() const
 {
-    return scalar(QStringLiteral("PRAGMA %1.data_version").arg(sqlite::quoteId(schema()))).toLong();
+    // Read at every order of a batch: its text is made once, and the kept statement is
+    // found by that text's address.
+    static const QString principal = dataVersionQuery(QStringLiteral("main"));
+    return scalar(m_attachment ? m_attachment->dataVersion : principal).toLong();
 }
 
 namespace {

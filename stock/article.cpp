@@ -107,6 +107,19 @@ std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, cons
                         q.value(4).toString()};
 }
 
+std::optional<Cout_Place_Article> Cherche_Cout_Place_Article(const db::Database &stock, const QString &code)
+{
+    db::Query q = stock.query(QStringLiteral("SELECT TARTI_PMP, TARTI_CoefFRG, TARTI_DestockManu, TARTI_Allee, "
+                                             "TARTI_Poste, TARTI_GESTLOTS, TARTI_Site FROM TARTI WHERE TARTI_CODART = ?"),
+                              {code});
+    if (!q.next())
+        return std::nullopt;
+    const QString allee = q.value(3).toString();
+    const QString poste = q.value(4).toString();
+    return Cout_Place_Article{{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toBool(), allee, poste},
+                              {q.value(5).toBool(), q.value(6).toString(), allee, poste}};
+}
+
 qint64 Compte_Articles_Plan(const db::Database &stock)
 {
     db::Query q = stock.query(QStringLiteral("SELECT COUNT(*) FROM (") + Requete_Articles_Plan + QStringLiteral(")"));

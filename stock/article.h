@@ -79,6 +79,14 @@ struct Cout_Article {
 };
 std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, const QString &code);
 
+// Both, by one read of the article's row: what a closing reads of its product before its
+// entries. Nothing when unknown. Throws db::Error.
+struct Cout_Place_Article {
+    Cout_Article cout;
+    Place_Article place;
+};
+std::optional<Cout_Place_Article> Cherche_Cout_Place_Article(const db::Database &stock, const QString &code);
+
 // What a purchase request reads of an article: its sub-type, supplier, buyer and site,
 // its purchase and stock units with their coefficient (Null when none), its lead time,
 // whether it is bought in whole units and its average cost ("", 0 or false when Null).

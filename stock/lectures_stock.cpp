@@ -20,6 +20,7 @@ void Lectures_Stock::Valide(const db::Database &stock)
     places.clear();
     lots.clear();
     lotsArticle.clear();
+    lotsTrouves.clear();
     origines.clear();
     m_version = version;
 }

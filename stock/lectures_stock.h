@@ -49,6 +49,7 @@ public:
     QHash<QString, QList<Ligne_Emplacement>> places;         // by site (Emplacements_Article)
     QHash<QPair<QString, qint16>, std::optional<double>> lots; // a lot's quantity (Qte_Lot)
     QHash<QString, QList<QPair<qint16, double>>> lotsArticle; // every lot of the article, in key order
+    QHash<QString, bool> lotsTrouves; // whether the article has a lot numbered from 0 up
     struct Origine {
         QString imp1;
         QString imp2;

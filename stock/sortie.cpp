@@ -107,7 +107,8 @@ Fixed4 coutSortie(const db::TableCursor &art)
 
 template <typename Article>
 std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement,
-                                        const Tab_Lots *lignes = nullptr, std::optional<qint16> *lotLu = nullptr);
+                                        const Tab_Lots *lignes = nullptr, std::optional<qint16> *lotLu = nullptr,
+                                        Lectures_Stock *lectures = nullptr);
 
 // The lot of the lines whose row their checks read first (Verifie_Lignes): the
 // first line taking something from a lot row it was listed from.
@@ -153,11 +154,23 @@ bool lotTrouve(Bloc_Stock &p, const Tab_Lots *lignes, std::optional<qint16> *lot
         && db::Database::compareText(lots.field(QStringLiteral("TARTIS_CODART")).toString(), p.CodArt) == 0;
 }
 
+// lotTrouve before the unit, whose cursor's row nothing uses then: taken from `lectures`
+// (when given, and usable) where read already.
+bool lotTrouveLu(Bloc_Stock &p, Lectures_Stock *lectures)
+{
+    if (!lectures || !lectures->actives())
+        return lotTrouve(p, nullptr, nullptr);
+    const auto lu = lectures->lotsTrouves.constFind(p.CodArt);
+    if (lu != lectures->lotsTrouves.cend())
+        return *lu;
+    return lectures->lotsTrouves[p.CodArt] = lotTrouve(p, nullptr, nullptr);
+}
+
 // The checks of controlesSortie after the article's read, on the cursor's row or the
 // narrow read.
 template <typename Article>
 std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const Article &art, QString &avertissement,
-                                        const Tab_Lots *lignes, std::optional<qint16> *lotLu)
+                                        const Tab_Lots *lignes, std::optional<qint16> *lotLu, Lectures_Stock *lectures)
 {
     if (p.Qte == 0)
         return std::nullopt;
@@ -166,7 +179,7 @@ std::optional<QString> controlesArticle(const Contexte &c, Bloc_Stock &p, const 
     if (c.Parametres.Par_GestLots) {
         if (!p.Rs_Lots.isOpen())
             return TRAD("La gestion par lots doit être initialisée !");
-        if (gereParLots(art) && !lotTrouve(p, lignes, lotLu))
+        if (gereParLots(art) && !(lectures ? lotTrouveLu(p, lectures) : lotTrouve(p, lignes, lotLu)))
             return TRAD("Aucun lot trouvé pour l'article ") + p.CodArt + QStringLiteral(" !, déstockage impossible");
     }
     if (c.Parametres.Multi_Site && p.Site.isEmpty())
@@ -484,7 +497,7 @@ void Choisit_Lignes_Sortie_Dans(Lignes_Choisies &r, const Contexte &c, Bloc_Stoc
         // Read before the unit, which checks again: the fields needed, not the whole row.
         const std::optional<Article_Etroit> art = lu ? *lu : Lit_Article_Etroit(c.Base_Stock, p.CodArt, lectures);
         QString avertissement;
-        if (!art || controlesArticle(c, p, *art, avertissement) || !sortieParLignes(c, *art))
+        if (!art || controlesArticle(c, p, *art, avertissement, nullptr, nullptr, lectures) || !sortieParLignes(c, *art))
             return;
         r.requises = true;
         const Article_Liste article{art->gestLots, art->allee, art->poste, art->libre, art->reserve};

@@ -478,6 +478,35 @@ private slots:
               "lotA");
     }
 
+    // An article by lots that has none is not listed; should another station give it lots
+    // while a choice waits for the user, the batch's next listing of it shows them (the
+    // finding of no lot is not kept beyond the choice).
+    void lotsAddedDuringAChoice()
+    {
+        auto choix = std::make_shared<fixture::ChoixLotsScripte>();
+        ouvreParLots(choix);
+        f().piece("P", 0, 2);
+        f().piece("A", 4, 3, 0, {{"TARTI_GESTLOTS", true}});
+        f().piece("B", 4, 3, 0, {{"TARTI_GESTLOTS", true}});
+        f().lot("B", 3, 2);
+        f().lot("B", 5, 2);
+        f().ordreCloture("000001", "P", 5);
+        f().ordreCloture("000002", "P", 5);
+        f().ligne("A", "10", 1, 0, 0, 0, "000001"); // no lot found: nothing listed
+        f().ligne("B", "20", 1, 0, 0, 0, "000001"); // two lots: the choice
+        f().ligne("A", "10", 1, 0, 0, 0, "000002");
+        choix->tape({"1", "0"}).tape({"1", "0"});
+        choix->puis([&] {
+            f().lot("A", 3, 2);
+            f().lot("A", 7, 2);
+        });
+        f().prompts->answer(ui::Answer::Ok);
+        const orders::Bilan_Cloture_Multiple b =
+            orders::Cloture_Multiple(fixture::Bases_OF_Run(), {"000001", "000002"}, "", Jour);
+        QCOMPARE(vues(*choix), (QStringList{"3|2, 5|2", "3|2, 7|2"}));
+        QVERIFY(b.closes.contains("000002"));
+    }
+
     // The usual end message, then the orders closed and those left with why.
     void endMessage_data()
     {
