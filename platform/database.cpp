@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -194,13 +196,18 @@ struct Database::Impl {
     std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
 
     QSqlDatabase base() const { return QSqlDatabase::database(name, false); }
+    // The driver and the engine's connection under it, taken when it opens (it is opened
+    // and closed here only): whether the engine still holds the transaction is asked at
+    // every save point, and finding the connection by its name costs more than the question.
+    QPointer<QSqlDriver> driver;
+    sqlite3 *engine = nullptr;
 
     bool sharedTransaction = false; // the outermost transaction holds shared files
     // The error after which the engine ended the open transaction by itself; kept until
     // the program's outermost transaction ends too.
     mutable std::optional<Error> lostBy;
 
-    bool engineInTransaction() const { return sqlite::engineInTransaction(base()); }
+    bool engineInTransaction() const { return driver && driver->isOpen() && sqlite::engineInTransaction(engine); }
     bool transactionLost() const { return transactionDepth > 0 && !engineInTransaction(); }
     // After an error under a transaction: was it the one that ended it?
     void noteLoss(const Error &e) const
@@ -233,6 +240,8 @@ struct Database::Impl {
         transactionDepth = 0;
         readDepth = 0;
         statements->clear();
+        driver.clear();
+        engine = nullptr;
         {
             QSqlDatabase b = base();
             b.close();
@@ -398,6 +407,8 @@ Database Database::connect(const QString &path, bool readOnly, Durability durabi
             throw Error(e.number() == err::General ? err::CannotOpen : e.number(), e.description()).setFile(path);
         }
         sqlite::registerTextRules(b);
+        impl->driver = b.driver();
+        impl->engine = sqlite::engineConnection(b);
         const auto opening = [&](const Error &e) {
             const int number = e.number() == err::General ? err::CannotOpen : e.number();
             return Error(number, path + QStringLiteral(" : ") + e.description()).setFile(path);

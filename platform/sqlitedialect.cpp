@@ -618,12 +618,16 @@ QString reindexText()
     return QStringLiteral("REINDEX NOCASE");
 }
 
-bool engineInTransaction(const QSqlDatabase &base)
+sqlite3 *engineConnection(const QSqlDatabase &base)
 {
-    const QVariant handle = base.driver()->handle();
+    const QVariant handle = base.driver() ? base.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+bool engineInTransaction(sqlite3 *connection)
+{
     return connection && sqlite3_get_autocommit(connection) == 0;
 }
 
@@ -673,14 +677,6 @@ QStringList cachePragmas(const QString &schema)
 }
 
 namespace {
-
-sqlite3 *engineConnection(const QSqlDatabase &base)
-{
-    const QVariant handle = base.driver() ? base.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 void setCacheSize(sqlite3 *connection, const QByteArray &schema, qint64 size)
 {

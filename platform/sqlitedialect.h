@@ -69,7 +69,10 @@ void registerTextRules(sqlite3 *connection);
 
 // Whether the engine holds a transaction open on the connection. It ends one by itself on
 // some errors (a full disk, an I/O error, no memory), whatever the program believes open.
-bool engineInTransaction(const QSqlDatabase &base);
+bool engineInTransaction(sqlite3 *connection); // none: no transaction
+// The engine's connection under the driver's; none when the driver is not this engine's
+// or has none open.
+sqlite3 *engineConnection(const QSqlDatabase &base);
 // The family's query dialect, which the stored lists and the grid tools write, read by
 // this engine. translateQuery rewrites a statement: #mm/dd/yyyy# (or #m/d/yy#, two-digit
 // years in 1930-2029) becomes the ISO text of that day, "&" joins texts as "||" does, and

@@ -61,7 +61,7 @@ QString unquoted(const void *utf16)
 
 } // namespace
 
-Statement::Statement(QSqlQuery prepared) : m_query(std::move(prepared))
+Statement::Statement(QSqlQuery prepared) : m_query(std::move(prepared)), m_driver(m_query.driver())
 {
     m_stmt = statementOf(m_query);
     if (!m_stmt)
@@ -74,8 +74,7 @@ Statement::Statement(QSqlQuery prepared) : m_query(std::move(prepared))
 
 bool Statement::live() const
 {
-    const QSqlDriver *driver = m_query.driver();
-    return m_stmt && driver && driver->isOpen();
+    return m_stmt && m_driver && m_driver->isOpen();
 }
 
 void Statement::reset()

@@ -15,6 +15,8 @@
 #include <QByteArrayList>
 #include <QCryptographicHash>
 #include <QHash>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariantList>
 
@@ -101,6 +103,9 @@ private:
     int lookUp(const QString &name) const;
 
     QSqlQuery m_query;
+    // The query's driver, taken once: asking the query for it costs two calls into the
+    // library on every read of a column.
+    QPointer<const QSqlDriver> m_driver;
     QList<int> m_marks;      // per mark of the statement, the position of the value it takes
     qsizetype m_values = 0;  // the values a run must be given
     QByteArrayList m_texts;  // per mark, the text bound, kept while the engine may read it

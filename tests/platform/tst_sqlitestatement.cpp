@@ -42,6 +42,7 @@ private slots:
     void columnsByName();
     void columnsAfterPreparedAgain_data();
     void columnsAfterPreparedAgain();
+    void closedConnection_data();
     void closedConnection();
 
 private:
@@ -193,12 +194,22 @@ void tst_sqlitestatement::columnsAfterPreparedAgain()
 }
 
 // Closing the connection finalises its statements: one still held reads nothing more,
-// and a run says the base is not open.
+// and a run says the base is not open; so too once moved, as a cache keeps it.
+void tst_sqlitestatement::closedConnection_data()
+{
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("held") << false;
+    QTest::newRow("moved") << true;
+}
+
 void tst_sqlitestatement::closedConnection()
 {
+    QFETCH(bool, moved);
     Database base = m_folder.create("base.db", valeurs(), {{QStringLiteral("A"), QStringLiteral("x")},
                                                            {QStringLiteral("B"), QStringLiteral("y")}});
-    sqlite::Statement s(sqlite::prepare(base.connection(), QStringLiteral("SELECT TVAL_CODE FROM TVAL")));
+    sqlite::Statement prepared(sqlite::prepare(base.connection(), QStringLiteral("SELECT TVAL_CODE FROM TVAL")));
+    sqlite::Statement kept;
+    sqlite::Statement &s = moved ? (kept = std::move(prepared)) : prepared;
     s.exec();
     QVERIFY(s.next());
     QCOMPARE(s.value(0).toString(), QStringLiteral("A"));

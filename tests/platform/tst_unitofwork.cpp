@@ -83,6 +83,8 @@ private slots:
     void failedUnitLeavesBothFilesUnchanged_data();
     void failedUnitLeavesBothFilesUnchanged();
     void nestedRollbackKeepsOuterWrites();
+    void transactionEndedByTheEngine_data();
+    void transactionEndedByTheEngine();
     void copyFromASharedConnection();
     void killedWriterLeavesFilesAgreeing();
     void stoppedCommitIsUndoneByAReader_data();
@@ -267,6 +269,39 @@ void tst_unitofwork::nestedRollbackKeepsOuterWrites()
     QCOMPARE(stockElsewhere.scalar("SELECT group_concat(TMVT_NUM) FROM (SELECT TMVT_NUM FROM TMVT ORDER BY 1)").toString(),
              QString("1,3"));
     QCOMPARE(count(Database::open(path("plan.db")), "TORD"), 1);
+}
+
+// The engine may end the transaction by itself (a failed write does; here a rollback run
+// on the connection): asked through either handle, the transaction is then lost, a save
+// point is refused rather than beginning a transaction of its own, and the next unit of
+// work begins afresh.
+void tst_unitofwork::transactionEndedByTheEngine_data()
+{
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("main file") << false;
+    QTest::newRow("attached file") << true;
+}
+
+void tst_unitofwork::transactionEndedByTheEngine()
+{
+    QFETCH(bool, attached);
+    const Database &base = attached ? m_stock : m_plan;
+    {
+        Transaction order(m_plan);
+        m_plan.execute("INSERT INTO TORD (TORD_NUM, TORD_ART) VALUES (1, 'A')");
+        QVERIFY(!base.transactionLost());
+        m_plan.execute("ROLLBACK");
+        QVERIFY(base.transactionLost());
+        QVERIFY_THROWS_EXCEPTION(Error, Transaction{base});
+    }
+    QVERIFY(!base.transactionLost());
+    {
+        Transaction order(base);
+        m_plan.execute("INSERT INTO TORD (TORD_NUM, TORD_ART) VALUES (2, 'A')");
+        QVERIFY(!base.transactionLost());
+        order.commit();
+    }
+    QCOMPARE(m_plan.scalar("SELECT group_concat(TORD_NUM) FROM TORD").toString(), QString("2"));
 }
 
 // The start copies the plan's templates into the private work file while the other files
