@@ -672,6 +672,16 @@ QSqlDatabase Database::connection() const
 
 int Database::execute(const QString &sql, const Values &params) const
 {
+    return executeValues(sql, params.constData(), params.size());
+}
+
+int Database::execute(const QString &sql, std::initializer_list<Value> params) const
+{
+    return executeValues(sql, params.begin(), qsizetype(params.size()));
+}
+
+int Database::executeValues(const QString &sql, const Value *params, qsizetype count) const
+{
     return onFile(path(), d, [&] {
         refuseIfLost();
         // A statement that changes the schema lets the kept ones go, before (they may name
@@ -684,17 +694,27 @@ int Database::execute(const QString &sql, const Values &params) const
             if (schema)
                 d->statements->clear();
         });
-        lease.statement().run(params);
+        lease.statement().run(params, count);
         return lease.statement().rowsAffected();
     });
 }
 
 Query Database::query(const QString &sql, const Values &params) const
 {
+    return queryValues(sql, params.constData(), params.size());
+}
+
+Query Database::query(const QString &sql, std::initializer_list<Value> params) const
+{
+    return queryValues(sql, params.begin(), qsizetype(params.size()));
+}
+
+Query Database::queryValues(const QString &sql, const Value *params, qsizetype count) const
+{
     return onFile(path(), d, [&] {
         refuseIfLost();
         StatementCache::Lease lease = statement(sql); // throws when not open
-        lease.statement().run(params);
+        lease.statement().run(params, count);
         return Query(std::move(lease), d);
     });
 }
@@ -726,7 +746,17 @@ void Database::queryInSlices(const QString &sql, const QStringList &values,
 
 Value Database::scalar(const QString &sql, const Values &params) const
 {
-    Query q = query(sql, params);
+    return scalarValues(sql, params.constData(), params.size());
+}
+
+Value Database::scalar(const QString &sql, std::initializer_list<Value> params) const
+{
+    return scalarValues(sql, params.begin(), qsizetype(params.size()));
+}
+
+Value Database::scalarValues(const QString &sql, const Value *params, qsizetype count) const
+{
+    Query q = queryValues(sql, params, count);
     Value v = q.next() ? q.value(0) : Value();
     q.m_statement.statement().finish();
     return v;

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -174,6 +175,10 @@ public:
     // not as many as the marks, FieldTooSmall when a text exceeds its field's width.
     int execute(const QString &sql, const Values &params = {}) const;
     Query query(const QString &sql, const Values &params = {}) const;
+    // The same with the values written in the call ({code, quantity}): they are bound from
+    // where they stand, with no list made for them at every call.
+    int execute(const QString &sql, std::initializer_list<Value> params) const;
+    Query query(const QString &sql, std::initializer_list<Value> params) const;
     // The same, and the rows' version (Query::version) once every row has been read: the
     // rows and their version come from one reading of the file.
     Query versionedQuery(const QString &sql, const Values &params = {}) const;
@@ -183,6 +188,7 @@ public:
     void queryInSlices(const QString &sql, const QStringList &values, const std::function<void(Query &)> &read) const;
     // First column of the first row, Null when there is no row.
     Value scalar(const QString &sql, const Values &params = {}) const;
+    Value scalar(const QString &sql, std::initializer_list<Value> params) const;
     // The count of commits that other connections made to the handle's file (an attached
     // file's own): the same at two reads, nobody else wrote the file between them (this
     // connection's own writes do not count). Read inside a transaction, it holds until the
@@ -278,6 +284,10 @@ private:
     // Once an error has ended the transaction, nothing more runs on the connection until
     // the program's transaction ends too: a statement would run outside any, alone.
     void refuseIfLost() const;
+    // execute, query and scalar on `count` values from `params`.
+    int executeValues(const QString &sql, const Value *params, qsizetype count) const;
+    Query queryValues(const QString &sql, const Value *params, qsizetype count) const;
+    Value scalarValues(const QString &sql, const Value *params, qsizetype count) const;
     struct Impl;
     struct Attachment;
     std::shared_ptr<Impl> d;

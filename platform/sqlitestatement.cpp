@@ -179,11 +179,11 @@ void Statement::exec(const QVariant *params, qsizetype count)
     step();
 }
 
-void Statement::run(const Values &params)
+void Statement::run(const Value *params, qsizetype count)
 {
-    start(params.size());
+    start(count);
     for (int mark = 0; mark < m_marks.size(); ++mark)
-        bind(mark, params.at(m_marks.at(mark)));
+        bind(mark, params[m_marks.at(mark)]);
     step();
 }
 

@@ -50,7 +50,7 @@ public:
     void exec(const QVariant *params, qsizetype count);
     // The same with the data layer's values, bound as toVariants would give them, without
     // making that list.
-    void run(const Values &params);
+    void run(const Value *params, qsizetype count);
     // The next row: the first one after exec, then each further one; false at the end,
     // where the read ends (the statement no longer holds the file).
     bool next();

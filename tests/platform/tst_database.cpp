@@ -93,6 +93,8 @@ private slots:
     void queryInSlices();
     void numberedParameters_data();
     void numberedParameters();
+    void valuesWrittenInTheCall_data();
+    void valuesWrittenInTheCall();
     void nullsSortFirstAndCompareFalse();
     void valuesKeepTheirFieldType();
     void defaultsAndCounter();
@@ -952,6 +954,54 @@ void tst_database::numberedParameters()
     // The same marks in a write.
     QCOMPARE(base.execute("UPDATE TART SET TART_NOTE = ?2 || ?1 WHERE TART_CODE = ?3", {"b", "a", "a1"}), 1);
     QCOMPARE(base.scalar("SELECT TART_NOTE FROM TART").toString(), QString("ab"));
+}
+
+// Values written in the call ({a, b}) are bound from where they stand, on every road, as
+// a list of them is: numbered marks included, and refused when they do not fit the marks.
+void tst_database::valuesWrittenInTheCall_data()
+{
+    QTest::addColumn<int>("given"); // the first of "b", "a", "a1", "x"
+    QTest::addColumn<int>("number"); // 0: run
+
+    QTest::newRow("as many as the marks") << 3 << 0;
+    QTest::newRow("one missing") << 2 << int(err::ParameterCount);
+    QTest::newRow("one too many") << 4 << int(err::ParameterCount);
+    QTest::newRow("none") << 0 << int(err::ParameterCount);
+}
+
+void tst_database::valuesWrittenInTheCall()
+{
+    QFETCH(int, given);
+    QFETCH(int, number);
+    Database base = created();
+    base.execute("INSERT INTO TART (TART_CODE) VALUES ('A1')");
+    const QString update = "UPDATE TART SET TART_NOTE = ?2 || ?1 WHERE TART_CODE = ?3";
+    const QString read = "SELECT ?2 || ?1 FROM TART WHERE TART_CODE = ?3";
+    const auto check = [&](std::initializer_list<Value> values) {
+        QCOMPARE(errorOf([&] { QCOMPARE(base.execute(update, values), 1); }), number);
+        QCOMPARE(errorOf([&] {
+                     Query q = base.query(read, values);
+                     QVERIFY(q.next());
+                     QCOMPARE(q.value(0).toString(), QString("ab"));
+                 }),
+                 number);
+        QCOMPARE(errorOf([&] { QCOMPARE(base.scalar(read, values).toString(), QString("ab")); }), number);
+    };
+    switch (given) {
+    case 0:
+        check({});
+        break;
+    case 2:
+        check({"b", "a"});
+        break;
+    case 3:
+        check({"b", "a", "a1"});
+        break;
+    default:
+        check({"b", "a", "a1", "x"});
+        break;
+    }
+    QCOMPARE(base.scalar("SELECT TART_NOTE FROM TART").toString(), number ? QString() : QString("ab"));
 }
 
 void tst_database::nullsSortFirstAndCompareFalse()
