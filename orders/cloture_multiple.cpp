@@ -200,7 +200,8 @@ QSet<QString> Articles_Rendus(const Ecritures_Cloture &e)
 bool Prend_Dans(const Ecritures_Cloture &e, const QSet<QString> &articles)
 {
     // Mostly none: no code is folded then.
-    return !articles.isEmpty() && std::any_of(e.lignes.cbegin(), e.lignes.cend(),
+    return !articles.isEmpty()
+        && std::any_of(e.lignes.cbegin(), e.lignes.cend(),
                        [&](const Ligne_Matiere &l) { return articles.contains(l.codArt.toCaseFolded()); });
 }
 

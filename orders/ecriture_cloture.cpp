@@ -152,10 +152,8 @@ Cloture_Ecrite Ecrit_Cloture(const Bases_OF &bases, const Ecritures_Cloture &e, 
         r.lignes = Booke_Lignes_Matiere(bases, ordre, e.lignes, choix, messages, e.lignesDansUnite);
         for (const Lot_Fini &lot : e.lots)
             Ecrit_Lot_Fini(plan, e.ordre.numOF, lot);
-        if (e.clotureHeures && blancs)
-            techdata::Cloture_Heures(plan, e.ordre.numOF, *blancs);
-        else if (e.clotureHeures)
-            techdata::Cloture_Heures(plan, e.ordre.numOF);
+        if (e.clotureHeures)
+            blancs ? techdata::Cloture_Heures(plan, e.ordre.numOF, *blancs) : techdata::Cloture_Heures(plan, e.ordre.numOF);
         unite.commit();
         r.faite = true;
         r.messages = messages + stock::Avis_Unite();

@@ -68,12 +68,8 @@ bool Ecrit_Quantites_Inchangees(const db::Database &stock, const QString &code, 
 
 std::optional<Place_Article> Cherche_Place_Article(const db::Database &stock, const QString &code)
 {
-    db::Query q = stock.query(
-        QStringLiteral("SELECT TARTI_GESTLOTS, TARTI_Site, TARTI_Allee, TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
-        {code});
-    if (!q.next())
-        return std::nullopt;
-    return Place_Article{q.value(0).toBool(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    const std::optional<Cout_Place_Article> a = Cherche_Cout_Place_Article(stock, code);
+    return a ? std::optional(a->place) : std::nullopt;
 }
 
 std::optional<Stock_Article> Cherche_Stock_Article(const db::Database &stock, const QString &code)
@@ -98,13 +94,8 @@ std::optional<Regles_Article> Cherche_Regles_Article(const db::Database &stock, 
 
 std::optional<Cout_Article> Cherche_Cout_Article(const db::Database &stock, const QString &code)
 {
-    db::Query q = stock.query(QStringLiteral("SELECT TARTI_PMP, TARTI_CoefFRG, TARTI_DestockManu, TARTI_Allee, "
-                                             "TARTI_Poste FROM TARTI WHERE TARTI_CODART = ?"),
-                              {code});
-    if (!q.next())
-        return std::nullopt;
-    return Cout_Article{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toBool(), q.value(3).toString(),
-                        q.value(4).toString()};
+    const std::optional<Cout_Place_Article> a = Cherche_Cout_Place_Article(stock, code);
+    return a ? std::optional(a->cout) : std::nullopt;
 }
 
 std::optional<Cout_Place_Article> Cherche_Cout_Place_Article(const db::Database &stock, const QString &code)
